@@ -1,0 +1,1 @@
+// The application's entry point joins here with the embedding interface.
