@@ -1,0 +1,204 @@
+#include "plugins/secure_storage/secure_storage_plugin.h"
+
+#include <libsecret/secret.h>
+
+#include <map>
+#include <string>
+
+#include "engine/async/promise.h"
+#include "engine/embed/channel_error.h"
+#include "engine/embed/messenger.h"
+
+namespace {
+
+using nlohmann::json;
+
+const SecretSchema* schema() {
+  static const SecretSchema s = {"com.quorvel.hub",
+                                 SECRET_SCHEMA_NONE,
+                                 {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
+  return &s;
+}
+
+// The outcome of one libsecret call, carried from its callback.
+struct Outcome {
+  GAsyncResult* result = nullptr;
+  ~Outcome() { g_clear_object(&result); }
+};
+
+void on_done(GObject*, GAsyncResult* result, gpointer data) {
+  auto* promise = static_cast<engine::Promise<std::shared_ptr<Outcome>>*>(data);
+  auto outcome = std::make_shared<Outcome>();
+  outcome->result = G_ASYNC_RESULT(g_object_ref(result));
+  promise->resolve(outcome);
+  delete promise;
+}
+
+// No Secret Service to talk to (no session bus, nothing owning the name),
+// as opposed to a refusal (locked keyring, cancelled prompt).
+bool service_unavailable(const GError* error) {
+  if (error->domain == G_DBUS_ERROR) return true;
+  return error->domain == G_IO_ERROR && error->code != G_IO_ERROR_CANCELLED;
+}
+
+class SecureStorage {
+ public:
+  engine::Task<json> handle(engine::MethodCall call) {
+    const json& args = call.args;
+    if (call.method == "read") co_return co_await read(key_of(args));
+    if (call.method == "write") {
+      if (!args.is_object() || !args.contains("value") || !args["value"].is_string()) {
+        throw engine::ChannelError("invalid_argument", "write needs a string value");
+      }
+      co_await write(key_of(args), args["value"].get<std::string>());
+      co_return json(nullptr);
+    }
+    if (call.method == "delete") {
+      co_await remove(key_of(args));
+      co_return json(nullptr);
+    }
+    if (call.method == "readAll") co_return co_await readAll();
+    if (call.method == "deleteAll") {
+      co_await removeAll();
+      co_return json(nullptr);
+    }
+    throw engine::ChannelError("not_implemented", "Unknown method " + call.method);
+  }
+
+ private:
+  static std::string key_of(const json& args) {
+    if (!args.is_object() || !args.contains("key") || !args["key"].is_string()) {
+      throw engine::ChannelError("invalid_argument", "a string key is required");
+    }
+    return args["key"].get<std::string>();
+  }
+
+  // Switches to memory for good when the service is unreachable; any other
+  // failure is the caller's.
+  void fail_or_fall_back(GError* error) {
+    if (service_unavailable(error)) {
+      if (!in_memory_) {
+        g_message("No Secret Service answered (%s); secrets are kept in memory until the program exits",
+                  error->message);
+      }
+      in_memory_ = true;
+      g_error_free(error);
+      return;
+    }
+    std::string message = error->message;
+    g_error_free(error);
+    throw engine::ChannelError("secret_service", message);
+  }
+
+  engine::Task<json> read(std::string key) {
+    if (!in_memory_) {
+      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
+      auto task = promise->task();
+      secret_password_lookup(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
+      auto outcome = co_await task;
+      GError* error = nullptr;
+      gchar* value = secret_password_lookup_finish(outcome->result, &error);
+      if (!error) {
+        json answer = value ? json(value) : json(nullptr);
+        secret_password_free(value);
+        co_return answer;
+      }
+      fail_or_fall_back(error);
+    }
+    auto it = memory_.find(key);
+    co_return it == memory_.end() ? json(nullptr) : json(it->second);
+  }
+
+  engine::Task<void> write(std::string key, std::string value) {
+    if (!in_memory_) {
+      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
+      auto task = promise->task();
+      std::string label = "com.quorvel.hub: " + key;
+      secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr, on_done,
+                            promise, "key", key.c_str(), nullptr);
+      auto outcome = co_await task;
+      GError* error = nullptr;
+      if (secret_password_store_finish(outcome->result, &error)) co_return;
+      if (!error) throw engine::ChannelError("secret_service", "the secret was not stored");
+      fail_or_fall_back(error);
+    }
+    memory_[key] = std::move(value);
+  }
+
+  engine::Task<void> remove(std::string key) {
+    if (!in_memory_) {
+      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
+      auto task = promise->task();
+      secret_password_clear(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
+      auto outcome = co_await task;
+      GError* error = nullptr;
+      secret_password_clear_finish(outcome->result, &error);  // FALSE without error: nothing to delete
+      if (!error) co_return;
+      fail_or_fall_back(error);
+    }
+    memory_.erase(key);
+  }
+
+  engine::Task<json> readAll() {
+    if (!in_memory_) {
+      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
+      auto task = promise->task();
+      GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+      secret_service_search(nullptr, schema(), attributes,
+                            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK |
+                                                           SECRET_SEARCH_LOAD_SECRETS),
+                            nullptr, on_done, promise);
+      g_hash_table_unref(attributes);
+      auto outcome = co_await task;
+      GError* error = nullptr;
+      GList* items = secret_service_search_finish(nullptr, outcome->result, &error);
+      if (!error) {
+        json all = json::object();
+        for (GList* l = items; l; l = l->next) {
+          auto* item = SECRET_ITEM(l->data);
+          GHashTable* attrs = secret_item_get_attributes(item);
+          auto* key = static_cast<const gchar*>(g_hash_table_lookup(attrs, "key"));
+          SecretValue* secret = secret_item_get_secret(item);
+          if (key && secret) {
+            if (const gchar* text = secret_value_get_text(secret)) all[key] = text;
+          }
+          if (secret) secret_value_unref(secret);
+          g_hash_table_unref(attrs);
+        }
+        g_list_free_full(items, g_object_unref);
+        co_return all;
+      }
+      fail_or_fall_back(error);
+    }
+    json all = json::object();
+    for (const auto& [k, v] : memory_) all[k] = v;
+    co_return all;
+  }
+
+  engine::Task<void> removeAll() {
+    if (!in_memory_) {
+      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
+      auto task = promise->task();
+      GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+      secret_password_clearv(schema(), attributes, nullptr, on_done, promise);
+      g_hash_table_unref(attributes);
+      auto outcome = co_await task;
+      GError* error = nullptr;
+      secret_password_clear_finish(outcome->result, &error);
+      if (!error) co_return;
+      fail_or_fall_back(error);
+    }
+    memory_.clear();
+  }
+
+  bool in_memory_ = false;
+  std::map<std::string, std::string> memory_;
+};
+
+}  // namespace
+
+void secure_storage_plugin_register_with_registrar(QhPluginRegistrar*) {
+  auto storage = std::make_shared<SecureStorage>();
+  engine::Messenger::instance().setHandler(
+      SECURE_STORAGE_CHANNEL, [storage](engine::MethodCall call) { return storage->handle(std::move(call)); });
+}

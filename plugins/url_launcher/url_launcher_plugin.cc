@@ -1,0 +1,73 @@
+#include "plugins/url_launcher/url_launcher_plugin.h"
+
+#include <gio/gio.h>
+
+#include "engine/async/promise.h"
+#include "engine/embed/channel_error.h"
+#include "engine/embed/messenger.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string url_of(const json& args) {
+  if (!args.is_object() || !args.contains("url") || !args["url"].is_string()) {
+    throw engine::ChannelError("invalid_argument", "a string url is required");
+  }
+  return args["url"].get<std::string>();
+}
+
+void on_launched(GObject*, GAsyncResult* result, gpointer data) {
+  auto* promise = static_cast<engine::Promise<std::string>*>(data);
+  GError* error = nullptr;
+  if (g_app_info_launch_default_for_uri_finish(result, &error)) {
+    promise->resolve(std::string());
+  } else {
+    promise->resolve(std::string(error ? error->message : "no application handles this address"));
+    g_clear_error(&error);
+  }
+  delete promise;
+}
+
+engine::Task<json> handle(engine::MethodCall call) {
+  if (call.method != "canLaunch" && call.method != "launch") {
+    throw engine::ChannelError("not_implemented", "Unknown method " + call.method);
+  }
+  std::string url = url_of(call.args);
+  std::string scheme = url_launcher_allowed_scheme(url);
+  if (call.method == "canLaunch") {
+    if (scheme.empty()) co_return false;
+    GAppInfo* handler = g_app_info_get_default_for_uri_scheme(scheme.c_str());
+    bool found = handler != nullptr;
+    if (handler) g_object_unref(handler);
+    co_return found;
+  }
+  if (scheme.empty()) throw engine::ChannelError("refused", "This kind of address is not opened");
+  auto* promise = new engine::Promise<std::string>();
+  auto task = promise->task();
+  g_app_info_launch_default_for_uri_async(url.c_str(), nullptr, nullptr, on_launched, promise);
+  std::string failure = co_await task;
+  if (!failure.empty()) throw engine::ChannelError("launch_failed", failure);
+  co_return true;
+}
+
+}  // namespace
+
+std::string url_launcher_allowed_scheme(const std::string& url) {
+  // Spaces, control characters and malformed escapes make GUri refuse the
+  // text, so what reaches the desktop is exactly one well-formed URL.
+  if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr)) return {};
+  gchar* raw = g_uri_parse_scheme(url.c_str());
+  if (!raw) return {};
+  std::string scheme = raw;
+  g_free(raw);
+  for (auto& c : scheme) c = g_ascii_tolower(c);
+  for (const char* allowed : {"http", "https", "mailto", "tel", "sms"}) {
+    if (scheme == allowed) return scheme;
+  }
+  return {};
+}
+
+void url_launcher_plugin_register_with_registrar(QhPluginRegistrar*) {
+  engine::Messenger::instance().setHandler(URL_LAUNCHER_CHANNEL, handle);
+}
