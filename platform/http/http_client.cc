@@ -1,0 +1,383 @@
+#include "platform/http/http_client.h"
+
+#include <fcntl.h>
+#include <libsoup/soup.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/async/clock.h"
+#include "engine/base/gobject_ptr.h"
+#include "platform/http/gio_async.h"
+#include "platform/http/url_encoding.h"
+
+namespace platform::http {
+
+using engine::GObjectPtr;
+using engine::Task;
+
+struct HttpClient::Impl {
+  HttpClientOptions options;
+  std::vector<Interceptor> interceptors;
+  GObjectPtr<SoupSession> session;
+};
+
+namespace {
+
+struct Download {
+  std::string path;
+  ProgressCallback progress;
+};
+
+// Which time-out, if any, has cut the request short; the timer that watches
+// the current phase of the exchange.
+struct Phase {
+  GCancellable* cancellable = nullptr;
+  std::optional<HttpErrorKind> timedOut;
+  bool connected = false;
+  std::optional<Millis> connectTimeout, sendTimeout, receiveTimeout;
+  engine::Timer timer;
+
+  void arm(HttpErrorKind kind, std::optional<Millis> after) {
+    timer.cancel();
+    if (!after) return;
+    timer = engine::Clock::current().timer(*after, [this, kind] {
+      timedOut = kind;
+      g_cancellable_cancel(cancellable);
+    });
+  }
+  void onConnected() {
+    if (connected) return;
+    connected = true;
+    if (sendTimeout) {
+      arm(HttpErrorKind::SendTimeout, sendTimeout);
+    } else {
+      arm(HttpErrorKind::ReceiveTimeout, receiveTimeout);
+    }
+  }
+};
+
+void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer data) {
+  if (event == G_SOCKET_CLIENT_COMPLETE) static_cast<Phase*>(data)->onConnected();
+}
+void onWroteHeaders(SoupMessage*, gpointer data) { static_cast<Phase*>(data)->onConnected(); }
+void onWroteBody(SoupMessage*, gpointer data) {
+  auto* phase = static_cast<Phase*>(data);
+  phase->onConnected();
+  phase->arm(HttpErrorKind::ReceiveTimeout, phase->receiveTimeout);
+}
+
+HttpErrorKind kindOf(const GError* error, const Phase& phase) {
+  if (phase.timedOut) return *phase.timedOut;
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return HttpErrorKind::Cancelled;
+  if (error->domain == G_TLS_ERROR) {
+    return error->code == G_TLS_ERROR_BAD_CERTIFICATE ? HttpErrorKind::BadCertificate : HttpErrorKind::Connection;
+  }
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
+    return phase.connected ? HttpErrorKind::ReceiveTimeout : HttpErrorKind::ConnectTimeout;
+  }
+  if (error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR || error->domain == SOUP_SESSION_ERROR) {
+    return HttpErrorKind::Connection;
+  }
+  return HttpErrorKind::Other;
+}
+
+GBytes* toGBytes(const std::string& s) { return g_bytes_new(s.data(), s.size()); }
+GBytes* toGBytes(const Bytes& b) { return g_bytes_new(b.data(), b.size()); }
+
+void setBody(SoupMessage* msg, const Request& req) {
+  SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
+  auto declared = req.headers.get("Content-Type");
+  if (const auto* json = std::get_if<nlohmann::json>(&req.body)) {
+    GBytes* bytes = toGBytes(json->dump());
+    soup_message_set_request_body_from_bytes(msg, declared.value_or("application/json").c_str(), bytes);
+    g_bytes_unref(bytes);
+  } else if (const auto* raw = std::get_if<RawBody>(&req.body)) {
+    GBytes* bytes = toGBytes(raw->bytes);
+    soup_message_set_request_body_from_bytes(msg, declared.value_or(raw->contentType).c_str(), bytes);
+    g_bytes_unref(bytes);
+  } else if (const auto* form = std::get_if<MultipartForm>(&req.body)) {
+    soup_message_headers_remove(headers, "Content-Type");
+    SoupMultipart* multipart = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
+    for (const auto& [name, value] : form->fields) soup_multipart_append_form_string(multipart, name.c_str(), value.c_str());
+    for (const auto& file : form->files) {
+      GBytes* bytes = toGBytes(file.bytes);
+      soup_multipart_append_form_file(multipart, file.field.c_str(), safeFileName(file.fileName).c_str(),
+                                      file.contentType.c_str(), bytes);
+      g_bytes_unref(bytes);
+    }
+    GBytes* body = nullptr;
+    soup_multipart_to_message(multipart, headers, &body);
+    soup_multipart_free(multipart);
+    // to_message put the Content-Type with the boundary into the headers.
+    soup_message_set_request_body_from_bytes(msg, nullptr, body);
+    g_bytes_unref(body);
+  }
+}
+
+// The temporary file a download is written to; removed unless committed.
+struct TempFile {
+  std::string target;
+  std::string path;
+  int fd = -1;
+
+  ~TempFile() {
+    if (fd >= 0) ::close(fd);
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+  bool open(std::string& error) {
+    std::string tmpl = target + ".part-XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    fd = g_mkstemp_full(buf.data(), O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      error = std::string("cannot create ") + target + ": " + std::strerror(errno);
+      return false;
+    }
+    path = buf.data();
+    return true;
+  }
+  bool write(const void* data, size_t size, std::string& error) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+      ssize_t n = ::write(fd, p, size);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = std::string("write failed: ") + std::strerror(errno);
+        return false;
+      }
+      p += n;
+      size -= size_t(n);
+    }
+    return true;
+  }
+  bool commit(std::string& error) {
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+      fd = -1;
+      error = std::string("write failed: ") + std::strerror(errno);
+      return false;
+    }
+    fd = -1;
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+      error = std::string("cannot rename into ") + target + ": " + std::strerror(errno);
+      return false;
+    }
+    path.clear();
+    return true;
+  }
+};
+
+bool accepted(const Request& req, int status) {
+  return req.validateStatus ? req.validateStatus(status) : (status >= 200 && status <= 299);
+}
+
+// One exchange with the server: no interceptors, no status check.
+Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, Request req,
+                        std::shared_ptr<Download> download) {
+  auto fail = [&](HttpErrorKind kind, std::optional<Response> response, std::string detail) {
+    return HttpError(kind, req, std::move(response), std::move(detail));
+  };
+  if (req.cancelToken.cancelled()) throw fail(HttpErrorKind::Cancelled, std::nullopt, "");
+
+  auto msg = GObjectPtr<SoupMessage>::adopt(soup_message_new(methodName(req.method), url.c_str()));
+  if (!msg) throw fail(HttpErrorKind::Other, std::nullopt, "invalid URL");
+  SoupMessageHeaders* requestHeaders = soup_message_get_request_headers(msg.get());
+  for (const auto& [name, value] : req.headers.entries()) {
+    soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
+  }
+  setBody(msg.get(), req);
+
+  auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
+  auto cancelId = req.cancelToken.onCancel([c = cancellable] { g_cancellable_cancel(c.get()); });
+
+  auto phase = std::make_unique<Phase>();
+  phase->cancellable = cancellable.get();
+  phase->connectTimeout = req.connectTimeout;
+  phase->sendTimeout = req.sendTimeout;
+  phase->receiveTimeout = req.receiveTimeout;
+  g_signal_connect(msg.get(), "network-event", G_CALLBACK(onNetworkEvent), phase.get());
+  g_signal_connect(msg.get(), "wrote-headers", G_CALLBACK(onWroteHeaders), phase.get());
+  g_signal_connect(msg.get(), "wrote-body", G_CALLBACK(onWroteBody), phase.get());
+  struct Cleanup {
+    SoupMessage* msg;
+    Phase* phase;
+    CancelToken token;
+    std::uint64_t id;
+    ~Cleanup() {
+      g_signal_handlers_disconnect_by_data(msg, phase);
+      phase->timer.cancel();
+      token.removeCallback(id);
+    }
+  } cleanup{msg.get(), phase.get(), req.cancelToken, cancelId};
+  phase->arm(HttpErrorKind::ConnectTimeout, req.connectTimeout);
+
+  std::optional<HttpError> failure;
+  Response response;
+  response.url = url;
+
+  detail::AsyncCall sent;
+  soup_session_send_async(session.get(), msg.get(), G_PRIORITY_DEFAULT, cancellable.get(), detail::AsyncCall::done,
+                          sent.data());
+  auto sentResult = co_await sent.task;
+  GError* error = nullptr;
+  auto stream = GObjectPtr<GInputStream>::adopt(soup_session_send_finish(session.get(), sentResult.get(), &error));
+  if (!stream) {
+    engine::GErrorHolder holder;
+    *holder.out() = error;
+    throw fail(kindOf(error, *phase), std::nullopt, holder.message());
+  }
+  phase->onConnected();
+  phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
+
+  response.status = int(soup_message_get_status(msg.get()));
+  if (const char* reason = soup_message_get_reason_phrase(msg.get())) response.reason = reason;
+  SoupMessageHeaders* responseHeaders = soup_message_get_response_headers(msg.get());
+  soup_message_headers_foreach(
+      responseHeaders,
+      [](const char* name, const char* value, gpointer data) { static_cast<Headers*>(data)->add(name, value); },
+      &response.headers);
+  std::int64_t total = -1;
+  if (soup_message_headers_get_encoding(responseHeaders) == SOUP_ENCODING_CONTENT_LENGTH) {
+    total = soup_message_headers_get_content_length(responseHeaders);
+  }
+
+  std::optional<TempFile> file;
+  std::string fileError;
+  bool toFile = download && accepted(req, response.status);
+  if (toFile) {
+    file.emplace();
+    file->target = download->path;
+    if (!file->open(fileError)) failure = fail(HttpErrorKind::Other, std::nullopt, fileError);
+  }
+
+  std::int64_t received = 0;
+  while (!failure) {
+    detail::AsyncCall read;
+    g_input_stream_read_bytes_async(stream.get(), 64 * 1024, G_PRIORITY_DEFAULT, cancellable.get(),
+                                    detail::AsyncCall::done, read.data());
+    auto readResult = co_await read.task;
+    GBytes* chunk = g_input_stream_read_bytes_finish(stream.get(), readResult.get(), &error);
+    if (!chunk) {
+      engine::GErrorHolder holder;
+      *holder.out() = error;
+      failure = fail(kindOf(error, *phase), std::nullopt, holder.message());
+      break;
+    }
+    gsize size = 0;
+    const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
+    if (size == 0) {
+      g_bytes_unref(chunk);
+      break;
+    }
+    phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
+    received += std::int64_t(size);
+    if (toFile) {
+      if (!file->write(data, size, fileError)) failure = fail(HttpErrorKind::Other, std::nullopt, fileError);
+    } else {
+      response.body.insert(response.body.end(), data, data + size);
+    }
+    g_bytes_unref(chunk);
+    if (toFile && !failure && download->progress) download->progress(received, total);
+    // The progress callback may cancel.
+    if (!failure && g_cancellable_is_cancelled(cancellable.get())) {
+      failure = fail(phase->timedOut.value_or(HttpErrorKind::Cancelled), std::nullopt, "");
+    }
+  }
+  phase->timer.cancel();
+
+  // Closing asynchronously: a synchronous close of an unfinished body would
+  // block the loop. A cancelled cancellable makes it drop the connection.
+  detail::AsyncCall closed;
+  g_input_stream_close_async(stream.get(), G_PRIORITY_DEFAULT, failure ? cancellable.get() : nullptr,
+                             detail::AsyncCall::done, closed.data());
+  auto closedResult = co_await closed.task;
+  g_input_stream_close_finish(stream.get(), closedResult.get(), nullptr);
+
+  if (failure) throw *failure;
+  if (toFile && !file->commit(fileError)) throw fail(HttpErrorKind::Other, std::nullopt, fileError);
+  co_return response;
+}
+
+Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std::shared_ptr<Download> download) {
+  Headers headers = self->options.headers;
+  headers.merge(req.headers);
+  req.headers = std::move(headers);
+  if (!req.connectTimeout) req.connectTimeout = self->options.connectTimeout;
+  if (!req.sendTimeout) req.sendTimeout = self->options.sendTimeout;
+  if (!req.receiveTimeout) req.receiveTimeout = self->options.receiveTimeout;
+
+  auto interceptors = self->interceptors;
+  for (auto& i : interceptors) {
+    if (i.onRequest) req = co_await i.onRequest(req);
+  }
+
+  std::optional<HttpError> failure;
+  try {
+    auto url = buildUrl(self->options.baseUrl, req.path, req.query);
+    Response response = co_await transfer(self->session, url, req, download);
+    if (!accepted(req, response.status)) {
+      auto reason = response.reason;
+      throw HttpError(HttpErrorKind::Status, req, std::move(response), reason);
+    }
+    for (auto& i : interceptors) {
+      if (i.onResponse) response = co_await i.onResponse(std::move(response));
+    }
+    co_return response;
+  } catch (const HttpError& e) {
+    failure = e;
+  }
+
+  for (auto& i : interceptors) {
+    if (!i.onError) continue;
+    std::optional<Request> again = co_await i.onError(*failure);
+    if (!again) continue;
+    if (req.attempt > 0) break;
+    again->attempt = req.attempt + 1;
+    co_return co_await pipeline(self, std::move(*again), download);
+  }
+  throw *failure;
+}
+
+}  // namespace
+
+HttpClient::HttpClient(HttpClientOptions options) : impl_(std::make_shared<Impl>()) {
+  impl_->options = std::move(options);
+  // Time-outs are ours (per request, per phase); the session's own would cut
+  // long downloads and long polls short.
+  impl_->session = GObjectPtr<SoupSession>::adopt(soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, nullptr));
+}
+
+HttpClient::~HttpClient() = default;
+
+const HttpClientOptions& HttpClient::options() const { return impl_->options; }
+
+void HttpClient::addInterceptor(Interceptor interceptor) { impl_->interceptors.push_back(std::move(interceptor)); }
+
+Task<Response> HttpClient::send(Request request) { return pipeline(impl_, std::move(request), nullptr); }
+
+Task<Response> HttpClient::get(std::string path, QueryParams query) {
+  return send(Request::get(std::move(path), std::move(query)));
+}
+Task<Response> HttpClient::post(std::string path, Body body) {
+  return send(Request::post(std::move(path), std::move(body)));
+}
+Task<Response> HttpClient::put(std::string path, Body body) {
+  return send(Request::put(std::move(path), std::move(body)));
+}
+Task<Response> HttpClient::patch(std::string path, Body body) {
+  return send(Request::patch(std::move(path), std::move(body)));
+}
+Task<Response> HttpClient::del(std::string path) { return send(Request::del(std::move(path))); }
+
+Task<Response> HttpClient::download(Request request, std::string path, ProgressCallback progress) {
+  auto target = std::make_shared<Download>(Download{std::move(path), std::move(progress)});
+  return pipeline(impl_, std::move(request), std::move(target));
+}
+
+std::string HttpClient::urlFor(const Request& request) const {
+  return buildUrl(impl_->options.baseUrl, request.path, request.query);
+}
+
+}  // namespace platform::http

@@ -1,0 +1,393 @@
+#include "tests/support/fake_backend.h"
+
+#include <glib/gstdio.h>
+#include <libsoup/soup.h>
+
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+std::vector<std::string> splitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+bool matchPattern(const std::string& pattern, const std::string& path, std::map<std::string, std::string>& params) {
+  auto want = splitPath(pattern);
+  auto got = splitPath(path);
+  if (want.size() != got.size()) return false;
+  std::map<std::string, std::string> found;
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (want[i].starts_with(':')) {
+      found[want[i].substr(1)] = got[i];
+    } else if (want[i] != got[i]) {
+      return false;
+    }
+  }
+  params = std::move(found);
+  return true;
+}
+
+std::string unescape(const std::string& s) {
+  char* out = g_uri_unescape_string(s.c_str(), nullptr);
+  if (!out) return s;
+  std::string r = out;
+  g_free(out);
+  return r;
+}
+
+std::vector<std::pair<std::string, std::string>> parseQuery(const std::string& query) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t start = 0;
+  while (start < query.size()) {
+    size_t end = query.find('&', start);
+    if (end == std::string::npos) end = query.size();
+    std::string part = query.substr(start, end - start);
+    size_t eq = part.find('=');
+    if (!part.empty()) {
+      if (eq == std::string::npos) {
+        out.emplace_back(unescape(part), "");
+      } else {
+        out.emplace_back(unescape(part.substr(0, eq)), unescape(part.substr(eq + 1)));
+      }
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+Headers collectHeaders(SoupMessageHeaders* headers) {
+  Headers out;
+  soup_message_headers_foreach(
+      headers, [](const char* name, const char* value, gpointer data) { static_cast<Headers*>(data)->add(name, value); },
+      &out);
+  return out;
+}
+
+std::string runOpenssl(const std::string& dir) {
+  std::string key = dir + "/key.pem";
+  std::string cert = dir + "/cert.pem";
+  std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" + cert +
+                    "' -days 2 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1";
+  gint status = 0;
+  GError* error = nullptr;
+  char* out = nullptr;
+  char* err = nullptr;
+  gboolean ran = g_spawn_command_line_sync(cmd.c_str(), &out, &err, &status, &error);
+  g_free(out);
+  g_free(err);
+  if (!ran || status != 0) {
+    std::string msg = error ? error->message : "openssl failed";
+    if (error) g_error_free(error);
+    throw std::runtime_error("cannot make a test certificate: " + msg);
+  }
+  return dir;
+}
+
+}  // namespace
+
+std::optional<std::string> RecordedRequest::queryParam(const std::string& name) const {
+  for (const auto& [k, v] : queryParams)
+    if (k == name) return v;
+  return std::nullopt;
+}
+
+std::string RecordedRequest::param(const std::string& name) const {
+  auto it = params.find(name);
+  return it == params.end() ? std::string() : it->second;
+}
+
+nlohmann::json RecordedRequest::json() const { return nlohmann::json::parse(body); }
+
+Reply Reply::json(const nlohmann::json& value, int status) {
+  Reply r;
+  r.status = status;
+  r.body = value.dump();
+  return r;
+}
+Reply Reply::bytes(std::string body, std::string contentType, int status) {
+  Reply r;
+  r.status = status;
+  r.body = std::move(body);
+  r.contentType = std::move(contentType);
+  return r;
+}
+Reply Reply::text(std::string body, int status) { return bytes(std::move(body), "text/plain", status); }
+Reply Reply::withStatus(int status) {
+  Reply r;
+  r.status = status;
+  r.contentType.clear();
+  return r;
+}
+Reply Reply::dropped() {
+  Reply r;
+  r.drop = true;
+  return r;
+}
+
+struct WebSocketPeer::Impl {
+  SoupWebsocketConnection* connection = nullptr;
+  bool echo = false;
+  ~Impl() {
+    if (connection) {
+      g_signal_handlers_disconnect_matched(connection, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+      g_object_unref(connection);
+    }
+  }
+};
+
+void WebSocketPeer::send(const std::string& text) {
+  if (impl && impl->connection &&
+      soup_websocket_connection_get_state(impl->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
+    soup_websocket_connection_send_text(impl->connection, text.c_str());
+  }
+}
+
+void WebSocketPeer::close(int code, const std::string& reason) {
+  if (impl && impl->connection &&
+      soup_websocket_connection_get_state(impl->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
+    soup_websocket_connection_close(impl->connection, gushort(code), reason.c_str());
+  }
+}
+
+struct Route {
+  std::string method;
+  std::string pattern;
+  Handler handler;
+};
+
+struct FakeBackend::Impl {
+  Options options;
+  SoupServer* server = nullptr;
+  int port = 0;
+  std::vector<Route> routes;
+  std::vector<RecordedRequest> log;
+  int failCount = 0;
+  int failStatus = 500;
+  std::vector<guint> pendingSources;
+  std::vector<std::unique_ptr<WebSocketPeer>> peers;
+  std::string certDir;
+
+  Reply route(RecordedRequest& req) {
+    if (failCount > 0) {
+      --failCount;
+      return failStatus == 0 ? Reply::dropped() : Reply::json({{"detail", "injected failure"}}, failStatus);
+    }
+    for (auto it = routes.rbegin(); it != routes.rend(); ++it) {
+      if (it->method != req.method) continue;
+      std::map<std::string, std::string> params;
+      if (matchPattern(it->pattern, req.path, params)) {
+        req.params = params;
+        log.back().params = params;
+        return it->handler(req);
+      }
+    }
+    return Reply::json({{"detail", "Not Found"}}, 404);
+  }
+
+  static void apply(SoupServerMessage* msg, const Reply& reply) {
+    if (reply.drop) {
+      GIOStream* stream = soup_server_message_steal_connection(msg);
+      if (stream) {
+        g_io_stream_close(stream, nullptr, nullptr);
+        g_object_unref(stream);
+      }
+      return;
+    }
+    soup_server_message_set_status(msg, guint(reply.status), nullptr);
+    SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
+    for (const auto& [name, value] : reply.headers.entries()) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    if (!reply.body.empty() || !reply.contentType.empty()) {
+      soup_server_message_set_response(msg, reply.contentType.empty() ? nullptr : reply.contentType.c_str(),
+                                       SOUP_MEMORY_COPY, reply.body.data(), reply.body.size());
+    }
+  }
+
+  static void onRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    RecordedRequest req;
+    req.method = soup_server_message_get_method(msg);
+    req.path = path ? path : "/";
+    GUri* uri = soup_server_message_get_uri(msg);
+    if (const char* q = g_uri_get_query(uri)) req.query = q;
+    req.queryParams = parseQuery(req.query);
+    req.headers = collectHeaders(soup_server_message_get_request_headers(msg));
+    SoupMessageBody* body = soup_server_message_get_request_body(msg);
+    if (body) {
+      GBytes* bytes = soup_message_body_flatten(body);
+      gsize size = 0;
+      const char* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+      req.body.assign(data ? data : "", size);
+      g_bytes_unref(bytes);
+    }
+    self->log.push_back(req);
+    Reply reply = self->route(req);
+    if (reply.delay.count() <= 0) {
+      apply(msg, reply);
+      return;
+    }
+    struct Later {
+      Impl* self;
+      SoupServerMessage* msg;
+      Reply reply;
+      guint id = 0;
+    };
+    soup_server_message_pause(msg);
+    auto* later = new Later{self, SOUP_SERVER_MESSAGE(g_object_ref(msg)), reply};
+    later->id = g_timeout_add_full(
+        G_PRIORITY_DEFAULT, guint(reply.delay.count()),
+        [](gpointer p) -> gboolean {
+          auto* l = static_cast<Later*>(p);
+          std::erase(l->self->pendingSources, l->id);
+          apply(l->msg, l->reply);
+          soup_server_message_unpause(l->msg);
+          return G_SOURCE_REMOVE;
+        },
+        later,
+        [](gpointer p) {
+          auto* l = static_cast<Later*>(p);
+          g_object_unref(l->msg);
+          delete l;
+        });
+    self->pendingSources.push_back(later->id);
+  }
+
+  static void onWebSocket(SoupServer*, SoupServerMessage* msg, const char* path, SoupWebsocketConnection* connection,
+                          gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    auto peer = std::make_unique<WebSocketPeer>();
+    peer->path = path ? path : "";
+    peer->handshakeHeaders = collectHeaders(soup_server_message_get_request_headers(msg));
+    peer->impl = std::make_shared<WebSocketPeer::Impl>();
+    peer->impl->connection = SOUP_WEBSOCKET_CONNECTION(g_object_ref(connection));
+    peer->impl->echo = self->echoFor(peer->path);
+    WebSocketPeer* raw = peer.get();
+    struct Ctx {
+      static void message(SoupWebsocketConnection* c, gint type, GBytes* bytes, gpointer p) {
+        auto* peer = static_cast<WebSocketPeer*>(p);
+        if (type != SOUP_WEBSOCKET_DATA_TEXT) return;
+        gsize size = 0;
+        const char* d = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        std::string text(d ? d : "", size);
+        peer->received.push_back(text);
+        if (peer->impl->echo) peer->send(text);
+      }
+      static void closed(SoupWebsocketConnection* c, gpointer p) {
+        auto* peer = static_cast<WebSocketPeer*>(p);
+        peer->closed = true;
+        peer->closeCode = soup_websocket_connection_get_close_code(c);
+      }
+    };
+    g_signal_connect_data(connection, "message", G_CALLBACK(Ctx::message), raw, nullptr, GConnectFlags(0));
+    g_signal_connect_data(connection, "closed", G_CALLBACK(Ctx::closed), raw, nullptr, GConnectFlags(0));
+    self->peers.push_back(std::move(peer));
+  }
+
+  std::map<std::string, bool> echoByPrefix;
+  bool echoFor(const std::string& path) const {
+    for (const auto& [prefix, echo] : echoByPrefix)
+      if (path.starts_with(prefix)) return echo;
+    return false;
+  }
+};
+
+FakeBackend::FakeBackend() : FakeBackend(Options{}) {}
+
+FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  GError* error = nullptr;
+  if (options.https) {
+    char* dir = g_dir_make_tmp("qh-fake-backend-XXXXXX", &error);
+    if (!dir) throw std::runtime_error(std::string("cannot make a temp dir: ") + error->message);
+    impl_->certDir = dir;
+    g_free(dir);
+    runOpenssl(impl_->certDir);
+    GTlsCertificate* cert = g_tls_certificate_new_from_files((impl_->certDir + "/cert.pem").c_str(),
+                                                             (impl_->certDir + "/key.pem").c_str(), &error);
+    if (!cert) throw std::runtime_error(std::string("cannot load the test certificate: ") + error->message);
+    impl_->server = soup_server_new("tls-certificate", cert, nullptr);
+    g_object_unref(cert);
+  } else {
+    impl_->server = soup_server_new(nullptr, nullptr);
+  }
+  soup_server_add_handler(impl_->server, nullptr, &Impl::onRequest, impl_.get(), nullptr);
+  auto flags = SoupServerListenOptions(options.https ? SOUP_SERVER_LISTEN_HTTPS : 0);
+  GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+  GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
+  g_object_unref(loopback);
+  gboolean ok = soup_server_listen(impl_->server, address, flags, &error);
+  g_object_unref(address);
+  if (!ok) {
+    std::string msg = error->message;
+    g_error_free(error);
+    throw std::runtime_error("fake backend cannot listen: " + msg);
+  }
+  GSList* uris = soup_server_get_uris(impl_->server);
+  if (uris) impl_->port = g_uri_get_port(static_cast<GUri*>(uris->data));
+  g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
+}
+
+FakeBackend::~FakeBackend() {
+  for (guint id : impl_->pendingSources) g_source_remove(id);
+  impl_->peers.clear();
+  soup_server_disconnect(impl_->server);
+  g_object_unref(impl_->server);
+  if (!impl_->certDir.empty()) {
+    g_remove((impl_->certDir + "/cert.pem").c_str());
+    g_remove((impl_->certDir + "/key.pem").c_str());
+    g_rmdir(impl_->certDir.c_str());
+  }
+}
+
+std::string FakeBackend::baseUrl() const {
+  return std::string(impl_->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+std::string FakeBackend::wsBaseUrl() const {
+  return std::string(impl_->options.https ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(impl_->port);
+}
+int FakeBackend::port() const { return impl_->port; }
+
+void FakeBackend::on(const std::string& method, const std::string& pattern, Handler handler) {
+  impl_->routes.push_back({method, pattern, std::move(handler)});
+}
+
+void FakeBackend::onJson(const std::string& method, const std::string& pattern, nlohmann::json body, int status) {
+  on(method, pattern, [body, status](const RecordedRequest&) { return Reply::json(body, status); });
+}
+
+void FakeBackend::failNext(int count, int status) {
+  impl_->failCount = count;
+  impl_->failStatus = status;
+}
+
+const std::vector<RecordedRequest>& FakeBackend::requests() const { return impl_->log; }
+
+std::vector<RecordedRequest> FakeBackend::requestsTo(const std::string& method, const std::string& path) const {
+  std::vector<RecordedRequest> out;
+  for (const auto& r : impl_->log)
+    if (r.method == method && r.path == path) out.push_back(r);
+  return out;
+}
+
+void FakeBackend::clearRequests() { impl_->log.clear(); }
+
+void FakeBackend::acceptWebSockets(const std::string& prefix, bool echo) {
+  impl_->echoByPrefix[prefix] = echo;
+  soup_server_add_websocket_handler(impl_->server, prefix.c_str(), nullptr, nullptr, &Impl::onWebSocket, impl_.get(),
+                                    nullptr);
+}
+
+size_t FakeBackend::webSocketCount() const { return impl_->peers.size(); }
+
+WebSocketPeer& FakeBackend::webSocket(size_t index) { return *impl_->peers.at(index); }
+
+}  // namespace testsupport

@@ -1,0 +1,130 @@
+#pragma once
+// FakeBackend: a real HTTP (or HTTPS) server on 127.0.0.1 with a free port,
+// served by the test process's own GLib main loop. Tests register handlers per
+// method and path pattern, read the log of requests, and drive WebSocket peers.
+//
+//   testsupport::FakeBackend server;
+//   server.on("GET", "/api/v1/farms/:id", [](const auto& req) {
+//     return testsupport::Reply::json({{"id", req.param("id")}});
+//   });
+//   platform::http::HttpClient client({.baseUrl = server.baseUrl() + "/api/v1"});
+//   ... engine::runUntilComplete(client.get("/farms/7")) ...
+//   EXPECT_EQ(server.requests().size(), 1u);
+//
+// Delays are in real time (the server ignores engine::Clock, so a test may
+// install a FakeClock for the code under test). Unmatched requests get 404
+// with {"detail": "Not Found"}.
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/http/headers.h"
+
+namespace testsupport {
+
+using Headers = platform::http::Headers;
+
+struct RecordedRequest {
+  std::string method;
+  std::string path;   // decoded, without the query
+  std::string query;  // as sent (still percent-encoded), without "?"
+  std::vector<std::pair<std::string, std::string>> queryParams;  // decoded
+  Headers headers;
+  std::string body;
+  std::map<std::string, std::string> params;  // the pattern's :params
+
+  std::optional<std::string> queryParam(const std::string& name) const;
+  std::string param(const std::string& name) const;
+  nlohmann::json json() const;  // the body parsed (throws when not JSON)
+};
+
+struct Reply {
+  int status = 200;
+  Headers headers;
+  std::string body;
+  std::string contentType = "application/json";
+  std::chrono::milliseconds delay{0};  // before the answer is sent
+  bool drop = false;                   // close the connection without an answer
+
+  static Reply json(const nlohmann::json& value, int status = 200);
+  static Reply bytes(std::string body, std::string contentType = "application/octet-stream", int status = 200);
+  static Reply text(std::string body, int status = 200);
+  static Reply withStatus(int status);
+  static Reply dropped();
+  Reply& after(std::chrono::milliseconds d) {
+    delay = d;
+    return *this;
+  }
+  Reply& header(std::string name, std::string value) {
+    headers.add(std::move(name), std::move(value));
+    return *this;
+  }
+};
+
+using Handler = std::function<Reply(const RecordedRequest&)>;
+
+// One accepted WebSocket connection, seen from the server.
+class WebSocketPeer {
+ public:
+  std::string path;
+  Headers handshakeHeaders;
+  std::vector<std::string> received;  // text frames from the client
+  bool closed = false;
+  int closeCode = 0;  // the code the client sent, once closed
+
+  void send(const std::string& text);
+  void close(int code, const std::string& reason);
+
+  struct Impl;
+  std::shared_ptr<Impl> impl;
+};
+
+class FakeBackend {
+ public:
+  struct Options {
+    bool https = false;  // self-signed certificate for 127.0.0.1, made at start
+  };
+  FakeBackend();
+  explicit FakeBackend(Options options);
+  ~FakeBackend();
+  FakeBackend(const FakeBackend&) = delete;
+  FakeBackend& operator=(const FakeBackend&) = delete;
+
+  // "http://127.0.0.1:<port>" (or https), without a trailing slash.
+  std::string baseUrl() const;
+  // "ws://127.0.0.1:<port>" (or wss).
+  std::string wsBaseUrl() const;
+  int port() const;
+
+  // Pattern segments starting with ':' match any one segment. Later handlers
+  // for the same method and pattern replace earlier ones.
+  void on(const std::string& method, const std::string& pattern, Handler handler);
+  void onJson(const std::string& method, const std::string& pattern, nlohmann::json body, int status = 200);
+  // The next `count` requests get `status` (0: the connection is dropped)
+  // before any handler sees them.
+  void failNext(int count, int status = 500);
+
+  const std::vector<RecordedRequest>& requests() const;
+  std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
+  void clearRequests();
+
+  // Accepts WebSocket handshakes for paths under `prefix`; `echo` sends every
+  // text frame back to its sender.
+  void acceptWebSockets(const std::string& prefix, bool echo = false);
+  size_t webSocketCount() const;
+  WebSocketPeer& webSocket(size_t index);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace testsupport
