@@ -1,0 +1,36 @@
+#pragma once
+// AppConfig: the process-wide server address that everything building a URL
+// reads (the HTTP client, the chat socket, image URLs).
+
+#include <optional>
+#include <string>
+
+namespace hub {
+
+class AppConfig {
+ public:
+  // The production server address: a deployment setting fixed at build time
+  // (CMake cache variable QH_PRODUCTION_API_URL).
+  static std::string productionBaseUrl();
+
+  // Trims, drops one trailing "/" and stores the address.
+  static void setRuntimeBaseUrl(const std::string& url);
+  static const std::string& runtimeBaseUrl();
+
+  static std::string apiBaseUrl();  // runtime address + "/api/v1"
+  static std::string wsBaseUrl();   // http:// → ws://, then https:// → wss://
+
+  // Absolute http(s) addresses come back trimmed; relative paths are put
+  // under the runtime address; nothing or blanks give nothing.
+  static std::optional<std::string> resolveImageUrl(const std::optional<std::string>& path);
+};
+
+// True for 127.0.0.0/8, ::1 and "localhost".
+bool isLoopbackHost(const std::string& host);
+
+// Plain http to a host other than this machine sends bearer tokens and
+// passwords in clear; such an address is allowed (the user chose it) but
+// deserves a warning in the log.
+bool isCleartextRemoteAddress(const std::string& url);
+
+}  // namespace hub

@@ -1,0 +1,68 @@
+#pragma once
+// ApiClient: the one HTTP client of the application. Prefixes the server
+// address with "/api/v1", speaks JSON, attaches the bearer token, refreshes
+// the access token before it runs out and once after a 401, and repeats a
+// request rejected with 401 once with the new token.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/network/api_request_error.h"
+#include "core/network/api_response.h"
+#include "engine/async/task.h"
+#include "platform/http/request.h"
+
+namespace hub {
+
+enum class ResponseType { json, bytes };
+
+// Per-request settings: extra headers and how the body comes back.
+struct RequestOptions {
+  platform::http::Headers headers;
+  ResponseType responseType = ResponseType::json;
+};
+
+using RequestData = platform::http::Body;
+using QueryParameters = platform::http::QueryParams;
+
+class ApiClient {
+ public:
+  explicit ApiClient(std::string serverAddress);
+  ~ApiClient();
+  ApiClient(const ApiClient&) = delete;
+  ApiClient& operator=(const ApiClient&) = delete;
+
+  const std::string& baseUrl() const;
+
+  // Called whenever this client clears the stored session (expired session,
+  // failed refresh, rejected refresh token), so the authentication state can
+  // sign out instead of staying signed in while every request fails.
+  void setSessionClearedHandler(std::function<void()> handler);
+
+  engine::Task<ApiResponse> get(std::string path, QueryParameters queryParameters = {}, RequestOptions options = {});
+  engine::Task<ApiResponse> post(std::string path, RequestData data = {}, QueryParameters queryParameters = {},
+                                 RequestOptions options = {});
+  engine::Task<ApiResponse> put(std::string path, RequestData data = {}, QueryParameters queryParameters = {});
+  engine::Task<ApiResponse> patch(std::string path, RequestData data, RequestOptions options = {});
+  engine::Task<ApiResponse> del(std::string path, RequestOptions options = {});
+
+  // POST of multipart form data with one part "file" holding the file at
+  // `filePath` under its own name. Failures are plain runtime errors
+  // ("Failed to create multipart file: …", "Failed to upload file: …").
+  engine::Task<ApiResponse> uploadXFile(std::string path, std::string filePath);
+
+  // GET whose body comes back as raw bytes (ApiResponse::bytes).
+  engine::Task<ApiResponse> downloadBytes(std::string path, QueryParameters queryParameters = {});
+
+  // Single-flight: callers arriving while a refresh runs share its result.
+  engine::Task<bool> refreshTokens();
+
+  struct State;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+}  // namespace hub

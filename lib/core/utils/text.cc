@@ -1,0 +1,13 @@
+#include "core/utils/text.h"
+
+namespace hub {
+
+std::string trim(std::string_view text) {
+  constexpr std::string_view ws = " \t\r\n\f\v";
+  auto first = text.find_first_not_of(ws);
+  if (first == std::string_view::npos) return {};
+  auto last = text.find_last_not_of(ws);
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace hub

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/storage/token_storage.h"
+#include "engine/async/fake_clock.h"
+#include "engine/async/main_loop.h"
+
+namespace hub {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::runUntilComplete;
+
+// A secret store held in memory; `failing` makes every call raise, as a
+// locked or missing keyring would.
+class MemorySecrets : public SecretStore {
+ public:
+  std::map<std::string, std::string> values;
+  bool failing = false;
+
+  engine::Task<std::optional<std::string>> read(std::string key) override {
+    if (failing) throw std::runtime_error("keyring unavailable");
+    auto it = values.find(key);
+    if (it == values.end()) co_return std::nullopt;
+    co_return it->second;
+  }
+  engine::Task<void> write(std::string key, std::string value) override {
+    if (failing) throw std::runtime_error("keyring unavailable");
+    values[key] = value;
+    co_return;
+  }
+  engine::Task<void> remove(std::string key) override {
+    if (failing) throw std::runtime_error("keyring unavailable");
+    values.erase(key);
+    co_return;
+  }
+};
+
+class MemoryPrefs : public PlainKeyValues {
+ public:
+  std::map<std::string, std::string> values;
+  std::optional<std::string> getString(const std::string& key) override {
+    auto it = values.find(key);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  void remove(const std::string& key) override { values.erase(key); }
+};
+
+class TokenStorageTest : public ::testing::Test {
+ protected:
+  engine::FakeClock clock;
+  engine::FakeClock::Scope scope{clock};
+  std::shared_ptr<MemorySecrets> secrets = std::make_shared<MemorySecrets>();
+  std::shared_ptr<MemoryPrefs> prefs = std::make_shared<MemoryPrefs>();
+
+  void SetUp() override { TokenStorage::use(secrets, prefs); }
+  // A new process over the same stores.
+  void restart() { TokenStorage::use(secrets, prefs); }
+
+  bool needsRefresh() { return runUntilComplete(TokenStorage::accessTokenNeedsRefresh()); }
+  bool sessionExpired() { return runUntilComplete(TokenStorage::isSessionExpired()); }
+  void save(std::optional<std::int64_t> expiresIn, std::optional<std::int64_t> days, bool reset) {
+    runUntilComplete(TokenStorage::saveTokens("acc", expiresIn, "ref", days, reset));
+  }
+};
+
+TEST_F(TokenStorageTest, NothingStored) {
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::nullopt);
+  EXPECT_TRUE(needsRefresh());
+  EXPECT_FALSE(sessionExpired());
+}
+
+TEST_F(TokenStorageTest, TokenWithoutExpiryNeedsNoRefresh) {
+  save(std::nullopt, std::nullopt, false);
+  EXPECT_FALSE(needsRefresh());
+}
+
+TEST_F(TokenStorageTest, RefreshIsNeededWithinThreeHundredSecondsOfExpiry) {
+  save(600, std::nullopt, false);
+  clock.advance(299s);  // 301 s left
+  EXPECT_FALSE(needsRefresh());
+  clock.advance(2s);  // 299 s left
+  EXPECT_TRUE(needsRefresh());
+}
+
+TEST_F(TokenStorageTest, StoredFormAndRestart) {
+  save(3600, 30, true);
+  const auto t0 = clock.now();
+  EXPECT_EQ(secrets->values.at("access_token"), "acc");
+  EXPECT_EQ(secrets->values.at("refresh_token"), "ref");
+  EXPECT_EQ(secrets->values.at("access_expires_at"), formatUtcIso8601(t0 + 3600s));
+  EXPECT_EQ(secrets->values.at("session_expires_at"), formatUtcIso8601(t0 + 30 * 24h));
+  EXPECT_EQ(secrets->values.at("session_duration_days"), "30");
+  EXPECT_EQ(secrets->values.at("access_expires_at").back(), 'Z');
+
+  restart();
+  EXPECT_EQ(runUntilComplete(TokenStorage::getRefreshToken()), std::optional<std::string>("ref"));
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessExpiresAt()), std::optional(t0 + 3600s));
+  EXPECT_EQ(runUntilComplete(TokenStorage::getSessionExpiresAt()), std::optional(t0 + 30 * 24h));
+}
+
+TEST_F(TokenStorageTest, SaveWithoutExpiryKeepsAndRewritesTheEarlierOne) {
+  save(3600, std::nullopt, false);
+  const auto expiry = secrets->values.at("access_expires_at");
+  for (std::optional<std::int64_t> none : {std::optional<std::int64_t>(0), std::optional<std::int64_t>()}) {
+    secrets->values.erase("access_expires_at");
+    clock.advance(10s);
+    save(none, std::nullopt, false);
+    EXPECT_EQ(secrets->values.at("access_expires_at"), expiry);
+  }
+}
+
+TEST_F(TokenStorageTest, RefreshNeverExtendsTheSession) {
+  save(3600, 1, true);
+  clock.advance(23h);
+  save(86400, 30, false);  // a token refresh
+  EXPECT_FALSE(sessionExpired());
+  clock.advance(1h + 1s);
+  EXPECT_TRUE(sessionExpired());
+  EXPECT_FALSE(needsRefresh());  // fresh access token, session over all the same
+}
+
+TEST_F(TokenStorageTest, LegacyPreferenceValueMovesOnceIntoTheSecretStore) {
+  prefs->values["access_token"] = "old-token";
+  prefs->values["unrelated"] = "kept";
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::optional<std::string>("old-token"));
+  EXPECT_EQ(secrets->values.at("access_token"), "old-token");
+  EXPECT_FALSE(prefs->values.contains("access_token"));
+
+  // Later runs find it in the secret store only.
+  restart();
+  prefs->values["access_token"] = "stale";
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::optional<std::string>("old-token"));
+  EXPECT_EQ(prefs->values.at("access_token"), "stale");
+
+  runUntilComplete(TokenStorage::clearTokens());
+  EXPECT_TRUE(secrets->values.empty());
+  EXPECT_EQ(prefs->values, (std::map<std::string, std::string>{{"unrelated", "kept"}}));
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::nullopt);
+}
+
+TEST_F(TokenStorageTest, FailingSecretStoreReadsAsSignedOutAndNeverFallsBackToPlainText) {
+  prefs->values["access_token"] = "old-token";
+  secrets->failing = true;
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::nullopt);
+  EXPECT_EQ(prefs->values.at("access_token"), "old-token");
+  // A failed write leaves the values in the caches for this run.
+  save(3600, 30, true);
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::optional<std::string>("acc"));
+  EXPECT_FALSE(needsRefresh());
+  runUntilComplete(TokenStorage::clearTokens());  // does not raise
+}
+
+TEST_F(TokenStorageTest, UnparsableExpiryReadsAsNone) {
+  secrets->values["access_token"] = "acc";
+  secrets->values["access_expires_at"] = "next tuesday";
+  secrets->values["session_expires_at"] = "";
+  EXPECT_EQ(runUntilComplete(TokenStorage::getAccessExpiresAt()), std::nullopt);
+  EXPECT_FALSE(needsRefresh());
+  EXPECT_FALSE(sessionExpired());
+}
+
+TEST(Iso8601, LenientReading) {
+  const auto t = parseIso8601Lenient("2025-01-05T10:00:00Z");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(formatUtcIso8601(*t), "2025-01-05T10:00:00.000Z");
+  EXPECT_EQ(parseIso8601Lenient("2025-01-05T12:00:00+02:00"), t);
+  EXPECT_EQ(parseIso8601Lenient("2025-01-05 10:00:00.250Z"), std::optional(*t + engine::Millis(250)));
+  EXPECT_EQ(parseIso8601Lenient("not a date"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace hub
