@@ -1,0 +1,109 @@
+#pragma once
+// ComponentTree: the root of one element tree. It wraps the app in the
+// window metrics and the overlay root, rebuilds dirty elements once per frame
+// (parents first) and drives the renderer. Frames are requested through a
+// FrameScheduler: GLibFrameScheduler for the real loop, the tester's own for tests.
+
+#include <memory>
+#include <vector>
+
+#include "engine/ui/element.h"
+#include "engine/ui/geometry.h"
+#include "engine/ui/node.h"
+#include "engine/ui/renderer.h"
+
+namespace engine {
+
+class FocusNode;
+class OverlayHost;
+
+class FrameScheduler {
+ public:
+  virtual ~FrameScheduler() = default;
+  // Something needs a frame: call ComponentTree::runFrame soon (once).
+  virtual void scheduleFrame() = 0;
+};
+
+class ComponentTree {
+ public:
+  ComponentTree(Renderer& renderer, FrameScheduler& scheduler, Size windowSize = {1280, 720});
+  ~ComponentTree();
+  ComponentTree(const ComponentTree&) = delete;
+  ComponentTree& operator=(const ComponentTree&) = delete;
+
+  // Builds the tree for `app` at once (the first frame) and hands the root to the renderer.
+  void mount(Node app);
+  void unmountAll();
+
+  void setWindowSize(Size size);
+  Size windowSize() const { return windowSize_; }
+
+  // Rebuilds every dirty element once, parents first, then flushes the renderer.
+  void runFrame();
+  bool framePending() const { return framePending_; }
+  size_t framesRun() const { return frames_; }
+
+  Renderer& renderer() const { return *renderer_; }
+  Element* rootElement() const { return root_.get(); }
+  PrimitiveElement* rootPrimitive() const;
+  OverlayHost& overlay() const { return *overlay_; }
+
+  // Keyboard focus.
+  FocusNode* primaryFocus() const { return focus_; }
+  void setFocus(FocusNode* node);  // null: nothing focused
+  // Moves focus to the next/previous focusable text field or control in tree order.
+  void moveFocus(bool forward);
+
+  // How many times each element rebuilt since the last reset (tests of
+  // "rebuilds once"): counts builds of stateful and stateless elements.
+  size_t buildCount() const { return builds_; }
+
+  // ---- engine internals ----
+  void scheduleBuild(Element* e);
+  void forgetDirty(Element* e);
+  void noteRenderChildren(PrimitiveElement* e);
+  void bury(std::unique_ptr<Element> e);  // unmounted subtree, destroyed at frame end
+  void noteBuilt() { ++builds_; }
+  void requestFrame();
+  void requestFocusOn(PrimitiveElement* e);
+  void requestScroll(PrimitiveElement* e, double offset);
+  void forgetPrimitive(PrimitiveElement* e);
+  bool building() const { return building_; }
+
+ private:
+  void flush();
+  Node wrap(Node app);
+
+  Renderer* renderer_;
+  FrameScheduler* scheduler_;
+  Size windowSize_;
+  Node app_;
+  std::unique_ptr<Element> root_;
+  std::unique_ptr<OverlayHost> overlay_;
+  std::vector<Element*> dirty_;
+  std::vector<PrimitiveElement*> relist_;
+  std::vector<std::unique_ptr<Element>> graveyard_;
+  std::vector<PrimitiveElement*> focusRequests_;
+  std::vector<std::pair<PrimitiveElement*, double>> scrollRequests_;
+  FocusNode* focus_ = nullptr;
+  bool framePending_ = false;
+  bool building_ = false;
+  size_t frames_ = 0;
+  size_t builds_ = 0;
+  bool rootAnnounced_ = false;
+};
+
+// Posts frames to the default GLib main context (an idle source at redraw priority).
+class GLibFrameScheduler final : public FrameScheduler {
+ public:
+  GLibFrameScheduler() = default;
+  ~GLibFrameScheduler() override;
+  void attach(ComponentTree* tree) { tree_ = tree; }
+  void scheduleFrame() override;
+
+ private:
+  ComponentTree* tree_ = nullptr;
+  unsigned source_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Renderer: what draws primitive elements. The engine calls it during a
+// frame; the renderer calls back into PrimitiveElement with user input and
+// layout results (see docs/engine-ui.md for the whole contract).
+
+#include <memory>
+#include <vector>
+
+#include "engine/ui/primitive.h"
+
+namespace engine {
+
+class PrimitiveElement;
+
+// The renderer's own object for one primitive element (a widget wrapper,
+// a headless layout box). Owned by the element; deleted after destroy().
+class NativeHandle {
+ public:
+  virtual ~NativeHandle() = default;
+};
+
+struct RenderChild {
+  Slot slot;
+  PrimitiveElement* element;
+  friend bool operator==(const RenderChild&, const RenderChild&) = default;
+};
+
+enum class StateChange {
+  Text,        // the text controller's text or selection changed from code
+  Validation,  // a text field's shown error changed (form validation)
+  Refreshing,  // refresh started or ended
+  Page,        // the page controller / current page changed from code
+  Tab,         // the tab controller's index changed
+  Image,       // the image load state changed
+  Visual,      // anything else derived from engine-side state
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+
+  // A primitive element joined the tree. Its props are readable; its children
+  // are not mounted yet (they follow, then setChildren).
+  virtual std::unique_ptr<NativeHandle> create(PrimitiveElement& element) = 0;
+  // The element has new props (`old` is the previous primitive of the same kind).
+  virtual void update(PrimitiveElement& element, const Primitive& old) = 0;
+  // From now on the native children of `parent` are exactly `children`, in
+  // order. Called after the children were created, deepest parents first.
+  virtual void setChildren(PrimitiveElement& parent, const std::vector<RenderChild>& children) = 0;
+  // The element left the tree; called at the end of the frame, after every
+  // setChildren of that frame, children before parents. The handle is deleted next.
+  virtual void destroy(PrimitiveElement& element) {}
+  // The root primitive (kind Root) after the first frame.
+  virtual void setRoot(PrimitiveElement* root) = 0;
+  // Engine-side state shown by the element changed.
+  virtual void stateChanged(PrimitiveElement& element, StateChange what) {}
+  // Code asked for keyboard focus on a focusable element (text field, button, Focus region).
+  virtual void requestFocus(PrimitiveElement& element) {}
+  // Code asked a scroll view (Scroll, List, Grid, CollapsingHeader) to move to `offset`.
+  virtual void scrollTo(PrimitiveElement& element, double offset) {}
+  // A frame finished (after all of the calls above).
+  virtual void frameFinished() {}
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// Everything a screen needs to build components.
+
+#include "engine/ui/animation_controller.h"
+#include "engine/ui/component.h"
+#include "engine/ui/focus_node.h"
+#include "engine/ui/form_controller.h"
+#include "engine/ui/listenable.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/page_controller.h"
+#include "engine/ui/primitives/chrome.h"
+#include "engine/ui/primitives/content.h"
+#include "engine/ui/primitives/controls.h"
+#include "engine/ui/primitives/interaction.h"
+#include "engine/ui/primitives/layout.h"
+#include "engine/ui/primitives/scrolling.h"
+#include "engine/ui/scroll_controller.h"
+#include "engine/ui/tab_controller.h"
+#include "engine/ui/text_editing_controller.h"
+#include "engine/ui/theme_data.h"
+#include "engine/ui/window_metrics.h"
