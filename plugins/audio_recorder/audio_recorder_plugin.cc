@@ -43,8 +43,9 @@ gboolean on_bus_message(GstBus*, GstMessage* message, gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-// The element autoaudiosrc picked, or nullptr when it found no device and
-// fell back to a fake source.
+// Whether autoaudiosrc picked a device; without one it silently falls back
+// to a test tone ("fake-auto-audio-src"), which must not pass for a
+// recording.
 bool has_real_source(GstElement* autosrc) {
   if (!GST_IS_BIN(autosrc)) return true;
   GstIterator* it = gst_bin_iterate_elements(GST_BIN(autosrc));
@@ -54,7 +55,9 @@ bool has_real_source(GstElement* autosrc) {
     auto* child = GST_ELEMENT(g_value_get_object(&item));
     GstElementFactory* factory = gst_element_get_factory(child);
     const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
-    if (g_strcmp0(name, "fakesrc") != 0) real = true;
+    bool fake = g_strcmp0(name, "fakesrc") == 0 || g_strcmp0(name, "audiotestsrc") == 0 ||
+                g_str_has_prefix(GST_OBJECT_NAME(child), "fake-");
+    if (!fake) real = true;
     g_value_reset(&item);
   }
   g_value_unset(&item);

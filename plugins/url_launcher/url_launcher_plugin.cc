@@ -56,6 +56,9 @@ engine::Task<json> handle(engine::MethodCall call) {
 std::string url_launcher_allowed_scheme(const std::string& url) {
   // Spaces, control characters and malformed escapes make GUri refuse the
   // text, so what reaches the desktop is exactly one well-formed URL.
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7f) return {};
+  }
   if (!g_uri_is_valid(url.c_str(), G_URI_FLAGS_NONE, nullptr)) return {};
   gchar* raw = g_uri_parse_scheme(url.c_str());
   if (!raw) return {};
