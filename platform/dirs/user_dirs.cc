@@ -1,0 +1,62 @@
+#include "platform/dirs/user_dirs.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace platform::dirs {
+
+namespace {
+
+std::string fromEnv(const char* name) {
+  const char* v = g_getenv(name);
+  return v && *v ? std::string(v) : std::string();
+}
+
+// $XDG_<kind>_HOME read now rather than through GLib, which caches it for the
+// life of the process.
+std::string xdgHome(const char* var, const char* fallbackUnderHome) {
+  std::string v = fromEnv(var);
+  if (!v.empty() && g_path_is_absolute(v.c_str())) return v;
+  return std::string(g_get_home_dir()) + "/" + fallbackUnderHome;
+}
+
+std::string made(std::string path) {
+  ensureDirectory(path);
+  return path;
+}
+
+}  // namespace
+
+void ensureDirectory(const std::string& path) {
+  if (g_mkdir_with_parents(path.c_str(), 0700) != 0) {
+    throw std::runtime_error("cannot create directory " + path + ": " + std::strerror(errno));
+  }
+}
+
+std::string documentsDirectory() {
+  if (auto v = fromEnv("QH_DOCUMENTS_DIR"); !v.empty()) return made(v);
+  const char* special = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  if (special && *special) return made(special);
+  return made(std::string(g_get_home_dir()) + "/Documents");
+}
+
+std::string applicationSupportDirectory() {
+  if (auto v = fromEnv("QH_APP_SUPPORT_DIR"); !v.empty()) return made(v);
+  return made(xdgHome("XDG_DATA_HOME", ".local/share") + "/" + kApplicationId);
+}
+
+std::string databaseDirectory() {
+  if (auto v = fromEnv("QH_DATABASE_DIR"); !v.empty()) return made(v);
+  return made(applicationSupportDirectory() + "/databases");
+}
+
+std::string configDirectory() {
+  if (auto v = fromEnv("QH_CONFIG_DIR"); !v.empty()) return made(v);
+  return made(xdgHome("XDG_CONFIG_HOME", ".config") + "/" + kApplicationId);
+}
+
+}  // namespace platform::dirs
