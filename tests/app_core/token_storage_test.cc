@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "memory_stores.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
@@ -12,41 +13,8 @@ namespace {
 using namespace std::chrono_literals;
 using engine::runUntilComplete;
 
-// A secret store held in memory; `failing` makes every call raise, as a
-// locked or missing keyring would.
-class MemorySecrets : public SecretStore {
- public:
-  std::map<std::string, std::string> values;
-  bool failing = false;
-
-  engine::Task<std::optional<std::string>> read(std::string key) override {
-    if (failing) throw std::runtime_error("keyring unavailable");
-    auto it = values.find(key);
-    if (it == values.end()) co_return std::nullopt;
-    co_return it->second;
-  }
-  engine::Task<void> write(std::string key, std::string value) override {
-    if (failing) throw std::runtime_error("keyring unavailable");
-    values[key] = value;
-    co_return;
-  }
-  engine::Task<void> remove(std::string key) override {
-    if (failing) throw std::runtime_error("keyring unavailable");
-    values.erase(key);
-    co_return;
-  }
-};
-
-class MemoryPrefs : public PlainKeyValues {
- public:
-  std::map<std::string, std::string> values;
-  std::optional<std::string> getString(const std::string& key) override {
-    auto it = values.find(key);
-    if (it == values.end()) return std::nullopt;
-    return it->second;
-  }
-  void remove(const std::string& key) override { values.erase(key); }
-};
+using test_support::MemoryPrefs;
+using test_support::MemorySecrets;
 
 class TokenStorageTest : public ::testing::Test {
  protected:

@@ -1,0 +1,301 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include <fstream>
+
+#include "core/network/api_client.h"
+#include "core/network/format_api_error.h"
+#include "core/storage/token_storage.h"
+#include "engine/async/fake_clock.h"
+#include "engine/async/main_loop.h"
+#include "memory_stores.h"
+#include "tests/support/fake_backend.h"
+
+namespace hub {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::runUntilComplete;
+using testsupport::FakeBackend;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+class ApiClientTest : public ::testing::Test {
+ protected:
+  engine::FakeClock clock;
+  engine::FakeClock::Scope scope{clock};
+  std::shared_ptr<test_support::MemorySecrets> secrets = std::make_shared<test_support::MemorySecrets>();
+  FakeBackend server;
+  std::unique_ptr<ApiClient> api;
+  int sessionCleared = 0;
+
+  void SetUp() override {
+    TokenStorage::use(secrets, nullptr);
+    api = std::make_unique<ApiClient>(server.baseUrl());
+    api->setSessionClearedHandler([this] { ++sessionCleared; });
+  }
+
+  void signIn(std::int64_t accessLifetime, std::int64_t sessionDays = 30) {
+    runUntilComplete(TokenStorage::saveTokens("old-access", accessLifetime, "old-refresh", sessionDays, true));
+  }
+
+  // Answers the refresh with a new pair of tokens.
+  void acceptRefresh() {
+    server.on("POST", "/api/v1/auth/refresh", [](const RecordedRequest& r) {
+      EXPECT_EQ(r.json(), (nlohmann::json{{"refresh_token", "old-refresh"}}));
+      EXPECT_FALSE(r.headers.contains("Authorization"));
+      return Reply::json({{"access_token", "new-access"}, {"refresh_token", "new-refresh"}, {"expires_in", "3600"}});
+    });
+  }
+
+  size_t refreshCount() const { return server.requestsTo("POST", "/api/v1/auth/refresh").size(); }
+
+  bool storedTokensGone() {
+    TokenStorage::use(secrets, nullptr);  // read through to the store, not the caches
+    return !runUntilComplete(TokenStorage::getAccessToken()) && !runUntilComplete(TokenStorage::getRefreshToken());
+  }
+
+  // Runs a request to its end; the error when it failed.
+  std::optional<ApiRequestError> failure(engine::Task<ApiResponse> task) {
+    try {
+      runUntilComplete(task);
+      return std::nullopt;
+    } catch (const ApiRequestError& e) {
+      return e;
+    }
+  }
+};
+
+TEST_F(ApiClientTest, TenConcurrentRequestsNearExpiryShareOneRefresh) {
+  signIn(100);  // 100 s left: within the 300 s margin
+  acceptRefresh();
+  server.onJson("GET", "/api/v1/farmers/farms", nlohmann::json::array());
+  std::vector<engine::Task<ApiResponse>> tasks;
+  for (int i = 0; i < 10; ++i) tasks.push_back(api->get("/farmers/farms"));
+  for (auto& t : tasks) EXPECT_EQ(runUntilComplete(t).statusCode, 200);
+
+  EXPECT_EQ(refreshCount(), 1u);
+  auto gets = server.requestsTo("GET", "/api/v1/farmers/farms");
+  ASSERT_EQ(gets.size(), 10u);
+  for (const auto& r : gets) EXPECT_EQ(r.headers.get("Authorization"), "Bearer new-access");
+  EXPECT_EQ(secrets->values.at("refresh_token"), "new-refresh");
+}
+
+TEST_F(ApiClientTest, JsonHeadersAndBaseAddress) {
+  signIn(3600);
+  server.onJson("POST", "/api/v1/farmers/farms", {{"id", 7}}, 201);
+  auto r = runUntilComplete(api->post("/farmers/farms", nlohmann::json{{"name", "North"}}, {{"page", "1"}}));
+  EXPECT_EQ(r.statusCode, 201);
+  EXPECT_EQ(r.data, (nlohmann::json{{"id", 7}}));
+  const auto& sent = server.requests().back();
+  EXPECT_EQ(sent.headers.get("Accept"), "application/json");
+  EXPECT_EQ(sent.headers.get("Content-Type"), "application/json");
+  EXPECT_EQ(sent.queryParam("page"), "1");
+  EXPECT_EQ(sent.json(), (nlohmann::json{{"name", "North"}}));
+  EXPECT_EQ(refreshCount(), 0u);
+}
+
+TEST_F(ApiClientTest, A401RefreshesOnceAndRepeatsOnceWithTheNewToken) {
+  signIn(3600);
+  acceptRefresh();
+  server.on("GET", "/api/v1/users/me", [](const RecordedRequest& r) {
+    if (r.headers.get("Authorization") == "Bearer new-access") return Reply::json({{"id", 1}});
+    return Reply::json({{"detail", "expired"}}, 401);
+  });
+  auto r = runUntilComplete(api->get("/users/me"));
+  EXPECT_EQ(r.data, (nlohmann::json{{"id", 1}}));
+  EXPECT_EQ(refreshCount(), 1u);
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/users/me").size(), 2u);
+}
+
+TEST_F(ApiClientTest, ASecond401IsPassedOnWithoutAnotherRefresh) {
+  signIn(3600);
+  acceptRefresh();
+  server.onJson("GET", "/api/v1/users/me", {{"detail", "no"}}, 401);
+  auto error = failure(api->get("/users/me"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->statusCode(), 401);
+  EXPECT_EQ(error->kind(), ApiErrorKind::badResponse);
+  EXPECT_EQ(refreshCount(), 1u);
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/users/me").size(), 2u);
+}
+
+TEST_F(ApiClientTest, RefreshAnswerWithoutRefreshTokenClearsTheSessionAndSignsOut) {
+  signIn(3600);
+  server.onJson("POST", "/api/v1/auth/refresh", {{"access_token", "new-access"}});
+  server.onJson("GET", "/api/v1/users/me", {{"detail", "first"}}, 401);
+  auto error = failure(api->get("/users/me"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(formatApiError(*error), "first");
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/users/me").size(), 1u);
+  EXPECT_EQ(sessionCleared, 1);
+  EXPECT_TRUE(storedTokensGone());
+}
+
+TEST_F(ApiClientTest, RefreshFailureKeepsTokensOnlyWhenTheServerWasNotReached) {
+  struct Case {
+    const char* name;
+    int status;  // 0: the connection is dropped
+    bool cleared;
+  };
+  for (const auto& c : {Case{"no network", 0, false}, Case{"server error", 500, false}, Case{"forbidden", 403, true},
+                        Case{"unauthorized", 401, true}}) {
+    SCOPED_TRACE(c.name);
+    signIn(3600);
+    sessionCleared = 0;
+    if (c.status == 0) {
+      server.on("POST", "/api/v1/auth/refresh", [](const RecordedRequest&) { return Reply::dropped(); });
+    } else {
+      server.onJson("POST", "/api/v1/auth/refresh", {{"detail", "no"}}, c.status);
+    }
+    EXPECT_FALSE(runUntilComplete(api->refreshTokens()));
+    EXPECT_EQ(sessionCleared, c.cleared ? 1 : 0);
+    EXPECT_EQ(storedTokensGone(), c.cleared);
+  }
+}
+
+TEST_F(ApiClientTest, ExpiredSessionIsClearedBeforeTheRequestLeaves) {
+  signIn(3600 * 48, 1);
+  clock.advance(24h + 1s);
+  server.onJson("GET", "/api/v1/farmers/farms", nlohmann::json::array());
+  runUntilComplete(api->get("/farmers/farms"));
+  EXPECT_FALSE(server.requests().back().headers.contains("Authorization"));
+  EXPECT_EQ(refreshCount(), 0u);
+  EXPECT_EQ(sessionCleared, 1);
+}
+
+TEST_F(ApiClientTest, SignInPathsSkipRefreshButCarryTheBearer) {
+  signIn(100);  // would need a refresh on any other path
+  acceptRefresh();
+  server.onJson("POST", "/api/v1/auth/login/email", {{"detail", "Invalid credentials"}}, 401);
+  auto error = failure(api->post("/auth/login/email", nlohmann::json{{"email", "a@b.c"}, {"password", "pw"}}));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->statusCode(), 401);
+  EXPECT_EQ(refreshCount(), 0u);
+  EXPECT_EQ(server.requests().back().headers.get("Authorization"), "Bearer old-access");
+  EXPECT_EQ(sessionCleared, 0);
+}
+
+TEST_F(ApiClientTest, A401OnTheRefreshPathClearsTheTokens) {
+  signIn(3600);
+  server.onJson("POST", "/api/v1/auth/refresh", {{"detail", "revoked"}}, 401);
+  EXPECT_TRUE(failure(api->post("/auth/refresh", nlohmann::json{{"refresh_token", "x"}})));
+  EXPECT_EQ(sessionCleared, 1);
+  EXPECT_TRUE(storedTokensGone());
+}
+
+TEST_F(ApiClientTest, ResendVerification401StartsARefresh) {
+  signIn(3600);
+  acceptRefresh();
+  server.onJson("POST", "/api/v1/auth/resend-verification", {{"detail", "no"}}, 401);
+  failure(api->post("/auth/resend-verification", nlohmann::json{{"email", "a@b.c"}}));
+  EXPECT_EQ(refreshCount(), 1u);
+}
+
+TEST_F(ApiClientTest, ErrorTextShownToUsersHoldsNoTokenAndNoBody) {
+  signIn(3600);
+  server.on("POST", "/api/v1/auth/login/email", [](const RecordedRequest&) { return Reply::withStatus(500); });
+  auto error = failure(api->post("/auth/login/email", nlohmann::json{{"password", "s3cret-pw"}}));
+  ASSERT_TRUE(error);
+  // The request is kept for inspection, with its header…
+  EXPECT_EQ(error->request().headers.get("Authorization"), "Bearer old-access");
+  // …but none of it reaches the text.
+  for (const std::string& text : {std::string(error->what()), formatApiError(*error)}) {
+    EXPECT_EQ(text.find("old-access"), std::string::npos) << text;
+    EXPECT_EQ(text.find("s3cret-pw"), std::string::npos) << text;
+  }
+}
+
+TEST_F(ApiClientTest, UnreachableServerIsAConnectionError) {
+  auto gone = std::make_unique<FakeBackend>();
+  const auto address = gone->baseUrl();
+  gone.reset();
+  ApiClient offline(address);
+  auto error = failure(offline.get("/farmers/farms"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), ApiErrorKind::connectionError);
+  EXPECT_FALSE(error->response());
+  EXPECT_NE(formatApiError(*error), "");
+}
+
+TEST_F(ApiClientTest, UploadSendsOneFilePartWithItsName) {
+  signIn(3600);
+  const std::string dir = g_getenv("QH_TEST_TMP") ? g_getenv("QH_TEST_TMP") : g_get_tmp_dir();
+  g_mkdir_with_parents(dir.c_str(), 0700);
+  const std::string file = dir + "/photo.png";
+  std::ofstream(file, std::ios::binary) << "PNGDATA";
+  server.onJson("POST", "/api/v1/upload/image", {{"url", "/uploads/photo.png"}});
+  auto r = runUntilComplete(api->uploadXFile("/upload/image", file));
+  EXPECT_EQ(r.data["url"], "/uploads/photo.png");
+  const auto& sent = server.requests().back();
+  const auto type = sent.headers.get("Content-Type").value_or("");
+  EXPECT_EQ(type.rfind("multipart/form-data; boundary=", 0), 0u) << type;
+  EXPECT_NE(sent.body.find("name=\"file\"; filename=\"photo.png\""), std::string::npos);
+  EXPECT_NE(sent.body.find("PNGDATA"), std::string::npos);
+  EXPECT_EQ(sent.headers.get("Authorization"), "Bearer old-access");
+
+  try {
+    runUntilComplete(api->uploadXFile("/upload/image", dir + "/missing.png"));
+    FAIL() << "no error";
+  } catch (const ApiRequestError&) {
+    FAIL() << "a general error was expected";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Failed to create multipart file: ", 0), 0u) << e.what();
+  }
+}
+
+TEST_F(ApiClientTest, DownloadBytesKeepsTheBodyAsBytes) {
+  signIn(3600);
+  server.on("GET", "/api/v1/accounting/reports/export",
+            [](const RecordedRequest&) { return Reply::bytes(std::string("a,b\n1,2\n"), "text/csv"); });
+  auto r = runUntilComplete(api->downloadBytes("/accounting/reports/export", {{"format", "csv"}}));
+  EXPECT_EQ(std::string(r.bytes.begin(), r.bytes.end()), "a,b\n1,2\n");
+  EXPECT_TRUE(r.data.is_null());
+  EXPECT_EQ(server.requests().back().queryParam("format"), "csv");
+}
+
+struct FormatCase {
+  const char* name;
+  std::optional<nlohmann::json> body;  // nothing: no response at all
+  std::optional<std::string> message;
+  std::string expected;
+};
+
+class FormatApiError : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatApiError, Text) {
+  const auto& c = GetParam();
+  std::optional<ApiResponse> response;
+  if (c.body) {
+    response.emplace();
+    response->statusCode = 422;
+    response->data = *c.body;
+  }
+  ApiRequestError error(platform::http::Request::get("/x"), ApiErrorKind::badResponse, response, c.message);
+  EXPECT_EQ(formatApiError(error), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FormatApiError,
+    ::testing::Values(
+        FormatCase{"detail_list_of_msgs",
+                   nlohmann::json{{"detail", {{{"msg", "field required"}}, {{"msg", "too short"}}}}}, "m",
+                   "field required\ntoo short"},
+        FormatCase{"detail_list_mixed", nlohmann::json{{"detail", {{{"loc", 1}}, "plain"}}}, "m",
+                   "{\"loc\":1}\nplain"},
+        FormatCase{"detail_text", nlohmann::json{{"detail", "Farm not found"}}, "m", "Farm not found"},
+        FormatCase{"detail_other", nlohmann::json{{"detail", 42}}, "m", "42"},
+        FormatCase{"plain_text_body", nlohmann::json("Bad gateway"), "m", "Bad gateway"},
+        FormatCase{"empty_text_body_uses_message", nlohmann::json(""), "timed out", "timed out"},
+        FormatCase{"map_without_detail_uses_message", nlohmann::json{{"error", "x"}}, "boom", "boom"},
+        FormatCase{"nothing_at_all", std::nullopt, std::nullopt, "Request failed"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatApiErrorOther, NonRequestErrorsGiveTheirText) {
+  EXPECT_EQ(formatApiError(std::runtime_error("disk full")), "disk full");
+  EXPECT_EQ(formatApiError(std::make_exception_ptr(std::runtime_error("x"))), "x");
+}
+
+}  // namespace
+}  // namespace hub
