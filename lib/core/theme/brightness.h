@@ -1,0 +1,7 @@
+#pragma once
+
+namespace hub::theme {
+
+enum class Brightness { Light, Dark };
+
+}  // namespace hub::theme
