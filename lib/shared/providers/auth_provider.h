@@ -1,0 +1,41 @@
+#pragma once
+// The authentication state that the router, the root object and most screens
+// watch. So far this holds the state and its two transitions that the app
+// foundation needs; the sign-in operations join it later.
+
+#include <optional>
+#include <string>
+
+#include "platform/state/notifier_provider.h"
+#include "shared/models/user_model.h"
+
+namespace hub {
+
+struct AuthState {
+  std::optional<UserModel> user;
+  bool isAuthenticated = false;
+  bool isLoading = false;
+  std::optional<std::string> error;
+  bool requiresEmailVerification = false;
+  std::optional<std::string> pendingVerificationEmail;
+
+  bool operator==(const AuthState&) const = default;
+};
+
+class AuthNotifier : public platform::Notifier<AuthState> {
+ public:
+  AuthState build() override;
+
+  // Publishes `user` as signed in (a confirmed session or a completed sign-in).
+  void setSignedIn(UserModel user);
+  // The stored session is gone (cleared by the HTTP client after a failed
+  // refresh, or an expired session): publish a fresh signed-out state,
+  // unless the state is signed out already (a sign-in in progress keeps its
+  // loading flag and error).
+  void sessionEnded();
+};
+
+inline const auto authProvider =
+    platform::NotifierProvider<AuthNotifier>([] { return std::make_unique<AuthNotifier>(); }, "authProvider");
+
+}  // namespace hub

@@ -1,0 +1,120 @@
+#include "shared/providers/notification_provider.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "core/network/api_client_provider.h"
+#include "core/storage/token_storage.h"
+#include "shared/providers/auth_provider.h"
+
+namespace hub {
+namespace {
+
+using namespace std::chrono_literals;
+
+int sumOf(const std::map<std::string, int>& counts, std::initializer_list<const char*> types) {
+  int sum = 0;
+  for (const char* t : types) {
+    auto it = counts.find(t);
+    if (it != counts.end()) sum += it->second;
+  }
+  return sum;
+}
+
+int countOf(const nlohmann::json& v) {
+  if (v.is_number_integer()) return v.get<int>();
+  if (v.is_string()) {
+    gint64 out = 0;
+    const auto s = v.get<std::string>();
+    if (!s.empty() && g_ascii_string_to_signed(s.c_str(), 10, G_MININT, G_MAXINT, &out, nullptr)) {
+      return static_cast<int>(out);
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+int NotificationState::unreadMessages() const { return sumOf(unreadByType, {"message_new"}); }
+int NotificationState::unreadFarm() const {
+  return sumOf(unreadByType, {"farm_approved", "farm_rejected", "farm_alert"});
+}
+int NotificationState::unreadMarket() const {
+  return sumOf(unreadByType, {"product_approved", "product_rejected", "product_sold_out", "product_low_stock"});
+}
+int NotificationState::unreadOrders() const {
+  return sumOf(unreadByType, {"order_placed", "order_confirmed", "order_processing", "order_shipped",
+                              "order_delivered", "order_cancelled"});
+}
+int NotificationState::unreadAdmin() const {
+  return sumOf(unreadByType,
+               {"admin_alert", "admin_new_farm", "admin_new_product", "admin_new_order", "admin_flag_submitted"});
+}
+
+NotificationState NotificationState::copyWith(int newTotal, std::optional<std::map<std::string, int>> byType) const {
+  return NotificationState{newTotal, byType ? std::move(*byType) : unreadByType};
+}
+
+NotificationState parseUnreadSummary(const nlohmann::json& body) {
+  NotificationState next;
+  if (body.is_object() && body.contains("by_type") && body["by_type"].is_object()) {
+    for (const auto& [type, value] : body["by_type"].items()) next.unreadByType[type] = countOf(value);
+  }
+  if (body.is_object() && body.contains("total") && !body["total"].is_null()) {
+    if (!body["total"].is_number_integer()) throw std::invalid_argument("total is not an integer");
+    next.total = body["total"].get<int>();
+  }
+  return next;
+}
+
+NotificationNotifier::NotificationNotifier() : alive_(std::make_shared<bool>(true)) {}
+NotificationNotifier::~NotificationNotifier() { *alive_ = false; }
+
+NotificationState NotificationNotifier::build() {
+  if (ref().watch(authProvider).isAuthenticated) {
+    startPolling();
+  } else {
+    stopPolling();
+  }
+  ref().onDispose([this, alive = alive_] {
+    if (*alive) stopPolling();
+  });
+  return NotificationState{};
+}
+
+void NotificationNotifier::startPolling() {
+  stopPolling();
+  auto& clock = engine::Clock::current();
+  periodic_ = clock.periodic(30s, [this] { [](engine::Task<void>) {}(refresh()); });
+  first_ = clock.timer(300ms, [this] { [](engine::Task<void>) {}(refresh()); });
+}
+
+void NotificationNotifier::stopPolling() {
+  periodic_.cancel();
+  first_.cancel();
+}
+
+engine::Task<void> NotificationNotifier::refresh() {
+  auto alive = alive_;
+  std::shared_ptr<ApiClient> api;
+  try {
+    auto token = co_await TokenStorage::getAccessToken();
+    if (!*alive || !mounted() || !token || token->empty()) co_return;
+    api = ref().read(apiClientProvider);
+    auto response = co_await api->get("/notifications/unread-summary");
+    if (!*alive || !mounted()) co_return;
+    setState(parseUnreadSummary(response.data));
+  } catch (...) {
+    // A failed poll keeps the counts shown before.
+  }
+}
+
+void NotificationNotifier::decrementCount() {
+  setState(state().copyWith(std::clamp(state().total - 1, 0, 999999)));
+}
+
+void NotificationNotifier::clearAll() { setState(NotificationState{}); }
+
+}  // namespace hub
