@@ -299,3 +299,26 @@ TEST(FormatApiErrorOther, NonRequestErrorsGiveTheirText) {
 
 }  // namespace
 }  // namespace hub
+
+#include "features/engagement/data/engagement_service.h"
+
+namespace hub {
+namespace {
+
+TEST_F(ApiClientTest, TrackEventSendsOnlyTheGivenFields) {
+  signIn(3600);
+  server.onJson("POST", "/api/v1/engagement/analytics/track", {{"ok", true}});
+  engagement::EngagementService service(std::shared_ptr<ApiClient>(api.get(), [](ApiClient*) {}));
+  runUntilComplete(service.trackEvent("app_open", std::nullopt, "mobile"));
+  runUntilComplete(service.trackEvent("quick_log", nlohmann::json{{"farm_id", 3}}));
+  auto sent = server.requestsTo("POST", "/api/v1/engagement/analytics/track");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].json(), (nlohmann::json{{"event_name", "app_open"}, {"platform", "mobile"}}));
+  EXPECT_EQ(sent[1].json(), (nlohmann::json{{"event_name", "quick_log"}, {"metadata", {{"farm_id", 3}}}}));
+
+  server.onJson("POST", "/api/v1/engagement/analytics/track", {{"detail", "down"}}, 503);
+  EXPECT_THROW(runUntilComplete(service.trackEvent("app_open")), ApiRequestError);
+}
+
+}  // namespace
+}  // namespace hub

@@ -1,0 +1,73 @@
+#include "core/utils/file_save_utils.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+#include "platform/dirs/user_dirs.h"
+
+namespace hub {
+namespace {
+
+std::runtime_error fileError(const std::string& what, const std::string& path, int err) {
+  return std::runtime_error(what + " " + path + ": " + g_strerror(err));
+}
+
+// Opens a new file, never an existing one: O_EXCL closes the gap between
+// looking for a free name and taking it.
+int createFresh(const std::string& dir, const std::string& name, std::string& path) {
+  const auto dot = name.rfind('.');
+  const bool hasExt = dot != std::string::npos && dot > 0;
+  const std::string stem = hasExt ? name.substr(0, dot) : name;
+  const std::string ext = hasExt ? name.substr(dot) : "";
+  for (int n = 0; n < 10000; ++n) {
+    path = dir + "/" + (n == 0 ? name : stem + "_" + std::to_string(n) + ext);
+    int fd = g_open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) throw fileError("Cannot create", path, errno);
+  }
+  throw std::runtime_error("Cannot find a free file name for " + name + " in " + dir);
+}
+
+}  // namespace
+
+std::string safeFileName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    const bool ok = g_ascii_isalnum(c) || c == '_' || c == '.' || c == '-';
+    if (!ok) c = '_';
+  }
+  return out;
+}
+
+engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName) {
+  const std::string dir = platform::dirs::documentsDirectory();
+  std::string safe = safeFileName(fileName);
+  // "." and ".." survive the character rule but are not file names.
+  if (safe.empty() || safe == "." || safe == "..") safe = "_" + safe;
+  std::string path;
+  const int fd = createFresh(dir, safe, path);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      g_unlink(path.c_str());
+      throw fileError("Cannot write", path, err);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd) != 0 || close(fd) != 0) {
+    const int err = errno;
+    throw fileError("Cannot flush", path, err);
+  }
+  co_return path;
+}
+
+}  // namespace hub

@@ -1,0 +1,21 @@
+#pragma once
+// Saving exported bytes into the user's documents directory.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/async/task.h"
+
+namespace hub {
+
+// Every character but letters, digits, "_", "." and "-" becomes "_".
+std::string safeFileName(const std::string& name);
+
+// Writes the bytes to documents dir + "/" + the safe name and returns the
+// path. An existing file is never replaced: the name gets a numeric suffix
+// before its extension ("report_2025-01-05_1.csv"), so two exports of one day
+// both survive. Raises the file system's error.
+engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName);
+
+}  // namespace hub

@@ -1,0 +1,34 @@
+#pragma once
+// EngagementService: the engagement endpoints. So far the analytics event
+// that the root object records.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "platform/state/provider.h"
+
+namespace hub::engagement {
+
+class EngagementService {
+ public:
+  explicit EngagementService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // POST "/engagement/analytics/track" {"event_name", "metadata"?, "platform"?};
+  // raises the client's error.
+  engine::Task<void> trackEvent(std::string eventName, std::optional<nlohmann::json> metadata = std::nullopt,
+                                std::optional<std::string> platform = std::nullopt);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref);
+
+inline const auto engagementServiceProvider =
+    platform::Provider<std::shared_ptr<EngagementService>>(createEngagementService, "engagementServiceProvider");
+
+}  // namespace hub::engagement

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/utils/file_save_utils.h"
+#include "core/utils/format_utils.h"
+#include "core/utils/local_image_exists.h"
+#include "core/utils/url_launch_utils.h"
+#include "engine/async/main_loop.h"
+#include "engine/embed/channel_error.h"
+#include "engine/embed/messenger.h"
+
+namespace hub {
+namespace {
+
+using engine::runUntilComplete;
+
+std::string scratch(const std::string& leaf) {
+  const char* tmp = g_getenv("QH_TEST_TMP");
+  std::string dir = std::string(tmp ? tmp : g_get_tmp_dir()) + "/" + leaf;
+  g_mkdir_with_parents(dir.c_str(), 0700);
+  return dir;
+}
+
+std::string contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(SaveBytesToFile, UnsafeCharactersBecomeUnderscoresDirectlyInDocuments) {
+  const auto docs = scratch("docs-safe");
+  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  const auto path = runUntilComplete(saveBytesToFile(bytes("a,b\n"), "farm report/2025.csv"));
+  EXPECT_EQ(path, docs + "/farm_report_2025.csv");
+  EXPECT_EQ(contents(path), "a,b\n");
+}
+
+TEST(SaveBytesToFile, ASecondExportOfTheSameNameKeepsTheFirst) {
+  const auto docs = scratch("docs-suffix");
+  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  const auto first = runUntilComplete(saveBytesToFile(bytes("first"), "invoices_2025-01-05.csv"));
+  const auto second = runUntilComplete(saveBytesToFile(bytes("second"), "invoices_2025-01-05.csv"));
+  const auto third = runUntilComplete(saveBytesToFile(bytes("third"), "invoices_2025-01-05.csv"));
+  const auto bare = runUntilComplete(saveBytesToFile(bytes("x"), "package"));
+  const auto bare2 = runUntilComplete(saveBytesToFile(bytes("y"), "package"));
+  EXPECT_EQ(first, docs + "/invoices_2025-01-05.csv");
+  EXPECT_EQ(second, docs + "/invoices_2025-01-05_1.csv");
+  EXPECT_EQ(third, docs + "/invoices_2025-01-05_2.csv");
+  EXPECT_EQ(bare2, docs + "/package_1");
+  EXPECT_EQ(contents(first), "first");
+  EXPECT_EQ(contents(second), "second");
+  EXPECT_EQ(contents(bare), "x");
+}
+
+TEST(SaveBytesToFile, FileSystemErrorsReachTheCaller) {
+  const auto docs = scratch("docs-readonly");
+  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  g_chmod(docs.c_str(), 0500);
+  if (g_access((docs + "/.").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
+  EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), "a.csv")), std::runtime_error);
+  g_chmod(docs.c_str(), 0700);
+}
+
+TEST(FormatMwkAmount, FixedDecimalsWithoutGrouping) {
+  EXPECT_EQ(formatMwkAmount(1234.5), "MWK 1234.50");
+  EXPECT_EQ(formatMwkAmount(1234567.891, 0), "MWK 1234568");
+  EXPECT_EQ(formatMwkAmount(0.0), "MWK 0.00");
+  EXPECT_EQ(formatMwkAmount(std::nullopt), "—");
+}
+
+TEST(FormatUtcCalendarDate, ShowsTheUtcDayInAnyZone) {
+  // Late evening UTC is the next morning east of UTC.
+  const auto stamp = platform::DateTime::utc(2025, 1, 5, 23, 30);
+  EXPECT_EQ(formatUtcCalendarDate(stamp), "Jan 5, 2025");
+  EXPECT_EQ(formatUtcCalendarDate(stamp.toLocal()), "Jan 5, 2025");
+  EXPECT_EQ(formatUtcCalendarDate(platform::DateTime::utc(2025, 1, 6, 0, 10).toLocal()), "Jan 6, 2025");
+}
+
+TEST(LocalImageExists, TestsThePath) {
+  const auto file = scratch("img") + "/a.png";
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(localImageExists(file));
+  EXPECT_FALSE(localImageExists(file + ".missing"));
+  EXPECT_FALSE(localImageExists(""));
+}
+
+TEST(LaunchExternalUrl, OpensOnlyWebMailPhoneAndTextLinks) {
+  std::vector<std::string> opened;
+  engine::Messenger::ScopedHandler launcher("quorvel_hub/url_launcher",
+                                            [&](engine::MethodCall call) -> engine::Task<nlohmann::json> {
+                                              EXPECT_EQ(call.method, "launch");
+                                              opened.push_back(call.args["url"].get<std::string>());
+                                              co_return true;
+                                            });
+  struct Case {
+    const char* url;
+    bool opens;
+  };
+  for (const auto& c : {Case{"  https://quorvel.example/update  ", true}, Case{"http://a.example", true},
+                        Case{"mailto:help@quorvel.example", true}, Case{"tel:+265991234567", true},
+                        Case{"sms:+265991234567", true}, Case{"HTTPS://A.EXAMPLE", true},
+                        Case{"www.quorvel.example", false}, Case{"", false}, Case{"javascript:alert(1)", false},
+                        Case{"file:///etc/passwd", false}, Case{"data:text/html,x", false},
+                        Case{"quorvelhub://home", false}}) {
+    opened.clear();
+    EXPECT_EQ(runUntilComplete(launchExternalUrl(c.url)), c.opens) << c.url;
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;
+  }
+}
+
+TEST(LaunchExternalUrl, LauncherFailureGivesFalse) {
+  engine::Messenger::ScopedHandler launcher("quorvel_hub/url_launcher",
+                                            [](engine::MethodCall) -> engine::Task<nlohmann::json> {
+                                              throw engine::ChannelError("launch_failed", "no handler for https");
+                                              co_return nullptr;
+                                            });
+  EXPECT_FALSE(runUntilComplete(launchExternalUrl("https://a.example")));
+}
+
+}  // namespace
+}  // namespace hub
