@@ -19,10 +19,14 @@ namespace {
 
 using engine::runUntilComplete;
 
+// A new empty directory for each call.
 std::string scratch(const std::string& leaf) {
   const char* tmp = g_getenv("QH_TEST_TMP");
-  std::string dir = std::string(tmp ? tmp : g_get_tmp_dir()) + "/" + leaf;
-  g_mkdir_with_parents(dir.c_str(), 0700);
+  const std::string base = tmp ? tmp : g_get_tmp_dir();
+  g_mkdir_with_parents(base.c_str(), 0700);
+  gchar* made = g_mkdtemp_full(g_build_filename(base.c_str(), (leaf + "-XXXXXX").c_str(), nullptr), 0700);
+  std::string dir = made;
+  g_free(made);
   return dir;
 }
 
@@ -61,12 +65,9 @@ TEST(SaveBytesToFile, ASecondExportOfTheSameNameKeepsTheFirst) {
 }
 
 TEST(SaveBytesToFile, FileSystemErrorsReachTheCaller) {
-  const auto docs = scratch("docs-readonly");
+  const auto docs = scratch("docs-error");
   g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
-  g_chmod(docs.c_str(), 0500);
-  if (g_access((docs + "/.").c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore permissions";
-  EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), "a.csv")), std::runtime_error);
-  g_chmod(docs.c_str(), 0700);
+  EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), std::string(300, 'a') + ".csv")), std::runtime_error);
 }
 
 TEST(FormatMwkAmount, FixedDecimalsWithoutGrouping) {
