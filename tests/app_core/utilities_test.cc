@@ -67,7 +67,9 @@ TEST(SaveBytesToFile, ASecondExportOfTheSameNameKeepsTheFirst) {
 TEST(SaveBytesToFile, FileSystemErrorsReachTheCaller) {
   const auto docs = scratch("docs-error");
   g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
-  EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), std::string(300, 'a') + ".csv")), std::runtime_error);
+  std::string tooLong(300, 'a');  // longer than a file name may be
+  tooLong.append(".csv");
+  EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), tooLong)), std::runtime_error);
 }
 
 TEST(FormatMwkAmount, FixedDecimalsWithoutGrouping) {
