@@ -310,19 +310,26 @@ Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std
 
   auto interceptors = self->interceptors;
   for (auto& i : interceptors) {
-    if (i.onRequest) req = co_await i.onRequest(req);
+    if (!i.onRequest) continue;
+    // Named tasks throughout: GCC 12 may keep temporaries of a co_await
+    // expression on the stack, where they do not survive the suspension.
+    auto changed = i.onRequest(req);
+    req = co_await changed;
   }
 
   std::optional<HttpError> failure;
   try {
     auto url = buildUrl(self->options.baseUrl, req.path, req.query);
-    Response response = co_await transfer(self->session, url, req, download);
+    auto exchange = transfer(self->session, url, req, download);
+    Response response = co_await exchange;
     if (!accepted(req, response.status)) {
       auto reason = response.reason;
       throw HttpError(HttpErrorKind::Status, req, std::move(response), reason);
     }
     for (auto& i : interceptors) {
-      if (i.onResponse) response = co_await i.onResponse(std::move(response));
+      if (!i.onResponse) continue;
+      auto handled = i.onResponse(std::move(response));
+      response = co_await handled;
     }
     co_return response;
   } catch (const HttpError& e) {
@@ -331,11 +338,13 @@ Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std
 
   for (auto& i : interceptors) {
     if (!i.onError) continue;
-    std::optional<Request> again = co_await i.onError(*failure);
+    auto decision = i.onError(*failure);
+    std::optional<Request> again = co_await decision;
     if (!again) continue;
     if (req.attempt > 0) break;
     again->attempt = req.attempt + 1;
-    co_return co_await pipeline(self, std::move(*again), download);
+    auto repeat = pipeline(self, std::move(*again), download);
+    co_return co_await repeat;
   }
   throw *failure;
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/async/clock.h"
 #include "engine/async/main_loop.h"
 #include "tests/support/fake_backend.h"
 
@@ -221,7 +222,8 @@ TEST_F(HttpClientTest, ErrorInterceptorRetriesOnceWithAFreshToken) {
   int refreshes = 0;
   client.addInterceptor({
       .onRequest = [&](Request req) -> Task<Request> {
-        co_await engine::ready();
+        auto upkeep = engine::Clock::current().delay(std::chrono::milliseconds(1));  // a real suspension
+        co_await upkeep;
         req.headers.set("Authorization", "Bearer " + token);
         co_return req;
       },

@@ -1,0 +1,40 @@
+#pragma once
+// SqlExecutor: synchronous access to an open connection, handed to code that
+// runs on the database's worker thread (onCreate/onUpgrade, transactions,
+// batches). Never keep it beyond the callback it was given to. Every method
+// throws SqliteError.
+
+#include <cstdint>
+#include <string>
+
+#include "platform/sqlite/sql_statement.h"
+
+struct sqlite3;
+
+namespace platform::sqlite {
+
+class SqlExecutor {
+ public:
+  explicit SqlExecutor(sqlite3* db) : db_(db) {}
+
+  ExecResult rawExecute(const std::string& sql, const Args& args = {});
+  Rows rawQuery(const std::string& sql, const Args& args = {});
+  // Runs several ;-separated statements without parameters (schema scripts).
+  void executeScript(const std::string& sql);
+
+  Rows query(const std::string& table, const QueryOptions& options = {});
+  // The new row's rowid; 0 when Ignore skipped the row.
+  std::int64_t insert(const std::string& table, const Row& values,
+                      ConflictAlgorithm conflict = ConflictAlgorithm::Abort);
+  // The number of rows changed.
+  std::int64_t update(const std::string& table, const Row& values, const std::string& where = {},
+                      const Args& whereArgs = {}, ConflictAlgorithm conflict = ConflictAlgorithm::Abort);
+  std::int64_t del(const std::string& table, const std::string& where = {}, const Args& whereArgs = {});
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  sqlite3* db_;
+};
+
+}  // namespace platform::sqlite

@@ -1,0 +1,183 @@
+#include "platform/sqlite/database.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/async/clock.h"
+#include "engine/async/main_loop.h"
+
+namespace platform::sqlite {
+namespace {
+
+using engine::runUntilComplete;
+namespace fs = std::filesystem;
+
+std::string scratchFile(const std::string& name) {
+  const char* root = std::getenv("QH_TEST_TMP");
+  fs::path dir = fs::path(root ? root : fs::temp_directory_path().string()) / "sqlite";
+  fs::create_directories(dir);
+  fs::remove(dir / name);
+  return (dir / name).string();
+}
+
+const char* kSchema = "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT UNIQUE, price REAL, data BLOB)";
+
+std::shared_ptr<Database> openItems(const std::string& name) {
+  return runUntilComplete(Database::open(scratchFile(name), {.version = 1, .onCreate = [](SqlExecutor& ex) {
+                                                               ex.rawExecute(kSchema);
+                                                             }}));
+}
+
+TEST(Database, ValuesComeBackWithTheirTypes) {
+  auto db = openItems("types.db");
+  Value blob = Value::binary({0, 1, 255});
+  runUntilComplete(db->insert("items", {{"id", 1}, {"name", "egg"}, {"price", 2.5}, {"data", blob}}));
+  runUntilComplete(db->insert("items", {{"id", 2}, {"name", nullptr}, {"price", true}}));
+  auto rows = runUntilComplete(db->query("items", {.orderBy = "id"}));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0], (Row{{"id", 1}, {"name", "egg"}, {"price", 2.5}, {"data", blob}}));
+  EXPECT_TRUE(rows[0]["id"].is_number_integer());
+  EXPECT_TRUE(rows[0]["price"].is_number_float());
+  EXPECT_EQ(rows[1], (Row{{"id", 2}, {"name", nullptr}, {"price", 1}, {"data", nullptr}}));
+
+  // Hostile text is stored as text, never run.
+  runUntilComplete(db->rawExecute("UPDATE items SET name = ? WHERE id = ?", {"x'; DROP TABLE items; --", 2}));
+  auto named = runUntilComplete(db->rawQuery("SELECT name FROM items WHERE id = ?", {2}));
+  EXPECT_EQ(named.at(0)["name"], "x'; DROP TABLE items; --");
+  EXPECT_THROW(runUntilComplete(db->rawQuery("SELECT ?", {Value::object()})), SqliteError);
+}
+
+TEST(Database, HelpersAndConflictAlgorithms) {
+  auto db = openItems("helpers.db");
+  EXPECT_EQ(runUntilComplete(db->insert("items", {{"name", "a"}, {"price", 1.0}})), 1);
+  EXPECT_EQ(runUntilComplete(db->insert("items", {{"name", "b"}, {"price", 2.0}})), 2);
+  try {
+    runUntilComplete(db->insert("items", {{"name", "a"}}));
+    FAIL() << "duplicate accepted";
+  } catch (const SqliteError& e) {
+    EXPECT_EQ(e.primaryCode(), 19);  // SQLITE_CONSTRAINT
+    EXPECT_EQ(e.code(), 2067);       // SQLITE_CONSTRAINT_UNIQUE
+  }
+  EXPECT_EQ(runUntilComplete(db->insert("items", {{"name", "a"}, {"price", 9.0}}, ConflictAlgorithm::Ignore)), 0);
+  runUntilComplete(db->insert("items", {{"id", 1}, {"name", "a"}, {"price", 3.0}}, ConflictAlgorithm::Replace));
+  EXPECT_EQ(runUntilComplete(db->update("items", {{"price", 4.0}}, "name = ?", {"b"})), 1);
+  auto rows = runUntilComplete(
+      db->query("items", {.columns = {"name", "price"}, .where = "price > ?", .whereArgs = {2.5},
+                          .orderBy = "price DESC", .limit = 1}));
+  EXPECT_EQ(rows, (Rows{{{"name", "b"}, {"price", 4.0}}}));
+  EXPECT_EQ(runUntilComplete(db->del("items", "name = ?", {"a"})), 1);
+  EXPECT_EQ(runUntilComplete(db->rawQuery("SELECT COUNT(*) AS n FROM items")).at(0)["n"], 1);
+}
+
+TEST(Database, TenThousandInsertsInOneTransaction) {
+  auto db = openItems("bulk.db");
+  auto count = runUntilComplete(db->transaction([](SqlExecutor& ex) {
+    for (int i = 0; i < 10000; ++i) ex.insert("items", {{"name", "item " + std::to_string(i)}, {"price", i * 0.5}});
+    return ex.rawQuery("SELECT COUNT(*) AS n FROM items").at(0)["n"].get<int>();
+  }));
+  EXPECT_EQ(count, 10000);
+  EXPECT_EQ(runUntilComplete(db->rawQuery("SELECT SUM(price) AS s FROM items")).at(0)["s"], 0.5 * 9999 * 10000 / 2);
+}
+
+TEST(Database, FailuresInsideATransactionOrBatchRollItBack) {
+  auto db = openItems("rollback.db");
+  runUntilComplete(db->insert("items", {{"name", "kept"}}));
+  auto thrown = db->transaction([](SqlExecutor& ex) {
+    ex.insert("items", {{"name", "lost"}});
+    ex.del("items", "name = ?", {"kept"});
+    throw std::runtime_error("stop");
+  });
+  EXPECT_THROW(runUntilComplete(thrown), std::runtime_error);
+
+  Batch batch;
+  batch.insert("items", {{"name", "lost too"}});
+  batch.insert("items", {{"name", "kept"}});  // violates UNIQUE
+  EXPECT_THROW(runUntilComplete(db->commitBatch(batch)), SqliteError);
+
+  auto names = runUntilComplete(db->rawQuery("SELECT name FROM items"));
+  EXPECT_EQ(names, (Rows{{{"name", "kept"}}}));
+
+  Batch good;
+  good.insert("items", {{"name", "new"}});
+  good.update("items", {{"price", 1.5}}, "name = ?", {"new"});
+  good.rawQuery("SELECT name, price FROM items WHERE name = ?", {"new"});
+  auto results = runUntilComplete(db->commitBatch(good));
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_EQ(results[1], 1);
+  EXPECT_EQ(results[2], Value::array({{{"name", "new"}, {"price", 1.5}}}));
+}
+
+TEST(Database, ResultsArriveInOrderAndTheLoopKeepsRunning) {
+  auto db = openItems("long.db");
+  int ticks = 0;
+  auto timer = engine::Clock::current().periodic(std::chrono::milliseconds(5), [&] { ++ticks; });
+  std::vector<int> order;
+  // The closures outlive the coroutines that run in them, and no temporary
+  // lives across a co_await (GCC 12 keeps such temporaries on the stack).
+  auto runLong = [&]() -> engine::Task<void> {
+    auto sum = db->rawQuery(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000000) SELECT SUM(x) FROM n");
+    co_await sum;
+    order.push_back(1);
+  };
+  auto runQuick = [&]() -> engine::Task<void> {
+    auto one = db->rawQuery("SELECT 1");
+    co_await one;
+    order.push_back(2);
+  };
+  auto longQuery = runLong();
+  auto quick = runQuick();
+  runUntilComplete(longQuery);
+  runUntilComplete(quick);
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+  EXPECT_GT(ticks, 2) << "the main loop stalled while the query ran";
+}
+
+TEST(Database, SchemaVersionsRunCreateThenUpgradeInsideOneTransaction) {
+  auto path = scratchFile("versions.db");
+  std::vector<std::string> calls;
+  OpenOptions v1{.version = 1, .onCreate = [&](SqlExecutor& ex) {
+                   calls.push_back("create");
+                   ex.rawExecute("CREATE TABLE farms (id TEXT PRIMARY KEY)");
+                 }};
+  {
+    auto db = runUntilComplete(Database::open(path, v1));
+    EXPECT_EQ(runUntilComplete(db->rawQuery("PRAGMA user_version")).at(0)["user_version"], 1);
+    // A second open of the same path while it is open is the same connection.
+    EXPECT_EQ(runUntilComplete(Database::open(path, v1)), db);
+  }
+
+  OpenOptions failing{.version = 3, .onUpgrade = [&](SqlExecutor& ex, int from, int to) {
+                        calls.push_back("upgrade " + std::to_string(from) + "->" + std::to_string(to));
+                        ex.rawExecute("ALTER TABLE farms ADD COLUMN logo_url TEXT");
+                        ex.rawExecute("CREATE TABLE broken (");
+                      }};
+  EXPECT_THROW(runUntilComplete(Database::open(path, failing)), SqliteError);
+
+  OpenOptions v2{.version = 2, .onUpgrade = [&](SqlExecutor& ex, int from, int to) {
+                   calls.push_back("upgrade " + std::to_string(from) + "->" + std::to_string(to));
+                   ex.rawExecute("ALTER TABLE farms ADD COLUMN logo_url TEXT");
+                 }};
+  auto db = runUntilComplete(Database::open(path, v2));
+  EXPECT_EQ(runUntilComplete(db->rawQuery("PRAGMA user_version")).at(0)["user_version"], 2);
+  auto columns = runUntilComplete(db->rawQuery("SELECT name FROM pragma_table_info('farms')"));
+  EXPECT_EQ(columns.size(), 2u);  // the failed upgrade's column was rolled back
+  EXPECT_EQ(calls, (std::vector<std::string>{"create", "upgrade 1->3", "upgrade 1->2"}));
+
+  runUntilComplete(db->close());
+  EXPECT_FALSE(db->isOpen());
+  EXPECT_THROW(runUntilComplete(db->rawQuery("SELECT 1")), SqliteError);
+}
+
+TEST(Database, DamagedFileFailsTheOpen) {
+  auto path = scratchFile("damaged.db");
+  {
+    std::ofstream(path) << std::string(8192, 'x');
+  }
+  EXPECT_THROW(runUntilComplete(Database::open(path, {.version = 1})), SqliteError);
+}
+
+}  // namespace
+}  // namespace platform::sqlite
