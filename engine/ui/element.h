@@ -31,6 +31,7 @@ class ScrollController;
 class PageController;
 class TabController;
 class FormController;
+struct ThemeData;
 
 class Element : public BuildContext {
  public:
@@ -59,6 +60,10 @@ class Element : public BuildContext {
 
   void markNeedsBuild();
   bool dirty() const { return dirty_; }
+  // Expires when the element leaves the tree.
+  std::weak_ptr<void> lifeToken();
+  // Nearest ancestor primitive of `kind` (through modal routes to their opener).
+  PrimitiveElement* ancestorPrimitive(PrimitiveKind kind);
 
   // ---- engine internals ----
   virtual void mount(Element* parent);
@@ -84,6 +89,7 @@ class Element : public BuildContext {
   bool dirty_ = false;
   bool inDirtyList_ = false;
   std::vector<InheritedElement*> dependencies_;
+  std::shared_ptr<int> life_;
 
   friend class ComponentTree;
   friend class InheritedElement;
@@ -132,6 +138,20 @@ class PrimitiveElement final : public Element {
   // The text a reader sees on this primitive (text, button label, field text, chip label ...).
   std::string visibleText() const;
   std::string semanticLabel() const;
+  // Every text the primitive itself draws (label, hint, helper, error,
+  // counter of a field; tab and destination labels ...): what finders match.
+  std::vector<std::string> shownTexts() const;
+  // Labels of the choosable items drawn from props (tabs, destinations,
+  // segments, steps); selectIndex(i) chooses item i.
+  std::vector<std::string> itemLabels() const;
+  // Whether item i (of itemLabels) is the selected one.
+  bool itemSelected(int i) const;
+  // Chips, radios, list tiles, switches/check boxes that are on.
+  bool selected() const;
+  // Slider, rating and progress values (0 when none).
+  double value() const;
+  // TabView with keepAlive: whether tab i is to be built (records the current one).
+  bool keepTab(int i, bool current);
   TextEditingController* textController() const;
   FocusNode* focusNode() const;
   ScrollController* scrollController() const;
@@ -194,6 +214,7 @@ class PrimitiveElement final : public Element {
   void rebuild() override;
   void unmount() override;
   void relistRenderChildren();
+  const ThemeData& theme();  // the nearest theme (no dependency); for renderers
   void validate();  // text field in a form
   void resetField();
   void setHandle(std::unique_ptr<NativeHandle> h) { handle_ = std::move(h); }

@@ -3,6 +3,7 @@
 // they were added. ListenableBuilder rebuilds its subtree on each change.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/ui/component.h"
@@ -20,6 +21,9 @@ class ChangeNotifier {
   ListenerId addListener(std::function<void()> fn);
   void removeListener(ListenerId id);
   bool hasListeners() const;
+  // Expires when the notifier is destroyed: holders of a raw pointer check it
+  // before calling removeListener.
+  std::weak_ptr<void> lifeToken() const { return token_; }
 
  protected:
   void notifyListeners();
@@ -31,6 +35,7 @@ class ChangeNotifier {
   };
   std::vector<Entry> listeners_;
   ListenerId next_ = 1;
+  std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
 // Rebuilds `builder` whenever `listenable` notifies.

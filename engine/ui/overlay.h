@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class ComponentTree;
+class Element;
 class PrimitiveElement;
 
 // ---- page stack -----------------------------------------------------------
@@ -45,7 +47,7 @@ struct PageStackProps {
 };
 Node PageStack(PageStackProps props);
 
-// A handle on the innermost route around a context: a modal route or a page.
+// A handle on the routes around a context (use it at once; do not keep it).
 class Navigator {
  public:
   static Navigator of(BuildContext& context);
@@ -60,7 +62,8 @@ class Navigator {
   bool maybePop();
 
  private:
-  explicit Navigator(PrimitiveElement* at) : at_(at) {}
+  Navigator(ComponentTree* tree, PrimitiveElement* stack) : tree_(tree), at_(stack) {}
+  ComponentTree* tree_;
   PrimitiveElement* at_;
 };
 
@@ -80,6 +83,10 @@ struct ModalRouteProps {
   std::string semanticLabel;
   Callback onDismiss;  // barrier tap / Escape: the engine resolves the route with nothing
   Node child;
+  // The element that opened the route: inherited data (theme, providers) is
+  // looked up from there, as if the route were built in its place.
+  Element* opener = nullptr;
+  std::weak_ptr<void> openerAlive;
 };
 
 struct DialogOptions {

@@ -111,5 +111,7 @@ const P& propsOf(const Primitive& p) {
 
 // The empty primitive: shows nothing, takes no space.
 Node Empty();
+// One shared empty node (what an absent child becomes).
+const Node& emptyNode();
 
 }  // namespace engine

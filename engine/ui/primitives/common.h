@@ -41,6 +41,8 @@ struct Semantics {
   friend bool operator==(const Semantics&, const Semantics&) = default;
 };
 
+enum class TextAlign { Start, Center, End, Justify };
+
 enum class MouseCursor { Default, Pointer, Text, Grab, Forbidden };
 
 }  // namespace engine

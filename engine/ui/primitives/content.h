@@ -12,7 +12,6 @@ typedef struct _cairo cairo_t;
 
 namespace engine {
 
-enum class TextAlign { Start, Center, End, Justify };
 enum class TextOverflow { Clip, Ellipsis, Fade, Visible };
 
 struct TextSpan {

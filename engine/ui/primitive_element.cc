@@ -1,0 +1,657 @@
+// PrimitiveElement: children by slot, controllers it creates or follows,
+// and what it shows beyond its props. Input events are in primitive_events.cc.
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/ui/component_tree.h"
+#include "engine/ui/element.h"
+#include "engine/ui/focus_node.h"
+#include "engine/ui/form_controller.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/page_controller.h"
+#include "engine/ui/primitive_element_owned.h"
+#include "engine/ui/primitives/chrome.h"
+#include "engine/ui/primitives/layout.h"
+#include "engine/ui/primitives/scrolling.h"
+#include "engine/ui/scroll_controller.h"
+#include "engine/ui/tab_controller.h"
+#include "engine/ui/text_editing_controller.h"
+#include "engine/ui/theme_data.h"
+
+namespace engine {
+
+namespace {
+
+struct Collector final : ChildSink {
+  explicit Collector(PrimitiveElement& e) : el(e) {}
+  void add(Slot slot, const Node& node) override { items.emplace_back(slot, node); }
+  PrimitiveElement& element() override { return el; }
+  PrimitiveElement& el;
+  std::vector<std::pair<Slot, Node>> items;
+};
+
+struct SlotKey {
+  Slot slot;
+  Key key;
+  bool operator==(const SlotKey&) const = default;
+};
+struct SlotKeyHash {
+  size_t operator()(const SlotKey& k) const { return k.key.hash() * 131 + size_t(k.slot); }
+};
+
+bool usesTabController(PrimitiveKind k) { return k == PrimitiveKind::TabBar || k == PrimitiveKind::TabView; }
+
+bool usesScrollController(PrimitiveKind k) {
+  return k == PrimitiveKind::Scroll || k == PrimitiveKind::List || k == PrimitiveKind::Grid ||
+         k == PrimitiveKind::CollapsingHeader || k == PrimitiveKind::DraggableSheet;
+}
+
+ScrollController* scrollControllerProp(const PrimitiveElement& e) {
+  switch (e.primitiveKind()) {
+    case PrimitiveKind::Scroll:
+      return e.props<ScrollProps>().controller;
+    case PrimitiveKind::List:
+      return e.props<ListProps>().controller;
+    case PrimitiveKind::Grid:
+      return e.props<GridProps>().controller;
+    case PrimitiveKind::CollapsingHeader:
+      return e.props<CollapsingHeaderProps>().controller;
+    default:
+      return nullptr;
+  }
+}
+
+FocusNode* focusNodeProp(const PrimitiveElement& e) {
+  switch (e.primitiveKind()) {
+    case PrimitiveKind::TextField:
+      return e.props<TextFieldProps>().focusNode;
+    case PrimitiveKind::Button:
+      return e.props<ButtonProps>().focusNode;
+    case PrimitiveKind::Focus:
+      return e.props<FocusProps>().focusNode;
+    default:
+      return nullptr;
+  }
+}
+
+bool autofocusProp(const PrimitiveElement& e) {
+  switch (e.primitiveKind()) {
+    case PrimitiveKind::TextField:
+      return e.props<TextFieldProps>().autofocus;
+    case PrimitiveKind::Button:
+      return e.props<ButtonProps>().autofocus;
+    case PrimitiveKind::Focus:
+      return e.props<FocusProps>().autofocus;
+    default:
+      return false;
+  }
+}
+
+int tabCount(const PrimitiveElement& e) {
+  if (e.primitiveKind() == PrimitiveKind::TabBar) return int(e.props<TabBarProps>().tabs.size());
+  return int(e.props<TabViewProps>().children.size());
+}
+
+}  // namespace
+
+PrimitiveElement::PrimitiveElement(const Node& node, ComponentTree& tree) : Element(node, tree) {}
+
+PrimitiveElement::~PrimitiveElement() = default;
+
+PrimitiveElement* PrimitiveElement::primitiveParent() const {
+  for (Element* e = parent_; e; e = e->parent_)
+    if (e->kind() == ComponentKind::Primitive) return static_cast<PrimitiveElement*>(e);
+  return nullptr;
+}
+
+void PrimitiveElement::forEachChild(const std::function<void(Element&)>& fn) {
+  for (auto& c : children_) fn(*c.element);
+}
+
+const ThemeData& PrimitiveElement::theme() { return Theme::of(*this); }
+
+// ---- lifecycle -------------------------------------------------------------------
+
+void PrimitiveElement::mount(Element* parent) {
+  Element::mount(parent);
+  owned_ = std::make_unique<Owned>();
+  if (primitiveKind() == PrimitiveKind::DraggableSheet) sheetExtent_ = props<DraggableSheetProps>().initial;
+  if (primitiveKind() == PrimitiveKind::List) builtItems_ = std::min(props<ListProps>().itemCount, props<ListProps>().initialItems);
+  if (primitiveKind() == PrimitiveKind::Grid) {
+    const auto& g = props<GridProps>();
+    builtItems_ = g.scrollable ? std::min(g.itemCount, 60) : g.itemCount;
+  }
+  attachControllers(nullptr);
+  if (primitiveKind() == PrimitiveKind::TextField) {
+    if (auto* scope = find<FormScope>(); scope && scope->controller) {
+      form_ = scope->controller;
+      form_->attach(this);
+    }
+  }
+  handle_ = tree_->renderer().create(*this);
+  reconcileChildren();
+  tree_->noteRenderChildren(this);
+  if (autofocusProp(*this)) tree_->requestFocusOn(this);
+}
+
+void PrimitiveElement::update(const Node& next) {
+  Node old = node_;
+  node_ = next;
+  const auto& oldPrim = static_cast<const Primitive&>(*old.get());
+  if (primitiveKind() == PrimitiveKind::List) {
+    const auto& l = props<ListProps>();
+    builtItems_ = std::min(std::max(builtItems_, std::min(l.itemCount, l.initialItems)), l.itemCount);
+  }
+  if (primitiveKind() == PrimitiveKind::Grid) {
+    const auto& g = props<GridProps>();
+    builtItems_ = g.scrollable ? std::min(std::max(builtItems_, std::min(g.itemCount, 60)), g.itemCount) : g.itemCount;
+  }
+  attachControllers(&oldPrim);
+  tree_->renderer().update(*this, oldPrim);
+  if (primitiveKind() == PrimitiveKind::TextField && props<TextFieldProps>().autovalidate == AutovalidateMode::Always)
+    validate();
+  reconcileChildren();
+}
+
+void PrimitiveElement::rebuild() {
+  dirty_ = false;
+  reconcileChildren();
+}
+
+void PrimitiveElement::unmount() {
+  for (auto& c : children_) c.element->unmount();
+  if (form_) form_->detach(this);
+  form_ = nullptr;
+  detachControllers();
+  tree_->forgetPrimitive(this);
+  Element::unmount();
+}
+
+void PrimitiveElement::reconcileChildren() {
+  Collector sink(*this);
+  primitive().visitChildren(sink);
+  auto& items = sink.items;
+
+  std::vector<Child> next;
+  next.reserve(items.size());
+  size_t i = 0;
+  // Fast path: the same children in the same places.
+  for (; i < items.size() && i < children_.size(); ++i) {
+    auto& old = children_[i];
+    const Node& n = items[i].second ? items[i].second : emptyNode();
+    if (old.slot != items[i].first || !canUpdate(old.element->node_, n)) break;
+    next.push_back({old.slot, updateChild(std::move(old.element), n)});
+  }
+  if (i < items.size() || i < children_.size()) {
+    std::unordered_map<SlotKey, size_t, SlotKeyHash> keyed;
+    std::unordered_map<int, std::vector<size_t>> unkeyed;  // slot → indexes, in order
+    for (size_t j = i; j < children_.size(); ++j) {
+      const auto& c = children_[j];
+      if (!c.element->node_.key().empty())
+        keyed.emplace(SlotKey{c.slot, c.element->node_.key()}, j);
+      else
+        unkeyed[int(c.slot)].push_back(j);
+    }
+    std::unordered_map<int, size_t> taken;  // slot → next unkeyed position
+    for (size_t k = i; k < items.size(); ++k) {
+      Slot slot = items[k].first;
+      const Node& n = items[k].second;
+      std::unique_ptr<Element> reuse;
+      if (n && !n.key().empty()) {
+        auto it = keyed.find(SlotKey{slot, n.key()});
+        if (it != keyed.end() && children_[it->second].element && canUpdate(children_[it->second].element->node_, n))
+          reuse = std::move(children_[it->second].element);
+      } else {
+        auto& list = unkeyed[int(slot)];
+        size_t& pos = taken[int(slot)];
+        if (pos < list.size()) {
+          auto& cand = children_[list[pos]].element;
+          if (cand && canUpdate(cand->node_, n ? n : emptyNode())) {
+            reuse = std::move(cand);
+          }
+          ++pos;
+        }
+      }
+      next.push_back({slot, updateChild(std::move(reuse), n)});
+    }
+    for (size_t j = i; j < children_.size(); ++j) {
+      if (children_[j].element) {
+        children_[j].element->unmount();
+        tree_->bury(std::move(children_[j].element));
+      }
+    }
+  }
+  children_ = std::move(next);
+  tree_->noteRenderChildren(this);
+}
+
+void PrimitiveElement::relistRenderChildren() {
+  std::vector<RenderChild> list;
+  list.reserve(children_.size());
+  for (auto& c : children_)
+    if (PrimitiveElement* r = c.element->renderElement()) list.push_back({c.slot, r});
+  if (list != renderChildren_) {
+    renderChildren_ = std::move(list);
+    tree_->renderer().setChildren(*this, renderChildren_);
+  }
+}
+
+// ---- controllers -------------------------------------------------------------------
+
+void PrimitiveElement::attachControllers(const Primitive* old) {
+  Owned& o = *owned_;
+  PrimitiveKind k = primitiveKind();
+
+  if (k == PrimitiveKind::TextField) {
+    const auto& p = props<TextFieldProps>();
+    TextEditingController* want = p.controller;
+    if (!want) {
+      if (!o.text) o.text = std::make_unique<TextEditingController>(p.initialText);
+      want = o.text.get();
+    }
+    if (want != o.textIn) {
+      if (o.textIn && !o.textAlive.expired()) o.textIn->removeListener(o.textListener);
+      o.textIn = want;
+      o.textAlive = want->lifeToken();
+      o.textListener = want->addListener([this] {
+        if (owned_->suppressText) return;
+        if (props<TextFieldProps>().autovalidate == AutovalidateMode::Always) validate();
+        tree_->renderer().stateChanged(*this, StateChange::Text);
+      });
+      if (old) tree_->renderer().stateChanged(*this, StateChange::Text);
+    }
+  }
+
+  FocusNode* wantFocus = focusNodeProp(*this);
+  if (!wantFocus && (k == PrimitiveKind::TextField || k == PrimitiveKind::Focus)) {
+    if (!o.focus) o.focus = std::make_unique<FocusNode>();
+    wantFocus = o.focus.get();
+  }
+  if (wantFocus != o.focusIn) {
+    if (o.focusIn && !o.focusAlive.expired() && o.focusIn->element_ == this) {
+      if (o.focusIn->focused_) tree_->setFocus(nullptr);
+      o.focusIn->element_ = nullptr;
+    }
+    o.focusIn = wantFocus;
+    if (wantFocus) {
+      o.focusAlive = wantFocus->lifeToken();
+      wantFocus->element_ = this;
+      wantFocus->tree_ = tree_;
+      if (wantFocus->wanted_) {
+        wantFocus->wanted_ = false;
+        tree_->requestFocusOn(this);
+      }
+    }
+  }
+
+  if (usesScrollController(k)) {
+    ScrollController* want = scrollControllerProp(*this);
+    if (!want) {
+      if (!o.scroll) o.scroll = std::make_unique<ScrollController>();
+      want = o.scroll.get();
+    }
+    if (want != o.scrollIn) {
+      if (o.scrollIn && !o.scrollAlive.expired() && o.scrollIn->element_ == this) o.scrollIn->element_ = nullptr;
+      o.scrollIn = want;
+      o.scrollAlive = want->lifeToken();
+      want->element_ = this;
+    }
+  }
+
+  if (k == PrimitiveKind::PageView) {
+    const auto& p = props<PageViewProps>();
+    PageController* want = p.controller;
+    if (!want) {
+      if (!o.page) o.page = std::make_unique<PageController>();
+      want = o.page.get();
+    }
+    if (want != o.pageIn) {
+      if (o.pageIn && !o.pageAlive.expired()) o.pageIn->removeListener(o.pageListener);
+      o.pageIn = want;
+      o.pageAlive = want->lifeToken();
+      o.pageListener = want->addListener([this] {
+        tree_->renderer().stateChanged(*this, StateChange::Page);
+        markNeedsBuild();
+      });
+    }
+    want->reportPage(want->page(), int(p.pages.size()));
+  }
+
+  if (usesTabController(k)) {
+    TabController* want = k == PrimitiveKind::TabBar ? props<TabBarProps>().controller : props<TabViewProps>().controller;
+    if (!want) want = tabControllerOf(*this);
+    if (!want) {
+      if (!o.tab) o.tab = std::make_unique<TabController>(tabCount(*this));
+      want = o.tab.get();
+    }
+    if (want != o.tabIn) {
+      if (o.tabIn && !o.tabAlive.expired()) o.tabIn->removeListener(o.tabListener);
+      o.tabIn = want;
+      o.tabAlive = want->lifeToken();
+      o.tabListener = want->addListener([this] {
+        tree_->renderer().stateChanged(*this, StateChange::Tab);
+        markNeedsBuild();
+      });
+    }
+  }
+}
+
+void PrimitiveElement::detachControllers() {
+  if (!owned_) return;
+  Owned& o = *owned_;
+  if (o.textIn && !o.textAlive.expired()) o.textIn->removeListener(o.textListener);
+  o.textIn = nullptr;
+  if (o.focusIn && !o.focusAlive.expired() && o.focusIn->element_ == this) {
+    if (o.focusIn->focused_) tree_->setFocus(nullptr);
+    o.focusIn->element_ = nullptr;
+  }
+  o.focusIn = nullptr;
+  if (o.scrollIn && !o.scrollAlive.expired() && o.scrollIn->element_ == this) o.scrollIn->element_ = nullptr;
+  o.scrollIn = nullptr;
+  if (o.pageIn && !o.pageAlive.expired()) o.pageIn->removeListener(o.pageListener);
+  o.pageIn = nullptr;
+  if (o.tabIn && !o.tabAlive.expired()) o.tabIn->removeListener(o.tabListener);
+  o.tabIn = nullptr;
+}
+
+TextEditingController* PrimitiveElement::textController() const { return owned_ ? owned_->textIn : nullptr; }
+FocusNode* PrimitiveElement::focusNode() const { return owned_ ? owned_->focusIn : nullptr; }
+ScrollController* PrimitiveElement::scrollController() const { return owned_ ? owned_->scrollIn : nullptr; }
+PageController* PrimitiveElement::pageController() const { return owned_ ? owned_->pageIn : nullptr; }
+TabController* PrimitiveElement::tabController() const { return owned_ ? owned_->tabIn : nullptr; }
+
+bool PrimitiveElement::keepTab(int i, bool current) {
+  auto& kept = owned_->keptTabs;
+  if (size_t(i) >= kept.size()) kept.resize(size_t(i) + 1, false);
+  if (current) kept[size_t(i)] = true;
+  return kept[size_t(i)];
+}
+
+// ---- forms -----------------------------------------------------------------------------
+
+void PrimitiveElement::validate() {
+  if (primitiveKind() != PrimitiveKind::TextField) return;
+  const auto& p = props<TextFieldProps>();
+  std::optional<std::string> answer;
+  if (p.validator) answer = p.validator(textController() ? textController()->text() : std::string());
+  bool changed = !validated_ || answer != validatorError_;
+  validated_ = true;
+  validatorError_ = std::move(answer);
+  if (changed) tree_->renderer().stateChanged(*this, StateChange::Validation);
+}
+
+void PrimitiveElement::resetField() {
+  if (!validated_) return;
+  validated_ = false;
+  validatorError_.reset();
+  tree_->renderer().stateChanged(*this, StateChange::Validation);
+}
+
+std::optional<std::string> PrimitiveElement::shownError() const {
+  if (primitiveKind() == PrimitiveKind::TextField) {
+    const auto& p = props<TextFieldProps>();
+    if (p.errorText) return p.errorText;
+    if (validated_) return validatorError_;
+    return std::nullopt;
+  }
+  if (primitiveKind() == PrimitiveKind::Dropdown) return props<DropdownProps>().errorText;
+  return std::nullopt;
+}
+
+std::string PrimitiveElement::counterText() const {
+  if (primitiveKind() != PrimitiveKind::TextField) return {};
+  const auto& p = props<TextFieldProps>();
+  if (p.maxLength <= 0 || !p.showCounter) return {};
+  int n = textController() ? codePointCount(textController()->text()) : 0;
+  return std::to_string(n) + "/" + std::to_string(p.maxLength);
+}
+
+// ---- readers ---------------------------------------------------------------------------
+
+int PrimitiveElement::shownChild() const {
+  switch (primitiveKind()) {
+    case PrimitiveKind::Stack: {
+      auto idx = props<StackProps>().index;
+      return idx ? *idx : -1;
+    }
+    case PrimitiveKind::TabView:
+      return tabController() ? tabController()->index() : 0;
+    case PrimitiveKind::PageView:
+      return pageController() ? pageController()->page() : 0;
+    case PrimitiveKind::PageStack: {
+      int n = int(props<PageStackProps>().pages.size());
+      return n > 0 ? n - 1 : -1;
+    }
+    case PrimitiveKind::Stepper:
+      return props<StepperProps>().current;
+    default:
+      return -1;
+  }
+}
+
+bool PrimitiveElement::enabled() const {
+  switch (primitiveKind()) {
+    case PrimitiveKind::Button:
+      return buttonEnabled(props<ButtonProps>());
+    case PrimitiveKind::Gesture: {
+      const auto& p = props<GestureProps>();
+      return p.onTap || p.onDoubleTap || p.onLongPress || p.onSecondaryTap || p.onHover || p.onDragStart ||
+             p.onDragUpdate || p.onDragEnd;
+    }
+    case PrimitiveKind::TextField:
+      return props<TextFieldProps>().enabled;
+    case PrimitiveKind::Checkbox:
+      return bool(props<CheckboxProps>().onChanged);
+    case PrimitiveKind::Switch:
+      return bool(props<SwitchProps>().onChanged);
+    case PrimitiveKind::Radio:
+      return bool(props<RadioProps>().onSelected);
+    case PrimitiveKind::Chip: {
+      const auto& p = props<ChipProps>();
+      return p.onSelected || p.onPressed || p.onDeleted;
+    }
+    case PrimitiveKind::Dropdown:
+      return props<DropdownProps>().onChanged && !props<DropdownProps>().items.empty();
+    case PrimitiveKind::MenuButton:
+      return props<MenuButtonProps>().enabled && props<MenuButtonProps>().onSelected;
+    case PrimitiveKind::Slider:
+      return bool(props<SliderProps>().onChanged);
+    case PrimitiveKind::Rating:
+      return bool(props<RatingProps>().onChanged);
+    case PrimitiveKind::ListTile: {
+      const auto& p = props<ListTileProps>();
+      return p.enabled;
+    }
+    case PrimitiveKind::Segmented:
+      return bool(props<SegmentedProps>().onChanged);
+    case PrimitiveKind::NavigationRail:
+    case PrimitiveKind::NavigationBar:
+      return bool(props<NavigationProps>().onSelected);
+    case PrimitiveKind::MenuItem:
+      return props<MenuItemProps>().entry.enabled && !props<MenuItemProps>().entry.divider;
+    default:
+      return true;
+  }
+}
+
+std::string PrimitiveElement::visibleText() const {
+  switch (primitiveKind()) {
+    case PrimitiveKind::Text: {
+      const auto& p = props<TextProps>();
+      return p.spans.empty() ? p.text : plainText(p.spans);
+    }
+    case PrimitiveKind::Button:
+      return props<ButtonProps>().label;
+    case PrimitiveKind::TextField:
+      return textController() && !props<TextFieldProps>().obscure ? textController()->text() : std::string();
+    case PrimitiveKind::Checkbox:
+      return props<CheckboxProps>().label;
+    case PrimitiveKind::Switch:
+      return props<SwitchProps>().label;
+    case PrimitiveKind::Radio:
+      return props<RadioProps>().label;
+    case PrimitiveKind::Chip:
+      return props<ChipProps>().label;
+    case PrimitiveKind::Dropdown: {
+      const auto& p = props<DropdownProps>();
+      if (p.selected >= 0 && size_t(p.selected) < p.items.size()) return p.items[size_t(p.selected)].label;
+      return {};
+    }
+    case PrimitiveKind::MenuItem:
+      return props<MenuItemProps>().entry.label;
+    case PrimitiveKind::Badge:
+      return props<BadgeProps>().label;
+    case PrimitiveKind::Slider:
+      return props<SliderProps>().label;
+    default:
+      return {};
+  }
+}
+
+std::vector<std::string> PrimitiveElement::shownTexts() const {
+  std::vector<std::string> out;
+  auto add = [&](const std::string& s) {
+    if (!s.empty()) out.push_back(s);
+  };
+  add(visibleText());
+  switch (primitiveKind()) {
+    case PrimitiveKind::TextField: {
+      const auto& p = props<TextFieldProps>();
+      add(p.label);
+      if (!textController() || textController()->text().empty()) add(p.hint);
+      auto err = shownError();
+      if (err) add(*err);
+      else add(p.helper);
+      add(p.prefixText);
+      add(p.suffixText);
+      add(counterText());
+      break;
+    }
+    case PrimitiveKind::Dropdown: {
+      const auto& p = props<DropdownProps>();
+      add(p.label);
+      if (visibleText().empty()) add(p.hint);
+      if (p.errorText) add(*p.errorText);
+      break;
+    }
+    default:
+      for (auto& s : itemLabels()) add(s);
+      break;
+  }
+  return out;
+}
+
+std::vector<std::string> PrimitiveElement::itemLabels() const {
+  std::vector<std::string> out;
+  switch (primitiveKind()) {
+    case PrimitiveKind::TabBar:
+      for (auto& t : props<TabBarProps>().tabs) out.push_back(t.label);
+      break;
+    case PrimitiveKind::NavigationRail:
+    case PrimitiveKind::NavigationBar:
+      for (auto& d : props<NavigationProps>().destinations) out.push_back(d.label);
+      break;
+    case PrimitiveKind::Segmented:
+      for (auto& s : props<SegmentedProps>().segments) out.push_back(s.label);
+      break;
+    case PrimitiveKind::Stepper:
+      for (auto& s : props<StepperProps>().steps) out.push_back(s.title);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+bool PrimitiveElement::itemSelected(int i) const {
+  switch (primitiveKind()) {
+    case PrimitiveKind::TabBar:
+      return tabController() && tabController()->index() == i;
+    case PrimitiveKind::NavigationRail:
+    case PrimitiveKind::NavigationBar:
+      return props<NavigationProps>().selected == i;
+    case PrimitiveKind::Segmented: {
+      const auto& sel = props<SegmentedProps>().selected;
+      return std::find(sel.begin(), sel.end(), i) != sel.end();
+    }
+    case PrimitiveKind::Stepper:
+      return props<StepperProps>().current == i;
+    default:
+      return false;
+  }
+}
+
+bool PrimitiveElement::selected() const {
+  switch (primitiveKind()) {
+    case PrimitiveKind::Chip:
+      return props<ChipProps>().selected;
+    case PrimitiveKind::Radio:
+      return props<RadioProps>().selected;
+    case PrimitiveKind::ListTile:
+      return props<ListTileProps>().selected;
+    case PrimitiveKind::Switch:
+      return props<SwitchProps>().value;
+    case PrimitiveKind::Checkbox:
+      return props<CheckboxProps>().value.value_or(false);
+    default:
+      return false;
+  }
+}
+
+double PrimitiveElement::value() const {
+  switch (primitiveKind()) {
+    case PrimitiveKind::Slider:
+      return props<SliderProps>().value;
+    case PrimitiveKind::Rating:
+      return props<RatingProps>().value;
+    case PrimitiveKind::Progress:
+      return props<ProgressProps>().value.value_or(0);
+    default:
+      return 0;
+  }
+}
+
+std::string PrimitiveElement::semanticLabel() const {
+  const Semantics* s = nullptr;
+  switch (primitiveKind()) {
+    case PrimitiveKind::Text: s = &props<TextProps>().semantics; break;
+    case PrimitiveKind::Icon: s = &props<IconProps>().semantics; break;
+    case PrimitiveKind::Image: s = &props<ImageProps>().semantics; break;
+    case PrimitiveKind::Canvas: s = &props<CanvasProps>().semantics; break;
+    case PrimitiveKind::Gesture: s = &props<GestureProps>().semantics; break;
+    case PrimitiveKind::Semantics: s = &props<SemanticsProps>().semantics; break;
+    case PrimitiveKind::Button: s = &props<ButtonProps>().semantics; break;
+    case PrimitiveKind::TextField: s = &props<TextFieldProps>().semantics; break;
+    case PrimitiveKind::Checkbox: s = &props<CheckboxProps>().semantics; break;
+    case PrimitiveKind::Switch: s = &props<SwitchProps>().semantics; break;
+    case PrimitiveKind::Radio: s = &props<RadioProps>().semantics; break;
+    case PrimitiveKind::Segmented: s = &props<SegmentedProps>().semantics; break;
+    case PrimitiveKind::Chip: s = &props<ChipProps>().semantics; break;
+    case PrimitiveKind::Dropdown: s = &props<DropdownProps>().semantics; break;
+    case PrimitiveKind::MenuButton: s = &props<MenuButtonProps>().semantics; break;
+    case PrimitiveKind::Rating: s = &props<RatingProps>().semantics; break;
+    case PrimitiveKind::Slider: s = &props<SliderProps>().semantics; break;
+    case PrimitiveKind::Progress: s = &props<ProgressProps>().semantics; break;
+    case PrimitiveKind::ListTile: s = &props<ListTileProps>().semantics; break;
+    case PrimitiveKind::Dialog: s = &props<DialogProps>().semantics; break;
+    default: break;
+  }
+  if (s && !s->label.empty()) return s->label;
+  switch (primitiveKind()) {
+    case PrimitiveKind::Button: {
+      const auto& p = props<ButtonProps>();
+      return !p.label.empty() ? p.label : p.tooltip;
+    }
+    case PrimitiveKind::TextField: {
+      const auto& p = props<TextFieldProps>();
+      return !p.label.empty() ? p.label : p.hint;
+    }
+    case PrimitiveKind::MenuButton:
+      return props<MenuButtonProps>().tooltip;
+    default:
+      return visibleText();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// What a primitive element owns or follows besides its children (private to
+// the engine's element sources).
+
+#include <memory>
+#include <vector>
+
+#include "engine/async/task.h"
+#include "engine/ui/element.h"
+
+namespace engine {
+
+struct PrimitiveElement::Owned {
+  std::unique_ptr<TextEditingController> text;
+  TextEditingController* textIn = nullptr;
+  std::weak_ptr<void> textAlive;
+  int textListener = 0;
+  bool suppressText = false;
+
+  std::unique_ptr<FocusNode> focus;
+  FocusNode* focusIn = nullptr;
+  std::weak_ptr<void> focusAlive;
+
+  std::unique_ptr<ScrollController> scroll;
+  ScrollController* scrollIn = nullptr;
+  std::weak_ptr<void> scrollAlive;
+
+  std::unique_ptr<PageController> page;
+  PageController* pageIn = nullptr;
+  std::weak_ptr<void> pageAlive;
+  int pageListener = 0;
+
+  std::unique_ptr<TabController> tab;
+  TabController* tabIn = nullptr;
+  std::weak_ptr<void> tabAlive;
+  int tabListener = 0;
+  std::vector<bool> keptTabs;
+
+  // Work started by input (refresh, confirm-dismiss, menus); kept so that it
+  // is not reported as detached, and so that it outlives nothing it touches.
+  std::vector<Task<void>> tasks;
+};
+
+}  // namespace engine

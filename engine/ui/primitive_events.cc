@@ -1,0 +1,569 @@
+// Input reported by a renderer (or the tester) on a primitive element: each
+// event checks that the element takes input and runs the props' callbacks.
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/component_tree.h"
+#include "engine/ui/element.h"
+#include "engine/ui/focus_node.h"
+#include "engine/ui/form_controller.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/overlay_host.h"
+#include "engine/ui/page_controller.h"
+#include "engine/ui/primitive_element_owned.h"
+#include "engine/ui/primitives/chrome.h"
+#include "engine/ui/primitives/layout.h"
+#include "engine/ui/primitives/scrolling.h"
+#include "engine/ui/scroll_controller.h"
+#include "engine/ui/tab_controller.h"
+#include "engine/ui/text_editing_controller.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<int> firstSpanTap(const std::vector<TextSpan>& spans, Callback& out) {
+  for (auto& s : spans) {
+    if (s.onTap) {
+      out = s.onTap;
+      return 0;
+    }
+    if (firstSpanTap(s.children, out)) return 0;
+  }
+  return std::nullopt;
+}
+
+Task<void> chooseFromMenu(PrimitiveElement* self, std::weak_ptr<void> alive, std::vector<MenuEntry> items,
+                          ValueChanged<int> onSelected) {
+  auto chosen = co_await showMenu(*self, std::move(items), self);
+  if (alive.expired() || !chosen) co_return;
+  if (onSelected) onSelected(*chosen);
+}
+
+Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done) {
+  try {
+    co_await fn();
+  } catch (...) {
+    reportUncaughtError(std::current_exception());
+  }
+  done();
+}
+
+Task<void> confirmThenDismiss(std::function<Task<bool>(DismissDirection)> confirm, DismissDirection d,
+                              std::weak_ptr<void> alive, ValueChanged<DismissDirection> onDismissed) {
+  bool ok = co_await confirm(d);
+  if (ok && !alive.expired() && onDismissed) onDismissed(d);
+}
+
+bool allows(DismissDirection allowed, DismissDirection d) {
+  if (allowed == d) return true;
+  if (allowed == DismissDirection::Horizontal)
+    return d == DismissDirection::StartToEnd || d == DismissDirection::EndToStart;
+  return false;
+}
+
+}  // namespace
+
+void PrimitiveElement::tap() {
+  if (!enabled()) return;
+  switch (primitiveKind()) {
+    case PrimitiveKind::Button: {
+      auto fn = props<ButtonProps>().onPressed;
+      if (fn) fn();
+      break;
+    }
+    case PrimitiveKind::Gesture: {
+      auto fn = props<GestureProps>().onTap;
+      if (fn) fn();
+      break;
+    }
+    case PrimitiveKind::Checkbox: {
+      const auto& p = props<CheckboxProps>();
+      // false → true → (mixed, when tristate) → false
+      if (p.tristate && p.value == true) {
+        toggled(false);  // the caller decides what mixed means; report "off"
+      } else {
+        toggled(!p.value.value_or(false));
+      }
+      break;
+    }
+    case PrimitiveKind::Switch:
+      toggled(!props<SwitchProps>().value);
+      break;
+    case PrimitiveKind::Radio: {
+      auto fn = props<RadioProps>().onSelected;
+      if (fn) fn();
+      break;
+    }
+    case PrimitiveKind::Chip: {
+      const auto& p = props<ChipProps>();
+      if ((p.variant == ChipVariant::Choice || p.variant == ChipVariant::Filter) && p.onSelected) {
+        toggled(!p.selected);
+      } else if (p.onPressed) {
+        auto fn = p.onPressed;
+        fn();
+      } else if (p.onSelected) {
+        toggled(!p.selected);
+      }
+      break;
+    }
+    case PrimitiveKind::ListTile: {
+      auto fn = props<ListTileProps>().onTap;
+      if (fn) fn();
+      break;
+    }
+    case PrimitiveKind::MenuItem: {
+      auto fn = props<MenuItemProps>().onTap;
+      if (fn) fn();
+      break;
+    }
+    case PrimitiveKind::MenuButton: {
+      const auto& p = props<MenuButtonProps>();
+      owned_->tasks.push_back(chooseFromMenu(this, lifeToken(), p.items, p.onSelected));
+      break;
+    }
+    case PrimitiveKind::Dropdown: {
+      const auto& p = props<DropdownProps>();
+      std::vector<MenuEntry> entries;
+      for (auto& it : p.items) entries.push_back({it.label, {}, it.enabled});
+      owned_->tasks.push_back(chooseFromMenu(this, lifeToken(), std::move(entries), p.onChanged));
+      break;
+    }
+    case PrimitiveKind::TextField: {
+      if (focusNode() && !focusNode()->hasFocus()) tree_->requestFocusOn(this);
+      auto fn = props<TextFieldProps>().onTap;
+      if (fn) fn();
+      break;
+    }
+    case PrimitiveKind::Text: {
+      Callback fn;
+      firstSpanTap(props<TextProps>().spans, fn);
+      if (fn) fn();
+      break;
+    }
+    case PrimitiveKind::Focus:
+      if (focusNode()) tree_->requestFocusOn(this);
+      break;
+    default:
+      break;
+  }
+}
+
+void PrimitiveElement::doubleTap() {
+  if (primitiveKind() == PrimitiveKind::Gesture) {
+    auto fn = props<GestureProps>().onDoubleTap;
+    if (fn) fn();
+  }
+}
+
+void PrimitiveElement::longPress() {
+  if (!enabled()) return;
+  Callback fn;
+  switch (primitiveKind()) {
+    case PrimitiveKind::Gesture:
+      fn = props<GestureProps>().onLongPress;
+      break;
+    case PrimitiveKind::Button:
+      fn = props<ButtonProps>().onLongPress;
+      break;
+    case PrimitiveKind::ListTile:
+      fn = props<ListTileProps>().onLongPress;
+      break;
+    default:
+      break;
+  }
+  if (fn) fn();
+}
+
+void PrimitiveElement::secondaryTap(Offset at) {
+  if (primitiveKind() != PrimitiveKind::Gesture) return;
+  auto fn = props<GestureProps>().onSecondaryTap;
+  if (fn) fn(at);
+}
+
+void PrimitiveElement::hover(bool inside) {
+  if (primitiveKind() != PrimitiveKind::Gesture) return;
+  auto fn = props<GestureProps>().onHover;
+  if (fn) fn(inside);
+}
+
+void PrimitiveElement::tapAt(Offset at) {
+  if (primitiveKind() != PrimitiveKind::Canvas) return;
+  auto fn = props<CanvasProps>().onTapAt;
+  if (fn) fn(at);
+}
+
+void PrimitiveElement::hoverAt(std::optional<Offset> at) {
+  if (primitiveKind() != PrimitiveKind::Canvas) return;
+  auto fn = props<CanvasProps>().onHover;
+  if (fn) fn(at);
+}
+
+void PrimitiveElement::textEdited(TextEditValue value) {
+  if (primitiveKind() != PrimitiveKind::TextField) return;
+  const auto& p = props<TextFieldProps>();
+  if (!p.enabled || p.readOnly) {
+    tree_->renderer().stateChanged(*this, StateChange::Text);  // the widget must show the old text again
+    return;
+  }
+  TextEditingController* c = textController();
+  if (!c) return;
+  TextEditValue old = c->value();
+  TextEditValue kept = value;
+  if (!p.multiline && p.maxLines == 1) {
+    // A single-line field keeps one line: pasted line breaks become spaces.
+    std::replace(kept.text.begin(), kept.text.end(), '\n', ' ');
+  }
+  for (const auto& f : p.filters) kept = f.apply(old, kept);
+  if (p.maxLength > 0) kept = InputFilter::maxLength(p.maxLength).apply(old, kept);
+  owned_->suppressText = true;
+  c->setValue(kept);
+  owned_->suppressText = false;
+  if (!(kept == value)) tree_->renderer().stateChanged(*this, StateChange::Text);
+  if (kept.text != old.text) {
+    if (p.autovalidate != AutovalidateMode::Disabled || (form_ && form_->mode != AutovalidateMode::Disabled))
+      validate();
+    auto fn = p.onChanged;
+    if (fn) fn(kept.text);
+  }
+}
+
+void PrimitiveElement::submitted() {
+  if (primitiveKind() == PrimitiveKind::TextField) {
+    const auto& p = props<TextFieldProps>();
+    if (!p.enabled) return;
+    KeyboardAction action = p.action;
+    std::string text = textController() ? textController()->text() : std::string();
+    auto fn = p.onSubmitted;
+    if (fn) fn(text);
+    if (!mounted()) return;
+    if (action == KeyboardAction::Next) {
+      tree_->moveFocus(true);
+    } else if (action == KeyboardAction::Previous) {
+      tree_->moveFocus(false);
+    } else if (action != KeyboardAction::Newline && focusNode() && focusNode()->hasFocus()) {
+      tree_->setFocus(nullptr);
+    }
+    return;
+  }
+  if (primitiveKind() == PrimitiveKind::AppBar) {
+    const auto& p = props<AppBarProps>();
+    auto fn = p.onSearchSubmitted;
+    if (fn) fn(p.searchController ? p.searchController->text() : std::string());
+  }
+}
+
+void PrimitiveElement::focusChanged(bool focused) {
+  FocusNode* n = focusNode();
+  if (!n) return;
+  if (focused) {
+    tree_->setFocus(n);
+  } else if (tree_->primaryFocus() == n) {
+    tree_->setFocus(nullptr);
+  }
+}
+
+bool PrimitiveElement::keyPressed(const KeyEvent& key) {
+  for (PrimitiveElement* e = this; e; e = e->primitiveParent()) {
+    if (e->primitiveKind() == PrimitiveKind::Focus) {
+      auto fn = e->props<FocusProps>().onKey;
+      if (fn && fn(key)) return true;
+    }
+    if (e->primitiveKind() == PrimitiveKind::TextField && key.key == "Enter" && !key.shift) {
+      const auto& p = e->props<TextFieldProps>();
+      if (!(p.multiline || p.maxLines != 1) || p.action != KeyboardAction::Unspecified) {
+        e->submitted();
+        return true;
+      }
+    }
+  }
+  if (key.key == "Escape") {
+    if (tree_->overlay().hasRoutes()) {
+      tree_->overlay().dismissTop();
+      return true;
+    }
+  }
+  return false;
+}
+
+void PrimitiveElement::scrolled(double offset, double maxExtent, double viewport) {
+  if (ScrollController* c = scrollController()) c->reportPosition(offset, maxExtent, viewport);
+}
+
+void PrimitiveElement::requestItems(int count) {
+  int total = 0;
+  if (primitiveKind() == PrimitiveKind::List) total = props<ListProps>().itemCount;
+  else if (primitiveKind() == PrimitiveKind::Grid) total = props<GridProps>().itemCount;
+  else return;
+  int want = std::min(count, total);
+  if (want > builtItems_) {
+    builtItems_ = want;
+    markNeedsBuild();
+  }
+}
+
+void PrimitiveElement::laidOut(BoxConstraints constraints, Size size) {
+  if (primitiveKind() != PrimitiveKind::LayoutBuilder) return;
+  if (constraints_ && *constraints_ == constraints) return;
+  constraints_ = constraints;
+  markNeedsBuild();
+}
+
+void PrimitiveElement::toggled(bool v) {
+  if (!enabled()) return;
+  switch (primitiveKind()) {
+    case PrimitiveKind::Checkbox: {
+      auto fn = props<CheckboxProps>().onChanged;
+      if (fn) fn(v);
+      break;
+    }
+    case PrimitiveKind::Switch: {
+      auto fn = props<SwitchProps>().onChanged;
+      if (fn) fn(v);
+      break;
+    }
+    case PrimitiveKind::Chip: {
+      auto fn = props<ChipProps>().onSelected;
+      if (fn) fn(v);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void PrimitiveElement::selectIndex(int i) {
+  switch (primitiveKind()) {
+    case PrimitiveKind::Dropdown: {
+      const auto& p = props<DropdownProps>();
+      if (!enabled() || i < 0 || size_t(i) >= p.items.size() || !p.items[size_t(i)].enabled) return;
+      auto fn = p.onChanged;
+      fn(i);
+      break;
+    }
+    case PrimitiveKind::MenuButton: {
+      const auto& p = props<MenuButtonProps>();
+      if (!enabled() || i < 0 || size_t(i) >= p.items.size()) return;
+      auto fn = p.onSelected;
+      fn(i);
+      break;
+    }
+    case PrimitiveKind::TabBar: {
+      const auto& p = props<TabBarProps>();
+      if (i < 0 || size_t(i) >= p.tabs.size()) return;
+      auto fn = p.onTap;
+      if (TabController* c = tabController()) c->setIndex(i);
+      if (fn) fn(i);
+      break;
+    }
+    case PrimitiveKind::NavigationRail:
+    case PrimitiveKind::NavigationBar: {
+      const auto& p = props<NavigationProps>();
+      if (!enabled() || i < 0 || size_t(i) >= p.destinations.size()) return;
+      auto fn = p.onSelected;
+      fn(i);
+      break;
+    }
+    case PrimitiveKind::Segmented: {
+      const auto& p = props<SegmentedProps>();
+      if (!enabled() || i < 0 || size_t(i) >= p.segments.size() || !p.segments[size_t(i)].enabled) return;
+      std::vector<int> sel = p.selected;
+      bool has = std::find(sel.begin(), sel.end(), i) != sel.end();
+      if (p.multiSelect) {
+        if (has) {
+          if (sel.size() == 1 && !p.emptyAllowed) return;
+          std::erase(sel, i);
+        } else {
+          sel.push_back(i);
+          std::sort(sel.begin(), sel.end());
+        }
+      } else if (has) {
+        if (!p.emptyAllowed) return;
+        sel.clear();
+      } else {
+        sel = {i};
+      }
+      auto fn = p.onChanged;
+      fn(sel);
+      break;
+    }
+    case PrimitiveKind::Stepper: {
+      const auto& p = props<StepperProps>();
+      if (i < 0 || size_t(i) >= p.steps.size() || p.steps[size_t(i)].state == StepState::Disabled) return;
+      auto fn = p.onStepTapped;
+      if (fn) fn(i);
+      break;
+    }
+    case PrimitiveKind::PageIndicator: {
+      auto fn = props<PageIndicatorProps>().onDotTapped;
+      if (fn) fn(i);
+      break;
+    }
+    case PrimitiveKind::PageView:
+      pageChanged(i);
+      break;
+    default:
+      break;
+  }
+}
+
+void PrimitiveElement::valueChanged(double v, bool final) {
+  if (!enabled()) return;
+  if (primitiveKind() == PrimitiveKind::Slider) {
+    const auto& p = props<SliderProps>();
+    double kept = sliderValue(p, v);
+    auto fn = p.onChanged;
+    auto end = p.onChangeEnd;
+    if (fn) fn(kept);
+    if (final && end) end(kept);
+  } else if (primitiveKind() == PrimitiveKind::Rating) {
+    const auto& p = props<RatingProps>();
+    double kept = std::clamp(v, 0.0, double(p.max));
+    kept = p.allowHalf ? std::round(kept * 2) / 2 : std::round(kept);
+    auto fn = p.onChanged;
+    if (fn) fn(kept);
+  }
+}
+
+void PrimitiveElement::refreshRequested() {
+  if (primitiveKind() != PrimitiveKind::Refresh || refreshing_) return;
+  auto fn = props<RefreshProps>().onRefresh;
+  if (!fn) return;
+  refreshing_ = true;
+  tree_->renderer().stateChanged(*this, StateChange::Refreshing);
+  std::weak_ptr<void> alive = lifeToken();
+  owned_->tasks.push_back(runRefresh(std::move(fn), [this, alive] {
+    if (alive.expired()) return;
+    refreshing_ = false;
+    tree_->renderer().stateChanged(*this, StateChange::Refreshing);
+    tree_->requestFrame();
+  }));
+}
+
+void PrimitiveElement::pageChanged(int page) {
+  if (primitiveKind() != PrimitiveKind::PageView) return;
+  const auto& p = props<PageViewProps>();
+  int count = int(p.pages.size());
+  if (count == 0) return;
+  page = p.loop ? ((page % count) + count) % count : std::clamp(page, 0, count - 1);
+  PageController* c = pageController();
+  bool changed = !c || c->page() != page;
+  if (c) c->reportPage(page, count);
+  auto fn = p.onPageChanged;
+  if (changed && fn) fn(page);
+}
+
+void PrimitiveElement::swiped(DismissDirection d) {
+  if (primitiveKind() != PrimitiveKind::Dismissible) return;
+  const auto& p = props<DismissibleProps>();
+  if (!allows(p.direction, d)) return;
+  if (p.confirmDismiss) {
+    owned_->tasks.push_back(confirmThenDismiss(p.confirmDismiss, d, lifeToken(), p.onDismissed));
+  } else if (p.onDismissed) {
+    auto fn = p.onDismissed;
+    fn(d);
+  }
+}
+
+void PrimitiveElement::dragStarted() {
+  if (primitiveKind() != PrimitiveKind::Draggable) return;
+  auto fn = props<DraggableProps>().onDragStarted;
+  if (fn) fn();
+}
+
+void PrimitiveElement::dragEnded(PrimitiveElement* target) {
+  if (primitiveKind() != PrimitiveKind::Draggable) return;
+  std::any data = props<DraggableProps>().data;
+  auto onEnd = props<DraggableProps>().onDragEnd;
+  bool accepted = false;
+  if (target && target->primitiveKind() == PrimitiveKind::DragTarget) {
+    const auto& t = target->props<DragTargetProps>();
+    if (!t.willAccept || t.willAccept(data)) {
+      accepted = true;
+      auto fn = t.onAccept;
+      if (target->dragHovering_) {
+        target->dragHovering_ = false;
+        target->markNeedsBuild();
+      }
+      if (fn) fn(data);
+    }
+  }
+  if (onEnd) onEnd(accepted);
+}
+
+void PrimitiveElement::dragOver(PrimitiveElement* draggable, bool entering) {
+  if (primitiveKind() != PrimitiveKind::DragTarget) return;
+  bool hovering = false;
+  if (entering && draggable && draggable->primitiveKind() == PrimitiveKind::Draggable) {
+    const auto& t = props<DragTargetProps>();
+    hovering = !t.willAccept || t.willAccept(draggable->props<DraggableProps>().data);
+  }
+  if (hovering != dragHovering_) {
+    dragHovering_ = hovering;
+    markNeedsBuild();
+  }
+}
+
+void PrimitiveElement::imageStateChanged(ImageLoadState state) {
+  if (primitiveKind() != PrimitiveKind::Image || state == imageState_) return;
+  imageState_ = state;
+  tree_->renderer().stateChanged(*this, StateChange::Image);
+  markNeedsBuild();
+}
+
+void PrimitiveElement::datePicked(CalendarDate date) {
+  if (primitiveKind() != PrimitiveKind::DatePicker) return;
+  const auto& p = props<DatePickerProps>();
+  if (date < p.first || p.last < date) return;
+  auto fn = p.onChanged;
+  if (fn) fn(date);
+}
+
+void PrimitiveElement::rangePicked(DateRange range) {
+  if (primitiveKind() != PrimitiveKind::DatePicker) return;
+  const auto& p = props<DatePickerProps>();
+  if (range.end < range.start) std::swap(range.start, range.end);
+  if (range.start < p.first || p.last < range.end) return;
+  auto fn = p.onRangeChanged;
+  if (fn) fn(range);
+}
+
+void PrimitiveElement::timePicked(TimeOfDay time) {
+  if (primitiveKind() != PrimitiveKind::TimePicker) return;
+  if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59) return;
+  auto fn = props<TimePickerProps>().onChanged;
+  if (fn) fn(time);
+}
+
+void PrimitiveElement::sheetExtentChanged(double fraction) {
+  if (primitiveKind() != PrimitiveKind::DraggableSheet) return;
+  const auto& p = props<DraggableSheetProps>();
+  double kept = std::clamp(fraction, p.min, p.max);
+  if (kept != sheetExtent_) {
+    sheetExtent_ = kept;
+    tree_->renderer().stateChanged(*this, StateChange::Visual);
+  }
+}
+
+void PrimitiveElement::deleteTapped() {
+  if (primitiveKind() != PrimitiveKind::Chip) return;
+  auto fn = props<ChipProps>().onDeleted;
+  if (fn) fn();
+}
+
+void PrimitiveElement::barrierTapped() {
+  if (primitiveKind() != PrimitiveKind::ModalRoute) return;
+  const auto& p = props<ModalRouteProps>();
+  if (!p.barrierDismissible) return;
+  auto fn = p.onDismiss;
+  if (fn) fn();
+}
+
+void PrimitiveElement::searchClosed() {
+  if (primitiveKind() != PrimitiveKind::AppBar) return;
+  auto fn = props<AppBarProps>().onSearchClosed;
+  if (fn) fn();
+}
+
+}  // namespace engine
