@@ -19,6 +19,10 @@
 #include "platform/routing/route_stack.h"
 #include "platform/streams/change_notifier.h"
 
+namespace engine {
+class BuildContext;
+}
+
 namespace platform {
 
 struct RouterConfig {
@@ -65,6 +69,10 @@ class Router : public ChangeNotifier {
   bool isNavigating() const;
   // Completes when every requested navigation has been applied.
   engine::Task<void> idle();
+
+  // The router of the RouterView above `context` (std::logic_error when
+  // none); defined with the view (platform/routing/ui/router_view.cc).
+  static Router& of(engine::BuildContext& context);
 
   struct Impl;
 
