@@ -8,6 +8,7 @@
 //     co_return co_await ref.read(apiClientProvider)->get("/farmers/farms");
 //   });
 
+#include "engine/async/promise.h"
 #include "engine/async/task.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
@@ -210,5 +211,31 @@ class AsyncNotifierProvider : public ProviderBase {
  private:
   Factory factory_;
 };
+
+}  // namespace platform
+
+namespace platform {
+
+// The data of an AsyncValue provider once it is no longer loading (its error
+// is thrown). Keeps the provider alive while waiting; `container` must
+// outlive the wait.
+template <ProviderLike P>
+auto awaitValue(ProviderContainer* container, P provider)
+    -> engine::Task<std::remove_cvref_t<decltype(*std::declval<typename P::Value>().value())>> {
+  using Data = std::remove_cvref_t<decltype(*std::declval<typename P::Value>().value())>;
+  auto current = container->read(provider);
+  if (!current.isLoading()) co_return current.requireValue();
+  engine::Promise<Data> promise;
+  auto settled = promise.task();
+  auto subscription = container->listen(provider, [promise](const auto&, const typename P::Value& v) mutable {
+    if (v.isLoading()) return;
+    if (v.hasError())
+      promise.reject(v.error());
+    else
+      promise.resolve(*v.value());
+  });
+  Data data = co_await settled;
+  co_return data;
+}
 
 }  // namespace platform

@@ -232,8 +232,9 @@ class ProviderBase {
   virtual ~ProviderBase() = default;
   bool isAutoDispose() const { return autoDispose_; }
   const std::string& name() const { return name_; }
-  // The identity shared by every member of a family (the provider itself otherwise).
-  const void* origin() const { return origin_ ? origin_ : this; }
+  // The identity shared by every member of a family (the provider itself
+  // otherwise). Copies of a provider keep its identity.
+  const void* origin() const { return origin_ ? origin_ : identity_.get(); }
   const detail::ArgumentBase* argument() const { return argument_.get(); }
   bool sameAs(const ProviderBase& other) const {
     if (origin() != other.origin()) return false;
@@ -256,18 +257,16 @@ class ProviderBase {
   }
 
  protected:
-  // A copy that keeps the identity of the original.
   template <typename P>
   static std::shared_ptr<const ProviderBase> cloneOf(const P& p) {
-    auto copy = std::make_shared<P>(p);
-    copy->origin_ = p.origin();
-    return copy;
+    return std::make_shared<P>(p);
   }
 
   bool autoDispose_ = false;
   std::string name_;
   const void* origin_ = nullptr;
   std::shared_ptr<const detail::ArgumentBase> argument_;
+  std::shared_ptr<const char> identity_ = std::make_shared<const char>('p');
 };
 
 // Gives a provider type its element type and value type: `P::Value` and

@@ -257,6 +257,26 @@ TEST_F(ContainerTest, ASupersededTaskResultIsDropped) {
   EXPECT_EQ(container.read(remote).value(), 2);
 }
 
+TEST_F(ContainerTest, AwaitValueWaitsForTheFirstResult) {
+  engine::Promise<int> answer;
+  const auto remote = FutureProvider<int>::autoDispose([&](Ref) { return answer.task(); });
+  ProviderContainer container;
+  auto waiting = awaitValue(&container, remote);
+  EXPECT_FALSE(waiting.isReady());
+  EXPECT_TRUE(container.exists(remote));  // kept alive by the wait
+  answer.resolve(9);
+  ASSERT_TRUE(waiting.isReady());
+  EXPECT_EQ(waiting.result(), 9);
+  EXPECT_FALSE(container.exists(remote));
+
+  const auto failing = FutureProvider<int>([](Ref) -> engine::Task<int> {
+    throw std::runtime_error("offline");
+    co_return 0;
+  });
+  auto failed = awaitValue(&container, failing);
+  EXPECT_THROW(failed.result(), std::runtime_error);
+}
+
 struct ListNotifier : AsyncNotifier<std::vector<int>> {
   engine::Promise<std::vector<int>> load;
   engine::Task<std::vector<int>> build() override { return load.task(); }
