@@ -188,6 +188,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, Reques
     soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
   }
   setBody(msg.get(), req);
+  if (!req.followRedirects) soup_message_add_flags(msg.get(), SOUP_MESSAGE_NO_REDIRECT);
 
   auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
   auto cancelId = req.cancelToken.onCancel([c = cancellable] { g_cancellable_cancel(c.get()); });

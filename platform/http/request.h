@@ -80,6 +80,10 @@ struct Request {
 
   CancelToken cancelToken;
 
+  // false: a 3xx answer comes back as it is (give validateStatus to accept
+  // it), so the caller decides whether the next hop may see its headers.
+  bool followRedirects = true;
+
   // 0 for a first attempt, 1 for the repeat an error interceptor asked for.
   int attempt = 0;
 

@@ -1,0 +1,54 @@
+#pragma once
+// Image: decoded pixels (a GdkPixbuf underneath), shared and immutable once
+// made. Decoding applies the EXIF orientation, so width/height are as shown.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/base/gobject_ptr.h"
+
+typedef struct _GdkPixbuf GdkPixbuf;
+
+namespace platform::images {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct ImageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class ResizeMode {
+  Fit,    // the whole image inside the box, aspect kept (may be smaller on one side)
+  Cover,  // fills the box exactly, aspect kept, the overflow cropped evenly
+};
+
+class Image {
+ public:
+  Image() = default;
+  // Takes a reference of its own.
+  explicit Image(GdkPixbuf* pixbuf);
+
+  static Image decode(const Bytes& bytes);
+  static Image loadFile(const std::string& path);
+
+  bool valid() const { return bool(pixbuf_); }
+  int width() const;
+  int height() const;
+  bool hasAlpha() const;
+  // Bytes the pixels take in memory.
+  std::size_t byteSize() const;
+  GdkPixbuf* pixbuf() const { return pixbuf_.get(); }
+
+  Image resized(int width, int height, ResizeMode mode) const;
+  // Quality 1..100 (clamped); alpha is dropped onto white.
+  Bytes encodeJpeg(int quality) const;
+  // width * height * 3 bytes, row by row, alpha dropped onto white.
+  Bytes rgbBytes() const;
+
+ private:
+  engine::GObjectPtr<GdkPixbuf> pixbuf_;
+};
+
+}  // namespace platform::images
