@@ -22,4 +22,9 @@ platform::StreamController<PushMessage>& pushMessageController() {
   return *controller;
 }
 
+platform::StreamController<PushMessage>& pushOpenedMessageController() {
+  static auto* controller = new platform::StreamController<PushMessage>();
+  return *controller;
+}
+
 }  // namespace hub

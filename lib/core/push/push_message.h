@@ -26,6 +26,9 @@ struct PushMessage {
   static PushMessage fromJson(const nlohmann::json& json);
 };
 
+// Foreground messages (fed by the entry point's push set-up).
 platform::StreamController<PushMessage>& pushMessageController();
+// Messages whose notification the user opened while the app ran.
+platform::StreamController<PushMessage>& pushOpenedMessageController();
 
 }  // namespace hub

@@ -38,6 +38,10 @@ engine::Task<void> PushMessaging::setUp() {
       pushMessageController().add(PushMessage::fromJson(call.args));
       co_return nullptr;
     }
+    if (call.method == "onMessageOpenedApp") {
+      pushOpenedMessageController().add(PushMessage::fromJson(call.args));
+      co_return nullptr;
+    }
     if (call.method == "onBackgroundMessage") co_return co_await backgroundHandler(call.args);
     co_return nullptr;
   });
