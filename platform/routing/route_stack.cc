@@ -71,6 +71,8 @@ void appendPushed(std::vector<StackItem>& stack, const Resolution& r, const std:
     if (&step == leaf) break;
     if (step.node->kind != RouteNode::Kind::Shell) continue;
     if (!cursor->empty() && cursor->back().kind == StackItem::Kind::Shell && cursor->back().node == step.node) {
+      // The frame shows the location of its top page (a console frame marks it).
+      cursor->back().state = r.state();
       cursor = &cursor->back().nested;
       continue;
     }

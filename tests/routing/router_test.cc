@@ -244,6 +244,7 @@ TEST(Router, PushedErrorsAndAdminShellNestInsideTheFrame) {
   router.pop();
   auto users = router.pushAny("/admin/users");
   EXPECT_EQ(shown(router.stack()), "main[ home admin[ adminUsers ] ]");
+  EXPECT_EQ(router.stack().at(0).state.path, "/admin/users");  // a frame sees the location of its top page
 }
 
 TEST(Router, ReplaceAndPopOrGo) {
