@@ -1,0 +1,43 @@
+#include "app/app_start_up.h"
+
+#include "app/quorvel_hub_app.h"
+#include "core/ai/initialize_gemma.h"
+#include "core/config/api_base_url_notifier.h"
+#include "core/push/push_messaging.h"
+#include "core/storage/legacy_token_prefs.h"
+#include "core/storage/plugin_secret_store.h"
+#include "core/storage/token_storage.h"
+#include "platform/prefs/preferences.h"
+#include "platform/state/ui/provider_scope.h"
+
+namespace hub {
+namespace {
+platform::ProviderContainer* container = nullptr;
+}
+
+platform::ProviderContainer* appContainer() { return container; }
+
+engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
+  // The engine has prepared its bindings before the entry point runs. The
+  // session lives in the secure-storage plug-in; the plain preferences are
+  // consulted only for values an earlier version left there.
+  TokenStorage::use(std::make_shared<PluginSecretStore>(),
+                    std::make_shared<LegacyTokenPrefs>(platform::prefs::Preferences::shared()));
+
+  co_await ai::initializeGemmaIfSupported();
+
+  // No push-messaging plug-in on this desktop: the first call fails and the
+  // app runs without push messages. Nothing is shown or logged.
+  try {
+    co_await PushMessaging::setUp();
+  } catch (...) {
+  }
+
+  // The local database and the onboarding flag join here when they exist.
+  co_await ApiBaseUrlNotifier::loadIntoAppConfig();
+
+  container = new platform::ProviderContainer();
+  runApp(engine::make<platform::ProviderScope>(*container, engine::make<QuorvelHubApp>()));
+}
+
+}  // namespace hub

@@ -1,0 +1,75 @@
+#include "app/quorvel_hub_app.h"
+
+#include "app/quorvel_hub_app_state.h"
+#include "core/network/api_client_provider.h"
+#include "core/storage/token_storage.h"
+#include "core/theme/animated_app_theme.h"
+#include "core/theme/theme_mode_notifier.h"
+#include "core/theme/theme_provider.h"
+#include "features/engagement/data/engagement_service.h"
+#include "shared/providers/auth_provider.h"
+#include "shared/widgets/quorvel_ambient_shell.h"
+
+namespace hub {
+namespace {
+
+using engine::Task;
+
+// The event's failures are nobody's business but its own.
+Task<void> recordAppOpen(std::shared_ptr<engagement::EngagementService> service) {
+  try {
+    co_await service->trackEvent("app_open", std::nullopt, "mobile");
+  } catch (...) {
+  }
+}
+
+Task<void> refreshIfNeeded(std::shared_ptr<ApiClient> api) {
+  try {
+    if (co_await TokenStorage::accessTokenNeedsRefresh()) co_await api->refreshTokens();
+  } catch (...) {
+  }
+}
+
+template <typename T>
+void detach(Task<T> task) {}
+
+}  // namespace
+
+std::unique_ptr<engine::StateBase> QuorvelHubApp::createState() const {
+  return std::make_unique<QuorvelHubAppState>();
+}
+
+void QuorvelHubAppState::initState() {
+  // Every replacement of the state by a signed-in one counts, not only the
+  // moment of sign-in (a reloaded user, a confirmed stored session).
+  authSubscription_ = ref().listenManual(authProvider, [this](const std::optional<AuthState>&, const AuthState& next) {
+    if (next.isAuthenticated) onSignedIn();
+  });
+}
+
+void QuorvelHubAppState::dispose() { authSubscription_.cancel(); }
+
+void QuorvelHubAppState::onSignedIn() {
+  if (!mounted()) return;
+  auto& container = ref().container();
+  detach(recordAppOpen(container.read(engagement::engagementServiceProvider)));
+}
+
+void QuorvelHubAppState::didChangeAppLifecycleState(AppLifecycleState state) {
+  if (state != AppLifecycleState::resumed || !mounted()) return;
+  auto& container = ref().container();
+  if (!container.read(authProvider).isAuthenticated) return;
+  detach(refreshIfNeeded(container.read(apiClientProvider)));
+  detach(recordAppOpen(container.read(engagement::engagementServiceProvider)));
+}
+
+engine::Node QuorvelHubAppState::build(engine::BuildContext&, platform::WidgetRef& ref) {
+  const auto& themes = ref.watch(theme::themeProvider);
+  const auto mode = ref.watch(theme::themeModeProvider);
+  // Until the route table joins, there is no screen yet: an empty box stands in its place.
+  engine::Node screen = engine::SizedBox(std::nullopt, std::nullopt);
+  return engine::make<theme::AnimatedAppTheme>(themes, mode, false,
+                                               engine::make<widgets::QuorvelAmbientShell>(std::move(screen)));
+}
+
+}  // namespace hub
