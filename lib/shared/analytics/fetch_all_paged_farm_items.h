@@ -1,0 +1,40 @@
+#pragma once
+// Walking every page of a paged farm list, and the tolerant readers that
+// farm-record screens use on the records.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "engine/async/task.h"
+#include "platform/intl/date_time.h"
+#include "platform/state/provider_container.h"
+
+namespace hub::analytics {
+
+inline constexpr int kFarmItemsPageSize = 100;
+
+// GETs `path` page after page ("page" from 1, "page_size" 100, plus the
+// caller's parameters) and returns every object of every page's "items", in
+// order. Stops once "total" records are in, or at the first empty page, or
+// when an answer is not a JSON object. A failed request, an "items" that is
+// not a list or a "total" that is not a number fails the whole fetch.
+engine::Task<std::vector<nlohmann::json>> fetchAllPagedFarmItems(platform::Ref ref, std::string path,
+                                                                 QueryParameters queryParameters = {});
+engine::Task<std::vector<nlohmann::json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient> client, std::string path,
+                                                                 QueryParameters queryParameters = {});
+
+// Absent: 0; integers themselves; other numbers cut toward zero; text parsed
+// as an integer, 0 when it is not one ("12.5" and "abc" give 0).
+std::int64_t asInt(const nlohmann::json& value);
+// Absent: 0; numbers themselves; text parsed as a number, else 0.
+double asDouble(const nlohmann::json& value);
+// Local midnight of the calendar date the value's text names (a UTC time
+// keeps its UTC date); absent gives 1 January 1970. Text that is not an
+// ISO-8601 date fails with std::invalid_argument.
+platform::DateTime dateOnlyFromDynamic(const nlohmann::json& value);
+
+}  // namespace hub::analytics

@@ -1,0 +1,46 @@
+#include "shared/widgets/commerce_stat_chip.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
+#include "shared/widgets/quorvel_icon_chip.h"
+
+namespace hub::widgets {
+
+using namespace engine;
+
+Color commerceStatChipColor(const CommerceStatChipProps& p) {
+  if (p.color) return *p.color;
+  return p.warning ? Color(0xFFF9A825) : Color(0xFFFF7A00);
+}
+
+Node CommerceStatChip::build(BuildContext& context) const {
+  const auto& t = theme::themeOf(context);
+  TextStyle value = t.textTheme.headlineSmall;
+  value.fontWeight = 800;
+  Node content = Row({make<QuorvelIconChip>(QuorvelIconChipProps{props.icon, commerceStatChipColor(props), 20, 8}),
+                      SizedBox(12, std::nullopt),
+                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                                      {Text(props.value, {.style = value, .maxLines = 1, .overflow = TextOverflow::Ellipsis,
+                                                          .softWrap = false}),
+                                       Text(props.label, {.style = t.textTheme.labelSmall, .maxLines = 2,
+                                                          .overflow = TextOverflow::Ellipsis})}))});
+  BoxProps box;
+  if (t.isDark()) {
+    box.color = t.cardColor;
+    box.border = BorderSide{t.divider, 1};
+    box.radius = BorderRadius::all(12);
+  } else {
+    box = theme::AppTheme::lightCardDecoration(t, true).toBoxProps();
+  }
+  box.width = props.width;
+  box.padding = EdgeInsets::all(16);
+  Node chip = Box(std::move(box), std::move(content));
+  if (props.onTap) chip = Gesture({.onTap = props.onTap, .ink = true, .inkRadius = BorderRadius::all(12)}, std::move(chip));
+  return chip;
+}
+
+Node CommerceStatsRow::build(BuildContext&) const {
+  return ScrollView({.axes = ScrollAxes::Horizontal}, Row({.size = MainAxisSize::Min, .spacing = 12}, children));
+}
+
+}  // namespace hub::widgets

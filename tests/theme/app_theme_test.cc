@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/theme/quorvel_layout.h"
+#include "core/theme/quorvel_theme_extras.h"
+#include "platform/colour/colour_scheme.h"
+
+using namespace hub::theme;
+using engine::Color;
+
+namespace {
+const ThemeDescription& light() { return *AppTheme::defaultTheme().lightTheme; }
+const ThemeDescription& dark() { return *AppTheme::defaultTheme().darkTheme; }
+}  // namespace
+
+TEST(AppTheme, LightSchemeHoldsTheBrandPalette) {
+  const ColorScheme& s = light().colorScheme;
+  struct Role {
+    const char* name;
+    Color got, want;
+  } roles[] = {
+      {"primary", s.primary, 0xFFFF7A00},
+      {"onPrimaryContainer", s.onPrimaryContainer, 0xFF9A3412},
+      {"secondary", s.secondary, 0xFF2E7D32},
+      {"tertiaryContainer", s.tertiaryContainer, 0xFFE8F1FA},
+      {"errorContainer", s.errorContainer, 0xFFFFEBEE},
+      {"surface", s.surface, 0xFFFFFCF8},
+      {"surfaceContainerHighest", s.surfaceContainerHighest, 0xFFE6DFD4},
+      {"onSurfaceVariant", s.onSurfaceVariant, 0xFF6B635A},
+      {"outline", s.outline, 0xFFD9D0C4},
+      {"scrim", s.scrim, 0x992A2218},
+      {"inversePrimary", s.inversePrimary, 0xFFFFB366},
+      {"surfaceTint", s.surfaceTint, 0x00000000},
+  };
+  for (const auto& r : roles) EXPECT_EQ(r.got.argb, r.want.argb) << r.name;
+  EXPECT_FALSE(s.isDark());
+  EXPECT_EQ(light().scaffoldBackground, engine::colors::transparent);
+  EXPECT_EQ(light().canvas, Color(0xFFF5F1EA));
+  EXPECT_EQ(light().divider, Color(0xFFEBE4DA));
+}
+
+TEST(AppTheme, DarkSchemeIsSeededThenOverridden) {
+  const ColorScheme& s = dark().colorScheme;
+  auto seeded = platform::colour::tonalSpotDarkScheme(0xFFFF7A00);
+  // The six brand overrides.
+  EXPECT_EQ(s.primary, Color(0xFFFF7A00));
+  EXPECT_EQ(s.onPrimary, Color(0xFFFFFFFF));
+  EXPECT_EQ(s.secondary, Color(0xFF4CAF50));
+  EXPECT_EQ(s.error, Color(0xFFFF6B6B));
+  EXPECT_EQ(s.surface, Color(0xFF1A1A2E));
+  EXPECT_EQ(s.surfaceContainerHighest, Color(0xFF222240));
+  // Everything else keeps the seeded value.
+  EXPECT_EQ(s.primaryContainer.argb, seeded.primaryContainer);
+  EXPECT_EQ(s.onPrimaryContainer.argb, seeded.onPrimaryContainer);
+  EXPECT_EQ(s.onSecondary.argb, seeded.onSecondary);
+  EXPECT_EQ(s.tertiary.argb, seeded.tertiary);
+  EXPECT_EQ(s.errorContainer.argb, seeded.errorContainer);
+  EXPECT_EQ(s.surfaceContainer.argb, seeded.surfaceContainer);
+  EXPECT_EQ(s.outline.argb, seeded.outline);
+  EXPECT_EQ(s.inverseSurface.argb, seeded.inverseSurface);
+  EXPECT_EQ(s.shadow, Color(0xFF000000));
+  EXPECT_TRUE(s.isDark());
+  EXPECT_EQ(dark().scaffoldBackground, Color(0xFF13132B));
+  EXPECT_EQ(dark().divider, Color(0x0FFFFFFF));
+  EXPECT_EQ(dark().cardColor, Color(0xFF1E1E3A));
+}
+
+TEST(AppTheme, DefaultThemeIsBuiltOnce) {
+  EXPECT_EQ(AppTheme::defaultTheme().lightTheme.get(), AppTheme::defaultTheme().lightTheme.get());
+  EXPECT_EQ(&AppTheme::defaultTheme(), &AppTheme::defaultTheme());
+  EXPECT_EQ(&QuorvelThemeExtras::light(), &QuorvelThemeExtras::light());
+}
+
+TEST(AppTheme, AccentTintRoundsTheOpacityPerBrightness) {
+  Color orange = 0xFFFF7A00;
+  EXPECT_EQ(AppTheme::accentTint(light(), orange).alpha(), 28);
+  EXPECT_EQ(AppTheme::accentTint(dark(), orange).alpha(), 56);
+  EXPECT_EQ(AppTheme::accentTint(light(), orange, 0.12).alpha(), 31);
+  EXPECT_EQ(AppTheme::accentTint(dark(), orange, 0.12, 0.22).alpha(), 56);
+  EXPECT_EQ(AppTheme::accentTint(light(), orange).argb & 0xFFFFFF, 0xFF7A00u);
+}
+
+TEST(AppTheme, CardShadowIsEmptyInDarkEvenWhenElevated) {
+  EXPECT_TRUE(AppTheme::cardShadow(Brightness::Dark).empty());
+  EXPECT_TRUE(AppTheme::cardShadow(Brightness::Dark, true).empty());
+  auto resting = AppTheme::cardShadow(Brightness::Light);
+  ASSERT_EQ(resting.size(), 2u);
+  EXPECT_EQ(resting[0].color, Color(0xFF2A2218).withOpacity(0.045));
+  EXPECT_EQ(resting[1].offset, (engine::Offset{0, 6}));
+  EXPECT_EQ(resting[1].blur, 14);
+  auto raised = AppTheme::cardShadow(Brightness::Light, true);
+  ASSERT_EQ(raised.size(), 3u);
+  EXPECT_EQ(raised[1].color, Color(0xFFFF7A00).withOpacity(0.12));
+  EXPECT_EQ(raised[1].blur, 28);
+}
+
+TEST(AppTheme, LightCardDecorationFollowsTheMode) {
+  auto d = AppTheme::lightCardDecoration(dark(), /*elevated=*/true);
+  ASSERT_TRUE(d.border);
+  EXPECT_EQ(d.border->color, Color(0x0FFFFFFF));
+  EXPECT_EQ(d.border->width, 1);
+  EXPECT_TRUE(d.shadows.empty());
+  EXPECT_EQ(d.color, Color(0xFF1E1E3A));
+  EXPECT_EQ(d.radius, engine::BorderRadius::all(12));
+
+  auto l = AppTheme::lightCardDecoration(light(), true, Color(0xFF123456), engine::BorderRadius::all(20));
+  EXPECT_FALSE(l.border);
+  EXPECT_EQ(l.shadows.size(), 3u);
+  EXPECT_EQ(l.color, Color(0xFF123456));
+  EXPECT_EQ(l.radius, engine::BorderRadius::all(20));
+  EXPECT_EQ(AppTheme::lightCardDecoration(light()).shadows.size(), 2u);
+  EXPECT_EQ(AppTheme::lightCardDecoration(light()).color, Color(0xFFFFFCF8));
+}
+
+TEST(AppTheme, ExtrasFallBackToTheDarkSetEvenInLightMode) {
+  ThemeDescription bare = light();
+  bare.extras.reset();
+  EXPECT_EQ(&quorvelExtras(bare), &QuorvelThemeExtras::dark());
+  EXPECT_EQ(quorvelExtras(light()).glassColor, Color(0xE6FFFCF8));
+  EXPECT_EQ(quorvelExtras(light()).glowColor.alpha(), 71);  // 0.28 × 255 = 71.4
+  EXPECT_EQ(quorvelExtras(dark()).glowColor, Color(0x66FF7A00));
+  EXPECT_EQ(quorvelExtras(dark()).heroGradient.colors.size(), 2u);
+}
+
+TEST(AppTheme, ExtrasBlendFieldByField) {
+  const auto& a = QuorvelThemeExtras::light();
+  const auto& b = QuorvelThemeExtras::dark();
+  EXPECT_EQ(QuorvelThemeExtras::lerp(a, b, 0), a);
+  EXPECT_EQ(QuorvelThemeExtras::lerp(a, b, 1), b);
+  auto mid = QuorvelThemeExtras::lerp(a, b, 0.5);
+  // Same-shaped page gradients blend colour by colour.
+  EXPECT_EQ(mid.pageGradient.colors[0].red(), (0xF8 + 0x13 + 1) / 2);
+  // Light shadows fade towards nothing rather than vanishing at once.
+  ASSERT_EQ(mid.cardShadow.size(), 2u);
+  EXPECT_LT(mid.cardShadow[1].color.alpha(), a.cardShadow[1].color.alpha());
+  EXPECT_GT(mid.cardShadow[1].color.alpha(), 0);
+}
+
+TEST(AppTheme, WelcomeHeaderGradientPerBrightness) {
+  EXPECT_EQ(AppTheme::welcomeHeaderGradient(Brightness::Dark),
+            (std::vector<Color>{0x2AFF7A00, engine::colors::transparent}));
+  EXPECT_EQ(AppTheme::welcomeHeaderGradient(Brightness::Light),
+            (std::vector<Color>{0xFFFFF6EB, 0xFFFFEDD8, 0xFFF8F4ED}));
+}
+
+TEST(QuorvelLayout, PageGuttersTakeTheWiderBandAtTheBoundary) {
+  struct Case {
+    double width;
+    engine::EdgeInsets want;
+  } cases[] = {
+      {899.9, engine::EdgeInsets::ltrb(16, 12, 16, 24)}, {900, engine::EdgeInsets::ltrb(24, 16, 24, 28)},
+      {1199.9, engine::EdgeInsets::ltrb(24, 16, 24, 28)}, {1200, engine::EdgeInsets::ltrb(32, 16, 32, 32)},
+      {320, engine::EdgeInsets::ltrb(16, 12, 16, 24)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuorvelLayout::pageGutters(c.width), c.want) << c.width;
+  auto chip = QuorvelLayout::iconChip(light(), Color(0xFF1565C0));
+  EXPECT_EQ(chip.color, Color(0x1C1565C0));
+  EXPECT_EQ(chip.radius, engine::BorderRadius::all(12));
+}
+
+TEST(AppTheme, EngineThemeCarriesRolesAndStylesByName) {
+  auto d = toEngineTheme(dark());
+  EXPECT_TRUE(d->dark);
+  EXPECT_EQ(d->color("primary"), Color(0xFFFF7A00));
+  EXPECT_EQ(d->color("surfaceContainerHighest"), Color(0xFF222240));
+  EXPECT_EQ(d->color("scaffold"), Color(0xFF13132B));
+  EXPECT_EQ(d->text("titleLarge").fontSize, 17);
+  EXPECT_EQ(toEngineTheme(light())->color("icon"), Color(0xFF6B635A));
+}
