@@ -1,0 +1,931 @@
+// Controls: buttons, text fields, toggles, segments, chips, drop-downs,
+// menus, steppers, ratings and sliders. Toggle-like widgets are controlled:
+// a user change goes to the element, and the widget shows the props again at
+// the end of the frame (the new value when the app took it).
+
+#include <cmath>
+
+#include "engine/gtk/handle.h"
+#include "engine/gtk/theme_css.h"
+#include "engine/ui/focus_node.h"
+#include "engine/ui/primitives/controls.h"
+#include "engine/ui/text_editing_controller.h"
+
+namespace engine::gtk {
+namespace {
+
+GtkWidget* textLabel(const std::string& text) {
+  GtkWidget* l = gtk_label_new(text.c_str());
+  gtk_widget_show(l);
+  return l;
+}
+
+// Blocks a widget's own signal handlers while the handle sets its state.
+struct Quiet {
+  explicit Quiet(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Quiet() { flag_ = false; }
+  bool& flag_;
+};
+
+void rightClickIsLongPress(Handle* h, GtkWidget* w) {
+  h->connect(w, "button-press-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, Handle* h) -> gboolean {
+               if (ev->button != 3) return FALSE;
+               h->el->longPress();
+               return TRUE;
+             }));
+  GtkGesture* hold = gtk_gesture_long_press_new(w);
+  h->keep(G_OBJECT(hold));
+  h->connect(hold, "pressed", QH_CB(+[](GtkGestureLongPress*, double, double, Handle* h) { h->el->longPress(); }));
+}
+
+// ---- buttons -------------------------------------------------------------------
+
+const char* variantClass(ButtonVariant v) {
+  switch (v) {
+    case ButtonVariant::Filled: return "qh-filled";
+    case ButtonVariant::Tonal: return "qh-tonal";
+    case ButtonVariant::Outlined: return "qh-outlined";
+    case ButtonVariant::Text: return "qh-text";
+    case ButtonVariant::Icon: return "qh-icon";
+    case ButtonVariant::Floating:
+    case ButtonVariant::ExtendedFloating: return "qh-fab";
+    case ButtonVariant::Elevated: return "qh-elevated";
+  }
+  return "qh-filled";
+}
+
+std::string buttonStyleCss(const ButtonStyle& s) {
+  std::string css;
+  if (s.background) css += "background-color: " + cssColor(*s.background) + ";";
+  if (s.gradient && s.gradient->colors.size() >= 2) {
+    css += "background-image: linear-gradient(to right";
+    for (Color c : s.gradient->colors) css += ", " + cssColor(c);
+    css += ");";
+  }
+  if (s.foreground) css += "color: " + cssColor(*s.foreground) + ";";
+  if (s.borderColor) css += "border: " + std::to_string(static_cast<int>(s.borderWidth.value_or(1))) + "px solid " +
+                            cssColor(*s.borderColor) + ";";
+  if (s.padding) {
+    css += "padding: " + std::to_string(static_cast<int>(s.padding->top)) + "px " +
+           std::to_string(static_cast<int>(s.padding->right)) + "px " + std::to_string(static_cast<int>(s.padding->bottom)) +
+           "px " + std::to_string(static_cast<int>(s.padding->left)) + "px;";
+  }
+  if (s.radius) css += "border-radius: " + std::to_string(static_cast<int>(s.radius->topLeft)) + "px;";
+  if (s.minHeight) css += "min-height: " + std::to_string(static_cast<int>(*s.minHeight)) + "px;";
+  if (s.minWidth) css += "min-width: " + std::to_string(static_cast<int>(*s.minWidth)) + "px;";
+  if (!s.shadows.empty()) {
+    const Shadow& sh = s.shadows.front();
+    css += "box-shadow: " + std::to_string(static_cast<int>(sh.offset.x)) + "px " +
+           std::to_string(static_cast<int>(sh.offset.y)) + "px " + std::to_string(static_cast<int>(sh.blur)) + "px " +
+           cssColor(sh.color) + ";";
+  }
+  return css;
+}
+
+class ButtonHandle final : public Handle {
+ public:
+  ButtonHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    button_ = gtk_button_new();
+    addClass(button_, "qh-button");
+    content_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    gtk_widget_set_halign(content_, GTK_ALIGN_CENTER);
+    gtk_widget_show(content_);
+    gtk_container_add(GTK_CONTAINER(button_), content_);
+    gtk_widget_show(button_);
+    if (e.props<ButtonProps>().fullWidth) {
+      LayoutSpec s;
+      s.kind = LayoutKind::Column;
+      s.crossAxis = CrossAxisAlignment::Stretch;
+      GtkWidget* wrap = layout_widget_new(s);
+      layout_widget_set_children(wrap, {button_});
+      setWidget(wrap);
+    } else {
+      setWidget(button_);
+    }
+    connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
+    rightClickIsLongPress(this, button_);
+  }
+  ~ButtonHandle() override {
+    if (provider_) g_object_unref(provider_);
+  }
+
+  void update() override {
+    const auto& p = el->props<ButtonProps>();
+    GtkStyleContext* sc = gtk_widget_get_style_context(button_);
+    for (const char* cls : {"qh-filled", "qh-tonal", "qh-outlined", "qh-text", "qh-icon", "qh-fab", "qh-elevated"}) {
+      gtk_style_context_remove_class(sc, cls);
+    }
+    gtk_style_context_add_class(sc, variantClass(p.variant));
+    gtk_widget_set_sensitive(button_, el->enabled());
+    gtk_widget_set_tooltip_text(button_, p.tooltip.empty() ? nullptr : p.tooltip.c_str());
+    std::string css = buttonStyleCss(p.style);
+    if (css != css_) {
+      css_ = css;
+      if (!provider_) {
+        provider_ = gtk_css_provider_new();
+        gtk_style_context_add_provider(sc, GTK_STYLE_PROVIDER(provider_), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+      }
+      gtk_css_provider_load_from_data(provider_, ("button { " + css + " }").c_str(), -1, nullptr);
+    }
+    if (p.autofocus && !autofocused_) {
+      autofocused_ = true;
+      gtk_widget_grab_focus(button_);
+    }
+    rebuildContent();
+    std::string name = !p.semantics.label.empty() ? p.semantics.label : !p.label.empty() ? p.label : p.tooltip;
+    setAccessible(button_, name, SemanticRole::Button);
+  }
+
+  void setChildren(const std::vector<RenderChild>& children) override {
+    child_ = slotWidget(children, Slot::Child);
+    rebuildContent();
+  }
+
+  void focus() override { gtk_widget_grab_focus(button_); }
+
+ private:
+  void rebuildContent() {
+    const auto& p = el->props<ButtonProps>();
+    std::vector<GtkWidget*> kids;
+    if (p.busy) {
+      if (!spinner_) {
+        spinner_ = gtk_spinner_new();
+        g_object_ref_sink(spinner_);
+        keep(G_OBJECT(spinner_));
+        gtk_widget_show(spinner_);
+      }
+      gtk_spinner_start(GTK_SPINNER(spinner_));
+      kids.push_back(spinner_);
+    }
+    if (!p.busy && !p.icon.empty()) {
+      double size = p.variant == ButtonVariant::Floating ? 24 : (p.variant == ButtonVariant::Icon ? 24 : 18);
+      if (!icon_) {
+        icon_ = iconLabel(p.icon, size);
+        g_object_ref_sink(icon_);
+        keep(G_OBJECT(icon_));
+      } else {
+        setIconLabel(icon_, p.icon, size, std::nullopt);
+      }
+      kids.push_back(icon_);
+    }
+    if (child_) {
+      kids.push_back(child_);
+    } else if (!p.label.empty()) {
+      if (!label_) {
+        label_ = textLabel(p.label);
+        g_object_ref_sink(label_);
+        keep(G_OBJECT(label_));
+      }
+      gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
+      kids.push_back(label_);
+    }
+    setBoxChildren(content_, kids);
+  }
+
+  GtkWidget* button_;
+  GtkWidget* content_;
+  GtkWidget* child_ = nullptr;
+  GtkWidget* icon_ = nullptr;
+  GtkWidget* label_ = nullptr;
+  GtkWidget* spinner_ = nullptr;
+  GtkCssProvider* provider_ = nullptr;
+  std::string css_;
+  bool autofocused_ = false;
+};
+
+// ---- text field ------------------------------------------------------------------
+
+GtkInputPurpose purposeFor(KeyboardType k) {
+  switch (k) {
+    case KeyboardType::Number: return GTK_INPUT_PURPOSE_DIGITS;
+    case KeyboardType::Decimal: return GTK_INPUT_PURPOSE_NUMBER;
+    case KeyboardType::Phone: return GTK_INPUT_PURPOSE_PHONE;
+    case KeyboardType::Email: return GTK_INPUT_PURPOSE_EMAIL;
+    case KeyboardType::Url: return GTK_INPUT_PURPOSE_URL;
+    case KeyboardType::Name: return GTK_INPUT_PURPOSE_NAME;
+    default: return GTK_INPUT_PURPOSE_FREE_FORM;
+  }
+}
+
+class TextFieldHandle final : public Handle {
+ public:
+  TextFieldHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    LayoutSpec col;
+    col.kind = LayoutKind::Column;
+    col.crossAxis = CrossAxisAlignment::Stretch;
+    col.spacing = 4;
+    setWidget(layout_widget_new(col));
+    label_ = textLabel("");
+    gtk_label_set_xalign(GTK_LABEL(label_), 0);
+    addClass(label_, "qh-field-label");
+    row_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+    gtk_widget_show(row_);
+    helper_ = textLabel("");
+    gtk_label_set_xalign(GTK_LABEL(helper_), 0);
+    gtk_label_set_line_wrap(GTK_LABEL(helper_), TRUE);
+    counter_ = textLabel("");
+    addClass(counter_, "qh-field-helper");
+    bottom_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    gtk_box_pack_start(GTK_BOX(bottom_), helper_, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(bottom_), counter_, FALSE, FALSE, 0);
+    gtk_widget_show(bottom_);
+    for (GtkWidget* w : {label_, row_, bottom_}) {
+      g_object_ref_sink(w);
+      keep(G_OBJECT(w));
+    }
+    multiline_ = e.props<TextFieldProps>().multiline || e.props<TextFieldProps>().maxLines != 1;
+    if (multiline_) {
+      input_ = gtk_text_view_new();
+      gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(input_), GTK_WRAP_WORD_CHAR);
+      gtk_text_view_set_left_margin(GTK_TEXT_VIEW(input_), 12);
+      gtk_text_view_set_top_margin(GTK_TEXT_VIEW(input_), 10);
+      gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(input_), 10);
+      connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_)), "changed",
+              QH_CB(+[](GtkTextBuffer*, TextFieldHandle* h) { h->edited(); }));
+    } else {
+      input_ = gtk_entry_new();
+      connect(input_, "changed", QH_CB(+[](GtkEditable*, TextFieldHandle* h) { h->edited(); }));
+      connect(input_, "activate", QH_CB(+[](GtkEntry*, TextFieldHandle* h) { h->el->submitted(); }));
+      connect(input_, "notify::cursor-position", QH_CB(+[](GObject*, GParamSpec*, TextFieldHandle* h) { h->edited(); }));
+      connect(input_, "notify::selection-bound", QH_CB(+[](GObject*, GParamSpec*, TextFieldHandle* h) { h->edited(); }));
+    }
+    addClass(input_, "qh-field");
+    gtk_widget_show(input_);
+    gtk_box_pack_start(GTK_BOX(row_), input_, TRUE, TRUE, 0);
+    connect(input_, "focus-in-event", QH_CB(+[](GtkWidget*, GdkEvent*, TextFieldHandle* h) -> gboolean {
+              h->el->focusChanged(true);
+              return FALSE;
+            }));
+    connect(input_, "focus-out-event", QH_CB(+[](GtkWidget*, GdkEvent*, TextFieldHandle* h) -> gboolean {
+              h->el->focusChanged(false);
+              return FALSE;
+            }));
+    connect(input_, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, TextFieldHandle* h) -> gboolean {
+              if (ev->button == 1 && h->el->props<TextFieldProps>().onTap) h->el->props<TextFieldProps>().onTap();
+              return FALSE;
+            }));
+    showController();
+  }
+  ~TextFieldHandle() override {
+    if (idle_) g_source_remove(idle_);
+  }
+
+  void update() override {
+    const auto& p = el->props<TextFieldProps>();
+    gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
+    std::optional<std::string> error = el->shownError();
+    gtk_label_set_text(GTK_LABEL(helper_), error ? error->c_str() : p.helper.c_str());
+    setClass(helper_, "qh-field-error", error.has_value());
+    setClass(helper_, "qh-field-helper", !error.has_value());
+    setClass(input_, "qh-error", error.has_value());
+    std::string counter = el->counterText();
+    gtk_label_set_text(GTK_LABEL(counter_), counter.c_str());
+    gtk_widget_set_sensitive(input_, p.enabled);
+    if (multiline_) {
+      gtk_text_view_set_editable(GTK_TEXT_VIEW(input_), !p.readOnly);
+      int lines = std::max(1, p.minLines);
+      gtk_widget_set_size_request(input_, -1, lines * 20 + 20);
+      gtk_text_view_set_input_purpose(GTK_TEXT_VIEW(input_), purposeFor(p.keyboard));
+    } else {
+      GtkEntry* entry = GTK_ENTRY(input_);
+      gtk_editable_set_editable(GTK_EDITABLE(entry), !p.readOnly);
+      gtk_entry_set_visibility(entry, !p.obscure);
+      gtk_entry_set_placeholder_text(entry, p.hint.empty() ? nullptr : p.hint.c_str());
+      gtk_entry_set_input_purpose(entry, p.obscure ? GTK_INPUT_PURPOSE_PASSWORD : purposeFor(p.keyboard));
+      gtk_entry_set_icon_from_icon_name(entry, GTK_ENTRY_ICON_PRIMARY, nullptr);
+      float align = p.align == TextAlign::Center ? 0.5f : p.align == TextAlign::End ? 1.0f : 0.0f;
+      gtk_entry_set_alignment(entry, align);
+    }
+    rebuildRow();
+    std::vector<GtkWidget*> parts;
+    if (!p.label.empty()) parts.push_back(label_);
+    parts.push_back(row_);
+    if (error || !p.helper.empty() || !counter.empty()) parts.push_back(bottom_);
+    layout_widget_set_children(widget(), parts);
+    std::string name = !p.semantics.label.empty() ? p.semantics.label : !p.label.empty() ? p.label : p.hint;
+    setAccessible(input_, name, SemanticRole::TextField);
+    if (p.autofocus && !autofocused_) {
+      autofocused_ = true;
+      gtk_widget_grab_focus(input_);
+    }
+  }
+
+  void setChildren(const std::vector<RenderChild>& children) override {
+    prefix_ = slotWidget(children, Slot::Prefix);
+    suffix_ = slotWidget(children, Slot::Suffix);
+    rebuildRow();
+  }
+
+  void stateChanged(StateChange what) override {
+    if (what == StateChange::Text) showController();
+    update();
+  }
+
+  void focus() override { gtk_widget_grab_focus(input_); }
+
+ private:
+  void rebuildRow() {
+    const auto& p = el->props<TextFieldProps>();
+    std::vector<GtkWidget*> kids;
+    auto keepLabel = [&](GtkWidget*& slot, bool icon, const std::string& text) {
+      if (text.empty()) return;
+      if (!slot) {
+        slot = icon ? iconLabel(text, 24) : textLabel(text);
+        g_object_ref_sink(slot);
+        keep(G_OBJECT(slot));
+      } else if (icon) {
+        setIconLabel(slot, text, 24, std::nullopt);
+      } else {
+        gtk_label_set_text(GTK_LABEL(slot), text.c_str());
+      }
+      kids.push_back(slot);
+    };
+    if (prefix_) kids.push_back(prefix_);
+    keepLabel(prefixIcon_, true, p.prefixIcon);
+    keepLabel(prefixText_, false, p.prefixText);
+    kids.push_back(input_);
+    keepLabel(suffixText_, false, p.suffixText);
+    keepLabel(suffixIcon_, true, p.suffixIcon);
+    if (suffix_) kids.push_back(suffix_);
+    setBoxChildren(row_, kids);
+    gtk_box_set_child_packing(GTK_BOX(row_), input_, TRUE, TRUE, 0, GTK_PACK_START);
+  }
+
+  std::string shownText() const {
+    if (!multiline_) return gtk_entry_get_text(GTK_ENTRY(input_));
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_));
+    GtkTextIter s, e;
+    gtk_text_buffer_get_bounds(b, &s, &e);
+    gchar* t = gtk_text_buffer_get_text(b, &s, &e, FALSE);
+    std::string out = t;
+    g_free(t);
+    return out;
+  }
+
+  TextSelection shownSelection() const {
+    if (!multiline_) {
+      int start = 0, end = 0;
+      if (gtk_editable_get_selection_bounds(GTK_EDITABLE(input_), &start, &end)) {
+        int cursor = gtk_editable_get_position(GTK_EDITABLE(input_));
+        return cursor == start ? TextSelection{end, start} : TextSelection{start, end};
+      }
+      return TextSelection::collapsed(gtk_editable_get_position(GTK_EDITABLE(input_)));
+    }
+    GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_));
+    GtkTextIter ins, bound;
+    gtk_text_buffer_get_iter_at_mark(b, &ins, gtk_text_buffer_get_insert(b));
+    gtk_text_buffer_get_iter_at_mark(b, &bound, gtk_text_buffer_get_selection_bound(b));
+    return {gtk_text_iter_get_offset(&bound), gtk_text_iter_get_offset(&ins)};
+  }
+
+  // GTK moves the cursor after it reports the change, so the edit reaches
+  // the element once both have happened.
+  void edited() {
+    if (quiet_ || idle_) return;
+    idle_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+                              auto* h = static_cast<TextFieldHandle*>(data);
+                              h->idle_ = 0;
+                              h->report();
+                              return G_SOURCE_REMOVE;
+                            }, this, nullptr);
+  }
+
+  void report() {
+    TextEditValue v{shownText(), shownSelection()};
+    TextEditingController* c = el->textController();
+    if (c && c->value() == v) return;
+    el->textEdited(std::move(v));
+  }
+
+  // Shows the controller's text and selection when they differ from what the
+  // widget shows; an unchanged widget keeps its cursor and selection.
+  void showController() {
+    TextEditingController* c = el->textController();
+    if (!c) return;
+    Quiet q(quiet_);
+    if (shownText() != c->text()) {
+      if (multiline_) {
+        gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_)), c->text().c_str(), -1);
+      } else {
+        gtk_entry_set_text(GTK_ENTRY(input_), c->text().c_str());
+      }
+    }
+    if (shownSelection() != c->selection()) {
+      TextSelection s = c->selection();
+      if (multiline_) {
+        GtkTextBuffer* b = gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_));
+        GtkTextIter ins, bound;
+        gtk_text_buffer_get_iter_at_offset(b, &ins, s.extent);
+        gtk_text_buffer_get_iter_at_offset(b, &bound, s.base);
+        gtk_text_buffer_select_range(b, &ins, &bound);
+      } else {
+        gtk_editable_select_region(GTK_EDITABLE(input_), s.base, s.extent);
+      }
+    }
+  }
+
+  GtkWidget* label_;
+  GtkWidget* row_;
+  GtkWidget* helper_;
+  GtkWidget* counter_;
+  GtkWidget* bottom_;
+  GtkWidget* input_;
+  GtkWidget* prefix_ = nullptr;
+  GtkWidget* suffix_ = nullptr;
+  GtkWidget* prefixIcon_ = nullptr;
+  GtkWidget* prefixText_ = nullptr;
+  GtkWidget* suffixIcon_ = nullptr;
+  GtkWidget* suffixText_ = nullptr;
+  bool multiline_ = false;
+  bool quiet_ = false;
+  bool autofocused_ = false;
+  guint idle_ = 0;
+};
+
+// ---- toggles ---------------------------------------------------------------------
+
+class ToggleHandle final : public Handle {
+ public:
+  ToggleHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    switch (e.primitiveKind()) {
+      case PrimitiveKind::Checkbox:
+        toggle_ = gtk_check_button_new_with_label("");
+        break;
+      case PrimitiveKind::Radio:
+        toggle_ = gtk_radio_button_new_with_label(nullptr, "");
+        break;
+      default: {
+        toggle_ = gtk_switch_new();
+        break;
+      }
+    }
+    gtk_widget_show(toggle_);
+    if (GTK_IS_SWITCH(toggle_)) {
+      GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+      switchLabel_ = textLabel("");
+      gtk_label_set_xalign(GTK_LABEL(switchLabel_), 0);
+      gtk_box_pack_start(GTK_BOX(box), switchLabel_, TRUE, TRUE, 0);
+      gtk_widget_set_valign(toggle_, GTK_ALIGN_CENTER);
+      gtk_box_pack_end(GTK_BOX(box), toggle_, FALSE, FALSE, 0);
+      setWidget(box);
+      connect(toggle_, "state-set", QH_CB(+[](GtkSwitch*, gboolean, ToggleHandle* h) -> gboolean {
+                if (h->quiet_) return FALSE;
+                h->el->tap();
+                h->ctx->resyncLater(h);
+                return TRUE;  // the widget follows the props, not the click
+              }));
+    } else {
+      setWidget(toggle_);
+      connect(toggle_, "toggled", QH_CB(+[](GtkToggleButton*, ToggleHandle* h) {
+                if (h->quiet_) return;
+                h->el->tap();
+                h->ctx->resyncLater(h);
+              }));
+    }
+  }
+
+  void update() override {
+    Quiet q(quiet_);
+    std::string label;
+    std::string name;
+    bool on = false;
+    bool mixed = false;
+    SemanticRole role = SemanticRole::Checkbox;
+    switch (el->primitiveKind()) {
+      case PrimitiveKind::Checkbox: {
+        const auto& p = el->props<CheckboxProps>();
+        label = p.label;
+        name = p.semantics.label;
+        on = p.value.value_or(false);
+        mixed = !p.value.has_value();
+        break;
+      }
+      case PrimitiveKind::Radio: {
+        const auto& p = el->props<RadioProps>();
+        label = p.label;
+        name = p.semantics.label;
+        on = p.selected;
+        role = SemanticRole::Radio;
+        break;
+      }
+      default: {
+        const auto& p = el->props<SwitchProps>();
+        label = p.label;
+        name = p.semantics.label;
+        on = p.value;
+        role = SemanticRole::Switch;
+        break;
+      }
+    }
+    if (GTK_IS_SWITCH(toggle_)) {
+      gtk_switch_set_active(GTK_SWITCH(toggle_), on);
+      gtk_switch_set_state(GTK_SWITCH(toggle_), on);
+      gtk_label_set_text(GTK_LABEL(switchLabel_), label.c_str());
+      gtk_widget_set_visible(switchLabel_, !label.empty());
+    } else {
+      gtk_button_set_label(GTK_BUTTON(toggle_), label.c_str());
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle_), on);
+      gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(toggle_), mixed);
+    }
+    gtk_widget_set_sensitive(toggle_, el->enabled());
+    setAccessible(toggle_, name.empty() ? label : name, role);
+    if (AtkObject* a = gtk_widget_get_accessible(toggle_)) {
+      // A switch speaks as a toggle whose pressed state is its value.
+      (void)a;
+    }
+  }
+
+  void focus() override { gtk_widget_grab_focus(toggle_); }
+
+ private:
+  GtkWidget* toggle_;
+  GtkWidget* switchLabel_ = nullptr;
+  bool quiet_ = false;
+};
+
+// ---- segments, chips, drop-downs, menus -------------------------------------------------
+
+class SegmentedHandle final : public Handle {
+ public:
+  SegmentedHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    addClass(box, "linked");
+    setWidget(box);
+  }
+  void update() override {
+    const auto& p = el->props<SegmentedProps>();
+    GList* old = gtk_container_get_children(GTK_CONTAINER(widget()));
+    for (GList* l = old; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
+    g_list_free(old);
+    for (size_t i = 0; i < p.segments.size(); ++i) {
+      const Segment& s = p.segments[i];
+      GtkWidget* b = gtk_button_new();
+      addClass(b, "qh-segment");
+      GtkWidget* content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+      bool selected = el->itemSelected(static_cast<int>(i));
+      setClass(b, "qh-selected", selected);
+      if (selected) gtk_container_add(GTK_CONTAINER(content), iconLabel("check", 18));
+      if (!s.icon.empty()) gtk_container_add(GTK_CONTAINER(content), iconLabel(s.icon, 18));
+      if (!s.label.empty()) gtk_container_add(GTK_CONTAINER(content), textLabel(s.label));
+      gtk_widget_set_halign(content, GTK_ALIGN_CENTER);
+      gtk_container_add(GTK_CONTAINER(b), content);
+      gtk_widget_set_sensitive(b, s.enabled);
+      g_object_set_data(G_OBJECT(b), "qh-index", GINT_TO_POINTER(static_cast<int>(i)));
+      connect(b, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
+                h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
+              }));
+      setAccessible(b, s.label, SemanticRole::Button);
+      gtk_box_pack_start(GTK_BOX(widget()), b, TRUE, TRUE, 0);
+      gtk_widget_show_all(b);
+    }
+  }
+};
+
+class ChipHandle final : public Handle {
+ public:
+  ChipHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    button_ = gtk_button_new();
+    addClass(button_, "qh-chip");
+    content_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_container_add(GTK_CONTAINER(button_), content_);
+    gtk_widget_show(content_);
+    setWidget(button_);
+    connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
+  }
+  void update() override { rebuild(); }
+  void setChildren(const std::vector<RenderChild>& children) override {
+    avatar_ = slotWidget(children, Slot::Avatar);
+    rebuild();
+  }
+
+ private:
+  void rebuild() {
+    const auto& p = el->props<ChipProps>();
+    GList* old = gtk_container_get_children(GTK_CONTAINER(content_));
+    for (GList* l = old; l; l = l->next) {
+      if (GTK_WIDGET(l->data) == avatar_) {
+        gtk_container_remove(GTK_CONTAINER(content_), avatar_);
+      } else {
+        gtk_widget_destroy(GTK_WIDGET(l->data));
+      }
+    }
+    g_list_free(old);
+    bool selectable = p.variant == ChipVariant::Choice || p.variant == ChipVariant::Filter;
+    setClass(button_, "qh-selected", p.selected);
+    if (avatar_) gtk_container_add(GTK_CONTAINER(content_), avatar_);
+    if (p.variant == ChipVariant::Filter && p.selected) {
+      gtk_container_add(GTK_CONTAINER(content_), iconLabel("check", 18));
+    } else if (!p.icon.empty()) {
+      gtk_container_add(GTK_CONTAINER(content_), iconLabel(p.icon, 18));
+    }
+    GtkWidget* label = textLabel(p.label);
+    if (p.labelColor) {
+      TextStyle s;
+      s.color = p.labelColor;
+      PangoAttrList* a = textAttributes(s);
+      gtk_label_set_attributes(GTK_LABEL(label), a);
+      pango_attr_list_unref(a);
+    }
+    gtk_container_add(GTK_CONTAINER(content_), label);
+    if (p.onDeleted) {
+      GtkWidget* del = gtk_event_box_new();
+      gtk_container_add(GTK_CONTAINER(del), iconLabel("cancel", 18));
+      connect(del, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton*, Handle* h) -> gboolean {
+                h->el->deleteTapped();
+                return TRUE;
+              }));
+      gtk_widget_set_tooltip_text(del, "Delete");
+      gtk_container_add(GTK_CONTAINER(content_), del);
+    }
+    gtk_widget_show_all(content_);
+    gtk_widget_set_sensitive(button_, el->enabled());
+    setAccessible(button_, p.semantics.label.empty() ? p.label : p.semantics.label,
+                  selectable ? SemanticRole::Checkbox : SemanticRole::Button);
+  }
+  GtkWidget* button_;
+  GtkWidget* content_;
+  GtkWidget* avatar_ = nullptr;
+};
+
+// A drop-down is a field that opens the engine's menu of its items.
+class DropdownHandle final : public Handle {
+ public:
+  DropdownHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    LayoutSpec col;
+    col.kind = LayoutKind::Column;
+    col.crossAxis = CrossAxisAlignment::Stretch;
+    col.spacing = 4;
+    setWidget(layout_widget_new(col));
+    label_ = textLabel("");
+    gtk_label_set_xalign(GTK_LABEL(label_), 0);
+    addClass(label_, "qh-field-label");
+    button_ = gtk_button_new();
+    addClass(button_, "qh-field-frame");
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    value_ = textLabel("");
+    gtk_label_set_xalign(GTK_LABEL(value_), 0);
+    gtk_label_set_ellipsize(GTK_LABEL(value_), PANGO_ELLIPSIZE_END);
+    gtk_box_pack_start(GTK_BOX(row), value_, TRUE, TRUE, 0);
+    gtk_box_pack_end(GTK_BOX(row), iconLabel("arrow_drop_down", 24), FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(button_), row);
+    gtk_widget_show_all(button_);
+    error_ = textLabel("");
+    gtk_label_set_xalign(GTK_LABEL(error_), 0);
+    addClass(error_, "qh-field-error");
+    for (GtkWidget* w : {label_, button_, error_}) {
+      g_object_ref_sink(w);
+      keep(G_OBJECT(w));
+    }
+    connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
+  }
+  void update() override {
+    const auto& p = el->props<DropdownProps>();
+    bool valid = p.selected >= 0 && static_cast<size_t>(p.selected) < p.items.size();
+    gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
+    gtk_label_set_text(GTK_LABEL(value_), valid ? p.items[static_cast<size_t>(p.selected)].label.c_str() : p.hint.c_str());
+    setClass(value_, "qh-field-label", !valid);
+    gtk_label_set_text(GTK_LABEL(error_), p.errorText.value_or("").c_str());
+    gtk_widget_set_sensitive(button_, el->enabled());
+    std::vector<GtkWidget*> parts;
+    if (!p.label.empty()) parts.push_back(label_);
+    parts.push_back(button_);
+    if (p.errorText) parts.push_back(error_);
+    layout_widget_set_children(widget(), parts);
+    setAccessible(button_, p.semantics.label.empty() ? p.label : p.semantics.label, SemanticRole::Button);
+    setAccessibleRole(button_, ATK_ROLE_COMBO_BOX);
+  }
+  void focus() override { gtk_widget_grab_focus(button_); }
+
+ private:
+  GtkWidget* label_;
+  GtkWidget* button_;
+  GtkWidget* value_;
+  GtkWidget* error_;
+};
+
+class MenuButtonHandle final : public Handle {
+ public:
+  MenuButtonHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    button_ = gtk_button_new();
+    addClass(button_, "qh-button");
+    addClass(button_, "qh-icon");
+    setWidget(button_);
+    connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
+  }
+  void update() override {
+    const auto& p = el->props<MenuButtonProps>();
+    if (!child_) {
+      if (!icon_) {
+        icon_ = iconLabel(p.icon, 24);
+        setBinChild(button_, icon_);
+      } else {
+        setIconLabel(icon_, p.icon, 24, std::nullopt);
+      }
+    }
+    gtk_widget_set_tooltip_text(button_, p.tooltip.empty() ? nullptr : p.tooltip.c_str());
+    gtk_widget_set_sensitive(button_, el->enabled());
+    setAccessible(button_, p.semantics.label.empty() ? p.tooltip : p.semantics.label, SemanticRole::Button);
+  }
+  void setChildren(const std::vector<RenderChild>& children) override {
+    child_ = slotWidget(children, Slot::Child);
+    if (child_) {
+      setBinChild(button_, child_);
+      icon_ = nullptr;
+    }
+  }
+
+ private:
+  GtkWidget* button_;
+  GtkWidget* icon_ = nullptr;
+  GtkWidget* child_ = nullptr;
+};
+
+// ---- stepper, rating, slider ---------------------------------------------------------
+
+class StepperHandle final : public Handle {
+ public:
+  StepperHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    LayoutSpec col;
+    col.kind = LayoutKind::Column;
+    col.crossAxis = CrossAxisAlignment::Stretch;
+    col.spacing = 8;
+    setWidget(layout_widget_new(col));
+  }
+  void update() override { rebuild(); }
+  void setChildren(const std::vector<RenderChild>& children) override {
+    contents_ = slotWidgets(children, Slot::Children);
+    rebuild();
+  }
+
+ private:
+  void rebuild() {
+    const auto& p = el->props<StepperProps>();
+    for (GtkWidget* w : made_) gtk_widget_destroy(w);
+    made_.clear();
+    std::vector<GtkWidget*> parts;
+    int shown = el->shownChild();
+    for (size_t i = 0; i < p.steps.size(); ++i) {
+      const StepItem& s = p.steps[i];
+      GtkWidget* head = gtk_button_new();
+      addClass(head, "qh-menu-item");
+      GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+      const char* mark = s.state == StepState::Complete ? "check_circle"
+                         : s.state == StepState::Error  ? "error"
+                         : s.state == StepState::Editing ? "edit"
+                                                         : "radio_button_unchecked";
+      gtk_container_add(GTK_CONTAINER(row), iconLabel(mark, 24));
+      GtkWidget* texts = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+      GtkWidget* title = textLabel(std::to_string(i + 1) + ". " + s.title);
+      gtk_label_set_xalign(GTK_LABEL(title), 0);
+      gtk_container_add(GTK_CONTAINER(texts), title);
+      if (!s.subtitle.empty()) {
+        GtkWidget* sub = textLabel(s.subtitle);
+        gtk_label_set_xalign(GTK_LABEL(sub), 0);
+        addClass(sub, "qh-field-helper");
+        gtk_container_add(GTK_CONTAINER(texts), sub);
+      }
+      gtk_container_add(GTK_CONTAINER(row), texts);
+      gtk_container_add(GTK_CONTAINER(head), row);
+      gtk_widget_set_sensitive(head, s.state != StepState::Disabled);
+      g_object_set_data(G_OBJECT(head), "qh-index", GINT_TO_POINTER(static_cast<int>(i)));
+      connect(head, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
+                h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
+              }));
+      gtk_widget_show_all(head);
+      made_.push_back(head);
+      parts.push_back(head);
+      if (static_cast<int>(i) == shown) {
+        if (i < contents_.size()) parts.push_back(contents_[i]);
+        GtkWidget* actions = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+        GtkWidget* go = gtk_button_new_with_label(p.continueLabel.c_str());
+        addClass(go, "qh-button");
+        addClass(go, "qh-filled");
+        gtk_widget_set_sensitive(go, static_cast<bool>(p.onContinue));
+        connect(go, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
+                  if (auto fn = h->el->props<StepperProps>().onContinue) fn();
+                }));
+        GtkWidget* back = gtk_button_new_with_label(p.cancelLabel.c_str());
+        addClass(back, "qh-button");
+        addClass(back, "qh-text");
+        gtk_widget_set_sensitive(back, static_cast<bool>(p.onCancel));
+        connect(back, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
+                  if (auto fn = h->el->props<StepperProps>().onCancel) fn();
+                }));
+        gtk_container_add(GTK_CONTAINER(actions), go);
+        gtk_container_add(GTK_CONTAINER(actions), back);
+        gtk_widget_show_all(actions);
+        made_.push_back(actions);
+        parts.push_back(actions);
+      }
+    }
+    layout_widget_set_children(widget(), parts);
+  }
+  std::vector<GtkWidget*> contents_;
+  std::vector<GtkWidget*> made_;
+};
+
+class RatingHandle final : public Handle {
+ public:
+  RatingHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_add_events(area, GDK_BUTTON_RELEASE_MASK | GDK_BUTTON_PRESS_MASK);
+    setWidget(area);
+    connect(area, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, Handle* h) -> gboolean {
+              const auto& p = h->el->props<RatingProps>();
+              Color on = p.color.value_or(Color(0xFFFFB300));
+              Color off = h->el->theme().color("outlineVariant", 0xFFCAC4D0);
+              std::string full = iconText("star"), half = iconText("star_half"), empty = iconText("star_border");
+              PangoLayout* layout = gtk_widget_create_pango_layout(w, nullptr);
+              PangoFontDescription* fd = pango_font_description_from_string("Material Icons");
+              pango_font_description_set_absolute_size(fd, p.size * PANGO_SCALE);
+              pango_layout_set_font_description(layout, fd);
+              for (int i = 0; i < p.max; ++i) {
+                double v = p.value - i;
+                const std::string& glyph = v >= 1 ? full : (v >= 0.5 ? half : empty);
+                pango_layout_set_text(layout, glyph.c_str(), -1);
+                cairoColor(cr, v >= 0.5 ? on : off);
+                cairo_move_to(cr, i * p.size, 0);
+                pango_cairo_show_layout(cr, layout);
+              }
+              pango_font_description_free(fd);
+              g_object_unref(layout);
+              return TRUE;
+            }));
+    connect(area, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, Handle* h) -> gboolean {
+              const auto& p = h->el->props<RatingProps>();
+              if (!p.onChanged) return FALSE;
+              double v = ev->x / p.size;
+              double value = p.allowHalf ? std::ceil(v * 2) / 2 : std::ceil(v);
+              h->el->valueChanged(std::clamp(value, 0.0, double(p.max)), true);
+              return TRUE;
+            }));
+  }
+  void update() override {
+    const auto& p = el->props<RatingProps>();
+    gtk_widget_set_size_request(widget(), static_cast<int>(p.size * p.max), static_cast<int>(p.size));
+    std::string name = p.semantics.label.empty() ? std::to_string(p.value) + " of " + std::to_string(p.max)
+                                                 : p.semantics.label;
+    setAccessible(widget(), name, SemanticRole::Slider);
+    gtk_widget_queue_draw(widget());
+  }
+};
+
+class SliderHandle final : public Handle {
+ public:
+  SliderHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    scale_ = gtk_scale_new(GTK_ORIENTATION_HORIZONTAL, nullptr);
+    gtk_scale_set_draw_value(GTK_SCALE(scale_), FALSE);
+    setWidget(scale_);
+    connect(scale_, "value-changed", QH_CB(+[](GtkRange* r, SliderHandle* h) {
+              if (h->quiet_) return;
+              h->el->valueChanged(gtk_range_get_value(r), false);
+              h->ctx->resyncLater(h);
+            }));
+    connect(scale_, "button-release-event", QH_CB(+[](GtkWidget* w, GdkEventButton*, SliderHandle* h) -> gboolean {
+              h->el->valueChanged(gtk_range_get_value(GTK_RANGE(w)), true);
+              h->ctx->resyncLater(h);
+              return FALSE;
+            }));
+  }
+  void update() override {
+    const auto& p = el->props<SliderProps>();
+    Quiet q(quiet_);
+    double max = p.max > p.min ? p.max : p.min + 1;
+    gtk_range_set_range(GTK_RANGE(scale_), p.min, max);
+    double step = p.divisions > 0 ? (max - p.min) / p.divisions : (max - p.min) / 100;
+    gtk_range_set_increments(GTK_RANGE(scale_), step, step * 10);
+    gtk_scale_set_digits(GTK_SCALE(scale_), p.divisions > 0 ? 2 : 3);
+    gtk_range_set_round_digits(GTK_RANGE(scale_), -1);
+    gtk_range_set_value(GTK_RANGE(scale_), std::clamp(p.value, p.min, max));
+    gtk_widget_set_sensitive(scale_, el->enabled());
+    gtk_widget_set_tooltip_text(scale_, p.label.empty() ? nullptr : p.label.c_str());
+    gtk_widget_set_size_request(scale_, 160, -1);
+    setAccessible(scale_, p.semantics.label.empty() ? p.label : p.semantics.label, SemanticRole::Slider);
+  }
+
+ private:
+  GtkWidget* scale_;
+  bool quiet_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Handle> makeControlHandle(PrimitiveElement& e, RendererContext& c) {
+  switch (e.primitiveKind()) {
+    case PrimitiveKind::Button: return std::make_unique<ButtonHandle>(e, c);
+    case PrimitiveKind::TextField: return std::make_unique<TextFieldHandle>(e, c);
+    case PrimitiveKind::Checkbox:
+    case PrimitiveKind::Switch:
+    case PrimitiveKind::Radio: return std::make_unique<ToggleHandle>(e, c);
+    case PrimitiveKind::Segmented: return std::make_unique<SegmentedHandle>(e, c);
+    case PrimitiveKind::Chip: return std::make_unique<ChipHandle>(e, c);
+    case PrimitiveKind::Dropdown: return std::make_unique<DropdownHandle>(e, c);
+    case PrimitiveKind::MenuButton: return std::make_unique<MenuButtonHandle>(e, c);
+    case PrimitiveKind::Stepper: return std::make_unique<StepperHandle>(e, c);
+    case PrimitiveKind::Rating: return std::make_unique<RatingHandle>(e, c);
+    case PrimitiveKind::Slider: return std::make_unique<SliderHandle>(e, c);
+    default: return nullptr;
+  }
+}
+
+}  // namespace engine::gtk

@@ -1,0 +1,17 @@
+# Turns the font package's SCSS map ("name": e8b8,) into a sorted C++ table
+# of {"name", 0xe8b8} entries.
+file(STRINGS ${IN} lines REGEX "^[ \t]*\"[a-z0-9_]+\": [0-9a-f]+,?$")
+set(entries)
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "\"([a-z0-9_]+)\": ([0-9a-f]+)" _ "${line}")
+  list(APPEND entries "{\"${CMAKE_MATCH_1}\", 0x${CMAKE_MATCH_2}},")
+endforeach()
+list(SORT entries)
+list(REMOVE_DUPLICATES entries)
+list(LENGTH entries n)
+if(n LESS 100)
+  message(FATAL_ERROR "No icon code points found in ${IN}")
+endif()
+string(REPLACE ";" "\n" body "${entries}")
+file(WRITE ${OUT}.tmp "// Generated from ${IN}; do not edit.\n${body}\n")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

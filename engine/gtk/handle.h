@@ -1,0 +1,102 @@
+#pragma once
+// The GTK side of one primitive element, shared by the handle families.
+
+#include <atk/atk.h>
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gtk/gtk_renderer.h"
+#include "engine/gtk/layout_widget.h"
+#include "engine/ui/element.h"
+#include "engine/ui/theme_data.h"
+
+// A lambda as a signal callback; variadic so commas inside it are fine.
+#define QH_CB(...) G_CALLBACK((__VA_ARGS__))
+
+namespace engine::gtk {
+
+class Handle;
+
+// What handles need of the renderer.
+struct RendererContext {
+  // Re-applies props to controlled widgets after the user changed them,
+  // at the end of the frame the change caused (or at once when none runs).
+  std::function<void(Handle*)> resyncLater;
+  // The draggable being dragged (drag and drop between regions).
+  PrimitiveElement* dragging = nullptr;
+};
+
+class Handle : public NativeHandle {
+ public:
+  Handle(PrimitiveElement& element, RendererContext& context) : el(&element), ctx(&context) {}
+  ~Handle() override;
+
+  // Applies the element's props (after create and on every update).
+  virtual void update() {}
+  // The element's native children changed.
+  virtual void setChildren(const std::vector<RenderChild>& children);
+  virtual void stateChanged(StateChange) {}
+  // Code asked for focus.
+  virtual void focus();
+  virtual void scrollTo(double) {}
+  // Shows the props again after a user change the app may not have taken.
+  virtual void resync() { update(); }
+
+  GtkWidget* widget() const { return outer_; }
+
+  // Connects a signal; every connection is dropped with the handle, so no
+  // callback outlives it.
+  gulong connect(gpointer instance, const char* signal, GCallback callback, bool after = false);
+  // Keeps a gesture object alive for the handle's lifetime.
+  void keep(GObject* object);
+
+  PrimitiveElement* el;
+  RendererContext* ctx;
+
+ protected:
+  void setWidget(GtkWidget* w);  // takes the floating reference
+
+ private:
+  GtkWidget* outer_ = nullptr;
+  std::vector<std::pair<GObject*, gulong>> connections_;
+  std::vector<GObject*> kept_;
+};
+
+Handle* handleOf(const PrimitiveElement* e);
+GtkWidget* widgetOf(const PrimitiveElement* e);
+// The widgets of children in `slot`, in order.
+std::vector<GtkWidget*> slotWidgets(const std::vector<RenderChild>& children, Slot slot);
+GtkWidget* slotWidget(const std::vector<RenderChild>& children, Slot slot);
+// Puts `child` (or nothing) as the only child of a GtkBin.
+void setBinChild(GtkWidget* bin, GtkWidget* child);
+// Makes `children` the children of a GtkBox, in order.
+void setBoxChildren(GtkWidget* box, const std::vector<GtkWidget*>& children, bool expand_last = false);
+
+// Widget helpers.
+void addClass(GtkWidget* w, const char* cls);
+void setClass(GtkWidget* w, const char* cls, bool on);
+void setAccessible(GtkWidget* w, const std::string& name, SemanticRole role);
+void setAccessibleRole(GtkWidget* w, AtkRole role);
+AtkRole atkRoleFor(SemanticRole role);
+PangoAttrList* textAttributes(const TextStyle& style);
+// A label showing an icon glyph (empty when the font lacks the name).
+GtkWidget* iconLabel(const std::string& name, double size, std::optional<Color> color = std::nullopt);
+void setIconLabel(GtkWidget* label, const std::string& name, double size, std::optional<Color> color);
+std::string iconText(const std::string& name);
+KeyEvent keyEventFrom(const GdkEventKey* event);
+void cairoColor(cairo_t* cr, Color c);
+
+// Handle families.
+std::unique_ptr<Handle> makeLayoutHandle(PrimitiveElement& e, RendererContext& c);
+std::unique_ptr<Handle> makeContentHandle(PrimitiveElement& e, RendererContext& c);
+std::unique_ptr<Handle> makeScrollingHandle(PrimitiveElement& e, RendererContext& c);
+std::unique_ptr<Handle> makeInteractionHandle(PrimitiveElement& e, RendererContext& c);
+std::unique_ptr<Handle> makeControlHandle(PrimitiveElement& e, RendererContext& c);
+std::unique_ptr<Handle> makeChromeHandle(PrimitiveElement& e, RendererContext& c);
+std::unique_ptr<Handle> makeOverlayHandle(PrimitiveElement& e, RendererContext& c);
+
+}  // namespace engine::gtk

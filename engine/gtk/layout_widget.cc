@@ -1,0 +1,722 @@
+#include "engine/gtk/layout_widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::gtk {
+namespace {
+
+struct Layout {
+  GtkContainer parent_instance;
+  LayoutSpec* spec;
+  std::vector<GtkWidget*>* children;
+  int last_width;
+  int last_height;
+};
+
+struct LayoutClass {
+  GtkContainerClass parent_class;
+};
+
+G_DEFINE_TYPE(Layout, qh_layout, GTK_TYPE_CONTAINER)
+#define QH_LAYOUT(o) (G_TYPE_CHECK_INSTANCE_CAST((o), qh_layout_get_type(), Layout))
+
+struct Measure {
+  int min = 0;
+  int nat = 0;
+};
+
+const LayoutSpec* child_spec(GtkWidget* w) {
+  return is_layout_widget(w) ? &layout_widget_spec(w) : nullptr;
+}
+int flex_of(GtkWidget* w) {
+  const LayoutSpec* s = child_spec(w);
+  return s ? s->flex : 0;
+}
+bool is_positioned(GtkWidget* w) {
+  const LayoutSpec* s = child_spec(w);
+  return s && s->positioned.has_value();
+}
+
+std::vector<GtkWidget*> visible_children(Layout* self) {
+  std::vector<GtkWidget*> out;
+  for (GtkWidget* c : *self->children) {
+    if (gtk_widget_get_visible(c)) out.push_back(c);
+  }
+  return out;
+}
+
+Measure width_of(GtkWidget* w) {
+  Measure m;
+  gtk_widget_get_preferred_width(w, &m.min, &m.nat);
+  return m;
+}
+Measure height_for(GtkWidget* w, int width) {
+  Measure m;
+  gtk_widget_get_preferred_height_for_width(w, std::max(width, 0), &m.min, &m.nat);
+  return m;
+}
+
+int clampi(double v, std::optional<double> lo, std::optional<double> hi) {
+  if (hi && v > *hi) v = *hi;
+  if (lo && v < *lo) v = *lo;
+  return static_cast<int>(std::ceil(v));
+}
+
+// ---- row / column ----------------------------------------------------------
+
+// Main-axis sizes for children of a row given `available` width.
+std::vector<int> row_widths(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, int available) {
+  std::vector<int> widths(kids.size(), 0);
+  int gaps = kids.empty() ? 0 : static_cast<int>(s.spacing * (kids.size() - 1));
+  int fixed = 0, fixed_min = 0, total_flex = 0;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    int f = flex_of(kids[i]);
+    if (f > 0) {
+      total_flex += f;
+      continue;
+    }
+    Measure m = width_of(kids[i]);
+    widths[i] = m.nat;
+    fixed += m.nat;
+    fixed_min += m.min;
+  }
+  int free_space = available - gaps - fixed;
+  if (free_space < 0 && fixed > fixed_min) {
+    // Too wide: shrink the fixed children toward their minimum, evenly.
+    double k = std::clamp(double(available - gaps - fixed_min) / double(fixed - fixed_min), 0.0, 1.0);
+    for (size_t i = 0; i < kids.size(); ++i) {
+      if (flex_of(kids[i]) > 0) continue;
+      Measure m = width_of(kids[i]);
+      widths[i] = m.min + static_cast<int>((m.nat - m.min) * k);
+    }
+    free_space = 0;
+  }
+  if (total_flex > 0) {
+    int share_left = std::max(free_space, 0);
+    for (size_t i = 0; i < kids.size(); ++i) {
+      int f = flex_of(kids[i]);
+      if (f <= 0) continue;
+      int share = static_cast<int>(double(std::max(free_space, 0)) * f / total_flex);
+      share = std::min(share, share_left);
+      share_left -= share;
+      const LayoutSpec* cs = child_spec(kids[i]);
+      widths[i] = cs->fit == FlexFit::Tight ? share : std::min(share, width_of(kids[i]).nat);
+    }
+  }
+  return widths;
+}
+
+// Main-axis sizes for children of a column of `width` in `available` height.
+std::vector<int> column_heights(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, const std::vector<int>& widths,
+                                int available) {
+  std::vector<int> heights(kids.size(), 0);
+  int gaps = kids.empty() ? 0 : static_cast<int>(s.spacing * (kids.size() - 1));
+  int fixed = 0, total_flex = 0;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    int f = flex_of(kids[i]);
+    if (f > 0) {
+      total_flex += f;
+      continue;
+    }
+    heights[i] = height_for(kids[i], widths[i]).nat;
+    fixed += heights[i];
+  }
+  int free_space = std::max(available - gaps - fixed, 0);
+  int left = free_space;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    int f = flex_of(kids[i]);
+    if (f <= 0) continue;
+    int share = std::min(static_cast<int>(double(free_space) * f / total_flex), left);
+    left -= share;
+    heights[i] = child_spec(kids[i])->fit == FlexFit::Tight ? share : std::min(share, height_for(kids[i], widths[i]).nat);
+  }
+  return heights;
+}
+
+std::vector<int> column_widths(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, int width) {
+  std::vector<int> widths;
+  for (GtkWidget* k : kids) {
+    widths.push_back(s.crossAxis == CrossAxisAlignment::Stretch ? width : std::min(width, width_of(k).nat));
+  }
+  return widths;
+}
+
+// Start offset and extra gap for the main axis.
+void main_axis_placement(MainAxisAlignment a, int free_space, size_t n, double* start, double* between) {
+  *start = 0;
+  *between = 0;
+  if (free_space <= 0 || n == 0) return;
+  switch (a) {
+    case MainAxisAlignment::Start: break;
+    case MainAxisAlignment::End: *start = free_space; break;
+    case MainAxisAlignment::Center: *start = free_space / 2.0; break;
+    case MainAxisAlignment::SpaceBetween: *between = n > 1 ? double(free_space) / (n - 1) : 0; break;
+    case MainAxisAlignment::SpaceAround:
+      *between = double(free_space) / n;
+      *start = *between / 2;
+      break;
+    case MainAxisAlignment::SpaceEvenly:
+      *between = double(free_space) / (n + 1);
+      *start = *between;
+      break;
+  }
+}
+
+double cross_offset(CrossAxisAlignment a, int space, int size) {
+  switch (a) {
+    case CrossAxisAlignment::End: return space - size;
+    case CrossAxisAlignment::Center: return (space - size) / 2.0;
+    default: return 0;
+  }
+}
+
+// ---- wrap / grid -------------------------------------------------------------
+
+struct Run {
+  std::vector<size_t> items;
+  int width = 0;
+  int height = 0;
+};
+
+std::vector<Run> wrap_runs(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, int width,
+                           std::vector<int>* widths) {
+  std::vector<Run> runs;
+  widths->assign(kids.size(), 0);
+  Run current;
+  for (size_t i = 0; i < kids.size(); ++i) {
+    int w = std::min(width_of(kids[i]).nat, std::max(width, 1));
+    (*widths)[i] = w;
+    int needed = current.items.empty() ? w : current.width + static_cast<int>(s.spacing) + w;
+    if (!current.items.empty() && needed > width) {
+      runs.push_back(current);
+      current = Run();
+      needed = w;
+    }
+    current.items.push_back(i);
+    current.width = needed;
+    current.height = std::max(current.height, height_for(kids[i], w).nat);
+  }
+  if (!current.items.empty()) runs.push_back(current);
+  return runs;
+}
+
+struct GridGeometry {
+  int columns = 1;
+  double cell_width = 0;
+  double cell_height = 0;
+  int rows = 0;
+};
+
+GridGeometry grid_geometry(const LayoutSpec& s, size_t count, int width) {
+  GridGeometry g;
+  double inner = std::max(0.0, width - s.grid.padding.horizontal());
+  g.columns = std::max(1, gridColumnCount(s.grid, inner));
+  g.cell_width = std::max(0.0, (inner - s.grid.crossAxisSpacing * (g.columns - 1)) / g.columns);
+  g.cell_height = s.grid.mainAxisExtent ? *s.grid.mainAxisExtent
+                                        : (s.grid.childAspectRatio > 0 ? g.cell_width / s.grid.childAspectRatio : 0);
+  g.rows = static_cast<int>((count + g.columns - 1) / g.columns);
+  return g;
+}
+
+// ---- measuring ---------------------------------------------------------------
+
+Measure measure_width(Layout* self) {
+  const LayoutSpec& s = *self->spec;
+  auto kids = visible_children(self);
+  Measure m;
+  switch (s.kind) {
+    case LayoutKind::Hidden: return m;
+    case LayoutKind::Row: {
+      int gaps = kids.empty() ? 0 : static_cast<int>(s.spacing * (kids.size() - 1));
+      m.min = m.nat = gaps;
+      for (GtkWidget* k : kids) {
+        Measure c = width_of(k);
+        m.min += flex_of(k) > 0 ? 0 : c.min;
+        m.nat += c.nat;
+      }
+      return m;
+    }
+    case LayoutKind::Wrap:
+      for (GtkWidget* k : kids) {
+        Measure c = width_of(k);
+        m.min = std::max(m.min, c.min);
+        m.nat += c.nat;
+      }
+      if (!kids.empty()) m.nat += static_cast<int>(s.spacing * (kids.size() - 1));
+      return m;
+    case LayoutKind::Grid: {
+      int widest = 0;
+      for (GtkWidget* k : kids) widest = std::max(widest, width_of(k).nat);
+      int cols = s.grid.crossAxisCount > 0 ? s.grid.crossAxisCount : 1;
+      double cell = s.grid.crossAxisCount > 0 ? widest : std::max<double>(widest, s.grid.maxCrossAxisExtent);
+      m.nat = static_cast<int>(cell * cols + s.grid.crossAxisSpacing * (cols - 1) + s.grid.padding.horizontal());
+      m.min = static_cast<int>(s.grid.padding.horizontal());
+      return m;
+    }
+    default: {
+      for (GtkWidget* k : kids) {
+        if (s.kind == LayoutKind::Stack && is_positioned(k)) continue;
+        Measure c = width_of(k);
+        m.min = std::max(m.min, c.min);
+        m.nat = std::max(m.nat, c.nat);
+      }
+      if (s.kind == LayoutKind::Box) {
+        int pad = static_cast<int>(s.padding.horizontal());
+        m.min += pad;
+        m.nat += pad;
+        if (s.width) m.min = m.nat = static_cast<int>(std::ceil(*s.width));
+        m.min = clampi(m.min, s.minWidth, s.maxWidth);
+        m.nat = clampi(m.nat, s.minWidth, s.maxWidth);
+        if (s.maxWidth) m.min = std::min(m.min, m.nat);
+        int margin = static_cast<int>(s.margin.horizontal());
+        m.min += margin;
+        m.nat += margin;
+      }
+      return m;
+    }
+  }
+}
+
+Measure measure_height(Layout* self, int width) {
+  const LayoutSpec& s = *self->spec;
+  auto kids = visible_children(self);
+  Measure m;
+  switch (s.kind) {
+    case LayoutKind::Hidden: return m;
+    case LayoutKind::Row: {
+      auto widths = row_widths(kids, s, width);
+      for (size_t i = 0; i < kids.size(); ++i) {
+        Measure c = height_for(kids[i], widths[i]);
+        m.min = std::max(m.min, c.min);
+        m.nat = std::max(m.nat, c.nat);
+      }
+      return m;
+    }
+    case LayoutKind::Column: {
+      auto widths = column_widths(kids, s, width);
+      int gaps = kids.empty() ? 0 : static_cast<int>(s.spacing * (kids.size() - 1));
+      m.min = m.nat = gaps;
+      for (size_t i = 0; i < kids.size(); ++i) {
+        Measure c = height_for(kids[i], widths[i]);
+        m.min += flex_of(kids[i]) > 0 ? 0 : c.min;
+        m.nat += c.nat;
+      }
+      return m;
+    }
+    case LayoutKind::Wrap: {
+      std::vector<int> widths;
+      auto runs = wrap_runs(kids, s, width, &widths);
+      for (const Run& r : runs) m.nat += r.height;
+      if (!runs.empty()) m.nat += static_cast<int>(s.runSpacing * (runs.size() - 1));
+      m.min = m.nat;
+      return m;
+    }
+    case LayoutKind::Grid: {
+      GridGeometry g = grid_geometry(s, kids.size(), width);
+      double h = s.grid.padding.vertical() + g.rows * g.cell_height + std::max(0, g.rows - 1) * s.grid.mainAxisSpacing;
+      m.min = m.nat = static_cast<int>(std::ceil(h));
+      return m;
+    }
+    case LayoutKind::AspectRatio:
+      m.min = m.nat = s.ratio > 0 ? static_cast<int>(width / s.ratio) : 0;
+      return m;
+    default: {
+      int inner = width;
+      if (s.kind == LayoutKind::Box) {
+        inner -= static_cast<int>(s.margin.horizontal());
+        if (s.width) inner = std::min<int>(inner, static_cast<int>(*s.width));
+        if (s.maxWidth) inner = std::min<int>(inner, static_cast<int>(*s.maxWidth));
+        inner -= static_cast<int>(s.padding.horizontal());
+      }
+      for (GtkWidget* k : kids) {
+        if (s.kind == LayoutKind::Stack && is_positioned(k)) continue;
+        int cw = inner;
+        if (s.kind == LayoutKind::Box && s.alignment) cw = std::min(inner, width_of(k).nat);
+        Measure c = height_for(k, cw);
+        m.min = std::max(m.min, c.min);
+        m.nat = std::max(m.nat, c.nat);
+      }
+      if (s.kind == LayoutKind::Box) {
+        int pad = static_cast<int>(s.padding.vertical());
+        m.min += pad;
+        m.nat += pad;
+        if (s.height) m.min = m.nat = static_cast<int>(std::ceil(*s.height));
+        m.min = clampi(m.min, s.minHeight, s.maxHeight);
+        m.nat = clampi(m.nat, s.minHeight, s.maxHeight);
+        if (s.maxHeight) m.min = std::min(m.min, m.nat);
+        int margin = static_cast<int>(s.margin.vertical());
+        m.min += margin;
+        m.nat += margin;
+      }
+      return m;
+    }
+  }
+}
+
+void place(GtkWidget* child, double x, double y, double w, double h) {
+  GtkAllocation a = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                     std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+  gtk_widget_size_allocate(child, &a);
+}
+
+void allocate(Layout* self, const GtkAllocation& box) {
+  const LayoutSpec& s = *self->spec;
+  auto kids = visible_children(self);
+  const double X = box.x, Y = box.y, W = box.width, H = box.height;
+  switch (s.kind) {
+    case LayoutKind::Hidden:
+      for (GtkWidget* k : kids) place(k, X, Y, 1, 1);
+      return;
+    case LayoutKind::Row: {
+      auto widths = row_widths(kids, s, box.width);
+      int used = 0;
+      for (int w : widths) used += w;
+      used += kids.empty() ? 0 : static_cast<int>(s.spacing * (kids.size() - 1));
+      double start, between;
+      main_axis_placement(s.mainAxis, box.width - used, kids.size(), &start, &between);
+      double x = X + start;
+      for (size_t i = 0; i < kids.size(); ++i) {
+        int h = s.crossAxis == CrossAxisAlignment::Stretch ? box.height
+                                                           : std::min(box.height, height_for(kids[i], widths[i]).nat);
+        place(kids[i], x, Y + cross_offset(s.crossAxis, box.height, h), widths[i], h);
+        x += widths[i] + s.spacing + between;
+      }
+      return;
+    }
+    case LayoutKind::Column: {
+      auto widths = column_widths(kids, s, box.width);
+      auto heights = column_heights(kids, s, widths, box.height);
+      int used = 0;
+      for (int h : heights) used += h;
+      used += kids.empty() ? 0 : static_cast<int>(s.spacing * (kids.size() - 1));
+      double start, between;
+      main_axis_placement(s.mainAxis, box.height - used, kids.size(), &start, &between);
+      double y = Y + start;
+      for (size_t i = 0; i < kids.size(); ++i) {
+        place(kids[i], X + cross_offset(s.crossAxis, box.width, widths[i]), y, widths[i], heights[i]);
+        y += heights[i] + s.spacing + between;
+      }
+      return;
+    }
+    case LayoutKind::Wrap: {
+      std::vector<int> widths;
+      auto runs = wrap_runs(kids, s, box.width, &widths);
+      double y = Y;
+      for (const Run& r : runs) {
+        double start = 0, between = 0;
+        main_axis_placement(static_cast<MainAxisAlignment>(s.wrapAlignment), box.width - r.width, r.items.size(), &start,
+                            &between);
+        double x = X + start;
+        for (size_t i : r.items) {
+          int h = height_for(kids[i], widths[i]).nat;
+          place(kids[i], x, y, widths[i], h);
+          x += widths[i] + s.spacing + between;
+        }
+        y += r.height + s.runSpacing;
+      }
+      return;
+    }
+    case LayoutKind::Grid: {
+      GridGeometry g = grid_geometry(s, kids.size(), box.width);
+      for (size_t i = 0; i < kids.size(); ++i) {
+        int row = static_cast<int>(i) / g.columns, col = static_cast<int>(i) % g.columns;
+        place(kids[i], X + s.grid.padding.left + col * (g.cell_width + s.grid.crossAxisSpacing),
+              Y + s.grid.padding.top + row * (g.cell_height + s.grid.mainAxisSpacing), g.cell_width, g.cell_height);
+      }
+      return;
+    }
+    case LayoutKind::AspectRatio: {
+      double w = W, h = s.ratio > 0 ? W / s.ratio : H;
+      if (h > H) {
+        h = H;
+        w = H * s.ratio;
+      }
+      for (GtkWidget* k : kids) place(k, X + (W - w) / 2, Y + (H - h) / 2, w, h);
+      return;
+    }
+    case LayoutKind::Stack: {
+      for (GtkWidget* k : kids) {
+        const LayoutSpec* cs = child_spec(k);
+        if (cs && cs->positioned) {
+          const PositionedProps& p = *cs->positioned;
+          double w = p.width ? *p.width : (p.left && p.right ? W - *p.left - *p.right : width_of(k).nat);
+          double h = p.height ? *p.height : (p.top && p.bottom ? H - *p.top - *p.bottom : height_for(k, w).nat);
+          double x = p.left ? *p.left : (p.right ? W - *p.right - w : (W - w) * (s.stackAlignment.x + 1) / 2);
+          double y = p.top ? *p.top : (p.bottom ? H - *p.bottom - h : (H - h) * (s.stackAlignment.y + 1) / 2);
+          place(k, X + x, Y + y, w, h);
+        } else if (s.stackExpand) {
+          place(k, X, Y, W, H);
+        } else {
+          double w = std::min<double>(W, width_of(k).nat), h = std::min<double>(H, height_for(k, w).nat);
+          place(k, X + (W - w) * (s.stackAlignment.x + 1) / 2, Y + (H - h) * (s.stackAlignment.y + 1) / 2, w, h);
+        }
+      }
+      return;
+    }
+    case LayoutKind::Box: {
+      double x = X + s.margin.left, y = Y + s.margin.top;
+      double w = std::max(0.0, W - s.margin.horizontal()), h = std::max(0.0, H - s.margin.vertical());
+      if (s.width) w = std::min(w, *s.width);
+      if (s.height) h = std::min(h, *s.height);
+      if (s.maxWidth) w = std::min(w, *s.maxWidth);
+      if (s.maxHeight) h = std::min(h, *s.maxHeight);
+      double ix = x + s.padding.left, iy = y + s.padding.top;
+      double iw = std::max(0.0, w - s.padding.horizontal()), ih = std::max(0.0, h - s.padding.vertical());
+      for (GtkWidget* k : kids) {
+        if (s.alignment) {
+          double cw = std::min<double>(iw, width_of(k).nat), ch = std::min<double>(ih, height_for(k, cw).nat);
+          place(k, ix + (iw - cw) * (s.alignment->x + 1) / 2, iy + (ih - ch) * (s.alignment->y + 1) / 2, cw, ch);
+        } else {
+          place(k, ix, iy, iw, ih);
+        }
+      }
+      return;
+    }
+    case LayoutKind::Pass:
+      for (GtkWidget* k : kids) place(k, X, Y, W, H);
+      return;
+  }
+}
+
+// ---- GtkWidget / GtkContainer overrides ----------------------------------------
+
+void layout_get_preferred_width(GtkWidget* w, int* min, int* nat) {
+  Measure m = measure_width(QH_LAYOUT(w));
+  *min = m.min;
+  *nat = std::max(m.nat, m.min);
+}
+void layout_get_preferred_height_for_width(GtkWidget* w, int width, int* min, int* nat) {
+  Measure m = measure_height(QH_LAYOUT(w), width);
+  *min = m.min;
+  *nat = std::max(m.nat, m.min);
+}
+void layout_get_preferred_height(GtkWidget* w, int* min, int* nat) {
+  int wmin, wnat;
+  layout_get_preferred_width(w, &wmin, &wnat);
+  layout_get_preferred_height_for_width(w, wnat, min, nat);
+}
+void layout_get_preferred_width_for_height(GtkWidget* w, int, int* min, int* nat) {
+  layout_get_preferred_width(w, min, nat);
+}
+GtkSizeRequestMode layout_get_request_mode(GtkWidget*) { return GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
+  gtk_widget_set_allocation(w, a);
+  Layout* self = QH_LAYOUT(w);
+  allocate(self, *a);
+  if (self->spec->onAllocate && (a->width != self->last_width || a->height != self->last_height)) {
+    self->last_width = a->width;
+    self->last_height = a->height;
+    self->spec->onAllocate(a->width, a->height);
+  }
+}
+
+gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
+  Layout* self = QH_LAYOUT(w);
+  const LayoutSpec& s = *self->spec;
+  if (s.kind == LayoutKind::Hidden) return FALSE;
+  int W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w);
+  double x = 0, y = 0, bw = W, bh = H;
+  if (s.kind == LayoutKind::Box) {
+    x = s.margin.left;
+    y = s.margin.top;
+    bw = std::max(0.0, W - s.margin.horizontal());
+    bh = std::max(0.0, H - s.margin.vertical());
+    if (s.width) bw = std::min(bw, *s.width);
+    if (s.height) bh = std::min(bh, *s.height);
+    if (s.maxWidth) bw = std::min(bw, *s.maxWidth);
+    if (s.maxHeight) bh = std::min(bh, *s.maxHeight);
+    paint_decoration(cr, s, x, y, bw, bh);
+  }
+  cairo_save(cr);
+  if (s.kind == LayoutKind::Box && s.clip) {
+    rounded_rect_path(cr, x, y, bw, bh, s.radius, s.shape);
+    cairo_clip(cr);
+  } else if (s.kind == LayoutKind::Stack && s.clip) {
+    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_clip(cr);
+  }
+  for (GtkWidget* c : *self->children) gtk_container_propagate_draw(GTK_CONTAINER(w), c, cr);
+  cairo_restore(cr);
+  if (s.kind == LayoutKind::Box && s.border && s.clip) {
+    // The border goes over clipped content, as it would on a card.
+    LayoutSpec border_only;
+    border_only.border = s.border;
+    border_only.radius = s.radius;
+    border_only.shape = s.shape;
+    paint_decoration(cr, border_only, x, y, bw, bh);
+  }
+  return FALSE;
+}
+
+void layout_add(GtkContainer* c, GtkWidget* child) {
+  Layout* self = QH_LAYOUT(c);
+  self->children->push_back(child);
+  gtk_widget_set_parent(child, GTK_WIDGET(c));
+}
+void layout_remove(GtkContainer* c, GtkWidget* child) {
+  Layout* self = QH_LAYOUT(c);
+  auto& v = *self->children;
+  auto it = std::find(v.begin(), v.end(), child);
+  if (it == v.end()) return;
+  bool was_visible = gtk_widget_get_visible(child);
+  gtk_widget_unparent(child);
+  v.erase(it);
+  if (was_visible) gtk_widget_queue_resize(GTK_WIDGET(c));
+}
+void layout_forall(GtkContainer* c, gboolean, GtkCallback cb, gpointer data) {
+  auto copy = *QH_LAYOUT(c)->children;  // the callback may remove children
+  for (GtkWidget* child : copy) cb(child, data);
+}
+
+void qh_layout_finalize(GObject* o) {
+  Layout* self = QH_LAYOUT(o);
+  delete self->spec;
+  delete self->children;
+  G_OBJECT_CLASS(qh_layout_parent_class)->finalize(o);
+}
+
+void qh_layout_class_init(LayoutClass* klass) {
+  G_OBJECT_CLASS(klass)->finalize = qh_layout_finalize;
+  auto* wc = GTK_WIDGET_CLASS(klass);
+  wc->get_preferred_width = layout_get_preferred_width;
+  wc->get_preferred_height = layout_get_preferred_height;
+  wc->get_preferred_height_for_width = layout_get_preferred_height_for_width;
+  wc->get_preferred_width_for_height = layout_get_preferred_width_for_height;
+  wc->get_request_mode = layout_get_request_mode;
+  wc->size_allocate = layout_size_allocate;
+  wc->draw = layout_draw;
+  auto* cc = GTK_CONTAINER_CLASS(klass);
+  cc->add = layout_add;
+  cc->remove = layout_remove;
+  cc->forall = layout_forall;
+  gtk_widget_class_set_css_name(wc, "qh-layout");
+}
+
+void qh_layout_init(Layout* self) {
+  self->spec = new LayoutSpec();
+  self->children = new std::vector<GtkWidget*>();
+  self->last_width = -1;
+  self->last_height = -1;
+  gtk_widget_set_has_window(GTK_WIDGET(self), FALSE);
+}
+
+void cairo_color(cairo_t* cr, Color c) {
+  cairo_set_source_rgba(cr, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.opacity());
+}
+
+}  // namespace
+
+GtkWidget* layout_widget_new(LayoutSpec spec) {
+  GtkWidget* w = GTK_WIDGET(g_object_new(qh_layout_get_type(), nullptr));
+  *QH_LAYOUT(w)->spec = std::move(spec);
+  return w;
+}
+
+bool is_layout_widget(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(widget, qh_layout_get_type()); }
+
+const LayoutSpec& layout_widget_spec(GtkWidget* widget) { return *QH_LAYOUT(widget)->spec; }
+
+void layout_widget_set_spec(GtkWidget* widget, LayoutSpec spec) {
+  Layout* self = QH_LAYOUT(widget);
+  *self->spec = std::move(spec);
+  self->last_width = self->last_height = -1;
+  gtk_widget_queue_resize(widget);
+  if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_widget_queue_resize(parent);
+}
+
+void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>& children) {
+  Layout* self = QH_LAYOUT(widget);
+  if (*self->children == children) return;
+  for (GtkWidget* old : std::vector<GtkWidget*>(*self->children)) {
+    if (std::find(children.begin(), children.end(), old) == children.end()) {
+      gtk_container_remove(GTK_CONTAINER(widget), old);
+    }
+  }
+  for (GtkWidget* c : children) {
+    GtkWidget* p = gtk_widget_get_parent(c);
+    if (p == widget) continue;
+    if (p) gtk_container_remove(GTK_CONTAINER(p), c);
+    gtk_container_add(GTK_CONTAINER(widget), c);
+  }
+  *self->children = children;  // the order asked for
+  gtk_widget_queue_resize(widget);
+}
+
+void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, const BorderRadius& r, BoxShape shape) {
+  cairo_new_path(cr);
+  if (shape == BoxShape::Circle) {
+    cairo_arc(cr, x + w / 2, y + h / 2, std::min(w, h) / 2, 0, 2 * G_PI);
+    return;
+  }
+  auto lim = [&](double v) { return std::max(0.0, std::min(v, std::min(w, h) / 2)); };
+  double tl = lim(r.topLeft), tr = lim(r.topRight), br = lim(r.bottomRight), bl = lim(r.bottomLeft);
+  cairo_move_to(cr, x + tl, y);
+  cairo_line_to(cr, x + w - tr, y);
+  if (tr > 0) cairo_arc(cr, x + w - tr, y + tr, tr, -G_PI / 2, 0);
+  cairo_line_to(cr, x + w, y + h - br);
+  if (br > 0) cairo_arc(cr, x + w - br, y + h - br, br, 0, G_PI / 2);
+  cairo_line_to(cr, x + bl, y + h);
+  if (bl > 0) cairo_arc(cr, x + bl, y + h - bl, bl, G_PI / 2, G_PI);
+  cairo_line_to(cr, x, y + tl);
+  if (tl > 0) cairo_arc(cr, x + tl, y + tl, tl, G_PI, 3 * G_PI / 2);
+  cairo_close_path(cr);
+}
+
+void paint_decoration(cairo_t* cr, const LayoutSpec& s, double x, double y, double w, double h) {
+  if (w <= 0 || h <= 0) return;
+  cairo_save(cr);
+  // Shadows: the blur approximated by stacked translucent outlines.
+  for (const Shadow& sh : s.shadows) {
+    int steps = std::max(1, static_cast<int>(sh.blur / 2));
+    for (int i = steps; i >= 1; --i) {
+      double grow = sh.spread + sh.blur * i / steps / 2;
+      BorderRadius r = s.radius;
+      r.topLeft += grow;
+      r.topRight += grow;
+      r.bottomLeft += grow;
+      r.bottomRight += grow;
+      rounded_rect_path(cr, x + sh.offset.x - grow, y + sh.offset.y - grow, w + 2 * grow, h + 2 * grow, r, s.shape);
+      cairo_color(cr, sh.color.withAlpha(sh.color.alpha() / (steps + 1)));
+      cairo_fill(cr);
+    }
+  }
+  rounded_rect_path(cr, x, y, w, h, s.radius, s.shape);
+  if (s.gradient && !s.gradient->colors.empty()) {
+    const Gradient& g = *s.gradient;
+    cairo_pattern_t* p;
+    if (g.type == Gradient::Type::Linear) {
+      p = cairo_pattern_create_linear(x + (g.begin.x + 1) / 2 * w, y + (g.begin.y + 1) / 2 * h,
+                                      x + (g.end.x + 1) / 2 * w, y + (g.end.y + 1) / 2 * h);
+    } else {
+      double cx = x + (g.center.x + 1) / 2 * w, cy = y + (g.center.y + 1) / 2 * h;
+      p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, g.radius * std::min(w, h));
+    }
+    size_t n = g.colors.size();
+    for (size_t i = 0; i < n; ++i) {
+      double stop = i < g.stops.size() ? g.stops[i] : (n > 1 ? double(i) / (n - 1) : 0);
+      Color c = g.colors[i];
+      cairo_pattern_add_color_stop_rgba(p, stop, c.red() / 255.0, c.green() / 255.0, c.blue() / 255.0, c.opacity());
+    }
+    cairo_set_source(cr, p);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(p);
+  } else if (s.color) {
+    cairo_color(cr, *s.color);
+    cairo_fill_preserve(cr);
+  }
+  if (s.border && s.border->width > 0) {
+    cairo_new_path(cr);
+    double half = s.border->width / 2;
+    BorderRadius r = s.radius;
+    rounded_rect_path(cr, x + half, y + half, w - 2 * half, h - 2 * half, r, s.shape);
+    cairo_color(cr, s.border->color);
+    cairo_set_line_width(cr, s.border->width);
+    cairo_stroke(cr);
+  }
+  cairo_new_path(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace engine::gtk

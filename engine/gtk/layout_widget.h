@@ -1,0 +1,67 @@
+#pragma once
+// LayoutWidget: one GTK container that lays its children out the way the
+// engine's layout primitives describe (box with decoration, row and column
+// with flexible children, stack with positioned children, wrap, grid, aspect
+// ratio), so every screen gets the same sizing rules however it nests.
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/ui/primitives/layout.h"
+
+namespace engine::gtk {
+
+enum class LayoutKind { Pass, Box, Row, Column, Stack, Wrap, Grid, AspectRatio, Hidden };
+
+struct LayoutSpec {
+  LayoutKind kind = LayoutKind::Pass;
+  // Box
+  EdgeInsets padding, margin;
+  std::optional<double> width, height, minWidth, maxWidth, minHeight, maxHeight;
+  std::optional<Alignment> alignment;
+  std::optional<Color> color;
+  std::optional<Gradient> gradient;
+  std::optional<BorderSide> border;
+  BorderRadius radius;
+  BoxShape shape = BoxShape::Rectangle;
+  std::vector<Shadow> shadows;
+  bool clip = false;
+  // Row / Column
+  MainAxisAlignment mainAxis = MainAxisAlignment::Start;
+  CrossAxisAlignment crossAxis = CrossAxisAlignment::Center;
+  double spacing = 0;
+  // Stack
+  Alignment stackAlignment = Alignment::topLeft();
+  bool stackExpand = false;
+  std::optional<int> index;
+  // Wrap
+  double runSpacing = 0;
+  WrapAlignment wrapAlignment = WrapAlignment::Start;
+  // Grid (children and builder are not kept)
+  GridProps grid;
+  // AspectRatio
+  double ratio = 1.0;
+  // How this widget sits in its parent.
+  int flex = 0;  // > 0: shares a row's or column's free space
+  FlexFit fit = FlexFit::Tight;
+  std::optional<PositionedProps> positioned;
+  // Called after each allocation with the size given (layout builders).
+  std::function<void(int width, int height)> onAllocate;
+};
+
+GtkWidget* layout_widget_new(LayoutSpec spec = {});
+bool is_layout_widget(GtkWidget* widget);
+const LayoutSpec& layout_widget_spec(GtkWidget* widget);
+void layout_widget_set_spec(GtkWidget* widget, LayoutSpec spec);
+// Makes `children` the widget's children, in order (adds, removes, reorders).
+void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>& children);
+
+// Paints a box decoration (shadows, fill or gradient, border) in `rect`.
+void paint_decoration(cairo_t* cr, const LayoutSpec& spec, double x, double y, double w, double h);
+// Adds a rounded-rectangle (or circle) path.
+void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, const BorderRadius& r, BoxShape shape);
+
+}  // namespace engine::gtk
