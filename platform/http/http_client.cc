@@ -174,8 +174,10 @@ bool accepted(const Request& req, int status) {
 }
 
 // One exchange with the server: no interceptors, no status check.
-Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, Request req,
+// The request is shared, not copied: bodies may be large.
+Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::shared_ptr<const Request> shared,
                         std::shared_ptr<Download> download) {
+  const Request& req = *shared;
   auto fail = [&](HttpErrorKind kind, std::optional<Response> response, std::string detail) {
     return HttpError(kind, req, std::move(response), std::move(detail));
   };
@@ -191,7 +193,8 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, Reques
   if (!req.followRedirects) soup_message_add_flags(msg.get(), SOUP_MESSAGE_NO_REDIRECT);
 
   auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
-  auto cancelId = req.cancelToken.onCancel([c = cancellable] { g_cancellable_cancel(c.get()); });
+  CancelToken token = req.cancelToken;  // a copy shares the state
+  auto cancelId = token.onCancel([c = cancellable] { g_cancellable_cancel(c.get()); });
 
   auto phase = std::make_unique<Phase>();
   phase->cancellable = cancellable.get();
@@ -211,7 +214,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, Reques
       phase->timer.cancel();
       token.removeCallback(id);
     }
-  } cleanup{msg.get(), phase.get(), req.cancelToken, cancelId};
+  } cleanup{msg.get(), phase.get(), token, cancelId};
   phase->arm(HttpErrorKind::ConnectTimeout, req.connectTimeout);
 
   std::optional<HttpError> failure;
@@ -312,8 +315,8 @@ Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std
   auto interceptors = self->interceptors;
   for (auto& i : interceptors) {
     if (!i.onRequest) continue;
-    // Named tasks throughout: GCC 12 may keep temporaries of a co_await
-    // expression on the stack, where they do not survive the suspension.
+    // Named tasks throughout: GCC 12 destroys a capturing lambda temporary
+    // inside a co_await expression twice, so no co_await here has temporaries.
     auto changed = i.onRequest(req);
     req = co_await changed;
   }
@@ -321,7 +324,7 @@ Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std
   std::optional<HttpError> failure;
   try {
     auto url = buildUrl(self->options.baseUrl, req.path, req.query);
-    auto exchange = transfer(self->session, url, req, download);
+    auto exchange = transfer(self->session, url, std::make_shared<const Request>(req), download);
     Response response = co_await exchange;
     if (!accepted(req, response.status)) {
       auto reason = response.reason;

@@ -55,6 +55,55 @@ int unusedPort() {
   return port;
 }
 
+// Accepts TCP connections and never reads or answers: handshakes, request
+// bodies and answers all stall.
+class SilentServer {
+ public:
+  SilentServer() : service_(g_socket_service_new()) {
+    port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_), nullptr, nullptr);
+    g_signal_connect(service_, "incoming", G_CALLBACK(+[](GSocketService*, GSocketConnection* c, GObject*,
+                                                          gpointer self) -> gboolean {
+                       static_cast<SilentServer*>(self)->held_.push_back(G_SOCKET_CONNECTION(g_object_ref(c)));
+                       return TRUE;
+                     }),
+                     this);
+    g_socket_service_start(service_);
+  }
+  ~SilentServer() {
+    g_socket_service_stop(service_);
+    g_socket_listener_close(G_SOCKET_LISTENER(service_));
+    for (auto* c : held_) g_object_unref(c);
+    g_object_unref(service_);
+  }
+  std::string url(const char* scheme) const { return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  GSocketService* service_;
+  int port_ = 0;
+  std::vector<GSocketConnection*> held_;
+};
+
+TEST(HttpTimeouts, EachPhaseHasItsOwnKind) {
+  SilentServer silent;
+  using std::chrono::milliseconds;
+
+  // TLS never completes: the connection is not up yet.
+  HttpClient tls({.baseUrl = silent.url("https"), .connectTimeout = milliseconds(300)});
+  EXPECT_EQ(failureOf(tls.get("/x")).kind(), HttpErrorKind::ConnectTimeout);
+
+  // Connected, but the server reads nothing of a body far larger than the
+  // socket buffers.
+  HttpClient plain({.baseUrl = silent.url("http")});
+  Request upload = Request::post("/x", RawBody{Bytes(16u << 20, 'x')});
+  upload.connectTimeout = milliseconds(300);
+  upload.sendTimeout = milliseconds(300);
+  EXPECT_EQ(failureOf(plain.send(upload)).kind(), HttpErrorKind::SendTimeout);
+
+  Request wait = Request::get("/x");
+  wait.receiveTimeout = milliseconds(300);
+  EXPECT_EQ(failureOf(plain.send(wait)).kind(), HttpErrorKind::ReceiveTimeout);
+}
+
 class HttpClientTest : public ::testing::Test {
  protected:
   FakeBackend server;
@@ -105,6 +154,12 @@ TEST_F(HttpClientTest, StatusOutsideTheAcceptedRangeFailsWithTheAnswer) {
   ASSERT_TRUE(e.response());
   EXPECT_EQ(e.response()->json()["detail"], "nope");
   EXPECT_EQ(e.request().path, "/missing");
+
+  // Injected failures come first, then the handlers answer again.
+  server.failNext(2, 503);
+  EXPECT_EQ(failureOf(client.get("/missing")).status(), 503);
+  EXPECT_EQ(failureOf(client.get("/missing")).status(), 503);
+  EXPECT_EQ(failureOf(client.get("/missing")).status(), 404);
 
   Request lenient = Request::get("/missing");
   lenient.validateStatus = [](int s) { return s < 500; };
@@ -200,6 +255,8 @@ TEST_F(HttpClientTest, FailureKinds) {
   EXPECT_EQ(failureOf(refused.get("/x")).kind(), HttpErrorKind::Connection);
 
   EXPECT_EQ(failureOf(client.get("/drop")).kind(), HttpErrorKind::Connection);
+  server.failNext(1, 0);
+  EXPECT_EQ(failureOf(client.get("/missing")).kind(), HttpErrorKind::Connection);
 
   Request early = Request::get("/slow");
   early.cancelToken.cancel();
@@ -207,7 +264,7 @@ TEST_F(HttpClientTest, FailureKinds) {
 
   Request midway = Request::get("/slow");
   auto task = client.send(midway);
-  engine::iterateUntil([&] { return server.requests().size() >= 3; });
+  engine::iterateUntil([&] { return server.requests().size() >= 4; });
   midway.cancelToken.cancel();
   EXPECT_EQ(failureOf(std::move(task)).kind(), HttpErrorKind::Cancelled);
 }

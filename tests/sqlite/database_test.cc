@@ -114,8 +114,7 @@ TEST(Database, ResultsArriveInOrderAndTheLoopKeepsRunning) {
   int ticks = 0;
   auto timer = engine::Clock::current().periodic(std::chrono::milliseconds(5), [&] { ++ticks; });
   std::vector<int> order;
-  // The closures outlive the coroutines that run in them, and no temporary
-  // lives across a co_await (GCC 12 keeps such temporaries on the stack).
+  // The closures outlive the coroutines that run in them.
   auto runLong = [&]() -> engine::Task<void> {
     auto sum = db->rawQuery(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000000) SELECT SUM(x) FROM n");
