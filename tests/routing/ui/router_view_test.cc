@@ -1,0 +1,103 @@
+#include "platform/routing/ui/router_view.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/tester.h"
+#include "engine/ui/ui.h"
+#include "platform/routing/route_parameters.h"
+
+namespace platform {
+namespace {
+
+using engine::BuildContext;
+using engine::Node;
+
+std::optional<int> lastPick;
+
+std::vector<RouteNode> table() {
+  return {
+      route("/invoices/:token",
+            [](BuildContext&, const RouteState& s) { return engine::Text("Invoice " + s.pathParameters.at("token")); }),
+      shellRoute(
+          [](BuildContext&, const RouteState&, Node child) {
+            return engine::Column({engine::Text("Main frame"), engine::Expanded(child)});
+          },
+          {
+              route("/farms",
+                    [](BuildContext& c, const RouteState&) {
+                      return engine::Column({
+                          engine::Text("Farm list"),
+                          engine::FilledButton({.onPressed =
+                                                    [&c] {
+                                                      auto picked = Router::of(c).push<int>("/farms/12");
+                                                      (void)[](engine::Task<std::optional<int>> t)->engine::Task<void> {
+                                                        lastPick = co_await t;
+                                                      }(std::move(picked));
+                                                    },
+                                                .label = "Open farm"}),
+                      });
+                    }),
+              route("/farms/:id",
+                    [](BuildContext& c, const RouteState& s) {
+                      const auto id = requirePathId(s, "id");
+                      return engine::Column({
+                          engine::Text("Farm " + std::to_string(id)),
+                          engine::FilledButton(
+                              {.onPressed = [&c, id] { Router::of(c).pop(int(id)); }, .label = "Pick"}),
+                      });
+                    }),
+          }),
+  };
+}
+
+TEST(RouterView, ShowsPagesInTheirFramesAndPushAnswersWithThePoppedValue) {
+  engine::Tester tester;
+  Router router({.routes = table(), .initialLocation = "/farms"});
+  tester.mount(Node(RouterView(router)));
+  tester.expectText("Main frame");
+  tester.expectText("Farm list");
+
+  tester.tap(engine::byText("Open farm"));
+  tester.pumpUntilSettled();
+  tester.expectText("Farm 12");
+  EXPECT_EQ(router.location(), "/farms/12");
+
+  tester.tap(engine::byText("Pick"));
+  tester.pumpUntilSettled();
+  tester.expectText("Farm list");
+  EXPECT_EQ(lastPick, 12);
+}
+
+TEST(RouterView, BackPopsThroughTheEnginesNavigator) {
+  engine::Tester tester;
+  Router router({.routes = table(), .initialLocation = "/farms"});
+  tester.mount(Node(RouterView(router)));
+  auto pending = router.pushAny("/farms/3");
+  tester.pumpUntilSettled();
+  tester.expectText("Farm 3");
+  tester.back();
+  tester.pumpUntilSettled();
+  tester.expectText("Farm list");
+  EXPECT_TRUE(pending.isReady());
+}
+
+TEST(RouterView, ErrorPlaceholderNotFoundAndPagesOutsideTheShell) {
+  engine::Tester tester;
+  Router router({.routes = table(), .initialLocation = "/farms/abc"});
+  tester.mount(Node(RouterView(router)));
+  tester.expectText("path parameter id is not an id: abc");
+  tester.expectText("Main frame");
+
+  router.go("/nowhere");
+  tester.pumpUntilSettled();
+  tester.expectText("Page not found");
+  tester.expectText("no routes for location: /nowhere");
+
+  router.go("/invoices/abc123");
+  tester.pumpUntilSettled();
+  tester.expectText("Invoice abc123");
+  tester.expectNoText("Main frame");
+}
+
+}  // namespace
+}  // namespace platform
