@@ -24,12 +24,20 @@ class Finder {
   Finder last() const { return at(-1); }
   // Also match elements that are offstage (inactive tabs, covered pages).
   Finder includingOffstage() const;
+  Finder described(std::string description) const {
+    Finder f = *this;
+    f.description_ = std::move(description);
+    return f;
+  }
 
   int index() const { return index_; }
   bool skipOffstage() const { return skipOffstage_; }
   // Descendant/ancestor restrictions, checked by the tester.
   std::shared_ptr<const Finder> within;   // match must be below an element `within` matches
   std::shared_ptr<const Finder> above;    // match must be above an element `above` matches
+  // For text finders: the index of the matched item (tab, destination,
+  // segment, step) within a primitive that draws several, or -1.
+  std::function<int(PrimitiveElement&)> item;
 
  private:
   std::string description_;

@@ -25,6 +25,7 @@ class HeadlessRenderer final : public Renderer {
   void stateChanged(PrimitiveElement& element, StateChange what) override;
   void requestFocus(PrimitiveElement& element) override;
   void scrollTo(PrimitiveElement& element, double offset) override;
+  void frameFinished() override;
 
   // Lays the whole tree out in a window of `size`; reports constraints to
   // LayoutBuilders and item ranges to lazy lists (which may schedule a frame).

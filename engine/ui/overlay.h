@@ -2,11 +2,12 @@
 // Page stacks, modal routes (dialogs, bottom sheets, menus, pickers) and
 // floating messages. Everything is reached from a BuildContext:
 //
-//   auto choice = co_await showDialog<bool>(context, [](BuildContext& c) {
+//   auto asked = showDialog<bool>(context, [](BuildContext& c) {
 //     return AlertDialog("Delete?", "This cannot be undone.", {
 //         TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
 //         FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); }, .label = "Delete"})});
 //   });
+//   auto choice = co_await asked;  // GCC 12: never await a call with temporary arguments directly
 //   if (!choice) { /* dismissed */ }
 //
 // A route's Task resolves with the value given to pop (when it has type T),

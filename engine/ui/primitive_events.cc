@@ -36,14 +36,17 @@ std::optional<int> firstSpanTap(const std::vector<TextSpan>& spans, Callback& ou
 
 Task<void> chooseFromMenu(PrimitiveElement* self, std::weak_ptr<void> alive, std::vector<MenuEntry> items,
                           ValueChanged<int> onSelected) {
-  auto chosen = co_await showMenu(*self, std::move(items), self);
+  // Bound to a local first: GCC 12 double-frees temporaries inside a co_await expression.
+  auto pending = showMenu(*self, std::move(items), self);
+  auto chosen = co_await pending;
   if (alive.expired() || !chosen) co_return;
   if (onSelected) onSelected(*chosen);
 }
 
 Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done) {
   try {
-    co_await fn();
+    auto running = fn();
+    co_await running;
   } catch (...) {
     reportUncaughtError(std::current_exception());
   }
@@ -52,7 +55,8 @@ Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done
 
 Task<void> confirmThenDismiss(std::function<Task<bool>(DismissDirection)> confirm, DismissDirection d,
                               std::weak_ptr<void> alive, ValueChanged<DismissDirection> onDismissed) {
-  bool ok = co_await confirm(d);
+  auto asked = confirm(d);
+  bool ok = co_await asked;
   if (ok && !alive.expired() && onDismissed) onDismissed(d);
 }
 

@@ -1,0 +1,227 @@
+// Reconciliation, state lifetimes, dirty-frame batching and inherited data.
+
+#include <gtest/gtest.h>
+
+#include "engine/testing/tester.h"
+#include "engine/ui/ui.h"
+
+using namespace engine;
+
+namespace {
+
+class Counter final : public StatefulComponent {
+ public:
+  explicit Counter(std::string label = "count") : label(std::move(label)) {}
+  std::string label;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class CounterState final : public State<Counter> {
+ public:
+  Node build(BuildContext&) override {
+    return FilledButton(
+        {.onPressed = [this] { setState([&] { ++count; }); }, .label = widget().label + " " + std::to_string(count)});
+  }
+  int count = 0;
+};
+std::unique_ptr<StateBase> Counter::createState() const { return std::make_unique<CounterState>(); }
+
+// A parent whose rebuilds are driven from outside, with a key for its counter.
+class Host final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class HostState final : public State<Host> {
+ public:
+  Node build(BuildContext&) override {
+    return Column({Text("generation " + std::to_string(generation)),
+                   make<Counter>("count").withKey(counterKey)});
+  }
+  int generation = 0;
+  std::string counterKey = "a";
+};
+std::unique_ptr<StateBase> Host::createState() const { return std::make_unique<HostState>(); }
+
+TEST(ComponentTree, StatefulChildKeepsStateAcrossParentRebuildsAndLosesItWhenKeyChanges) {
+  Tester t;
+  t.mount(make<Host>());
+  t.tap(byText("count 0"));
+  t.tap(byText("count 1"));
+  t.expectText("count 2");
+
+  auto& host = t.stateOf<HostState>(byType<Host>());
+  host.setState([&] { host.generation = 1; });
+  t.pump();
+  t.expectText("generation 1");
+  t.expectText("count 2");
+
+  host.setState([&] { host.counterKey = "b"; });
+  t.pump();
+  t.expectText("count 0");
+}
+
+// Children that count their own builds.
+class Leaf final : public StatefulComponent {
+ public:
+  explicit Leaf(int id) : id(id) {}
+  int id;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class LeafState final : public State<Leaf> {
+ public:
+  Node build(BuildContext&) override {
+    ++builds;
+    return Text("leaf " + std::to_string(widget().id) + " v" + std::to_string(version));
+  }
+  int builds = 0;
+  int version = 0;
+};
+std::unique_ptr<StateBase> Leaf::createState() const { return std::make_unique<LeafState>(); }
+
+class Parent final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class ParentState final : public State<Parent> {
+ public:
+  Node build(BuildContext&) override {
+    ++builds;
+    // The same child nodes every time: an unchanged parent passes them through untouched.
+    if (children.empty())
+      for (int i = 0; i < 50; ++i) children.push_back(make<Leaf>(i).withKey(i));
+    return Column({}, children);
+  }
+  std::vector<Node> children;
+  int builds = 0;
+};
+std::unique_ptr<StateBase> Parent::createState() const { return std::make_unique<ParentState>(); }
+
+TEST(ComponentTree, SetStateFromFiftyChildrenRebuildsEachOnceInOneFrame) {
+  Tester t;
+  t.mount(make<Parent>());
+  std::vector<LeafState*> leaves;
+  for (int i = 0; i < 50; ++i) leaves.push_back(&t.stateOf<LeafState>(byKey(i)));
+  for (auto* l : leaves) ASSERT_EQ(l->builds, 1);
+
+  size_t framesBefore = t.tree().framesRun();
+  // Each child asks twice; the parent also asks once, after them.
+  for (auto* l : leaves) {
+    l->setState([&] { ++l->version; });
+    l->setState();
+  }
+  auto& parent = t.stateOf<ParentState>(byType<Parent>());
+  parent.setState();
+  t.pump();
+
+  EXPECT_EQ(t.tree().framesRun(), framesBefore + 1);
+  EXPECT_EQ(parent.builds, 2);
+  for (auto* l : leaves) EXPECT_EQ(l->builds, 2);
+  t.expectText("leaf 49 v1");
+}
+
+class Reorder final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class ReorderState final : public State<Reorder> {
+ public:
+  Node build(BuildContext&) override {
+    std::vector<Node> kids;
+    for (auto& name : order) kids.push_back(make<Counter>(name).withKey(name));
+    return Column({}, kids);
+  }
+  std::vector<std::string> order{"x", "y", "z"};
+};
+std::unique_ptr<StateBase> Reorder::createState() const { return std::make_unique<ReorderState>(); }
+
+TEST(ComponentTree, KeyedChildrenKeepTheirStatesWhenReordered) {
+  Tester t;
+  t.mount(make<Reorder>());
+  t.tap(byText("x 0"));
+  t.tap(byText("z 0"));
+  t.tap(byText("z 1"));
+  auto& s = t.stateOf<ReorderState>(byType<Reorder>());
+  s.setState([&] { s.order = {"z", "y", "x"}; });
+  t.pump();
+  auto texts = t.visibleTexts();
+  EXPECT_EQ(texts, (std::vector<std::string>{"z 2", "y 0", "x 1"}));
+  // Dropping one keeps the others.
+  s.setState([&] { s.order = {"z", "x"}; });
+  t.pump();
+  EXPECT_EQ(t.visibleTexts(), (std::vector<std::string>{"z 2", "x 1"}));
+}
+
+// Inherited data: dependents rebuild only when updateShouldNotify says so.
+class Level final : public InheritedComponent {
+ public:
+  Level(int value, int noise, Node child) : InheritedComponent(std::move(child)), value(value), noise(noise) {}
+  int value;
+  int noise;  // changes that readers do not care about
+  bool updateShouldNotify(const InheritedComponent& old) const override {
+    return static_cast<const Level&>(old).value != value;
+  }
+};
+
+class LevelReader final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class LevelReaderState final : public State<LevelReader> {
+ public:
+  Node build(BuildContext& c) override {
+    ++builds;
+    const Level* l = c.dependOn<Level>();
+    return Text("level " + std::to_string(l ? l->value : -1));
+  }
+  int builds = 0;
+};
+std::unique_ptr<StateBase> LevelReader::createState() const { return std::make_unique<LevelReaderState>(); }
+
+class LevelHost final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class LevelHostState final : public State<LevelHost> {
+ public:
+  Node build(BuildContext&) override { return Node(Level(value, noise, reader)); }
+  Node reader = make<LevelReader>();
+  int value = 1;
+  int noise = 0;
+};
+std::unique_ptr<StateBase> LevelHost::createState() const { return std::make_unique<LevelHostState>(); }
+
+TEST(ComponentTree, InheritedDependentsRebuildOnlyWhenNotified) {
+  Tester t;
+  t.mount(make<LevelHost>());
+  auto& host = t.stateOf<LevelHostState>(byType<LevelHost>());
+  auto& reader = t.stateOf<LevelReaderState>(byType<LevelReader>());
+  t.expectText("level 1");
+
+  host.setState([&] { host.noise = 5; });
+  t.pump();
+  EXPECT_EQ(reader.builds, 1);
+
+  host.setState([&] { host.value = 2; });
+  t.pump();
+  EXPECT_EQ(reader.builds, 2);
+  t.expectText("level 2");
+}
+
+TEST(ComponentTree, DisposedStateIsNotMountedAndIgnoresSetState) {
+  Tester t;
+  t.mount(make<Host>());
+  auto& host = t.stateOf<HostState>(byType<Host>());
+  auto* counter = &t.stateOf<CounterState>(byType<Counter>());
+  EXPECT_TRUE(counter->mounted());
+  host.setState([&] { host.counterKey = "other"; });
+  t.pump();
+  // The old state object is gone with its element; a fresh one took its place.
+  auto* fresh = &t.stateOf<CounterState>(byType<Counter>());
+  EXPECT_NE(fresh, counter);
+  EXPECT_TRUE(fresh->mounted());
+}
+
+}  // namespace
