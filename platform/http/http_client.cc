@@ -1,15 +1,10 @@
 #include "platform/http/http_client.h"
 
-#include <fcntl.h>
 #include <libsoup/soup.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 #include "engine/async/clock.h"
 #include "engine/base/gobject_ptr.h"
+#include "platform/dirs/atomic_file_writer.h"
 #include "platform/http/gio_async.h"
 #include "platform/http/url_encoding.h"
 
@@ -117,57 +112,23 @@ void setBody(SoupMessage* msg, const Request& req) {
   }
 }
 
-// The temporary file a download is written to; removed unless committed.
-struct TempFile {
-  std::string target;
-  std::string path;
-  int fd = -1;
+bool validHeader(const std::string& name, const std::string& value) {
+  if (name.empty()) return false;
+  for (unsigned char c : name) {
+    if (c <= 0x20 || c >= 0x7f || c == ':') return false;
+  }
+  for (unsigned char c : value) {
+    if (c == '\r' || c == '\n' || c == '\0') return false;
+  }
+  return true;
+}
 
-  ~TempFile() {
-    if (fd >= 0) ::close(fd);
-    if (!path.empty()) ::unlink(path.c_str());
-  }
-  bool open(std::string& error) {
-    std::string tmpl = target + ".part-XXXXXX";
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    fd = g_mkstemp_full(buf.data(), O_WRONLY | O_CLOEXEC, 0644);
-    if (fd < 0) {
-      error = std::string("cannot create ") + target + ": " + std::strerror(errno);
-      return false;
-    }
-    path = buf.data();
-    return true;
-  }
-  bool write(const void* data, size_t size, std::string& error) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-      ssize_t n = ::write(fd, p, size);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = std::string("write failed: ") + std::strerror(errno);
-        return false;
-      }
-      p += n;
-      size -= size_t(n);
-    }
-    return true;
-  }
-  bool commit(std::string& error) {
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-      fd = -1;
-      error = std::string("write failed: ") + std::strerror(errno);
-      return false;
-    }
-    fd = -1;
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-      error = std::string("cannot rename into ") + target + ": " + std::strerror(errno);
-      return false;
-    }
-    path.clear();
-    return true;
-  }
-};
+// A header name fit for an error message.
+std::string safeName(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name.substr(0, 64)) out += (c > 0x20 && c < 0x7f) ? char(c) : '?';
+  return out;
+}
 
 bool accepted(const Request& req, int status) {
   return req.validateStatus ? req.validateStatus(status) : (status >= 200 && status <= 299);
@@ -187,6 +148,9 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   if (!msg) throw fail(HttpErrorKind::Other, std::nullopt, "invalid URL");
   SoupMessageHeaders* requestHeaders = soup_message_get_request_headers(msg.get());
   for (const auto& [name, value] : req.headers.entries()) {
+    // A line break would start a header of its own; refused here rather than
+    // by libsoup, whose warning would print the value (a token, maybe).
+    if (!validHeader(name, value)) throw fail(HttpErrorKind::Other, std::nullopt, "invalid header field " + safeName(name));
     soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
   }
   setBody(msg.get(), req);
@@ -247,13 +211,11 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     total = soup_message_headers_get_content_length(responseHeaders);
   }
 
-  std::optional<TempFile> file;
-  std::string fileError;
+  std::optional<platform::dirs::AtomicFileWriter> file;
   bool toFile = download && accepted(req, response.status);
   if (toFile) {
-    file.emplace();
-    file->target = download->path;
-    if (!file->open(fileError)) failure = fail(HttpErrorKind::Other, std::nullopt, fileError);
+    file.emplace(download->path);
+    if (!file->open(0644)) failure = fail(HttpErrorKind::Other, std::nullopt, file->error());
   }
 
   std::int64_t received = 0;
@@ -278,7 +240,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
     received += std::int64_t(size);
     if (toFile) {
-      if (!file->write(data, size, fileError)) failure = fail(HttpErrorKind::Other, std::nullopt, fileError);
+      if (!file->write(data, size)) failure = fail(HttpErrorKind::Other, std::nullopt, file->error());
     } else {
       response.body.insert(response.body.end(), data, data + size);
     }
@@ -300,7 +262,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   g_input_stream_close_finish(stream.get(), closedResult.get(), nullptr);
 
   if (failure) throw *failure;
-  if (toFile && !file->commit(fileError)) throw fail(HttpErrorKind::Other, std::nullopt, fileError);
+  if (toFile && !file->commit()) throw fail(HttpErrorKind::Other, std::nullopt, file->error());
   co_return response;
 }
 

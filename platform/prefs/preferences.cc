@@ -1,9 +1,7 @@
 #include "platform/prefs/preferences.h"
 
-#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,13 +9,22 @@
 #include <sstream>
 
 #include "engine/async/clock.h"
+#include "platform/dirs/atomic_file_writer.h"
 #include "platform/dirs/user_dirs.h"
 
 namespace platform::prefs {
 
 Preferences::Preferences(std::string path) : path_(std::move(path)) { load(); }
 
-std::string Preferences::defaultPath() { return platform::dirs::configDirectory() + "/preferences.json"; }
+std::string Preferences::defaultPath() {
+  try {
+    return platform::dirs::configDirectory() + "/preferences.json";
+  } catch (const std::exception& e) {
+    // The store still works for this run; save() reports why it cannot write.
+    g_warning("%s", e.what());
+    return std::string(g_get_user_config_dir()) + "/" + platform::dirs::kApplicationId + "/preferences.json";
+  }
+}
 
 Preferences& Preferences::shared() {
   static Preferences store(defaultPath());
@@ -44,41 +51,21 @@ void Preferences::load() {
 }
 
 bool Preferences::save() {
-  std::string dir = path_.substr(0, path_.find_last_of('/') + 1);
-  std::string tmpl = path_ + ".tmp-XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  if (!dir.empty() && g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
-    g_warning("cannot create %s: %s", dir.c_str(), std::strerror(errno));
-    return false;
-  }
-  int fd = g_mkstemp_full(name.data(), O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    g_warning("cannot write preferences %s: %s", path_.c_str(), std::strerror(errno));
-    return false;
+  auto slash = path_.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    std::string dir = path_.substr(0, slash);
+    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
+      g_warning("cannot create %s: %s", dir.c_str(), std::strerror(errno));
+      return false;
+    }
   }
   std::string text = values_.dump(2);
-  const char* p = text.data();
-  size_t left = text.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= size_t(n);
+  platform::dirs::AtomicFileWriter file(path_);
+  if (!file.open() || !file.write(text.data(), text.size()) || !file.commit()) {
+    g_warning("preferences not saved: %s", file.error().c_str());
+    return false;
   }
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && g_rename(name.data(), path_.c_str()) == 0;
-  if (!ok) {
-    g_warning("cannot write preferences %s: %s", path_.c_str(), std::strerror(errno));
-    g_unlink(name.data());
-  }
-  return ok;
+  return true;
 }
 
 bool Preferences::put(const std::string& key, nlohmann::json value) {

@@ -174,6 +174,14 @@ TEST_F(HttpClientTest, ErrorMessagesNeverCarryCredentialsOrBodies) {
   std::string msg = e.what();
   EXPECT_NE(msg.find("401"), std::string::npos);
   for (const char* secret : {"tok-123", "hunter2", "secret-answer"}) EXPECT_EQ(msg.find(secret), std::string::npos);
+
+  // A value with a line break would smuggle in a header of its own.
+  Request smuggle = Request::get("/me");
+  smuggle.headers.set("Authorization", "Bearer tok-456\r\nX-Admin: yes");
+  HttpError refused = failureOf(client.send(smuggle));
+  EXPECT_EQ(refused.kind(), HttpErrorKind::Other);
+  EXPECT_EQ(std::string(refused.what()).find("tok-456"), std::string::npos);
+  EXPECT_EQ(server.requests().size(), 1u);
 }
 
 TEST_F(HttpClientTest, MultipartUploadSendsFieldsAndASafeFileName) {
