@@ -285,12 +285,18 @@ TEST_F(HttpClientTest, ErrorInterceptorRetriesOnceWithAFreshToken) {
   });
   std::string token = "stale";
   int refreshes = 0;
+  std::vector<int> answered;
   client.addInterceptor({
       .onRequest = [&](Request req) -> Task<Request> {
         auto upkeep = engine::Clock::current().delay(std::chrono::milliseconds(1));  // a real suspension
         co_await upkeep;
         req.headers.set("Authorization", "Bearer " + token);
         co_return req;
+      },
+      .onResponse = [&](Response resp) -> Task<Response> {
+        answered.push_back(resp.status);
+        resp.headers.set("X-Seen", "yes");
+        co_return resp;
       },
       .onError = [&](HttpError e) -> Task<std::optional<Request>> {
         if (e.status() != 401) co_return std::nullopt;
@@ -301,6 +307,8 @@ TEST_F(HttpClientTest, ErrorInterceptorRetriesOnceWithAFreshToken) {
   });
   Response ok = runUntilComplete(client.get("/me"));
   EXPECT_EQ(ok.json()["id"], 1);
+  EXPECT_EQ(ok.headers.get("X-Seen"), "yes");
+  EXPECT_EQ(answered, std::vector<int>{200});  // a rejected answer never reaches onResponse
   EXPECT_EQ(refreshes, 1);
   ASSERT_EQ(server.requests().size(), 2u);
   EXPECT_EQ(server.requests()[1].headers.get("Authorization"), "Bearer fresh");

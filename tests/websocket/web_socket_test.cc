@@ -97,6 +97,12 @@ TEST_F(WebSocketTest, FailedOpenings) {
   });
   auto stuck = failureOf(WebSocket::connect(server.wsBaseUrl() + "/api/v1/stuck", {.connectTimeout = 200ms}));
   EXPECT_EQ(stuck.kind(), WebSocketErrorKind::Timeout);
+
+  FakeBackend tls({.https = true});
+  tls.acceptWebSockets("/ws");
+  auto untrusted = failureOf(WebSocket::connect(tls.wsBaseUrl() + "/ws", {.connectTimeout = 2s}));
+  EXPECT_EQ(untrusted.kind(), WebSocketErrorKind::BadCertificate) << untrusted.what();
+  EXPECT_EQ(tls.webSocketCount(), 0u);
 }
 
 }  // namespace
