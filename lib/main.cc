@@ -1,1 +1,14 @@
-// The application's entry point joins here with the embedding interface.
+// The application's entry point, run by the engine with the entry-point
+// arguments (which the application does not read).
+
+#include "app/app_start_up.h"
+#include "engine/embed/app_entry.h"
+#include "engine/gtk/gtk_host.h"
+
+QH_APP_ENTRY {
+  // Detached: the start-up awaits its steps on the main loop and mounts the
+  // root object into the view when they are done; a failure reaches the
+  // engine's uncaught-error log.
+  engine::Task<void> startUp = hub::runStartUp([](engine::Node root) { engine::runApp(std::move(root)); });
+  (void)startUp;
+}

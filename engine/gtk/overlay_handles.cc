@@ -123,6 +123,7 @@ class ModalRouteHandle final : public Handle {
         gtk_widget_set_size_request(handleBar_, 32, 4);
         LayoutSpec limit;
         limit.kind = LayoutKind::Box;
+        limit.width = 640;  // as wide as the window allows, up to this
         limit.maxWidth = 640;
         sheetLimit_ = layout_widget_new(limit);
         layout_widget_set_children(sheetLimit_, {sheet_});

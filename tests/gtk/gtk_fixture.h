@@ -1,0 +1,47 @@
+#pragma once
+// A real window with a GtkHost in it, drawn on the test display.
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/gtk/gtk_host.h"
+#include "engine/gtk/gtk_renderer.h"
+#include "engine/ui/component_tree.h"
+
+namespace gtk_tests {
+
+void recordToolkitWarning(const std::string& line);
+// Warnings recorded since the last call (and clears them).
+std::vector<std::string> takeToolkitWarnings();
+
+class Window {
+ public:
+  explicit Window(int width = 1280, int height = 720);
+  ~Window();
+
+  void mount(engine::Node app);
+  // Runs the main loop until pending frames ran and the window was drawn.
+  void settle();
+  // Writes what the window shows as PNG; false when nothing could be read.
+  bool screenshot(const std::string& path);
+  // Distinct colours among a grid of sampled pixels of the last screenshot.
+  int distinctColours() const { return distinct_; }
+
+  engine::GtkHost& host() { return host_; }
+  GtkWidget* window() const { return window_; }
+
+ private:
+  GtkWidget* window_;
+  engine::GtkHost host_;
+  int distinct_ = 0;
+};
+
+// The first widget below `root` (inclusive) that satisfies `pred`.
+GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred);
+std::vector<GtkWidget*> findWidgets(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred);
+GtkWidget* findLabel(GtkWidget* root, const std::string& text);
+std::string scratchPath(const std::string& name);
+
+}  // namespace gtk_tests
