@@ -15,6 +15,17 @@ bool Headers::sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool Headers::validField(std::string_view name, std::string_view value) {
+  if (name.empty()) return false;
+  for (unsigned char c : name) {
+    if (c <= 0x20 || c >= 0x7f || c == ':') return false;
+  }
+  for (unsigned char c : value) {
+    if (c == '\r' || c == '\n' || c == '\0') return false;
+  }
+  return true;
+}
+
 Headers::Headers(std::initializer_list<Entry> entries) {
   for (const auto& e : entries) add(e.first, e.second);
 }

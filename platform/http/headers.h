@@ -36,6 +36,9 @@ class Headers {
   void merge(const Headers& other);
 
   static bool sameName(std::string_view a, std::string_view b);
+  // A token name and a value without CR, LF or NUL: nothing that could end
+  // the field and start another.
+  static bool validField(std::string_view name, std::string_view value);
 
  private:
   std::vector<Entry> entries_;

@@ -112,17 +112,6 @@ void setBody(SoupMessage* msg, const Request& req) {
   }
 }
 
-bool validHeader(const std::string& name, const std::string& value) {
-  if (name.empty()) return false;
-  for (unsigned char c : name) {
-    if (c <= 0x20 || c >= 0x7f || c == ':') return false;
-  }
-  for (unsigned char c : value) {
-    if (c == '\r' || c == '\n' || c == '\0') return false;
-  }
-  return true;
-}
-
 // A header name fit for an error message.
 std::string safeName(const std::string& name) {
   std::string out;
@@ -150,7 +139,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   for (const auto& [name, value] : req.headers.entries()) {
     // A line break would start a header of its own; refused here rather than
     // by libsoup, whose warning would print the value (a token, maybe).
-    if (!validHeader(name, value)) throw fail(HttpErrorKind::Other, std::nullopt, "invalid header field " + safeName(name));
+    if (!Headers::validField(name, value)) throw fail(HttpErrorKind::Other, std::nullopt, "invalid header field " + safeName(name));
     soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
   }
   setBody(msg.get(), req);

@@ -89,6 +89,9 @@ engine::Task<std::unique_ptr<WebSocket>> WebSocket::connect(std::string url, Web
   if (!msg) throw WebSocketError(WebSocketErrorKind::Other, "invalid WebSocket URL");
   SoupMessageHeaders* headers = soup_message_get_request_headers(msg.get());
   for (const auto& [name, value] : options.headers.entries()) {
+    if (!platform::http::Headers::validField(name, value)) {
+      throw WebSocketError(WebSocketErrorKind::Other, "invalid handshake header field");
+    }
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
 
