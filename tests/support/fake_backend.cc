@@ -136,10 +136,11 @@ Reply Reply::dropped() {
 
 struct WebSocketPeer::Impl {
   SoupWebsocketConnection* connection = nullptr;
+  WebSocketPeer* owner = nullptr;  // the signal handlers' data
   bool echo = false;
   ~Impl() {
     if (connection) {
-      g_signal_handlers_disconnect_matched(connection, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+      g_signal_handlers_disconnect_matched(connection, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, owner);
       g_object_unref(connection);
     }
   }
@@ -271,6 +272,7 @@ struct FakeBackend::Impl {
     peer->impl->connection = SOUP_WEBSOCKET_CONNECTION(g_object_ref(connection));
     peer->impl->echo = self->echoFor(peer->path);
     WebSocketPeer* raw = peer.get();
+    peer->impl->owner = raw;
     struct Ctx {
       static void message(SoupWebsocketConnection* c, gint type, GBytes* bytes, gpointer p) {
         auto* peer = static_cast<WebSocketPeer*>(p);
