@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "engine/async/worker.h"
+
 namespace platform::images {
 
 namespace http = platform::http;
@@ -94,6 +96,12 @@ namespace {
 
 constexpr int kMaxRedirects = 5;
 
+// Made on first use, from the loop's thread (results come back to it).
+engine::Worker& decoder() {
+  static engine::Worker worker("image-decode");
+  return worker;
+}
+
 engine::Task<Image> fetch(std::shared_ptr<NetworkImageLoader::State> state, std::string url) {
   std::string current = url;
   for (int hop = 0;; ++hop) {
@@ -116,7 +124,11 @@ engine::Task<Image> fetch(std::shared_ptr<NetworkImageLoader::State> state, std:
       current = *next;
       continue;
     }
-    co_return Image::decode(resp.body);
+    // Decoding a large photo takes long enough to stall the loop; the pixbuf
+    // made on the decoder thread is only read afterwards.
+    auto decode = [body = std::move(resp.body)] { return Image::decode(body); };
+    auto decoded = decoder().run(std::move(decode));
+    co_return co_await decoded;
   }
 }
 
