@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Start-up of quorvel_hub against a bare GTK 3 window, in one run:
+#   time from process start to the first drawn frame, and peak RSS.
+# Both programs print "first-frame-at-us <microseconds>" once their first
+# frame is drawn and exit when QH_EXIT_AFTER_FIRST_FRAME=1 is set; peak RSS
+# comes from GNU time (-v). Each program runs RUNS times (default 7),
+# alternating, and the medians are compared. Goals: time ≤ 1.3×, RSS ≤ 1.5×.
+#
+#   bench/startup/measure.sh [build-dir]       (default: build, or $QH_BUILD_DIR)
+# Without a display it runs itself under xvfb-run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${1:-${QH_BUILD_DIR:-build}}"
+runs="${RUNS:-7}"
+app="$build/bundle/bin/quorvel_hub"
+bare="$build/bench/bare_window"
+for p in "$app" "$bare"; do
+  [ -x "$p" ] || { echo "missing $p: build the targets quorvel_hub and bare_window first" >&2; exit 1; }
+done
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+# One start: prints "<ms to first frame> <peak RSS in KiB>".
+measure_once() {
+  local program="$1"
+  local start_us end_us rss
+  start_us=$(( $(date +%s%N) / 1000 ))
+  QH_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -v -o "$scratch/time" "$program" >"$scratch/out" 2>"$scratch/err" || true
+  end_us=$(awk '/^first-frame-at-us/ {print $2}' "$scratch/out" | tail -1)
+  rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$scratch/time")
+  if [ -z "$end_us" ]; then
+    echo "no first frame from $program:" >&2
+    cat "$scratch/err" >&2
+    exit 1
+  fi
+  echo "$(( (end_us - start_us) / 1000 )) $rss"
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+: >"$scratch/app" ; : >"$scratch/bare"
+measure_once "$bare" >/dev/null  # warm the caches once for both
+measure_once "$app" >/dev/null
+for _ in $(seq "$runs"); do
+  measure_once "$bare" >>"$scratch/bare"
+  measure_once "$app" >>"$scratch/app"
+done
+
+app_ms=$(cut -d' ' -f1 "$scratch/app" | median)
+bare_ms=$(cut -d' ' -f1 "$scratch/bare" | median)
+app_kb=$(cut -d' ' -f2 "$scratch/app" | median)
+bare_kb=$(cut -d' ' -f2 "$scratch/bare" | median)
+awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v n="$runs" 'BEGIN {
+  printf "runs: %d each (medians)\n", n
+  printf "first frame: quorvel_hub %d ms, bare window %d ms, ratio %.2f (goal <= 1.30)\n", am, bm, (bm > 0 ? am / bm : 0)
+  printf "peak RSS:    quorvel_hub %.1f MiB, bare window %.1f MiB, ratio %.2f (goal <= 1.50)\n", ak / 1024, bk / 1024, (bk > 0 ? ak / bk : 0)
+}'
