@@ -24,8 +24,15 @@ Task<void> recordAppOpen(std::shared_ptr<engagement::EngagementService> service)
 }
 
 Task<void> refreshIfNeeded(std::shared_ptr<ApiClient> api) {
+  bool needed = false;
   try {
-    if (co_await TokenStorage::accessTokenNeedsRefresh()) co_await api->refreshTokens();
+    needed = co_await TokenStorage::accessTokenNeedsRefresh();
+  } catch (...) {
+  }
+  if (!needed) co_return;
+  try {
+    bool refreshed = co_await api->refreshTokens();
+    (void)refreshed;  // a failed refresh is handled inside the client
   } catch (...) {
   }
 }

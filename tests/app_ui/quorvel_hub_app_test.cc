@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <glib.h>
+
+#include "app/app_start_up.h"
+#include "app/quorvel_hub_app.h"
+#include "app/quorvel_hub_app_state.h"
+#include "core/config/api_endpoint_preset.h"
+#include "core/config/app_config.h"
+#include "core/storage/token_storage.h"
+#include "engine/async/main_loop.h"
+#include "engine/embed/messenger.h"
+#include "engine/testing/tester.h"
+#include "platform/prefs/preferences.h"
+#include "platform/state/ui/provider_scope.h"
+#include "shared/providers/auth_provider.h"
+#include "tests/support/fake_backend.h"
+
+namespace hub {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+using testsupport::FakeBackend;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+// Secrets in memory, as the secure-storage plug-in keeps them without a
+// Secret Service; the channel is the real one the app uses.
+class SecureStorageChannel {
+ public:
+  std::map<std::string, std::string> values;
+  Messenger::ScopedHandler handler{"quorvel_hub/secure_storage", [this](MethodCall call) -> Task<nlohmann::json> {
+                                     const std::string key = call.args["key"];
+                                     if (call.method == "read") {
+                                       auto it = values.find(key);
+                                       co_return it == values.end() ? nlohmann::json() : nlohmann::json(it->second);
+                                     }
+                                     if (call.method == "write") values[key] = call.args["value"];
+                                     if (call.method == "delete") values.erase(key);
+                                     co_return nullptr;
+                                   }};
+};
+
+void pointAt(const std::string& address) {
+  static bool once = [] {
+    const char* tmp = g_getenv("QH_TEST_TMP");
+    g_setenv("QH_CONFIG_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/config").c_str(), TRUE);
+    return true;
+  }();
+  (void)once;
+  auto& prefs = platform::prefs::Preferences::shared();
+  prefs.setString(kApiEndpointPresetKey, "custom");
+  prefs.setString(kApiCustomBaseUrlKey, address);
+}
+
+class RootTest : public ::testing::Test {
+ protected:
+  FakeBackend server;
+  SecureStorageChannel secrets;
+  Tester tester;
+
+  void SetUp() override {
+    pointAt(server.baseUrl());
+    server.onJson("POST", "/api/v1/engagement/analytics/track", {{"ok", true}});
+    server.onJson("POST", "/api/v1/auth/refresh",
+                  {{"access_token", "a2"}, {"refresh_token", "r2"}, {"expires_in", 3600}});
+    runUntilComplete(runStartUp([this](Node app) { tester.mount(std::move(app)); }));
+    tester.pump();
+  }
+
+  platform::ProviderContainer& container() { return *appContainer(); }
+  size_t events() const { return server.requestsTo("POST", "/api/v1/engagement/analytics/track").size(); }
+  size_t refreshes() const { return server.requestsTo("POST", "/api/v1/auth/refresh").size(); }
+  QuorvelHubAppState& root() { return tester.stateOf<QuorvelHubAppState>(byType<QuorvelHubApp>()); }
+  void signIn(std::int64_t accessLifetime, std::string name = "Ama") {
+    runUntilComplete(TokenStorage::saveTokens("a1", accessLifetime, "r1", 30, true));
+    container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = name, .role = "farmer"});
+  }
+};
+
+TEST_F(RootTest, StartsWithoutPushMessagingAndWithoutATraceOfIt) {
+  EXPECT_EQ(AppConfig::runtimeBaseUrl(), server.baseUrl());
+  EXPECT_TRUE(tester.exists(byType<QuorvelHubApp>()));
+  EXPECT_TRUE(tester.visibleTexts().empty()) << tester.dump();
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(RootTest, EverySignedInStateRecordsAppOpen) {
+  signIn(3600);
+  tester.pumpUntil([&] { return events() == 1; });
+  EXPECT_EQ(server.requests().back().json(), (nlohmann::json{{"event_name", "app_open"}, {"platform", "mobile"}}));
+  container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Ama B.", .role = "farmer"});
+  tester.pumpUntil([&] { return events() == 2; });
+  container().notifier(authProvider).sessionEnded();
+  tester.pump(100ms);
+  EXPECT_EQ(events(), 2u);
+}
+
+TEST_F(RootTest, ResumingWithLittleTokenLeftRefreshesOnce) {
+  signIn(200);
+  tester.pumpUntil([&] { return events() == 1; });
+  root().didChangeAppLifecycleState(AppLifecycleState::inactive);
+  root().didChangeAppLifecycleState(AppLifecycleState::resumed);
+  tester.pumpUntil([&] { return refreshes() == 1 && events() == 2; });
+  EXPECT_EQ(secrets.values.at("access_token"), "a2");
+
+  // Plenty left now: only the event.
+  root().didChangeAppLifecycleState(AppLifecycleState::resumed);
+  tester.pumpUntil([&] { return events() == 3; });
+  EXPECT_EQ(refreshes(), 1u);
+}
+
+TEST_F(RootTest, ResumingSignedOutDoesNothing) {
+  root().didChangeAppLifecycleState(AppLifecycleState::resumed);
+  tester.pump(100ms);
+  drainMainLoop();
+  EXPECT_TRUE(server.requests().empty());
+}
+
+}  // namespace
+}  // namespace hub
