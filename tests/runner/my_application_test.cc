@@ -175,3 +175,42 @@ TEST(Runner, TwoStartsGiveTwoIndependentWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WarningLog {
+  std::vector<std::string> lines;
+  static void handler(const gchar*, GLogLevelFlags, const gchar* message, gpointer data) {
+    static_cast<WarningLog*>(data)->lines.push_back(message);
+  }
+};
+
+// A second application object exporting the same path on the same session
+// bus cannot register: the runner says so and exits with 1, without a window.
+TEST(Runner, ARegistrationFailureIsReportedWithExitStatusOne) {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) GTEST_SKIP() << "no session bus to register on";
+  g_object_unref(bus);
+  MyApplication* first = my_application_new();
+  ASSERT_TRUE(g_application_register(G_APPLICATION(first), nullptr, nullptr));
+
+  WarningLog log;
+  guint handler = g_log_set_handler(nullptr, G_LOG_LEVEL_WARNING, WarningLog::handler, &log);
+  MyApplication* second = my_application_new();
+  bool windowMade = false;
+  g_signal_connect(second, "window-added", G_CALLBACK(+[](GtkApplication*, GtkWindow*, bool* made) { *made = true; }),
+                   &windowMade);
+  char program[] = "quorvel_hub";
+  char* argv[] = {program, nullptr};
+  int status = g_application_run(G_APPLICATION(second), 1, argv);
+  g_log_remove_handler(nullptr, handler);
+
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(windowMade);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(g_str_has_prefix(log.lines[0].c_str(), "Failed to register: ")) << log.lines[0];
+  g_object_unref(second);
+  g_object_unref(first);
+}
+
+}  // namespace
