@@ -169,6 +169,8 @@ class PrimitiveElement final : public Element {
   std::optional<BoxConstraints> reportedConstraints() const { return constraints_; }
   // DragTarget: a draggable hovers.
   bool dragHovering() const { return dragHovering_; }
+  // Draggable: a drag is under way (Feedback shows, Placeholder replaces the child).
+  bool dragging() const { return dragging_; }
   // DraggableSheet: current fraction.
   double sheetExtent() const { return sheetExtent_; }
   // Child index shown by Stack(index)/TabView/PageView/PageStack/Stepper; -1 when all show.
@@ -236,6 +238,7 @@ class PrimitiveElement final : public Element {
   bool validated_ = false;
   bool refreshing_ = false;
   bool dragHovering_ = false;
+  bool dragging_ = false;
   ImageLoadState imageState_ = ImageLoadState::Loading;
   int builtItems_ = 0;
   double sheetExtent_ = 0;

@@ -60,6 +60,13 @@ Task<void> confirmThenDismiss(std::function<Task<bool>(DismissDirection)> confir
   if (ok && !alive.expired() && onDismissed) onDismissed(d);
 }
 
+// Keeps `t` with the element; finished ones are dropped (their failures were
+// already reported by the task itself).
+void keep(std::vector<Task<void>>& tasks, Task<void> t) {
+  std::erase_if(tasks, [](const Task<void>& x) { return x.isReady(); });
+  if (!t.isReady()) tasks.push_back(std::move(t));
+}
+
 bool allows(DismissDirection allowed, DismissDirection d) {
   if (allowed == d) return true;
   if (allowed == DismissDirection::Horizontal)
@@ -124,14 +131,14 @@ void PrimitiveElement::tap() {
     }
     case PrimitiveKind::MenuButton: {
       const auto& p = props<MenuButtonProps>();
-      owned_->tasks.push_back(chooseFromMenu(this, lifeToken(), p.items, p.onSelected));
+      keep(owned_->tasks, chooseFromMenu(this, lifeToken(), p.items, p.onSelected));
       break;
     }
     case PrimitiveKind::Dropdown: {
       const auto& p = props<DropdownProps>();
       std::vector<MenuEntry> entries;
       for (auto& it : p.items) entries.push_back({it.label, {}, it.enabled});
-      owned_->tasks.push_back(chooseFromMenu(this, lifeToken(), std::move(entries), p.onChanged));
+      keep(owned_->tasks, chooseFromMenu(this, lifeToken(), std::move(entries), p.onChanged));
       break;
     }
     case PrimitiveKind::TextField: {
@@ -437,7 +444,7 @@ void PrimitiveElement::refreshRequested() {
   refreshing_ = true;
   tree_->renderer().stateChanged(*this, StateChange::Refreshing);
   std::weak_ptr<void> alive = lifeToken();
-  owned_->tasks.push_back(runRefresh(std::move(fn), [this, alive] {
+  keep(owned_->tasks, runRefresh(std::move(fn), [this, alive] {
     if (alive.expired()) return;
     refreshing_ = false;
     tree_->renderer().stateChanged(*this, StateChange::Refreshing);
@@ -463,7 +470,7 @@ void PrimitiveElement::swiped(DismissDirection d) {
   const auto& p = props<DismissibleProps>();
   if (!allows(p.direction, d)) return;
   if (p.confirmDismiss) {
-    owned_->tasks.push_back(confirmThenDismiss(p.confirmDismiss, d, lifeToken(), p.onDismissed));
+    keep(owned_->tasks, confirmThenDismiss(p.confirmDismiss, d, lifeToken(), p.onDismissed));
   } else if (p.onDismissed) {
     auto fn = p.onDismissed;
     fn(d);
@@ -472,12 +479,16 @@ void PrimitiveElement::swiped(DismissDirection d) {
 
 void PrimitiveElement::dragStarted() {
   if (primitiveKind() != PrimitiveKind::Draggable) return;
+  dragging_ = true;
+  markNeedsBuild();
   auto fn = props<DraggableProps>().onDragStarted;
   if (fn) fn();
 }
 
 void PrimitiveElement::dragEnded(PrimitiveElement* target) {
   if (primitiveKind() != PrimitiveKind::Draggable) return;
+  dragging_ = false;
+  markNeedsBuild();
   std::any data = props<DraggableProps>().data;
   auto onEnd = props<DraggableProps>().onDragEnd;
   bool accepted = false;

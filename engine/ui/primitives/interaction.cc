@@ -21,9 +21,9 @@ void visitDismissible(const Primitive& p, ChildSink& s) {
 
 void visitDraggable(const Primitive& p, ChildSink& s) {
   const auto& d = propsOf<DraggableProps>(p);
-  addIf(s, Slot::Child, d.child);
-  addIf(s, Slot::Feedback, d.feedback);
-  addIf(s, Slot::Placeholder, d.childWhenDragging);
+  bool dragging = s.element().dragging();
+  addIf(s, Slot::Child, dragging && d.childWhenDragging ? d.childWhenDragging : d.child);
+  if (dragging) addIf(s, Slot::Feedback, d.feedback);
 }
 
 void visitDragTarget(const Primitive& p, ChildSink& s) {

@@ -87,8 +87,9 @@ struct DismissibleProps {
 };
 Node Dismissible(DismissibleProps props, Node child);
 
-// Draggable (kind Draggable): carries `data` to a DragTarget. Slots: Child,
-// Feedback (under the pointer while dragging), Placeholder (left behind).
+// Draggable (kind Draggable): carries `data` to a DragTarget. The renderer
+// reports dragStarted()/dragEnded(target). Slots: Child (childWhenDragging in
+// its place while a drag is under way), Feedback (only while dragging).
 struct DraggableProps {
   std::any data;
   Node feedback;
