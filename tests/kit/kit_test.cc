@@ -7,6 +7,7 @@
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/kit_gallery_page.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/message_status_indicator.h"
 #include "shared/widgets/quorvel_card.h"
@@ -334,4 +335,23 @@ TEST(TypingIndicator, KeepsPulsingThroughANewLabel) {
   tester.expectText("Amina and Joe are typing");
   EXPECT_NEAR(dotOpacity(tester, 0), 0.75, 0.03);
   EXPECT_NEAR(dotOpacity(tester, 2), typingDotOpacity(2, 0.75), 0.03);
+}
+
+TEST(KitGallery, ShowsTheKitInBothThemes) {
+  Tester tester;
+  tester.mount(make<KitGalleryPage>());
+  tester.pump();
+  tester.pump();
+  // Each component appears once per theme.
+  EXPECT_EQ(tester.count(byText("Primary action")), 2);
+  EXPECT_EQ(tester.count(byType<CommerceRecordCard>()), 2);
+  EXPECT_EQ(tester.count(byType<ErrorDisplayWidget>()), 2);
+  EXPECT_EQ(tester.count(byKind(PrimitiveKind::Canvas)), 2);
+  EXPECT_EQ(tester.count(byText("Try Again")), 2);
+  Tester dark;
+  dark.mount(make<KitGalleryPage>(hub::theme::Brightness::Dark));
+  dark.pump();
+  EXPECT_EQ(dark.count(byText("Primary action")), 1);
+  const auto& style = dark.primitive(ancestor(byText("Primary action"), byKind(PrimitiveKind::Button))).props<ButtonProps>().style;
+  EXPECT_EQ(style.background, Color(0xFFFF7A00));
 }
