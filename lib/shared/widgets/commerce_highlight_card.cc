@@ -11,7 +11,7 @@ Node CommerceHighlightCard::build(BuildContext& context) const {
   TextStyle title = theme::themeOf(context).textTheme.titleMedium;
   title.fontWeight = 700;
   return make<QuorvelCard>(QuorvelCardProps{
-      .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+      .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
                       {Row({Icon(props.icon, {.size = 22, .color = props.accentColor}), SizedBox(8, std::nullopt),
                             Expanded(Text(props.title, {.style = title}))}),
                        SizedBox(std::nullopt, 12), props.child}),

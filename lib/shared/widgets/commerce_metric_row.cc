@@ -11,8 +11,7 @@ Node CommerceMetricRow::build(BuildContext& context) const {
   TextStyle value = props.emphasize ? tt.titleMedium : tt.bodyMedium;
   value.fontWeight = props.emphasize ? 700 : 500;
   return Padding(EdgeInsets::symmetric(0, 4),
-                 Row({.mainAxis = MainAxisAlignment::SpaceBetween},
-                     {Text(props.label, {.style = tt.bodyMedium}), Text(props.value, {.style = value})}));
+                 Row({Expanded(Text(props.label, {.style = tt.bodyMedium})), Text(props.value, {.style = value})}));
 }
 
 }  // namespace hub::widgets

@@ -21,7 +21,7 @@ Node QuorvelPrimaryButton::build(BuildContext& context) const {
     row.push_back(make<BrandProgressIndicator>(20.0));
     row.push_back(SizedBox(10, std::nullopt));
   }
-  row.push_back(Text(props.label, {.style = label}));
+  row.push_back(Text(props.label, {.style = label, .maxLines = 1, .softWrap = false}));
 
   ButtonStyle style;
   style.foreground = colors::white;

@@ -35,7 +35,7 @@ Node SectionHeader::build(BuildContext& context) const {
     style.padding = EdgeInsets::symmetric(12, 8);
     row.push_back(TextButton({.onPressed = props.onAction,
                               .child = Row({.size = MainAxisSize::Min, .spacing = 4},
-                                           {Text(props.actionLabel, {.style = action}),
+                                           {Text(props.actionLabel, {.style = action, .maxLines = 1, .softWrap = false}),
                                             Icon("arrow_forward", {.size = 16, .color = Color(0xFFE06800)})}),
                               .style = std::move(style),
                               .semantics = {.label = props.actionLabel, .role = SemanticRole::Button}}));
