@@ -5,6 +5,7 @@
 #include "engine/async/main_loop.h"
 #include "engine/gtk/icon_font.h"
 #include "engine/gtk/layout_widget.h"
+#include "engine/ui/image_loader.h"
 #include "engine/ui/ui.h"
 #include "tests/gtk/gtk_fixture.h"
 
@@ -380,6 +381,79 @@ TEST(LayoutWidget, GridsAndStacksPlaceChildrenByTheirRules) {
   auto s = layOut(stack, {{40, 20}}, 200, 100);
   EXPECT_EQ(s[0].x, 80);
   EXPECT_EQ(s[0].y, 40);
+}
+
+}  // namespace
+}  // namespace gtk_tests
+
+namespace gtk_tests {
+namespace {
+
+using namespace engine;
+
+ImageBytes pngBytes(int w, int h) {
+  GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, w, h);
+  gdk_pixbuf_fill(pb, 0xFF7A00FF);
+  gchar* buf = nullptr;
+  gsize len = 0;
+  gdk_pixbuf_save_to_buffer(pb, &buf, &len, "png", nullptr, nullptr);
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(buf, buf + len);
+  g_free(buf);
+  g_object_unref(pb);
+  return bytes;
+}
+
+class FakeLoader final : public ImageLoader {
+ public:
+  std::vector<std::string> asked;
+  Task<ImageBytes> load(std::string url) override {
+    asked.push_back(url);
+    if (url.find("missing") != std::string::npos) throw std::runtime_error("404");
+    co_return pngBytes(8, 4);
+  }
+};
+
+class Pictures final : public StatelessComponent {
+ public:
+  Node build(BuildContext&) const override {
+    return Column({
+        Image(ImageSource::url("https://img.example/hen.png"), {.width = 80.0, .placeholder = Text("loading")}),
+        Image(ImageSource::url("https://img.example/missing.png"), {.width = 40.0, .height = 40.0, .error = Text("no picture")}),
+        Image(ImageSource::fromBytes(pngBytes(2, 2)), {.width = 10.0, .height = 10.0}),
+        Image(ImageSource::asset("../../etc/passwd"), {.width = 10.0, .height = 10.0, .error = Text("refused")}),
+    });
+  }
+};
+
+TEST(GtkRenderer, ImagesLoadFromTheLoaderBytesAndAssetsAndShowTheirErrorNode) {
+  FakeLoader loader;
+  ImageLoader::setCurrent(&loader);
+  {
+    Window w;
+    w.mount(make<Pictures>());
+    engine::iterateUntil([&] { return findLabel(w.window(), "no picture") != nullptr; }, std::chrono::seconds(5));
+    w.settle();
+    EXPECT_EQ(loader.asked.size(), 2u);
+    EXPECT_EQ(findLabel(w.window(), "loading"), nullptr) << "the placeholder stays after loading";
+    EXPECT_NE(findLabel(w.window(), "refused"), nullptr);
+    std::vector<ImageLoadState> states;
+    std::function<void(Element&)> walk = [&](Element& e) {
+      if (auto* p = dynamic_cast<PrimitiveElement*>(&e); p && p->primitiveKind() == PrimitiveKind::Image) {
+        states.push_back(p->imageState());
+      }
+      e.forEachChild(walk);
+    };
+    walk(*w.host().tree().rootElement());
+    EXPECT_EQ(states, (std::vector<ImageLoadState>{ImageLoadState::Loaded, ImageLoadState::Failed, ImageLoadState::Loaded,
+                                                    ImageLoadState::Failed}));
+    // 80 wide keeps the picture's 2:1 shape.
+    GtkWidget* area = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_DRAWING_AREA(x); });
+    int rw = 0, rh = 0;
+    gtk_widget_get_size_request(area, &rw, &rh);
+    EXPECT_EQ(rw, 80);
+    EXPECT_EQ(rh, 40);
+  }
+  ImageLoader::setCurrent(nullptr);
 }
 
 }  // namespace
