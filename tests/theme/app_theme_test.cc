@@ -66,6 +66,27 @@ TEST(AppTheme, DarkSchemeIsSeededThenOverridden) {
   EXPECT_EQ(dark().cardColor, Color(0xFF1E1E3A));
 }
 
+TEST(AppTheme, ComponentLooksPerMode) {
+  const auto& l = light().looks;
+  const auto& d = dark().looks;
+  EXPECT_EQ(l.card.radius, 16);
+  EXPECT_FALSE(l.card.border);
+  EXPECT_EQ(d.card.radius, 12);
+  ASSERT_TRUE(d.card.border);
+  EXPECT_EQ(d.card.border->color, Color(0x0FFFFFFF));
+  EXPECT_EQ(l.input.focusedBorder, (engine::BorderSide{0xFFFF7A00, 2}));
+  EXPECT_EQ(d.input.focusedBorder, (engine::BorderSide{0xFFFF7A00, 1.5}));
+  EXPECT_EQ(l.navigationBar.height, 72);
+  EXPECT_EQ(d.navigationBar.height, 68);
+  EXPECT_EQ(l.appBar.background, Color(0xE6FFFCF8));  // the glass colour
+  EXPECT_EQ(d.appBar.scrolledUnderElevation, 1);
+  EXPECT_EQ(d.snackBar.background, dark().colorScheme.inverseSurface);
+  ASSERT_TRUE(l.lightOnly);
+  EXPECT_EQ(l.lightOnly->switchTrackOn, Color(0x50FF7A00));
+  EXPECT_EQ(l.lightOnly->scrollbarThumb.alpha(), 128);  // 0.5 × 255 = 127.5
+  EXPECT_FALSE(d.lightOnly);
+}
+
 TEST(AppTheme, DefaultThemeIsBuiltOnce) {
   EXPECT_EQ(AppTheme::defaultTheme().lightTheme.get(), AppTheme::defaultTheme().lightTheme.get());
   EXPECT_EQ(&AppTheme::defaultTheme(), &AppTheme::defaultTheme());

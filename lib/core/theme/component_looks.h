@@ -101,6 +101,37 @@ struct DividerLook {
   double thickness = 1, space = 1;
 };
 
+// Looks the light theme sets and the dark theme leaves to the renderer.
+struct LightOnlyLooks {
+  Color switchThumbOn, switchThumbOff, switchTrackOn, switchTrackOff;
+  Color checkboxFill, checkboxTick, checkboxBorder;
+  double checkboxRadius = 4, checkboxBorderWidth = 1.5;
+  Color radioSelected, radioUnselected;
+  Color progress, progressTrack;
+  Color badgeBackground, badgeText;
+  Color banner;
+  Color segmentSelected, segmentSelectedText, segment, segmentText, segmentBorder;
+  Color sliderActive, sliderInactive, sliderOverlay;
+  Color datePickerBackground, datePickerHeader, datePickerHeaderText, dayText;
+  Color timePickerBackground, timePickerHand, timePickerEntryIcon, timePickerField;
+  Color dropdownBackground, dropdownBorder;
+  double dropdownElevation = 4, dropdownRadius = 8;
+  Color searchBar, searchBarBorder, searchText, searchHint, searchView;
+  double scrollbarThickness = 6, scrollbarRadius = 4;
+  Color scrollbarThumb;
+  double dataTableRadius = 12;
+  Color dataTableHeading;
+  Color menu, menuShadow;
+  double menuElevation = 6, menuRadius = 12;
+  Color drawer;
+  double drawerElevation = 2;
+  Color tooltip, tooltipText;
+  double tooltipRadius = 6, tooltipTextSize = 12;
+  Color popupMenu, popupMenuShadow, popupMenuText;
+  double popupMenuRadius = 12, popupMenuElevation = 4;
+  Color expansionIcon, expansionIconCollapsed, expansionText;
+};
+
 struct ComponentLooks {
   AppBarLook appBar;
   CardLook card;
@@ -114,6 +145,7 @@ struct ComponentLooks {
   TabBarLook tabBar;
   ListTileLook listTile;
   DividerLook divider;
+  std::optional<LightOnlyLooks> lightOnly;
 };
 
 }  // namespace hub::theme
