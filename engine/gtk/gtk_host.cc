@@ -5,6 +5,7 @@
 #include "engine/async/promise.h"
 #include "engine/embed/view_host.h"
 #include "engine/gtk/gtk_renderer.h"
+#include "engine/gtk/window_lifecycle.h"
 #include "engine/ui/clipboard.h"
 #include "engine/ui/component_tree.h"
 
@@ -83,6 +84,7 @@ void runApp(Node app) {
     int w = 0, h = 0;
     gtk_window_get_default_size(GTK_WINDOW(top), &w, &h);
     if (w > 0 && h > 0) size = {double(w), double(h)};
+    followWindowLifecycle(GTK_WINDOW(top));
   }
   auto* host = new GtkHost(size);
   host->mount(std::move(app));

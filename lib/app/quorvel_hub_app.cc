@@ -52,9 +52,14 @@ void QuorvelHubAppState::initState() {
   authSubscription_ = ref().listenManual(authProvider, [this](const std::optional<AuthState>&, const AuthState& next) {
     if (next.isAuthenticated) onSignedIn();
   });
+  lifecycleListener_ = engine::AppLifecycle::instance().addListener(
+      [this] { didChangeAppLifecycleState(engine::AppLifecycle::instance().state()); });
 }
 
-void QuorvelHubAppState::dispose() { authSubscription_.cancel(); }
+void QuorvelHubAppState::dispose() {
+  engine::AppLifecycle::instance().removeListener(lifecycleListener_);
+  authSubscription_.cancel();
+}
 
 void QuorvelHubAppState::onSignedIn() {
   if (!mounted()) return;

@@ -20,6 +20,7 @@ class QuorvelHubAppState final : public platform::ConsumerState<QuorvelHubApp> {
  private:
   void onSignedIn();
   platform::ProviderSubscription authSubscription_;
+  engine::ChangeNotifier::ListenerId lifecycleListener_ = 0;
 };
 
 }  // namespace hub

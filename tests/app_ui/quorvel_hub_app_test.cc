@@ -11,6 +11,7 @@
 #include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
 #include "engine/testing/tester.h"
+#include "engine/ui/app_lifecycle.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
@@ -109,6 +110,19 @@ TEST_F(RootTest, ResumingWithLittleTokenLeftRefreshesOnce) {
   root().didChangeAppLifecycleState(AppLifecycleState::resumed);
   tester.pumpUntil([&] { return events() == 3; });
   EXPECT_EQ(refreshes(), 1u);
+}
+
+TEST_F(RootTest, TheEngineLifecycleSourceReachesTheRootObject) {
+  auto& lifecycle = AppLifecycle::instance();
+  lifecycle.report(LifecycleState::resumed);
+  signIn(3600);
+  tester.pumpUntil([&] { return events() == 1; });
+  lifecycle.report(LifecycleState::inactive);  // the window lost focus
+  tester.pump(100ms);
+  drainMainLoop();
+  EXPECT_EQ(events(), 1u);
+  lifecycle.report(LifecycleState::resumed);  // and got it back: app_open again
+  tester.pumpUntil([&] { return events() == 2; });
 }
 
 TEST_F(RootTest, ResumingSignedOutDoesNothing) {
