@@ -47,6 +47,7 @@ class LayoutHandle final : public Handle {
         s.mainAxis = p.mainAxis;
         s.crossAxis = p.crossAxis;
         s.spacing = p.spacing;
+        s.fillMain = p.size == MainAxisSize::Max;
         break;
       }
       case PrimitiveKind::Flexible: {

@@ -134,10 +134,37 @@ std::vector<int> column_heights(const std::vector<GtkWidget*>& kids, const Layou
   return heights;
 }
 
+// Whether a column's child takes the column's whole width even when the
+// column does not stretch: a row of the "max" main-axis size, whose flexible
+// children or main-axis alignment need the room (as declarative layouts have
+// it), seen through the single-child wrappers around it.
+bool fills_width(GtkWidget* w) {
+  const LayoutSpec* s = child_spec(w);
+  if (!s) return false;
+  switch (s->kind) {
+    case LayoutKind::Row: {
+      if (!s->fillMain) return false;
+      if (s->mainAxis != MainAxisAlignment::Start) return true;
+      for (GtkWidget* c : visible_children(QH_LAYOUT(w))) {
+        if (flex_of(c) > 0) return true;
+      }
+      return false;
+    }
+    case LayoutKind::Pass:
+    case LayoutKind::Box: {
+      if (s->width || s->maxWidth) return false;
+      auto kids = visible_children(QH_LAYOUT(w));
+      return kids.size() == 1 && fills_width(kids[0]);
+    }
+    default: return false;
+  }
+}
+
 std::vector<int> column_widths(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, int width) {
   std::vector<int> widths;
   for (GtkWidget* k : kids) {
-    widths.push_back(s.crossAxis == CrossAxisAlignment::Stretch ? width : std::min(width, width_of(k).nat));
+    const bool full = s.crossAxis == CrossAxisAlignment::Stretch || fills_width(k);
+    widths.push_back(full ? width : std::min(width, width_of(k).nat));
   }
   return widths;
 }

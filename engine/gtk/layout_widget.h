@@ -33,6 +33,7 @@ struct LayoutSpec {
   MainAxisAlignment mainAxis = MainAxisAlignment::Start;
   CrossAxisAlignment crossAxis = CrossAxisAlignment::Center;
   double spacing = 0;
+  bool fillMain = true;  // MainAxisSize::Max: take all the room the parent offers
   // Stack
   Alignment stackAlignment = Alignment::topLeft();
   bool stackExpand = false;

@@ -341,6 +341,49 @@ TEST(LayoutWidget, RowsAndColumnsShareFreeSpaceByFlexAfterSpacing) {
   EXPECT_EQ(c[1].y, 240);
 }
 
+// A label/value row inside a column that does not stretch: the row still
+// spans the column, so the flexible label pushes the value to the far end.
+TEST(LayoutWidget, AFlexibleRowSpansAColumnThatDoesNotStretch) {
+  GtkWidget* window = gtk_offscreen_window_new();
+  gtk::LayoutSpec colSpec;
+  colSpec.kind = gtk::LayoutKind::Column;
+  colSpec.crossAxis = CrossAxisAlignment::Start;
+  GtkWidget* column = gtk::layout_widget_new(colSpec);
+  gtk::LayoutSpec rowSpec;
+  rowSpec.kind = gtk::LayoutKind::Row;
+  GtkWidget* row = gtk::layout_widget_new(rowSpec);
+  GtkWidget* label = gtk_drawing_area_new();
+  gtk_widget_set_size_request(label, 30, 20);
+  gtk::LayoutSpec flex;
+  flex.flex = 1;
+  GtkWidget* slot = gtk::layout_widget_new(flex);
+  gtk::layout_widget_set_children(slot, {label});
+  GtkWidget* value = gtk_drawing_area_new();
+  gtk_widget_set_size_request(value, 40, 20);
+  gtk::layout_widget_set_children(row, {slot, value});
+  gtk::layout_widget_set_children(column, {row});
+  gtk_widget_set_size_request(column, 300, 100);
+  gtk_container_add(GTK_CONTAINER(window), column);
+  gtk_widget_show_all(window);
+  engine::drainMainLoop();
+  GtkAllocation a = {0, 0, 300, 100};
+  gtk_widget_size_allocate(column, &a);
+  GtkAllocation l, v;
+  gtk_widget_get_allocation(label, &l);
+  gtk_widget_get_allocation(value, &v);
+  EXPECT_EQ(l.x, 0);
+  EXPECT_EQ(l.width, 260);
+  EXPECT_EQ(v.x + v.width, 300);
+
+  // A row of the "min" size keeps its natural width.
+  rowSpec.fillMain = false;
+  gtk::layout_widget_set_spec(row, rowSpec);
+  gtk_widget_size_allocate(column, &a);
+  gtk_widget_get_allocation(value, &v);
+  EXPECT_LT(v.x + v.width, 300);
+  gtk_widget_destroy(window);
+}
+
 TEST(LayoutWidget, BoxesApplyMarginPaddingSizeAndAlignment) {
   gtk::LayoutSpec box;
   box.kind = gtk::LayoutKind::Box;
