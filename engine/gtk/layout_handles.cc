@@ -1,4 +1,4 @@
-// Layout primitives: one LayoutWidget each, its spec read from the props.
+// Layout primitives: one LayoutWidget each, its rules read from the props.
 
 #include "engine/gtk/handle.h"
 #include "engine/ui/primitives/interaction.h"

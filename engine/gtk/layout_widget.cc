@@ -8,7 +8,7 @@ namespace {
 
 struct Layout {
   GtkContainer parent_instance;
-  LayoutSpec* spec;
+  LayoutSpec* rules;
   std::vector<GtkWidget*>* children;
   int last_width;
   int last_height;
@@ -249,7 +249,7 @@ GridGeometry grid_geometry(const LayoutSpec& s, size_t count, int width) {
 // ---- measuring ---------------------------------------------------------------
 
 Measure measure_width(Layout* self) {
-  const LayoutSpec& s = *self->spec;
+  const LayoutSpec& s = *self->rules;
   auto kids = visible_children(self);
   Measure m;
   switch (s.kind) {
@@ -306,7 +306,7 @@ Measure measure_width(Layout* self) {
 }
 
 Measure measure_height(Layout* self, int width) {
-  const LayoutSpec& s = *self->spec;
+  const LayoutSpec& s = *self->rules;
   auto kids = visible_children(self);
   Measure m;
   switch (s.kind) {
@@ -388,7 +388,7 @@ void place(GtkWidget* child, double x, double y, double w, double h) {
 }
 
 void allocate(Layout* self, const GtkAllocation& box) {
-  const LayoutSpec& s = *self->spec;
+  const LayoutSpec& s = *self->rules;
   auto kids = visible_children(self);
   const double X = box.x, Y = box.y, W = box.width, H = box.height;
   switch (s.kind) {
@@ -532,16 +532,16 @@ void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
   gtk_widget_set_allocation(w, a);
   Layout* self = QH_LAYOUT(w);
   allocate(self, *a);
-  if (self->spec->onAllocate && (a->width != self->last_width || a->height != self->last_height)) {
+  if (self->rules->onAllocate && (a->width != self->last_width || a->height != self->last_height)) {
     self->last_width = a->width;
     self->last_height = a->height;
-    self->spec->onAllocate(a->width, a->height);
+    self->rules->onAllocate(a->width, a->height);
   }
 }
 
 gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
   Layout* self = QH_LAYOUT(w);
-  const LayoutSpec& s = *self->spec;
+  const LayoutSpec& s = *self->rules;
   if (s.kind == LayoutKind::Hidden) return FALSE;
   int W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w);
   double x = 0, y = 0, bw = W, bh = H;
@@ -599,7 +599,7 @@ void layout_forall(GtkContainer* c, gboolean, GtkCallback cb, gpointer data) {
 
 void qh_layout_finalize(GObject* o) {
   Layout* self = QH_LAYOUT(o);
-  delete self->spec;
+  delete self->rules;
   delete self->children;
   G_OBJECT_CLASS(qh_layout_parent_class)->finalize(o);
 }
@@ -622,7 +622,7 @@ void qh_layout_class_init(LayoutClass* klass) {
 }
 
 void qh_layout_init(Layout* self) {
-  self->spec = new LayoutSpec();
+  self->rules = new LayoutSpec();
   self->children = new std::vector<GtkWidget*>();
   self->last_width = -1;
   self->last_height = -1;
@@ -635,19 +635,19 @@ void cairo_color(cairo_t* cr, Color c) {
 
 }  // namespace
 
-GtkWidget* layout_widget_new(LayoutSpec spec) {
+GtkWidget* layout_widget_new(LayoutSpec rules) {
   GtkWidget* w = GTK_WIDGET(g_object_new(qh_layout_get_type(), nullptr));
-  *QH_LAYOUT(w)->spec = std::move(spec);
+  *QH_LAYOUT(w)->rules = std::move(rules);
   return w;
 }
 
 bool is_layout_widget(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(widget, qh_layout_get_type()); }
 
-const LayoutSpec& layout_widget_spec(GtkWidget* widget) { return *QH_LAYOUT(widget)->spec; }
+const LayoutSpec& layout_widget_spec(GtkWidget* widget) { return *QH_LAYOUT(widget)->rules; }
 
-void layout_widget_set_spec(GtkWidget* widget, LayoutSpec spec) {
+void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules) {
   Layout* self = QH_LAYOUT(widget);
-  *self->spec = std::move(spec);
+  *self->rules = std::move(rules);
   self->last_width = self->last_height = -1;
   gtk_widget_queue_resize(widget);
   if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_widget_queue_resize(parent);

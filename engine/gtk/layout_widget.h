@@ -53,15 +53,15 @@ struct LayoutSpec {
   std::function<void(int width, int height)> onAllocate;
 };
 
-GtkWidget* layout_widget_new(LayoutSpec spec = {});
+GtkWidget* layout_widget_new(LayoutSpec rules = {});
 bool is_layout_widget(GtkWidget* widget);
 const LayoutSpec& layout_widget_spec(GtkWidget* widget);
-void layout_widget_set_spec(GtkWidget* widget, LayoutSpec spec);
+void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules);
 // Makes `children` the widget's children, in order (adds, removes, reorders).
 void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>& children);
 
 // Paints a box decoration (shadows, fill or gradient, border) in `rect`.
-void paint_decoration(cairo_t* cr, const LayoutSpec& spec, double x, double y, double w, double h);
+void paint_decoration(cairo_t* cr, const LayoutSpec& rules, double x, double y, double w, double h);
 // Adds a rounded-rectangle (or circle) path.
 void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, const BorderRadius& r, BoxShape shape);
 

@@ -281,11 +281,11 @@ struct Fixed {
   int flex = 0;  // > 0: wrapped in a flexible slot
 };
 
-// Lays `children` out in a LayoutWidget of `spec` at width × height and
+// Lays `children` out in a LayoutWidget of `rules` at width × height and
 // returns each child's allocation.
-std::vector<GtkAllocation> layOut(gtk::LayoutSpec spec, const std::vector<Fixed>& children, int width, int height) {
+std::vector<GtkAllocation> layOut(gtk::LayoutSpec rules, const std::vector<Fixed>& children, int width, int height) {
   GtkWidget* window = gtk_offscreen_window_new();
-  GtkWidget* layout = gtk::layout_widget_new(spec);
+  GtkWidget* layout = gtk::layout_widget_new(rules);
   std::vector<GtkWidget*> leaves, slots;
   for (const Fixed& f : children) {
     GtkWidget* leaf = gtk_drawing_area_new();

@@ -25,12 +25,12 @@ engine::Node pageContent(const StackItem& item, const PageBuilder& notFound) {
       return notFound ? notFound(c, state) : notFoundPage(state.error.value_or(""));
     });
   }
-  auto spec = std::dynamic_pointer_cast<const BuiltPage>(item.node->page);
+  auto built = std::dynamic_pointer_cast<const BuiltPage>(item.node->page);
   RouteState state = item.state;
-  return engine::Builder([spec, state](engine::BuildContext& c) -> engine::Node {
-    if (!spec) return pageErrorPlaceholder("no page builder for " + state.matchedLocation);
+  return engine::Builder([built, state](engine::BuildContext& c) -> engine::Node {
+    if (!built) return pageErrorPlaceholder("no page builder for " + state.matchedLocation);
     try {
-      return spec->build(c, state);
+      return built->build(c, state);
     } catch (const std::exception& e) {
       return pageErrorPlaceholder(e.what());
     }
@@ -53,11 +53,11 @@ std::vector<engine::Page> pagesOf(const std::vector<StackItem>& items, Router* r
     page.key = engine::Key(item.key);
     page.name = item.state.matchedLocation.empty() ? item.state.location : item.state.matchedLocation;
     if (item.kind == StackItem::Kind::Shell) {
-      auto spec = std::dynamic_pointer_cast<const BuiltShell>(item.node->shell);
+      auto built = std::dynamic_pointer_cast<const BuiltShell>(item.node->shell);
       engine::Node nested = stackOf(item.nested, router, notFound);
       RouteState state = item.state;
-      page.child = engine::Builder([spec, state, nested](engine::BuildContext& c) {
-        return spec ? spec->build(c, state, nested) : nested;
+      page.child = engine::Builder([built, state, nested](engine::BuildContext& c) {
+        return built ? built->build(c, state, nested) : nested;
       });
     } else {
       page.child = pageContent(item, notFound);
