@@ -47,12 +47,15 @@ Timer Clock::timer(Millis after, std::function<void()> fn) { return schedule(aft
 
 Timer Clock::periodic(Millis every, std::function<void()> fn) { return schedule(every, std::move(fn), true); }
 
-Timer Clock::schedule(Millis after, std::function<void()> fn, bool repeat) {
+Timer Clock::ambient(Millis every, std::function<void()> fn) { return schedule(every, std::move(fn), true, true); }
+
+Timer Clock::schedule(Millis after, std::function<void()> fn, bool repeat, bool ambient) {
   auto entry = std::make_shared<Timer::Entry>();
   entry->clock = this;
   entry->fn = std::move(fn);
   entry->interval = after;
   entry->repeat = repeat;
+  entry->ambient = ambient;
   arm(entry, after);
   return Timer(entry);
 }

@@ -50,6 +50,10 @@ class Clock {
   Timer timer(Millis after, std::function<void()> fn);
   // Calls fn every `every` until the timer is cancelled or destroyed.
   Timer periodic(Millis every, std::function<void()> fn);
+  // A periodic timer that keeps something moving for as long as it is shown
+  // (a spinner, typing dots). It runs like periodic(); waits for the screen to
+  // become quiet (Tester::pumpUntilSettled) do not wait for it.
+  Timer ambient(Millis every, std::function<void()> fn);
   // Completes after `after`. The wait cannot be cancelled; callers that may go
   // away check their own liveness when it completes.
   Task<void> delay(Millis after);
@@ -69,7 +73,7 @@ class Clock {
   static Millis intervalOf(const Timer::Entry& entry);
 
  private:
-  Timer schedule(Millis after, std::function<void()> fn, bool repeat);
+  Timer schedule(Millis after, std::function<void()> fn, bool repeat, bool ambient = false);
   friend class Timer;
 };
 
@@ -78,6 +82,7 @@ struct Timer::Entry {
   std::function<void()> fn;
   Millis interval{0};
   bool repeat = false;
+  bool ambient = false;  // see Clock::ambient
   bool active = true;
   std::uint64_t handle = 0;  // the implementation's id (GLib source id, queue id)
 };

@@ -35,9 +35,11 @@ void FakeClock::advance(Millis by) {
   now_ = target;
 }
 
-std::optional<Millis> FakeClock::nextDue() const {
-  if (queue_.empty()) return std::nullopt;
-  return queue_.begin()->first.first - now_;
+std::optional<Millis> FakeClock::nextDue(bool withAmbient) const {
+  for (const auto& [key, entry] : queue_) {
+    if (withAmbient || !entry->ambient) return key.first - now_;
+  }
+  return std::nullopt;
 }
 
 size_t FakeClock::activeTimers() const { return queue_.size(); }

@@ -19,8 +19,9 @@ class FakeClock final : public Clock {
 
   // Moves time forward by `by`, firing every timer that falls due.
   void advance(Millis by);
-  // Time until the next active timer, if any.
-  std::optional<Millis> nextDue() const;
+  // Time until the next active timer, if any; ambient timers count only when
+  // `withAmbient` is set.
+  std::optional<Millis> nextDue(bool withAmbient = true) const;
   size_t activeTimers() const;
 
   // Installs this clock as Clock::current() for its lifetime.

@@ -544,7 +544,7 @@ bool Tester::pumpUntilSettled(Millis timerWindow, Millis limit) {
     drainMainLoop();
     frame();
     bool animating = AnimationController::running() > 0;
-    auto due = clock_.nextDue();
+    auto due = clock_.nextDue(/*withAmbient=*/false);
     bool timerSoon = due && *due <= timerWindow;
     if (!tree_->framePending() && !animating && !timerSoon) return true;
     if (elapsed >= limit) return false;

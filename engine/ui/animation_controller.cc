@@ -85,6 +85,16 @@ void AnimationController::run(double target, Millis duration, Curve curve, bool 
     setStatus(to_ >= 1.0 ? AnimationStatus::Completed : AnimationStatus::Dismissed);
     return;
   }
+  // A repeating run never ends by itself, so it does not count as running:
+  // waits for a quiet screen would otherwise never end while it is shown.
+  if (repeatRun) {
+    if (counted_) {
+      counted_ = false;
+      --g_running;
+    }
+    ticker_ = Clock::current().ambient(kTick, [this] { tick(); });
+    return;
+  }
   if (!counted_) {
     counted_ = true;
     ++g_running;

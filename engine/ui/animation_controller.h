@@ -39,7 +39,8 @@ class AnimationController : public ChangeNotifier {
   ListenerId addStatusListener(std::function<void(AnimationStatus)> fn);
   void removeStatusListener(ListenerId id);
 
-  // How many controllers are running right now (the tester's settle check).
+  // How many controllers are running a run that ends (the tester's settle
+  // check); repeating ones are not counted.
   static int running();
 
  private:

@@ -88,4 +88,28 @@ TEST(Animation, ReverseAndStopAndDisposeMidRun) {
   EXPECT_GE(statusChanges, 2);
 }
 
+// A repeating animation keeps running while shown, but a wait for a quiet
+// screen still ends; a finite one shown beside it is still waited for.
+TEST(Animation, RepeatingRunDoesNotHoldOffSettling) {
+  Tester t;
+  AnimationController spin(Millis(1200));
+  spin.repeat();
+  EXPECT_EQ(AnimationController::running(), 0);
+  EXPECT_TRUE(t.pumpUntilSettled());
+  t.pump(Millis(600));
+  EXPECT_NEAR(spin.value(), 0.5, 0.02);
+  t.pump(Millis(700));  // past the end of a lap: starts over
+  EXPECT_LT(spin.value(), 0.15);
+  EXPECT_TRUE(spin.isAnimating());
+
+  AnimationController fade(Millis(300));
+  fade.forward();
+  EXPECT_EQ(AnimationController::running(), 1);
+  EXPECT_TRUE(t.pumpUntilSettled());
+  EXPECT_EQ(fade.value(), 1.0);
+  EXPECT_TRUE(spin.isAnimating());
+  spin.stop();
+  EXPECT_FALSE(spin.isAnimating());
+}
+
 }  // namespace
