@@ -11,20 +11,19 @@
 #include "engine/async/promise.h"
 #include "engine/async/task.h"
 #include "platform/state/async_value.h"
+#include "platform/state/notifier_provider.h"
 #include "platform/state/provider_container.h"
 
 namespace platform {
 
 namespace detail {
 
-// Awaits `task` and hands its outcome to `apply` while the build that started
-// it is still current.
+// Awaits `task` and publishes its outcome as the element's data or error
+// while the build that started it is still current; a superseded or disposed
+// build drops it.
 template <typename T>
-using Settle = std::function<void(ElementBase&, std::optional<T>, std::exception_ptr)>;
-
-template <typename T>
-engine::Task<void> settleWhenCurrent(std::weak_ptr<ElementBase> weak, std::uint64_t generation, engine::Task<T> task,
-                                     Settle<T> apply) {
+engine::Task<void> settleWhenCurrent(std::weak_ptr<ElementBase> weak, std::uint64_t generation,
+                                     engine::Task<T> task) {
   std::optional<T> value;
   std::exception_ptr error;
   try {
@@ -34,13 +33,14 @@ engine::Task<void> settleWhenCurrent(std::weak_ptr<ElementBase> weak, std::uint6
   }
   auto self = weak.lock();
   if (!self || self->disposed() || self->generation() != generation) co_return;
-  apply(*self, std::move(value), error);
+  auto& element = static_cast<ValueElement<AsyncValue<T>>&>(*self);
+  element.setValue(error ? AsyncValue<T>::error(error) : AsyncValue<T>::data(std::move(*value)));
 }
 
 }  // namespace detail
 
 template <typename T>
-class FutureProvider : public ProviderBase {
+class FutureProvider : public MadeProvider<FutureProvider<T>, std::function<engine::Task<T>(Ref)>> {
  public:
   using Value = AsyncValue<T>;
   using Create = std::function<engine::Task<T>(Ref)>;
@@ -57,15 +57,7 @@ class FutureProvider : public ProviderBase {
       try {
         auto task = create_(ref);
         // Detached on purpose: it catches everything and checks liveness.
-        (void)detail::settleWhenCurrent<T>(this->weak_from_this(), this->generation(), std::move(task),
-                                           detail::Settle<T>([](detail::ElementBase& e, std::optional<T> v,
-                                                                std::exception_ptr err) {
-                                             auto& self = static_cast<Element&>(e);
-                                             if (err)
-                                               self.setValue(AsyncValue<T>::error(err));
-                                             else
-                                               self.setValue(AsyncValue<T>::data(std::move(*v)));
-                                           }));
+        (void)detail::settleWhenCurrent<T>(this->weak_from_this(), this->generation(), std::move(task));
       } catch (...) {
         this->setValue(AsyncValue<T>::error(std::current_exception()), notify);
       }
@@ -75,141 +67,60 @@ class FutureProvider : public ProviderBase {
     Create create_;
   };
 
-  explicit FutureProvider(Create create, std::string name = {}) : create_(std::move(create)) {
-    name_ = std::move(name);
-  }
-  static FutureProvider autoDispose(Create create, std::string name = {}) {
-    FutureProvider p(std::move(create), std::move(name));
-    p.autoDispose_ = true;
-    return p;
-  }
+  using MadeProvider<FutureProvider<T>, Create>::MadeProvider;
   template <typename Arg>
   static auto family(std::function<engine::Task<T>(Ref, Arg)> create, bool autoDispose = false) {
     return Family<FutureProvider, Arg>(
         [create](const Arg& a) { return FutureProvider([create, a](Ref r) { return create(r, a); }); }, autoDispose);
   }
-
-  ProviderOverride overrideWith(Create create) const {
-    return {origin(), [create = std::move(create)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
-              return std::shared_ptr<detail::ElementBase>(std::make_shared<Element>(c, std::move(id), create));
-            }};
-  }
-  std::shared_ptr<detail::ElementBase> createElement(ProviderContainer& c,
-                                                     std::shared_ptr<const ProviderBase> id) const override {
-    return std::make_shared<Element>(c, std::move(id), create_);
-  }
-  std::shared_ptr<const ProviderBase> clone() const override { return cloneOf(*this); }
-
- private:
-  Create create_;
 };
 
 // AsyncNotifier<T>: a notifier whose first state comes from a task. state()
 // is an AsyncValue<T>; setState publishes a replacement (for instance
 // AsyncValue<T>::data(updated list) after a save).
 template <typename T>
-class AsyncNotifier {
+class AsyncNotifier : public detail::NotifierCore<AsyncValue<T>> {
  public:
-  using StateType = AsyncValue<T>;
-  virtual ~AsyncNotifier() = default;
   virtual engine::Task<T> build() = 0;
-
-  const AsyncValue<T>& state() const {
-    if (!element_ || !element_->current()) throw std::logic_error("notifier state read before build");
-    return *element_->current();
-  }
-  void setState(AsyncValue<T> next) {
-    if (!element_ || element_->disposed()) return;
-    element_->setValue(std::move(next));
-  }
-  const Ref& ref() const { return ref_; }
-  bool mounted() const { return element_ && !element_->disposed(); }
-
- private:
-  template <typename N>
-  friend class AsyncNotifierProvider;
-  detail::ValueElement<AsyncValue<T>>* element_ = nullptr;
-  Ref ref_;
 };
 
 template <typename N>
-class AsyncNotifierProvider : public ProviderBase {
+class AsyncNotifierProvider : public MadeProvider<AsyncNotifierProvider<N>, std::function<std::unique_ptr<N>()>> {
+  using Base = MadeProvider<AsyncNotifierProvider<N>, std::function<std::unique_ptr<N>()>>;
+
  public:
   using State = typename N::StateType;
   using Value = State;
   using Data = std::remove_cvref_t<decltype(*std::declval<State>().value())>;
   using Factory = std::function<std::unique_ptr<N>()>;
 
-  class Element : public detail::ValueElement<State> {
+  class Element : public detail::NotifierElement<N, State> {
    public:
-    Element(ProviderContainer& c, std::shared_ptr<const ProviderBase> id, Factory factory)
-        : detail::ValueElement<State>(c, std::move(id)), factory_(std::move(factory)) {}
-    N& notifier() {
-      this->ensureBuilt();
-      return *notifier_;
-    }
+    using detail::NotifierElement<N, State>::NotifierElement;
 
    protected:
     void performBuild(Ref ref, bool notify) override {
       const auto& last = this->current();
       this->setValue(last ? last->asReloading() : State::loading(), notify);
       try {
-        if (!notifier_) {
-          notifier_ = factory_();
-          notifier_->element_ = this;
-        }
-        notifier_->ref_ = ref;
-        (void)detail::settleWhenCurrent<Data>(this->weak_from_this(), this->generation(), notifier_->build(),
-                                              detail::Settle<Data>([](detail::ElementBase& e, std::optional<Data> v,
-                                                                      std::exception_ptr err) {
-                                                auto& self = static_cast<Element&>(e);
-                                                if (err)
-                                                  self.setValue(State::error(err));
-                                                else
-                                                  self.setValue(State::data(std::move(*v)));
-                                              }));
+        auto task = this->notifierFor(ref).build();
+        (void)detail::settleWhenCurrent<Data>(this->weak_from_this(), this->generation(), std::move(task));
       } catch (...) {
         this->setValue(State::error(std::current_exception()), notify);
       }
     }
-    void releaseValue() override {
-      if (notifier_) notifier_->element_ = nullptr;
-      notifier_.reset();
-    }
-
-   private:
-    Factory factory_;
-    std::unique_ptr<N> notifier_;
   };
 
-  explicit AsyncNotifierProvider(Factory factory = [] { return std::make_unique<N>(); }, std::string name = {})
-      : factory_(std::move(factory)) {
-    name_ = std::move(name);
-  }
-  static AsyncNotifierProvider autoDispose(Factory factory = [] { return std::make_unique<N>(); },
-                                           std::string name = {}) {
-    AsyncNotifierProvider p(std::move(factory), std::move(name));
-    p.autoDispose_ = true;
-    return p;
+  explicit AsyncNotifierProvider(Factory factory = detail::makeNotifier<N>, std::string name = {})
+      : Base(std::move(factory), std::move(name)) {}
+  static AsyncNotifierProvider autoDispose(Factory factory = detail::makeNotifier<N>, std::string name = {}) {
+    return Base::autoDispose(std::move(factory), std::move(name));
   }
   template <typename Arg>
   static auto family(std::function<std::unique_ptr<N>(const Arg&)> factory, bool autoDispose = false) {
     return Family<AsyncNotifierProvider, Arg>(
         [factory](const Arg& a) { return AsyncNotifierProvider([factory, a] { return factory(a); }); }, autoDispose);
   }
-  ProviderOverride overrideWith(Factory factory) const {
-    return {origin(), [factory = std::move(factory)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
-              return std::shared_ptr<detail::ElementBase>(std::make_shared<Element>(c, std::move(id), factory));
-            }};
-  }
-  std::shared_ptr<detail::ElementBase> createElement(ProviderContainer& c,
-                                                     std::shared_ptr<const ProviderBase> id) const override {
-    return std::make_shared<Element>(c, std::move(id), factory_);
-  }
-  std::shared_ptr<const ProviderBase> clone() const override { return cloneOf(*this); }
-
- private:
-  Factory factory_;
 };
 
 }  // namespace platform

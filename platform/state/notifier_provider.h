@@ -16,12 +16,18 @@
 
 namespace platform {
 
+namespace detail {
+
+template <typename N, typename State>
+class NotifierElement;
+
+// What every notifier has: the state its provider holds, a way to publish a
+// replacement, and the Ref of its current build.
 template <typename S>
-class Notifier {
+class NotifierCore {
  public:
   using StateType = S;
-  virtual ~Notifier() = default;
-  virtual S build() = 0;
+  virtual ~NotifierCore() = default;
 
   const S& state() const {
     if (!element_ || !element_->current()) throw std::logic_error("notifier state read before build");
@@ -36,80 +42,91 @@ class Notifier {
   bool mounted() const { return element_ && !element_->disposed(); }
 
  private:
-  template <typename N>
-  friend class NotifierProvider;
-  detail::ValueElement<S>* element_ = nullptr;
+  template <typename N, typename State>
+  friend class NotifierElement;
+  ValueElement<S>* element_ = nullptr;
   Ref ref_;
 };
 
+// The element of a notifier provider: it makes the notifier on the first
+// build and keeps that one object across rebuilds until it is disposed.
+template <typename N, typename State>
+class NotifierElement : public ValueElement<State> {
+ public:
+  using Factory = std::function<std::unique_ptr<N>()>;
+  NotifierElement(ProviderContainer& c, std::shared_ptr<const ProviderBase> id, Factory factory)
+      : ValueElement<State>(c, std::move(id)), factory_(std::move(factory)) {}
+  N& notifier() {
+    this->ensureBuilt();
+    return *notifier_;
+  }
+
+ protected:
+  // The notifier, made if needed, with the Ref of the build that is starting.
+  N& notifierFor(Ref ref) {
+    if (!notifier_) {
+      notifier_ = factory_();
+      notifier_->element_ = this;
+    }
+    notifier_->ref_ = ref;
+    return *notifier_;
+  }
+  void releaseValue() override {
+    if (notifier_) notifier_->element_ = nullptr;
+    notifier_.reset();
+  }
+
+ private:
+  Factory factory_;
+  std::unique_ptr<N> notifier_;
+};
+
 template <typename N>
-class NotifierProvider : public ProviderBase {
+std::unique_ptr<N> makeNotifier() {
+  return std::make_unique<N>();
+}
+
+}  // namespace detail
+
+template <typename S>
+class Notifier : public detail::NotifierCore<S> {
+ public:
+  virtual S build() = 0;
+};
+
+template <typename N>
+class NotifierProvider : public MadeProvider<NotifierProvider<N>, std::function<std::unique_ptr<N>()>> {
+  using Base = MadeProvider<NotifierProvider<N>, std::function<std::unique_ptr<N>()>>;
+
  public:
   using State = typename N::StateType;
   using Value = State;
   using Factory = std::function<std::unique_ptr<N>()>;
 
-  class Element : public detail::ValueElement<State> {
+  class Element : public detail::NotifierElement<N, State> {
    public:
-    Element(ProviderContainer& c, std::shared_ptr<const ProviderBase> id, Factory factory)
-        : detail::ValueElement<State>(c, std::move(id)), factory_(std::move(factory)) {}
-    N& notifier() {
-      this->ensureBuilt();
-      return *notifier_;
-    }
+    using detail::NotifierElement<N, State>::NotifierElement;
 
    protected:
     void performBuild(Ref ref, bool notify) override {
       try {
-        if (!notifier_) {
-          notifier_ = factory_();
-          notifier_->element_ = this;
-        }
-        notifier_->ref_ = ref;
-        this->setValue(notifier_->build(), notify);
+        this->setValue(this->notifierFor(ref).build(), notify);
       } catch (...) {
         this->setError(std::current_exception(), notify);
       }
     }
-    void releaseValue() override {
-      if (notifier_) notifier_->element_ = nullptr;
-      notifier_.reset();
-    }
-
-   private:
-    Factory factory_;
-    std::unique_ptr<N> notifier_;
   };
 
-  explicit NotifierProvider(Factory factory = [] { return std::make_unique<N>(); }, std::string name = {})
-      : factory_(std::move(factory)) {
-    name_ = std::move(name);
-  }
-  static NotifierProvider autoDispose(Factory factory = [] { return std::make_unique<N>(); }, std::string name = {}) {
-    NotifierProvider p(std::move(factory), std::move(name));
-    p.autoDispose_ = true;
-    return p;
+  explicit NotifierProvider(Factory factory = detail::makeNotifier<N>, std::string name = {})
+      : Base(std::move(factory), std::move(name)) {}
+  static NotifierProvider autoDispose(Factory factory = detail::makeNotifier<N>, std::string name = {}) {
+    return Base::autoDispose(std::move(factory), std::move(name));
   }
   template <typename Arg>
   static auto family(std::function<std::unique_ptr<N>(const Arg&)> factory, bool autoDispose = false) {
     return Family<NotifierProvider, Arg>(
         [factory](const Arg& a) { return NotifierProvider([factory, a] { return factory(a); }); }, autoDispose);
   }
-
-  ProviderOverride overrideWith(Factory factory) const {
-    return {origin(), [factory = std::move(factory)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
-              return std::shared_ptr<detail::ElementBase>(std::make_shared<Element>(c, std::move(id), factory));
-            }};
-  }
-
-  std::shared_ptr<detail::ElementBase> createElement(ProviderContainer& c,
-                                                     std::shared_ptr<const ProviderBase> id) const override {
-    return std::make_shared<Element>(c, std::move(id), factory_);
-  }
-  std::shared_ptr<const ProviderBase> clone() const override { return cloneOf(*this); }
-
- private:
-  Factory factory_;
 };
 
 }  // namespace platform

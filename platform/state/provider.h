@@ -9,7 +9,7 @@
 namespace platform {
 
 template <typename T>
-class Provider : public ProviderBase {
+class Provider : public MadeProvider<Provider<T>, std::function<T(Ref)>> {
  public:
   using Value = T;
   using Create = std::function<T(Ref)>;
@@ -32,12 +32,7 @@ class Provider : public ProviderBase {
     Create create_;
   };
 
-  explicit Provider(Create create, std::string name = {}) : create_(std::move(create)) { name_ = std::move(name); }
-  static Provider autoDispose(Create create, std::string name = {}) {
-    Provider p(std::move(create), std::move(name));
-    p.autoDispose_ = true;
-    return p;
-  }
+  using MadeProvider<Provider<T>, Create>::MadeProvider;
   template <typename Arg>
   static auto family(std::function<T(Ref, const Arg&)> create, bool autoDispose = false) {
     return Family<Provider, Arg>([create](const Arg& a) { return Provider([create, a](Ref r) { return create(r, a); }); },
@@ -45,22 +40,8 @@ class Provider : public ProviderBase {
   }
 
   ProviderOverride overrideWithValue(T value) const {
-    return overrideWith([value](Ref) { return value; });
+    return this->overrideWith([value](Ref) { return value; });
   }
-  ProviderOverride overrideWith(Create create) const {
-    return {origin(), [create = std::move(create)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
-              return std::shared_ptr<detail::ElementBase>(std::make_shared<Element>(c, std::move(id), create));
-            }};
-  }
-
-  std::shared_ptr<detail::ElementBase> createElement(ProviderContainer& c,
-                                                     std::shared_ptr<const ProviderBase> id) const override {
-    return std::make_shared<Element>(c, std::move(id), create_);
-  }
-  std::shared_ptr<const ProviderBase> clone() const override { return cloneOf(*this); }
-
- private:
-  Create create_;
 };
 
 }  // namespace platform

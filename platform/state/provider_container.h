@@ -442,4 +442,32 @@ class Family {
   bool autoDispose_;
 };
 
+// The frame every provider kind shares: a provider is made from one `Make`
+// (a create function or a notifier factory) that its `Self::Element` runs, and
+// an override replaces that `Make`.
+template <typename Self, typename Make>
+class MadeProvider : public ProviderBase {
+ public:
+  explicit MadeProvider(Make make, std::string name = {}) : make_(std::move(make)) { name_ = std::move(name); }
+  static Self autoDispose(Make make, std::string name = {}) {
+    Self p(std::move(make), std::move(name));
+    p.autoDispose_ = true;
+    return p;
+  }
+  ProviderOverride overrideWith(Make make) const {
+    return {origin(), [make = std::move(make)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
+              return std::shared_ptr<detail::ElementBase>(
+                  std::make_shared<typename Self::Element>(c, std::move(id), make));
+            }};
+  }
+  std::shared_ptr<detail::ElementBase> createElement(ProviderContainer& c,
+                                                     std::shared_ptr<const ProviderBase> id) const override {
+    return std::make_shared<typename Self::Element>(c, std::move(id), make_);
+  }
+  std::shared_ptr<const ProviderBase> clone() const override { return cloneOf(static_cast<const Self&>(*this)); }
+
+ private:
+  Make make_;
+};
+
 }  // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 
 template <typename T>
-class StreamProvider : public ProviderBase {
+class StreamProvider : public MadeProvider<StreamProvider<T>, std::function<Stream<T>(Ref)>> {
  public:
   using Value = AsyncValue<T>;
   using Create = std::function<Stream<T>(Ref)>;
@@ -40,32 +40,12 @@ class StreamProvider : public ProviderBase {
     Create create_;
   };
 
-  explicit StreamProvider(Create create, std::string name = {}) : create_(std::move(create)) {
-    name_ = std::move(name);
-  }
-  static StreamProvider autoDispose(Create create, std::string name = {}) {
-    StreamProvider p(std::move(create), std::move(name));
-    p.autoDispose_ = true;
-    return p;
-  }
+  using MadeProvider<StreamProvider<T>, Create>::MadeProvider;
   template <typename Arg>
   static auto family(std::function<Stream<T>(Ref, const Arg&)> create, bool autoDispose = false) {
     return Family<StreamProvider, Arg>(
         [create](const Arg& a) { return StreamProvider([create, a](Ref r) { return create(r, a); }); }, autoDispose);
   }
-  ProviderOverride overrideWith(Create create) const {
-    return {origin(), [create = std::move(create)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
-              return std::shared_ptr<detail::ElementBase>(std::make_shared<Element>(c, std::move(id), create));
-            }};
-  }
-  std::shared_ptr<detail::ElementBase> createElement(ProviderContainer& c,
-                                                     std::shared_ptr<const ProviderBase> id) const override {
-    return std::make_shared<Element>(c, std::move(id), create_);
-  }
-  std::shared_ptr<const ProviderBase> clone() const override { return cloneOf(*this); }
-
- private:
-  Create create_;
 };
 
 }  // namespace platform
