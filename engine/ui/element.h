@@ -163,8 +163,10 @@ class PrimitiveElement final : public Element {
   std::string counterText() const;
   bool refreshing() const { return refreshing_; }
   ImageLoadState imageState() const { return imageState_; }
-  // List/Grid builders: how many items are built.
+  // List/Grid builders: items [firstBuiltItem(), builtItems()) are built
+  // (the first is 0 unless a renderer asked for a window with showItems).
   int builtItems() const { return builtItems_; }
+  int firstBuiltItem() const { return firstBuiltItem_; }
   // LayoutBuilder: the constraints last reported by the renderer.
   std::optional<BoxConstraints> reportedConstraints() const { return constraints_; }
   // DragTarget: a draggable hovers.
@@ -191,13 +193,18 @@ class PrimitiveElement final : public Element {
   bool keyPressed(const KeyEvent& key);       // true when handled
   void scrolled(double offset, double maxExtent, double viewport);
   void requestItems(int count);               // List/Grid builders
+  // List builder: build exactly items [first, end), for renderers that place
+  // items by their index and keep only what is near the viewport.
+  void showItems(int first, int end);
   void laidOut(BoxConstraints constraints, Size size);
   void toggled(bool value);                   // checkbox, switch, chip selection
   void selectIndex(int index);                // dropdown, tabs, navigation, segment tap, stepper step, page dots
   void valueChanged(double value, bool final = true);  // slider, rating
   void refreshRequested();
   void pageChanged(int page);
-  void swiped(DismissDirection direction);
+  // `settled` (optional) hears whether the item was dismissed: false when the
+  // direction is not allowed or confirmDismiss said no.
+  void swiped(DismissDirection direction, std::function<void(bool)> settled = {});
   void dragStarted();
   void dragEnded(PrimitiveElement* target);   // target DragTarget or null
   void dragOver(PrimitiveElement* draggable, bool entering);  // on a DragTarget
@@ -241,6 +248,8 @@ class PrimitiveElement final : public Element {
   bool dragging_ = false;
   ImageLoadState imageState_ = ImageLoadState::Loading;
   int builtItems_ = 0;
+  int firstBuiltItem_ = 0;
+  bool windowedItems_ = false;
   double sheetExtent_ = 0;
   int listenerId_ = 0;
   int focusListener_ = 0;

@@ -141,7 +141,12 @@ void PrimitiveElement::update(const Node& next) {
   const auto& oldPrim = static_cast<const Primitive&>(*old.get());
   if (primitiveKind() == PrimitiveKind::List) {
     const auto& l = props<ListProps>();
-    builtItems_ = std::min(std::max(builtItems_, std::min(l.itemCount, l.initialItems)), l.itemCount);
+    if (windowedItems_) {
+      builtItems_ = std::min(builtItems_, l.itemCount);
+      firstBuiltItem_ = std::min(firstBuiltItem_, builtItems_);
+    } else {
+      builtItems_ = std::min(std::max(builtItems_, std::min(l.itemCount, l.initialItems)), l.itemCount);
+    }
   }
   if (primitiveKind() == PrimitiveKind::Grid) {
     const auto& g = props<GridProps>();

@@ -54,10 +54,13 @@ Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done
 }
 
 Task<void> confirmThenDismiss(std::function<Task<bool>(DismissDirection)> confirm, DismissDirection d,
-                              std::weak_ptr<void> alive, ValueChanged<DismissDirection> onDismissed) {
+                              std::weak_ptr<void> alive, ValueChanged<DismissDirection> onDismissed,
+                              std::function<void(bool)> settled) {
   auto asked = confirm(d);
   bool ok = co_await asked;
-  if (ok && !alive.expired() && onDismissed) onDismissed(d);
+  if (alive.expired()) co_return;
+  if (ok && onDismissed) onDismissed(d);
+  if (settled) settled(ok);
 }
 
 // Keeps `t` with the element; finished ones are dropped (their failures were
@@ -314,6 +317,18 @@ void PrimitiveElement::requestItems(int count) {
   }
 }
 
+void PrimitiveElement::showItems(int first, int end) {
+  if (primitiveKind() != PrimitiveKind::List) return;
+  int total = props<ListProps>().itemCount;
+  end = std::clamp(end, 0, total);
+  first = std::clamp(first, 0, end);
+  windowedItems_ = true;
+  if (first == firstBuiltItem_ && end == builtItems_) return;
+  firstBuiltItem_ = first;
+  builtItems_ = end;
+  markNeedsBuild();
+}
+
 void PrimitiveElement::laidOut(BoxConstraints constraints, Size size) {
   if (primitiveKind() != PrimitiveKind::LayoutBuilder) return;
   if (constraints_ && *constraints_ == constraints) return;
@@ -465,15 +480,19 @@ void PrimitiveElement::pageChanged(int page) {
   if (changed && fn) fn(page);
 }
 
-void PrimitiveElement::swiped(DismissDirection d) {
+void PrimitiveElement::swiped(DismissDirection d, std::function<void(bool)> settled) {
   if (primitiveKind() != PrimitiveKind::Dismissible) return;
   const auto& p = props<DismissibleProps>();
-  if (!allows(p.direction, d)) return;
+  if (!allows(p.direction, d)) {
+    if (settled) settled(false);
+    return;
+  }
   if (p.confirmDismiss) {
-    keep(owned_->tasks, confirmThenDismiss(p.confirmDismiss, d, lifeToken(), p.onDismissed));
-  } else if (p.onDismissed) {
+    keep(owned_->tasks, confirmThenDismiss(p.confirmDismiss, d, lifeToken(), p.onDismissed, std::move(settled)));
+  } else {
     auto fn = p.onDismissed;
-    fn(d);
+    if (fn) fn(d);
+    if (settled) settled(true);
   }
 }
 

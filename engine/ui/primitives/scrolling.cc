@@ -1,6 +1,7 @@
 #include "engine/ui/primitives/scrolling.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/ui/element.h"
 #include "engine/ui/primitives/layout.h"
@@ -17,8 +18,11 @@ void visitList(const Primitive& p, ChildSink& s) {
   if (!l.itemBuilder) return;
   PrimitiveElement& e = s.element();
   int n = std::min(e.builtItems(), l.itemCount);
-  for (int i = 0; i < n; ++i) {
+  for (int i = e.firstBuiltItem(); i < n; ++i) {
     Node item = l.itemBuilder(e, i);
+    // Unkeyed items are matched by their index, so an item keeps its element
+    // (and state) when the built window slides; tiny addresses are no object's.
+    if (item.key().empty()) item = std::move(item).withKey(Key::object(reinterpret_cast<const void*>(std::uintptr_t(i) + 1)));
     if (l.separatorBuilder && i + 1 < l.itemCount) {
       // The separator travels with its item so that item indexes stay positions.
       Key k = item.key();

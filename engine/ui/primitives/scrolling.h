@@ -26,9 +26,11 @@ Node ScrollView(Node child);
 
 // List (kind List): a lazily built list. Only items up to the range the
 // renderer asked for are built (PrimitiveElement::requestItems); the renderer
-// asks for more as the user scrolls. Items are in slot Children; the index of
-// an item equals its position (separators are built into their item's slot
-// entry by the engine, after every item but the last).
+// asks for more as the user scrolls, or asks for just the window near its
+// viewport (PrimitiveElement::showItems). Items are in slot Children; the
+// index of an item is firstBuiltItem() plus its position (separators are
+// built into their item's slot entry by the engine, after every item but the
+// last).
 struct ListProps {
   Axis axis = Axis::Vertical;
   ScrollController* controller = nullptr;
