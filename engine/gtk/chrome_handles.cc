@@ -305,7 +305,7 @@ class AppBarHandle final : public Handle {
     s.kind = LayoutKind::Box;
     s.minHeight = p.height;
     s.padding = EdgeInsets::symmetric(8, 4);
-    s.color = p.background.value_or(el->theme().color("surface", colors::white));
+    s.color = p.background.value_or(el->theme().color("appBar.background", el->theme().color("surface", colors::white)));
     if (p.elevation > 0) s.shadows = {Shadow{0x33000000, Offset{0, 1}, p.elevation * 2, 0}};
     layout_widget_set_spec(bar_, s);
     LayoutSpec row = layout_widget_spec(row_);
@@ -427,6 +427,7 @@ class TabBarHandle final : public Handle {
   TabBarHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     box_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
     gtk_widget_show(box_);
+    addClass(box_, "qh-tab-bar");
     setAccessibleRole(box_, ATK_ROLE_PAGE_TAB_LIST);
     if (e.props<TabBarProps>().scrollable) {
       GtkWidget* sw = gtk_scrolled_window_new(nullptr, nullptr);
@@ -496,6 +497,7 @@ class NavigationHandle final : public Handle {
     LayoutSpec box;
     box.kind = LayoutKind::Box;
     setWidget(layout_widget_new(box));
+    addClass(widget(), rail_ ? "qh-navigation-rail" : "qh-navigation-bar");
     LayoutSpec s;
     s.kind = rail_ ? LayoutKind::Column : LayoutKind::Row;
     s.spacing = rail_ ? 12 : 0;
@@ -511,7 +513,7 @@ class NavigationHandle final : public Handle {
     const auto& p = el->props<NavigationProps>();
     LayoutSpec box;
     box.kind = LayoutKind::Box;
-    box.color = p.background.value_or(el->theme().color("surface", colors::white));
+    box.color = p.background.value_or(el->theme().color(rail_ ? "navigationRail.background" : "navigationBar.background", el->theme().color("surface", colors::white)));
     box.padding = rail_ ? EdgeInsets::symmetric(12, 8) : EdgeInsets::symmetric(8, 12);
     if (rail_) box.width = p.extended ? 256.0 : 80.0;
     if (!rail_) box.minHeight = 80;
@@ -712,6 +714,7 @@ class TimePickerHandle final : public Handle {
  public:
   TimePickerHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    addClass(box, "qh-time-picker");
     hour_ = gtk_spin_button_new_with_range(0, 23, 1);
     minute_ = gtk_spin_button_new_with_range(0, 59, 1);
     gtk_spin_button_set_wrap(GTK_SPIN_BUTTON(hour_), TRUE);
