@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gtk/handle.h"
+#include "engine/gtk/sheet_handle.h"
 #include "engine/ui/primitives/chrome.h"
 #include "engine/ui/text_editing_controller.h"
 
@@ -634,21 +635,6 @@ class DialogHandle final : public Handle {
   GtkWidget* actions_;
 };
 
-class SheetHandle final : public Handle {
- public:
-  SheetHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) { setWidget(layout_widget_new()); }
-  void update() override {
-    LayoutSpec s;
-    s.kind = LayoutKind::Box;
-    GtkWidget* top = gtk_widget_get_toplevel(widget());
-    double height = GTK_IS_WINDOW(top) ? gtk_widget_get_allocated_height(top) : 720;
-    double f = el->sheetExtent() > 0 ? el->sheetExtent() : el->props<DraggableSheetProps>().initial;
-    s.height = std::max(120.0, height * f);
-    layout_widget_set_spec(widget(), s);
-  }
-  void stateChanged(StateChange) override { update(); }
-};
-
 // ---- pickers -------------------------------------------------------------------------
 
 class DatePickerHandle final : public Handle {
@@ -763,7 +749,7 @@ std::unique_ptr<Handle> makeChromeHandle(PrimitiveElement& e, RendererContext& c
     case PrimitiveKind::NavigationRail:
     case PrimitiveKind::NavigationBar: return std::make_unique<NavigationHandle>(e, c);
     case PrimitiveKind::Dialog: return std::make_unique<DialogHandle>(e, c);
-    case PrimitiveKind::DraggableSheet: return std::make_unique<SheetHandle>(e, c);
+    case PrimitiveKind::DraggableSheet: return makeSheetHandle(e, c);
     case PrimitiveKind::DatePicker: return std::make_unique<DatePickerHandle>(e, c);
     case PrimitiveKind::TimePicker: return std::make_unique<TimePickerHandle>(e, c);
     default: return nullptr;

@@ -1,9 +1,15 @@
 // Input regions: GtkEventBox around the child. On the desktop a right click
 // is the long press, and a press held for the long-press time is one too.
+// Swipe-to-dismiss and drag and drop follow the pointer inside the window.
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "engine/gtk/handle.h"
+#include "engine/gtk/pointer_layer.h"
+#include "engine/gtk/slide_box.h"
 #include "engine/ui/primitives/interaction.h"
 
 namespace engine::gtk {
@@ -174,102 +180,349 @@ class FocusHandle final : public Handle {
   bool autofocused_ = false;
 };
 
-// Swipe sideways (or drag) to dismiss.
+// Moves a value towards a target on the widget's frame clock (slides of a
+// dismissible), then runs `done`.
+class Slide {
+ public:
+  explicit Slide(std::function<void(double)> apply) : apply_(std::move(apply)) {}
+  ~Slide() { stop(); }
+  void run(GtkWidget* w, double from, double to, std::function<void()> done) {
+    stop();
+    widget_ = w;
+    from_ = from;
+    to_ = to;
+    done_ = std::move(done);
+    start_ = -1;
+    tick_ = gtk_widget_add_tick_callback(w, +[](GtkWidget*, GdkFrameClock* clock, gpointer data) -> gboolean {
+      auto* s = static_cast<Slide*>(data);
+      gint64 now = gdk_frame_clock_get_frame_time(clock);
+      if (s->start_ < 0) s->start_ = now;
+      double t = std::min(1.0, double(now - s->start_) / kDurationUs);
+      double eased = 1 - std::pow(1 - t, 3);
+      s->apply_(s->from_ + (s->to_ - s->from_) * eased);
+      if (t < 1) return G_SOURCE_CONTINUE;
+      s->tick_ = 0;
+      if (auto done = std::move(s->done_)) done();
+      return G_SOURCE_REMOVE;
+    }, this, nullptr);
+  }
+  void stop() {
+    if (tick_) gtk_widget_remove_tick_callback(widget_, tick_);
+    tick_ = 0;
+  }
+  bool running() const { return tick_ != 0; }
+
+ private:
+  static constexpr double kDurationUs = 200'000;
+  std::function<void(double)> apply_;
+  std::function<void()> done_;
+  GtkWidget* widget_ = nullptr;
+  guint tick_ = 0;
+  double from_ = 0, to_ = 0;
+  gint64 start_ = -1;
+};
+
+// Drags past this share of the item's size dismiss it (the tester's rule too).
+constexpr double kDismissThreshold = 0.4;
+// Pointer travel before a press becomes a drag.
+constexpr double kDragSlop = 8;
+
+// Swipe to dismiss: the child follows the pointer along the allowed axis over
+// the background of that direction; released past the threshold it slides
+// out and the engine is told (confirmDismiss may still keep it, and then it
+// slides back); released short of it, it slides back.
 class DismissibleHandle final : public Handle {
  public:
-  DismissibleHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+  DismissibleHandle(PrimitiveElement& e, RendererContext& c)
+      : Handle(e, c), slide_([this](double v) { setOffset(v); }) {
     GtkWidget* box = inputBox();
+    slideBox_ = slide_box_new();
+    gtk_widget_show(slideBox_);
+    gtk_container_add(GTK_CONTAINER(box), slideBox_);
     setWidget(box);
+    // Capture phase: the swipe is seen even over children that take clicks.
     GtkGesture* drag = gtk_gesture_drag_new(box);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag), GTK_PHASE_CAPTURE);
     keep(G_OBJECT(drag));
-    connect(drag, "drag-end", QH_CB(+[](GtkGestureDrag*, double dx, double dy, DismissibleHandle* h) {
-              h->dragged(dx, dy);
+    connect(drag, "drag-begin", QH_CB(+[](GtkGestureDrag*, double, double, DismissibleHandle* h) {
+              if (h->phase_ == Phase::Idle) h->phase_ = Phase::Pressed;
             }));
+    connect(drag, "drag-update", QH_CB(+[](GtkGestureDrag* g, double dx, double dy, DismissibleHandle* h) {
+              h->moved(GTK_GESTURE(g), dx, dy);
+            }));
+    connect(drag, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, DismissibleHandle* h) { h->released(); }));
   }
+  ~DismissibleHandle() override { *alive_ = false; }
+
+  void update() override {
+    // Rebuilt with the item still here after it went: it is shown again.
+    if (phase_ == Phase::Gone) {
+      phase_ = Phase::Idle;
+      setOffset(0);
+    }
+  }
+
   void setChildren(const std::vector<RenderChild>& children) override {
-    setBinChild(widget(), slotWidget(children, Slot::Child));
+    child_ = slotWidget(children, Slot::Child);
+    background_ = slotWidget(children, Slot::Background);
+    secondary_ = slotWidget(children, Slot::SecondaryBackground);
+    slide_box_set_child(slideBox_, child_);
+    showBackground();
   }
 
  private:
-  void dragged(double dx, double dy) {
-    const auto& p = el->props<DismissibleProps>();
-    double w = gtk_widget_get_allocated_width(widget()), h = gtk_widget_get_allocated_height(widget());
-    auto allows = [&](DismissDirection d) {
-      if (p.direction == d) return true;
-      return p.direction == DismissDirection::Horizontal &&
-             (d == DismissDirection::StartToEnd || d == DismissDirection::EndToStart);
-    };
-    DismissDirection d;
-    if (std::abs(dx) > w * 0.4 && std::abs(dx) > std::abs(dy)) {
-      d = dx > 0 ? DismissDirection::StartToEnd : DismissDirection::EndToStart;
-    } else if (std::abs(dy) > h * 0.4) {
-      d = dy > 0 ? DismissDirection::Down : DismissDirection::Up;
-    } else {
+  enum class Phase { Idle, Pressed, Sliding, Settling, Asking, Gone };
+
+  bool horizontal() const {
+    auto d = el->props<DismissibleProps>().direction;
+    return d != DismissDirection::Up && d != DismissDirection::Down;
+  }
+  double extent() const {
+    return horizontal() ? gtk_widget_get_allocated_width(widget()) : gtk_widget_get_allocated_height(widget());
+  }
+  // The offset the allowed directions let through.
+  double allowed(double v) const {
+    switch (el->props<DismissibleProps>().direction) {
+      case DismissDirection::StartToEnd:
+      case DismissDirection::Down: return std::max(0.0, v);
+      case DismissDirection::EndToStart:
+      case DismissDirection::Up: return std::min(0.0, v);
+      case DismissDirection::Horizontal: return v;
+    }
+    return v;
+  }
+
+  void moved(GtkGesture* g, double dx, double dy) {
+    if (phase_ == Phase::Pressed) {
+      double main = horizontal() ? dx : dy, cross = horizontal() ? dy : dx;
+      if (std::abs(main) < kDragSlop || std::abs(main) < std::abs(cross)) return;
+      phase_ = Phase::Sliding;
+      gtk_gesture_set_state(g, GTK_EVENT_SEQUENCE_CLAIMED);  // the child's tap is off
+    }
+    if (phase_ == Phase::Sliding) setOffset(allowed(horizontal() ? dx : dy));
+  }
+
+  void released() {
+    if (phase_ == Phase::Pressed) phase_ = Phase::Idle;
+    if (phase_ != Phase::Sliding) return;
+    double size = std::max(1.0, extent());
+    if (offset_ == 0 || std::abs(offset_) < size * kDismissThreshold) {
+      slideBack();
       return;
     }
-    if (allows(d)) el->swiped(d);
+    DismissDirection d = horizontal() ? (offset_ > 0 ? DismissDirection::StartToEnd : DismissDirection::EndToStart)
+                                      : (offset_ > 0 ? DismissDirection::Down : DismissDirection::Up);
+    phase_ = Phase::Settling;
+    slide_.run(widget(), offset_, offset_ > 0 ? size : -size, [this, d] {
+      phase_ = Phase::Asking;
+      std::weak_ptr<bool> alive = alive_;
+      el->swiped(d, [this, alive](bool dismissed) {
+        if (alive.expired()) return;
+        if (dismissed) {
+          phase_ = Phase::Gone;  // the parent stops building it, or update() shows it again
+        } else {
+          slideBack();
+        }
+      });
+    });
   }
+
+  void slideBack() {
+    phase_ = Phase::Settling;
+    slide_.run(widget(), offset_, 0, [this] { phase_ = Phase::Idle; });
+  }
+
+  void setOffset(double v) {
+    offset_ = v;
+    if (horizontal()) {
+      slide_box_set_offset(slideBox_, v, 0);
+    } else {
+      slide_box_set_offset(slideBox_, 0, v);
+    }
+    showBackground();
+  }
+
+  // Background for sliding towards the end (or down); the secondary one for
+  // the other way, or the background when there is no secondary one.
+  void showBackground() {
+    GtkWidget* want = offset_ < 0 && secondary_ ? secondary_ : background_;
+    slide_box_set_background(slideBox_, want);
+  }
+
+  GtkWidget* slideBox_;
+  GtkWidget* child_ = nullptr;
+  GtkWidget* background_ = nullptr;
+  GtkWidget* secondary_ = nullptr;
+  Phase phase_ = Phase::Idle;
+  double offset_ = 0;
+  Slide slide_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-const GtkTargetEntry kDragTarget = {const_cast<gchar*>("application/x-quorvel-element"), GTK_TARGET_SAME_APP, 0};
+class DragTargetHandle;
 
+// Live drop targets, for finding the one under the pointer.
+std::vector<DragTargetHandle*>& dropTargets() {
+  static std::vector<DragTargetHandle*> all;
+  return all;
+}
+
+class DragTargetHandle final : public Handle {
+ public:
+  DragTargetHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    setWidget(inputBox());
+    dropTargets().push_back(this);
+  }
+  ~DragTargetHandle() override;
+
+  // Whether the point (in `root` coordinates) is over this target.
+  bool contains(GtkWidget* root, int x, int y) const {
+    if (!gtk_widget_is_drawable(widget()) || gtk_widget_get_toplevel(widget()) != gtk_widget_get_toplevel(root)) return false;
+    int tx = 0, ty = 0;
+    if (!gtk_widget_translate_coordinates(root, widget(), x, y, &tx, &ty)) return false;
+    return tx >= 0 && ty >= 0 && tx < gtk_widget_get_allocated_width(widget()) &&
+           ty < gtk_widget_get_allocated_height(widget());
+  }
+  void hover(PrimitiveElement* draggable, bool inside) { el->dragOver(draggable, inside); }
+};
+
+// The target the drag under way is over (there is one pointer, so one drag).
+DragTargetHandle*& hoveredTarget() {
+  static DragTargetHandle* over = nullptr;
+  return over;
+}
+
+DragTargetHandle::~DragTargetHandle() {
+  std::erase(dropTargets(), this);
+  if (hoveredTarget() == this) hoveredTarget() = nullptr;
+}
+
+// The innermost drop target under the point.
+DragTargetHandle* targetAt(GtkWidget* root, int x, int y) {
+  DragTargetHandle* best = nullptr;
+  for (DragTargetHandle* t : dropTargets()) {
+    if (!t->contains(root, x, y)) continue;
+    if (!best || gtk_widget_is_ancestor(t->widget(), best->widget())) best = t;
+  }
+  return best;
+}
+
+// Drag and drop inside the window: the drag starts when the pointer moves
+// (or, with longPress, on a right press or a press held still for the
+// long-press time); the feedback follows the pointer in the window's pointer
+// layer and the target under the pointer hovers and receives the drop.
 class DraggableHandle final : public Handle {
  public:
   DraggableHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     GtkWidget* box = inputBox();
     setWidget(box);
-    gtk_drag_source_set(box, GDK_BUTTON1_MASK, &kDragTarget, 1, GDK_ACTION_MOVE);
-    connect(box, "drag-begin", QH_CB(+[](GtkWidget*, GdkDragContext*, DraggableHandle* h) {
-              h->ctx->dragging = h->el;
-              h->el->dragStarted();
+    drag_ = gtk_gesture_drag_new(box);
+    gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag_), 0);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag_), GTK_PHASE_CAPTURE);
+    keep(G_OBJECT(drag_));
+    hold_ = gtk_gesture_long_press_new(box);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(hold_), GTK_PHASE_CAPTURE);
+    keep(G_OBJECT(hold_));
+    connect(drag_, "drag-begin", QH_CB(+[](GtkGestureDrag* g, double x, double y, DraggableHandle* h) {
+              h->pressed(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(g)), x, y);
             }));
-    connect(box, "drag-data-get", QH_CB(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* data, guint, guint,
-                                             DraggableHandle*) {
-              static const guchar marker[] = "element";
-              gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, marker, sizeof marker - 1);
+    connect(drag_, "drag-update", QH_CB(+[](GtkGestureDrag*, double dx, double dy, DraggableHandle* h) {
+              h->moved(dx, dy);
             }));
-    connect(box, "drag-failed", QH_CB(+[](GtkWidget*, GdkDragContext*, GtkDragResult, DraggableHandle* h) -> gboolean {
-              if (h->ctx->dragging == h->el) {
-                h->ctx->dragging = nullptr;
-                h->el->dragEnded(nullptr);
-              }
-              return FALSE;
+    connect(drag_, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, DraggableHandle* h) { h->released(); }));
+    connect(hold_, "pressed", QH_CB(+[](GtkGestureLongPress*, double, double, DraggableHandle* h) {
+              if (h->el->props<DraggableProps>().longPress && h->button_ == 1 && !h->active_) h->begin();
             }));
   }
   ~DraggableHandle() override {
+    if (active_) {
+      gtk_grab_remove(widget());
+      if (DragTargetHandle* t = std::exchange(hoveredTarget(), nullptr)) t->hover(nullptr, false);
+    }
     if (ctx->dragging == el) ctx->dragging = nullptr;
   }
+
   void setChildren(const std::vector<RenderChild>& children) override {
     setBinChild(widget(), slotWidget(children, Slot::Child));
-  }
-};
-
-class DragTargetHandle final : public Handle {
- public:
-  DragTargetHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    GtkWidget* box = inputBox();
-    setWidget(box);
-    gtk_drag_dest_set(box, GTK_DEST_DEFAULT_ALL, &kDragTarget, 1, GDK_ACTION_MOVE);
-    connect(box, "drag-motion", QH_CB(+[](GtkWidget*, GdkDragContext*, int, int, guint, DragTargetHandle* h) -> gboolean {
-              if (h->ctx->dragging && !h->inside_) {
-                h->inside_ = true;
-                h->el->dragOver(h->ctx->dragging, true);
-              }
-              return FALSE;
-            }));
-    connect(box, "drag-leave", QH_CB(+[](GtkWidget*, GdkDragContext*, guint, DragTargetHandle* h) {
-              if (h->ctx->dragging && h->inside_) h->el->dragOver(h->ctx->dragging, false);
-              h->inside_ = false;
-            }));
-    connect(box, "drag-data-received", QH_CB(+[](GtkWidget*, GdkDragContext*, int, int, GtkSelectionData*, guint, guint,
-                                                  DragTargetHandle* h) {
-              h->inside_ = false;
-              if (PrimitiveElement* source = std::exchange(h->ctx->dragging, nullptr)) source->dragEnded(h->el);
-            }));
+    feedback_ = slotWidget(children, Slot::Feedback);
+    placeFeedback();
   }
 
  private:
-  bool inside_ = false;
+  void pressed(guint button, double x, double y) {
+    button_ = button;
+    startX_ = x;
+    startY_ = y;
+    dx_ = dy_ = 0;
+    // The desktop's long press is the right button.
+    if (button == 3 && el->props<DraggableProps>().longPress) begin();
+  }
+
+  void moved(double dx, double dy) {
+    dx_ = dx;
+    dy_ = dy;
+    if (!active_ && button_ == 1 && !el->props<DraggableProps>().longPress && std::hypot(dx, dy) >= kDragSlop) begin();
+    if (!active_) return;
+    placeFeedback();
+    hoverTarget();
+  }
+
+  void released() {
+    if (!active_) return;
+    active_ = false;
+    gtk_grab_remove(widget());
+    DragTargetHandle* target = std::exchange(hoveredTarget(), nullptr);
+    if (ctx->dragging == el) ctx->dragging = nullptr;
+    if (target && target->el->primitiveKind() == PrimitiveKind::DragTarget) {
+      el->dragEnded(target->el);
+    } else {
+      el->dragEnded(nullptr);
+    }
+  }
+
+  void begin() {
+    active_ = true;
+    gtk_gesture_set_state(drag_, GTK_EVENT_SEQUENCE_CLAIMED);
+    // Motion and release come here even when the child under the pointer
+    // is replaced by its placeholder.
+    gtk_grab_add(widget());
+    ctx->dragging = el;
+    el->dragStarted();
+    hoverTarget();
+  }
+
+  // The pointer in the coordinates of the window's root layer.
+  bool pointer(GtkWidget* root, int* x, int* y) const {
+    return gtk_widget_translate_coordinates(widget(), root, int(std::lround(startX_ + dx_)),
+                                            int(std::lround(startY_ + dy_)), x, y);
+  }
+
+  void placeFeedback() {
+    if (!feedback_ || !active_) return;
+    GtkWidget* layer = pointer_layer_for(widget());
+    int x = 0, y = 0;
+    if (!layer || !pointer(layer, &x, &y)) return;
+    // The feedback keeps the spot of the child that was grabbed under the pointer.
+    pointer_layer_place(layer, feedback_, x - int(std::lround(startX_)), y - int(std::lround(startY_)));
+  }
+
+  void hoverTarget() {
+    GtkWidget* root = gtk_widget_get_toplevel(widget());
+    int x = 0, y = 0;
+    DragTargetHandle* now = pointer(root, &x, &y) ? targetAt(root, x, y) : nullptr;
+    DragTargetHandle*& over = hoveredTarget();
+    if (now == over) return;
+    if (over) over->hover(el, false);
+    over = now;
+    if (over) over->hover(el, true);
+  }
+
+  GtkGesture* drag_;
+  GtkGesture* hold_;
+  GtkWidget* feedback_ = nullptr;
+  guint button_ = 0;
+  bool active_ = false;
+  double startX_ = 0, startY_ = 0, dx_ = 0, dy_ = 0;
 };
 
 }  // namespace

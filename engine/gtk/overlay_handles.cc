@@ -3,6 +3,7 @@
 // barrier, menus at their anchor, and floating messages at the bottom.
 
 #include "engine/gtk/handle.h"
+#include "engine/gtk/pointer_layer.h"
 #include "engine/ui/overlay.h"
 
 namespace engine::gtk {
@@ -20,12 +21,16 @@ class RootHandle final : public Handle {
     GtkWidget* overlay = gtk_overlay_new();
     addClass(overlay, "qh-root");
     setWidget(overlay);
+    pointer_ = pointer_layer_new(overlay);
+    gtk_widget_show(pointer_);
+    keep(G_OBJECT(g_object_ref_sink(pointer_)));
   }
   void setChildren(const std::vector<RenderChild>& children) override {
     GtkOverlay* overlay = GTK_OVERLAY(widget());
     setBinChild(widget(), slotWidget(children, Slot::Child));
     std::vector<GtkWidget*> layers = slotWidgets(children, Slot::Overlay);
     if (GtkWidget* m = slotWidget(children, Slot::Message)) layers.push_back(m);
+    layers.push_back(pointer_);  // drag feedback goes over everything
     GtkWidget* main = gtk_bin_get_child(GTK_BIN(widget()));
     GList* current = gtk_container_get_children(GTK_CONTAINER(widget()));
     for (GList* l = current; l; l = l->next) {
@@ -43,7 +48,11 @@ class RootHandle final : public Handle {
       }
       gtk_overlay_reorder_overlay(overlay, w, static_cast<int>(i));
     }
+    gtk_overlay_set_overlay_pass_through(overlay, pointer_, TRUE);
   }
+
+ private:
+  GtkWidget* pointer_;
 };
 
 GtkWidget* lastSensitiveButton(GtkWidget* w) {
@@ -82,9 +91,27 @@ class ModalRouteHandle final : public Handle {
     connect(box, "key-press-event", QH_CB(+[](GtkWidget*, GdkEventKey* ev, ModalRouteHandle* h) -> gboolean {
               return h->key(ev);
             }));
+    // The route itself holds the keyboard when nothing inside can, so Tab
+    // and Escape still reach it rather than the page below.
+    gtk_widget_set_can_focus(box, TRUE);
+    // Focus goes back where it was when the route closes.
+    if (PrimitiveElement* root = e.primitiveParent()) {
+      GtkWidget* top = widgetOf(root) ? gtk_widget_get_toplevel(widgetOf(root)) : nullptr;
+      if (top && GTK_IS_WINDOW(top)) previous_ = gtk_window_get_focus(GTK_WINDOW(top));
+      if (previous_) g_object_add_weak_pointer(G_OBJECT(previous_), reinterpret_cast<gpointer*>(&previous_));
+    }
   }
   ~ModalRouteHandle() override {
     if (focusIdle_) g_source_remove(focusIdle_);
+    if (!previous_) return;
+    g_object_remove_weak_pointer(G_OBJECT(previous_), reinterpret_cast<gpointer*>(&previous_));
+    GtkWidget* top = gtk_widget_get_toplevel(widget());
+    GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+    bool ours = !focus || focus == widget() || gtk_widget_is_ancestor(focus, widget());
+    if (ours && gtk_widget_get_toplevel(previous_) == top && gtk_widget_is_drawable(previous_) &&
+        gtk_widget_is_sensitive(previous_)) {
+      gtk_widget_grab_focus(previous_);
+    }
   }
 
   void update() override {
@@ -156,13 +183,13 @@ class ModalRouteHandle final : public Handle {
                                      auto* h = static_cast<ModalRouteHandle*>(data);
                                      h->focusIdle_ = 0;
                                      h->focused_ = true;
-                                     gtk_widget_child_focus(h->placer_, GTK_DIR_TAB_FORWARD);
+                                     if (!h->holdsFocus()) h->cycleFocus(GTK_DIR_TAB_FORWARD);
                                      return G_SOURCE_REMOVE;
                                    }, this, nullptr);
     }
   }
 
-  void focus() override { gtk_widget_child_focus(placer_, GTK_DIR_TAB_FORWARD); }
+  void focus() override { cycleFocus(GTK_DIR_TAB_FORWARD); }
 
  private:
   void placeMenu() {
@@ -200,7 +227,37 @@ class ModalRouteHandle final : public Handle {
     return TRUE;
   }
 
+  GtkWidget* focusWidget() const {
+    GtkWidget* top = gtk_widget_get_toplevel(widget());
+    return GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+  }
+  // Whether the keyboard focus is inside the route's content.
+  bool holdsFocus() const {
+    GtkWidget* f = focusWidget();
+    return f && gtk_widget_is_ancestor(f, placer_);
+  }
+
+  // Tab order inside the route only: past the last stop it starts again at
+  // the first (and backwards from the first to the last).
+  void cycleFocus(GtkDirectionType dir) {
+    GtkWidget* f = focusWidget();
+    if (holdsFocus()) {
+      if (gtk_widget_child_focus(placer_, dir)) return;
+      for (GtkWidget* w = gtk_widget_get_parent(f); w; w = gtk_widget_get_parent(w)) {
+        gtk_container_set_focus_child(GTK_CONTAINER(w), nullptr);
+        if (w == placer_) break;
+      }
+    }
+    if (gtk_widget_child_focus(placer_, dir)) return;
+    if (!holdsFocus()) gtk_widget_grab_focus(widget());  // nothing focusable inside
+  }
+
   gboolean key(GdkEventKey* ev) {
+    if (ev->keyval == GDK_KEY_Tab || ev->keyval == GDK_KEY_ISO_Left_Tab || ev->keyval == GDK_KEY_KP_Tab) {
+      bool back = ev->keyval == GDK_KEY_ISO_Left_Tab || (ev->state & GDK_SHIFT_MASK);
+      cycleFocus(back ? GTK_DIR_TAB_BACKWARD : GTK_DIR_TAB_FORWARD);
+      return TRUE;
+    }
     if (ev->keyval == GDK_KEY_Escape) {
       el->barrierTapped();
       return TRUE;
@@ -225,6 +282,7 @@ class ModalRouteHandle final : public Handle {
   GtkWidget* menuSlot_ = nullptr;
   guint focusIdle_ = 0;
   bool focused_ = false;
+  GtkWidget* previous_ = nullptr;  // weak
 };
 
 class FloatingMessageHandle final : public Handle {

@@ -1,9 +1,11 @@
-// Scrolling and paging: GtkScrolledWindow around a layout, pull-to-refresh as
-// overscroll at the top (plus F5 / Ctrl+R), pages in a GtkStack.
+// Scrolling and paging: GtkScrolledWindow around a layout, lazy lists that
+// build only what is near the viewport, pull-to-refresh as overscroll at the
+// top (plus F5 / Ctrl+R), pages in a GtkStack, collapsing headers.
 
 #include <cmath>
 
 #include "engine/gtk/handle.h"
+#include "engine/gtk/lazy_list_widget.h"
 #include "engine/ui/primitives/scrolling.h"
 
 namespace engine::gtk {
@@ -33,13 +35,7 @@ class ScrollHandle final : public Handle {
       connect(a, "value-changed", QH_CB(+[](GtkAdjustment* a, ScrollHandle* h) {
                 if (a == h->mainAdjustment()) reportScroll(a, h);
               }));
-      connect(a, "changed", QH_CB(+[](GtkAdjustment* a, ScrollHandle* h) {
-                if (a == h->mainAdjustment()) h->maybeRequestMore();
-              }));
     }
-    connect(sw, "edge-reached", QH_CB(+[](GtkScrolledWindow*, GtkPositionType pos, ScrollHandle* h) {
-              if (pos == GTK_POS_BOTTOM || pos == GTK_POS_RIGHT) h->requestMore(true);
-            }));
   }
 
   void update() override {
@@ -85,7 +81,11 @@ class ScrollHandle final : public Handle {
       if (GtkWidget* w = widgetOf(c.element)) ws.push_back(w);
     }
     layout_widget_set_children(inner_, ws);
-    maybeRequestMore();
+    // A list that is not scrolled itself (shrink-wrapped) shows all of its items.
+    if (el->primitiveKind() == PrimitiveKind::List) {
+      const auto& p = el->props<ListProps>();
+      if (p.itemBuilder && el->builtItems() < p.itemCount) el->requestItems(p.itemCount);
+    }
   }
 
   void scrollTo(double offset) override {
@@ -98,27 +98,71 @@ class ScrollHandle final : public Handle {
     return horizontal_ ? gtk_scrolled_window_get_hadjustment(sw) : gtk_scrolled_window_get_vadjustment(sw);
   }
 
-  // Lazy lists: build more items while the viewport is not yet filled.
-  void maybeRequestMore() {
-    GtkAdjustment* a = mainAdjustment();
-    if (!a) {
-      requestMore(false);
-      return;
+ private:
+  GtkWidget* inner_;
+  bool horizontal_ = false;
+};
+
+// A lazily built list that scrolls itself: the items near the viewport are
+// built, by index, wherever the user (or a controller) puts the viewport.
+class LazyListHandle final : public Handle {
+ public:
+  LazyListHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    GtkWidget* sw = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(sw), FALSE);
+    list_ = lazy_list_new();
+    keep(G_OBJECT(g_object_ref_sink(list_)));  // the window may destroy the scroller first
+    gtk_widget_show(list_);
+    gtk_container_add(GTK_CONTAINER(sw), list_);
+    setWidget(sw);
+    for (GtkAdjustment* a : {gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(sw)),
+                             gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(sw))}) {
+      connect(a, "value-changed", QH_CB(+[](GtkAdjustment* a, LazyListHandle* h) {
+                if (a == h->mainAdjustment()) reportScroll(a, h);
+              }));
+      connect(a, "changed", QH_CB(+[](GtkAdjustment* a, LazyListHandle* h) {
+                if (a == h->mainAdjustment()) reportScroll(a, h);
+              }));
     }
-    if (gtk_adjustment_get_upper(a) <= gtk_adjustment_get_page_size(a) * 2) requestMore(false);
+  }
+  ~LazyListHandle() override { lazy_list_set_spec(list_, {}); }
+
+  void update() override {
+    const auto& p = el->props<ListProps>();
+    horizontal_ = p.axis == Axis::Horizontal;
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), horizontal_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
+                                   horizontal_ ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC);
+    LazyListSpec s;
+    s.horizontal = horizontal_;
+    s.itemCount = p.itemBuilder ? p.itemCount : 0;
+    s.itemExtent = p.itemExtent;
+    s.padding = p.padding;
+    s.onRange = [e = el](int first, int end) { e->showItems(first, end); };
+    lazy_list_set_spec(list_, std::move(s));
+    setAccessibleRole(widget(), ATK_ROLE_LIST);
   }
 
-  void requestMore(bool atEnd) {
-    if (el->primitiveKind() != PrimitiveKind::List) return;
-    const auto& p = el->props<ListProps>();
-    if (!p.itemBuilder || el->builtItems() >= p.itemCount) return;
-    // A list that is not scrolled itself shows all of its items.
-    int want = GTK_IS_SCROLLED_WINDOW(widget()) ? el->builtItems() + (atEnd ? 30 : 15) : p.itemCount;
-    el->requestItems(std::min(want, p.itemCount));
+  void setChildren(const std::vector<RenderChild>& children) override {
+    std::vector<GtkWidget*> ws;
+    for (const auto& c : children) {
+      if (GtkWidget* w = widgetOf(c.element)) ws.push_back(w);
+    }
+    lazy_list_set_items(list_, el->firstBuiltItem(), ws);
+  }
+
+  void scrollTo(double offset) override {
+    GtkAdjustment* a = mainAdjustment();
+    // The far end may lie beyond the estimate the adjustment holds so far.
+    gtk_adjustment_set_value(a, std::min(offset, gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a)));
   }
 
  private:
-  GtkWidget* inner_;
+  GtkAdjustment* mainAdjustment() const {
+    auto* sw = GTK_SCROLLED_WINDOW(widget());
+    return horizontal_ ? gtk_scrolled_window_get_hadjustment(sw) : gtk_scrolled_window_get_vadjustment(sw);
+  }
+
+  GtkWidget* list_;
   bool horizontal_ = false;
 };
 
@@ -303,7 +347,10 @@ class PageIndicatorHandle final : public Handle {
   }
 };
 
-// A header of expandedHeight over the body; the body scrolls below it.
+// A header over the body that shrinks from expandedHeight to
+// collapsedHeight (to nothing when not pinned) as the body's scroller moves;
+// the background fades out as it goes. The header's controller follows the
+// body's offset, and scrolling the header scrolls the body.
 class CollapsingHeaderHandle final : public Handle {
  public:
   CollapsingHeaderHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
@@ -333,15 +380,8 @@ class CollapsingHeaderHandle final : public Handle {
     bodySlot_ = layout_widget_new(flex);
     for (GtkWidget* w : {header_, headerBox_, bar_, barSlot_, bodySlot_}) gtk_widget_show(w);
   }
-  void update() override {
-    const auto& p = el->props<CollapsingHeaderProps>();
-    LayoutSpec box;
-    box.kind = LayoutKind::Box;
-    box.height = p.expandedHeight;
-    box.color = p.color;
-    box.clip = true;
-    layout_widget_set_spec(headerBox_, box);
-  }
+  void update() override { applyOffset(); }
+
   void setChildren(const std::vector<RenderChild>& children) override {
     std::vector<GtkWidget*> barKids;
     if (GtkWidget* l = slotWidget(children, Slot::Leading)) barKids.push_back(l);
@@ -358,30 +398,83 @@ class CollapsingHeaderHandle final : public Handle {
     for (GtkWidget* a : slotWidgets(children, Slot::Actions)) barKids.push_back(a);
     layout_widget_set_children(bar_, barKids);
     std::vector<GtkWidget*> head;
-    if (GtkWidget* bg = slotWidget(children, Slot::Background)) head.push_back(bg);
+    background_ = slotWidget(children, Slot::Background);
+    if (background_) head.push_back(background_);
     head.push_back(barSlot_);
     layout_widget_set_children(header_, head);
     std::vector<GtkWidget*> body;
-    if (GtkWidget* b = slotWidget(children, Slot::Body)) body.push_back(b);
+    GtkWidget* b = slotWidget(children, Slot::Body);
+    if (b) body.push_back(b);
     layout_widget_set_children(bodySlot_, body);
     layout_widget_set_children(widget(), {headerBox_, bodySlot_});
+    watch(b ? findScroller(b) : nullptr);
+    applyOffset();
+  }
+
+  void scrollTo(double offset) override {
+    if (watched_) gtk_adjustment_set_value(watched_, offset);
   }
 
  private:
+  static GtkWidget* findScroller(GtkWidget* w) {
+    if (GTK_IS_SCROLLED_WINDOW(w)) return w;
+    if (!GTK_IS_CONTAINER(w)) return nullptr;
+    GtkWidget* found = nullptr;
+    GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
+    for (GList* l = kids; l && !found; l = l->next) found = findScroller(GTK_WIDGET(l->data));
+    g_list_free(kids);
+    return found;
+  }
+
+  void watch(GtkWidget* scroller) {
+    GtkAdjustment* a = scroller ? gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller)) : nullptr;
+    if (a == watched_) return;
+    watched_ = a;
+    if (!a) return;
+    for (const char* signal : {"value-changed", "changed"}) {
+      connect(a, signal, QH_CB(+[](GtkAdjustment* adj, CollapsingHeaderHandle* h) {
+                if (adj != h->watched_) return;  // an earlier body's scroller
+                h->applyOffset();
+                reportScroll(adj, h);
+              }));
+    }
+  }
+
+  void applyOffset() {
+    const auto& p = el->props<CollapsingHeaderProps>();
+    double offset = watched_ ? gtk_adjustment_get_value(watched_) : 0;
+    double floor = p.pinned ? std::min(p.collapsedHeight, p.expandedHeight) : 0;
+    double height = std::max(floor, p.expandedHeight - offset);
+    LayoutSpec box;
+    box.kind = LayoutKind::Box;
+    box.height = std::round(height);
+    box.color = p.color;
+    box.clip = true;
+    const LayoutSpec& now = layout_widget_spec(headerBox_);
+    if (now.height != box.height || now.color != box.color) layout_widget_set_spec(headerBox_, box);
+    double range = p.expandedHeight - p.collapsedHeight;
+    double shown = range > 0 ? std::clamp((height - p.collapsedHeight) / range, 0.0, 1.0) : 1.0;
+    if (background_) gtk_widget_set_opacity(background_, shown);
+  }
+
   GtkWidget* header_;
   GtkWidget* headerBox_;
   GtkWidget* bar_;
   GtkWidget* barSlot_;
   GtkWidget* bodySlot_;
   GtkWidget* titleSlot_ = nullptr;
+  GtkWidget* background_ = nullptr;
+  GtkAdjustment* watched_ = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<Handle> makeScrollingHandle(PrimitiveElement& e, RendererContext& c) {
   switch (e.primitiveKind()) {
-    case PrimitiveKind::Scroll:
-    case PrimitiveKind::List: return std::make_unique<ScrollHandle>(e, c);
+    case PrimitiveKind::Scroll: return std::make_unique<ScrollHandle>(e, c);
+    case PrimitiveKind::List:
+      if (e.props<ListProps>().shrinkWrap) return std::make_unique<ScrollHandle>(e, c);
+      return std::make_unique<LazyListHandle>(e, c);
     case PrimitiveKind::Refresh: return std::make_unique<RefreshHandle>(e, c);
     case PrimitiveKind::PageView:
     case PrimitiveKind::TabView:

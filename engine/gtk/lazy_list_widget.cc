@@ -1,0 +1,402 @@
+#include "engine/gtk/lazy_list_widget.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::gtk {
+namespace {
+
+// Extents of measured items in two Fenwick trees (sum and count), so the
+// position of any index is a logarithmic query and unmeasured items take the
+// running average: no step of scrolling walks the whole list.
+class ExtentIndex {
+ public:
+  void resize(int n) {
+    known_.resize(size_t(std::max(0, n)), -1);
+    rebuild();
+  }
+  int size() const { return int(known_.size()); }
+  // Returns whether the extent changed.
+  bool set(int i, double extent) {
+    if (i < 0 || i >= size()) return false;
+    double old = known_[size_t(i)];
+    if (old == extent) return false;
+    if (old < 0) {
+      add(i, extent, 1);
+      ++count_;
+    } else {
+      add(i, extent - old, 0);
+    }
+    total_ += extent - std::max(0.0, old);
+    known_[size_t(i)] = extent;
+    return true;
+  }
+  double average(double fallback) const { return count_ > 0 ? total_ / count_ : fallback; }
+  // Start of item i (0 ≤ i ≤ size()).
+  double position(int i, double estimate) const {
+    double s = 0;
+    int c = 0;
+    for (int k = std::clamp(i, 0, size()); k > 0; k -= k & -k) {
+      s += sum_[size_t(k)];
+      c += cnt_[size_t(k)];
+    }
+    return s + (i - c) * estimate;
+  }
+  // The item covering `offset` (clamped to the list).
+  int indexAt(double offset, double estimate) const {
+    int lo = 0, hi = std::max(0, size() - 1);
+    while (lo < hi) {
+      int mid = (lo + hi + 1) / 2;
+      if (position(mid, estimate) <= offset) {
+        lo = mid;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    return lo;
+  }
+
+ private:
+  void add(int i, double extent, int count) {
+    for (int k = i + 1; k <= size(); k += k & -k) {
+      sum_[size_t(k)] += extent;
+      cnt_[size_t(k)] += count;
+    }
+  }
+  void rebuild() {
+    sum_.assign(known_.size() + 1, 0);
+    cnt_.assign(known_.size() + 1, 0);
+    total_ = 0;
+    count_ = 0;
+    for (int i = 0; i < size(); ++i) {
+      if (known_[size_t(i)] < 0) continue;
+      add(i, known_[size_t(i)], 1);
+      total_ += known_[size_t(i)];
+      ++count_;
+    }
+  }
+  std::vector<double> known_;
+  std::vector<double> sum_;
+  std::vector<int> cnt_;
+  double total_ = 0;
+  int count_ = 0;
+};
+
+struct Impl {
+  LazyListSpec spec;
+  ExtentIndex extents;
+  int first = 0;
+  std::vector<GtkWidget*> items;
+  GtkAdjustment* adj[2] = {nullptr, nullptr};  // horizontal, vertical
+  gulong adjHandler[2] = {0, 0};
+  GtkScrollablePolicy policy[2] = {GTK_SCROLL_MINIMUM, GTK_SCROLL_MINIMUM};
+  std::pair<int, int> asked{-1, -1};
+  bool atEnd = false;  // the user went to the end: stay there while extents settle
+  bool configuring = false;
+
+  double estimate() const { return extents.average(spec.itemExtent.value_or(48)); }
+  GtkAdjustment* mainAdj() const { return adj[spec.horizontal ? 0 : 1]; }
+  double padStart() const { return spec.horizontal ? spec.padding.left : spec.padding.top; }
+  double padEnd() const { return spec.horizontal ? spec.padding.right : spec.padding.bottom; }
+  double content() const { return padStart() + extents.position(spec.itemCount, estimate()) + padEnd(); }
+};
+
+struct LazyList {
+  GtkContainer parent_instance;
+  Impl* impl;
+};
+struct LazyListClass {
+  GtkContainerClass parent_class;
+};
+
+enum { PROP_0, PROP_HADJUSTMENT, PROP_VADJUSTMENT, PROP_HSCROLL_POLICY, PROP_VSCROLL_POLICY };
+
+G_DEFINE_TYPE_WITH_CODE(LazyList, qh_lazy_list, GTK_TYPE_CONTAINER, G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
+#define QH_LAZY_LIST(o) (G_TYPE_CHECK_INSTANCE_CAST((o), qh_lazy_list_get_type(), LazyList))
+
+Impl* impl_of(GtkWidget* w) { return QH_LAZY_LIST(w)->impl; }
+
+void adjustment_changed(GtkAdjustment* a, GtkWidget* w) {
+  Impl* s = impl_of(w);
+  if (s->configuring) return;
+  if (a == s->mainAdj()) {
+    double v = gtk_adjustment_get_value(a), top = gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a);
+    s->atEnd = top > 0 && v >= top - 0.5;
+  }
+  gtk_widget_queue_allocate(w);
+}
+
+void set_adjustment(GtkWidget* w, int axis, GtkAdjustment* a) {
+  Impl* s = impl_of(w);
+  if (!a) a = gtk_adjustment_new(0, 0, 0, 0, 0, 0);
+  if (s->adj[axis] == a) return;
+  if (s->adj[axis]) {
+    g_signal_handler_disconnect(s->adj[axis], s->adjHandler[axis]);
+    g_object_unref(s->adj[axis]);
+  }
+  s->adj[axis] = GTK_ADJUSTMENT(g_object_ref_sink(a));
+  s->adjHandler[axis] = g_signal_connect(a, "value-changed", G_CALLBACK(adjustment_changed), w);
+  gtk_widget_queue_resize(w);
+}
+
+void lazy_set_property(GObject* o, guint id, const GValue* v, GParamSpec* ps) {
+  GtkWidget* w = GTK_WIDGET(o);
+  Impl* s = impl_of(w);
+  switch (id) {
+    case PROP_HADJUSTMENT: set_adjustment(w, 0, GTK_ADJUSTMENT(g_value_get_object(v))); break;
+    case PROP_VADJUSTMENT: set_adjustment(w, 1, GTK_ADJUSTMENT(g_value_get_object(v))); break;
+    case PROP_HSCROLL_POLICY: s->policy[0] = GtkScrollablePolicy(g_value_get_enum(v)); break;
+    case PROP_VSCROLL_POLICY: s->policy[1] = GtkScrollablePolicy(g_value_get_enum(v)); break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
+  }
+}
+
+void lazy_get_property(GObject* o, guint id, GValue* v, GParamSpec* ps) {
+  Impl* s = impl_of(GTK_WIDGET(o));
+  switch (id) {
+    case PROP_HADJUSTMENT: g_value_set_object(v, s->adj[0]); break;
+    case PROP_VADJUSTMENT: g_value_set_object(v, s->adj[1]); break;
+    case PROP_HSCROLL_POLICY: g_value_set_enum(v, s->policy[0]); break;
+    case PROP_VSCROLL_POLICY: g_value_set_enum(v, s->policy[1]); break;
+    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
+  }
+}
+
+// The cross-axis size of the widest built item.
+void cross_measure(GtkWidget* w, int* min, int* nat) {
+  Impl* s = impl_of(w);
+  *min = *nat = 0;
+  for (GtkWidget* c : s->items) {
+    if (!gtk_widget_get_visible(c)) continue;
+    int m = 0, n = 0;
+    if (s->spec.horizontal) {
+      gtk_widget_get_preferred_height(c, &m, &n);
+    } else {
+      gtk_widget_get_preferred_width(c, &m, &n);
+    }
+    *min = std::max(*min, m);
+    *nat = std::max(*nat, n);
+  }
+  double pad = s->spec.horizontal ? s->spec.padding.vertical() : s->spec.padding.horizontal();
+  *min += int(pad);
+  *nat += int(pad);
+}
+
+void lazy_preferred_width(GtkWidget* w, int* min, int* nat) {
+  if (impl_of(w)->spec.horizontal) {
+    *min = *nat = 0;  // the scroller decides the viewport
+  } else {
+    cross_measure(w, min, nat);
+  }
+}
+void lazy_preferred_height(GtkWidget* w, int* min, int* nat) {
+  if (!impl_of(w)->spec.horizontal) {
+    *min = *nat = 0;
+  } else {
+    cross_measure(w, min, nat);
+  }
+}
+
+void lazy_realize(GtkWidget* w) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  GdkWindowAttr attr = {};
+  attr.window_type = GDK_WINDOW_CHILD;
+  attr.x = a.x;
+  attr.y = a.y;
+  attr.width = a.width;
+  attr.height = a.height;
+  attr.wclass = GDK_INPUT_OUTPUT;
+  attr.visual = gtk_widget_get_visual(w);
+  // Scroll events must reach this window to bubble up to the scroller.
+  attr.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
+                    GDK_TOUCH_MASK;
+  // Children's windows are clipped by this one, so a half-hidden row never
+  // catches clicks meant for what lies beside the list.
+  GdkWindow* win = gdk_window_new(gtk_widget_get_parent_window(w), &attr, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+  gtk_widget_set_window(w, win);
+  gtk_widget_register_window(w, win);
+  gtk_widget_set_realized(w, TRUE);
+}
+
+void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
+  gtk_widget_set_allocation(w, a);
+  if (gtk_widget_get_realized(w)) gdk_window_move_resize(gtk_widget_get_window(w), a->x, a->y, a->width, a->height);
+  Impl* s = impl_of(w);
+  const bool hor = s->spec.horizontal;
+  const EdgeInsets& pad = s->spec.padding;
+  double viewport = hor ? a->width : a->height;
+  int cross = std::max(0, int((hor ? a->height : a->width) - (hor ? pad.vertical() : pad.horizontal())));
+
+  // Measure what is built, then place it where its index says.
+  std::vector<int> extent(s->items.size(), 0);
+  for (size_t k = 0; k < s->items.size(); ++k) {
+    GtkWidget* c = s->items[k];
+    if (!gtk_widget_get_visible(c)) continue;
+    int m = 0, n = 0;
+    if (hor) {
+      gtk_widget_get_preferred_width_for_height(c, cross, &m, &n);
+    } else {
+      gtk_widget_get_preferred_height_for_width(c, cross, &m, &n);
+    }
+    extent[k] = std::max(m, n);
+    s->extents.set(s->first + int(k), extent[k]);
+  }
+
+  GtkAdjustment* main = s->mainAdj();
+  double total = s->content();
+  double value = main ? gtk_adjustment_get_value(main) : 0;
+  double top = std::max(0.0, total - viewport);
+  if (s->atEnd) value = top;
+  value = std::clamp(value, 0.0, top);
+  s->configuring = true;
+  if (main) {
+    gtk_adjustment_configure(main, value, 0, std::max(total, viewport), viewport * 0.1, viewport * 0.9, viewport);
+  }
+  if (GtkAdjustment* other = s->adj[hor ? 1 : 0]) {
+    double size = hor ? a->height : a->width;
+    gtk_adjustment_configure(other, 0, 0, size, size * 0.1, size * 0.9, size);
+  }
+  s->configuring = false;
+
+  double est = s->estimate();
+  for (size_t k = 0; k < s->items.size(); ++k) {
+    GtkWidget* c = s->items[k];
+    if (!gtk_widget_get_visible(c)) continue;
+    int at = int(std::lround(s->padStart() + s->extents.position(s->first + int(k), est) - value));
+    GtkAllocation ca = hor ? GtkAllocation{at, int(pad.top), extent[k], cross}
+                           : GtkAllocation{int(pad.left), at, cross, extent[k]};
+    gtk_widget_size_allocate(c, &ca);
+  }
+
+  // Ask for another window when the viewport (plus its margin) leaves this one.
+  if (s->spec.onRange && s->spec.itemCount > 0) {
+    double from = value - s->padStart();
+    int need0 = s->extents.indexAt(from - s->spec.cacheExtent, est);
+    int need1 = s->extents.indexAt(from + viewport + s->spec.cacheExtent, est) + 1;
+    int end = s->first + int(s->items.size());
+    if (need0 < s->first || need1 > std::min(end, s->spec.itemCount) || s->items.empty()) {
+      // Twice the margin, so scrolling on does not ask again at once.
+      int want0 = s->extents.indexAt(from - 2 * s->spec.cacheExtent, est);
+      int want1 = std::min(s->spec.itemCount, s->extents.indexAt(from + viewport + 2 * s->spec.cacheExtent, est) + 1);
+      if (std::pair(want0, want1) != s->asked) {
+        s->asked = {want0, want1};
+        s->spec.onRange(want0, want1);
+      }
+    }
+  }
+}
+
+gboolean lazy_draw(GtkWidget* w, cairo_t* cr) {
+  if (!gtk_cairo_should_draw_window(cr, gtk_widget_get_window(w))) return FALSE;
+  for (GtkWidget* c : impl_of(w)->items) gtk_container_propagate_draw(GTK_CONTAINER(w), c, cr);
+  return FALSE;
+}
+
+void lazy_add(GtkContainer* c, GtkWidget* child) {
+  impl_of(GTK_WIDGET(c))->items.push_back(child);
+  gtk_widget_set_parent(child, GTK_WIDGET(c));
+}
+
+void lazy_remove(GtkContainer* c, GtkWidget* child) {
+  auto& v = impl_of(GTK_WIDGET(c))->items;
+  auto it = std::find(v.begin(), v.end(), child);
+  if (it == v.end()) return;
+  gtk_widget_unparent(child);
+  v.erase(it);
+  gtk_widget_queue_resize(GTK_WIDGET(c));
+}
+
+void lazy_forall(GtkContainer* c, gboolean, GtkCallback cb, gpointer data) {
+  auto copy = impl_of(GTK_WIDGET(c))->items;  // the callback may remove children
+  for (GtkWidget* child : copy) cb(child, data);
+}
+
+GtkSizeRequestMode lazy_request_mode(GtkWidget* w) {
+  return impl_of(w)->spec.horizontal ? GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT : GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+}
+
+void lazy_dispose(GObject* o) {
+  Impl* s = QH_LAZY_LIST(o)->impl;
+  for (int axis = 0; axis < 2; ++axis) {
+    if (!s->adj[axis]) continue;
+    g_signal_handler_disconnect(s->adj[axis], s->adjHandler[axis]);
+    g_object_unref(s->adj[axis]);
+    s->adj[axis] = nullptr;
+  }
+  s->spec.onRange = nullptr;
+  G_OBJECT_CLASS(qh_lazy_list_parent_class)->dispose(o);
+}
+
+void lazy_finalize(GObject* o) {
+  delete QH_LAZY_LIST(o)->impl;
+  G_OBJECT_CLASS(qh_lazy_list_parent_class)->finalize(o);
+}
+
+void qh_lazy_list_class_init(LazyListClass* klass) {
+  GObjectClass* oc = G_OBJECT_CLASS(klass);
+  oc->set_property = lazy_set_property;
+  oc->get_property = lazy_get_property;
+  oc->dispose = lazy_dispose;
+  oc->finalize = lazy_finalize;
+  g_object_class_override_property(oc, PROP_HADJUSTMENT, "hadjustment");
+  g_object_class_override_property(oc, PROP_VADJUSTMENT, "vadjustment");
+  g_object_class_override_property(oc, PROP_HSCROLL_POLICY, "hscroll-policy");
+  g_object_class_override_property(oc, PROP_VSCROLL_POLICY, "vscroll-policy");
+  auto* wc = GTK_WIDGET_CLASS(klass);
+  wc->get_preferred_width = lazy_preferred_width;
+  wc->get_preferred_height = lazy_preferred_height;
+  wc->get_request_mode = lazy_request_mode;
+  wc->realize = lazy_realize;
+  wc->size_allocate = lazy_size_allocate;
+  wc->draw = lazy_draw;
+  auto* cc = GTK_CONTAINER_CLASS(klass);
+  cc->add = lazy_add;
+  cc->remove = lazy_remove;
+  cc->forall = lazy_forall;
+  gtk_widget_class_set_css_name(wc, "qh-lazy-list");
+}
+
+void qh_lazy_list_init(LazyList* self) {
+  self->impl = new Impl();
+  gtk_widget_set_has_window(GTK_WIDGET(self), TRUE);
+}
+
+}  // namespace
+
+GtkWidget* lazy_list_new() { return GTK_WIDGET(g_object_new(qh_lazy_list_get_type(), nullptr)); }
+
+void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec) {
+  Impl* s = impl_of(list);
+  bool recount = spec.itemCount != s->extents.size();
+  s->spec = std::move(spec);
+  if (recount) {
+    s->extents.resize(s->spec.itemCount);
+    s->asked = {-1, -1};
+  }
+  gtk_widget_queue_resize(list);
+}
+
+void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items) {
+  Impl* s = impl_of(list);
+  for (GtkWidget* old : std::vector<GtkWidget*>(s->items)) {
+    if (std::find(items.begin(), items.end(), old) == items.end()) gtk_container_remove(GTK_CONTAINER(list), old);
+  }
+  for (GtkWidget* c : items) {
+    GtkWidget* p = gtk_widget_get_parent(c);
+    if (p == list) continue;
+    if (p) gtk_container_remove(GTK_CONTAINER(p), c);
+    gtk_widget_set_parent(c, list);
+  }
+  s->items = items;
+  s->first = first;
+  s->asked = {-1, -1};
+  gtk_widget_queue_resize(list);
+}
+
+double lazy_list_item_position(GtkWidget* list, int index) {
+  Impl* s = impl_of(list);
+  return s->padStart() + s->extents.position(index, s->estimate());
+}
+
+}  // namespace engine::gtk

@@ -1,0 +1,37 @@
+#pragma once
+// LazyList: the scrollable viewport of a long list. It holds only the items
+// near the viewport, places each at the position its index gives (measured
+// extents where known, an estimate elsewhere) and asks for another window of
+// items when the viewport leaves the built one, so a jump to the far end of
+// ten thousand rows builds a screenful, not the rows in between.
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/ui/geometry.h"
+
+namespace engine::gtk {
+
+struct LazyListSpec {
+  bool horizontal = false;
+  int itemCount = 0;
+  std::optional<double> itemExtent;  // estimate before any item was measured
+  EdgeInsets padding;
+  // How far beyond the viewport items are kept built, on each side.
+  double cacheExtent = 250;
+  // Asks for items [first, end) to be built.
+  std::function<void(int first, int end)> onRange;
+};
+
+// Implements GtkScrollable: put it straight into a GtkScrolledWindow.
+GtkWidget* lazy_list_new();
+void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec);
+// The built items: `items[k]` shows item `first + k`.
+void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items);
+// Where item `index` starts along the main axis, as the list places it now.
+double lazy_list_item_position(GtkWidget* list, int index);
+
+}  // namespace engine::gtk
