@@ -14,6 +14,7 @@
 #include "shared/widgets/quorvel_primary_button.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/typing_indicator.h"
+#include "platform/spinner/fading_circle.h"
 
 using namespace engine;
 using namespace hub::widgets;
@@ -49,7 +50,10 @@ TEST(Breakpoints, WindowWidthBandsAndGridColumns) {
 }
 
 namespace {
-double spinnerSize(Tester& tester) { return tester.primitive(byKind(PrimitiveKind::Progress)).props<ProgressProps>().size; }
+const platform::spinner::FadingCircleProps& spinner(Tester& tester) {
+  return tester.find(byType<platform::spinner::FadingCircle>()).node().as<platform::spinner::FadingCircle>()->props;
+}
+double spinnerSize(Tester& tester) { return spinner(tester).size; }
 }  // namespace
 
 TEST(LoadingWidget, CompactBelowAHundredPixelsOfBoundedHeight) {
@@ -78,6 +82,24 @@ TEST(LoadingWidget, CompactBelowAHundredPixelsOfBoundedHeight) {
   }
   EXPECT_TRUE(loadingIsCompact(false, BoxConstraints{0, 100, 0, 99.9}));
   EXPECT_FALSE(loadingIsCompact(false, BoxConstraints{0, 100, 0, 100}));
+}
+
+TEST(LoadingWidget, FadingCircleInThePrimaryColourThatNeverHoldsUpAQuietWait) {
+  for (bool dark : {false, true}) {
+    Tester tester;
+    mountThemed(tester, dark, make<LoadingWidget>(LoadingWidgetProps{"Loading orders…", false}));
+    // Repeating for as long as it is shown, the spinner must not keep a wait
+    // for a quiet screen from returning.
+    EXPECT_TRUE(tester.pumpUntilSettled());
+    EXPECT_EQ(spinner(tester).color, Color(0xFFFF7A00));
+    EXPECT_EQ(spinner(tester).cycle, Millis(1200));
+    EXPECT_FALSE(tester.exists(byKind(PrimitiveKind::Progress)));
+    EXPECT_TRUE(tester.exists(byText("Loading orders…")));
+    // Gone from the screen, it leaves no timer behind.
+    mountThemed(tester, dark, SizedBox(10, 10));
+    tester.pump();
+    EXPECT_EQ(tester.clock().activeTimers(), 0u) << (dark ? "dark" : "light");
+  }
 }
 
 TEST(EmptyStateWidget, TightSizesInsideAShortBox) {
@@ -346,7 +368,8 @@ TEST(KitGallery, ShowsTheKitInBothThemes) {
   EXPECT_EQ(tester.count(byText("Primary action")), 2);
   EXPECT_EQ(tester.count(byType<CommerceRecordCard>()), 2);
   EXPECT_EQ(tester.count(byType<ErrorDisplayWidget>()), 2);
-  EXPECT_EQ(tester.count(byKind(PrimitiveKind::Canvas)), 2);
+  EXPECT_EQ(tester.count(byType<platform::spinner::FadingCircle>()), 2);
+  EXPECT_EQ(tester.count(byKind(PrimitiveKind::Canvas)), 4);  // the chart and the spinner
   EXPECT_EQ(tester.count(byText("Try Again")), 2);
   Tester dark;
   dark.mount(make<KitGalleryPage>(hub::theme::Brightness::Dark));

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
 #include "shared/widgets/kit_gallery_page.h"
+#include "shared/widgets/loading_widget.h"
 #include "tests/gtk/gtk_fixture.h"
 
 using hub::theme::Brightness;
@@ -42,6 +45,28 @@ bool buttonPoint(GtkWidget* window, const std::string& label, int& x, int& y) {
   return gtk_widget_translate_coordinates(button, window, 12, a.height / 2, &x, &y);
 }
 
+// A point of `widget` (dx, dy from its top-left corner; negative: from the
+// far edge) in window coordinates.
+bool pointOf(GtkWidget* window, GtkWidget* widget, int dx, int dy, int& x, int& y) {
+  if (!widget) return false;
+  GtkAllocation a;
+  gtk_widget_get_allocation(widget, &a);
+  return gtk_widget_translate_coordinates(widget, window, dx < 0 ? a.width + dx : dx, dy < 0 ? a.height + dy : dy, &x, &y);
+}
+
+GtkWidget* entryShowing(GtkWidget* window, const std::string& text) {
+  return gtk_tests::findWidget(window, [&](GtkWidget* w) {
+    return GTK_IS_ENTRY(w) && text == gtk_entry_get_text(GTK_ENTRY(w));
+  });
+}
+
+GtkWidget* buttonOf(GtkWidget* window, const std::string& label) {
+  GtkWidget* text = gtk_tests::findLabel(window, label);
+  return text ? gtk_widget_get_ancestor(text, GTK_TYPE_BUTTON) : nullptr;
+}
+
+std::string rgb(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
+
 }  // namespace
 
 TEST(KitGalleryGtk, DarkGalleryHasNavyPageAndOrangePrimaryButton) {
@@ -59,6 +84,17 @@ TEST(KitGalleryGtk, DarkGalleryHasNavyPageAndOrangePrimaryButton) {
   ASSERT_TRUE(buttonPoint(w.window(), "Primary action", x, y));
   Rgb button = shot.at(x, y);
   EXPECT_TRUE(near(button, {0xFF, 0x7A, 0x00}, 6)) << button.r << "," << button.g << "," << button.b;
+  // The theme's component looks: a text field filled 0x222240 and a chip
+  // that is a pill without a border (its top edge shows the page).
+  ASSERT_TRUE(pointOf(w.window(), entryShowing(w.window(), "Green Acres"), -24, 0, x, y));
+  Rgb field = shot.at(x, y + 20);
+  EXPECT_TRUE(near(field, {0x22, 0x22, 0x40}, 4)) << rgb(field);
+  GtkWidget* chip = buttonOf(w.window(), "Broilers");
+  GtkAllocation a;
+  gtk_widget_get_allocation(chip, &a);
+  ASSERT_TRUE(pointOf(w.window(), chip, a.width / 2, 0, x, y));
+  Rgb edge = shot.at(x, y);
+  EXPECT_TRUE(near(edge, shot.at(x, y - 3), 6)) << rgb(edge);
 }
 
 TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
@@ -80,4 +116,43 @@ TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
   EXPECT_LE(button.g, 0x9A);
   EXPECT_LE(button.b, 0x40);
   EXPECT_GT(w.distinctColours(), 20);
+  // A white text field with a 0xEBE4DA border, and a chip with the same border.
+  GtkWidget* entry = entryShowing(w.window(), "Green Acres");
+  ASSERT_TRUE(pointOf(w.window(), entry, -24, 0, x, y));
+  Rgb field = shot.at(x, y + 20);
+  EXPECT_TRUE(near(field, {0xFF, 0xFF, 0xFF}, 2)) << rgb(field);
+  GtkAllocation a;
+  gtk_widget_get_allocation(entry, &a);
+  ASSERT_TRUE(pointOf(w.window(), entry, a.width / 2, 0, x, y));
+  EXPECT_TRUE(near(shot.at(x, y), {0xEB, 0xE4, 0xDA}, 4)) << rgb(shot.at(x, y));
+  GtkWidget* chip = buttonOf(w.window(), "Broilers");
+  gtk_widget_get_allocation(chip, &a);
+  ASSERT_TRUE(pointOf(w.window(), chip, a.width / 2, 0, x, y));
+  EXPECT_TRUE(near(shot.at(x, y), {0xEB, 0xE4, 0xDA}, 4)) << rgb(shot.at(x, y));
+  ASSERT_TRUE(pointOf(w.window(), chip, 8, a.height / 2, x, y));
+  Rgb inside = shot.at(x, y);  // left of the label: the chip's white fill
+  EXPECT_TRUE(near(inside, {0xFF, 0xFF, 0xFF}, 2)) << rgb(inside);
+}
+
+TEST(KitGalleryGtk, LoadingSpinnerDrawsARingOfOrangeDots) {
+  gtk_tests::Window w(240, 240);
+  w.mount(hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
+                             engine::make<hub::widgets::LoadingWidget>()));
+  std::string path = gtk_tests::scratchPath("kit_loading_light.png");
+  ASSERT_TRUE(w.screenshot(path));
+  Shot shot(path);
+  ASSERT_TRUE(shot.pixbuf);
+  // The 44-px ring sits in the middle of a white circle: dots of orange at
+  // several strengths (one lit, the others fading) and white at the centre.
+  int lit = 0, faded = 0;
+  for (int y = 120 - 22; y < 120 + 22; ++y) {
+    for (int x = 120 - 22; x < 120 + 22; ++x) {
+      Rgb p = shot.at(x, y);
+      if (p.r > 0xF0 && p.g < 0x9A && p.b < 0x30) ++lit;
+      else if (p.r > 0xF0 && p.g > 0xB0 && p.g < 0xF0 && p.b < p.g - 0x20) ++faded;
+    }
+  }
+  EXPECT_GT(lit, 5);
+  EXPECT_GT(faded, 20);
+  EXPECT_TRUE(near(shot.at(120, 120), {0xFF, 0xFF, 0xFF}, 2)) << rgb(shot.at(120, 120));
 }

@@ -103,12 +103,14 @@ ColorScheme darkScheme() {
   return s;
 }
 
+// A button look with the theme's radius of 12; text and icon buttons drop it.
 ButtonLook button(std::optional<Color> bg, std::optional<Color> fg, EdgeInsets padding, std::optional<TextStyle> text) {
   ButtonLook b;
   b.background = bg;
   b.foreground = fg;
   b.padding = padding;
   b.text = text;
+  b.radius = 12;
   return b;
 }
 
@@ -150,7 +152,9 @@ ThemeDescription buildLight() {
   textButton.fontSize = 14;
   textButton.fontWeight = 600;
   l.textButton = button(std::nullopt, kDeepOrange, EdgeInsets::symmetric(16, 10), textButton);
+  l.textButton.radius.reset();
   l.iconButton = button(std::nullopt, Color(0xFF6B635A), EdgeInsets{}, std::nullopt);
+  l.iconButton.radius.reset();
   l.iconButton.hoverOverlay = Color(0x12FF7A00);
   l.floatingButton = button(kOrange, kWhite, EdgeInsets{}, std::nullopt);
   l.floatingButton.elevation = 2;
@@ -282,6 +286,7 @@ ThemeDescription buildDark() {
   textButton.fontSize = 14;
   textButton.fontWeight = 600;
   l.textButton = button(std::nullopt, kOrange, EdgeInsets::symmetric(16, 10), textButton);
+  l.textButton.radius.reset();
   l.floatingButton = button(kOrange, kWhite, EdgeInsets{}, std::nullopt);
   l.floatingButton.elevation = 3;
 

@@ -24,7 +24,9 @@ class AppThemeScope final : public engine::InheritedComponent {
 
 // The theme as the engine's primitives read it: every colour role by its
 // name ("primary", "onSurface" ...), the page colours ("scaffold", "canvas",
-// "divider", "card", "icon", "primaryIcon") and the fifteen text styles.
+// "divider", "card", "icon", "primaryIcon"), the fifteen text styles, and
+// the component looks under the engine's theme keys ("button.filled.background",
+// "input.radius", "appBar.title" ...; docs/engine-ui.md lists them).
 std::shared_ptr<const engine::ThemeData> toEngineTheme(const ThemeDescription& theme);
 
 // `child` under both the application's theme and the engine's view of it.

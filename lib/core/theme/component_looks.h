@@ -43,7 +43,7 @@ struct InputLook {
 struct ButtonLook {
   std::optional<Color> background, foreground;
   std::optional<BorderSide> border;
-  double radius = 12;
+  std::optional<double> radius;
   std::optional<EdgeInsets> padding;
   std::optional<TextStyle> text;
   std::optional<Color> shadowColor, hoverOverlay;

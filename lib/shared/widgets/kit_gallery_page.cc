@@ -63,10 +63,32 @@ Node sampleChart() {
   });
 }
 
+// The engine's standard controls, which take their looks from the theme.
+std::vector<Node> standardControls() {
+  return {
+      make<SectionHeader>(SectionHeaderProps{"Controls"}),
+      TextField({.initialText = "Green Acres", .label = "Farm name"}),
+      SizedBox(std::nullopt, 12),
+      Row({.spacing = 8},
+          {Chip({.variant = ChipVariant::Filter, .label = "Layers", .selected = true, .onSelected = [](bool) {}}),
+           Chip({.variant = ChipVariant::Filter, .label = "Broilers", .onSelected = [](bool) {}}),
+           Switch({.value = true, .onChanged = [](bool) {}}), Checkbox({.value = true, .onChanged = [](bool) {}}),
+           Radio({.selected = true, .onSelected = [] {}})}),
+      SizedBox(std::nullopt, 12),
+      Row({.spacing = 8},
+          {Segmented({.segments = {{"7d"}, {"14d"}, {"30d"}}, .selected = {0}, .onChanged = [](std::vector<int>) {}}),
+           OutlinedButton({.onPressed = [] {}, .label = "Outlined"}), TextButton({.onPressed = [] {}, .label = "Text"})}),
+      SizedBox(std::nullopt, 12),
+      LinearProgress(0.6),
+      SizedBox(std::nullopt, 16),
+  };
+}
+
 Node galleryColumn() {
   auto gap = [] { return SizedBox(std::nullopt, 16); };
   std::vector<Node> items;
   items.push_back(make<NestedTabHeader>(NestedTabHeaderProps{"Component kit", {IconButton({.onPressed = [] {}, .icon = "refresh", .tooltip = "Refresh"})}}));
+  for (Node& n : standardControls()) items.push_back(std::move(n));
   items.push_back(make<SectionHeader>(SectionHeaderProps{"Buttons", "See all", [] {}, "smart_button"}));
   items.push_back(make<QuorvelPrimaryButton>(QuorvelPrimaryButtonProps{[] {}, "Primary action", false}));
   items.push_back(gap());

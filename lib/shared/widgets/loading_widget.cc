@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "platform/spinner/fading_circle.h"
 
 namespace hub::widgets {
 
@@ -18,8 +19,10 @@ Node LoadingWidget::build(BuildContext&) const {
     Color primary = t.colorScheme.primary;
     auto spinner = [&](double size) {
       return SizedBox(size, size,
-                      Progress({.kind = ProgressKind::Circular, .size = size, .strokeWidth = 3, .color = primary,
-                                .semantics = {.label = props.message.value_or(""), .role = SemanticRole::ProgressBar}}));
+                      make<platform::spinner::FadingCircle>(platform::spinner::FadingCircleProps{
+                          .color = primary,
+                          .size = size,
+                          .semantics = {.label = props.message.value_or(""), .role = SemanticRole::ProgressBar}}));
     };
     if (loadingIsCompact(props.compact, constraints)) return Center(spinner(22));
     Node big = spinner(44);

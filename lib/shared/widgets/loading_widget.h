@@ -12,6 +12,9 @@ struct LoadingWidgetProps {
   bool compact = false;
 };
 
+// The loading state: a fading-circle spinner in the primary colour (one turn
+// every 1200 ms), with an optional message below it.
+
 // Compact when asked, or when the height it is given is bounded and below 100.
 bool loadingIsCompact(bool compact, const engine::BoxConstraints& constraints);
 
