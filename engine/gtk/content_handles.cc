@@ -9,6 +9,7 @@
 #include "engine/async/task.h"
 #include "engine/embed/view_host.h"
 #include "engine/gtk/handle.h"
+#include "engine/gtk/text_label.h"
 #include "engine/ui/image_loader.h"
 #include "engine/ui/primitives/content.h"
 
@@ -50,7 +51,10 @@ void appendSpans(const std::vector<TextSpan>& spans, const TextStyle& base, std:
 class TextHandle final : public Handle {
  public:
   TextHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    label_ = gtk_label_new(nullptr);
+    // The handle keeps its own reference: the label is updated in place on
+    // every rebuild and must outlive a window destroyed under a pending frame.
+    label_ = GTK_WIDGET(g_object_ref_sink(text_label_new()));
+    keep(G_OBJECT(label_));
     gtk_widget_show(label_);
     GtkWidget* box = gtk_event_box_new();
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
@@ -172,12 +176,16 @@ class ImageHandle final : public Handle {
     s.kind = LayoutKind::Stack;
     s.stackExpand = true;
     setWidget(layout_widget_new(s));
-    area_ = gtk_drawing_area_new();
+    area_ = GTK_WIDGET(g_object_ref_sink(gtk_drawing_area_new()));
+    keep(G_OBJECT(area_));
     gtk_widget_show(area_);
     connect(area_, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, ImageHandle* h) -> gboolean {
               h->paint(w, cr);
               return TRUE;
             }));
+    // The engine reports children only when there are some: an image
+    // without placeholder or error node is drawn all the same.
+    show();
   }
   ~ImageHandle() override {
     *alive_ = false;

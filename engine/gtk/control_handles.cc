@@ -5,9 +5,12 @@
 
 #include <cmath>
 
+#include "engine/async/clock.h"
 #include "engine/gtk/handle.h"
+#include "engine/gtk/text_label.h"
 #include "engine/gtk/theme_css.h"
 #include "engine/ui/focus_node.h"
+#include "engine/ui/primitives/chrome.h"
 #include "engine/ui/primitives/controls.h"
 #include "engine/ui/text_editing_controller.h"
 
@@ -15,9 +18,19 @@ namespace engine::gtk {
 namespace {
 
 GtkWidget* textLabel(const std::string& text) {
-  GtkWidget* l = gtk_label_new(text.c_str());
+  GtkWidget* l = text_label_new(text);
   gtk_widget_show(l);
   return l;
+}
+
+// A widget the handle makes and reuses: it holds its own reference, so the
+// widget outlives being taken out of its container (and a window destroyed
+// under a pending frame).
+GtkWidget* owned(Handle* h, GtkWidget* w) {
+  g_object_ref_sink(w);
+  h->keep(G_OBJECT(w));
+  gtk_widget_show(w);
+  return w;
 }
 
 // Blocks a widget's own signal handlers while the handle sets its state.
@@ -85,13 +98,11 @@ std::string buttonStyleCss(const ButtonStyle& s) {
 class ButtonHandle final : public Handle {
  public:
   ButtonHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    button_ = gtk_button_new();
+    button_ = owned(this, gtk_button_new());
     addClass(button_, "qh-button");
-    content_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
+    content_ = owned(this, gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8));
     gtk_widget_set_halign(content_, GTK_ALIGN_CENTER);
-    gtk_widget_show(content_);
     gtk_container_add(GTK_CONTAINER(button_), content_);
-    gtk_widget_show(button_);
     if (e.props<ButtonProps>().fullWidth) {
       LayoutSpec s;
       s.kind = LayoutKind::Column;
@@ -148,21 +159,14 @@ class ButtonHandle final : public Handle {
     const auto& p = el->props<ButtonProps>();
     std::vector<GtkWidget*> kids;
     if (p.busy) {
-      if (!spinner_) {
-        spinner_ = gtk_spinner_new();
-        g_object_ref_sink(spinner_);
-        keep(G_OBJECT(spinner_));
-        gtk_widget_show(spinner_);
-      }
+      if (!spinner_) spinner_ = owned(this, gtk_spinner_new());
       gtk_spinner_start(GTK_SPINNER(spinner_));
       kids.push_back(spinner_);
     }
     if (!p.busy && !p.icon.empty()) {
       double size = p.variant == ButtonVariant::Floating ? 24 : (p.variant == ButtonVariant::Icon ? 24 : 18);
       if (!icon_) {
-        icon_ = iconLabel(p.icon, size);
-        g_object_ref_sink(icon_);
-        keep(G_OBJECT(icon_));
+        icon_ = owned(this, iconLabel(p.icon, size));
       } else {
         setIconLabel(icon_, p.icon, size, std::nullopt);
       }
@@ -171,15 +175,18 @@ class ButtonHandle final : public Handle {
     if (child_) {
       kids.push_back(child_);
     } else if (!p.label.empty()) {
-      if (!label_) {
-        label_ = textLabel(p.label);
-        g_object_ref_sink(label_);
-        keep(G_OBJECT(label_));
-      }
+      if (!label_) label_ = owned(this, textLabel(p.label));
       gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
       kids.push_back(label_);
     }
     setBoxChildren(content_, kids);
+    // A child row that spreads its content (flexible parts, space between)
+    // gets the whole inside of the button, as it would get all the room it
+    // is offered elsewhere; anything else sits in the middle at its natural
+    // width.
+    const bool fill = child_ && layout_widget_fills_width(child_);
+    gtk_widget_set_halign(content_, fill ? GTK_ALIGN_FILL : GTK_ALIGN_CENTER);
+    if (child_) gtk_box_set_child_packing(GTK_BOX(content_), child_, fill, fill, 0, GTK_PACK_START);
   }
 
   GtkWidget* button_;
@@ -554,31 +561,57 @@ class SegmentedHandle final : public Handle {
   }
   void update() override {
     const auto& p = el->props<SegmentedProps>();
-    GList* old = gtk_container_get_children(GTK_CONTAINER(widget()));
-    for (GList* l = old; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
-    g_list_free(old);
+    // Segments are kept by position: a rebuild changes their looks, not the
+    // buttons, so the focused segment stays focused.
+    while (parts_.size() < p.segments.size()) addSegment(static_cast<int>(parts_.size()));
+    while (parts_.size() > p.segments.size()) {
+      gtk_container_remove(GTK_CONTAINER(widget()), parts_.back().button);
+      parts_.pop_back();
+    }
     for (size_t i = 0; i < p.segments.size(); ++i) {
       const Segment& s = p.segments[i];
-      GtkWidget* b = gtk_button_new();
-      addClass(b, "qh-segment");
-      GtkWidget* content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+      Part& part = parts_[i];
       bool selected = el->itemSelected(static_cast<int>(i));
-      setClass(b, "qh-selected", selected);
-      if (selected) gtk_container_add(GTK_CONTAINER(content), iconLabel("check", 18));
-      if (!s.icon.empty()) gtk_container_add(GTK_CONTAINER(content), iconLabel(s.icon, 18));
-      if (!s.label.empty()) gtk_container_add(GTK_CONTAINER(content), textLabel(s.label));
-      gtk_widget_set_halign(content, GTK_ALIGN_CENTER);
-      gtk_container_add(GTK_CONTAINER(b), content);
-      gtk_widget_set_sensitive(b, s.enabled);
-      g_object_set_data(G_OBJECT(b), "qh-index", GINT_TO_POINTER(static_cast<int>(i)));
-      connect(b, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
-                h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
-              }));
-      setAccessible(b, s.label, SemanticRole::Button);
-      gtk_box_pack_start(GTK_BOX(widget()), b, TRUE, TRUE, 0);
-      gtk_widget_show_all(b);
+      setClass(part.button, "qh-selected", selected);
+      gtk_widget_set_visible(part.check, selected);
+      if (!s.icon.empty()) setIconLabel(part.icon, s.icon, 18, std::nullopt);
+      gtk_widget_set_visible(part.icon, !s.icon.empty());
+      gtk_label_set_text(GTK_LABEL(part.label), s.label.c_str());
+      gtk_widget_set_visible(part.label, !s.label.empty());
+      gtk_widget_set_sensitive(part.button, s.enabled);
+      setAccessible(part.button, s.label, SemanticRole::Button);
     }
   }
+
+ private:
+  struct Part {
+    GtkWidget* button;
+    GtkWidget* check;
+    GtkWidget* icon;
+    GtkWidget* label;
+  };
+
+  void addSegment(int index) {
+    Part part;
+    part.button = owned(this, gtk_button_new());
+    addClass(part.button, "qh-segment");
+    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    part.check = iconLabel("check", 18);
+    part.icon = iconLabel("", 18);
+    part.label = textLabel("");
+    for (GtkWidget* w : {part.check, part.icon, part.label}) gtk_container_add(GTK_CONTAINER(content), w);
+    gtk_widget_set_halign(content, GTK_ALIGN_CENTER);
+    gtk_widget_show(content);
+    gtk_container_add(GTK_CONTAINER(part.button), content);
+    g_object_set_data(G_OBJECT(part.button), "qh-index", GINT_TO_POINTER(index));
+    connect(part.button, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
+              h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
+            }));
+    gtk_box_pack_start(GTK_BOX(widget()), part.button, TRUE, TRUE, 0);
+    parts_.push_back(part);
+  }
+
+  std::vector<Part> parts_;
 };
 
 class ChipHandle final : public Handle {
@@ -586,64 +619,58 @@ class ChipHandle final : public Handle {
   ChipHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     button_ = gtk_button_new();
     addClass(button_, "qh-chip");
-    content_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    content_ = owned(this, gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6));
     gtk_container_add(GTK_CONTAINER(button_), content_);
-    gtk_widget_show(content_);
     setWidget(button_);
+    lead_ = owned(this, iconLabel("", 18));
+    label_ = owned(this, textLabel(""));
+    remove_ = owned(this, gtk_event_box_new());
+    gtk_container_add(GTK_CONTAINER(remove_), iconLabel("cancel", 18));
+    gtk_widget_set_tooltip_text(remove_, "Delete");
+    connect(remove_, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton*, Handle* h) -> gboolean {
+              h->el->deleteTapped();
+              return TRUE;
+            }));
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
   }
-  void update() override { rebuild(); }
+  void update() override { show(); }
   void setChildren(const std::vector<RenderChild>& children) override {
     avatar_ = slotWidget(children, Slot::Avatar);
-    rebuild();
+    show();
   }
 
  private:
-  void rebuild() {
+  // The chip's parts are made once and shown or hidden by the props, so the
+  // button keeps its focus, hover and accessible object across rebuilds.
+  void show() {
     const auto& p = el->props<ChipProps>();
-    GList* old = gtk_container_get_children(GTK_CONTAINER(content_));
-    for (GList* l = old; l; l = l->next) {
-      if (GTK_WIDGET(l->data) == avatar_) {
-        gtk_container_remove(GTK_CONTAINER(content_), avatar_);
-      } else {
-        gtk_widget_destroy(GTK_WIDGET(l->data));
-      }
-    }
-    g_list_free(old);
     bool selectable = p.variant == ChipVariant::Choice || p.variant == ChipVariant::Filter;
     setClass(button_, "qh-selected", p.selected);
-    if (avatar_) gtk_container_add(GTK_CONTAINER(content_), avatar_);
-    if (p.variant == ChipVariant::Filter && p.selected) {
-      gtk_container_add(GTK_CONTAINER(content_), iconLabel("check", 18));
-    } else if (!p.icon.empty()) {
-      gtk_container_add(GTK_CONTAINER(content_), iconLabel(p.icon, 18));
+    std::vector<GtkWidget*> parts;
+    if (avatar_) parts.push_back(avatar_);
+    const std::string lead = p.variant == ChipVariant::Filter && p.selected ? "check" : p.icon;
+    if (!lead.empty()) {
+      setIconLabel(lead_, lead, 18, std::nullopt);
+      parts.push_back(lead_);
     }
-    GtkWidget* label = textLabel(p.label);
-    if (p.labelColor) {
-      TextStyle s;
-      s.color = p.labelColor;
-      PangoAttrList* a = textAttributes(s);
-      gtk_label_set_attributes(GTK_LABEL(label), a);
-      pango_attr_list_unref(a);
-    }
-    gtk_container_add(GTK_CONTAINER(content_), label);
-    if (p.onDeleted) {
-      GtkWidget* del = gtk_event_box_new();
-      gtk_container_add(GTK_CONTAINER(del), iconLabel("cancel", 18));
-      connect(del, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton*, Handle* h) -> gboolean {
-                h->el->deleteTapped();
-                return TRUE;
-              }));
-      gtk_widget_set_tooltip_text(del, "Delete");
-      gtk_container_add(GTK_CONTAINER(content_), del);
-    }
-    gtk_widget_show_all(content_);
+    gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
+    TextStyle style;
+    style.color = p.labelColor;
+    PangoAttrList* a = textAttributes(style);
+    gtk_label_set_attributes(GTK_LABEL(label_), a);
+    pango_attr_list_unref(a);
+    parts.push_back(label_);
+    if (p.onDeleted) parts.push_back(remove_);
+    setBoxChildren(content_, parts);
     gtk_widget_set_sensitive(button_, el->enabled());
     setAccessible(button_, p.semantics.label.empty() ? p.label : p.semantics.label,
                   selectable ? SemanticRole::Checkbox : SemanticRole::Button);
   }
   GtkWidget* button_;
   GtkWidget* content_;
+  GtkWidget* lead_;
+  GtkWidget* label_;
+  GtkWidget* remove_;
   GtkWidget* avatar_ = nullptr;
 };
 
@@ -750,78 +777,215 @@ class StepperHandle final : public Handle {
     col.crossAxis = CrossAxisAlignment::Stretch;
     col.spacing = 8;
     setWidget(layout_widget_new(col));
+    actions_ = owned(this, gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8));
+    go_ = gtk_button_new_with_label("");
+    addClass(go_, "qh-button");
+    addClass(go_, "qh-filled");
+    connect(go_, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
+              if (auto fn = h->el->props<StepperProps>().onContinue) fn();
+            }));
+    back_ = gtk_button_new_with_label("");
+    addClass(back_, "qh-button");
+    addClass(back_, "qh-text");
+    connect(back_, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
+              if (auto fn = h->el->props<StepperProps>().onCancel) fn();
+            }));
+    gtk_container_add(GTK_CONTAINER(actions_), go_);
+    gtk_container_add(GTK_CONTAINER(actions_), back_);
+    gtk_widget_show_all(actions_);
   }
-  void update() override { rebuild(); }
+  void update() override { show(); }
   void setChildren(const std::vector<RenderChild>& children) override {
     contents_ = slotWidgets(children, Slot::Children);
-    rebuild();
+    show();
   }
 
  private:
-  void rebuild() {
+  struct Head {
+    GtkWidget* button;
+    GtkWidget* mark;
+    GtkWidget* title;
+    GtkWidget* subtitle;
+  };
+
+  Head makeHead(int index) {
+    Head h;
+    h.button = owned(this, gtk_button_new());
+    addClass(h.button, "qh-menu-item");
+    GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+    h.mark = iconLabel("", 24);
+    gtk_container_add(GTK_CONTAINER(row), h.mark);
+    GtkWidget* texts = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    h.title = textLabel("");
+    gtk_label_set_xalign(GTK_LABEL(h.title), 0);
+    gtk_container_add(GTK_CONTAINER(texts), h.title);
+    h.subtitle = textLabel("");
+    gtk_label_set_xalign(GTK_LABEL(h.subtitle), 0);
+    addClass(h.subtitle, "qh-field-helper");
+    gtk_container_add(GTK_CONTAINER(texts), h.subtitle);
+    gtk_container_add(GTK_CONTAINER(row), texts);
+    gtk_container_add(GTK_CONTAINER(h.button), row);
+    gtk_widget_show_all(h.button);
+    g_object_set_data(G_OBJECT(h.button), "qh-index", GINT_TO_POINTER(index));
+    connect(h.button, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
+              h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
+            }));
+    return h;
+  }
+
+  // Step heads and the action buttons are kept and updated, so moving to the
+  // next step does not take the focus off the button that did it.
+  void show() {
     const auto& p = el->props<StepperProps>();
-    for (GtkWidget* w : made_) gtk_widget_destroy(w);
-    made_.clear();
+    while (heads_.size() < p.steps.size()) heads_.push_back(makeHead(static_cast<int>(heads_.size())));
+    heads_.resize(p.steps.size());
     std::vector<GtkWidget*> parts;
     int shown = el->shownChild();
     for (size_t i = 0; i < p.steps.size(); ++i) {
       const StepItem& s = p.steps[i];
-      GtkWidget* head = gtk_button_new();
-      addClass(head, "qh-menu-item");
-      GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+      Head& h = heads_[i];
       const char* mark = s.state == StepState::Complete ? "check_circle"
                          : s.state == StepState::Error  ? "error"
                          : s.state == StepState::Editing ? "edit"
                                                          : "radio_button_unchecked";
-      gtk_container_add(GTK_CONTAINER(row), iconLabel(mark, 24));
-      GtkWidget* texts = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-      GtkWidget* title = textLabel(std::to_string(i + 1) + ". " + s.title);
-      gtk_label_set_xalign(GTK_LABEL(title), 0);
-      gtk_container_add(GTK_CONTAINER(texts), title);
-      if (!s.subtitle.empty()) {
-        GtkWidget* sub = textLabel(s.subtitle);
-        gtk_label_set_xalign(GTK_LABEL(sub), 0);
-        addClass(sub, "qh-field-helper");
-        gtk_container_add(GTK_CONTAINER(texts), sub);
-      }
-      gtk_container_add(GTK_CONTAINER(row), texts);
-      gtk_container_add(GTK_CONTAINER(head), row);
-      gtk_widget_set_sensitive(head, s.state != StepState::Disabled);
-      g_object_set_data(G_OBJECT(head), "qh-index", GINT_TO_POINTER(static_cast<int>(i)));
-      connect(head, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
-                h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
-              }));
-      gtk_widget_show_all(head);
-      made_.push_back(head);
-      parts.push_back(head);
+      setIconLabel(h.mark, mark, 24, std::nullopt);
+      gtk_label_set_text(GTK_LABEL(h.title), (std::to_string(i + 1) + ". " + s.title).c_str());
+      gtk_label_set_text(GTK_LABEL(h.subtitle), s.subtitle.c_str());
+      gtk_widget_set_visible(h.subtitle, !s.subtitle.empty());
+      gtk_widget_set_sensitive(h.button, s.state != StepState::Disabled);
+      parts.push_back(h.button);
       if (static_cast<int>(i) == shown) {
         if (i < contents_.size()) parts.push_back(contents_[i]);
-        GtkWidget* actions = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-        GtkWidget* go = gtk_button_new_with_label(p.continueLabel.c_str());
-        addClass(go, "qh-button");
-        addClass(go, "qh-filled");
-        gtk_widget_set_sensitive(go, static_cast<bool>(p.onContinue));
-        connect(go, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
-                  if (auto fn = h->el->props<StepperProps>().onContinue) fn();
-                }));
-        GtkWidget* back = gtk_button_new_with_label(p.cancelLabel.c_str());
-        addClass(back, "qh-button");
-        addClass(back, "qh-text");
-        gtk_widget_set_sensitive(back, static_cast<bool>(p.onCancel));
-        connect(back, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
-                  if (auto fn = h->el->props<StepperProps>().onCancel) fn();
-                }));
-        gtk_container_add(GTK_CONTAINER(actions), go);
-        gtk_container_add(GTK_CONTAINER(actions), back);
-        gtk_widget_show_all(actions);
-        made_.push_back(actions);
-        parts.push_back(actions);
+        parts.push_back(actions_);
       }
     }
+    gtk_button_set_label(GTK_BUTTON(go_), p.continueLabel.c_str());
+    gtk_widget_set_sensitive(go_, static_cast<bool>(p.onContinue));
+    gtk_button_set_label(GTK_BUTTON(back_), p.cancelLabel.c_str());
+    gtk_widget_set_sensitive(back_, static_cast<bool>(p.onCancel));
     layout_widget_set_children(widget(), parts);
   }
+
   std::vector<GtkWidget*> contents_;
-  std::vector<GtkWidget*> made_;
+  std::vector<Head> heads_;
+  GtkWidget* actions_;
+  GtkWidget* go_;
+  GtkWidget* back_;
+};
+
+// ---- progress --------------------------------------------------------------------
+
+// Linear progress is a GtkProgressBar (styled by the theme), circular and
+// ring progress a drawn arc. Indeterminate ones move on an ambient timer of
+// the engine clock, so they stop with the widget and tests can step them.
+class ProgressHandle final : public Handle {
+ public:
+  static constexpr Millis kTick{50};
+
+  ProgressHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    setWidget(layout_widget_new(spec(e.props<ProgressProps>().kind == ProgressKind::Linear)));
+    makeIndicator(e.props<ProgressProps>().kind == ProgressKind::Linear);
+  }
+
+  void update() override {
+    const auto& p = el->props<ProgressProps>();
+    const bool linear = p.kind == ProgressKind::Linear;
+    if (linear != GTK_IS_PROGRESS_BAR(indicator_)) {
+      layout_widget_set_spec(widget(), spec(linear));
+      makeIndicator(linear);
+    }
+    if (linear) {
+      if (p.value) gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(indicator_), std::clamp(*p.value, 0.0, 1.0));
+      gtk_widget_set_size_request(indicator_, -1, static_cast<int>(p.strokeWidth));
+    } else {
+      gtk_widget_set_size_request(indicator_, static_cast<int>(p.size), static_cast<int>(p.size));
+    }
+    if (!p.value && !ticker_.active()) {
+      ticker_ = Clock::current().ambient(kTick, [this] { step(); });
+    } else if (p.value) {
+      ticker_.cancel();
+    }
+    setAccessible(indicator_, p.semantics.label, SemanticRole::ProgressBar);
+    gtk_widget_queue_draw(indicator_);
+  }
+
+  void setChildren(const std::vector<RenderChild>& children) override {
+    center_ = slotWidget(children, Slot::Content);
+    showChildren();
+  }
+
+ private:
+  // A bar spans the column it stands in; an arc sits in the middle of its
+  // box with the centre node over it.
+  static LayoutSpec spec(bool linear) {
+    LayoutSpec s;
+    s.kind = LayoutKind::Stack;
+    s.stackAlignment = Alignment::center();
+    s.stackExpand = linear;
+    s.fillWidth = linear;
+    return s;
+  }
+
+  void makeIndicator(bool linear) {
+    if (indicator_) gtk_container_remove(GTK_CONTAINER(widget()), indicator_);
+    if (linear) {
+      indicator_ = gtk_progress_bar_new();
+    } else {
+      indicator_ = gtk_drawing_area_new();
+      connect(indicator_, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, ProgressHandle* h) -> gboolean {
+                h->paintArc(w, cr);
+                return TRUE;
+              }));
+    }
+    owned(this, indicator_);
+    showChildren();
+  }
+
+  void showChildren() {
+    std::vector<GtkWidget*> kids{indicator_};
+    if (center_) kids.push_back(center_);
+    layout_widget_set_children(widget(), kids);
+  }
+
+  void step() {
+    phase_ += 0.08;
+    if (GTK_IS_PROGRESS_BAR(indicator_)) {
+      gtk_progress_bar_pulse(GTK_PROGRESS_BAR(indicator_));
+    } else {
+      gtk_widget_queue_draw(indicator_);
+    }
+  }
+
+  void paintArc(GtkWidget* w, cairo_t* cr) {
+    const auto& p = el->props<ProgressProps>();
+    double W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w);
+    double r = std::min(W, H) / 2 - p.strokeWidth / 2;
+    if (r <= 0) return;
+    cairo_set_line_width(cr, p.strokeWidth);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    if (p.trackColor || p.kind == ProgressKind::Ring) {
+      cairoColor(cr, p.trackColor.value_or(el->theme().color("surfaceVariant", 0xFFE7E0EC)));
+      cairo_arc(cr, W / 2, H / 2, r, 0, 2 * G_PI);
+      cairo_stroke(cr);
+    }
+    cairoColor(cr, p.color.value_or(el->theme().color("primary", 0xFF6750A4)));
+    double start = -G_PI / 2, sweep;
+    if (p.value) {
+      sweep = 2 * G_PI * std::clamp(*p.value, 0.0, 1.0);
+    } else {
+      start += phase_ * 2 * G_PI;
+      sweep = G_PI * (0.6 + 0.4 * std::sin(phase_ * 3));
+    }
+    if (sweep > 0) {
+      cairo_arc(cr, W / 2, H / 2, r, start, start + sweep);
+      cairo_stroke(cr);
+    }
+  }
+
+  GtkWidget* indicator_ = nullptr;
+  GtkWidget* center_ = nullptr;
+  Timer ticker_;
+  double phase_ = 0;
 };
 
 class RatingHandle final : public Handle {
@@ -924,6 +1088,7 @@ std::unique_ptr<Handle> makeControlHandle(PrimitiveElement& e, RendererContext& 
     case PrimitiveKind::Stepper: return std::make_unique<StepperHandle>(e, c);
     case PrimitiveKind::Rating: return std::make_unique<RatingHandle>(e, c);
     case PrimitiveKind::Slider: return std::make_unique<SliderHandle>(e, c);
+    case PrimitiveKind::Progress: return std::make_unique<ProgressHandle>(e, c);
     default: return nullptr;
   }
 }

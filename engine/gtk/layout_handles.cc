@@ -69,9 +69,11 @@ class LayoutHandle final : public Handle {
       case PrimitiveKind::Wrap: {
         const auto& p = el->props<WrapProps>();
         s.kind = LayoutKind::Wrap;
+        s.wrapDirection = p.direction;
         s.spacing = p.spacing;
         s.runSpacing = p.runSpacing;
         s.wrapAlignment = p.alignment;
+        s.wrapCross = p.crossAxis;
         break;
       }
       case PrimitiveKind::Grid: {

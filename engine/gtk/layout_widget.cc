@@ -12,6 +12,8 @@ struct Layout {
   std::vector<GtkWidget*>* children;
   int last_width;
   int last_height;
+  int wrap_height;  // the height a vertical wrap was last given
+  guint remeasure;  // idle source asking the parents to measure again
 };
 
 struct LayoutClass {
@@ -141,6 +143,7 @@ std::vector<int> column_heights(const std::vector<GtkWidget*>& kids, const Layou
 bool fills_width(GtkWidget* w) {
   const LayoutSpec* s = child_spec(w);
   if (!s) return false;
+  if (s->fillWidth) return true;
   switch (s->kind) {
     case LayoutKind::Row: {
       if (!s->fillMain) return false;
@@ -200,32 +203,66 @@ double cross_offset(CrossAxisAlignment a, int space, int size) {
 
 // ---- wrap / grid -------------------------------------------------------------
 
+// A run of a wrap: a line of a horizontal wrap, a column of a vertical one.
+// `main` is its extent along the wrap's direction, `cross` across it.
 struct Run {
   std::vector<size_t> items;
-  int width = 0;
-  int height = 0;
+  int main = 0;
+  int cross = 0;
 };
 
-std::vector<Run> wrap_runs(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, int width,
-                           std::vector<int>* widths) {
+// Each child's size (width, height) at its natural width, no wider than the
+// wrap when it runs horizontally.
+struct WrapItems {
+  std::vector<int> widths, heights;
+};
+
+WrapItems wrap_items(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, int width) {
+  WrapItems it;
+  for (GtkWidget* k : kids) {
+    int w = width_of(k).nat;
+    if (s.wrapDirection == Axis::Horizontal) w = std::min(w, std::max(width, 1));
+    it.widths.push_back(w);
+    it.heights.push_back(height_for(k, w).nat);
+  }
+  return it;
+}
+
+// Breaks the children into runs no longer than `limit` along the direction;
+// a child that is longer than the limit still gets a run of its own.
+std::vector<Run> wrap_runs(const LayoutSpec& s, const WrapItems& it, int limit) {
+  const bool horizontal = s.wrapDirection == Axis::Horizontal;
   std::vector<Run> runs;
-  widths->assign(kids.size(), 0);
   Run current;
-  for (size_t i = 0; i < kids.size(); ++i) {
-    int w = std::min(width_of(kids[i]).nat, std::max(width, 1));
-    (*widths)[i] = w;
-    int needed = current.items.empty() ? w : current.width + static_cast<int>(s.spacing) + w;
-    if (!current.items.empty() && needed > width) {
+  for (size_t i = 0; i < it.widths.size(); ++i) {
+    int along = horizontal ? it.widths[i] : it.heights[i];
+    int across = horizontal ? it.heights[i] : it.widths[i];
+    int needed = current.items.empty() ? along : current.main + static_cast<int>(s.spacing) + along;
+    if (!current.items.empty() && needed > limit) {
       runs.push_back(current);
       current = Run();
-      needed = w;
+      needed = along;
     }
     current.items.push_back(i);
-    current.width = needed;
-    current.height = std::max(current.height, height_for(kids[i], w).nat);
+    current.main = needed;
+    current.cross = std::max(current.cross, across);
   }
   if (!current.items.empty()) runs.push_back(current);
   return runs;
+}
+
+int runs_cross_extent(const LayoutSpec& s, const std::vector<Run>& runs) {
+  int total = 0;
+  for (const Run& r : runs) total += r.cross;
+  if (!runs.empty()) total += static_cast<int>(s.runSpacing * (runs.size() - 1));
+  return total;
+}
+
+int single_run_extent(const LayoutSpec& s, const std::vector<int>& along) {
+  int total = 0;
+  for (int a : along) total += a;
+  if (!along.empty()) total += static_cast<int>(s.spacing * (along.size() - 1));
+  return total;
 }
 
 struct GridGeometry {
@@ -265,6 +302,14 @@ Measure measure_width(Layout* self) {
       return m;
     }
     case LayoutKind::Wrap:
+      if (s.wrapDirection == Axis::Vertical) {
+        // Columns need the height the wrap was last given; before that, or
+        // without a limit, everything stands in one column.
+        WrapItems it = wrap_items(kids, s, 0);
+        int limit = self->wrap_height > 0 ? self->wrap_height : G_MAXINT;
+        m.min = m.nat = runs_cross_extent(s, wrap_runs(s, it, limit));
+        return m;
+      }
       for (GtkWidget* k : kids) {
         Measure c = width_of(k);
         m.min = std::max(m.min, c.min);
@@ -332,11 +377,15 @@ Measure measure_height(Layout* self, int width) {
       return m;
     }
     case LayoutKind::Wrap: {
-      std::vector<int> widths;
-      auto runs = wrap_runs(kids, s, width, &widths);
-      for (const Run& r : runs) m.nat += r.height;
-      if (!runs.empty()) m.nat += static_cast<int>(s.runSpacing * (runs.size() - 1));
-      m.min = m.nat;
+      WrapItems it = wrap_items(kids, s, width);
+      if (s.wrapDirection == Axis::Vertical) {
+        // Unbounded, a vertical wrap is one column; squeezed, it can fold
+        // down to its tallest child.
+        m.nat = single_run_extent(s, it.heights);
+        for (int h : it.heights) m.min = std::max(m.min, h);
+        return m;
+      }
+      m.min = m.nat = runs_cross_extent(s, wrap_runs(s, it, width));
       return m;
     }
     case LayoutKind::Grid: {
@@ -427,20 +476,33 @@ void allocate(Layout* self, const GtkAllocation& box) {
       return;
     }
     case LayoutKind::Wrap: {
-      std::vector<int> widths;
-      auto runs = wrap_runs(kids, s, box.width, &widths);
-      double y = Y;
+      const bool horizontal = s.wrapDirection == Axis::Horizontal;
+      WrapItems it = wrap_items(kids, s, box.width);
+      const int limit = horizontal ? box.width : box.height;
+      auto runs = wrap_runs(s, it, limit);
+      double across = 0;
       for (const Run& r : runs) {
         double start = 0, between = 0;
-        main_axis_placement(static_cast<MainAxisAlignment>(s.wrapAlignment), box.width - r.width, r.items.size(), &start,
+        main_axis_placement(static_cast<MainAxisAlignment>(s.wrapAlignment), limit - r.main, r.items.size(), &start,
                             &between);
-        double x = X + start;
+        double along = start;
         for (size_t i : r.items) {
-          int h = height_for(kids[i], widths[i]).nat;
-          place(kids[i], x, y, widths[i], h);
-          x += widths[i] + s.spacing + between;
+          double w = it.widths[i], h = it.heights[i];
+          double& crossSize = horizontal ? h : w;
+          double offset = 0;
+          if (s.wrapCross == CrossAxisAlignment::Stretch) {
+            crossSize = r.cross;
+          } else {
+            offset = cross_offset(s.wrapCross, r.cross, static_cast<int>(crossSize));
+          }
+          if (horizontal) {
+            place(kids[i], X + along, Y + across + offset, w, h);
+          } else {
+            place(kids[i], X + across + offset, Y + along, w, h);
+          }
+          along += (horizontal ? it.widths[i] : it.heights[i]) + s.spacing + between;
         }
-        y += r.height + s.runSpacing;
+        across += r.cross + s.runSpacing;
       }
       return;
     }
@@ -531,6 +593,21 @@ GtkSizeRequestMode layout_get_request_mode(GtkWidget*) { return GTK_SIZE_REQUEST
 void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
   gtk_widget_set_allocation(w, a);
   Layout* self = QH_LAYOUT(w);
+  if (self->rules->kind == LayoutKind::Wrap && self->rules->wrapDirection == Axis::Vertical &&
+      a->height != self->wrap_height) {
+    // How many columns a vertical wrap needs follows from the height it got,
+    // which its parent knew only after asking for its width: measure again
+    // once this allocation is over.
+    self->wrap_height = a->height;
+    if (!self->remeasure) {
+      self->remeasure = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
+                                          Layout* l = QH_LAYOUT(data);
+                                          l->remeasure = 0;
+                                          gtk_widget_queue_resize(GTK_WIDGET(l));
+                                          return G_SOURCE_REMOVE;
+                                        }, self, nullptr);
+    }
+  }
   allocate(self, *a);
   if (self->rules->onAllocate && (a->width != self->last_width || a->height != self->last_height)) {
     self->last_width = a->width;
@@ -599,6 +676,7 @@ void layout_forall(GtkContainer* c, gboolean, GtkCallback cb, gpointer data) {
 
 void qh_layout_finalize(GObject* o) {
   Layout* self = QH_LAYOUT(o);
+  if (self->remeasure) g_source_remove(self->remeasure);
   delete self->rules;
   delete self->children;
   G_OBJECT_CLASS(qh_layout_parent_class)->finalize(o);
@@ -626,6 +704,8 @@ void qh_layout_init(Layout* self) {
   self->children = new std::vector<GtkWidget*>();
   self->last_width = -1;
   self->last_height = -1;
+  self->wrap_height = -1;
+  self->remeasure = 0;
   gtk_widget_set_has_window(GTK_WIDGET(self), FALSE);
 }
 
@@ -640,6 +720,8 @@ GtkWidget* layout_widget_new(LayoutSpec rules) {
   *QH_LAYOUT(w)->rules = std::move(rules);
   return w;
 }
+
+bool layout_widget_fills_width(GtkWidget* widget) { return fills_width(widget); }
 
 bool is_layout_widget(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(widget, qh_layout_get_type()); }
 

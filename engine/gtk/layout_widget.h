@@ -34,13 +34,18 @@ struct LayoutSpec {
   CrossAxisAlignment crossAxis = CrossAxisAlignment::Center;
   double spacing = 0;
   bool fillMain = true;  // MainAxisSize::Max: take all the room the parent offers
+  // Takes every width a column offers, not its natural width (a linear
+  // progress bar spans the column it stands in).
+  bool fillWidth = false;
   // Stack
   Alignment stackAlignment = Alignment::topLeft();
   bool stackExpand = false;
   std::optional<int> index;
-  // Wrap
+  // Wrap (spacing is the gap inside a run)
+  Axis wrapDirection = Axis::Horizontal;
   double runSpacing = 0;
   WrapAlignment wrapAlignment = WrapAlignment::Start;
+  CrossAxisAlignment wrapCross = CrossAxisAlignment::Start;
   // Grid (children and builder are not kept)
   GridProps grid;
   // AspectRatio
@@ -57,6 +62,10 @@ GtkWidget* layout_widget_new(LayoutSpec rules = {});
 bool is_layout_widget(GtkWidget* widget);
 const LayoutSpec& layout_widget_spec(GtkWidget* widget);
 void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules);
+// Whether `widget` takes all the width it is offered rather than its natural
+// width: a row of the "max" size whose flexible children or main-axis
+// alignment need the room, seen through single-child wrappers.
+bool layout_widget_fills_width(GtkWidget* widget);
 // Makes `children` the widget's children, in order (adds, removes, reorders).
 void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>& children);
 

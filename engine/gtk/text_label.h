@@ -1,0 +1,17 @@
+#pragma once
+// TextLabel: the GtkLabel every text of the renderer is drawn with. Pango
+// ellipsizes a letter-spaced line that is given exactly its own natural width
+// (its measured extent leaves out spacing that its ellipsizing counts), so a
+// label laid out at its natural width showed "Savi…" for "Saving". This
+// label asks for that spacing on top of its natural width.
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+namespace engine::gtk {
+
+GtkWidget* text_label_new(const std::string& text = {});
+bool is_text_label(GtkWidget* widget);
+
+}  // namespace engine::gtk

@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/async/fake_clock.h"
+#include "engine/async/main_loop.h"
+#include "engine/testing/finder.h"
+#include "engine/testing/tester.h"
+#include "engine/ui/ui.h"
+#include "tests/gtk/gtk_fixture.h"
+
+namespace gtk_tests {
+namespace {
+
+using namespace engine;
+
+PrimitiveElement* primitiveKeyed(Window& w, const Key& key) {
+  PrimitiveElement* found = nullptr;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (!found && e.node().key() == key) found = e.renderElement();
+    e.forEachChild(walk);
+  };
+  walk(*w.host().tree().rootElement());
+  return found;
+}
+
+template <typename S>
+S& stateIn(Window& w) {
+  S* found = nullptr;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (!found) found = dynamic_cast<S*>(e.state());
+    e.forEachChild(walk);
+  };
+  walk(*w.host().tree().rootElement());
+  if (!found) throw std::runtime_error("state not found");
+  return *found;
+}
+
+GtkWidget* buttonWithLabel(GtkWidget* root, const std::string& text) {
+  GtkWidget* label = findLabel(root, text);
+  return label ? gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON) : nullptr;
+}
+
+bool ellipsized(GtkWidget* label) { return pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(label))); }
+
+// ---- containers inside buttons ----------------------------------------------------------
+
+// Letter-spaced bold labels at the size the kit's buttons use: Pango cut
+// these to "Savi…" and "See …" when they got exactly their natural width.
+const TextStyle kSpaced{.fontSize = 14, .fontWeight = 700, .letterSpacing = 0.2};
+
+class ButtonRows final : public StatelessComponent {
+ public:
+  Node build(BuildContext&) const override {
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, {
+        FilledButton({.onPressed = [] {},
+                      .child = Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
+                                   {SizedBox(20.0, 20.0, Progress({.kind = ProgressKind::Circular, .size = 20})),
+                                    SizedBox(10, std::nullopt),
+                                    Text("Saving", {.style = kSpaced, .maxLines = 1, .softWrap = false})}),
+                      .fullWidth = true,
+                      .style = {.padding = EdgeInsets::symmetric(24, 15)}}),
+        Row({Expanded(Text("Buttons", {.style = {.fontSize = 22}})),
+             TextButton({.onPressed = [] {},
+                         .child = Row({.size = MainAxisSize::Min, .spacing = 4},
+                                      {Text("See all", {.style = kSpaced, .maxLines = 1, .softWrap = false}),
+                                       Icon("arrow_forward", {.size = 16})}),
+                         .style = {.padding = EdgeInsets::symmetric(12, 8)}})}),
+        // A row that spreads its content across the button.
+        OutlinedButton({.onPressed = [] {},
+                        .child = Row({Expanded(Text("Deliver to")), Text("Lilongwe")}).withKey("spread"),
+                        .fullWidth = true}),
+        Chip({.label = "Layer hens", .icon = "egg", .onPressed = [] {}}),
+    });
+  }
+};
+
+TEST(GtkButtons, ContainerChildrenGetTheWidthTheyNeedAndRowsThatSpreadFillTheButton) {
+  Window w(600, 400);
+  w.mount(make<ButtonRows>());
+  for (const char* text : {"Saving", "See all", "Deliver to", "Lilongwe", "Layer hens"}) {
+    GtkWidget* label = findLabel(w.window(), text);
+    ASSERT_NE(label, nullptr) << text;
+    EXPECT_FALSE(ellipsized(label)) << text;
+  }
+
+  // The spinner before "Saving" is drawn, at the size it was given.
+  GtkWidget* saving = buttonWithLabel(w.window(), "Saving");
+  GtkWidget* ring = findWidget(saving, [](GtkWidget* x) { return GTK_IS_DRAWING_AREA(x); });
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(gtk_widget_get_mapped(ring));
+  GtkAllocation r;
+  gtk_widget_get_allocation(ring, &r);
+  EXPECT_EQ(r.width, 20);
+  EXPECT_EQ(r.height, 20);
+
+  GtkWidget* spread = GtkRenderer::widgetOf(*primitiveKeyed(w, "spread"));
+  GtkWidget* outlined = gtk_widget_get_ancestor(spread, GTK_TYPE_BUTTON);
+  GtkAllocation row, button;
+  gtk_widget_get_allocation(spread, &row);
+  gtk_widget_get_allocation(outlined, &button);
+  EXPECT_GT(row.width, button.width - 80) << "the row keeps its natural width in the middle";
+  GtkAllocation value;
+  gtk_widget_get_allocation(findLabel(w.window(), "Lilongwe"), &value);
+  EXPECT_EQ(value.x + value.width, row.x + row.width);
+}
+
+// ---- wrap ------------------------------------------------------------------------------
+
+struct WrapCase {
+  const char* name;
+  WrapProps props;
+  double height;  // of the box the wrap fills (300 wide)
+  std::map<std::string, Rect> expected;  // relative to the wrap
+  bool headlessToo;  // the headless layout places these the same way
+};
+
+Node wrapOf(const WrapProps& p, double height) {
+  WrapProps props = p;
+  Node wrap = Wrap(std::move(props), {SizedBox(100.0, 30.0).withKey("a"), SizedBox(80.0, 50.0).withKey("b"),
+                                      SizedBox(120.0, 20.0).withKey("c"), SizedBox(60.0, 40.0).withKey("d")});
+  return Align(Alignment::topLeft(), SizedBox(300.0, height, wrap.withKey("wrap")));
+}
+
+class WrapPage final : public StatelessComponent {
+ public:
+  WrapPage(WrapProps p, double h) : props(std::move(p)), height(h) {}
+  WrapProps props;
+  double height;
+  Node build(BuildContext&) const override { return wrapOf(props, height); }
+};
+
+Rect allocationIn(GtkWidget* w, GtkWidget* origin) {
+  GtkAllocation a, o;
+  gtk_widget_get_allocation(w, &a);
+  gtk_widget_get_allocation(origin, &o);
+  return {double(a.x - o.x), double(a.y - o.y), double(a.width), double(a.height)};
+}
+
+TEST(GtkLayout, WrapPlacesRunsByDirectionAlignmentAndCrossAlignment) {
+  using WA = WrapAlignment;
+  using CA = CrossAxisAlignment;
+  const Axis V = Axis::Vertical;
+  // a 100×30, b 80×50, c 120×20, d 60×40; spacing 10, run spacing 5.
+  const WrapCase cases[] = {
+      {"rows", {.spacing = 10, .runSpacing = 5}, 200,
+       {{"a", {0, 0, 100, 30}}, {"b", {110, 0, 80, 50}}, {"c", {0, 55, 120, 20}}, {"d", {130, 55, 60, 40}}}, true},
+      {"columns", {.direction = V, .spacing = 10, .runSpacing = 5}, 100,
+       {{"a", {0, 0, 100, 30}}, {"b", {0, 40, 80, 50}}, {"c", {105, 0, 120, 20}}, {"d", {105, 30, 60, 40}}}, true},
+      {"centred rows", {.spacing = 10, .runSpacing = 5, .alignment = WA::Center}, 200,
+       {{"a", {55, 0, 100, 30}}, {"b", {165, 0, 80, 50}}, {"c", {55, 55, 120, 20}}, {"d", {185, 55, 60, 40}}}, false},
+      {"rows at the end", {.spacing = 10, .runSpacing = 5, .alignment = WA::End}, 200,
+       {{"a", {110, 0, 100, 30}}, {"d", {240, 55, 60, 40}}}, false},
+      {"rows spaced between", {.spacing = 10, .runSpacing = 5, .alignment = WA::SpaceBetween}, 200,
+       {{"a", {0, 0, 100, 30}}, {"b", {220, 0, 80, 50}}, {"d", {240, 55, 60, 40}}}, false},
+      {"rows centred across", {.spacing = 10, .runSpacing = 5, .crossAxis = CA::Center}, 200,
+       {{"a", {0, 10, 100, 30}}, {"b", {110, 0, 80, 50}}, {"c", {0, 65, 120, 20}}}, false},
+      {"rows at the end across", {.spacing = 10, .runSpacing = 5, .crossAxis = CA::End}, 200,
+       {{"a", {0, 20, 100, 30}}, {"d", {130, 55, 60, 40}}}, false},
+      {"rows stretched across", {.spacing = 10, .runSpacing = 5, .crossAxis = CA::Stretch}, 200,
+       {{"a", {0, 0, 100, 50}}, {"c", {0, 55, 120, 40}}}, false},
+      {"centred columns", {.direction = V, .spacing = 10, .runSpacing = 5, .alignment = WA::Center}, 100,
+       {{"a", {0, 5, 100, 30}}, {"b", {0, 45, 80, 50}}, {"c", {105, 15, 120, 20}}, {"d", {105, 45, 60, 40}}}, false},
+      {"columns at the end across", {.direction = V, .spacing = 10, .runSpacing = 5, .crossAxis = CA::End}, 100,
+       {{"b", {20, 40, 80, 50}}, {"c", {105, 0, 120, 20}}, {"d", {165, 30, 60, 40}}}, false},
+  };
+  for (const WrapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w(600, 400);
+    w.mount(make<WrapPage>(c.props, c.height));
+    w.settle();  // a vertical wrap measures again once it knows its height
+    GtkWidget* wrap = GtkRenderer::widgetOf(*primitiveKeyed(w, "wrap"));
+    for (const auto& [key, rect] : c.expected) {
+      EXPECT_EQ(allocationIn(GtkRenderer::widgetOf(*primitiveKeyed(w, Key(key))), wrap), rect) << key;
+    }
+    if (!c.headlessToo) continue;
+    Tester headless({600, 400});
+    headless.mount(make<WrapPage>(c.props, c.height));
+    Rect origin = headless.rectOf(byKey("wrap"));
+    for (const auto& [key, rect] : c.expected) {
+      Rect h = headless.rectOf(byKey(Key(key)));
+      EXPECT_EQ((Rect{h.x - origin.x, h.y - origin.y, h.width, h.height}), rect) << "headless " << key;
+    }
+  }
+}
+
+// A vertical wrap in a column that does not bound its height is one column,
+// however tall.
+class UnboundedWrap final : public StatelessComponent {
+ public:
+  Node build(BuildContext&) const override {
+    return Align(Alignment::topLeft(),
+                 Column({Wrap({.direction = Axis::Vertical, .spacing = 10},
+                              {SizedBox(100.0, 300.0).withKey("a"), SizedBox(80.0, 300.0).withKey("b")})
+                             .withKey("wrap")}));
+  }
+};
+
+TEST(GtkLayout, AVerticalWrapWithoutAHeightLimitIsOneColumn) {
+  Window w(600, 400);
+  w.mount(make<UnboundedWrap>());
+  w.settle();
+  GtkWidget* wrap = GtkRenderer::widgetOf(*primitiveKeyed(w, "wrap"));
+  EXPECT_EQ(allocationIn(GtkRenderer::widgetOf(*primitiveKeyed(w, "b")), wrap), (Rect{0, 310, 80, 300}));
+}
+
+// ---- progress --------------------------------------------------------------------------
+
+class Loading final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class LoadingState final : public State<Loading> {
+ public:
+  bool shown = false;
+  std::optional<double> value;
+  Node build(BuildContext&) override {
+    if (!shown) return Text("idle");
+    return Column({.crossAxis = CrossAxisAlignment::Stretch},
+                  {Progress({.kind = ProgressKind::Linear, .value = value}).withKey("bar"),
+                   Progress({.kind = ProgressKind::Circular, .value = value, .size = 40}).withKey("ring")});
+  }
+};
+std::unique_ptr<StateBase> Loading::createState() const { return std::make_unique<LoadingState>(); }
+
+// What the widget draws, as bytes.
+std::vector<unsigned char> pixelsOf(GtkWidget* w) {
+  int width = gtk_widget_get_allocated_width(w), height = gtk_widget_get_allocated_height(w);
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(s);
+  gtk_widget_draw(w, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  std::vector<unsigned char> out(data, data + cairo_image_surface_get_stride(s) * height);
+  cairo_surface_destroy(s);
+  return out;
+}
+
+TEST(GtkProgress, IndeterminateIndicatorsMoveWithTheEngineClockAndStopWithTheirWidgets) {
+  FakeClock clock;
+  FakeClock::Scope scope(clock);
+  {
+    Window w(400, 300);
+    w.mount(make<Loading>());
+    auto& s = stateIn<LoadingState>(w);
+    const size_t before = clock.activeTimers();
+
+    s.setState([&] { s.shown = true; });
+    w.settle();
+    EXPECT_EQ(clock.activeTimers(), before + 2);
+    EXPECT_TRUE(clock.nextDue(true).has_value());
+    GtkWidget* ring = findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, "ring")),
+                                 [](GtkWidget* x) { return GTK_IS_DRAWING_AREA(x); });
+    ASSERT_NE(ring, nullptr);
+    auto first = pixelsOf(ring);
+    w.settle();
+    EXPECT_EQ(pixelsOf(ring), first) << "the ring moved without the clock";
+    clock.advance(Millis(300));
+    w.settle();
+    EXPECT_NE(pixelsOf(ring), first) << "the ring stood still while the clock ran";
+
+    // Determinate: the value is shown and nothing ticks.
+    s.setState([&] { s.value = 0.25; });
+    w.settle();
+    EXPECT_EQ(clock.activeTimers(), before);
+    GtkWidget* bar = findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, "bar")),
+                                [](GtkWidget* x) { return GTK_IS_PROGRESS_BAR(x); });
+    ASSERT_NE(bar, nullptr);
+    EXPECT_DOUBLE_EQ(gtk_progress_bar_get_fraction(GTK_PROGRESS_BAR(bar)), 0.25);
+    GtkAllocation b;
+    gtk_widget_get_allocation(bar, &b);
+    EXPECT_EQ(b.width, 400) << "a bar spans its column";
+
+    s.setState([&] {
+      s.value.reset();
+      s.shown = true;
+    });
+    w.settle();
+    EXPECT_EQ(clock.activeTimers(), before + 2);
+    s.setState([&] { s.shown = false; });
+    w.settle();
+    EXPECT_EQ(clock.activeTimers(), before) << "a timer outlived its indicator";
+  }
+}
+
+// ---- rebuilds keep the widgets ----------------------------------------------------------
+
+class Relabelled final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class RelabelledState final : public State<Relabelled> {
+ public:
+  int n = 0;
+  Node build(BuildContext&) override {
+    std::string k = std::to_string(n);
+    return Column({
+        FilledButton({.onPressed = [] {}, .label = "Save " + k}),
+        Dropdown({.items = {{"Kuroiler " + k}, {"Broiler " + k}}, .selected = n % 2, .onChanged = [](int) {},
+                  .label = "Breed " + k}),
+        Chip({.variant = ChipVariant::Filter, .label = "Layers " + k, .selected = n % 2 == 1, .onSelected = [](bool) {}}),
+        Segmented({.segments = {{"7d " + k}, {"30d " + k}}, .selected = {n % 2}, .onChanged = [](std::vector<int>) {}}),
+    });
+  }
+};
+std::unique_ptr<StateBase> Relabelled::createState() const { return std::make_unique<RelabelledState>(); }
+
+TEST(GtkControls, ARebuildThatChangesLabelsKeepsTheWidgetsAndTheirKeyboardFocus) {
+  struct Case {
+    const char* before;
+    const char* after;  // a label inside the same focusable widget afterwards
+  };
+  const Case cases[] = {
+      {"Save 0", "Save 1"}, {"Kuroiler 0", "Broiler 1"}, {"Layers 0", "Layers 1"}, {"7d 0", "7d 1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    Window w;
+    w.mount(make<Relabelled>());
+    GtkWidget* button = buttonWithLabel(w.window(), c.before);
+    ASSERT_NE(button, nullptr);
+    AtkObject* accessible = gtk_widget_get_accessible(button);
+    gtk_widget_grab_focus(button);
+    w.settle();
+    ASSERT_EQ(gtk_window_get_focus(GTK_WINDOW(w.window())), button);
+
+    auto& s = stateIn<RelabelledState>(w);
+    s.setState([&] { s.n = 1; });
+    w.settle();
+    EXPECT_EQ(buttonWithLabel(w.window(), c.after), button) << "made anew";
+    EXPECT_EQ(findLabel(w.window(), c.before), nullptr);
+    EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(w.window())), button);
+    EXPECT_EQ(gtk_widget_get_accessible(button), accessible);
+  }
+}
+
+TEST(GtkControls, AButtonSpeaksItsNewLabelAfterARebuild) {
+  Window w;
+  w.mount(make<Relabelled>());
+  auto& s = stateIn<RelabelledState>(w);
+  s.setState([&] { s.n = 3; });
+  w.settle();
+  GtkWidget* button = buttonWithLabel(w.window(), "Save 3");
+  ASSERT_NE(button, nullptr);
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(button)), "Save 3");
+}
+
+}  // namespace
+}  // namespace gtk_tests
