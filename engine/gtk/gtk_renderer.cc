@@ -105,8 +105,8 @@ std::unique_ptr<NativeHandle> GtkRenderer::create(PrimitiveElement& element) {
     case PrimitiveKind::MenuButton:
     case PrimitiveKind::Stepper:
     case PrimitiveKind::Rating:
-    case PrimitiveKind::Slider: h = gtk::makeControlHandle(element, c); break;
-    case PrimitiveKind::Progress:
+    case PrimitiveKind::Slider:
+    case PrimitiveKind::Progress: h = gtk::makeControlHandle(element, c); break;
     case PrimitiveKind::Divider:
     case PrimitiveKind::Badge:
     case PrimitiveKind::ListTile:
