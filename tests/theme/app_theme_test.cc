@@ -189,3 +189,137 @@ TEST(AppTheme, EngineThemeCarriesRolesAndStylesByName) {
   EXPECT_EQ(d->text("titleLarge").fontSize, 17);
   EXPECT_EQ(toEngineTheme(light())->color("icon"), Color(0xFF6B635A));
 }
+
+namespace {
+
+struct ColourKey {
+  const char* key;
+  std::uint32_t want;
+};
+struct MetricKey {
+  const char* key;
+  double want;
+};
+
+void expectKeys(const engine::ThemeData& d, std::initializer_list<ColourKey> colours,
+                std::initializer_list<MetricKey> metrics, std::initializer_list<const char*> absent) {
+  for (const auto& c : colours) {
+    EXPECT_TRUE(d.hasColor(c.key)) << c.key;
+    EXPECT_EQ(d.color(c.key).argb, c.want) << c.key;
+  }
+  for (const auto& m : metrics) {
+    EXPECT_EQ(d.metrics.count(m.key), 1u) << m.key;
+    EXPECT_DOUBLE_EQ(d.metric(m.key, -1), m.want) << m.key;
+  }
+  for (const char* key : absent)
+    EXPECT_TRUE(!d.hasColor(key) && !d.metrics.count(key) && !d.textStyles.count(key)) << key << " should be absent";
+}
+
+}  // namespace
+
+TEST(AppTheme, EngineThemeCarriesTheLightComponentLooks) {
+  auto d = toEngineTheme(light());
+  expectKeys(*d,
+             {
+                 {"appBar.background", 0xE6FFFCF8}, {"appBar.foreground", 0xFF1C1814}, {"appBar.icon", 0xFF6B635A},
+                 {"input.fill", 0xFFFFFFFF}, {"input.border", 0xFFD9D0C4}, {"input.enabledBorder", 0xFFEBE4DA},
+                 {"input.focusedBorder", 0xFFFF7A00}, {"input.errorBorder", 0xFFC62828},
+                 {"button.elevated.background", 0xFFFF7A00}, {"button.elevated.shadow", 0x66FF7A00},
+                 {"button.filled.foreground", 0xFFFFFFFF}, {"button.outlined.background", 0xFFFFFCF8},
+                 {"button.outlined.foreground", 0xFFE06800}, {"button.outlined.border", 0xFFD9D0C4},
+                 {"button.text.foreground", 0xFFE06800}, {"button.icon.foreground", 0xFF6B635A},
+                 {"button.icon.hover", 0x12FF7A00}, {"button.floating.background", 0xFFFF7A00},
+                 {"navigationBar.background", 0xE6FFFCF8}, {"navigationBar.indicator", 0x24FF7A00},
+                 {"navigationBar.unselectedIcon", 0xFF9A9188}, {"navigationRail.background", 0xFFFFFCF8},
+                 {"navigationRail.indicator", 0x24FF7A00}, {"chip.background", 0xFFFFFFFF},
+                 {"chip.selected", 0x24FF7A00}, {"chip.border", 0xFFEBE4DA}, {"dialog.background", 0xFFFFFCF8},
+                 {"dialog.shadow", 0x281C1917}, {"sheet.dragHandle", 0xFFD9D0C4}, {"sheet.shadow", 0x1F2A2218},
+                 {"snackBar.background", 0xFF2A241E}, {"snackBar.action", 0xFFFFB366},
+                 {"tabBar.indicator", 0xFFFF7A00}, {"tabBar.selected", 0xFFE06800}, {"tabBar.unselected", 0xFF9A9188},
+                 {"tabBar.pressed", 0x0FFF7A00}, {"listTile.icon", 0xFF6B635A}, {"listTile.selected", 0x14FF7A00},
+                 {"divider", 0xFFEBE4DA},
+                 // The looks only the light theme sets.
+                 {"switch.thumbOn", 0xFFFF7A00}, {"switch.thumbOff", 0xFFD9D0C4}, {"switch.trackOn", 0x50FF7A00},
+                 {"switch.trackOff", 0xFFE6DFD4}, {"checkbox.fill", 0xFFFF7A00}, {"checkbox.tick", 0xFFFFFFFF},
+                 {"checkbox.border", 0xFFD9D0C4}, {"radio.unselected", 0xFF9A9188}, {"progress.track", 0xFFE6DFD4},
+                 {"badge.background", 0xFFFF7A00}, {"banner.background", 0xFFF0EBE3},
+                 {"segment.selectedBackground", 0x24FF7A00}, {"segment.selectedText", 0xFFE06800},
+                 {"segment.background", 0xFFF8F4EE}, {"segment.border", 0xFFEBE4DA}, {"slider.overlay", 0x18FF7A00},
+                 {"datePicker.header", 0xFFFF7A00}, {"datePicker.dayText", 0xFF1C1814},
+                 {"timePicker.field", 0xFFF8F4EE}, {"dropdown.border", 0xFFEBE4DA}, {"searchBar.border", 0xFFD9D0C4},
+                 {"searchBar.hint", 0xFF9A9188}, {"scrollbar.thumb", 0x809A9188}, {"dataTable.heading", 0xFFF8F4EE},
+                 {"menu.shadow", 0x1F2A2218}, {"tooltip.background", 0xFF292524}, {"tooltip.text", 0xFFFAFAF9},
+                 {"popupMenu.shadow", 0x1E1C1917}, {"expansionTile.iconCollapsed", 0xFF9A9188},
+             },
+             {
+                 {"appBar.elevation", 0}, {"appBar.scrolledUnderElevation", 0}, {"appBar.icon.size", 22},
+                 {"radius.card", 16}, {"input.radius", 12}, {"input.padding.h", 16}, {"input.padding.v", 16},
+                 {"input.enabledBorder.width", 1}, {"input.focusedBorder.width", 2}, {"input.focusedErrorBorder.width", 2},
+                 {"button.filled.radius", 12}, {"button.filled.padding.h", 28}, {"button.filled.padding.v", 16},
+                 {"button.filled.elevation", 0}, {"button.outlined.border.width", 1.5}, {"button.text.padding.h", 16},
+                 {"button.text.padding.v", 10}, {"button.floating.elevation", 2}, {"navigationBar.height", 72},
+                 {"navigationBar.selectedIcon.size", 26}, {"navigationBar.unselectedIcon.size", 24},
+                 {"chip.radius", 100}, {"chip.border.width", 1}, {"chip.padding.h", 12}, {"chip.padding.v", 6},
+                 {"dialog.radius", 16}, {"dialog.elevation", 8}, {"sheet.radius", 24}, {"snackBar.radius", 8},
+                 {"listTile.radius", 8}, {"listTile.inset", 16}, {"divider.thickness", 1}, {"divider.space", 1},
+                 {"checkbox.radius", 4}, {"checkbox.border.width", 1.5}, {"dropdown.radius", 8},
+                 {"dropdown.elevation", 4}, {"scrollbar.thickness", 6}, {"scrollbar.radius", 4},
+                 {"menu.elevation", 6}, {"popupMenu.radius", 12}, {"tooltip.radius", 6}, {"tooltip.text.size", 12},
+             },
+             // Text and icon buttons keep the renderer's shape and size.
+             {"button.text.radius", "button.icon.radius", "button.icon.padding.h", "tabBar.divider"});
+  const TextTheme& tt = light().textTheme;
+  EXPECT_EQ(d->text("appBar.title"), tt.titleLarge);
+  EXPECT_EQ(d->text("input.floatingLabel").fontWeight, 600);
+  EXPECT_EQ(d->text("input.floatingLabel").color, Color(0xFFE06800));
+  EXPECT_EQ(d->text("input.hint"), tt.bodySmall);
+  EXPECT_EQ(d->text("button.text.text").fontSize, 14);
+  EXPECT_EQ(d->text("navigationBar.selectedLabel").fontWeight, 700);
+  EXPECT_EQ(d->text("chip.label").color, Color(0xFF1C1814));
+  EXPECT_EQ(d->text("snackBar.text").color, Color(0xFFFFFCF8));
+  EXPECT_EQ(d->text("tabBar.unselectedLabel").fontSize, tt.labelMedium.fontSize);
+}
+
+TEST(AppTheme, EngineThemeCarriesTheDarkComponentLooks) {
+  auto d = toEngineTheme(dark());
+  const ColorScheme& s = dark().colorScheme;
+  expectKeys(*d,
+             {
+                 {"appBar.background", 0xFF1A1A2E}, {"appBar.foreground", 0xFFFFFFFF}, {"appBar.icon", 0xFFFFFFFF},
+                 {"card.border", 0x0FFFFFFF}, {"input.fill", 0xFF222240}, {"input.border", 0x19FFFFFF},
+                 {"input.enabledBorder", 0x19FFFFFF}, {"input.focusedBorder", 0xFFFF7A00},
+                 {"button.elevated.background", 0xFFFF7A00}, {"button.outlined.foreground", 0xFFFF7A00},
+                 {"button.outlined.border", 0xFFFF7A00}, {"button.text.foreground", 0xFFFF7A00},
+                 {"navigationBar.background", 0xFF1A1A2E}, {"navigationBar.indicator", 0x32FF7A00},
+                 {"navigationBar.unselectedIcon", 0xFF8E8EA8}, {"navigationRail.background", 0xFF1A1A2E},
+                 {"dialog.background", 0xFF1E1E3A}, {"sheet.background", 0xFF1E1E3A},
+                 {"snackBar.background", s.inverseSurface.argb}, {"snackBar.action", s.onInverseSurface.argb},
+                 {"tabBar.divider", 0x0FFFFFFF}, {"tabBar.selected", 0xFFFF7A00}, {"tabBar.unselected", 0xFF8E8EA8},
+                 {"divider", 0x0FFFFFFF},
+             },
+             {
+                 {"appBar.scrolledUnderElevation", 1}, {"radius.card", 12}, {"card.border.width", 1},
+                 {"input.radius", 12}, {"input.padding.h", 14}, {"input.focusedBorder.width", 1.5},
+                 {"button.elevated.padding.h", 24}, {"button.elevated.padding.v", 14}, {"button.filled.padding.h", 28},
+                 {"button.outlined.border.width", 1}, {"button.floating.elevation", 3}, {"navigationBar.height", 68},
+                 {"navigationBar.selectedIcon.size", 24}, {"chip.radius", 100}, {"chip.padding.h", 8},
+                 {"chip.padding.v", 2},
+                 {"chip.border.width", 0},  // a pill without a border
+                 {"dialog.radius", 16}, {"sheet.radius", 20}, {"snackBar.radius", 8}, {"tabBar.divider.width", 1},
+                 {"listTile.radius", 8},
+             },
+             {"button.outlined.background", "button.icon.hover", "chip.background", "dialog.elevation",
+              "input.label", "input.errorBorder", "listTile.selected", "navigationRail.height",
+              // The dark theme leaves these to the renderer.
+              "switch.thumbOn", "checkbox.fill", "progress.track", "segment.selectedBackground", "datePicker.header",
+              "scrollbar.thumb", "tooltip.background", "popupMenu.background"});
+  const auto title = d->text("appBar.title");
+  EXPECT_EQ(title.fontSize, 18);
+  EXPECT_EQ(title.fontWeight, 700);
+  EXPECT_EQ(title.letterSpacing, -0.2);
+  EXPECT_EQ(title.color, Color(0xFFFFFFFF));
+  EXPECT_EQ(d->text("input.hint").color, Color(0x64FFFFFF));
+  EXPECT_EQ(d->text("input.hint").fontWeight, 400);
+  EXPECT_EQ(d->text("navigationBar.selectedLabel").fontSize, 12);
+  EXPECT_EQ(d->text("navigationBar.selectedLabel").fontWeight, 600);
+}
