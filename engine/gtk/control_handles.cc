@@ -33,6 +33,14 @@ GtkWidget* owned(Handle* h, GtkWidget* w) {
   return w;
 }
 
+// GtkButton makes a new label child whenever its label is set, even to the
+// same text: set it only when it changes.
+void setButtonLabel(GtkWidget* button, const std::string& label) {
+  const char* shown = gtk_button_get_label(GTK_BUTTON(button));
+  if (shown && label == shown) return;
+  gtk_button_set_label(GTK_BUTTON(button), label.c_str());
+}
+
 // Blocks a widget's own signal handlers while the handle sets its state.
 struct Quiet {
   explicit Quiet(bool& flag) : flag_(flag) { flag_ = true; }
@@ -530,7 +538,7 @@ class ToggleHandle final : public Handle {
       gtk_label_set_text(GTK_LABEL(switchLabel_), label.c_str());
       gtk_widget_set_visible(switchLabel_, !label.empty());
     } else {
-      gtk_button_set_label(GTK_BUTTON(toggle_), label.c_str());
+      setButtonLabel(toggle_, label);
       gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle_), on);
       gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(toggle_), mixed);
     }
@@ -859,9 +867,9 @@ class StepperHandle final : public Handle {
         parts.push_back(actions_);
       }
     }
-    gtk_button_set_label(GTK_BUTTON(go_), p.continueLabel.c_str());
+    setButtonLabel(go_, p.continueLabel);
     gtk_widget_set_sensitive(go_, static_cast<bool>(p.onContinue));
-    gtk_button_set_label(GTK_BUTTON(back_), p.cancelLabel.c_str());
+    setButtonLabel(back_, p.cancelLabel);
     gtk_widget_set_sensitive(back_, static_cast<bool>(p.onCancel));
     layout_widget_set_children(widget(), parts);
   }
