@@ -9,6 +9,10 @@
 #include "features/engagement/data/engagement_service.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/widgets/quorvel_ambient_shell.h"
+#ifdef QH_DEVELOPER_BUILD
+#include "app/developer_screens.h"
+#include "app/launch_arguments.h"
+#endif
 
 namespace hub {
 namespace {
@@ -80,6 +84,11 @@ engine::Node QuorvelHubAppState::build(engine::BuildContext&, platform::WidgetRe
   const auto mode = ref.watch(theme::themeModeProvider);
   // Until the route table joins, there is no screen yet: an empty box stands in its place.
   engine::Node screen = engine::SizedBox(std::nullopt, std::nullopt);
+#ifdef QH_DEVELOPER_BUILD
+  // A developer page named on the command line (developer_screens.h); the
+  // route table takes this over.
+  if (engine::Node page = developerScreenFor(launchArguments())) screen = std::move(page);
+#endif
   return engine::make<theme::AnimatedAppTheme>(themes, mode, false,
                                                engine::make<widgets::QuorvelAmbientShell>(std::move(screen)));
 }
