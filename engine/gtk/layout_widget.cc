@@ -718,6 +718,10 @@ void cairo_color(cairo_t* cr, Color c) {
 GtkWidget* layout_widget_new(LayoutSpec rules) {
   GtkWidget* w = GTK_WIDGET(g_object_new(qh_layout_get_type(), nullptr));
   *QH_LAYOUT(w)->rules = std::move(rules);
+  // Shown from the start: a layout is structure, and what it hides it hides
+  // by its kind (Hidden), never by GTK visibility. An inner layout a handle
+  // forgot to show dropped its whole content (a list tile's texts).
+  gtk_widget_show(w);
   return w;
 }
 

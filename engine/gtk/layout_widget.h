@@ -58,6 +58,7 @@ struct LayoutSpec {
   std::function<void(int width, int height)> onAllocate;
 };
 
+// A new layout widget, already shown.
 GtkWidget* layout_widget_new(LayoutSpec rules = {});
 bool is_layout_widget(GtkWidget* widget);
 const LayoutSpec& layout_widget_spec(GtkWidget* widget);

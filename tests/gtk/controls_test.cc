@@ -204,6 +204,26 @@ TEST(GtkLayout, AVerticalWrapWithoutAHeightLimitIsOneColumn) {
   EXPECT_EQ(allocationIn(GtkRenderer::widgetOf(*primitiveKeyed(w, "b")), wrap), (Rect{0, 310, 80, 300}));
 }
 
+// Inner layouts of a control are drawn without the control showing them.
+class Tiles final : public StatelessComponent {
+ public:
+  Node build(BuildContext&) const override {
+    return Column({.crossAxis = CrossAxisAlignment::Stretch},
+                  {ListTile({.leading = Icon("egg"), .title = Text("Best day"), .subtitle = Text("Mar 9 · 102 eggs")})});
+  }
+};
+
+TEST(GtkLayout, AListTileDrawsItsTitleAndSubtitle) {
+  Window w(600, 400);
+  w.mount(make<Tiles>());
+  for (const char* text : {"Best day", "Mar 9 · 102 eggs"}) {
+    GtkWidget* label = findLabel(w.window(), text);
+    ASSERT_NE(label, nullptr) << text;
+    EXPECT_TRUE(gtk_widget_get_mapped(label)) << text;
+    EXPECT_GT(gtk_widget_get_allocated_width(label), 40) << text;
+  }
+}
+
 // ---- progress --------------------------------------------------------------------------
 
 class Loading final : public StatefulComponent {
