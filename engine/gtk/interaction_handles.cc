@@ -244,9 +244,7 @@ class DismissibleHandle final : public Handle {
     GtkGesture* drag = gtk_gesture_drag_new(box);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag), GTK_PHASE_CAPTURE);
     keep(G_OBJECT(drag));
-    connect(drag, "drag-begin", QH_CB(+[](GtkGestureDrag*, double, double, DismissibleHandle* h) {
-              if (h->phase_ == Phase::Idle) h->phase_ = Phase::Pressed;
-            }));
+    connect(drag, "drag-begin", QH_CB(+[](GtkGestureDrag*, double, double, DismissibleHandle* h) { h->pressed(); }));
     connect(drag, "drag-update", QH_CB(+[](GtkGestureDrag* g, double dx, double dy, DismissibleHandle* h) {
               h->moved(GTK_GESTURE(g), dx, dy);
             }));
@@ -292,6 +290,15 @@ class DismissibleHandle final : public Handle {
     return v;
   }
 
+  void pressed() {
+    // A press while the item slides back catches it where it is.
+    bool catching = phase_ == Phase::Settling && !leaving_;
+    if (phase_ != Phase::Idle && !catching) return;
+    slide_.stop();
+    phase_ = Phase::Pressed;
+    base_ = offset_;
+  }
+
   void moved(GtkGesture* g, double dx, double dy) {
     if (phase_ == Phase::Pressed) {
       double main = horizontal() ? dx : dy, cross = horizontal() ? dy : dx;
@@ -299,11 +306,17 @@ class DismissibleHandle final : public Handle {
       phase_ = Phase::Sliding;
       gtk_gesture_set_state(g, GTK_EVENT_SEQUENCE_CLAIMED);  // the child's tap is off
     }
-    if (phase_ == Phase::Sliding) setOffset(allowed(horizontal() ? dx : dy));
+    if (phase_ == Phase::Sliding) setOffset(allowed(base_ + (horizontal() ? dx : dy)));
   }
 
   void released() {
-    if (phase_ == Phase::Pressed) phase_ = Phase::Idle;
+    if (phase_ == Phase::Pressed) {
+      if (offset_ != 0) {
+        slideBack();
+      } else {
+        phase_ = Phase::Idle;
+      }
+    }
     if (phase_ != Phase::Sliding) return;
     double size = std::max(1.0, extent());
     if (offset_ == 0 || std::abs(offset_) < size * kDismissThreshold) {
@@ -313,8 +326,10 @@ class DismissibleHandle final : public Handle {
     DismissDirection d = horizontal() ? (offset_ > 0 ? DismissDirection::StartToEnd : DismissDirection::EndToStart)
                                       : (offset_ > 0 ? DismissDirection::Down : DismissDirection::Up);
     phase_ = Phase::Settling;
+    leaving_ = true;
     slide_.run(widget(), offset_, offset_ > 0 ? size : -size, [this, d] {
       phase_ = Phase::Asking;
+      leaving_ = false;
       std::weak_ptr<bool> alive = alive_;
       el->swiped(d, [this, alive](bool dismissed) {
         if (alive.expired()) return;
@@ -354,7 +369,9 @@ class DismissibleHandle final : public Handle {
   GtkWidget* background_ = nullptr;
   GtkWidget* secondary_ = nullptr;
   Phase phase_ = Phase::Idle;
+  bool leaving_ = false;  // the slide under way takes the item out
   double offset_ = 0;
+  double base_ = 0;  // the offset when the press came
   Slide slide_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -105,13 +105,13 @@ class ModalRouteHandle final : public Handle {
     if (focusIdle_) g_source_remove(focusIdle_);
     if (!previous_) return;
     g_object_remove_weak_pointer(G_OBJECT(previous_), reinterpret_cast<gpointer*>(&previous_));
-    GtkWidget* top = gtk_widget_get_toplevel(widget());
-    GtkWidget* focus = GTK_IS_WINDOW(top) ? gtk_window_get_focus(GTK_WINDOW(top)) : nullptr;
+    // The route has left the window by now; focus goes back unless something
+    // else took it meanwhile.
+    GtkWidget* top = gtk_widget_get_toplevel(previous_);
+    if (!GTK_IS_WINDOW(top)) return;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
     bool ours = !focus || focus == widget() || gtk_widget_is_ancestor(focus, widget());
-    if (ours && gtk_widget_get_toplevel(previous_) == top && gtk_widget_is_drawable(previous_) &&
-        gtk_widget_is_sensitive(previous_)) {
-      gtk_widget_grab_focus(previous_);
-    }
+    if (ours && gtk_widget_is_drawable(previous_) && gtk_widget_is_sensitive(previous_)) gtk_widget_grab_focus(previous_);
   }
 
   void update() override {
@@ -216,7 +216,11 @@ class ModalRouteHandle final : public Handle {
 
   gboolean clicked(GdkEventButton* ev) {
     if (ev->button != 1) return FALSE;
-    if (content_ && gtk_widget_get_mapped(content_)) {
+    // A release inside the content (from any of its windows) is not a tap on
+    // the barrier; the event's coordinates are those of its own window.
+    GtkWidget* target = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(ev));
+    if (content_ && target && (target == content_ || gtk_widget_is_ancestor(target, content_))) return TRUE;
+    if (content_ && gtk_widget_get_mapped(content_) && target == widget()) {
       int x = 0, y = 0;
       gtk_widget_translate_coordinates(widget(), content_, static_cast<int>(ev->x), static_cast<int>(ev->y), &x, &y);
       GtkAllocation a;

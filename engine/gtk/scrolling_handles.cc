@@ -378,7 +378,15 @@ class CollapsingHeaderHandle final : public Handle {
     LayoutSpec flex;
     flex.flex = 1;
     bodySlot_ = layout_widget_new(flex);
-    for (GtkWidget* w : {header_, headerBox_, bar_, barSlot_, bodySlot_}) gtk_widget_show(w);
+    // The wheel over the header scrolls the body too.
+    headerInput_ = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(headerInput_), FALSE);
+    gtk_widget_add_events(headerInput_, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+    gtk_container_add(GTK_CONTAINER(headerInput_), headerBox_);
+    for (GtkWidget* w : {header_, headerBox_, bar_, barSlot_, bodySlot_, headerInput_}) gtk_widget_show(w);
+    connect(headerInput_, "scroll-event", QH_CB(+[](GtkWidget*, GdkEventScroll* ev, CollapsingHeaderHandle* h) -> gboolean {
+              return h->scroller_ && gtk_widget_event(h->scroller_, reinterpret_cast<GdkEvent*>(ev));
+            }));
   }
   void update() override { applyOffset(); }
 
@@ -406,7 +414,7 @@ class CollapsingHeaderHandle final : public Handle {
     GtkWidget* b = slotWidget(children, Slot::Body);
     if (b) body.push_back(b);
     layout_widget_set_children(bodySlot_, body);
-    layout_widget_set_children(widget(), {headerBox_, bodySlot_});
+    layout_widget_set_children(widget(), {headerInput_, bodySlot_});
     watch(b ? findScroller(b) : nullptr);
     applyOffset();
   }
@@ -428,6 +436,7 @@ class CollapsingHeaderHandle final : public Handle {
 
   void watch(GtkWidget* scroller) {
     GtkAdjustment* a = scroller ? gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller)) : nullptr;
+    scroller_ = scroller;
     if (a == watched_) return;
     watched_ = a;
     if (!a) return;
@@ -464,6 +473,8 @@ class CollapsingHeaderHandle final : public Handle {
   GtkWidget* bodySlot_;
   GtkWidget* titleSlot_ = nullptr;
   GtkWidget* background_ = nullptr;
+  GtkWidget* headerInput_;
+  GtkWidget* scroller_ = nullptr;
   GtkAdjustment* watched_ = nullptr;
 };
 

@@ -1,0 +1,444 @@
+// Pointer and keyboard behaviour of the GTK renderer, driven by GDK events:
+// swipe to dismiss, drag and drop, draggable sheets, collapsing headers,
+// focus inside modal routes and long lazy lists.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/async/main_loop.h"
+#include "engine/gtk/gtk_renderer.h"
+#include "engine/ui/scroll_controller.h"
+#include "engine/ui/ui.h"
+#include "tests/gtk/gtk_fixture.h"
+#include "tests/gtk/pointer_input.h"
+
+namespace gtk_tests {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+
+// A warning or critical from the toolkit fails the test that caused it.
+class Gestures : public ::testing::Test {
+ protected:
+  void SetUp() override { takeToolkitWarnings(); }
+  void TearDown() override {
+    for (const auto& line : takeToolkitWarnings()) ADD_FAILURE() << line;
+  }
+};
+
+template <typename S>
+S& stateIn(Window& w) {
+  S* found = nullptr;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (auto* s = dynamic_cast<S*>(e.state()); s && !found) found = s;
+    e.forEachChild(walk);
+  };
+  walk(*w.host().tree().rootElement());
+  if (!found) throw std::runtime_error("state not found");
+  return *found;
+}
+
+GtkWidget* widgetOfSlot(PrimitiveElement* e, Slot slot) {
+  for (const auto& c : e->renderChildren()) {
+    if (c.slot == slot) return GtkRenderer::widgetOf(*c.element);
+  }
+  return nullptr;
+}
+
+// ---- swipe to dismiss --------------------------------------------------------------------
+
+constexpr Color kWhite = 0xFFFFFFFF, kRed = 0xFFC62828, kBlue = 0xFF1565C0;
+
+class Coops final : public StatefulComponent {
+ public:
+  explicit Coops(bool refuse) : refuse(refuse) {}
+  bool refuse;  // confirmDismiss says no
+  std::unique_ptr<StateBase> createState() const override;
+};
+class CoopsState final : public State<Coops> {
+ public:
+  std::vector<std::string> rows{"Coop A", "Coop B"};
+  std::vector<DismissDirection> dismissed;
+  int asked = 0;
+  Node build(BuildContext&) override {
+    std::vector<Node> items;
+    for (const auto& row : rows) {
+      DismissibleProps p{.background = Box({.color = kRed}),
+                         .secondaryBackground = Box({.color = kBlue}),
+                         .onDismissed = [this, row](DismissDirection d) {
+                           setState([&] {
+                             dismissed.push_back(d);
+                             std::erase(rows, row);
+                           });
+                         }};
+      if (widget().refuse) {
+        p.confirmDismiss = [this](DismissDirection) -> Task<bool> {
+          ++asked;
+          co_return false;
+        };
+      }
+      items.push_back(Dismissible(std::move(p), SizedBox(std::nullopt, 60, Box({.color = kWhite, .child = Text(row)})))
+                          .withKey(row));
+    }
+    return Column({.crossAxis = CrossAxisAlignment::Stretch}, items);
+  }
+};
+std::unique_ptr<StateBase> Coops::createState() const { return std::make_unique<CoopsState>(); }
+
+TEST_F(Gestures, ADismissibleFollowsThePointerOverItsBackgroundAndGoesPastTheThreshold) {
+  Window w(400, 300);
+  w.mount(make<Coops>(false));
+  auto& s = stateIn<CoopsState>(w);
+  Pointer p(w.window());
+  const int y = 30;  // the middle of the first row
+
+  // Sideways to the start, short of the threshold (40% of 400): the
+  // secondary background shows where the row moved away, then it slides back.
+  p.press(findLabel(w.window(), "Coop A"));
+  p.moveBy(-100, 0);
+  EXPECT_TRUE(pixelNear(w, 350, y, 0x1565C0)) << "the secondary background is not shown mid-drag";
+  EXPECT_TRUE(pixelNear(w, 250, y, 0xFFFFFF));
+  p.release();
+  iterateUntil([&] { return pixelNear(w, 350, y, 0xFFFFFF); }, 3s);
+  EXPECT_TRUE(s.dismissed.empty());
+
+  // To the end, past the threshold: the background shows, the row goes.
+  p.press(findLabel(w.window(), "Coop A"));
+  p.moveBy(250, 0);
+  EXPECT_TRUE(pixelNear(w, 100, y, 0xC62828)) << "the background is not shown mid-drag";
+  p.release();
+  iterateUntil([&] { return !s.dismissed.empty(); }, 3s);
+  EXPECT_EQ(s.dismissed, std::vector<DismissDirection>{DismissDirection::StartToEnd});
+  w.settle();
+  EXPECT_EQ(findLabel(w.window(), "Coop A"), nullptr);
+  EXPECT_NE(findLabel(w.window(), "Coop B"), nullptr);
+}
+
+TEST_F(Gestures, ADismissibleWhoseConfirmationSaysNoSlidesBack) {
+  Window w(400, 300);
+  w.mount(make<Coops>(true));
+  auto& s = stateIn<CoopsState>(w);
+  Pointer p(w.window());
+  p.press(findLabel(w.window(), "Coop B"));
+  p.moveBy(-300, 0);
+  p.release();
+  iterateUntil([&] { return s.asked == 1; }, 3s);
+  iterateUntil([&] { return pixelNear(w, 100, 90, 0xFFFFFF); }, 3s);
+  EXPECT_TRUE(s.dismissed.empty());
+  EXPECT_NE(findLabel(w.window(), "Coop B"), nullptr);
+}
+
+// ---- drag and drop -------------------------------------------------------------------------
+
+class Board final : public StatefulComponent {
+ public:
+  explicit Board(bool longPress) : longPress(longPress) {}
+  bool longPress;
+  std::unique_ptr<StateBase> createState() const override;
+};
+class BoardState final : public State<Board> {
+ public:
+  std::vector<std::string> received;
+  Node build(BuildContext&) override {
+    return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 80}, {
+        Draggable({.data = std::string("egg-42"),
+                   .feedback = Box({.color = 0xFF2E7D32, .child = Text("Carrying")}),
+                   .childWhenDragging = SizedBox(120, 60, Text("Empty slot")),
+                   .longPress = widget().longPress},
+                  SizedBox(120, 60, Text("Crate"))),
+        DragTarget({.onAccept = [this](const std::any& a) {
+                      setState([&] { received.push_back(std::any_cast<std::string>(a)); });
+                    },
+                    .builder = [this](BuildContext&, bool hovering) {
+                      return SizedBox(160, 80, Center(Text(hovering ? "Release here"
+                                                                    : "Drops: " + std::to_string(received.size()))));
+                    }}),
+    });
+  }
+};
+std::unique_ptr<StateBase> Board::createState() const { return std::make_unique<BoardState>(); }
+
+TEST_F(Gestures, ADraggableShowsItsFeedbackUnderThePointerAndTheTargetReceivesTheData) {
+  Window w(600, 300);
+  w.mount(make<Board>(false));
+  auto& s = stateIn<BoardState>(w);
+  Pointer p(w.window());
+  GtkWidget* crate = findLabel(w.window(), "Crate");
+  int crateX = 0, crateY = 0;
+  gtk_widget_translate_coordinates(crate, w.window(), 0, 0, &crateX, &crateY);
+
+  p.press(crate);
+  p.moveBy(30, 10);
+  w.settle();
+  GtkWidget* feedback = findLabel(w.window(), "Carrying");
+  ASSERT_NE(feedback, nullptr) << "no feedback while dragging";
+  EXPECT_NE(gtk_widget_get_ancestor(feedback, GTK_TYPE_FIXED), nullptr) << "the feedback is not in the pointer layer";
+  EXPECT_NE(findLabel(w.window(), "Empty slot"), nullptr);
+  EXPECT_EQ(findLabel(w.window(), "Crate"), nullptr);
+  // It moved with the pointer, keeping the grabbed spot under it.
+  int fx = 0, fy = 0;
+  gtk_widget_translate_coordinates(feedback, w.window(), 0, 0, &fx, &fy);
+  EXPECT_NEAR(fx - crateX, 30, 2);
+  EXPECT_NEAR(fy - crateY, 10, 2);
+
+  p.moveTo(findLabel(w.window(), "Drops: 0"));
+  w.settle();
+  EXPECT_NE(findLabel(w.window(), "Release here"), nullptr) << "the target does not hover";
+  p.release();
+  w.settle();
+  EXPECT_EQ(s.received, std::vector<std::string>{"egg-42"});
+  EXPECT_EQ(findLabel(w.window(), "Carrying"), nullptr);
+  EXPECT_NE(findLabel(w.window(), "Crate"), nullptr);
+  EXPECT_NE(findLabel(w.window(), "Drops: 1"), nullptr);
+
+  // Dropped outside any target: nothing is received.
+  p.press(findLabel(w.window(), "Crate"));
+  p.moveBy(0, 150);
+  p.release();
+  w.settle();
+  EXPECT_EQ(s.received.size(), 1u);
+  EXPECT_NE(findLabel(w.window(), "Crate"), nullptr);
+}
+
+TEST_F(Gestures, ALongPressDraggableStartsOnARightPressOrAHeldPressButNotOnAQuickMove) {
+  enum class Start { RightPress, Hold, QuickMove };
+  for (Start how : {Start::RightPress, Start::Hold, Start::QuickMove}) {
+    SCOPED_TRACE(int(how));
+    Window w(600, 300);
+    w.mount(make<Board>(true));
+    auto& s = stateIn<BoardState>(w);
+    PrimitiveElement* draggable = primitivesOf(w, PrimitiveKind::Draggable).at(0);
+    Pointer p(w.window());
+    p.press(findLabel(w.window(), "Crate"), how == Start::RightPress ? 3 : 1);
+    if (how == Start::Hold) {
+      iterateUntil([&] { return draggable->dragging(); }, 3s);
+    } else if (how == Start::QuickMove) {
+      p.moveBy(40, 0);
+    }
+    w.settle();
+    EXPECT_EQ(draggable->dragging(), how != Start::QuickMove);
+    p.moveTo(findLabel(w.window(), "Drops: 0"));
+    p.release();
+    w.settle();
+    EXPECT_EQ(s.received.size(), how == Start::QuickMove ? 0u : 1u);
+  }
+}
+
+// ---- draggable sheet -------------------------------------------------------------------------
+
+class Opener final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class OpenerState final : public State<Opener> {
+ public:
+  BuildContext* ctx = nullptr;
+  Node build(BuildContext& c) override {
+    ctx = &c;
+    return Column({TextField({.label = "Search"}), Text("page")});
+  }
+};
+std::unique_ptr<StateBase> Opener::createState() const { return std::make_unique<OpenerState>(); }
+
+TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
+  Window w(800, 720);
+  w.mount(make<Opener>());
+  auto sheet = showModalBottomSheet<int>(*stateIn<OpenerState>(w).ctx, [](BuildContext&) {
+    return DraggableSheet({.initial = 0.4, .min = 0.2, .max = 0.9, .builder = [](BuildContext&, ScrollController& sc) {
+      std::vector<Node> items;
+      for (int i = 0; i < 40; ++i) items.push_back(Tappable([] {}, SizedBox(std::nullopt, 56, Text("Item " + std::to_string(i)))));
+      return ListView(items, {}, &sc);
+    }});
+  });
+  w.settle();
+  PrimitiveElement* el = primitivesOf(w, PrimitiveKind::DraggableSheet).at(0);
+  GtkWidget* widget = GtkRenderer::widgetOf(*el);
+  EXPECT_NEAR(gtk_widget_get_allocated_height(widget), 0.4 * 720, 2);
+  GtkWidget* scroller = gtk_widget_get_ancestor(findLabel(w.window(), "Item 0"), GTK_TYPE_SCROLLED_WINDOW);
+  GtkAdjustment* content = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+
+  // Below max, the wheel grows the sheet and the content stays at its top.
+  wheel(w.window(), findLabel(w.window(), "Item 1"), GDK_SCROLL_DOWN);
+  w.settle();
+  EXPECT_GT(el->sheetExtent(), 0.4);
+  EXPECT_EQ(gtk_adjustment_get_value(content), 0);
+
+  // Dragged up by its content, it stops at max.
+  Pointer p(w.window());
+  p.press(findLabel(w.window(), "Item 2"));
+  p.moveBy(0, -500, 8);
+  p.release();
+  w.settle();
+  EXPECT_DOUBLE_EQ(el->sheetExtent(), 0.9);
+  EXPECT_NEAR(gtk_widget_get_allocated_height(widget), 0.9 * 720, 2);
+
+  // At max the wheel scrolls the content.
+  wheel(w.window(), findLabel(w.window(), "Item 3"), GDK_SCROLL_DOWN);
+  w.settle();
+  EXPECT_DOUBLE_EQ(el->sheetExtent(), 0.9);
+  EXPECT_GT(gtk_adjustment_get_value(content), 0);
+
+  // Dragged down far, it stops at min.
+  p.press(findLabel(w.window(), "Item 4"));
+  p.moveBy(0, 700, 8);
+  p.release();
+  w.settle();
+  EXPECT_DOUBLE_EQ(el->sheetExtent(), 0.2);
+  Navigator::of(*stateIn<OpenerState>(w).ctx).pop();
+  w.settle();
+  EXPECT_TRUE(sheet.isReady());
+}
+
+// ---- collapsing header -----------------------------------------------------------------------
+
+class Flock final : public StatelessComponent {
+ public:
+  explicit Flock(bool pinned) : pinned(pinned) {}
+  bool pinned;
+  Node build(BuildContext&) const override {
+    return CollapsingHeader({.expandedHeight = 200,
+                             .collapsedHeight = 56,
+                             .pinned = pinned,
+                             .title = Text("Flock"),
+                             .background = Box({.color = 0xFF795548}),
+                             .body = ListBuilder({.itemCount = 100, .itemBuilder = [](BuildContext&, int i) {
+                                                    return SizedBox(std::nullopt, 48, Text("Bird " + std::to_string(i)));
+                                                  }})});
+  }
+};
+
+TEST_F(Gestures, ACollapsingHeaderShrinksAsTheBodyScrollsAndGrowsBack) {
+  struct Case {
+    bool pinned;
+    int collapsed;
+  };
+  for (Case c : {Case{true, 56}, Case{false, 0}}) {
+    SCOPED_TRACE(c.pinned);
+    Window w(400, 600);
+    w.mount(make<Flock>(c.pinned));
+    PrimitiveElement* header = primitivesOf(w, PrimitiveKind::CollapsingHeader).at(0);
+    GtkWidget* background = widgetOfSlot(header, Slot::Background);
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(gtk_widget_get_allocated_height(background), 200);
+
+    wheel(w.window(), findLabel(w.window(), "Bird 2"), GDK_SCROLL_DOWN);
+    w.settle();
+    int part = gtk_widget_get_allocated_height(background);
+    EXPECT_LT(part, 200);
+    EXPECT_GT(part, c.collapsed);
+    EXPECT_GT(header->scrollController()->offset(), 0) << "the header's controller does not follow the body";
+
+    for (int i = 0; i < 15; ++i) wheel(w.window(), findLabel(w.window(), "Flock"), GDK_SCROLL_DOWN);
+    w.settle();
+    EXPECT_LE(gtk_widget_get_allocated_height(background), std::max(c.collapsed, 1));
+    EXPECT_LT(gtk_widget_get_opacity(background), 0.01) << "the background does not fade out";
+
+    header->scrollController()->jumpTo(0);
+    w.settle();
+    EXPECT_EQ(gtk_widget_get_allocated_height(background), 200);
+  }
+}
+
+// ---- focus in modal routes -------------------------------------------------------------------
+
+TEST_F(Gestures, TabStaysInsideAnOpenDialogAndFocusReturnsWhenItCloses) {
+  Window w(800, 600);
+  w.mount(make<Opener>());
+  giveKeyboardFocus(w.window());  // no window manager does it on the test display
+  GtkWidget* search = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
+  gtk_widget_grab_focus(search);
+  auto shown = showDialog<int>(*stateIn<OpenerState>(w).ctx, [](BuildContext& c) {
+    return Dialog({.title = Text("New flock"),
+                   .content = TextField({.label = "Flock name"}),
+                   .actions = {TextButton({.onPressed = [&c] { Navigator::of(c).pop(0); }, .label = "Cancel"}),
+                               FilledButton({.onPressed = [&c] { Navigator::of(c).pop(1); }, .label = "Save"})}});
+  });
+  w.settle();
+  GtkWidget* route = GtkRenderer::widgetOf(*primitivesOf(w, PrimitiveKind::ModalRoute).at(0));
+  auto focus = [&] { return gtk_window_get_focus(GTK_WINDOW(w.window())); };
+  ASSERT_TRUE(focus() && gtk_widget_is_ancestor(focus(), route)) << "focus did not move into the dialog";
+
+  for (auto [key, state] : {std::pair{guint(GDK_KEY_Tab), GdkModifierType(0)},
+                            std::pair{guint(GDK_KEY_ISO_Left_Tab), GDK_SHIFT_MASK}}) {
+    std::set<GtkWidget*> visited;
+    for (int i = 0; i < 7; ++i) {
+      pressKey(w.window(), key, state);
+      ASSERT_TRUE(focus() && gtk_widget_is_ancestor(focus(), route)) << "Tab left the dialog after " << i + 1;
+      visited.insert(focus());
+    }
+    EXPECT_EQ(visited.size(), 3u) << "field, Cancel and Save";
+  }
+
+  pressKey(w.window(), GDK_KEY_Escape);
+  w.settle();
+  ASSERT_TRUE(shown.isReady());
+  EXPECT_EQ(shown.result(), std::nullopt);
+  EXPECT_EQ(focus(), search) << "focus did not return to where it was";
+}
+
+// ---- lazy lists ------------------------------------------------------------------------------
+
+class Ledger final : public StatelessComponent {
+ public:
+  Ledger(ScrollController* controller, int* builds) : controller(controller), builds(builds) {}
+  ScrollController* controller;
+  int* builds;
+  Node build(BuildContext&) const override {
+    return ListBuilder({.controller = controller, .itemCount = 10000, .itemBuilder = [b = builds](BuildContext&, int i) {
+      ++*b;
+      return SizedBox(std::nullopt, 40, Text("Row " + std::to_string(i)));
+    }});
+  }
+};
+
+TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) {
+  Window w(400, 400);
+  ScrollController controller;
+  int builds = 0;
+  w.mount(make<Ledger>(&controller, &builds));
+  PrimitiveElement* list = primitivesOf(w, PrimitiveKind::List).at(0);
+  auto built = [&] { return list->builtItems() - list->firstBuiltItem(); };
+  EXPECT_LE(built(), 30);
+  GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+  auto shown = [&](const std::string& text) {
+    GtkWidget* l = findLabel(w.window(), text);
+    if (!l || !gtk_widget_get_mapped(l)) return false;
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(l, scroller, 0, 0, &x, &y);
+    return y >= 0 && y + gtk_widget_get_allocated_height(l) <= gtk_widget_get_allocated_height(scroller) + 1;
+  };
+
+  // The scrollbar dragged to the end.
+  builds = 0;
+  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+  gtk_adjustment_set_value(v, gtk_adjustment_get_upper(v));
+  iterateUntil([&] {
+    w.settle();
+    return shown("Row 9999");
+  }, 5s);
+  EXPECT_LT(built(), 60) << "built " << list->firstBuiltItem() << ".." << list->builtItems();
+  EXPECT_LT(builds, 100);
+  EXPECT_EQ(findLabel(w.window(), "Row 5000"), nullptr);
+
+  // A controller's jump to the middle.
+  builds = 0;
+  controller.jumpTo(40.0 * 5000);
+  iterateUntil([&] {
+    w.settle();
+    return shown("Row 5000");
+  }, 5s);
+  EXPECT_LT(built(), 60);
+  EXPECT_LT(builds, 100);
+  EXPECT_EQ(findLabel(w.window(), "Row 9999"), nullptr);
+
+  // The wheel scrolls on from there, building the next rows.
+  for (int i = 0; i < 10; ++i) wheel(w.window(), findLabel(w.window(), "Row 5002"), GDK_SCROLL_DOWN);
+  w.settle();
+  EXPECT_GT(controller.offset(), 40.0 * 5000);
+  EXPECT_LT(built(), 60);
+}
+
+}  // namespace
+}  // namespace gtk_tests
