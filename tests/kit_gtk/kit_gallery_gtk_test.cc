@@ -132,6 +132,14 @@ TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
   ASSERT_TRUE(pointOf(w.window(), chip, 8, a.height / 2, x, y));
   Rgb inside = shot.at(x, y);  // left of the label: the chip's white fill
   EXPECT_TRUE(near(inside, {0xFF, 0xFF, 0xFF}, 2)) << rgb(inside);
+  // Progress: orange on a 0xE6DFD4 track.
+  GtkWidget* bar = gtk_tests::findWidget(w.window(), [](GtkWidget* w) { return GTK_IS_PROGRESS_BAR(w); });
+  ASSERT_TRUE(bar);
+  gtk_widget_get_allocation(bar, &a);
+  ASSERT_TRUE(pointOf(w.window(), bar, a.width / 10, a.height / 2, x, y)) << a.width << "x" << a.height;
+  EXPECT_TRUE(near(shot.at(x, y), {0xFF, 0x7A, 0x00}, 4)) << rgb(shot.at(x, y)) << " in " << a.width << "x" << a.height;
+  ASSERT_TRUE(pointOf(w.window(), bar, a.width * 9 / 10, a.height / 2, x, y));
+  EXPECT_TRUE(near(shot.at(x, y), {0xE6, 0xDF, 0xD4}, 4)) << rgb(shot.at(x, y));
 }
 
 TEST(KitGalleryGtk, LoadingSpinnerDrawsARingOfOrangeDots) {
