@@ -70,20 +70,42 @@ class TextHandle final : public Handle {
     GtkLabel* l = GTK_LABEL(label_);
     links_.clear();
     std::string text;
-    PangoAttrList* attrs;
     if (p.spans.empty()) {
       text = p.text;
-      attrs = textAttributes(p.style);
+      // Setting a label's text or attributes throws its layout away and
+      // measures it again, even when nothing changed: a rebuild of a long
+      // list would re-measure every text in it.
+      if (!shownSpans_ && text == shownText_ && p.style == shownStyle_ && shownOnce_) {
+        applyShape(p);
+        return;
+      }
+      PangoAttrList* attrs = textAttributes(p.style);
+      gtk_label_set_text(l, text.c_str());
+      gtk_label_set_attributes(l, attrs);
+      pango_attr_list_unref(attrs);
     } else {
-      attrs = pango_attr_list_new();
+      PangoAttrList* attrs = pango_attr_list_new();
       PangoAttrList* base = textAttributes(p.style);
       pango_attr_list_splice(attrs, base, 0, 0);
       pango_attr_list_unref(base);
       appendSpans(p.spans, p.style, text, attrs, links_);
+      gtk_label_set_text(l, text.c_str());
+      gtk_label_set_attributes(l, attrs);
+      pango_attr_list_unref(attrs);
     }
-    gtk_label_set_text(l, text.c_str());
-    gtk_label_set_attributes(l, attrs);
-    pango_attr_list_unref(attrs);
+    shownOnce_ = true;
+    shownSpans_ = !p.spans.empty();
+    shownText_ = text;
+    shownStyle_ = p.style;
+    applyShape(p);
+  }
+
+ private:
+  // Wrapping, alignment and what assistive technologies hear; GTK ignores
+  // these setters when the value is unchanged.
+  void applyShape(const TextProps& p) {
+    GtkLabel* l = GTK_LABEL(label_);
+    const std::string& text = shownText_;
     bool single = p.maxLines == 1 || !p.softWrap;
     gtk_label_set_line_wrap(l, !single);
     gtk_label_set_line_wrap_mode(l, PANGO_WRAP_WORD_CHAR);
@@ -109,7 +131,6 @@ class TextHandle final : public Handle {
     setAccessibleRole(label_, p.semantics.role == SemanticRole::Header ? ATK_ROLE_HEADING : ATK_ROLE_LABEL);
   }
 
- private:
   gboolean clicked(GdkEventButton* ev) {
     if (links_.empty() || ev->button != 1) return FALSE;
     PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label_));
@@ -134,6 +155,10 @@ class TextHandle final : public Handle {
 
   GtkWidget* label_;
   std::vector<SpanRange> links_;
+  std::string shownText_;
+  TextStyle shownStyle_;
+  bool shownSpans_ = false;
+  bool shownOnce_ = false;
 };
 
 // ---- icon --------------------------------------------------------------------
@@ -143,10 +168,17 @@ class IconHandle final : public Handle {
   IconHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) { setWidget(gtk_label_new(nullptr)); }
   void update() override {
     const auto& p = el->props<IconProps>();
-    setIconLabel(widget(), p.name, p.size, p.color);
+    // Only a changed glyph is set again (setting it re-measures the label).
+    if (!shown_ || shown_->name != p.name || shown_->size != p.size || shown_->color != p.color) {
+      setIconLabel(widget(), p.name, p.size, p.color);
+      shown_ = p;
+    }
     setAccessible(widget(), p.semantics.label, p.semantics.role == SemanticRole::None ? SemanticRole::Image : p.semantics.role);
     if (p.semantics.excluded) setAccessibleRole(widget(), ATK_ROLE_FILLER);
   }
+
+ private:
+  std::optional<IconProps> shown_;
 };
 
 // ---- image ---------------------------------------------------------------------

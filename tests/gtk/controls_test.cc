@@ -4,6 +4,7 @@
 
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
+#include "engine/gtk/icon_font.h"
 #include "engine/testing/finder.h"
 #include "engine/testing/tester.h"
 #include "engine/ui/ui.h"
@@ -352,6 +353,40 @@ TEST(GtkControls, ARebuildThatChangesLabelsKeepsTheWidgetsAndTheirKeyboardFocus)
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(w.window())), button);
     EXPECT_EQ(gtk_widget_get_accessible(button), accessible);
   }
+}
+
+class Counted final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class CountedState final : public State<Counted> {
+ public:
+  int n = 0;
+  Node build(BuildContext&) override {
+    return Column({Text("count " + std::to_string(n)), Text("Flock", {.style = {.fontSize = 18}}), Icon("egg")});
+  }
+};
+std::unique_ptr<StateBase> Counted::createState() const { return std::make_unique<CountedState>(); }
+
+// A rebuild that leaves a text or icon as it was does not make GTK measure it
+// again (its layout object stays); a changed one shows its new text.
+TEST(GtkControls, UnchangedTextsAndIconsAreNotLaidOutAgainOnARebuild) {
+  Window w;
+  w.mount(make<Counted>());
+  GtkWidget* flock = findLabel(w.window(), "Flock");
+  char glyph[8] = {};
+  g_unichar_to_utf8(gtk::iconCodepoint("egg"), glyph);
+  GtkWidget* icon = findLabel(w.window(), glyph);
+  ASSERT_NE(flock, nullptr);
+  ASSERT_NE(icon, nullptr);
+  PangoLayout* flockLayout = gtk_label_get_layout(GTK_LABEL(flock));
+  PangoLayout* iconLayout = gtk_label_get_layout(GTK_LABEL(icon));
+  auto& s = stateIn<CountedState>(w);
+  s.setState([&] { s.n = 1; });
+  w.settle();
+  EXPECT_NE(findLabel(w.window(), "count 1"), nullptr);
+  EXPECT_EQ(gtk_label_get_layout(GTK_LABEL(flock)), flockLayout);
+  EXPECT_EQ(gtk_label_get_layout(GTK_LABEL(icon)), iconLayout);
 }
 
 TEST(GtkControls, AButtonSpeaksItsNewLabelAfterARebuild) {
