@@ -23,15 +23,16 @@ class ExtentIndex {
     if (old == extent) return false;
     if (old < 0) {
       add(i, extent, 1);
-      ++count_;
     } else {
       add(i, extent - old, 0);
     }
     total_ += extent - std::max(0.0, old);
+    sized_ += (extent > 0) - (old > 0);
     known_[size_t(i)] = extent;
     return true;
   }
-  double average(double fallback) const { return count_ > 0 ? total_ / count_ : fallback; }
+  // Items that draw nothing say nothing of the size of the others.
+  double average(double fallback) const { return sized_ > 0 ? total_ / sized_ : fallback; }
   // Start of item i (0 ≤ i ≤ size()).
   double position(int i, double estimate) const {
     double s = 0;
@@ -67,19 +68,19 @@ class ExtentIndex {
     sum_.assign(known_.size() + 1, 0);
     cnt_.assign(known_.size() + 1, 0);
     total_ = 0;
-    count_ = 0;
+    sized_ = 0;
     for (int i = 0; i < size(); ++i) {
       if (known_[size_t(i)] < 0) continue;
       add(i, known_[size_t(i)], 1);
       total_ += known_[size_t(i)];
-      ++count_;
+      sized_ += known_[size_t(i)] > 0;
     }
   }
   std::vector<double> known_;
   std::vector<double> sum_;
   std::vector<int> cnt_;
   double total_ = 0;
-  int count_ = 0;
+  int sized_ = 0;  // measured items larger than nothing
 };
 
 struct Impl {
@@ -167,7 +168,7 @@ void cross_measure(GtkWidget* w, int* min, int* nat) {
   Impl* s = impl_of(w);
   *min = *nat = 0;
   for (GtkWidget* c : s->items) {
-    if (!gtk_widget_get_visible(c)) continue;
+    if (!c || !gtk_widget_get_visible(c)) continue;
     int m = 0, n = 0;
     if (s->spec.horizontal) {
       gtk_widget_get_preferred_height(c, &m, &n);
@@ -232,7 +233,10 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   std::vector<int> extent(s->items.size(), 0);
   for (size_t k = 0; k < s->items.size(); ++k) {
     GtkWidget* c = s->items[k];
-    if (!gtk_widget_get_visible(c)) continue;
+    if (!c || !gtk_widget_get_visible(c)) {
+      s->extents.set(s->first + int(k), 0);  // an item that shows nothing takes no room
+      continue;
+    }
     int m = 0, n = 0;
     if (hor) {
       gtk_widget_get_preferred_width_for_height(c, cross, &m, &n);
@@ -262,7 +266,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   double est = s->estimate();
   for (size_t k = 0; k < s->items.size(); ++k) {
     GtkWidget* c = s->items[k];
-    if (!gtk_widget_get_visible(c)) continue;
+    if (!c || !gtk_widget_get_visible(c)) continue;
     int at = int(std::lround(s->padStart() + s->extents.position(s->first + int(k), est) - value));
     GtkAllocation ca = hor ? GtkAllocation{at, int(pad.top), extent[k], cross}
                            : GtkAllocation{int(pad.left), at, cross, extent[k]};
@@ -289,7 +293,9 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
 
 gboolean lazy_draw(GtkWidget* w, cairo_t* cr) {
   if (!gtk_cairo_should_draw_window(cr, gtk_widget_get_window(w))) return FALSE;
-  for (GtkWidget* c : impl_of(w)->items) gtk_container_propagate_draw(GTK_CONTAINER(w), c, cr);
+  for (GtkWidget* c : impl_of(w)->items) {
+    if (c) gtk_container_propagate_draw(GTK_CONTAINER(w), c, cr);
+  }
   return FALSE;
 }
 
@@ -298,18 +304,21 @@ void lazy_add(GtkContainer* c, GtkWidget* child) {
   gtk_widget_set_parent(child, GTK_WIDGET(c));
 }
 
+// The slot stays (empty), so the items after it keep their indexes.
 void lazy_remove(GtkContainer* c, GtkWidget* child) {
   auto& v = impl_of(GTK_WIDGET(c))->items;
   auto it = std::find(v.begin(), v.end(), child);
   if (it == v.end()) return;
   gtk_widget_unparent(child);
-  v.erase(it);
+  *it = nullptr;
   gtk_widget_queue_resize(GTK_WIDGET(c));
 }
 
 void lazy_forall(GtkContainer* c, gboolean, GtkCallback cb, gpointer data) {
   auto copy = impl_of(GTK_WIDGET(c))->items;  // the callback may remove children
-  for (GtkWidget* child : copy) cb(child, data);
+  for (GtkWidget* child : copy) {
+    if (child) cb(child, data);
+  }
 }
 
 GtkSizeRequestMode lazy_request_mode(GtkWidget* w) {
@@ -380,9 +389,10 @@ void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec) {
 void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items) {
   Impl* s = impl_of(list);
   for (GtkWidget* old : std::vector<GtkWidget*>(s->items)) {
-    if (std::find(items.begin(), items.end(), old) == items.end()) gtk_container_remove(GTK_CONTAINER(list), old);
+    if (old && std::find(items.begin(), items.end(), old) == items.end()) gtk_container_remove(GTK_CONTAINER(list), old);
   }
   for (GtkWidget* c : items) {
+    if (!c) continue;
     GtkWidget* p = gtk_widget_get_parent(c);
     if (p == list) continue;
     if (p) gtk_container_remove(GTK_CONTAINER(p), c);

@@ -29,7 +29,7 @@ struct LazyListSpec {
 // Implements GtkScrollable: put it straight into a GtkScrolledWindow.
 GtkWidget* lazy_list_new();
 void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec);
-// The built items: `items[k]` shows item `first + k`.
+// The built items: `items[k]` shows item `first + k` (null: it shows nothing).
 void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items);
 // Where item `index` starts along the main axis, as the list places it now.
 double lazy_list_item_position(GtkWidget* list, int index);

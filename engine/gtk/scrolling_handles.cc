@@ -142,10 +142,14 @@ class LazyListHandle final : public Handle {
     setAccessibleRole(widget(), ATK_ROLE_LIST);
   }
 
-  void setChildren(const std::vector<RenderChild>& children) override {
+  // One entry per built item, by index: an item that draws nothing (an
+  // empty node, a component that builds nothing) holds its place.
+  void setChildren(const std::vector<RenderChild>&) override {
     std::vector<GtkWidget*> ws;
-    for (const auto& c : children) {
-      if (GtkWidget* w = widgetOf(c.element)) ws.push_back(w);
+    for (const auto& c : el->children()) {
+      if (c.slot != Slot::Children) continue;
+      PrimitiveElement* r = c.element->renderElement();
+      ws.push_back(r ? widgetOf(r) : nullptr);
     }
     lazy_list_set_items(list_, el->firstBuiltItem(), ws);
   }

@@ -380,64 +380,85 @@ TEST_F(Gestures, TabStaysInsideAnOpenDialogAndFocusReturnsWhenItCloses) {
 
 // ---- lazy lists ------------------------------------------------------------------------------
 
+// Rows of 40 (columns of 80 when horizontal); item 9998 shows nothing.
 class Ledger final : public StatelessComponent {
  public:
-  Ledger(ScrollController* controller, int* builds) : controller(controller), builds(builds) {}
+  Ledger(Axis axis, ScrollController* controller, int* builds) : axis(axis), controller(controller), builds(builds) {}
+  Axis axis;
   ScrollController* controller;
   int* builds;
   Node build(BuildContext&) const override {
-    return ListBuilder({.controller = controller, .itemCount = 10000, .itemBuilder = [b = builds](BuildContext&, int i) {
-      ++*b;
-      return SizedBox(std::nullopt, 40, Text("Row " + std::to_string(i)));
-    }});
+    bool vertical = axis == Axis::Vertical;
+    return ListBuilder({.axis = axis, .controller = controller, .itemCount = 10000,
+                        .itemBuilder = [b = builds, vertical](BuildContext&, int i) -> Node {
+                          ++*b;
+                          if (i == 9998) return Node();
+                          Node label = Text("Row " + std::to_string(i));
+                          return vertical ? SizedBox(std::nullopt, 40, label) : SizedBox(80, std::nullopt, label);
+                        }});
   }
 };
 
 TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) {
-  Window w(400, 400);
-  ScrollController controller;
-  int builds = 0;
-  w.mount(make<Ledger>(&controller, &builds));
-  PrimitiveElement* list = primitivesOf(w, PrimitiveKind::List).at(0);
-  auto built = [&] { return list->builtItems() - list->firstBuiltItem(); };
-  EXPECT_LE(built(), 30);
-  GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
-  auto shown = [&](const std::string& text) {
-    GtkWidget* l = findLabel(w.window(), text);
-    if (!l || !gtk_widget_get_mapped(l)) return false;
-    int x = 0, y = 0;
-    gtk_widget_translate_coordinates(l, scroller, 0, 0, &x, &y);
-    return y >= 0 && y + gtk_widget_get_allocated_height(l) <= gtk_widget_get_allocated_height(scroller) + 1;
-  };
+  for (Axis axis : {Axis::Vertical, Axis::Horizontal}) {
+    const bool vertical = axis == Axis::Vertical;
+    const double extent = vertical ? 40 : 80;
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    Window w(400, 400);
+    ScrollController controller;
+    int builds = 0;
+    w.mount(make<Ledger>(axis, &controller, &builds));
+    PrimitiveElement* list = primitivesOf(w, PrimitiveKind::List).at(0);
+    auto built = [&] { return list->builtItems() - list->firstBuiltItem(); };
+    EXPECT_LE(built(), 30);
+    GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+    // Where a row starts along the list, within the viewport.
+    auto at = [&](const std::string& text) -> std::optional<int> {
+      GtkWidget* l = findLabel(w.window(), text);
+      if (!l || !gtk_widget_get_mapped(l)) return std::nullopt;
+      int x = 0, y = 0;
+      gtk_widget_translate_coordinates(l, scroller, 0, 0, &x, &y);
+      int pos = vertical ? y : x;
+      int size = vertical ? gtk_widget_get_allocated_height(l) : gtk_widget_get_allocated_width(l);
+      int view = vertical ? gtk_widget_get_allocated_height(scroller) : gtk_widget_get_allocated_width(scroller);
+      if (pos < 0 || pos + size > view + 1) return std::nullopt;
+      return pos;
+    };
 
-  // The scrollbar dragged to the end.
-  builds = 0;
-  GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
-  gtk_adjustment_set_value(v, gtk_adjustment_get_upper(v));
-  iterateUntil([&] {
+    // The scrollbar dragged to the end.
+    builds = 0;
+    GtkScrolledWindow* sw = GTK_SCROLLED_WINDOW(scroller);
+    GtkAdjustment* a = vertical ? gtk_scrolled_window_get_vadjustment(sw) : gtk_scrolled_window_get_hadjustment(sw);
+    gtk_adjustment_set_value(a, gtk_adjustment_get_upper(a));
+    iterateUntil([&] {
+      w.settle();
+      return at("Row 9999").has_value();
+    }, 5s);
+    EXPECT_LT(built(), 60) << "built " << list->firstBuiltItem() << ".." << list->builtItems();
+    EXPECT_LT(builds, 100);
+    EXPECT_EQ(findLabel(w.window(), "Row 5000"), nullptr);
+    // The empty item keeps its index and takes no room.
+    ASSERT_TRUE(at("Row 9997").has_value());
+    EXPECT_EQ(*at("Row 9999") - *at("Row 9997"), int(extent));
+
+    // A controller's jump to the middle.
+    builds = 0;
+    controller.jumpTo(extent * 5000);
+    iterateUntil([&] {
+      w.settle();
+      return at("Row 5000").has_value();
+    }, 5s);
+    EXPECT_LT(built(), 60);
+    EXPECT_LT(builds, 100);
+    EXPECT_EQ(findLabel(w.window(), "Row 9999"), nullptr);
+
+    // The wheel scrolls on from there.
+    double before = controller.offset();
+    for (int i = 0; i < 10; ++i) wheel(w.window(), findLabel(w.window(), "Row 5002"), vertical ? GDK_SCROLL_DOWN : GDK_SCROLL_RIGHT);
     w.settle();
-    return shown("Row 9999");
-  }, 5s);
-  EXPECT_LT(built(), 60) << "built " << list->firstBuiltItem() << ".." << list->builtItems();
-  EXPECT_LT(builds, 100);
-  EXPECT_EQ(findLabel(w.window(), "Row 5000"), nullptr);
-
-  // A controller's jump to the middle.
-  builds = 0;
-  controller.jumpTo(40.0 * 5000);
-  iterateUntil([&] {
-    w.settle();
-    return shown("Row 5000");
-  }, 5s);
-  EXPECT_LT(built(), 60);
-  EXPECT_LT(builds, 100);
-  EXPECT_EQ(findLabel(w.window(), "Row 9999"), nullptr);
-
-  // The wheel scrolls on from there, building the next rows.
-  for (int i = 0; i < 10; ++i) wheel(w.window(), findLabel(w.window(), "Row 5002"), GDK_SCROLL_DOWN);
-  w.settle();
-  EXPECT_GT(controller.offset(), 40.0 * 5000);
-  EXPECT_LT(built(), 60);
+    EXPECT_GT(controller.offset(), before);
+    EXPECT_LT(built(), 60);
+  }
 }
 
 }  // namespace
