@@ -93,6 +93,7 @@ struct Impl {
   GtkScrollablePolicy policy[2] = {GTK_SCROLL_MINIMUM, GTK_SCROLL_MINIMUM};
   std::pair<int, int> asked{-1, -1};
   bool atEnd = false;  // the user went to the end: stay there while extents settle
+  std::optional<double> wanted;  // an offset asked for beyond what the estimate held
   bool configuring = false;
 
   double estimate() const { return extents.average(spec.itemExtent.value_or(48)); }
@@ -252,6 +253,10 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   double value = main ? gtk_adjustment_get_value(main) : 0;
   double top = std::max(0.0, total - viewport);
   if (s->atEnd) value = top;
+  if (s->wanted) {
+    value = *s->wanted;
+    s->wanted.reset();
+  }
   value = std::clamp(value, 0.0, top);
   s->configuring = true;
   if (main) {
@@ -404,9 +409,18 @@ void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget
   gtk_widget_queue_resize(list);
 }
 
-double lazy_list_item_position(GtkWidget* list, int index) {
+void lazy_list_scroll_to(GtkWidget* list, double offset) {
   Impl* s = impl_of(list);
-  return s->padStart() + s->extents.position(index, s->estimate());
+  GtkAdjustment* a = s->mainAdj();
+  if (!a) return;
+  double top = gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a);
+  // Before the first layout, or past the estimate so far: the next layout
+  // takes it, once the content's extent is known.
+  if (offset > top) {
+    s->wanted = offset;
+    gtk_widget_queue_allocate(list);
+  }
+  gtk_adjustment_set_value(a, std::min(offset, std::max(0.0, top)));
 }
 
 }  // namespace engine::gtk

@@ -31,7 +31,8 @@ GtkWidget* lazy_list_new();
 void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec);
 // The built items: `items[k]` shows item `first + k` (null: it shows nothing).
 void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items);
-// Where item `index` starts along the main axis, as the list places it now.
-double lazy_list_item_position(GtkWidget* list, int index);
+// Scrolls the viewport to `offset` along the main axis (clamped to the
+// content once it is laid out).
+void lazy_list_scroll_to(GtkWidget* list, double offset);
 
 }  // namespace engine::gtk

@@ -154,11 +154,7 @@ class LazyListHandle final : public Handle {
     lazy_list_set_items(list_, el->firstBuiltItem(), ws);
   }
 
-  void scrollTo(double offset) override {
-    GtkAdjustment* a = mainAdjustment();
-    // The far end may lie beyond the estimate the adjustment holds so far.
-    gtk_adjustment_set_value(a, std::min(offset, gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a)));
-  }
+  void scrollTo(double offset) override { lazy_list_scroll_to(list_, offset); }
 
  private:
   GtkAdjustment* mainAdjustment() const {
