@@ -517,7 +517,7 @@ class NavigationHandle final : public Handle {
     box.color = p.background.value_or(el->theme().color(rail_ ? "navigationRail.background" : "navigationBar.background", el->theme().color("surface", colors::white)));
     box.padding = rail_ ? EdgeInsets::symmetric(12, 8) : EdgeInsets::symmetric(8, 12);
     if (rail_) box.width = p.extended ? 256.0 : 80.0;
-    if (!rail_) box.minHeight = 80;
+    if (!rail_) box.minHeight = el->theme().metric("navigationBar.height", 80);
     layout_widget_set_spec(widget(), box);
     rebuild();
   }
