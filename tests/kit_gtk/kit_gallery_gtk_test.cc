@@ -65,6 +65,12 @@ GtkWidget* buttonOf(GtkWidget* window, const std::string& label) {
   return text ? gtk_widget_get_ancestor(text, GTK_TYPE_BUTTON) : nullptr;
 }
 
+GtkWidget* withClass(GtkWidget* window, const char* cssClass) {
+  return gtk_tests::findWidget(window, [&](GtkWidget* w) {
+    return gtk_style_context_has_class(gtk_widget_get_style_context(w), cssClass);
+  });
+}
+
 std::string rgb(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 }  // namespace
@@ -95,6 +101,16 @@ TEST(KitGalleryGtk, DarkGalleryHasNavyPageAndOrangePrimaryButton) {
   ASSERT_TRUE(pointOf(w.window(), chip, a.width / 2, 0, x, y));
   Rgb edge = shot.at(x, y);
   EXPECT_TRUE(near(edge, shot.at(x, y - 3), 6)) << rgb(edge);
+  // The navigation bar on 0x1A1A2E, its selected item on the 0x32FF7A00 indicator.
+  GtkWidget* nav = withClass(w.window(), "qh-navigation-bar");
+  ASSERT_TRUE(pointOf(w.window(), nav, 4, 4, x, y));
+  EXPECT_TRUE(near(shot.at(x, y), {0x1A, 0x1A, 0x2E}, 3)) << rgb(shot.at(x, y));
+  GtkWidget* home = withClass(nav, "qh-selected");
+  ASSERT_TRUE(home);
+  gtk_widget_get_allocation(home, &a);
+  ASSERT_TRUE(pointOf(w.window(), home, 3, a.height / 2, x, y));
+  // 0x32FF7A00 over 0x1A1A2E: (0x3F, 0x2F, 0x24).
+  EXPECT_TRUE(near(shot.at(x, y), {0x3F, 0x2F, 0x24}, 8)) << rgb(shot.at(x, y));
 }
 
 TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {

@@ -80,6 +80,10 @@ std::vector<Node> standardControls() {
            OutlinedButton({.onPressed = [] {}, .label = "Outlined"}), TextButton({.onPressed = [] {}, .label = "Text"})}),
       SizedBox(std::nullopt, 12),
       LinearProgress(0.6),
+      SizedBox(std::nullopt, 12),
+      NavigationBar({.destinations = {{"home", "home", "Home"}, {"storefront", "storefront", "Market"},
+                                      {"person", "person", "Profile"}},
+                     .onSelected = [](int) {}}),
       SizedBox(std::nullopt, 16),
   };
 }
