@@ -581,11 +581,19 @@ class SegmentedHandle final : public Handle {
       Part& part = parts_[i];
       bool selected = el->itemSelected(static_cast<int>(i));
       setClass(part.button, "qh-selected", selected);
-      gtk_widget_set_visible(part.check, selected);
-      if (!s.icon.empty()) setIconLabel(part.icon, s.icon, 18, std::nullopt);
-      gtk_widget_set_visible(part.icon, !s.icon.empty());
-      gtk_label_set_text(GTK_LABEL(part.label), s.label.c_str());
-      gtk_widget_set_visible(part.label, !s.label.empty());
+      // Parts come and go by membership, not visibility, which a container
+      // showing all its descendants would undo.
+      std::vector<GtkWidget*> shown;
+      if (selected) shown.push_back(part.check);
+      if (!s.icon.empty()) {
+        setIconLabel(part.icon, s.icon, 18, std::nullopt);
+        shown.push_back(part.icon);
+      }
+      if (!s.label.empty()) {
+        gtk_label_set_text(GTK_LABEL(part.label), s.label.c_str());
+        shown.push_back(part.label);
+      }
+      setBoxChildren(part.content, shown);
       gtk_widget_set_sensitive(part.button, s.enabled);
       setAccessible(part.button, s.label, SemanticRole::Button);
     }
@@ -594,6 +602,7 @@ class SegmentedHandle final : public Handle {
  private:
   struct Part {
     GtkWidget* button;
+    GtkWidget* content;
     GtkWidget* check;
     GtkWidget* icon;
     GtkWidget* label;
@@ -603,14 +612,13 @@ class SegmentedHandle final : public Handle {
     Part part;
     part.button = owned(this, gtk_button_new());
     addClass(part.button, "qh-segment");
-    GtkWidget* content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
-    part.check = iconLabel("check", 18);
-    part.icon = iconLabel("", 18);
-    part.label = textLabel("");
-    for (GtkWidget* w : {part.check, part.icon, part.label}) gtk_container_add(GTK_CONTAINER(content), w);
-    gtk_widget_set_halign(content, GTK_ALIGN_CENTER);
-    gtk_widget_show(content);
-    gtk_container_add(GTK_CONTAINER(part.button), content);
+    part.content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    part.check = owned(this, iconLabel("check", 18));
+    part.icon = owned(this, iconLabel("", 18));
+    part.label = owned(this, textLabel(""));
+    gtk_widget_set_halign(part.content, GTK_ALIGN_CENTER);
+    gtk_widget_show(part.content);
+    gtk_container_add(GTK_CONTAINER(part.button), part.content);
     g_object_set_data(G_OBJECT(part.button), "qh-index", GINT_TO_POINTER(index));
     connect(part.button, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
               h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
@@ -812,6 +820,7 @@ class StepperHandle final : public Handle {
   struct Head {
     GtkWidget* button;
     GtkWidget* mark;
+    GtkWidget* texts;
     GtkWidget* title;
     GtkWidget* subtitle;
   };
@@ -823,14 +832,14 @@ class StepperHandle final : public Handle {
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
     h.mark = iconLabel("", 24);
     gtk_container_add(GTK_CONTAINER(row), h.mark);
-    GtkWidget* texts = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    h.texts = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    GtkWidget* texts = h.texts;
     h.title = textLabel("");
     gtk_label_set_xalign(GTK_LABEL(h.title), 0);
     gtk_container_add(GTK_CONTAINER(texts), h.title);
-    h.subtitle = textLabel("");
+    h.subtitle = owned(this, textLabel(""));
     gtk_label_set_xalign(GTK_LABEL(h.subtitle), 0);
     addClass(h.subtitle, "qh-field-helper");
-    gtk_container_add(GTK_CONTAINER(texts), h.subtitle);
     gtk_container_add(GTK_CONTAINER(row), texts);
     gtk_container_add(GTK_CONTAINER(h.button), row);
     gtk_widget_show_all(h.button);
@@ -859,7 +868,11 @@ class StepperHandle final : public Handle {
       setIconLabel(h.mark, mark, 24, std::nullopt);
       gtk_label_set_text(GTK_LABEL(h.title), (std::to_string(i + 1) + ". " + s.title).c_str());
       gtk_label_set_text(GTK_LABEL(h.subtitle), s.subtitle.c_str());
-      gtk_widget_set_visible(h.subtitle, !s.subtitle.empty());
+      if (s.subtitle.empty()) {
+        setBoxChildren(h.texts, {h.title});
+      } else {
+        setBoxChildren(h.texts, {h.title, h.subtitle});
+      }
       gtk_widget_set_sensitive(h.button, s.state != StepState::Disabled);
       parts.push_back(h.button);
       if (static_cast<int>(i) == shown) {

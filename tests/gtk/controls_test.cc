@@ -322,6 +322,8 @@ class RelabelledState final : public State<Relabelled> {
                   .label = "Breed " + k}),
         Chip({.variant = ChipVariant::Filter, .label = "Layers " + k, .selected = n % 2 == 1, .onSelected = [](bool) {}}),
         Segmented({.segments = {{"7d " + k}, {"30d " + k}}, .selected = {n % 2}, .onChanged = [](std::vector<int>) {}}),
+        Stepper({.steps = {{.title = "Flock"}, {.title = "Feed", .subtitle = "Daily ration " + k}}, .current = n % 2,
+                 .onContinue = [] {}, .continueLabel = "Next " + k}),
     });
   }
 };
@@ -333,7 +335,8 @@ TEST(GtkControls, ARebuildThatChangesLabelsKeepsTheWidgetsAndTheirKeyboardFocus)
     const char* after;  // a label inside the same focusable widget afterwards
   };
   const Case cases[] = {
-      {"Save 0", "Save 1"}, {"Kuroiler 0", "Broiler 1"}, {"Layers 0", "Layers 1"}, {"7d 0", "7d 1"}};
+      {"Save 0", "Save 1"}, {"Kuroiler 0", "Broiler 1"}, {"Layers 0", "Layers 1"}, {"7d 0", "7d 1"},
+      {"Next 0", "Next 1"},     {"2. Feed", "2. Feed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     Window w;
@@ -349,7 +352,9 @@ TEST(GtkControls, ARebuildThatChangesLabelsKeepsTheWidgetsAndTheirKeyboardFocus)
     s.setState([&] { s.n = 1; });
     w.settle();
     EXPECT_EQ(buttonWithLabel(w.window(), c.after), button) << "made anew";
-    EXPECT_EQ(findLabel(w.window(), c.before), nullptr);
+    if (std::string(c.before) != c.after) {
+      EXPECT_EQ(findLabel(w.window(), c.before), nullptr);
+    }
     EXPECT_EQ(gtk_window_get_focus(GTK_WINDOW(w.window())), button);
     EXPECT_EQ(gtk_widget_get_accessible(button), accessible);
   }
