@@ -326,6 +326,24 @@ void lazy_forall(GtkContainer* c, gboolean, GtkCallback cb, gpointer data) {
   }
 }
 
+// Tab onto an item at the viewport's edge brings it into view, which builds
+// the items beyond it, so the keyboard walks the whole list.
+void lazy_set_focus_child(GtkContainer* c, GtkWidget* child) {
+  GTK_CONTAINER_CLASS(qh_lazy_list_parent_class)->set_focus_child(c, child);
+  Impl* s = impl_of(GTK_WIDGET(c));
+  GtkAdjustment* a = s->mainAdj();
+  if (!child || !a) return;
+  GtkAllocation ca;
+  gtk_widget_get_allocation(child, &ca);
+  double start = s->spec.horizontal ? ca.x : ca.y, size = s->spec.horizontal ? ca.width : ca.height;
+  double page = gtk_adjustment_get_page_size(a), value = gtk_adjustment_get_value(a);
+  if (start < 0) {
+    gtk_adjustment_set_value(a, value + start);
+  } else if (start + size > page) {
+    gtk_adjustment_set_value(a, value + std::min(start, start + size - page));
+  }
+}
+
 GtkSizeRequestMode lazy_request_mode(GtkWidget* w) {
   return impl_of(w)->spec.horizontal ? GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT : GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH;
 }
@@ -368,6 +386,7 @@ void qh_lazy_list_class_init(LazyListClass* klass) {
   cc->add = lazy_add;
   cc->remove = lazy_remove;
   cc->forall = lazy_forall;
+  cc->set_focus_child = lazy_set_focus_child;
   gtk_widget_class_set_css_name(wc, "qh-lazy-list");
 }
 

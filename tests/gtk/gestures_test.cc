@@ -461,5 +461,37 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
   }
 }
 
+class Buttons final : public StatelessComponent {
+ public:
+  Node build(BuildContext&) const override {
+    return ListBuilder({.itemCount = 10000, .itemBuilder = [](BuildContext&, int i) {
+      return SizedBox(std::nullopt, 40, TextButton({.onPressed = [] {}, .label = "Row " + std::to_string(i)}));
+    }});
+  }
+};
+
+TEST_F(Gestures, TabWalksALazyListPastItsFirstScreen) {
+  Window w(400, 400);
+  w.mount(make<Buttons>());
+  giveKeyboardFocus(w.window());
+  GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+  for (int i = 0; i < 45; ++i) {
+    pressKey(w.window(), GDK_KEY_Tab);
+    w.settle();
+  }
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(w.window()));
+  ASSERT_NE(focus, nullptr);
+  GtkWidget* label = findWidget(focus, [](GtkWidget* x) { return GTK_IS_LABEL(x); });
+  ASSERT_NE(label, nullptr);
+  // Each Tab moved one row on (the first may land on row 0 or row 1).
+  int row = std::atoi(gtk_label_get_text(GTK_LABEL(label)) + 4);
+  EXPECT_GE(row, 44);
+  EXPECT_LE(row, 45);
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(focus, scroller, 0, 0, &x, &y);
+  EXPECT_GE(y, 0);
+  EXPECT_LE(y + gtk_widget_get_allocated_height(focus), gtk_widget_get_allocated_height(scroller));
+}
+
 }  // namespace
 }  // namespace gtk_tests
