@@ -22,9 +22,9 @@ bool showsGallery(std::vector<std::string> arguments) {
   Tester tester;
   tester.mount(make<platform::ProviderScope>(container, make<hub::QuorvelHubApp>()));
   tester.pump();
-  // The gallery shows both themes side by side.
+  // The gallery in the app's current theme (dark until the mode is read).
   int headers = tester.count(byText("Component kit"));
-  EXPECT_TRUE(headers == 0 || headers == 2) << headers;
+  EXPECT_LE(headers, 1);
   bool shown = headers > 0;
   tester.mount(SizedBox(0, 0));
   return shown;
