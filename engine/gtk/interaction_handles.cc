@@ -210,7 +210,6 @@ class Slide {
     if (tick_) gtk_widget_remove_tick_callback(widget_, tick_);
     tick_ = 0;
   }
-  bool running() const { return tick_ != 0; }
 
  private:
   static constexpr double kDurationUs = 200'000;
@@ -250,7 +249,6 @@ class DismissibleHandle final : public Handle {
             }));
     connect(drag, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, DismissibleHandle* h) { h->released(); }));
   }
-  ~DismissibleHandle() override { *alive_ = false; }
 
   void update() override {
     // Rebuilt with the item still here after it went: it is shown again.
@@ -373,7 +371,7 @@ class DismissibleHandle final : public Handle {
   double offset_ = 0;
   double base_ = 0;  // the offset when the press came
   Slide slide_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // expires with the handle
 };
 
 class DragTargetHandle;
@@ -437,9 +435,9 @@ class DraggableHandle final : public Handle {
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag_), 0);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag_), GTK_PHASE_CAPTURE);
     keep(G_OBJECT(drag_));
-    hold_ = gtk_gesture_long_press_new(box);
-    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(hold_), GTK_PHASE_CAPTURE);
-    keep(G_OBJECT(hold_));
+    GtkGesture* hold = gtk_gesture_long_press_new(box);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(hold), GTK_PHASE_CAPTURE);
+    keep(G_OBJECT(hold));
     connect(drag_, "drag-begin", QH_CB(+[](GtkGestureDrag* g, double x, double y, DraggableHandle* h) {
               h->pressed(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(g)), x, y);
             }));
@@ -447,7 +445,7 @@ class DraggableHandle final : public Handle {
               h->moved(dx, dy);
             }));
     connect(drag_, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, DraggableHandle* h) { h->released(); }));
-    connect(hold_, "pressed", QH_CB(+[](GtkGestureLongPress*, double, double, DraggableHandle* h) {
+    connect(hold, "pressed", QH_CB(+[](GtkGestureLongPress*, double, double, DraggableHandle* h) {
               if (h->el->props<DraggableProps>().longPress && h->button_ == 1 && !h->active_) h->begin();
             }));
   }
@@ -535,7 +533,6 @@ class DraggableHandle final : public Handle {
   }
 
   GtkGesture* drag_;
-  GtkGesture* hold_;
   GtkWidget* feedback_ = nullptr;
   guint button_ = 0;
   bool active_ = false;

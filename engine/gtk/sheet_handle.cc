@@ -14,7 +14,7 @@ namespace engine::gtk {
 namespace {
 
 constexpr double kSlop = 8;
-// A wheel step past the top of the content shrinks the sheet by this share.
+// A wheel step up at the top of the content shrinks the sheet by this share.
 constexpr double kShrinkStep = 0.1;
 
 GtkWidget* findScroller(GtkWidget* w) {
@@ -123,9 +123,19 @@ class SheetHandle final : public Handle {
     watched_ = a;
     if (!a) return;
     connect(a, "value-changed", QH_CB(+[](GtkAdjustment* adj, SheetHandle* h) { h->contentScrolled(adj); }));
-    connect(scroller, "edge-overshot", QH_CB(+[](GtkScrolledWindow* sw, GtkPositionType pos, SheetHandle* h) {
-              if (pos != GTK_POS_TOP || gtk_scrolled_window_get_vadjustment(sw) != h->watched_) return;
-              h->el->sheetExtentChanged(h->el->sheetExtent() - kShrinkStep);
+    // Seen before the scroller's own handling: up at the content's top.
+    connect(scroller, "scroll-event", QH_CB(+[](GtkWidget* sw, GdkEventScroll* ev, SheetHandle* h) -> gboolean {
+              GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(sw));
+              if (adj != h->watched_ || gtk_adjustment_get_value(adj) > 0) return FALSE;
+              double step = 0;
+              if (ev->direction == GDK_SCROLL_UP) {
+                step = kShrinkStep;
+              } else if (ev->direction == GDK_SCROLL_SMOOTH && ev->delta_y < 0) {
+                step = -ev->delta_y * kShrinkStep;
+              }
+              if (step == 0 || h->el->sheetExtent() <= h->props().min) return FALSE;
+              h->el->sheetExtentChanged(h->el->sheetExtent() - step);
+              return TRUE;
             }));
   }
 

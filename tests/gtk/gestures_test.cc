@@ -280,6 +280,12 @@ TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
   EXPECT_DOUBLE_EQ(el->sheetExtent(), 0.9);
   EXPECT_GT(gtk_adjustment_get_value(content), 0);
 
+  // Scrolled back past the content's top, it shrinks.
+  for (int i = 0; i < 4; ++i) wheel(w.window(), findLabel(w.window(), "Item 3"), GDK_SCROLL_UP);
+  w.settle();
+  EXPECT_EQ(gtk_adjustment_get_value(content), 0);
+  EXPECT_LT(el->sheetExtent(), 0.9);
+
   // Dragged down far, it stops at min.
   p.press(findLabel(w.window(), "Item 4"));
   p.moveBy(0, 700, 8);
