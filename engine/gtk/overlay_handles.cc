@@ -4,6 +4,7 @@
 
 #include "engine/gtk/handle.h"
 #include "engine/gtk/pointer_layer.h"
+#include "engine/gtk/sheet_handle.h"
 #include "engine/ui/overlay.h"
 
 namespace engine::gtk {
@@ -148,6 +149,15 @@ class ModalRouteHandle final : public Handle {
         addClass(handleBar_, "qh-drag-handle");
         gtk_widget_set_halign(handleBar_, GTK_ALIGN_CENTER);
         gtk_widget_set_size_request(handleBar_, 32, 4);
+        // The grip is the band around the bar, not just its four pixels.
+        grip_ = gtk_event_box_new();
+        gtk_event_box_set_visible_window(GTK_EVENT_BOX(grip_), FALSE);
+        gtk_widget_add_events(grip_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
+        gtk_widget_set_margin_top(handleBar_, 6);
+        gtk_widget_set_margin_bottom(handleBar_, 6);
+        gtk_container_add(GTK_CONTAINER(grip_), handleBar_);
+        gtk_widget_show_all(grip_);
+        keep(G_OBJECT(g_object_ref_sink(grip_)));
         LayoutSpec limit;
         limit.kind = LayoutKind::Box;
         limit.width = 640;  // as wide as the window allows, up to this
@@ -159,9 +169,16 @@ class ModalRouteHandle final : public Handle {
         keep(G_OBJECT(sheetLimit_));
       }
       std::vector<GtkWidget*> parts;
-      if (p.showDragHandle) parts.push_back(handleBar_);
+      if (p.showDragHandle) parts.push_back(grip_);
       parts.push_back(content_);
       setBoxChildren(sheet_, parts, true);
+      // A draggable sheet is dragged by the grip too.
+      for (const auto& c : el->children()) {
+        PrimitiveElement* r = c.slot == Slot::Child ? c.element->renderElement() : nullptr;
+        if (r && r->primitiveKind() == PrimitiveKind::DraggableSheet) {
+          if (Handle* sh = handleOf(r)) addSheetGrip(*sh, grip_);
+        }
+      }
       layout_widget_set_children(placer_, {sheetLimit_});
     } else if (p.kind == ModalKind::Menu) {
       if (!menuSlot_) {
@@ -218,13 +235,15 @@ class ModalRouteHandle final : public Handle {
     if (ev->button != 1) return FALSE;
     // A release inside the content (from any of its windows) is not a tap on
     // the barrier; the event's coordinates are those of its own window.
+    // The surface is the dialog, or the whole sheet with its grip.
+    GtkWidget* surface = el->props<ModalRouteProps>().kind == ModalKind::BottomSheet && sheet_ ? sheet_ : content_;
     GtkWidget* target = gtk_get_event_widget(reinterpret_cast<GdkEvent*>(ev));
-    if (content_ && target && (target == content_ || gtk_widget_is_ancestor(target, content_))) return TRUE;
-    if (content_ && gtk_widget_get_mapped(content_) && target == widget()) {
+    if (surface && target && (target == surface || gtk_widget_is_ancestor(target, surface))) return TRUE;
+    if (surface && gtk_widget_get_mapped(surface) && target == widget()) {
       int x = 0, y = 0;
-      gtk_widget_translate_coordinates(widget(), content_, static_cast<int>(ev->x), static_cast<int>(ev->y), &x, &y);
+      gtk_widget_translate_coordinates(widget(), surface, static_cast<int>(ev->x), static_cast<int>(ev->y), &x, &y);
       GtkAllocation a;
-      gtk_widget_get_allocation(content_, &a);
+      gtk_widget_get_allocation(surface, &a);
       if (x >= 0 && y >= 0 && x < a.width && y < a.height) return TRUE;  // inside the dialog: not the barrier
     }
     el->barrierTapped();
@@ -283,6 +302,7 @@ class ModalRouteHandle final : public Handle {
   GtkWidget* sheet_ = nullptr;
   GtkWidget* sheetLimit_ = nullptr;
   GtkWidget* handleBar_ = nullptr;
+  GtkWidget* grip_ = nullptr;
   GtkWidget* menuSlot_ = nullptr;
   guint focusIdle_ = 0;
   bool focused_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/gtk/sheet_handle.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/primitives/chrome.h"
@@ -49,19 +50,8 @@ class SheetHandle final : public Handle {
     gtk_container_add(GTK_CONTAINER(box), inner_);
     setWidget(box);
     addClass(box, "qh-draggable-sheet");
-    // Capture phase: the sheet is dragged by its content too, whatever takes clicks there.
-    GtkGesture* drag = gtk_gesture_drag_new(box);
-    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag), GTK_PHASE_CAPTURE);
-    keep(G_OBJECT(drag));
-    connect(drag, "drag-begin", QH_CB(+[](GtkGestureDrag*, double, double, SheetHandle* h) {
-              h->startY_ = pointerRootY();
-              h->startExtent_ = h->el->sheetExtent();
-              h->dragging_ = false;
-            }));
-    connect(drag, "drag-update", QH_CB(+[](GtkGestureDrag* g, double dx, double dy, SheetHandle* h) {
-              h->moved(GTK_GESTURE(g), dx, dy);
-            }));
-    connect(drag, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, SheetHandle* h) { h->released(); }));
+    // The sheet is dragged by its content too, whatever takes clicks there.
+    addGrip(box);
     // The height follows the window the sheet is shown in.
     connect(box, "hierarchy-changed", QH_CB(+[](GtkWidget* w, GtkWidget*, SheetHandle* h) {
               GtkWidget* top = gtk_widget_get_toplevel(w);
@@ -73,6 +63,23 @@ class SheetHandle final : public Handle {
               }
               h->update();
             }));
+  }
+
+  void addGrip(GtkWidget* grip) {
+    if (std::find(grips_.begin(), grips_.end(), grip) != grips_.end()) return;
+    grips_.push_back(grip);
+    GtkGesture* drag = gtk_gesture_drag_new(grip);
+    gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag), GTK_PHASE_CAPTURE);
+    keep(G_OBJECT(drag));
+    connect(drag, "drag-begin", QH_CB(+[](GtkGestureDrag*, double, double, SheetHandle* h) {
+              h->startY_ = pointerRootY();
+              h->startExtent_ = h->el->sheetExtent();
+              h->dragging_ = false;
+            }));
+    connect(drag, "drag-update", QH_CB(+[](GtkGestureDrag* g, double dx, double dy, SheetHandle* h) {
+              h->moved(GTK_GESTURE(g), dx, dy);
+            }));
+    connect(drag, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, SheetHandle* h) { h->released(); }));
   }
 
   void update() override {
@@ -155,6 +162,7 @@ class SheetHandle final : public Handle {
   GtkWidget* inner_;
   GtkAdjustment* watched_ = nullptr;
   GtkWidget* window_ = nullptr;
+  std::vector<GtkWidget*> grips_;
   double startY_ = 0;
   double startExtent_ = 0;
   bool dragging_ = false;
@@ -165,6 +173,10 @@ class SheetHandle final : public Handle {
 
 std::unique_ptr<Handle> makeSheetHandle(PrimitiveElement& e, RendererContext& c) {
   return std::make_unique<SheetHandle>(e, c);
+}
+
+void addSheetGrip(Handle& sheet, GtkWidget* grip) {
+  if (auto* h = dynamic_cast<SheetHandle*>(&sheet)) h->addGrip(grip);
 }
 
 }  // namespace engine::gtk

@@ -265,8 +265,21 @@ TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
   EXPECT_GT(el->sheetExtent(), 0.4);
   EXPECT_EQ(gtk_adjustment_get_value(content), 0);
 
-  // Dragged up by its content, it stops at max.
+  // Dragged by the grip above it.
   Pointer p(w.window());
+  GtkWidget* bar = findWidget(w.window(), [](GtkWidget* x) {
+    return gtk_style_context_has_class(gtk_widget_get_style_context(x), "qh-drag-handle");
+  });
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(gtk_widget_get_mapped(bar)) << "the grip is not shown";
+  double before = el->sheetExtent();
+  p.press(gtk_widget_get_parent(bar));
+  p.moveBy(0, -72, 4);
+  p.release();
+  w.settle();
+  EXPECT_NEAR(el->sheetExtent(), before + 0.1, 0.01);
+
+  // Dragged up by its content, it stops at max.
   p.press(findLabel(w.window(), "Item 2"));
   p.moveBy(0, -500, 8);
   p.release();
@@ -292,9 +305,14 @@ TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
   p.release();
   w.settle();
   EXPECT_DOUBLE_EQ(el->sheetExtent(), 0.2);
-  Navigator::of(*stateIn<OpenerState>(w).ctx).pop();
+  EXPECT_FALSE(sheet.isReady()) << "a drag on the sheet was taken for a tap on the barrier";
+
+  // A click above the sheet is on the barrier.
+  p.press(GtkRenderer::widgetOf(*primitivesOf(w, PrimitiveKind::ModalRoute).at(0)), 400, 20);
+  p.release();
   w.settle();
-  EXPECT_TRUE(sheet.isReady());
+  ASSERT_TRUE(sheet.isReady());
+  EXPECT_EQ(sheet.result(), std::nullopt);
 }
 
 // ---- collapsing header -----------------------------------------------------------------------
