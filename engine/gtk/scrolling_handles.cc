@@ -212,6 +212,15 @@ class RefreshHandle final : public Handle {
       connect(scroller, "edge-overshot", QH_CB(+[](GtkScrolledWindow*, GtkPositionType pos, RefreshHandle* h) {
                 if (pos == GTK_POS_TOP && !h->el->refreshing()) h->el->refreshRequested();
               }));
+      // The scroller reports overshoot for kinetic (touchpad) scrolling only;
+      // a wheel turned up while already at the top is the mouse's overscroll.
+      connect(scroller, "scroll-event", QH_CB(+[](GtkWidget* sw, GdkEventScroll* ev, RefreshHandle* h) -> gboolean {
+                if (sw != h->watched_) return FALSE;
+                bool up = ev->direction == GDK_SCROLL_UP || (ev->direction == GDK_SCROLL_SMOOTH && ev->delta_y < 0);
+                GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(sw));
+                if (up && gtk_adjustment_get_value(a) <= 0 && !h->el->refreshing()) h->el->refreshRequested();
+                return FALSE;
+              }));
     }
   }
 

@@ -315,6 +315,40 @@ TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
   EXPECT_EQ(sheet.result(), std::nullopt);
 }
 
+// ---- pull to refresh -------------------------------------------------------------------------
+
+class Feed final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class FeedState final : public State<Feed> {
+ public:
+  int refreshes = 0;
+  Node build(BuildContext&) override {
+    std::vector<Node> rows;
+    for (int i = 0; i < 30; ++i) rows.push_back(SizedBox(std::nullopt, 48, Text("Post " + std::to_string(i))));
+    return Refresh({.onRefresh = [this]() -> Task<void> {
+                      ++refreshes;
+                      co_return;
+                    }},
+                   ListView(rows));
+  }
+};
+std::unique_ptr<StateBase> Feed::createState() const { return std::make_unique<FeedState>(); }
+
+TEST_F(Gestures, TheWheelTurnedUpAtTheTopRefreshesAndNowhereElse) {
+  Window w(400, 400);
+  w.mount(make<Feed>());
+  auto& s = stateIn<FeedState>(w);
+  wheel(w.window(), findLabel(w.window(), "Post 2"), GDK_SCROLL_DOWN);
+  wheel(w.window(), findLabel(w.window(), "Post 4"), GDK_SCROLL_UP);  // back up to the top: no refresh yet
+  w.settle();
+  EXPECT_EQ(s.refreshes, 0);
+  wheel(w.window(), findLabel(w.window(), "Post 2"), GDK_SCROLL_UP);
+  w.settle();
+  EXPECT_EQ(s.refreshes, 1);
+}
+
 // ---- collapsing header -----------------------------------------------------------------------
 
 class Flock final : public StatelessComponent {
