@@ -495,6 +495,7 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
     EXPECT_LT(built(), 60) << "built " << list->firstBuiltItem() << ".." << list->builtItems();
     EXPECT_LT(builds, 100);
     EXPECT_EQ(findLabel(w.window(), "Row 5000"), nullptr);
+    EXPECT_TRUE(w.screenshot(scratchPath(vertical ? "lazy_list_end.png" : "lazy_row_end.png")));
     // The empty item keeps its index and takes no room.
     ASSERT_TRUE(at("Row 9997").has_value());
     EXPECT_EQ(*at("Row 9999") - *at("Row 9997"), int(extent));
