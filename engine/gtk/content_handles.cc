@@ -215,8 +215,8 @@ class ImageHandle final : public Handle {
               h->paint(w, cr);
               return TRUE;
             }));
-    // The engine reports children only when there are some: an image
-    // without placeholder or error node is drawn all the same.
+    // The picture's box is in place from the start, so an image without a
+    // placeholder keeps its room while it loads.
     show();
   }
   ~ImageHandle() override {
