@@ -184,7 +184,7 @@ class ButtonHandle final : public Handle {
       kids.push_back(child_);
     } else if (!p.label.empty()) {
       if (!label_) label_ = owned(this, textLabel(p.label));
-      gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
+      if (p.label != gtk_label_get_text(GTK_LABEL(label_))) gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
       kids.push_back(label_);
     }
     setBoxChildren(content_, kids);
