@@ -33,6 +33,20 @@ GtkWidget* owned(Handle* h, GtkWidget* w) {
   return w;
 }
 
+// A label told its text throws its layout away and is measured again, even
+// for the same text: tell it only what changed.
+void setLabelText(GtkWidget* label, const std::string& text) {
+  if (text != gtk_label_get_text(GTK_LABEL(label))) gtk_label_set_text(GTK_LABEL(label), text.c_str());
+}
+
+// The same for an icon glyph (in the label's own colour).
+void setIcon(GtkWidget* label, const std::string& name, double size) {
+  int w = 0, h = 0;
+  gtk_widget_get_size_request(label, &w, &h);
+  if (w == static_cast<int>(size) && iconText(name) == gtk_label_get_text(GTK_LABEL(label))) return;
+  setIconLabel(label, name, size, std::nullopt);
+}
+
 // GtkButton makes a new label child whenever its label is set, even to the
 // same text: set it only when it changes.
 void setButtonLabel(GtkWidget* button, const std::string& label) {
@@ -176,7 +190,7 @@ class ButtonHandle final : public Handle {
       if (!icon_) {
         icon_ = owned(this, iconLabel(p.icon, size));
       } else {
-        setIconLabel(icon_, p.icon, size, std::nullopt);
+        setIcon(icon_, p.icon, size);
       }
       kids.push_back(icon_);
     }
@@ -184,7 +198,7 @@ class ButtonHandle final : public Handle {
       kids.push_back(child_);
     } else if (!p.label.empty()) {
       if (!label_) label_ = owned(this, textLabel(p.label));
-      if (p.label != gtk_label_get_text(GTK_LABEL(label_))) gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
+      setLabelText(label_, p.label);
       kids.push_back(label_);
     }
     setBoxChildren(content_, kids);
@@ -287,14 +301,14 @@ class TextFieldHandle final : public Handle {
 
   void update() override {
     const auto& p = el->props<TextFieldProps>();
-    gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
+    setLabelText(label_, p.label);
     std::optional<std::string> error = el->shownError();
-    gtk_label_set_text(GTK_LABEL(helper_), error ? error->c_str() : p.helper.c_str());
+    setLabelText(helper_, error ? *error : p.helper);
     setClass(helper_, "qh-field-error", error.has_value());
     setClass(helper_, "qh-field-helper", !error.has_value());
     setClass(input_, "qh-error", error.has_value());
     std::string counter = el->counterText();
-    gtk_label_set_text(GTK_LABEL(counter_), counter.c_str());
+    setLabelText(counter_, counter);
     gtk_widget_set_sensitive(input_, p.enabled);
     if (multiline_) {
       gtk_text_view_set_editable(GTK_TEXT_VIEW(input_), !p.readOnly);
@@ -349,9 +363,9 @@ class TextFieldHandle final : public Handle {
         g_object_ref_sink(slot);
         keep(G_OBJECT(slot));
       } else if (icon) {
-        setIconLabel(slot, text, 24, std::nullopt);
+        setIcon(slot, text, 24);
       } else {
-        gtk_label_set_text(GTK_LABEL(slot), text.c_str());
+        setLabelText(slot, text);
       }
       kids.push_back(slot);
     };
@@ -535,7 +549,7 @@ class ToggleHandle final : public Handle {
     if (GTK_IS_SWITCH(toggle_)) {
       gtk_switch_set_active(GTK_SWITCH(toggle_), on);
       gtk_switch_set_state(GTK_SWITCH(toggle_), on);
-      gtk_label_set_text(GTK_LABEL(switchLabel_), label.c_str());
+      setLabelText(switchLabel_, label);
       gtk_widget_set_visible(switchLabel_, !label.empty());
     } else {
       setButtonLabel(toggle_, label);
@@ -586,11 +600,11 @@ class SegmentedHandle final : public Handle {
       std::vector<GtkWidget*> shown;
       if (selected) shown.push_back(part.check);
       if (!s.icon.empty()) {
-        setIconLabel(part.icon, s.icon, 18, std::nullopt);
+        setIcon(part.icon, s.icon, 18);
         shown.push_back(part.icon);
       }
       if (!s.label.empty()) {
-        gtk_label_set_text(GTK_LABEL(part.label), s.label.c_str());
+        setLabelText(part.label, s.label);
         shown.push_back(part.label);
       }
       setBoxChildren(part.content, shown);
@@ -666,15 +680,19 @@ class ChipHandle final : public Handle {
     if (avatar_) parts.push_back(avatar_);
     const std::string lead = p.variant == ChipVariant::Filter && p.selected ? "check" : p.icon;
     if (!lead.empty()) {
-      setIconLabel(lead_, lead, 18, std::nullopt);
+      setIcon(lead_, lead, 18);
       parts.push_back(lead_);
     }
-    gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
-    TextStyle style;
-    style.color = p.labelColor;
-    PangoAttrList* a = textAttributes(style);
-    gtk_label_set_attributes(GTK_LABEL(label_), a);
-    pango_attr_list_unref(a);
+    setLabelText(label_, p.label);
+    if (!colored_ || p.labelColor != labelColor_) {
+      colored_ = true;
+      labelColor_ = p.labelColor;
+      TextStyle style;
+      style.color = p.labelColor;
+      PangoAttrList* a = textAttributes(style);
+      gtk_label_set_attributes(GTK_LABEL(label_), a);
+      pango_attr_list_unref(a);
+    }
     parts.push_back(label_);
     if (p.onDeleted) parts.push_back(remove_);
     setBoxChildren(content_, parts);
@@ -688,6 +706,8 @@ class ChipHandle final : public Handle {
   GtkWidget* label_;
   GtkWidget* remove_;
   GtkWidget* avatar_ = nullptr;
+  std::optional<Color> labelColor_;
+  bool colored_ = false;
 };
 
 // A drop-down is a field that opens the engine's menu of its items.
@@ -724,10 +744,10 @@ class DropdownHandle final : public Handle {
   void update() override {
     const auto& p = el->props<DropdownProps>();
     bool valid = p.selected >= 0 && static_cast<size_t>(p.selected) < p.items.size();
-    gtk_label_set_text(GTK_LABEL(label_), p.label.c_str());
-    gtk_label_set_text(GTK_LABEL(value_), valid ? p.items[static_cast<size_t>(p.selected)].label.c_str() : p.hint.c_str());
+    setLabelText(label_, p.label);
+    setLabelText(value_, valid ? p.items[static_cast<size_t>(p.selected)].label : p.hint);
     setClass(value_, "qh-field-label", !valid);
-    gtk_label_set_text(GTK_LABEL(error_), p.errorText.value_or("").c_str());
+    setLabelText(error_, p.errorText.value_or(""));
     gtk_widget_set_sensitive(button_, el->enabled());
     std::vector<GtkWidget*> parts;
     if (!p.label.empty()) parts.push_back(label_);
@@ -762,7 +782,7 @@ class MenuButtonHandle final : public Handle {
         icon_ = iconLabel(p.icon, 24);
         setBinChild(button_, icon_);
       } else {
-        setIconLabel(icon_, p.icon, 24, std::nullopt);
+        setIcon(icon_, p.icon, 24);
       }
     }
     gtk_widget_set_tooltip_text(button_, p.tooltip.empty() ? nullptr : p.tooltip.c_str());
@@ -865,9 +885,9 @@ class StepperHandle final : public Handle {
                          : s.state == StepState::Error  ? "error"
                          : s.state == StepState::Editing ? "edit"
                                                          : "radio_button_unchecked";
-      setIconLabel(h.mark, mark, 24, std::nullopt);
-      gtk_label_set_text(GTK_LABEL(h.title), (std::to_string(i + 1) + ". " + s.title).c_str());
-      gtk_label_set_text(GTK_LABEL(h.subtitle), s.subtitle.c_str());
+      setIcon(h.mark, mark, 24);
+      setLabelText(h.title, std::to_string(i + 1) + ". " + s.title);
+      setLabelText(h.subtitle, s.subtitle);
       if (s.subtitle.empty()) {
         setBoxChildren(h.texts, {h.title});
       } else {
