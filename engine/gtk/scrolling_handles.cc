@@ -6,6 +6,7 @@
 
 #include "engine/gtk/handle.h"
 #include "engine/gtk/lazy_list_widget.h"
+#include "engine/gtk/widget_search.h"
 #include "engine/ui/primitives/scrolling.h"
 
 namespace engine::gtk {
@@ -229,16 +230,6 @@ class RefreshHandle final : public Handle {
   }
 
  private:
-  static GtkWidget* findScroller(GtkWidget* w) {
-    if (GTK_IS_SCROLLED_WINDOW(w)) return w;
-    if (!GTK_IS_CONTAINER(w)) return nullptr;
-    GtkWidget* found = nullptr;
-    GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
-    for (GList* l = kids; l && !found; l = l->next) found = findScroller(GTK_WIDGET(l->data));
-    g_list_free(kids);
-    return found;
-  }
-
   void show() {
     std::vector<GtkWidget*> kids;
     if (child_) kids.push_back(child_);
@@ -433,16 +424,6 @@ class CollapsingHeaderHandle final : public Handle {
   }
 
  private:
-  static GtkWidget* findScroller(GtkWidget* w) {
-    if (GTK_IS_SCROLLED_WINDOW(w)) return w;
-    if (!GTK_IS_CONTAINER(w)) return nullptr;
-    GtkWidget* found = nullptr;
-    GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
-    for (GList* l = kids; l && !found; l = l->next) found = findScroller(GTK_WIDGET(l->data));
-    g_list_free(kids);
-    return found;
-  }
-
   void watch(GtkWidget* scroller) {
     GtkAdjustment* a = scroller ? gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller)) : nullptr;
     scroller_ = scroller;

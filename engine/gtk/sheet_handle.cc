@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gtk/widget_search.h"
 #include "engine/ui/primitives/chrome.h"
 
 namespace engine::gtk {
@@ -17,16 +18,6 @@ namespace {
 constexpr double kSlop = 8;
 // A wheel step up at the top of the content shrinks the sheet by this share.
 constexpr double kShrinkStep = 0.1;
-
-GtkWidget* findScroller(GtkWidget* w) {
-  if (GTK_IS_SCROLLED_WINDOW(w)) return w;
-  if (!GTK_IS_CONTAINER(w)) return nullptr;
-  GtkWidget* found = nullptr;
-  GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
-  for (GList* l = kids; l && !found; l = l->next) found = findScroller(GTK_WIDGET(l->data));
-  g_list_free(kids);
-  return found;
-}
 
 // The pointer's vertical position on the screen: the sheet moves while it is
 // dragged, so positions within it do not serve.

@@ -42,14 +42,6 @@ GdkDevice* pointerDevice() { return gdk_seat_get_pointer(gdk_display_get_default
 
 }  // namespace
 
-void Pointer::send(GdkEvent* ev) {
-  gdk_event_set_device(ev, pointerDevice());
-  gdk_event_set_source_device(ev, pointerDevice());
-  gtk_main_do_event(ev);
-  gdk_event_free(ev);
-  engine::drainMainLoop();
-}
-
 void Pointer::press(GtkWidget* widget, guint button) {
   press(widget, gtk_widget_get_allocated_width(widget) / 2.0, gtk_widget_get_allocated_height(widget) / 2.0, button);
 }
@@ -57,44 +49,14 @@ void Pointer::press(GtkWidget* widget, guint button) {
 void Pointer::press(GtkWidget* widget, double x, double y, guint button) {
   int tx = 0, ty = 0;
   gtk_widget_translate_coordinates(widget, top_, int(x), int(y), &tx, &ty);
-  x_ = tx;
-  y_ = ty;
   button_ = button;
-  grab_ = windowFor(top_, widget, x_, y_);
-  int ox = 0, oy = 0, rx = 0, ry = 0;
-  originOf(grab_, &ox, &oy);
-  originOf(gtk_widget_get_window(top_), &rx, &ry);
-  GdkEvent* ev = gdk_event_new(GDK_BUTTON_PRESS);
-  ev->button.window = GDK_WINDOW(g_object_ref(grab_));
-  ev->button.time = eventTime();
-  ev->button.x = x_ + rx - ox;
-  ev->button.y = y_ + ry - oy;
-  ev->button.x_root = x_ + rx;
-  ev->button.y_root = y_ + ry;
-  ev->button.button = button;
-  send(ev);
-}
-
-void Pointer::motion(double x, double y) {
-  x_ = x;
-  y_ = y;
-  int ox = 0, oy = 0, rx = 0, ry = 0;
-  originOf(grab_, &ox, &oy);
-  originOf(gtk_widget_get_window(top_), &rx, &ry);
-  GdkEvent* ev = gdk_event_new(GDK_MOTION_NOTIFY);
-  ev->motion.window = GDK_WINDOW(g_object_ref(grab_));
-  ev->motion.time = eventTime();
-  ev->motion.x = x_ + rx - ox;
-  ev->motion.y = y_ + ry - oy;
-  ev->motion.x_root = x_ + rx;
-  ev->motion.y_root = y_ + ry;
-  ev->motion.state = button_ == 1 ? GDK_BUTTON1_MASK : button_ == 3 ? GDK_BUTTON3_MASK : GDK_BUTTON2_MASK;
-  send(ev);
+  grab_ = windowFor(top_, widget, tx, ty);
+  send(GDK_BUTTON_PRESS, tx, ty);
 }
 
 void Pointer::moveBy(double dx, double dy, int steps) {
   double x0 = x_, y0 = y_;
-  for (int i = 1; i <= steps; ++i) motion(x0 + dx * i / steps, y0 + dy * i / steps);
+  for (int i = 1; i <= steps; ++i) send(GDK_MOTION_NOTIFY, x0 + dx * i / steps, y0 + dy * i / steps);
 }
 
 void Pointer::moveTo(GtkWidget* widget, int steps) {
@@ -104,20 +66,40 @@ void Pointer::moveTo(GtkWidget* widget, int steps) {
   moveBy(tx - x_, ty - y_, steps);
 }
 
-void Pointer::release() {
+void Pointer::release() { send(GDK_BUTTON_RELEASE, x_, y_); }
+
+// A press, motion or release at (x, y) of the toplevel, in the grab window.
+void Pointer::send(GdkEventType type, double x, double y) {
+  x_ = x;
+  y_ = y;
   int ox = 0, oy = 0, rx = 0, ry = 0;
   originOf(grab_, &ox, &oy);
   originOf(gtk_widget_get_window(top_), &rx, &ry);
-  GdkEvent* ev = gdk_event_new(GDK_BUTTON_RELEASE);
-  ev->button.window = GDK_WINDOW(g_object_ref(grab_));
-  ev->button.time = eventTime();
-  ev->button.x = x_ + rx - ox;
-  ev->button.y = y_ + ry - oy;
-  ev->button.x_root = x_ + rx;
-  ev->button.y_root = y_ + ry;
-  ev->button.button = button_;
-  ev->button.state = button_ == 1 ? GDK_BUTTON1_MASK : GDK_BUTTON3_MASK;
-  send(ev);
+  GdkModifierType held = button_ == 1 ? GDK_BUTTON1_MASK : button_ == 3 ? GDK_BUTTON3_MASK : GDK_BUTTON2_MASK;
+  GdkEvent* ev = gdk_event_new(type);
+  if (type == GDK_MOTION_NOTIFY) {
+    ev->motion.window = GDK_WINDOW(g_object_ref(grab_));
+    ev->motion.time = eventTime();
+    ev->motion.x = x + rx - ox;
+    ev->motion.y = y + ry - oy;
+    ev->motion.x_root = x + rx;
+    ev->motion.y_root = y + ry;
+    ev->motion.state = held;
+  } else {
+    ev->button.window = GDK_WINDOW(g_object_ref(grab_));
+    ev->button.time = eventTime();
+    ev->button.x = x + rx - ox;
+    ev->button.y = y + ry - oy;
+    ev->button.x_root = x + rx;
+    ev->button.y_root = y + ry;
+    ev->button.button = button_;
+    if (type == GDK_BUTTON_RELEASE) ev->button.state = held;
+  }
+  gdk_event_set_device(ev, pointerDevice());
+  gdk_event_set_source_device(ev, pointerDevice());
+  gtk_main_do_event(ev);
+  gdk_event_free(ev);
+  engine::drainMainLoop();
 }
 
 void pressKey(GtkWidget* toplevel, guint keyval, GdkModifierType state) {

@@ -30,8 +30,7 @@ class Pointer {
   double y() const { return y_; }
 
  private:
-  void motion(double x, double y);
-  void send(GdkEvent* ev);
+  void send(GdkEventType type, double x, double y);
   GtkWidget* top_;
   GdkWindow* grab_ = nullptr;
   guint button_ = 0;
