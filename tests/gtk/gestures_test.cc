@@ -315,6 +315,31 @@ TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
   EXPECT_EQ(sheet.result(), std::nullopt);
 }
 
+TEST_F(Gestures, ASnappingSheetSettlesOnTheNearerEnd) {
+  struct Case {
+    double drag;  // pixels up
+    double settled;
+  };
+  for (Case c : {Case{72, 0.2}, Case{144, 0.9}}) {  // to 0.5 (nearer min), to 0.6 (nearer max)
+    SCOPED_TRACE(c.drag);
+    Window w(800, 720);
+    w.mount(make<Opener>());
+    auto sheet = showModalBottomSheet<int>(*stateIn<OpenerState>(w).ctx, [](BuildContext&) {
+      return DraggableSheet({.initial = 0.4, .min = 0.2, .max = 0.9, .snap = true,
+                             .builder = [](BuildContext&, ScrollController&) { return Center(Text("Feed plan")); }});
+    });
+    w.settle();
+    Pointer p(w.window());
+    p.press(findLabel(w.window(), "Feed plan"));
+    p.moveBy(0, -c.drag, 4);
+    p.release();
+    w.settle();
+    EXPECT_DOUBLE_EQ(primitivesOf(w, PrimitiveKind::DraggableSheet).at(0)->sheetExtent(), c.settled);
+    Navigator::of(*stateIn<OpenerState>(w).ctx).pop();
+    w.settle();
+  }
+}
+
 // ---- pull to refresh -------------------------------------------------------------------------
 
 class Feed final : public StatefulComponent {
