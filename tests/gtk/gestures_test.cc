@@ -130,6 +130,57 @@ TEST_F(Gestures, ADismissibleWhoseConfirmationSaysNoSlidesBack) {
   EXPECT_NE(findLabel(w.window(), "Coop B"), nullptr);
 }
 
+class OneRow final : public StatefulComponent {
+ public:
+  explicit OneRow(DismissDirection direction) : direction(direction) {}
+  DismissDirection direction;
+  std::unique_ptr<StateBase> createState() const override;
+};
+class OneRowState final : public State<OneRow> {
+ public:
+  std::vector<DismissDirection> dismissed;
+  Node build(BuildContext&) override {
+    return Center(Dismissible({.direction = widget().direction,
+                               .background = Box({.color = kRed}),
+                               .onDismissed = [this](DismissDirection d) { dismissed.push_back(d); }},
+                              SizedBox(200, 60, Box({.color = kWhite, .child = Text("Flock 7")}))));
+  }
+};
+std::unique_ptr<StateBase> OneRow::createState() const { return std::make_unique<OneRowState>(); }
+
+TEST_F(Gestures, ADismissibleMovesOnlyTheWaysItsDirectionAllows) {
+  struct Case {
+    DismissDirection allowed;
+    double dx, dy;
+    std::vector<DismissDirection> dismissed;
+  };
+  const Case cases[] = {
+      {DismissDirection::StartToEnd, -150, 0, {}},
+      {DismissDirection::StartToEnd, 150, 0, {DismissDirection::StartToEnd}},
+      {DismissDirection::Up, 0, -40, {DismissDirection::Up}},
+      {DismissDirection::Up, 0, 40, {}},
+      {DismissDirection::Horizontal, 0, -40, {}},  // across its axis: not a swipe
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.allowed) << " by " << c.dx << "," << c.dy);
+    Window w(400, 300);
+    w.mount(make<OneRow>(c.allowed));
+    auto& s = stateIn<OneRowState>(w);
+    Pointer p(w.window());
+    p.press(findLabel(w.window(), "Flock 7"));
+    p.moveBy(c.dx, c.dy);
+    p.release();
+    // Past the slides (200 ms), whichever way it went.
+    auto until = std::chrono::steady_clock::now() + 500ms;
+    iterateUntil([&] { return std::chrono::steady_clock::now() > until; }, 3s);
+    w.settle();
+    EXPECT_EQ(s.dismissed, c.dismissed);
+    if (c.dismissed.empty()) {
+      EXPECT_TRUE(pixelNear(w, 250, 125, 0xFFFFFF) && pixelNear(w, 290, 175, 0xFFFFFF)) << "it did not come back";
+    }
+  }
+}
+
 // ---- drag and drop -------------------------------------------------------------------------
 
 class Board final : public StatefulComponent {
