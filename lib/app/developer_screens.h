@@ -5,8 +5,8 @@
 // routed screen goes. When the route table arrives, its developer-only rows
 // (compiled in developer builds only) take this over and this file goes.
 //
-// Compiled into hubapp_dev_pages, which only developer builds put into the
-// application library (tests link it too).
+// Part of the core library only in developer builds; a normal build keeps it
+// (with the kit gallery) in hubapp_dev_pages, which only tests link.
 
 #include <string>
 #include <vector>
