@@ -170,14 +170,15 @@ std::string themeCss(const ThemeData& theme) {
     css += "entry.qh-field:focus { border-bottom: 2px solid " + primary + "; }\n";
     css += "entry.qh-field.qh-error { border-bottom: 2px solid " + error + "; }\n";
   }
-  css += ".qh-field-label { color: " + variant + "; }\n";
-  css += ".qh-field-helper { color: " + variant + "; }\n";
-  css += ".qh-field-error { color: " + error + "; }\n";
-  css += fontRule(theme, "bodySmall", ".qh-field-helper, .qh-field-error, .qh-field-label");
+  // "label.": outweighs the inherited colour of ".qh-root label".
+  css += "label.qh-field-label { color: " + variant + "; }\n";
+  css += "label.qh-field-helper { color: " + variant + "; }\n";
+  css += "label.qh-field-error { color: " + error + "; }\n";
+  css += fontRule(theme, "bodySmall", "label.qh-field-helper, label.qh-field-error, label.qh-field-label");
   // The renderer shows a field's label above it, where it floats once the
   // field is in use.
   if (c.hasText("input.floatingLabel") || c.hasText("input.label"))
-    css += fontRule(theme, styleName(c, "input.floatingLabel", "input.label"), ".qh-field-label", true);
+    css += fontRule(theme, styleName(c, "input.floatingLabel", "input.label"), "label.qh-field-label", true);
 
   // Toggles, progress and sliders.
   css += "switch:checked { background-color: " + c.color("switch.trackOn", primary) +

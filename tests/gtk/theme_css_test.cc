@@ -122,7 +122,7 @@ TEST(ThemeCss, ComponentLookKeysBecomeRulesOfTheRenderersClasses) {
       {"entry.qh-field, textview.qh-field, .qh-field-frame", "border-radius: 12px; padding: 16px 16px;"},
       {"entry.qh-field:focus, textview.qh-field:focus", "border: 2px solid " + cssColor(0xFFFF7A00)},
       {"entry.qh-field.qh-error, textview.qh-field.qh-error", "border: 1px solid " + cssColor(0xFFC62828)},
-      {".qh-field-label", "font-weight: 600; color: " + cssColor(0xFFE06800)},
+      {"label.qh-field-label", "font-weight: 600; color: " + cssColor(0xFFE06800)},
       {"button.qh-button.qh-filled", "background-color: " + cssColor(0xFFFF7A00)},
       {"button.qh-button.qh-filled", "border-radius: 12px; padding: 16px 28px; min-height: 0; box-shadow: none;"},
       {"button.qh-button.qh-outlined", "border: 1.5px solid " + cssColor(0xFFD9D0C4)},

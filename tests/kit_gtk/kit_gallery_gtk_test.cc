@@ -132,6 +132,21 @@ TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
   EXPECT_LE(button.g, 0x9A);
   EXPECT_LE(button.b, 0x40);
   EXPECT_GT(w.distinctColours(), 20);
+  // The field's label, floating above it, in the deep orange 0xE06800.
+  GtkWidget* label = gtk_tests::findLabel(w.window(), "Farm name");
+  ASSERT_TRUE(label);
+  GtkAllocation la;
+  gtk_widget_get_allocation(label, &la);
+  int orange = 0;
+  for (int dy = 0; dy < la.height; ++dy) {
+    for (int dx = 0; dx < la.width; ++dx) {
+      int lx = 0, ly = 0;
+      gtk_widget_translate_coordinates(label, w.window(), dx, dy, &lx, &ly);
+      Rgb p = shot.at(lx, ly);
+      if (p.r > 0xC8 && p.g < 0x90 && p.b < 0x50) ++orange;
+    }
+  }
+  EXPECT_GT(orange, 10);
   // A white text field with a 0xEBE4DA border, and a chip with the same border.
   GtkWidget* entry = entryShowing(w.window(), "Green Acres");
   ASSERT_TRUE(pointOf(w.window(), entry, -24, 0, x, y));
