@@ -180,6 +180,11 @@ class LayoutHandle final : public Handle {
 }  // namespace
 
 std::unique_ptr<Handle> makeLayoutHandle(PrimitiveElement& e, RendererContext& c) {
+  // A scrollable grid built from a builder is built by rows near its viewport.
+  if (e.primitiveKind() == PrimitiveKind::Grid) {
+    const auto& g = e.props<GridProps>();
+    if (g.itemBuilder && g.scrollable) return makeScrollingHandle(e, c);
+  }
   return std::make_unique<LayoutHandle>(e, c);
 }
 

@@ -92,15 +92,47 @@ struct Impl {
   gulong adjHandler[2] = {0, 0};
   GtkScrollablePolicy policy[2] = {GTK_SCROLL_MINIMUM, GTK_SCROLL_MINIMUM};
   std::pair<int, int> asked{-1, -1};
-  bool atEnd = false;  // the user went to the end: stay there while extents settle
+  bool atEnd = false;  // the user went to the far end: stay there while extents settle
   std::optional<double> wanted;  // an offset asked for beyond what the estimate held
   bool configuring = false;
+  // A reversed list keeps its offset from the end edge, so the adjustment's
+  // value follows when the content's extent changes above it.
+  double offset = 0;
+  // Grid geometry of the last allocation.
+  int columns = 1;
+  double cellWidth = 0, cellHeight = 0;
 
   double estimate() const { return extents.average(spec.itemExtent.value_or(48)); }
   GtkAdjustment* mainAdj() const { return adj[spec.horizontal ? 0 : 1]; }
-  double padStart() const { return spec.horizontal ? spec.padding.left : spec.padding.top; }
-  double padEnd() const { return spec.horizontal ? spec.padding.right : spec.padding.bottom; }
-  double content() const { return padStart() + extents.position(spec.itemCount, estimate()) + padEnd(); }
+  double padStart() const {
+    if (spec.reverse) return spec.horizontal ? spec.padding.right : spec.padding.bottom;
+    return spec.horizontal ? spec.padding.left : spec.padding.top;
+  }
+  double padEnd() const {
+    if (spec.reverse) return spec.horizontal ? spec.padding.left : spec.padding.top;
+    return spec.horizontal ? spec.padding.right : spec.padding.bottom;
+  }
+  // Lists place items, grids rows of `columns` items: "units" below.
+  int units() const { return spec.grid ? (spec.itemCount + columns - 1) / columns : spec.itemCount; }
+  double stride() const { return cellHeight + spec.grid->mainAxisSpacing; }
+  int unitAt(double at) const {
+    if (!spec.grid) return extents.indexAt(at, estimate());
+    if (units() == 0 || stride() <= 0) return 0;
+    return std::clamp(int(std::floor(at / stride())), 0, units() - 1);
+  }
+  double content() const {
+    if (spec.grid) {
+      int rows = units();
+      return padStart() + rows * cellHeight + std::max(0, rows - 1) * spec.grid->mainAxisSpacing + padEnd();
+    }
+    return padStart() + extents.position(spec.itemCount, estimate()) + padEnd();
+  }
+  // Engine offset of an adjustment value (they differ when reversed).
+  double offsetOf(GtkAdjustment* a) const {
+    double v = gtk_adjustment_get_value(a);
+    if (!spec.reverse) return v;
+    return std::max(0.0, gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a) - v);
+  }
 };
 
 struct LazyList {
@@ -122,8 +154,9 @@ void adjustment_changed(GtkAdjustment* a, GtkWidget* w) {
   Impl* s = impl_of(w);
   if (s->configuring) return;
   if (a == s->mainAdj()) {
-    double v = gtk_adjustment_get_value(a), top = gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a);
-    s->atEnd = top > 0 && v >= top - 0.5;
+    double top = gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a);
+    s->offset = s->offsetOf(a);
+    s->atEnd = top > 0 && s->offset >= top - 0.5;
   }
   gtk_widget_queue_allocate(w);
 }
@@ -168,6 +201,20 @@ void lazy_get_property(GObject* o, guint id, GValue* v, GParamSpec* ps) {
 void cross_measure(GtkWidget* w, int* min, int* nat) {
   Impl* s = impl_of(w);
   *min = *nat = 0;
+  if (const auto& g = s->spec.grid) {
+    int widest = 0;
+    for (GtkWidget* c : s->items) {
+      if (!c || !gtk_widget_get_visible(c)) continue;
+      int m = 0, n = 0;
+      gtk_widget_get_preferred_width(c, &m, &n);
+      widest = std::max(widest, n);
+    }
+    int cols = g->crossAxisCount > 0 ? g->crossAxisCount : 1;
+    double cell = g->crossAxisCount > 0 ? widest : std::max<double>(widest, g->maxCrossAxisExtent);
+    *nat = int(cell * cols + g->crossAxisSpacing * (cols - 1) + s->spec.padding.horizontal());
+    *min = int(s->spec.padding.horizontal());
+    return;
+  }
   for (GtkWidget* c : s->items) {
     if (!c || !gtk_widget_get_visible(c)) continue;
     int m = 0, n = 0;
@@ -230,27 +277,34 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   double viewport = hor ? a->width : a->height;
   int cross = std::max(0, int((hor ? a->height : a->width) - (hor ? pad.vertical() : pad.horizontal())));
 
-  // Measure what is built, then place it where its index says.
+  // Measure what is built (a grid's cells take the grid's geometry).
   std::vector<int> extent(s->items.size(), 0);
-  for (size_t k = 0; k < s->items.size(); ++k) {
-    GtkWidget* c = s->items[k];
-    if (!c || !gtk_widget_get_visible(c)) {
-      s->extents.set(s->first + int(k), 0);  // an item that shows nothing takes no room
-      continue;
+  if (const auto& g = s->spec.grid) {
+    s->columns = std::max(1, gridColumnCount(*g, cross));
+    s->cellWidth = std::max(0.0, (cross - g->crossAxisSpacing * (s->columns - 1)) / s->columns);
+    s->cellHeight = g->mainAxisExtent ? *g->mainAxisExtent
+                                      : (g->childAspectRatio > 0 ? s->cellWidth / g->childAspectRatio : 0);
+  } else {
+    for (size_t k = 0; k < s->items.size(); ++k) {
+      GtkWidget* c = s->items[k];
+      if (!c || !gtk_widget_get_visible(c)) {
+        s->extents.set(s->first + int(k), 0);  // an item that shows nothing takes no room
+        continue;
+      }
+      int m = 0, n = 0;
+      if (hor) {
+        gtk_widget_get_preferred_width_for_height(c, cross, &m, &n);
+      } else {
+        gtk_widget_get_preferred_height_for_width(c, cross, &m, &n);
+      }
+      extent[k] = std::max(m, n);
+      s->extents.set(s->first + int(k), extent[k]);
     }
-    int m = 0, n = 0;
-    if (hor) {
-      gtk_widget_get_preferred_width_for_height(c, cross, &m, &n);
-    } else {
-      gtk_widget_get_preferred_height_for_width(c, cross, &m, &n);
-    }
-    extent[k] = std::max(m, n);
-    s->extents.set(s->first + int(k), extent[k]);
   }
 
   GtkAdjustment* main = s->mainAdj();
   double total = s->content();
-  double value = main ? gtk_adjustment_get_value(main) : 0;
+  double value = s->spec.reverse ? s->offset : (main ? gtk_adjustment_get_value(main) : 0);
   double top = std::max(0.0, total - viewport);
   if (s->atEnd) value = top;
   if (s->wanted) {
@@ -258,9 +312,11 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
     s->wanted.reset();
   }
   value = std::clamp(value, 0.0, top);
+  s->offset = value;
   s->configuring = true;
   if (main) {
-    gtk_adjustment_configure(main, value, 0, std::max(total, viewport), viewport * 0.1, viewport * 0.9, viewport);
+    gtk_adjustment_configure(main, s->spec.reverse ? top - value : value, 0, std::max(total, viewport), viewport * 0.1,
+                             viewport * 0.9, viewport);
   }
   if (GtkAdjustment* other = s->adj[hor ? 1 : 0]) {
     double size = hor ? a->height : a->width;
@@ -272,7 +328,19 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   for (size_t k = 0; k < s->items.size(); ++k) {
     GtkWidget* c = s->items[k];
     if (!c || !gtk_widget_get_visible(c)) continue;
-    int at = int(std::lround(s->padStart() + s->extents.position(s->first + int(k), est) - value));
+    int i = s->first + int(k);
+    if (s->spec.grid) {
+      const GridProps& g = *s->spec.grid;
+      int row = i / s->columns, col = i % s->columns;
+      GtkAllocation ca{int(std::lround(pad.left + col * (s->cellWidth + g.crossAxisSpacing))),
+                       int(std::lround(s->padStart() + row * s->stride() - value)), int(std::lround(s->cellWidth)),
+                       int(std::lround(s->cellHeight))};
+      gtk_widget_size_allocate(c, &ca);
+      continue;
+    }
+    double from = s->padStart() + s->extents.position(i, est) - value;
+    // Reversed, the item's start edge is measured up (or left) from the end.
+    int at = int(std::lround(s->spec.reverse ? viewport - from - extent[k] : from));
     GtkAllocation ca = hor ? GtkAllocation{at, int(pad.top), extent[k], cross}
                            : GtkAllocation{int(pad.left), at, cross, extent[k]};
     gtk_widget_size_allocate(c, &ca);
@@ -280,14 +348,16 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
 
   // Ask for another window when the viewport (plus its margin) leaves this one.
   if (s->spec.onRange && s->spec.itemCount > 0) {
+    const int per = s->spec.grid ? s->columns : 1;
+    auto items = [&](int unit) { return std::min(s->spec.itemCount, unit * per); };
     double from = value - s->padStart();
-    int need0 = s->extents.indexAt(from - s->spec.cacheExtent, est);
-    int need1 = s->extents.indexAt(from + viewport + s->spec.cacheExtent, est) + 1;
+    int need0 = items(s->unitAt(from - s->spec.cacheExtent));
+    int need1 = items(s->unitAt(from + viewport + s->spec.cacheExtent) + 1);
     int end = s->first + int(s->items.size());
     if (need0 < s->first || need1 > std::min(end, s->spec.itemCount) || s->items.empty()) {
       // Twice the margin, so scrolling on does not ask again at once.
-      int want0 = s->extents.indexAt(from - 2 * s->spec.cacheExtent, est);
-      int want1 = std::min(s->spec.itemCount, s->extents.indexAt(from + viewport + 2 * s->spec.cacheExtent, est) + 1);
+      int want0 = items(s->unitAt(from - 2 * s->spec.cacheExtent));
+      int want1 = items(s->unitAt(from + viewport + 2 * s->spec.cacheExtent) + 1);
       if (std::pair(want0, want1) != s->asked) {
         s->asked = {want0, want1};
         s->spec.onRange(want0, want1);
@@ -432,14 +502,21 @@ void lazy_list_scroll_to(GtkWidget* list, double offset) {
   Impl* s = impl_of(list);
   GtkAdjustment* a = s->mainAdj();
   if (!a) return;
-  double top = gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a);
+  double top = std::max(0.0, gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a));
   // Before the first layout, or past the estimate so far: the next layout
   // takes it, once the content's extent is known.
   if (offset > top) {
     s->wanted = offset;
     gtk_widget_queue_allocate(list);
   }
-  gtk_adjustment_set_value(a, std::min(offset, std::max(0.0, top)));
+  double v = std::min(offset, top);
+  gtk_adjustment_set_value(a, s->spec.reverse ? top - v : v);
+}
+
+double lazy_list_offset(GtkWidget* list) {
+  Impl* s = impl_of(list);
+  GtkAdjustment* a = s->mainAdj();
+  return a ? s->offsetOf(a) : 0;
 }
 
 }  // namespace engine::gtk

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ui/geometry.h"
+#include "engine/ui/primitives/layout.h"
 
 namespace engine::gtk {
 
@@ -22,6 +23,12 @@ struct LazyListSpec {
   EdgeInsets padding;
   // How far beyond the viewport items are kept built, on each side.
   double cacheExtent = 250;
+  // A vertical grid: the items are its cells, in rows laid out by these
+  // props (their padding is `padding` above; children and builder unused).
+  std::optional<GridProps> grid;
+  // Item 0 sits at the end edge (bottom, or right when horizontal) and later
+  // items stack towards the start; offset 0 is that end.
+  bool reverse = false;
   // Asks for items [first, end) to be built.
   std::function<void(int first, int end)> onRange;
 };
@@ -32,7 +39,10 @@ void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec);
 // The built items: `items[k]` shows item `first + k` (null: it shows nothing).
 void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items);
 // Scrolls the viewport to `offset` along the main axis (clamped to the
-// content once it is laid out).
+// content once it is laid out). Offsets count from the list's start, which
+// for a reversed list is its end edge.
 void lazy_list_scroll_to(GtkWidget* list, double offset);
+// The scroll offset as `lazy_list_scroll_to` takes it.
+double lazy_list_offset(GtkWidget* list);
 
 }  // namespace engine::gtk

@@ -104,8 +104,9 @@ class ScrollHandle final : public Handle {
   bool horizontal_ = false;
 };
 
-// A lazily built list that scrolls itself: the items near the viewport are
-// built, by index, wherever the user (or a controller) puts the viewport.
+// A lazily built list (or scrollable grid) that scrolls itself: the items near
+// the viewport are built, by index, wherever the user (or a controller) puts
+// the viewport.
 class LazyListHandle final : public Handle {
  public:
   LazyListHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
@@ -119,28 +120,38 @@ class LazyListHandle final : public Handle {
     for (GtkAdjustment* a : {gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(sw)),
                              gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(sw))}) {
       connect(a, "value-changed", QH_CB(+[](GtkAdjustment* a, LazyListHandle* h) {
-                if (a == h->mainAdjustment()) reportScroll(a, h);
+                if (a == h->mainAdjustment()) h->report(a);
               }));
       connect(a, "changed", QH_CB(+[](GtkAdjustment* a, LazyListHandle* h) {
-                if (a == h->mainAdjustment()) reportScroll(a, h);
+                if (a == h->mainAdjustment()) h->report(a);
               }));
     }
   }
   ~LazyListHandle() override { lazy_list_set_spec(list_, {}); }
 
   void update() override {
-    const auto& p = el->props<ListProps>();
-    horizontal_ = p.axis == Axis::Horizontal;
+    LazyListSpec s;
+    if (el->primitiveKind() == PrimitiveKind::Grid) {
+      GridProps g = el->props<GridProps>();
+      s.itemCount = g.itemBuilder ? g.itemCount : 0;
+      s.padding = g.padding;
+      g.children.clear();
+      g.itemBuilder = nullptr;
+      s.grid = std::move(g);
+    } else {
+      const auto& p = el->props<ListProps>();
+      s.horizontal = p.axis == Axis::Horizontal;
+      s.itemCount = p.itemBuilder ? p.itemCount : 0;
+      s.itemExtent = p.itemExtent;
+      s.padding = p.padding;
+      s.reverse = p.reverse;
+    }
+    horizontal_ = s.horizontal;
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), horizontal_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
                                    horizontal_ ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC);
-    LazyListSpec s;
-    s.horizontal = horizontal_;
-    s.itemCount = p.itemBuilder ? p.itemCount : 0;
-    s.itemExtent = p.itemExtent;
-    s.padding = p.padding;
     s.onRange = [e = el](int first, int end) { e->showItems(first, end); };
     lazy_list_set_spec(list_, std::move(s));
-    setAccessibleRole(widget(), ATK_ROLE_LIST);
+    setAccessibleRole(widget(), el->primitiveKind() == PrimitiveKind::Grid ? ATK_ROLE_TABLE : ATK_ROLE_LIST);
   }
 
   // One entry per built item, by index: an item that draws nothing (an
@@ -158,6 +169,12 @@ class LazyListHandle final : public Handle {
   void scrollTo(double offset) override { lazy_list_scroll_to(list_, offset); }
 
  private:
+  // In the engine's terms: a reversed list's offset counts from its end.
+  void report(GtkAdjustment* a) {
+    el->scrolled(lazy_list_offset(list_), std::max(0.0, gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a)),
+                 gtk_adjustment_get_page_size(a));
+  }
+
   GtkAdjustment* mainAdjustment() const {
     auto* sw = GTK_SCROLLED_WINDOW(widget());
     return horizontal_ ? gtk_scrolled_window_get_hadjustment(sw) : gtk_scrolled_window_get_vadjustment(sw);
@@ -476,6 +493,7 @@ std::unique_ptr<Handle> makeScrollingHandle(PrimitiveElement& e, RendererContext
     case PrimitiveKind::List:
       if (e.props<ListProps>().shrinkWrap) return std::make_unique<ScrollHandle>(e, c);
       return std::make_unique<LazyListHandle>(e, c);
+    case PrimitiveKind::Grid: return std::make_unique<LazyListHandle>(e, c);
     case PrimitiveKind::Refresh: return std::make_unique<RefreshHandle>(e, c);
     case PrimitiveKind::PageView:
     case PrimitiveKind::TabView:

@@ -193,7 +193,7 @@ class PrimitiveElement final : public Element {
   bool keyPressed(const KeyEvent& key);       // true when handled
   void scrolled(double offset, double maxExtent, double viewport);
   void requestItems(int count);               // List/Grid builders
-  // List builder: build exactly items [first, end), for renderers that place
+  // List/Grid builder: build exactly items [first, end), for renderers that place
   // items by their index and keep only what is near the viewport.
   void showItems(int first, int end);
   void laidOut(BoxConstraints constraints, Size size);

@@ -150,7 +150,12 @@ void PrimitiveElement::update(const Node& next) {
   }
   if (primitiveKind() == PrimitiveKind::Grid) {
     const auto& g = props<GridProps>();
-    builtItems_ = g.scrollable ? std::min(std::max(builtItems_, std::min(g.itemCount, 60)), g.itemCount) : g.itemCount;
+    if (windowedItems_) {
+      builtItems_ = std::min(builtItems_, g.itemCount);
+      firstBuiltItem_ = std::min(firstBuiltItem_, builtItems_);
+    } else {
+      builtItems_ = g.scrollable ? std::min(std::max(builtItems_, std::min(g.itemCount, 60)), g.itemCount) : g.itemCount;
+    }
   }
   attachControllers(&oldPrim);
   tree_->renderer().update(*this, oldPrim);

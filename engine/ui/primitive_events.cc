@@ -318,8 +318,10 @@ void PrimitiveElement::requestItems(int count) {
 }
 
 void PrimitiveElement::showItems(int first, int end) {
-  if (primitiveKind() != PrimitiveKind::List) return;
-  int total = props<ListProps>().itemCount;
+  int total = 0;
+  if (primitiveKind() == PrimitiveKind::List) total = props<ListProps>().itemCount;
+  else if (primitiveKind() == PrimitiveKind::Grid) total = props<GridProps>().itemCount;
+  else return;
   end = std::clamp(end, 0, total);
   first = std::clamp(first, 0, end);
   windowedItems_ = true;

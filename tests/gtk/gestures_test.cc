@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "engine/async/main_loop.h"
@@ -594,6 +595,76 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
     EXPECT_GT(controller.offset(), before);
     EXPECT_LT(built(), 60);
   }
+}
+
+// ---- lazy grids ------------------------------------------------------------------------------
+
+// Counts how often each cell's state was created: a cell that stays built
+// keeps its state.
+class Cell final : public StatefulComponent {
+ public:
+  Cell(int index, std::map<int, int>* created) : index(index), created(created) {}
+  int index;
+  std::map<int, int>* created;
+  std::unique_ptr<StateBase> createState() const override;
+};
+class CellState final : public State<Cell> {
+  void initState() override { ++(*widget().created)[widget().index]; }
+  Node build(BuildContext&) override { return Text("Cell " + std::to_string(widget().index)); }
+};
+std::unique_ptr<StateBase> Cell::createState() const { return std::make_unique<CellState>(); }
+
+TEST_F(Gestures, ATenThousandItemGridBuildsTheRowsNearTheViewportAndKeepsTheirState) {
+  Window w(400, 400);
+  std::map<int, int> created;
+  int builds = 0;
+  w.mount(Grid({.crossAxisCount = 4, .mainAxisExtent = 50.0, .mainAxisSpacing = 10, .crossAxisSpacing = 8,
+                .scrollable = true, .itemCount = 10000, .itemBuilder = [&](BuildContext&, int i) {
+                  ++builds;
+                  return make<Cell>(i, &created).withKey("cell-" + std::to_string(i));
+                }}));
+  PrimitiveElement* grid = primitivesOf(w, PrimitiveKind::Grid).at(0);
+  auto built = [&] { return grid->builtItems() - grid->firstBuiltItem(); };
+  GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+  ASSERT_NE(scroller, nullptr);
+  auto place = [&](const std::string& text) -> std::optional<std::pair<int, int>> {
+    GtkWidget* l = findLabel(w.window(), text);
+    if (!l || !gtk_widget_get_mapped(l)) return std::nullopt;
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(l, scroller, 0, 0, &x, &y);
+    if (y < 0 || y + gtk_widget_get_allocated_height(l) > gtk_widget_get_allocated_height(scroller) + 1) return std::nullopt;
+    return std::pair(x, y);
+  };
+  ASSERT_TRUE(place("Cell 0").has_value());
+  ASSERT_TRUE(place("Cell 3").has_value());
+  EXPECT_GT(place("Cell 3")->first, place("Cell 0")->first);
+  EXPECT_EQ(place("Cell 3")->second, place("Cell 0")->second) << "one row of four";
+
+  // The scrollbar dragged to the end.
+  builds = 0;
+  GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+  gtk_adjustment_set_value(a, gtk_adjustment_get_upper(a));
+  iterateUntil([&] {
+    w.settle();
+    return place("Cell 9999").has_value();
+  }, 5s);
+  ASSERT_TRUE(place("Cell 9999").has_value());
+  EXPECT_LT(built(), 200) << "built " << grid->firstBuiltItem() << ".." << grid->builtItems();
+  EXPECT_LT(builds, 300);
+  EXPECT_EQ(findLabel(w.window(), "Cell 5000"), nullptr);
+  EXPECT_EQ(grid->builtItems(), 10000);
+  EXPECT_EQ(grid->firstBuiltItem() % 4, 0) << "whole rows";
+  // Row 2499 (the last) holds cells 9996..9999, 60 px below row 2498.
+  ASSERT_TRUE(place("Cell 9995").has_value());
+  EXPECT_EQ(place("Cell 9999")->second - place("Cell 9995")->second, 60);
+  EXPECT_EQ(place("Cell 9999")->first, place("Cell 9995")->first);
+  EXPECT_TRUE(w.screenshot(scratchPath("lazy_grid_end.png")));
+
+  // A few wheel steps stay within the built margin: the cells keep their state.
+  for (int i = 0; i < 3; ++i) wheel(w.window(), findLabel(w.window(), "Cell 9990"), GDK_SCROLL_UP);
+  w.settle();
+  EXPECT_EQ(created[9999], 1);
+  EXPECT_EQ(created[9990], 1);
 }
 
 class Buttons final : public StatelessComponent {

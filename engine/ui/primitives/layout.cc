@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/ui/element.h"
 #include "engine/ui/component_tree.h"
@@ -27,7 +28,13 @@ void visitGrid(const Primitive& p, ChildSink& s) {
   }
   PrimitiveElement& e = s.element();
   int n = std::min(e.builtItems(), g.itemCount);
-  for (int i = 0; i < n; ++i) s.add(Slot::Children, g.itemBuilder(e, i));
+  for (int i = e.firstBuiltItem(); i < n; ++i) {
+    Node item = g.itemBuilder(e, i);
+    // As in lists: unkeyed items keep their element by index while the built
+    // window slides.
+    if (item.key().empty()) item = std::move(item).withKey(Key::object(reinterpret_cast<const void*>(std::uintptr_t(i) + 1)));
+    s.add(Slot::Children, item);
+  }
 }
 
 void visitLayoutBuilder(const Primitive& p, ChildSink& s) {
