@@ -344,10 +344,10 @@ struct HeadlessRenderer::Impl {
                                      : BoxConstraints{0, kInfinity, inner.maxHeight < kInfinity ? inner.maxHeight : 0, inner.maxHeight};
     double offset = p.shrinkWrap ? 0 : (e.scrollController() ? e.scrollController()->offset() : 0);
     double pos = 0, cross = 0;
+    std::vector<std::pair<PrimitiveElement*, double>> starts;  // item, its start along the list
     for (auto* k : kids(e, Slot::Children)) {
       Size s = layout(*k, childC);
-      box(*k).offset = vertical ? Offset{p.padding.left, p.padding.top + pos - offset}
-                                : Offset{p.padding.left + pos - offset, p.padding.top};
+      starts.emplace_back(k, pos);
       pos += vertical ? s.height : s.width;
       cross = std::max(cross, vertical ? s.width : s.height);
     }
@@ -358,14 +358,36 @@ struct HeadlessRenderer::Impl {
                           : Size{content + p.padding.horizontal(), cross + p.padding.vertical()};
     if (p.shrinkWrap) {
       if (built < p.itemCount) e.requestItems(p.itemCount);
-      return c.constrain(outer);
+      Size size = c.constrain(outer);
+      placeListItems(e, starts, size, 0);
+      return size;
     }
     Size size = vertical ? c.constrain({finite(c.maxWidth, outer.width), finite(c.maxHeight, outer.height)})
                          : c.constrain({finite(c.maxWidth, outer.width), finite(c.maxHeight, outer.height)});
     double viewport = vertical ? size.height : size.width;
     reportScroll(e, vertical ? outer.height : outer.width, viewport);
+    placeListItems(e, starts, size, offset);
     if (built < p.itemCount && pos < offset + viewport + kCacheExtent) e.requestItems(built + 20);
     return size;
+  }
+
+  // A reversed list starts at its end edge: item 0 at the bottom (right),
+  // later items above (left of) it, the offset counted up from there.
+  void placeListItems(PrimitiveElement& e, const std::vector<std::pair<PrimitiveElement*, double>>& starts, Size size,
+                      double offset) {
+    const auto& p = e.props<ListProps>();
+    bool vertical = p.axis == Axis::Vertical;
+    for (const auto& [k, start] : starts) {
+      const Size& ks = box(*k).size;
+      if (!p.reverse) {
+        box(*k).offset = vertical ? Offset{p.padding.left, p.padding.top + start - offset}
+                                  : Offset{p.padding.left + start - offset, p.padding.top};
+      } else if (vertical) {
+        box(*k).offset = {p.padding.left, size.height - p.padding.bottom - start - ks.height + offset};
+      } else {
+        box(*k).offset = {size.width - p.padding.right - start - ks.width + offset, p.padding.top};
+      }
+    }
   }
 
   Size scaffold(PrimitiveElement& e, BoxConstraints c) {

@@ -375,6 +375,8 @@ void Tester::drag(const Finder& f, Offset delta) {
                         target->props<ScrollProps>().axes == ScrollAxes::Horizontal;
       if (target->primitiveKind() == PrimitiveKind::List) horizontal = target->props<ListProps>().axis == Axis::Horizontal;
       double d = horizontal ? delta.x : delta.y;
+      // A reversed list's offset grows towards its start edge.
+      if (target->primitiveKind() == PrimitiveKind::List && target->props<ListProps>().reverse) d = -d;
       ScrollController* sc = target->scrollController();
       if (sc && sc->offset() <= 0 && d > 0) {
         // Overscroll at the top: pull-to-refresh when a Refresh wraps the view.

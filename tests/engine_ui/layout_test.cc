@@ -77,6 +77,46 @@ TEST(Layout, LazyListBuildsWhatFillsTheViewportAndMoreOnScroll) {
   EXPECT_LT(list.builtItems(), 1000);
 }
 
+// Chat screens: the newest message (item 0) sits on the bottom edge.
+TEST(Layout, AReversedListStartsAtItsEndEdgeAndScrollsTowardsItsLaterItems) {
+  for (Axis axis : {Axis::Vertical, Axis::Horizontal}) {
+    const bool vertical = axis == Axis::Vertical;
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    auto list = [&](int count) {
+      return ListBuilder({.axis = axis, .itemCount = count, .itemBuilder = [vertical](BuildContext&, int i) {
+                            Node label = Text("msg " + std::to_string(i));
+                            return vertical ? SizedBox(std::nullopt, 48, label) : SizedBox(80, std::nullopt, label);
+                          },
+                          .reverse = true});
+    };
+    const double extent = vertical ? 48 : 80, view = vertical ? 480 : 400;
+    auto start = [&](Tester& t, const std::string& text) {
+      Rect r = t.rectOf(byText(text));
+      return vertical ? r.y : r.x;
+    };
+
+    Tester t({400, 480});
+    t.mount(list(100));
+    EXPECT_DOUBLE_EQ(start(t, "msg 0"), view - extent);
+    EXPECT_DOUBLE_EQ(start(t, "msg 1"), view - 2 * extent);
+    // A positive offset shows later items: the content moves towards the end edge.
+    t.scroll(byKind(PrimitiveKind::List), 2 * extent);
+    EXPECT_DOUBLE_EQ(start(t, "msg 0"), view + extent);
+    EXPECT_DOUBLE_EQ(start(t, "msg 2"), view - extent);
+    // Dragging towards the end edge moves on to later items too.
+    t.drag(byText("msg 3"), vertical ? Offset{0, extent} : Offset{extent, 0});
+    EXPECT_DOUBLE_EQ(start(t, "msg 3"), view - extent);
+    t.scrollUntilVisible(byText("msg 99"), byKind(PrimitiveKind::List), 500);
+    EXPECT_GE(start(t, "msg 99"), 0);
+
+    // Shorter than the view: it sits on the end edge.
+    Tester few({400, 480});
+    few.mount(list(3));
+    EXPECT_DOUBLE_EQ(start(few, "msg 0"), view - extent);
+    EXPECT_DOUBLE_EQ(start(few, "msg 2"), view - 3 * extent);
+  }
+}
+
 TEST(Layout, WindowMetricsFollowTheHost) {
   Tester t({599, 700});
   t.mount(Builder([](BuildContext& c) {

@@ -597,6 +597,66 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
   }
 }
 
+class Chat final : public StatelessComponent {
+ public:
+  Chat(int count, ScrollController* controller) : count(count), controller(controller) {}
+  int count;
+  ScrollController* controller;
+  Node build(BuildContext&) const override {
+    return ListBuilder({.controller = controller, .itemCount = count, .itemBuilder = [](BuildContext&, int i) {
+                          return SizedBox(std::nullopt, 40, Text("Msg " + std::to_string(i)));
+                        },
+                        .reverse = true});
+  }
+};
+
+TEST_F(Gestures, AReversedListStartsAtTheBottomAndScrollsUpToLaterItems) {
+  // Where a row starts within the scroller (nothing when it is not fully shown).
+  auto top = [](Window& w, const std::string& text) -> std::optional<int> {
+    GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+    GtkWidget* l = findLabel(w.window(), text);
+    if (!l || !gtk_widget_get_mapped(l)) return std::nullopt;
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(l, scroller, 0, 0, &x, &y);
+    if (y < 0 || y + gtk_widget_get_allocated_height(l) > gtk_widget_get_allocated_height(scroller) + 1) return std::nullopt;
+    return y;
+  };
+  {
+    Window w(400, 400);
+    w.mount(make<Chat>(3, nullptr));
+    EXPECT_EQ(top(w, "Msg 0"), 360) << "a short list sits at the bottom";
+    EXPECT_EQ(top(w, "Msg 2"), 280);
+  }
+  Window w(400, 400);
+  ScrollController controller;
+  w.mount(make<Chat>(10000, &controller));
+  EXPECT_EQ(top(w, "Msg 0"), 360);
+  EXPECT_EQ(top(w, "Msg 1"), 320);
+  EXPECT_EQ(controller.offset(), 0);
+
+  // The wheel turned up shows later items, and the offset grows.
+  for (int i = 0; i < 5; ++i) wheel(w.window(), findLabel(w.window(), "Msg 1"), GDK_SCROLL_UP);
+  w.settle();
+  EXPECT_GT(controller.offset(), 0);
+  EXPECT_FALSE(top(w, "Msg 0").has_value());
+
+  controller.jumpTo(80);
+  w.settle();
+  EXPECT_EQ(top(w, "Msg 2"), 360);
+
+  // The scrollbar at its top is the list's far end.
+  GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+  gtk_adjustment_set_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller)), 0);
+  iterateUntil([&] {
+    w.settle();
+    return top(w, "Msg 9999").has_value();
+  }, 5s);
+  EXPECT_EQ(top(w, "Msg 9999"), 0);
+  PrimitiveElement* list = primitivesOf(w, PrimitiveKind::List).at(0);
+  EXPECT_LT(list->builtItems() - list->firstBuiltItem(), 60);
+  EXPECT_NEAR(controller.offset(), controller.maxExtent(), 1);
+}
+
 // ---- lazy grids ------------------------------------------------------------------------------
 
 // Counts how often each cell's state was created: a cell that stays built
