@@ -175,7 +175,7 @@ void OverlayHost::changed() {
 }
 
 Task<std::any> OverlayHost::push(ModalRouteProps props, NodeBuilder builder) {
-  Route r{nextId_++, {}, {}};
+  Route r{nextId_++, {}, {}, props.barrierDismissible};
   std::uint64_t id = r.id;
   props.child = make<Builder>(std::move(builder));
   if (!props.onDismiss) {
@@ -205,6 +205,12 @@ void OverlayHost::pop(std::any result) {
   routes_.pop_back();
   changed();
   top.promise.resolve(std::move(result));
+}
+
+bool OverlayHost::dismissTop() {
+  if (routes_.empty() || !routes_.back().dismissible) return false;
+  pop(std::any());
+  return true;
 }
 
 PrimitiveElement* OverlayHost::topRouteElement() const {

@@ -33,7 +33,10 @@ class OverlayHost {
   Task<std::any> push(ModalRouteProps props, NodeBuilder builder);
   // Closes the top route with `result` (empty: dismissed).
   void pop(std::any result);
-  void dismissTop() { pop(std::any()); }
+  // Escape / back: closes the top route as dismissed unless it was opened
+  // as not dismissible (barrierDismissible / dismissible false), which only
+  // its own actions close. Returns whether it closed.
+  bool dismissTop();
   bool hasRoutes() const { return !routes_.empty(); }
   size_t routeCount() const { return routes_.size(); }
   // The ModalRoute element on top, once built (null when none).
@@ -55,6 +58,7 @@ class OverlayHost {
     std::uint64_t id;
     Node node;
     Promise<std::any> promise;
+    bool dismissible = true;
   };
   struct Message {
     std::uint64_t id;

@@ -293,6 +293,7 @@ bool PrimitiveElement::keyPressed(const KeyEvent& key) {
     }
   }
   if (key.key == "Escape") {
+    // Taken even when the route stays open: it is not for the page below.
     if (tree_->overlay().hasRoutes()) {
       tree_->overlay().dismissTop();
       return true;

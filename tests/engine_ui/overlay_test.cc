@@ -81,6 +81,42 @@ TEST(Overlay, DialogReturnsTheValuePoppedAndNothingWhenDismissed) {
   t.expectText("no sheet value");
 }
 
+// Opened as not dismissible, a dialog or sheet closes only through its own actions.
+TEST(Overlay, EscapeAndBackLeaveANonDismissibleRouteOpen) {
+  for (bool sheet : {false, true}) {
+    SCOPED_TRACE(sheet ? "sheet" : "dialog");
+    std::optional<std::optional<int>> result;
+    Task<void> pending;
+    auto waiter = [&](Task<std::optional<int>> t) -> Task<void> { result = co_await t; };
+    Tester t;
+    t.mount(Builder([&](BuildContext& c) {
+      return Column({FilledButton({.onPressed = [&] {
+                                     auto content = [](BuildContext& d) {
+                                       return Column({Text("Syncing"),
+                                                      TextButton({.onPressed = [&d] { Navigator::of(d).pop(7); }, .label = "Done"})});
+                                     };
+                                     pending = waiter(sheet ? showModalBottomSheet<int>(c, content, SheetOptions{.dismissible = false})
+                                                            : showDialog<int>(c, content, DialogOptions{.barrierDismissible = false}));
+                                   },
+                                   .label = "Open"}),
+                     Text("page")});
+    }));
+    t.tap(byText("Open"));
+    t.expectText("Syncing");
+    t.key("Escape");
+    t.back();
+    t.tap(byText("page"));  // the barrier
+    t.pumpUntilSettled();
+    t.expectText("Syncing");
+    EXPECT_FALSE(result.has_value());
+    t.tap(byText("Done"));
+    t.pumpUntilSettled();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, std::optional<int>(7));
+    t.expectNoText("Syncing");
+  }
+}
+
 TEST(Overlay, OpenDialogResolvesAsDismissedWhenTheTreeGoesAway) {
   std::optional<std::optional<bool>> seen;
   auto waiter = [&](Task<std::optional<bool>> t) -> Task<void> { seen = co_await t; };

@@ -163,7 +163,7 @@ std::unique_ptr<StateBase> Opener::createState() const { return std::make_unique
 
 // With `focusFirst` the content holds a focusable region that ignores keys,
 // so the first focus lands there instead of on an action.
-Task<std::optional<int>> openConfirm(BuildContext& ctx, bool focusFirst = false) {
+Task<std::optional<int>> openConfirm(BuildContext& ctx, bool focusFirst = false, bool dismissible = true) {
   return showDialog<int>(ctx, [focusFirst](BuildContext& c) {
     Node body = Text("It goes for good.");
     if (focusFirst) body = Focus({}, body);
@@ -171,7 +171,7 @@ Task<std::optional<int>> openConfirm(BuildContext& ctx, bool focusFirst = false)
                    .content = body,
                    .actions = {TextButton({.onPressed = [&c] { Navigator::of(c).pop(0); }, .label = "Cancel"}),
                                FilledButton({.onPressed = [&c] { Navigator::of(c).pop(1); }, .label = "Delete"})}});
-  });
+  }, DialogOptions{.barrierDismissible = dismissible});
 }
 
 TEST(GtkRenderer, EscapeDismissesADialogAndEnterPressesItsLastAction) {
@@ -194,6 +194,30 @@ TEST(GtkRenderer, EscapeDismissesADialogAndEnterPressesItsLastAction) {
   w.settle();
   ASSERT_TRUE(confirmed.isReady());
   EXPECT_EQ(confirmed.result(), std::optional<int>(1));
+}
+
+// Whether the key reaches the route itself or a focused region inside it.
+TEST(GtkRenderer, EscapeLeavesANonDismissibleDialogOpen) {
+  for (bool focusFirst : {false, true}) {
+    SCOPED_TRACE(focusFirst ? "focus in the content" : "focus on an action");
+    Window w;
+    w.mount(make<Opener>());
+    auto& s = stateIn<OpenerState>(w);
+    auto shown = openConfirm(*s.ctx, focusFirst, false);
+    w.settle();
+    sendKey(w.window(), GDK_KEY_Escape);
+    w.settle();
+    EXPECT_FALSE(shown.isReady());
+    EXPECT_NE(findLabel(w.window(), "Delete flock?"), nullptr);
+    GtkWidget* cancel = findWidget(w.window(), [](GtkWidget* x) {
+      return GTK_IS_BUTTON(x) && findLabel(x, "Cancel") != nullptr;
+    });
+    ASSERT_NE(cancel, nullptr);
+    gtk_button_clicked(GTK_BUTTON(cancel));
+    w.settle();
+    ASSERT_TRUE(shown.isReady());
+    EXPECT_EQ(shown.result(), std::optional<int>(0));
+  }
 }
 
 TEST(GtkRenderer, ADialogTakesTheKeyboardFocus) {
