@@ -28,6 +28,9 @@ Window::Window(int width, int height) : host_(engine::Size{double(width), double
 }
 
 Window::~Window() {
+  // The tree goes first, while its widgets are still there: an animation
+  // left running would otherwise touch labels of a destroyed window.
+  host_.tree().unmountAll();
   gtk_widget_destroy(window_);
   engine::drainMainLoop();
 }
