@@ -1,21 +1,16 @@
-// Chrome: progress, dividers, badges, list tiles, app bars, scaffolds, tab
+// Chrome: dividers, badges, list tiles, app bars, scaffolds, tab
 // bars, navigation, dialogs, sheets and pickers.
 
 #include <cmath>
 
 #include "engine/gtk/handle.h"
 #include "engine/gtk/sheet_handle.h"
+#include "engine/gtk/text_label.h"
 #include "engine/ui/primitives/chrome.h"
 #include "engine/ui/text_editing_controller.h"
 
 namespace engine::gtk {
 namespace {
-
-GtkWidget* textLabel(const std::string& text) {
-  GtkWidget* l = gtk_label_new(text.c_str());
-  gtk_widget_show(l);
-  return l;
-}
 
 GtkWidget* flexSlot(GtkWidget* child, int flex = 1, FlexFit fit = FlexFit::Tight) {
   LayoutSpec s;
@@ -26,95 +21,6 @@ GtkWidget* flexSlot(GtkWidget* child, int flex = 1, FlexFit fit = FlexFit::Tight
   gtk_widget_show(w);
   return w;
 }
-
-// ---- progress -------------------------------------------------------------------
-
-class ProgressHandle final : public Handle {
- public:
-  ProgressHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    LayoutSpec s;
-    s.kind = LayoutKind::Stack;
-    s.stackAlignment = Alignment::center();
-    setWidget(layout_widget_new(s));
-    if (e.props<ProgressProps>().kind == ProgressKind::Linear) {
-      indicator_ = gtk_progress_bar_new();
-    } else {
-      indicator_ = gtk_drawing_area_new();
-      connect(indicator_, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, ProgressHandle* h) -> gboolean {
-                h->paintRing(w, cr);
-                return TRUE;
-              }));
-    }
-    gtk_widget_show(indicator_);
-    g_object_ref_sink(indicator_);
-    keep(G_OBJECT(indicator_));
-  }
-  ~ProgressHandle() override {
-    if (tick_) g_source_remove(tick_);
-  }
-  void update() override {
-    const auto& p = el->props<ProgressProps>();
-    if (GTK_IS_PROGRESS_BAR(indicator_)) {
-      if (p.value) gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(indicator_), std::clamp(*p.value, 0.0, 1.0));
-      gtk_widget_set_size_request(indicator_, -1, static_cast<int>(p.strokeWidth));
-    } else {
-      gtk_widget_set_size_request(indicator_, static_cast<int>(p.size), static_cast<int>(p.size));
-    }
-    // Indeterminate indicators move on their own; the animation is the
-    // renderer's, not the app's, so it runs on a plain GLib timer.
-    bool animate = !p.value.has_value();
-    if (animate && !tick_) {
-      tick_ = g_timeout_add(50, +[](gpointer data) -> gboolean {
-        auto* h = static_cast<ProgressHandle*>(data);
-        h->phase_ += 0.08;
-        if (GTK_IS_PROGRESS_BAR(h->indicator_)) {
-          gtk_progress_bar_pulse(GTK_PROGRESS_BAR(h->indicator_));
-        } else {
-          gtk_widget_queue_draw(h->indicator_);
-        }
-        return G_SOURCE_CONTINUE;
-      }, this);
-    } else if (!animate && tick_) {
-      g_source_remove(std::exchange(tick_, 0));
-    }
-    setAccessible(indicator_, p.semantics.label, SemanticRole::ProgressBar);
-    gtk_widget_queue_draw(indicator_);
-  }
-  void setChildren(const std::vector<RenderChild>& children) override {
-    std::vector<GtkWidget*> kids{indicator_};
-    if (GtkWidget* c = slotWidget(children, Slot::Content)) kids.push_back(c);
-    layout_widget_set_children(widget(), kids);
-  }
-
- private:
-  void paintRing(GtkWidget* w, cairo_t* cr) {
-    const auto& p = el->props<ProgressProps>();
-    double W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w);
-    double r = std::min(W, H) / 2 - p.strokeWidth / 2;
-    cairo_set_line_width(cr, p.strokeWidth);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    if (p.trackColor || p.kind == ProgressKind::Ring) {
-      cairoColor(cr, p.trackColor.value_or(el->theme().color("surfaceVariant", 0xFFE7E0EC)));
-      cairo_arc(cr, W / 2, H / 2, r, 0, 2 * G_PI);
-      cairo_stroke(cr);
-    }
-    cairoColor(cr, p.color.value_or(el->theme().color("primary", 0xFF6750A4)));
-    double start = -G_PI / 2, sweep;
-    if (p.value) {
-      sweep = 2 * G_PI * std::clamp(*p.value, 0.0, 1.0);
-    } else {
-      start += phase_ * 2 * G_PI;
-      sweep = G_PI * (0.6 + 0.4 * std::sin(phase_ * 3));
-    }
-    if (sweep > 0) {
-      cairo_arc(cr, W / 2, H / 2, r, start, start + sweep);
-      cairo_stroke(cr);
-    }
-  }
-  GtkWidget* indicator_;
-  guint tick_ = 0;
-  double phase_ = 0;
-};
 
 class DividerHandle final : public Handle {
  public:
@@ -153,7 +59,7 @@ class BadgeHandle final : public Handle {
     LayoutSpec s;
     s.kind = LayoutKind::Stack;
     setWidget(layout_widget_new(s));
-    label_ = textLabel("");
+    label_ = text_label_new_shown("");
     addClass(label_, "qh-badge");
     LayoutSpec pos;
     pos.positioned = PositionedProps{.top = 0.0, .right = 0.0};
@@ -269,7 +175,7 @@ class AppBarHandle final : public Handle {
     row.spacing = 4;
     row_ = layout_widget_new(row);
     layout_widget_set_children(bar_, {row_});
-    titleLabel_ = textLabel("");
+    titleLabel_ = text_label_new_shown("");
     addClass(titleLabel_, "qh-app-bar-title");
     gtk_label_set_ellipsize(GTK_LABEL(titleLabel_), PANGO_ELLIPSIZE_END);
     gtk_label_set_xalign(GTK_LABEL(titleLabel_), 0);
@@ -307,7 +213,9 @@ class AppBarHandle final : public Handle {
     s.minHeight = p.height;
     s.padding = EdgeInsets::symmetric(8, 4);
     s.color = p.background.value_or(el->theme().color("appBar.background", el->theme().color("surface", colors::white)));
-    if (p.elevation > 0) s.shadows = {Shadow{0x33000000, Offset{0, 1}, p.elevation * 2, 0}};
+    // An app bar that asks for no elevation gets the theme's.
+    const double elevation = p.elevation > 0 ? p.elevation : el->theme().metric("appBar.elevation", 0);
+    if (elevation > 0) s.shadows = {Shadow{0x33000000, Offset{0, 1}, elevation * 2, 0}};
     layout_widget_set_spec(bar_, s);
     LayoutSpec row = layout_widget_spec(row_);
     row.mainAxis = MainAxisAlignment::Start;
@@ -470,7 +378,7 @@ class TabBarHandle final : public Handle {
       } else {
         GtkWidget* content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
         if (!t.icon.empty()) gtk_container_add(GTK_CONTAINER(content), iconLabel(t.icon, 20));
-        if (!t.label.empty()) gtk_container_add(GTK_CONTAINER(content), textLabel(t.label));
+        if (!t.label.empty()) gtk_container_add(GTK_CONTAINER(content), text_label_new_shown(t.label));
         gtk_widget_set_halign(content, GTK_ALIGN_CENTER);
         gtk_container_add(GTK_CONTAINER(b), content);
       }
@@ -544,9 +452,11 @@ class NavigationHandle final : public Handle {
       LayoutSpec st;
       st.kind = LayoutKind::Stack;
       GtkWidget* iconStack = layout_widget_new(st);
-      std::vector<GtkWidget*> iconKids{iconLabel(selected && !d.selectedIcon.empty() ? d.selectedIcon : d.icon, 24)};
+      const double iconSize = el->theme().metric(
+          std::string(rail_ ? "navigationRail" : "navigationBar") + (selected ? ".selectedIcon.size" : ".unselectedIcon.size"), 24);
+      std::vector<GtkWidget*> iconKids{iconLabel(selected && !d.selectedIcon.empty() ? d.selectedIcon : d.icon, iconSize)};
       if (d.showBadge || !d.badge.empty()) {
-        GtkWidget* badge = textLabel(d.badge);
+        GtkWidget* badge = text_label_new_shown(d.badge);
         addClass(badge, "qh-badge");
         LayoutSpec pos;
         pos.positioned = PositionedProps{.top = 0.0, .right = 0.0};
@@ -557,7 +467,7 @@ class NavigationHandle final : public Handle {
       layout_widget_set_children(iconStack, iconKids);
       gtk_container_add(GTK_CONTAINER(content), iconStack);
       bool showLabel = p.labels == NavLabels::All || (p.labels == NavLabels::Selected && selected);
-      if (showLabel && !d.label.empty()) gtk_container_add(GTK_CONTAINER(content), textLabel(d.label));
+      if (showLabel && !d.label.empty()) gtk_container_add(GTK_CONTAINER(content), text_label_new_shown(d.label));
       gtk_container_add(GTK_CONTAINER(b), content);
       gtk_widget_set_tooltip_text(b, d.tooltip.empty() ? nullptr : d.tooltip.c_str());
       g_object_set_data(G_OBJECT(b), "qh-index", GINT_TO_POINTER(static_cast<int>(i)));
@@ -622,7 +532,10 @@ class DialogHandle final : public Handle {
           }
         }
       }
-      if (GtkWidget* c = slotWidget(children, Slot::Content)) kids.push_back(c);
+      if (GtkWidget* c = slotWidget(children, Slot::Content)) {
+        addClass(c, "qh-dialog-content");
+        kids.push_back(c);
+      }
       auto actions = slotWidgets(children, Slot::Actions);
       setBoxChildren(actions_, actions);
       if (!actions.empty()) kids.push_back(actions_);
@@ -706,7 +619,7 @@ class TimePickerHandle final : public Handle {
     gtk_spin_button_set_wrap(GTK_SPIN_BUTTON(hour_), TRUE);
     gtk_spin_button_set_wrap(GTK_SPIN_BUTTON(minute_), TRUE);
     gtk_container_add(GTK_CONTAINER(box), hour_);
-    gtk_container_add(GTK_CONTAINER(box), textLabel(":"));
+    gtk_container_add(GTK_CONTAINER(box), text_label_new_shown(":"));
     gtk_container_add(GTK_CONTAINER(box), minute_);
     gtk_widget_show_all(box);
     setWidget(box);
@@ -739,7 +652,6 @@ class TimePickerHandle final : public Handle {
 
 std::unique_ptr<Handle> makeChromeHandle(PrimitiveElement& e, RendererContext& c) {
   switch (e.primitiveKind()) {
-    case PrimitiveKind::Progress: return std::make_unique<ProgressHandle>(e, c);
     case PrimitiveKind::Divider: return std::make_unique<DividerHandle>(e, c);
     case PrimitiveKind::Badge: return std::make_unique<BadgeHandle>(e, c);
     case PrimitiveKind::ListTile: return std::make_unique<ListTileHandle>(e, c);

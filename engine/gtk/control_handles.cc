@@ -17,12 +17,6 @@
 namespace engine::gtk {
 namespace {
 
-GtkWidget* textLabel(const std::string& text) {
-  GtkWidget* l = text_label_new(text);
-  gtk_widget_show(l);
-  return l;
-}
-
 // A widget the handle makes and reuses: it holds its own reference, so the
 // widget outlives being taken out of its container (and a window destroyed
 // under a pending frame).
@@ -197,7 +191,7 @@ class ButtonHandle final : public Handle {
     if (child_) {
       kids.push_back(child_);
     } else if (!p.label.empty()) {
-      if (!label_) label_ = owned(this, textLabel(p.label));
+      if (!label_) label_ = owned(this, text_label_new_shown(p.label));
       setLabelText(label_, p.label);
       kids.push_back(label_);
     }
@@ -244,15 +238,15 @@ class TextFieldHandle final : public Handle {
     col.crossAxis = CrossAxisAlignment::Stretch;
     col.spacing = 4;
     setWidget(layout_widget_new(col));
-    label_ = textLabel("");
+    label_ = text_label_new_shown("");
     gtk_label_set_xalign(GTK_LABEL(label_), 0);
     addClass(label_, "qh-field-label");
     row_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
     gtk_widget_show(row_);
-    helper_ = textLabel("");
+    helper_ = text_label_new_shown("");
     gtk_label_set_xalign(GTK_LABEL(helper_), 0);
     gtk_label_set_line_wrap(GTK_LABEL(helper_), TRUE);
-    counter_ = textLabel("");
+    counter_ = text_label_new_shown("");
     addClass(counter_, "qh-field-helper");
     bottom_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
     gtk_box_pack_start(GTK_BOX(bottom_), helper_, TRUE, TRUE, 0);
@@ -359,7 +353,7 @@ class TextFieldHandle final : public Handle {
     auto keepLabel = [&](GtkWidget*& slot, bool icon, const std::string& text) {
       if (text.empty()) return;
       if (!slot) {
-        slot = icon ? iconLabel(text, 24) : textLabel(text);
+        slot = icon ? iconLabel(text, 24) : text_label_new_shown(text);
         g_object_ref_sink(slot);
         keep(G_OBJECT(slot));
       } else if (icon) {
@@ -491,7 +485,7 @@ class ToggleHandle final : public Handle {
     gtk_widget_show(toggle_);
     if (GTK_IS_SWITCH(toggle_)) {
       GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
-      switchLabel_ = textLabel("");
+      switchLabel_ = text_label_new_shown("");
       gtk_label_set_xalign(GTK_LABEL(switchLabel_), 0);
       gtk_box_pack_start(GTK_BOX(box), switchLabel_, TRUE, TRUE, 0);
       gtk_widget_set_valign(toggle_, GTK_ALIGN_CENTER);
@@ -629,7 +623,7 @@ class SegmentedHandle final : public Handle {
     part.content = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
     part.check = owned(this, iconLabel("check", 18));
     part.icon = owned(this, iconLabel("", 18));
-    part.label = owned(this, textLabel(""));
+    part.label = owned(this, text_label_new_shown(""));
     gtk_widget_set_halign(part.content, GTK_ALIGN_CENTER);
     gtk_widget_show(part.content);
     gtk_container_add(GTK_CONTAINER(part.button), part.content);
@@ -653,7 +647,7 @@ class ChipHandle final : public Handle {
     gtk_container_add(GTK_CONTAINER(button_), content_);
     setWidget(button_);
     lead_ = owned(this, iconLabel("", 18));
-    label_ = owned(this, textLabel(""));
+    label_ = owned(this, text_label_new_shown(""));
     remove_ = owned(this, gtk_event_box_new());
     gtk_container_add(GTK_CONTAINER(remove_), iconLabel("cancel", 18));
     gtk_widget_set_tooltip_text(remove_, "Delete");
@@ -719,20 +713,20 @@ class DropdownHandle final : public Handle {
     col.crossAxis = CrossAxisAlignment::Stretch;
     col.spacing = 4;
     setWidget(layout_widget_new(col));
-    label_ = textLabel("");
+    label_ = text_label_new_shown("");
     gtk_label_set_xalign(GTK_LABEL(label_), 0);
     addClass(label_, "qh-field-label");
     button_ = gtk_button_new();
     addClass(button_, "qh-field-frame");
     GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
-    value_ = textLabel("");
+    value_ = text_label_new_shown("");
     gtk_label_set_xalign(GTK_LABEL(value_), 0);
     gtk_label_set_ellipsize(GTK_LABEL(value_), PANGO_ELLIPSIZE_END);
     gtk_box_pack_start(GTK_BOX(row), value_, TRUE, TRUE, 0);
     gtk_box_pack_end(GTK_BOX(row), iconLabel("arrow_drop_down", 24), FALSE, FALSE, 0);
     gtk_container_add(GTK_CONTAINER(button_), row);
     gtk_widget_show_all(button_);
-    error_ = textLabel("");
+    error_ = text_label_new_shown("");
     gtk_label_set_xalign(GTK_LABEL(error_), 0);
     addClass(error_, "qh-field-error");
     for (GtkWidget* w : {label_, button_, error_}) {
@@ -854,10 +848,10 @@ class StepperHandle final : public Handle {
     gtk_container_add(GTK_CONTAINER(row), h.mark);
     h.texts = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     GtkWidget* texts = h.texts;
-    h.title = textLabel("");
+    h.title = text_label_new_shown("");
     gtk_label_set_xalign(GTK_LABEL(h.title), 0);
     gtk_container_add(GTK_CONTAINER(texts), h.title);
-    h.subtitle = owned(this, textLabel(""));
+    h.subtitle = owned(this, text_label_new_shown(""));
     gtk_label_set_xalign(GTK_LABEL(h.subtitle), 0);
     addClass(h.subtitle, "qh-field-helper");
     gtk_container_add(GTK_CONTAINER(row), texts);

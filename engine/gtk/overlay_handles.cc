@@ -5,16 +5,11 @@
 #include "engine/gtk/handle.h"
 #include "engine/gtk/pointer_layer.h"
 #include "engine/gtk/sheet_handle.h"
+#include "engine/gtk/text_label.h"
 #include "engine/ui/overlay.h"
 
 namespace engine::gtk {
 namespace {
-
-GtkWidget* textLabel(const std::string& text) {
-  GtkWidget* l = gtk_label_new(text.c_str());
-  gtk_widget_show(l);
-  return l;
-}
 
 class RootHandle final : public Handle {
  public:
@@ -321,7 +316,7 @@ class FloatingMessageHandle final : public Handle {
     gtk_widget_set_valign(widget(), GTK_ALIGN_END);
     card_ = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8);
     addClass(card_, "qh-message");
-    text_ = textLabel("");
+    text_ = text_label_new_shown("");
     gtk_label_set_xalign(GTK_LABEL(text_), 0);
     gtk_label_set_line_wrap(GTK_LABEL(text_), TRUE);
     action_ = gtk_button_new_with_label("");
@@ -381,6 +376,12 @@ class MenuListHandle final : public Handle {
   MenuListHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
     addClass(box_, "qh-menu");
+    // A drop-down's menu has a look of its own in the theme.
+    if (PrimitiveElement* route = e.ancestorPrimitive(PrimitiveKind::ModalRoute)) {
+      const auto& r = route->props<ModalRouteProps>();
+      if (r.anchor && !r.openerAlive.expired() && r.anchor->primitiveKind() == PrimitiveKind::Dropdown)
+        addClass(box_, "qh-dropdown-menu");
+    }
     gtk_widget_set_size_request(box_, 112, -1);
     setAccessibleRole(box_, ATK_ROLE_MENU);
     setWidget(box_);
@@ -418,7 +419,7 @@ class MenuItemHandle final : public Handle {
     for (GList* l = old; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
     g_list_free(old);
     if (!m.icon.empty()) gtk_container_add(GTK_CONTAINER(content_), iconLabel(m.icon, 20));
-    GtkWidget* l = textLabel(m.label);
+    GtkWidget* l = text_label_new_shown(m.label);
     gtk_label_set_xalign(GTK_LABEL(l), 0);
     gtk_box_pack_start(GTK_BOX(content_), l, TRUE, TRUE, 0);
     gtk_widget_show_all(content_);

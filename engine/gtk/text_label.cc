@@ -72,6 +72,12 @@ GtkWidget* text_label_new(const std::string& text) {
   return w;
 }
 
+GtkWidget* text_label_new_shown(const std::string& text) {
+  GtkWidget* l = text_label_new(text);
+  gtk_widget_show(l);
+  return l;
+}
+
 bool is_text_label(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(widget, qh_text_label_get_type()); }
 
 }  // namespace engine::gtk

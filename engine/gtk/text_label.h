@@ -12,6 +12,8 @@
 namespace engine::gtk {
 
 GtkWidget* text_label_new(const std::string& text = {});
+// The same, already shown: ready to be put into a container.
+GtkWidget* text_label_new_shown(const std::string& text);
 bool is_text_label(GtkWidget* widget);
 
 }  // namespace engine::gtk

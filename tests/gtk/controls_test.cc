@@ -106,6 +106,41 @@ TEST(GtkButtons, ContainerChildrenGetTheWidthTheyNeedAndRowsThatSpreadFillTheBut
   EXPECT_EQ(value.x + value.width, row.x + row.width);
 }
 
+// Letter-spaced styles from the theme on the labels of the chrome.
+class SpacedChrome final : public StatelessComponent {
+ public:
+  Node build(BuildContext&) const override {
+    auto theme = std::make_shared<ThemeData>();
+    theme->colors["primary"] = 0xFF2E7D32;  // a theme without colours is not applied
+    theme->colors["navigationBar.background"] = 0xFFF1F8E9;
+    for (const char* k : {"appBar.title", "tabBar.selectedLabel", "tabBar.unselectedLabel", "navigationBar.selectedLabel",
+                          "navigationBar.unselectedLabel"}) {
+      theme->textStyles[k] = TextStyle{.fontSize = 15, .fontWeight = 700, .letterSpacing = 1.2};
+    }
+    return Theme(theme, Column({.crossAxis = CrossAxisAlignment::Stretch},
+                               {AppBar({.titleText = "Orders"}),
+                                TabBar({.tabs = {{.label = "Layers"}, {.label = "Broilers"}}}),
+                                Expanded(Box({})),
+                                NavigationBar({.destinations = {{.icon = "home", .label = "Home"},
+                                                                {.icon = "store", .label = "Market"}}})}));
+  }
+};
+
+TEST(GtkChrome, LetterSpacedTabAndNavigationLabelsAreShownWhole) {
+  Window w(600, 400);
+  w.mount(make<SpacedChrome>());
+  for (const char* text : {"Orders", "Layers", "Broilers", "Home", "Market"}) {
+    GtkWidget* label = findLabel(w.window(), text);
+    ASSERT_NE(label, nullptr) << text;
+    EXPECT_TRUE(gtk_widget_get_mapped(label)) << text;
+    EXPECT_FALSE(ellipsized(label)) << text;
+    // Nor cut: the label is as wide as its spaced line.
+    int lineWidth = 0;
+    pango_layout_get_pixel_size(gtk_label_get_layout(GTK_LABEL(label)), &lineWidth, nullptr);
+    EXPECT_GE(gtk_widget_get_allocated_width(label), lineWidth) << text;
+  }
+}
+
 // ---- wrap ------------------------------------------------------------------------------
 
 struct WrapCase {
