@@ -111,6 +111,20 @@ std::string buttonStyleCss(const ButtonStyle& s) {
   return css;
 }
 
+// Indeterminate indicators (progress arcs, a busy button's spinner) step on
+// an ambient timer of the engine clock: they stop with their widgets and
+// tests step them with a FakeClock.
+constexpr Millis kIndicatorTick{50};
+constexpr double kIndicatorStep = 0.08;  // turns per tick
+
+// The moving arc of an indeterminate indicator at `phase` (in turns).
+struct ArcSweep {
+  double start, sweep;
+};
+ArcSweep indeterminateArc(double phase) {
+  return {-G_PI / 2 + phase * 2 * G_PI, G_PI * (0.6 + 0.4 * std::sin(phase * 3))};
+}
+
 class ButtonHandle final : public Handle {
  public:
   ButtonHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
@@ -119,16 +133,11 @@ class ButtonHandle final : public Handle {
     content_ = owned(this, gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 8));
     gtk_widget_set_halign(content_, GTK_ALIGN_CENTER);
     gtk_container_add(GTK_CONTAINER(button_), content_);
-    if (e.props<ButtonProps>().fullWidth) {
-      LayoutSpec s;
-      s.kind = LayoutKind::Column;
-      s.crossAxis = CrossAxisAlignment::Stretch;
-      GtkWidget* wrap = layout_widget_new(s);
-      layout_widget_set_children(wrap, {button_});
-      setWidget(wrap);
-    } else {
-      setWidget(button_);
-    }
+    // The parent sees the wrapper, so a later change of fullWidth only
+    // changes its spec.
+    GtkWidget* wrap = layout_widget_new();
+    layout_widget_set_children(wrap, {button_});
+    setWidget(wrap);
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
     rightClickIsLongPress(this, button_);
   }
@@ -138,6 +147,16 @@ class ButtonHandle final : public Handle {
 
   void update() override {
     const auto& p = el->props<ButtonProps>();
+    if (!fullWidth_ || *fullWidth_ != p.fullWidth) {
+      fullWidth_ = p.fullWidth;
+      // Full width: every width a column offers; else the button's own
+      // (or what a stretching parent gives it).
+      LayoutSpec s;
+      s.kind = p.fullWidth ? LayoutKind::Column : LayoutKind::Pass;
+      s.crossAxis = CrossAxisAlignment::Stretch;
+      s.fillWidth = p.fullWidth;
+      layout_widget_set_spec(widget(), s);
+    }
     GtkStyleContext* sc = gtk_widget_get_style_context(button_);
     for (const char* cls : {"qh-filled", "qh-tonal", "qh-outlined", "qh-text", "qh-icon", "qh-fab", "qh-elevated"}) {
       gtk_style_context_remove_class(sc, cls);
@@ -171,16 +190,46 @@ class ButtonHandle final : public Handle {
   void focus() override { gtk_widget_grab_focus(button_); }
 
  private:
+  // The busy spinner: an arc in the button's text colour.
+  void makeSpinner() {
+    spinner_ = owned(this, gtk_drawing_area_new());
+    gtk_widget_set_size_request(spinner_, 18, 18);
+    gtk_widget_set_valign(spinner_, GTK_ALIGN_CENTER);
+    connect(spinner_, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, ButtonHandle* h) -> gboolean {
+              GdkRGBA c;
+              gtk_style_context_get_color(gtk_widget_get_style_context(w), gtk_widget_get_state_flags(w), &c);
+              gdk_cairo_set_source_rgba(cr, &c);
+              double W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w), stroke = 2;
+              double r = std::min(W, H) / 2 - stroke / 2;
+              if (r <= 0) return TRUE;
+              ArcSweep a = indeterminateArc(h->spinPhase_);
+              cairo_set_line_width(cr, stroke);
+              cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+              cairo_arc(cr, W / 2, H / 2, r, a.start, a.start + a.sweep);
+              cairo_stroke(cr);
+              return TRUE;
+            }));
+  }
+
   void rebuildContent() {
     const auto& p = el->props<ButtonProps>();
     std::vector<GtkWidget*> kids;
     if (p.busy) {
-      if (!spinner_) spinner_ = owned(this, gtk_spinner_new());
-      gtk_spinner_start(GTK_SPINNER(spinner_));
+      if (!spinner_) makeSpinner();
+      if (!spinTicker_.active()) {
+        spinTicker_ = Clock::current().ambient(kIndicatorTick, [this] {
+          spinPhase_ += kIndicatorStep;
+          gtk_widget_queue_draw(spinner_);
+        });
+      }
       kids.push_back(spinner_);
+    } else {
+      spinTicker_.cancel();
     }
     if (!p.busy && !p.icon.empty()) {
       double size = p.variant == ButtonVariant::Floating ? 24 : (p.variant == ButtonVariant::Icon ? 24 : 18);
+      if (p.variant == ButtonVariant::Icon && el->ancestorPrimitive(PrimitiveKind::AppBar))
+        size = el->theme().metric("appBar.icon.size", size);
       if (!icon_) {
         icon_ = owned(this, iconLabel(p.icon, size));
       } else {
@@ -211,6 +260,9 @@ class ButtonHandle final : public Handle {
   GtkWidget* icon_ = nullptr;
   GtkWidget* label_ = nullptr;
   GtkWidget* spinner_ = nullptr;
+  Timer spinTicker_;
+  double spinPhase_ = 0;
+  std::optional<bool> fullWidth_;
   GtkCssProvider* provider_ = nullptr;
   std::string css_;
   bool autofocused_ = false;
@@ -911,12 +963,9 @@ class StepperHandle final : public Handle {
 // ---- progress --------------------------------------------------------------------
 
 // Linear progress is a GtkProgressBar (styled by the theme), circular and
-// ring progress a drawn arc. Indeterminate ones move on an ambient timer of
-// the engine clock, so they stop with the widget and tests can step them.
+// ring progress a drawn arc.
 class ProgressHandle final : public Handle {
  public:
-  static constexpr Millis kTick{50};
-
   ProgressHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     setWidget(layout_widget_new(spec(e.props<ProgressProps>().kind == ProgressKind::Linear)));
     makeIndicator(e.props<ProgressProps>().kind == ProgressKind::Linear);
@@ -936,7 +985,7 @@ class ProgressHandle final : public Handle {
       gtk_widget_set_size_request(indicator_, static_cast<int>(p.size), static_cast<int>(p.size));
     }
     if (!p.value && !ticker_.active()) {
-      ticker_ = Clock::current().ambient(kTick, [this] { step(); });
+      ticker_ = Clock::current().ambient(kIndicatorTick, [this] { step(); });
     } else if (p.value) {
       ticker_.cancel();
     }
@@ -983,7 +1032,7 @@ class ProgressHandle final : public Handle {
   }
 
   void step() {
-    phase_ += 0.08;
+    phase_ += kIndicatorStep;
     if (GTK_IS_PROGRESS_BAR(indicator_)) {
       gtk_progress_bar_pulse(GTK_PROGRESS_BAR(indicator_));
     } else {
@@ -1008,8 +1057,9 @@ class ProgressHandle final : public Handle {
     if (p.value) {
       sweep = 2 * G_PI * std::clamp(*p.value, 0.0, 1.0);
     } else {
-      start += phase_ * 2 * G_PI;
-      sweep = G_PI * (0.6 + 0.4 * std::sin(phase_ * 3));
+      ArcSweep a = indeterminateArc(phase_);
+      start = a.start;
+      sweep = a.sweep;
     }
     if (sweep > 0) {
       cairo_arc(cr, W / 2, H / 2, r, start, start + sweep);

@@ -340,6 +340,75 @@ TEST(GtkProgress, IndeterminateIndicatorsMoveWithTheEngineClockAndStopWithTheirW
   }
 }
 
+class Saver final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class SaverState final : public State<Saver> {
+ public:
+  bool shown = true, busy = false, fullWidth = false;
+  Node build(BuildContext&) override {
+    if (!shown) return Text("idle");
+    return Column({.crossAxis = CrossAxisAlignment::Center},
+                  {FilledButton({.onPressed = [] {}, .label = "Save", .busy = busy, .fullWidth = fullWidth}).withKey("save")});
+  }
+};
+std::unique_ptr<StateBase> Saver::createState() const { return std::make_unique<SaverState>(); }
+
+TEST(GtkProgress, ABusyButtonsSpinnerTurnsWithTheEngineClockAndStopsWithIt) {
+  FakeClock clock;
+  FakeClock::Scope scope(clock);
+  Window w(400, 300);
+  w.mount(make<Saver>());
+  auto& s = stateIn<SaverState>(w);
+  const size_t before = clock.activeTimers();
+  auto spinner = [&] {
+    return findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, "save")), [](GtkWidget* x) { return GTK_IS_DRAWING_AREA(x); });
+  };
+  EXPECT_EQ(spinner(), nullptr);
+
+  s.setState([&] { s.busy = true; });
+  w.settle();
+  EXPECT_EQ(clock.activeTimers(), before + 1);
+  GtkWidget* arc = spinner();
+  ASSERT_NE(arc, nullptr);
+  EXPECT_TRUE(gtk_widget_get_mapped(arc));
+  // The busy button is insensitive: let the toolkit's own colour transition end.
+  for (gint64 until = g_get_monotonic_time() + 500000; g_get_monotonic_time() < until;) {
+    g_main_context_iteration(nullptr, FALSE);
+  }
+  auto first = pixelsOf(arc);
+  w.settle();
+  EXPECT_EQ(pixelsOf(arc), first) << "the spinner moved without the clock";
+  clock.advance(Millis(200));
+  w.settle();
+  EXPECT_NE(pixelsOf(arc), first) << "the spinner stood still while the clock ran";
+
+  s.setState([&] { s.busy = false; });
+  w.settle();
+  EXPECT_EQ(clock.activeTimers(), before);
+  s.setState([&] { s.busy = true; });
+  w.settle();
+  EXPECT_EQ(clock.activeTimers(), before + 1);
+  s.setState([&] { s.shown = false; });
+  w.settle();
+  EXPECT_EQ(clock.activeTimers(), before) << "a timer outlived its button";
+}
+
+TEST(GtkButtons, FullWidthChangedAfterCreationTakesEffect) {
+  Window w(400, 300);
+  w.mount(make<Saver>());
+  auto& s = stateIn<SaverState>(w);
+  auto width = [&] { return gtk_widget_get_allocated_width(buttonWithLabel(w.window(), "Save")); };
+  EXPECT_LT(width(), 200);
+  s.setState([&] { s.fullWidth = true; });
+  w.settle();
+  EXPECT_EQ(width(), 400);
+  s.setState([&] { s.fullWidth = false; });
+  w.settle();
+  EXPECT_LT(width(), 200);
+}
+
 // ---- rebuilds keep the widgets ----------------------------------------------------------
 
 class Relabelled final : public StatefulComponent {
