@@ -193,6 +193,8 @@ void setIconLabel(GtkWidget* label, const std::string& name, double size, std::o
   gtk_label_set_attributes(GTK_LABEL(label), attrs);
   pango_attr_list_unref(attrs);
   gtk_widget_set_size_request(label, static_cast<int>(size), static_cast<int>(size));
+  // Lets the style sheet colour icons apart from text (list tiles, app bars).
+  addClass(label, "qh-glyph");
   setAccessibleRole(label, ATK_ROLE_ICON);
 }
 

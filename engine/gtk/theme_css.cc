@@ -1,5 +1,6 @@
 #include "engine/gtk/theme_css.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -211,6 +212,9 @@ std::string themeCss(const ThemeData& theme) {
   if (c.has("slider.thumb"))
     css += "scale slider { background-image: none; background-color: " + c.color("slider.thumb", "") +
            "; border-color: " + c.color("slider.thumb", "") + "; }\n";
+  // The halo round a slider's thumb while the pointer is on it or drags it.
+  if (c.has("slider.overlay"))
+    css += "scale slider:hover, scale slider:active { box-shadow: 0 0 0 8px " + c.color("slider.overlay", "") + "; }\n";
   css += "progressbar trough { min-height: 4px; }\n";
 
   // Chips and segments.
@@ -260,7 +264,8 @@ std::string themeCss(const ThemeData& theme) {
   // Chrome.
   css += ".qh-app-bar { background-color: " + c.color("appBar.background", surface) +
          "; color: " + c.color("appBar.foreground", onSurface) + "; min-height: 56px; }\n";
-  if (c.has("appBar.icon")) css += ".qh-app-bar button.qh-icon { color: " + c.color("appBar.icon", "") + "; }\n";
+  if (c.has("appBar.icon"))
+    css += ".qh-app-bar button.qh-icon, .qh-app-bar label.qh-glyph { color: " + c.color("appBar.icon", "") + "; }\n";
   css += fontRule(theme, styleName(c, "appBar.title", "titleLarge"), ".qh-app-bar-title", c.hasText("appBar.title"));
   if (c.has("searchBar.background"))
     css += ".qh-app-bar entry { background-image: none; box-shadow: none; background-color: " +
@@ -271,6 +276,8 @@ std::string themeCss(const ThemeData& theme) {
          (c.hasMetric("dialog.elevation") ? c.shadow(c.metric("dialog.elevation", 0), "dialog.shadow", 0x4D000000)
                                           : std::string("0 4px 16px rgba(0,0,0,0.3)")) + "; }\n";
   css += fontRule(theme, styleName(c, "dialog.title", "headlineSmall"), ".qh-dialog-title");
+  if (c.hasText("dialog.content"))
+    css += fontRule(theme, "dialog.content", ".qh-dialog-content, .qh-dialog-content label", true);
   const std::string sheetRadius = px(c.metric("sheet.radius", 28));
   css += ".qh-sheet { background-color: " + c.color("sheet.background", card) + "; color: " + onSurface +
          "; border-radius: " + sheetRadius + " " + sheetRadius + " 0 0; padding: 8px 0 0 0;" +
@@ -278,13 +285,31 @@ std::string themeCss(const ThemeData& theme) {
   css += ".qh-drag-handle { background-color: " + c.color("sheet.dragHandle", variant) +
          "; border-radius: 2px; min-width: 32px; min-height: 4px; opacity: " + (c.has("sheet.dragHandle") ? "1" : "0.4") +
          "; }\n";
-  // The renderer's menus are pop-up menus (menu buttons, context menus).
-  css += ".qh-menu { background-color: " + c.color("popupMenu.background", card) + "; color: " +
-         c.color("popupMenu.text", onSurface) + "; border-radius: " + px(c.metric("popupMenu.radius", 4)) +
+  // The renderer's menus open from menu buttons and drop-downs: a menu
+  // button's menu is a pop-up menu, which takes the general menu look where
+  // the theme gives it no look of its own; a drop-down's menu adds the
+  // drop-down look on top.
+  const auto menuColor = [&](const std::string& part) {
+    return c.has("popupMenu." + part) ? "popupMenu." + part : "menu." + part;
+  };
+  const auto menuMetric = [&](const std::string& part) {
+    return c.hasMetric("popupMenu." + part) ? "popupMenu." + part : "menu." + part;
+  };
+  css += ".qh-menu { background-color: " + c.color(menuColor("background"), card) + "; color: " +
+         c.color("popupMenu.text", onSurface) + "; border-radius: " + px(c.metric(menuMetric("radius"), 4)) +
          "; padding: 8px 0; box-shadow: " +
-         (c.hasMetric("popupMenu.elevation")
-              ? c.shadow(c.metric("popupMenu.elevation", 0), "popupMenu.shadow", 0x4D000000)
+         (c.hasMetric(menuMetric("elevation"))
+              ? c.shadow(c.metric(menuMetric("elevation"), 0), menuColor("shadow"), 0x4D000000)
               : std::string("0 2px 8px rgba(0,0,0,0.3)")) + "; }\n";
+  {
+    std::string dropdown;
+    if (c.has("dropdown.background")) dropdown += " background-color: " + c.color("dropdown.background", "") + ";";
+    if (c.has("dropdown.border")) dropdown += " border: " + c.border("dropdown.border", "") + ";";
+    if (c.hasMetric("dropdown.radius")) dropdown += " border-radius: " + px(c.metric("dropdown.radius", 0)) + ";";
+    if (c.hasMetric("dropdown.elevation"))
+      dropdown += " box-shadow: " + c.shadow(c.metric("dropdown.elevation", 0), "dropdown.shadow", 0x4D000000) + ";";
+    if (!dropdown.empty()) css += ".qh-menu.qh-dropdown-menu {" + dropdown + " }\n";
+  }
   css += "button.qh-menu-item { background-image: none; background-color: transparent; border: none; border-radius: 0;"
          " box-shadow: none; color: " + c.color("popupMenu.text", onSurface) + "; min-height: 48px; padding: 0 12px; }\n";
   if (c.hasText("popupMenu.text")) css += fontRule(theme, "popupMenu.text", "button.qh-menu-item label");
@@ -301,9 +326,15 @@ std::string themeCss(const ThemeData& theme) {
   css += ".qh-list-tile.qh-selected { background-color: " + c.color("listTile.selected", tonal) + "; }\n";
   if (c.hasMetric("listTile.radius")) css += ".qh-list-tile { border-radius: " + px(c.metric("listTile.radius", 0)) + "; }\n";
   if (c.has("listTile.text")) css += ".qh-list-tile label { color: " + c.color("listTile.text", "") + "; }\n";
+  // Icons without a colour of their own take the tile's icon colour.
+  if (c.has("listTile.icon")) css += ".qh-list-tile label.qh-glyph { color: " + c.color("listTile.icon", "") + "; }\n";
   css += ".qh-card-radius { border-radius: " + std::to_string(cardRadius) + "px; }\n";
-  css += "separator.qh-divider { background-color: " + divider + "; min-height: " +
-         px(c.metric("divider.thickness", 1)) + "; }\n";
+  // A divider's space is the height it takes, its line centred in it.
+  const double dividerThickness = c.metric("divider.thickness", 1);
+  css += "separator.qh-divider { background-color: " + divider + "; min-height: " + px(dividerThickness) + ";";
+  if (c.hasMetric("divider.space"))
+    css += " margin: " + px(std::max(0.0, c.metric("divider.space", 0) - dividerThickness) / 2) + " 0;";
+  css += " }\n";
   css += "tooltip { background-color: " + c.color("tooltip.background", inverse) + "; color: " +
          c.color("tooltip.text", onInverse) + "; border-radius: " + px(c.metric("tooltip.radius", 4)) + "; }\n";
   css += fontRule(theme, "bodySmall", "tooltip label");

@@ -9,6 +9,10 @@
 
 #include <string>
 
+#include "engine/gtk/layout_widget.h"
+#include "engine/ui/ui.h"
+#include "tests/gtk/gtk_fixture.h"
+
 namespace {
 
 using engine::Color;
@@ -108,6 +112,21 @@ ThemeData themedLooks() {
   t.metrics["tooltip.radius"] = 6;
   t.colors["popupMenu.background"] = Color(0xFFFFFCF8);
   t.metrics["popupMenu.radius"] = 12;
+  t.metrics["popupMenu.elevation"] = 4;
+  t.colors["popupMenu.shadow"] = Color(0x1E1C1917);
+  // Outweighed by the pop-up menu look above.
+  t.colors["menu.background"] = Color(0xFF123456);
+  t.metrics["menu.radius"] = 3;
+  t.colors["dropdown.background"] = Color(0xFFFFFCF9);
+  t.colors["dropdown.border"] = Color(0xFFEBE4DA);
+  t.metrics["dropdown.border.width"] = 1;
+  t.metrics["dropdown.radius"] = 8;
+  t.metrics["dropdown.elevation"] = 4;
+  t.textStyles["dialog.content"] = engine::TextStyle{.fontSize = 14, .color = Color(0xFF1C1814)};
+  t.colors["appBar.icon"] = Color(0xFF6B635A);
+  t.colors["listTile.icon"] = Color(0xFF6B635B);
+  t.colors["slider.overlay"] = Color(0x18FF7A00);
+  t.metrics["divider.space"] = 9;
   return t;
 }
 
@@ -156,6 +175,16 @@ TEST(ThemeCss, ComponentLookKeysBecomeRulesOfTheRenderersClasses) {
       {"tooltip", "border-radius: 6px;"},
       {".qh-menu", "background-color: " + cssColor(0xFFFFFCF8)},
       {".qh-menu", "border-radius: 12px;"},
+      {".qh-menu", "box-shadow: 0 2px 8px " + cssColor(0x1E1C1917)},
+      {".qh-menu.qh-dropdown-menu", "background-color: " + cssColor(0xFFFFFCF9) + "; border: 1px solid " +
+                                        cssColor(0xFFEBE4DA) + "; border-radius: 8px; box-shadow: 0 2px 8px " +
+                                        cssColor(0x4D000000) + ";"},
+      {".qh-dialog-content, .qh-dialog-content label", "font-size: 14px; color: " + cssColor(0xFF1C1814)},
+      {".qh-app-bar button.qh-icon, .qh-app-bar label.qh-glyph", "color: " + cssColor(0xFF6B635A)},
+      {".qh-list-tile label.qh-glyph", "color: " + cssColor(0xFF6B635B)},
+      {"scale slider:hover, scale slider:active", "box-shadow: 0 0 0 8px " + cssColor(0x18FF7A00)},
+      // 9 px of space round a 1-px line.
+      {"separator.qh-divider", "min-height: 1px; margin: 4px 0;"},
   };
   for (const auto& e : expects) {
     std::string rule = ruleOf(css, e.selector);
@@ -175,12 +204,93 @@ TEST(ThemeCss, WithoutTheKeysTheRendererKeepsItsOwnLook) {
             std::string::npos);
   EXPECT_NE(ruleOf(css, ".qh-dialog").find("border-radius: 28px;"), std::string::npos);
   // Looks the theme does not describe get no rules at all.
-  for (const char* absent : {".qh-tab-bar", "calendar", ".qh-time-picker", "scrollbar slider", "switch slider", "check"})
+  EXPECT_EQ(ruleOf(css, "separator.qh-divider").find("margin"), std::string::npos);
+  for (const char* absent : {".qh-tab-bar", "calendar", ".qh-time-picker", "scrollbar slider", "switch slider", "check",
+                             ".qh-menu.qh-dropdown-menu", ".qh-dialog-content, .qh-dialog-content label",
+                             ".qh-list-tile label.qh-glyph", "scale slider:hover, scale slider:active"})
     EXPECT_EQ(ruleOf(css, absent).rfind("<no rule", 0), 0u) << absent;
   EXPECT_EQ(parseErrors(css), "");
   ThemeData dark = plainTheme();
   dark.dark = true;
   EXPECT_EQ(parseErrors(themeCss(dark)), "");
+}
+
+// A theme that describes only the general menu look gives it to the pop-up
+// menus, its shadow colour with its elevation.
+TEST(ThemeCss, PopUpMenusFallBackToTheGeneralMenuLook) {
+  ThemeData t = plainTheme();
+  t.colors["menu.background"] = Color(0xFFFFFCF8);
+  t.colors["menu.shadow"] = Color(0x1F2A2218);
+  t.metrics["menu.radius"] = 12;
+  t.metrics["menu.elevation"] = 6;
+  const std::string menu = ruleOf(themeCss(t), ".qh-menu");
+  EXPECT_NE(menu.find("background-color: " + cssColor(0xFFFFFCF8)), std::string::npos) << menu;
+  EXPECT_NE(menu.find("border-radius: 12px;"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("box-shadow: 0 3px 12px " + cssColor(0x1F2A2218)), std::string::npos) << menu;
+}
+
+// The menu a drop-down opens carries the class of the drop-down look; a menu
+// button's menu does not.
+TEST(ThemeCss, OnlyADropDownsMenuTakesTheDropDownLook) {
+  using namespace engine;
+  struct Case {
+    const char* name;
+    Node control;
+    bool dropdown;
+  } cases[] = {
+      {"drop-down", Dropdown({.items = {{.label = "Layers"}, {.label = "Broilers"}}, .selected = 0, .onChanged = [](int) {}}),
+       true},
+      {"menu button", MenuButton({.items = {{.label = "Edit"}}, .onSelected = [](int) {}, .icon = "more_vert"}), false},
+  };
+  for (auto& c : cases) {
+    gtk_tests::Window w(400, 400);
+    w.mount(Center(c.control));
+    w.settle();
+    GtkWidget* button = gtk_tests::findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_BUTTON(x); });
+    ASSERT_TRUE(button) << c.name;
+    gtk_button_clicked(GTK_BUTTON(button));
+    w.settle();
+    GtkWidget* menu = gtk_tests::findWidget(w.window(), [](GtkWidget* x) {
+      return gtk_style_context_has_class(gtk_widget_get_style_context(x), "qh-menu");
+    });
+    ASSERT_TRUE(menu) << c.name << ": no menu opened";
+    EXPECT_EQ(gtk_style_context_has_class(gtk_widget_get_style_context(menu), "qh-dropdown-menu") != 0, c.dropdown)
+        << c.name;
+  }
+}
+
+// An app bar's icon buttons take the theme's app-bar icon size, and a bar
+// that asks for no elevation the theme's; a bar's own elevation wins.
+TEST(ThemeCss, AppBarTakesItsIconSizeAndElevationFromTheTheme) {
+  using namespace engine;
+  using engine::gtk::is_layout_widget;
+  using engine::gtk::layout_widget_spec;
+  auto theme = std::make_shared<ThemeData>(plainTheme());
+  theme->metrics["appBar.icon.size"] = 22;
+  theme->metrics["appBar.elevation"] = 3;
+  struct Case {
+    double propsElevation, shadowBlur;
+  } cases[] = {{0, 6}, {5, 10}};
+  for (const Case& c : cases) {
+    gtk_tests::Window w(400, 200);
+    w.mount(Theme(theme, AppBar({.titleText = "Flocks",
+                                 .actions = {IconButton({.onPressed = [] {}, .icon = "search", .tooltip = "Search"})},
+                                 .elevation = c.propsElevation})));
+    w.settle();
+    GtkWidget* glyph = gtk_tests::findWidget(w.window(), [](GtkWidget* g) {
+      return gtk_style_context_has_class(gtk_widget_get_style_context(g), "qh-glyph");
+    });
+    ASSERT_TRUE(glyph);
+    int width = 0, height = 0;
+    gtk_widget_get_size_request(glyph, &width, &height);
+    EXPECT_EQ(height, 22);
+    // The bar is the coloured box that casts the shadow.
+    GtkWidget* bar = gtk_tests::findWidget(w.window(), [](GtkWidget* g) {
+      return is_layout_widget(g) && layout_widget_spec(g).color.has_value() && !layout_widget_spec(g).shadows.empty();
+    });
+    ASSERT_TRUE(bar) << "no shadow under the bar for elevation " << c.propsElevation;
+    EXPECT_EQ(layout_widget_spec(bar).shadows[0].blur, c.shadowBlur);
+  }
 }
 
 }  // namespace

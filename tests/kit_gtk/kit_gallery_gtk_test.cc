@@ -171,6 +171,20 @@ TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
   EXPECT_TRUE(near(shot.at(x, y), {0xFF, 0x7A, 0x00}, 4)) << rgb(shot.at(x, y)) << " in " << a.width << "x" << a.height;
   ASSERT_TRUE(pointOf(w.window(), bar, a.width * 9 / 10, a.height / 2, x, y));
   EXPECT_TRUE(near(shot.at(x, y), {0xE6, 0xDF, 0xD4}, 4)) << rgb(shot.at(x, y));
+  // The navigation bar's selected icon is 26 px, the others 24.
+  GtkWidget* nav = withClass(w.window(), "qh-navigation-bar");
+  ASSERT_TRUE(nav);
+  std::vector<int> sizes;
+  for (GtkWidget* glyph : gtk_tests::findWidgets(nav, [](GtkWidget* g) {
+         return gtk_style_context_has_class(gtk_widget_get_style_context(g), "qh-glyph");
+       })) {
+    int width = 0, height = 0;
+    gtk_widget_get_size_request(glyph, &width, &height);
+    sizes.push_back(height);
+  }
+  ASSERT_GE(sizes.size(), 2u);
+  EXPECT_EQ(sizes[0], 26);
+  EXPECT_EQ(sizes[1], 24);
 }
 
 TEST(KitGalleryGtk, LoadingSpinnerDrawsARingOfOrangeDots) {
