@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "core/theme/app_theme.h"
+#include "engine/gtk/theme_css.h"
 #include "core/theme/app_theme_scope.h"
 #include "shared/widgets/kit_gallery_page.h"
 #include "shared/widgets/loading_widget.h"
@@ -208,4 +209,26 @@ TEST(KitGalleryGtk, LoadingSpinnerDrawsARingOfOrangeDots) {
   EXPECT_GT(lit, 5);
   EXPECT_GT(faded, 20);
   EXPECT_TRUE(near(shot.at(120, 120), {0xFF, 0xFF, 0xFF}, 2)) << rgb(shot.at(120, 120));
+}
+
+// The style sheets of both app themes, every component look in them, pass
+// GTK's own parser.
+TEST(KitGalleryGtk, BothAppThemesMakeStyleSheetsGtkAccepts) {
+  const auto& app = hub::theme::AppTheme::defaultTheme();
+  for (const auto& description : {app.lightTheme, app.darkTheme}) {
+    const std::string css = engine::gtk::themeCss(*hub::theme::toEngineTheme(*description));
+    // Drop-down menus are a light-only look.
+    EXPECT_EQ(css.find(".qh-menu.qh-dropdown-menu {") != std::string::npos, description == app.lightTheme);
+    GtkCssProvider* provider = gtk_css_provider_new();
+    std::string errors;
+    g_signal_connect(provider, "parsing-error",
+                     G_CALLBACK(+[](GtkCssProvider*, GtkCssSection* at, GError* error, gpointer out) {
+                       *static_cast<std::string*>(out) += "line " + std::to_string(gtk_css_section_get_start_line(at) + 1) +
+                                                          ": " + error->message + "\n";
+                     }),
+                     &errors);
+    gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+    g_object_unref(provider);
+    EXPECT_EQ(errors, "") << (description == app.lightTheme ? "light" : "dark");
+  }
 }
