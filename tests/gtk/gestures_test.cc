@@ -597,14 +597,19 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
   }
 }
 
+// Rows of 40 (columns of 80 when horizontal).
 class Chat final : public StatelessComponent {
  public:
-  Chat(int count, ScrollController* controller) : count(count), controller(controller) {}
+  Chat(int count, ScrollController* controller, Axis axis = Axis::Vertical)
+      : count(count), controller(controller), axis(axis) {}
   int count;
   ScrollController* controller;
+  Axis axis;
   Node build(BuildContext&) const override {
-    return ListBuilder({.controller = controller, .itemCount = count, .itemBuilder = [](BuildContext&, int i) {
-                          return SizedBox(std::nullopt, 40, Text("Msg " + std::to_string(i)));
+    return ListBuilder({.axis = axis, .controller = controller, .itemCount = count,
+                        .itemBuilder = [vertical = axis == Axis::Vertical](BuildContext&, int i) {
+                          Node label = Text("Msg " + std::to_string(i));
+                          return vertical ? SizedBox(std::nullopt, 40, label) : SizedBox(80, std::nullopt, label);
                         },
                         .reverse = true});
   }
@@ -626,6 +631,18 @@ TEST_F(Gestures, AReversedListStartsAtTheBottomAndScrollsUpToLaterItems) {
     w.mount(make<Chat>(3, nullptr));
     EXPECT_EQ(top(w, "Msg 0"), 360) << "a short list sits at the bottom";
     EXPECT_EQ(top(w, "Msg 2"), 280);
+  }
+  {
+    Window w(400, 400);
+    w.mount(make<Chat>(3, nullptr, Axis::Horizontal));
+    auto left = [&](const std::string& text) {
+      GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+      int x = 0, y = 0;
+      gtk_widget_translate_coordinates(findLabel(w.window(), text), scroller, 0, 0, &x, &y);
+      return x;
+    };
+    EXPECT_EQ(left("Msg 0"), 320) << "a short row sits at the right edge";
+    EXPECT_EQ(left("Msg 2"), 160);
   }
   Window w(400, 400);
   ScrollController controller;
