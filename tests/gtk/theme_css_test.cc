@@ -229,10 +229,15 @@ TEST(ThemeCss, PopUpMenusFallBackToTheGeneralMenuLook) {
   EXPECT_NE(menu.find("box-shadow: 0 3px 12px " + cssColor(0x1F2A2218)), std::string::npos) << menu;
 }
 
-// The menu a drop-down opens carries the class of the drop-down look; a menu
-// button's menu does not.
+// The menu a drop-down opens carries the class of the drop-down look, and
+// GTK draws that look on it (a red border here); a menu button's menu keeps
+// the menu look.
 TEST(ThemeCss, OnlyADropDownsMenuTakesTheDropDownLook) {
   using namespace engine;
+  auto theme = std::make_shared<ThemeData>(plainTheme());
+  theme->colors["popupMenu.background"] = Color(0xFFFFFFFF);
+  theme->colors["dropdown.border"] = Color(0xFFFF0000);
+  theme->metrics["dropdown.border.width"] = 2;
   struct Case {
     const char* name;
     Node control;
@@ -244,7 +249,7 @@ TEST(ThemeCss, OnlyADropDownsMenuTakesTheDropDownLook) {
   };
   for (auto& c : cases) {
     gtk_tests::Window w(400, 400);
-    w.mount(Center(c.control));
+    w.mount(Theme(theme, Center(c.control)));
     w.settle();
     GtkWidget* button = gtk_tests::findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_BUTTON(x); });
     ASSERT_TRUE(button) << c.name;
@@ -256,6 +261,16 @@ TEST(ThemeCss, OnlyADropDownsMenuTakesTheDropDownLook) {
     ASSERT_TRUE(menu) << c.name << ": no menu opened";
     EXPECT_EQ(gtk_style_context_has_class(gtk_widget_get_style_context(menu), "qh-dropdown-menu") != 0, c.dropdown)
         << c.name;
+    const std::string path = gtk_tests::scratchPath(std::string("menu_") + (c.dropdown ? "dropdown" : "button") + ".png");
+    ASSERT_TRUE(w.screenshot(path));
+    GdkPixbuf* shot = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+    ASSERT_TRUE(shot);
+    int x = 0, y = 0;
+    ASSERT_TRUE(gtk_widget_translate_coordinates(menu, w.window(), gtk_widget_get_allocated_width(menu) / 2, 0, &x, &y));
+    const guchar* px = gdk_pixbuf_read_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
+    const bool red = px[0] > 0xE0 && px[1] < 0x30 && px[2] < 0x30;
+    EXPECT_EQ(red, c.dropdown) << c.name << ": top edge " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
+    g_object_unref(shot);
   }
 }
 
