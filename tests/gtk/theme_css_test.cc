@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/gtk/layout_widget.h"
@@ -306,6 +308,42 @@ TEST(ThemeCss, AppBarTakesItsIconSizeAndElevationFromTheTheme) {
     ASSERT_TRUE(bar) << "no shadow under the bar for elevation " << c.propsElevation;
     EXPECT_EQ(layout_widget_spec(bar).shadows[0].blur, c.shadowBlur);
   }
+}
+
+// The looks reach the widgets: a dialog's content takes the dialog's content
+// style, a list tile's icon the tile's icon colour and its text the text colour.
+TEST(ThemeCss, DialogContentAndListTileIconsTakeTheirLooks) {
+  using namespace engine;
+  auto theme = std::make_shared<ThemeData>(plainTheme());
+  theme->textStyles["dialog.content"] = TextStyle{.fontSize = 17, .color = Color(0xFF102030)};
+  theme->colors["listTile.icon"] = Color(0xFF6B635A);
+  theme->colors["listTile.text"] = Color(0xFF1C1814);
+  gtk_tests::Window w(500, 500);
+  w.mount(Theme(theme, Column({Dialog({.title = Text("Title"), .content = Text("Body")}),
+                               ListTile({.leading = Icon("egg"), .title = Text("Tile")})})));
+  w.settle();
+  const auto colorOf = [](GtkWidget* widget) {
+    GdkRGBA c;
+    gtk_style_context_get_color(gtk_widget_get_style_context(widget), gtk_widget_get_state_flags(widget), &c);
+    const auto channel = [](double v) { return std::uint32_t(std::lround(v * 255)); };
+    return cssColor(Color(0xFF000000u | channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue)));
+  };
+  GtkWidget* body = gtk_tests::findLabel(w.window(), "Body");
+  ASSERT_TRUE(body);
+  double size = 0;
+  gtk_style_context_get(gtk_widget_get_style_context(body), gtk_widget_get_state_flags(body), "font-size", &size, nullptr);
+  EXPECT_NEAR(size, 17, 0.01);
+  EXPECT_EQ(colorOf(body), cssColor(0xFF102030));
+  GtkWidget* tile = gtk_tests::findWidget(w.window(), [](GtkWidget* g) {
+    return gtk_style_context_has_class(gtk_widget_get_style_context(g), "qh-list-tile");
+  });
+  ASSERT_TRUE(tile);
+  GtkWidget* glyph = gtk_tests::findWidget(tile, [](GtkWidget* g) {
+    return gtk_style_context_has_class(gtk_widget_get_style_context(g), "qh-glyph");
+  });
+  ASSERT_TRUE(glyph);
+  EXPECT_EQ(colorOf(glyph), cssColor(0xFF6B635A));
+  EXPECT_EQ(colorOf(gtk_tests::findLabel(tile, "Tile")), cssColor(0xFF1C1814));
 }
 
 }  // namespace
