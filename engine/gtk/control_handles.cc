@@ -86,11 +86,16 @@ const char* variantClass(ButtonVariant v) {
 std::string buttonStyleCss(const ButtonStyle& s) {
   std::string css;
   if (s.background) css += "background-color: " + cssColor(*s.background) + ";";
+  // The toolkit's own button looks are images over the colour.
+  if (s.background && !s.gradient) css += "background-image: none;";
   if (s.gradient && s.gradient->colors.size() >= 2) {
     css += "background-image: linear-gradient(to right";
     for (Color c : s.gradient->colors) css += ", " + cssColor(c);
     css += ");";
   }
+  // A fill the caller chose holds in every state: a disabled look it picks
+  // itself (a muted fill) must not be faded again.
+  if (s.background || s.gradient) css += "opacity: 1;";
   if (s.foreground) css += "color: " + cssColor(*s.foreground) + ";";
   if (s.borderColor) css += "border: " + std::to_string(static_cast<int>(s.borderWidth.value_or(1))) + "px solid " +
                             cssColor(*s.borderColor) + ";";

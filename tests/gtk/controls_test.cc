@@ -9,6 +9,7 @@
 #include "engine/testing/tester.h"
 #include "engine/ui/ui.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/gtk/pointer_input.h"
 
 namespace gtk_tests {
 namespace {
@@ -407,6 +408,28 @@ TEST(GtkButtons, FullWidthChangedAfterCreationTakesEffect) {
   s.setState([&] { s.fullWidth = false; });
   w.settle();
   EXPECT_LT(width(), 200);
+}
+
+// A disabled button drawn with a fill of its own shows exactly that fill;
+// one without is faded as disabled.
+TEST(GtkButtons, ADisabledButtonKeepsTheFillItsStyleGives) {
+  auto theme = std::make_shared<ThemeData>();
+  theme->colors["primary"] = 0xFF6750A4;
+  Window w(400, 200);
+  w.mount(Theme(theme, Column({.crossAxis = CrossAxisAlignment::Start},
+                              {FilledButton({.label = "Styled", .style = {.background = Color(0xFF1565C0)}}),
+                               FilledButton({.label = "Plain"})})));
+  GtkWidget* styled = buttonWithLabel(w.window(), "Styled");
+  GtkWidget* plain = buttonWithLabel(w.window(), "Plain");
+  ASSERT_TRUE(styled && plain);
+  ASSERT_FALSE(gtk_widget_get_sensitive(styled));
+  auto fillNear = [&](GtkWidget* button, guint32 rgb) {
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(button, w.window(), 8, gtk_widget_get_allocated_height(button) / 2, &x, &y);
+    return pixelNear(w, x, y, rgb);
+  };
+  EXPECT_TRUE(fillNear(styled, 0x1565C0)) << "a chosen disabled fill was faded";
+  EXPECT_FALSE(fillNear(plain, 0x6750A4)) << "a plain disabled button is not faded";
 }
 
 // ---- rebuilds keep the widgets ----------------------------------------------------------

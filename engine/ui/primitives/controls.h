@@ -15,6 +15,8 @@ class FormController;
 enum class ButtonVariant { Filled, Tonal, Outlined, Text, Icon, Floating, ExtendedFloating, Elevated };
 
 // Per-button overrides of the theme's look.
+// Explicit colours of a button; a background or gradient given here is the
+// fill in every state (a disabled button that has one is not faded).
 struct ButtonStyle {
   std::optional<Color> background, foreground, borderColor;
   std::optional<Gradient> gradient;
