@@ -139,7 +139,7 @@ class ButtonHandle final : public Handle {
     gtk_widget_set_halign(content_, GTK_ALIGN_CENTER);
     gtk_container_add(GTK_CONTAINER(button_), content_);
     // The parent sees the wrapper, so a later change of fullWidth only
-    // changes its spec.
+    // changes its layout rules.
     GtkWidget* wrap = layout_widget_new();
     layout_widget_set_children(wrap, {button_});
     setWidget(wrap);
@@ -972,7 +972,7 @@ class StepperHandle final : public Handle {
 class ProgressHandle final : public Handle {
  public:
   ProgressHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    setWidget(layout_widget_new(spec(e.props<ProgressProps>().kind == ProgressKind::Linear)));
+    setWidget(layout_widget_new(rules(e.props<ProgressProps>().kind == ProgressKind::Linear)));
     makeIndicator(e.props<ProgressProps>().kind == ProgressKind::Linear);
   }
 
@@ -980,7 +980,7 @@ class ProgressHandle final : public Handle {
     const auto& p = el->props<ProgressProps>();
     const bool linear = p.kind == ProgressKind::Linear;
     if (linear != GTK_IS_PROGRESS_BAR(indicator_)) {
-      layout_widget_set_spec(widget(), spec(linear));
+      layout_widget_set_spec(widget(), rules(linear));
       makeIndicator(linear);
     }
     if (linear) {
@@ -1006,7 +1006,7 @@ class ProgressHandle final : public Handle {
  private:
   // A bar spans the column it stands in; an arc sits in the middle of its
   // box with the centre node over it.
-  static LayoutSpec spec(bool linear) {
+  static LayoutSpec rules(bool linear) {
     LayoutSpec s;
     s.kind = LayoutKind::Stack;
     s.stackAlignment = Alignment::center();

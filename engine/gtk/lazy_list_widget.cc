@@ -84,7 +84,7 @@ class ExtentIndex {
 };
 
 struct Impl {
-  LazyListSpec spec;
+  LazyListSetup setup;
   ExtentIndex extents;
   int first = 0;
   std::vector<GtkWidget*> items;
@@ -102,35 +102,35 @@ struct Impl {
   int columns = 1;
   double cellWidth = 0, cellHeight = 0;
 
-  double estimate() const { return extents.average(spec.itemExtent.value_or(48)); }
-  GtkAdjustment* mainAdj() const { return adj[spec.horizontal ? 0 : 1]; }
+  double estimate() const { return extents.average(setup.itemExtent.value_or(48)); }
+  GtkAdjustment* mainAdj() const { return adj[setup.horizontal ? 0 : 1]; }
   double padStart() const {
-    if (spec.reverse) return spec.horizontal ? spec.padding.right : spec.padding.bottom;
-    return spec.horizontal ? spec.padding.left : spec.padding.top;
+    if (setup.reverse) return setup.horizontal ? setup.padding.right : setup.padding.bottom;
+    return setup.horizontal ? setup.padding.left : setup.padding.top;
   }
   double padEnd() const {
-    if (spec.reverse) return spec.horizontal ? spec.padding.left : spec.padding.top;
-    return spec.horizontal ? spec.padding.right : spec.padding.bottom;
+    if (setup.reverse) return setup.horizontal ? setup.padding.left : setup.padding.top;
+    return setup.horizontal ? setup.padding.right : setup.padding.bottom;
   }
   // Lists place items, grids rows of `columns` items: "units" below.
-  int units() const { return spec.grid ? (spec.itemCount + columns - 1) / columns : spec.itemCount; }
-  double stride() const { return cellHeight + spec.grid->mainAxisSpacing; }
+  int units() const { return setup.grid ? (setup.itemCount + columns - 1) / columns : setup.itemCount; }
+  double stride() const { return cellHeight + setup.grid->mainAxisSpacing; }
   int unitAt(double at) const {
-    if (!spec.grid) return extents.indexAt(at, estimate());
+    if (!setup.grid) return extents.indexAt(at, estimate());
     if (units() == 0 || stride() <= 0) return 0;
     return std::clamp(int(std::floor(at / stride())), 0, units() - 1);
   }
   double content() const {
-    if (spec.grid) {
+    if (setup.grid) {
       int rows = units();
-      return padStart() + rows * cellHeight + std::max(0, rows - 1) * spec.grid->mainAxisSpacing + padEnd();
+      return padStart() + rows * cellHeight + std::max(0, rows - 1) * setup.grid->mainAxisSpacing + padEnd();
     }
-    return padStart() + extents.position(spec.itemCount, estimate()) + padEnd();
+    return padStart() + extents.position(setup.itemCount, estimate()) + padEnd();
   }
   // Engine offset of an adjustment value (they differ when reversed).
   double offsetOf(GtkAdjustment* a) const {
     double v = gtk_adjustment_get_value(a);
-    if (!spec.reverse) return v;
+    if (!setup.reverse) return v;
     return std::max(0.0, gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a) - v);
   }
 };
@@ -201,7 +201,7 @@ void lazy_get_property(GObject* o, guint id, GValue* v, GParamSpec* ps) {
 void cross_measure(GtkWidget* w, int* min, int* nat) {
   Impl* s = impl_of(w);
   *min = *nat = 0;
-  if (const auto& g = s->spec.grid) {
+  if (const auto& g = s->setup.grid) {
     int widest = 0;
     for (GtkWidget* c : s->items) {
       if (!c || !gtk_widget_get_visible(c)) continue;
@@ -211,14 +211,14 @@ void cross_measure(GtkWidget* w, int* min, int* nat) {
     }
     int cols = g->crossAxisCount > 0 ? g->crossAxisCount : 1;
     double cell = g->crossAxisCount > 0 ? widest : std::max<double>(widest, g->maxCrossAxisExtent);
-    *nat = int(cell * cols + g->crossAxisSpacing * (cols - 1) + s->spec.padding.horizontal());
-    *min = int(s->spec.padding.horizontal());
+    *nat = int(cell * cols + g->crossAxisSpacing * (cols - 1) + s->setup.padding.horizontal());
+    *min = int(s->setup.padding.horizontal());
     return;
   }
   for (GtkWidget* c : s->items) {
     if (!c || !gtk_widget_get_visible(c)) continue;
     int m = 0, n = 0;
-    if (s->spec.horizontal) {
+    if (s->setup.horizontal) {
       gtk_widget_get_preferred_height(c, &m, &n);
     } else {
       gtk_widget_get_preferred_width(c, &m, &n);
@@ -226,20 +226,20 @@ void cross_measure(GtkWidget* w, int* min, int* nat) {
     *min = std::max(*min, m);
     *nat = std::max(*nat, n);
   }
-  double pad = s->spec.horizontal ? s->spec.padding.vertical() : s->spec.padding.horizontal();
+  double pad = s->setup.horizontal ? s->setup.padding.vertical() : s->setup.padding.horizontal();
   *min += int(pad);
   *nat += int(pad);
 }
 
 void lazy_preferred_width(GtkWidget* w, int* min, int* nat) {
-  if (impl_of(w)->spec.horizontal) {
+  if (impl_of(w)->setup.horizontal) {
     *min = *nat = 0;  // the scroller decides the viewport
   } else {
     cross_measure(w, min, nat);
   }
 }
 void lazy_preferred_height(GtkWidget* w, int* min, int* nat) {
-  if (!impl_of(w)->spec.horizontal) {
+  if (!impl_of(w)->setup.horizontal) {
     *min = *nat = 0;
   } else {
     cross_measure(w, min, nat);
@@ -272,14 +272,14 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   gtk_widget_set_allocation(w, a);
   if (gtk_widget_get_realized(w)) gdk_window_move_resize(gtk_widget_get_window(w), a->x, a->y, a->width, a->height);
   Impl* s = impl_of(w);
-  const bool hor = s->spec.horizontal;
-  const EdgeInsets& pad = s->spec.padding;
+  const bool hor = s->setup.horizontal;
+  const EdgeInsets& pad = s->setup.padding;
   double viewport = hor ? a->width : a->height;
   int cross = std::max(0, int((hor ? a->height : a->width) - (hor ? pad.vertical() : pad.horizontal())));
 
   // Measure what is built (a grid's cells take the grid's geometry).
   std::vector<int> extent(s->items.size(), 0);
-  if (const auto& g = s->spec.grid) {
+  if (const auto& g = s->setup.grid) {
     s->columns = std::max(1, gridColumnCount(*g, cross));
     s->cellWidth = std::max(0.0, (cross - g->crossAxisSpacing * (s->columns - 1)) / s->columns);
     s->cellHeight = g->mainAxisExtent ? *g->mainAxisExtent
@@ -304,7 +304,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
 
   GtkAdjustment* main = s->mainAdj();
   double total = s->content();
-  double value = s->spec.reverse ? s->offset : (main ? gtk_adjustment_get_value(main) : 0);
+  double value = s->setup.reverse ? s->offset : (main ? gtk_adjustment_get_value(main) : 0);
   double top = std::max(0.0, total - viewport);
   if (s->atEnd) value = top;
   if (s->wanted) {
@@ -315,7 +315,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   s->offset = value;
   s->configuring = true;
   if (main) {
-    gtk_adjustment_configure(main, s->spec.reverse ? top - value : value, 0, std::max(total, viewport), viewport * 0.1,
+    gtk_adjustment_configure(main, s->setup.reverse ? top - value : value, 0, std::max(total, viewport), viewport * 0.1,
                              viewport * 0.9, viewport);
   }
   if (GtkAdjustment* other = s->adj[hor ? 1 : 0]) {
@@ -329,8 +329,8 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
     GtkWidget* c = s->items[k];
     if (!c || !gtk_widget_get_visible(c)) continue;
     int i = s->first + int(k);
-    if (s->spec.grid) {
-      const GridProps& g = *s->spec.grid;
+    if (s->setup.grid) {
+      const GridProps& g = *s->setup.grid;
       int row = i / s->columns, col = i % s->columns;
       GtkAllocation ca{int(std::lround(pad.left + col * (s->cellWidth + g.crossAxisSpacing))),
                        int(std::lround(s->padStart() + row * s->stride() - value)), int(std::lround(s->cellWidth)),
@@ -340,27 +340,27 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
     }
     double from = s->padStart() + s->extents.position(i, est) - value;
     // Reversed, the item's start edge is measured up (or left) from the end.
-    int at = int(std::lround(s->spec.reverse ? viewport - from - extent[k] : from));
+    int at = int(std::lround(s->setup.reverse ? viewport - from - extent[k] : from));
     GtkAllocation ca = hor ? GtkAllocation{at, int(pad.top), extent[k], cross}
                            : GtkAllocation{int(pad.left), at, cross, extent[k]};
     gtk_widget_size_allocate(c, &ca);
   }
 
   // Ask for another window when the viewport (plus its margin) leaves this one.
-  if (s->spec.onRange && s->spec.itemCount > 0) {
-    const int per = s->spec.grid ? s->columns : 1;
-    auto items = [&](int unit) { return std::min(s->spec.itemCount, unit * per); };
+  if (s->setup.onRange && s->setup.itemCount > 0) {
+    const int per = s->setup.grid ? s->columns : 1;
+    auto items = [&](int unit) { return std::min(s->setup.itemCount, unit * per); };
     double from = value - s->padStart();
-    int need0 = items(s->unitAt(from - s->spec.cacheExtent));
-    int need1 = items(s->unitAt(from + viewport + s->spec.cacheExtent) + 1);
+    int need0 = items(s->unitAt(from - s->setup.cacheExtent));
+    int need1 = items(s->unitAt(from + viewport + s->setup.cacheExtent) + 1);
     int end = s->first + int(s->items.size());
-    if (need0 < s->first || need1 > std::min(end, s->spec.itemCount) || s->items.empty()) {
+    if (need0 < s->first || need1 > std::min(end, s->setup.itemCount) || s->items.empty()) {
       // Twice the margin, so scrolling on does not ask again at once.
-      int want0 = items(s->unitAt(from - 2 * s->spec.cacheExtent));
-      int want1 = items(s->unitAt(from + viewport + 2 * s->spec.cacheExtent) + 1);
+      int want0 = items(s->unitAt(from - 2 * s->setup.cacheExtent));
+      int want1 = items(s->unitAt(from + viewport + 2 * s->setup.cacheExtent) + 1);
       if (std::pair(want0, want1) != s->asked) {
         s->asked = {want0, want1};
-        s->spec.onRange(want0, want1);
+        s->setup.onRange(want0, want1);
       }
     }
   }
@@ -405,7 +405,7 @@ void lazy_set_focus_child(GtkContainer* c, GtkWidget* child) {
   if (!child || !a) return;
   GtkAllocation ca;
   gtk_widget_get_allocation(child, &ca);
-  double start = s->spec.horizontal ? ca.x : ca.y, size = s->spec.horizontal ? ca.width : ca.height;
+  double start = s->setup.horizontal ? ca.x : ca.y, size = s->setup.horizontal ? ca.width : ca.height;
   double page = gtk_adjustment_get_page_size(a), value = gtk_adjustment_get_value(a);
   if (start < 0) {
     gtk_adjustment_set_value(a, value + start);
@@ -415,7 +415,7 @@ void lazy_set_focus_child(GtkContainer* c, GtkWidget* child) {
 }
 
 GtkSizeRequestMode lazy_request_mode(GtkWidget* w) {
-  return impl_of(w)->spec.horizontal ? GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT : GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH;
+  return impl_of(w)->setup.horizontal ? GTK_SIZE_REQUEST_WIDTH_FOR_HEIGHT : GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH;
 }
 
 void lazy_dispose(GObject* o) {
@@ -426,7 +426,7 @@ void lazy_dispose(GObject* o) {
     g_object_unref(s->adj[axis]);
     s->adj[axis] = nullptr;
   }
-  s->spec.onRange = nullptr;
+  s->setup.onRange = nullptr;
   G_OBJECT_CLASS(qh_lazy_list_parent_class)->dispose(o);
 }
 
@@ -469,12 +469,12 @@ void qh_lazy_list_init(LazyList* self) {
 
 GtkWidget* lazy_list_new() { return GTK_WIDGET(g_object_new(qh_lazy_list_get_type(), nullptr)); }
 
-void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec) {
+void lazy_list_configure(GtkWidget* list, LazyListSetup setup) {
   Impl* s = impl_of(list);
-  bool recount = spec.itemCount != s->extents.size();
-  s->spec = std::move(spec);
+  bool recount = setup.itemCount != s->extents.size();
+  s->setup = std::move(setup);
   if (recount) {
-    s->extents.resize(s->spec.itemCount);
+    s->extents.resize(s->setup.itemCount);
     s->asked = {-1, -1};
   }
   gtk_widget_queue_resize(list);
@@ -510,7 +510,7 @@ void lazy_list_scroll_to(GtkWidget* list, double offset) {
     gtk_widget_queue_allocate(list);
   }
   double v = std::min(offset, top);
-  gtk_adjustment_set_value(a, s->spec.reverse ? top - v : v);
+  gtk_adjustment_set_value(a, s->setup.reverse ? top - v : v);
 }
 
 double lazy_list_offset(GtkWidget* list) {

@@ -16,7 +16,7 @@
 
 namespace engine::gtk {
 
-struct LazyListSpec {
+struct LazyListSetup {
   bool horizontal = false;
   int itemCount = 0;
   std::optional<double> itemExtent;  // estimate before any item was measured
@@ -35,7 +35,7 @@ struct LazyListSpec {
 
 // Implements GtkScrollable: put it straight into a GtkScrolledWindow.
 GtkWidget* lazy_list_new();
-void lazy_list_set_spec(GtkWidget* list, LazyListSpec spec);
+void lazy_list_configure(GtkWidget* list, LazyListSetup setup);
 // The built items: `items[k]` shows item `first + k` (null: it shows nothing).
 void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items);
 // Scrolls the viewport to `offset` along the main axis (clamped to the

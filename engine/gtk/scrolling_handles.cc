@@ -127,10 +127,10 @@ class LazyListHandle final : public Handle {
               }));
     }
   }
-  ~LazyListHandle() override { lazy_list_set_spec(list_, {}); }
+  ~LazyListHandle() override { lazy_list_configure(list_, {}); }
 
   void update() override {
-    LazyListSpec s;
+    LazyListSetup s;
     if (el->primitiveKind() == PrimitiveKind::Grid) {
       GridProps g = el->props<GridProps>();
       s.itemCount = g.itemBuilder ? g.itemCount : 0;
@@ -150,7 +150,7 @@ class LazyListHandle final : public Handle {
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), horizontal_ ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
                                    horizontal_ ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC);
     s.onRange = [e = el](int first, int end) { e->showItems(first, end); };
-    lazy_list_set_spec(list_, std::move(s));
+    lazy_list_configure(list_, std::move(s));
     setAccessibleRole(widget(), el->primitiveKind() == PrimitiveKind::Grid ? ATK_ROLE_TABLE : ATK_ROLE_LIST);
   }
 
