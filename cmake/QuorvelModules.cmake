@@ -108,4 +108,7 @@ function(qh_whole_archives target)
     endif()
   endforeach()
   target_link_options(${target} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
+  # Link options carry no dependency: name the archives so that a changed
+  # module relinks the library.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
 endfunction()

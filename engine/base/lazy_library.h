@@ -1,0 +1,52 @@
+#pragma once
+// LazyLibrary: a system library opened by its soname the first time one of
+// its functions is needed, for dependencies that starting the program does
+// not use (the HTTP stack, the media framework, the secret store). Linking
+// them would make every start map and relocate them before the first frame.
+//
+// A table of the functions used is declared with an X-macro, so each entry
+// keeps the type of the library's own declaration:
+//
+//   #define SOUP_FUNCTIONS(X) X(soup_session_new) X(soup_message_new)
+//   struct SoupFunctions { SOUP_FUNCTIONS(QH_LAZY_FUNCTION) };
+//   const SoupFunctions& soup() {
+//     static const SoupFunctions table = [] {
+//       SoupFunctions t;
+//       engine::LazyLibrary lib("libsoup-3.0.so.0");
+//       SOUP_FUNCTIONS(QH_LAZY_BIND)   // binds each entry from `lib` into `t`
+//       return t;
+//     }();
+//     return table;
+//   }
+//
+// The table is built once (C++ static initialisation is thread-safe); when
+// the library or a function is missing it throws LibraryUnavailable, and the
+// next call tries again.
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+class LibraryUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class LazyLibrary {
+ public:
+  // Opens the library (it stays loaded for the life of the process); throws
+  // LibraryUnavailable with the loader's message when it cannot.
+  explicit LazyLibrary(const char* soname);
+  // The address of `name`; throws LibraryUnavailable when it is missing.
+  void* symbol(const char* name) const;
+
+ private:
+  std::string soname_;
+  void* handle_;
+};
+
+}  // namespace engine
+
+#define QH_LAZY_FUNCTION(name) decltype(&::name) name = nullptr;
+#define QH_LAZY_BIND(name) t.name = reinterpret_cast<decltype(&::name)>(lib.symbol(#name));
