@@ -3,15 +3,17 @@
 #   time from process start to the first drawn frame, and peak RSS.
 # Both programs print "first-frame-at-us <microseconds>" once their first
 # frame is drawn and exit when QH_EXIT_AFTER_FIRST_FRAME=1 is set; peak RSS
-# comes from GNU time (-v). Each program runs RUNS times (default 7),
-# alternating, and the medians are compared. Goals: time ≤ 1.3×, RSS ≤ 1.5×.
+# comes from GNU time (-v). Each program runs RUNS times (default 15) in
+# pairs, one right after the other, and the ratio is the median of the
+# pairs' ratios: a shared machine's load drifts over a run, and a pair sees
+# the same load. Goals: time ≤ 1.3×, RSS ≤ 1.5×.
 #
 #   bench/startup/measure.sh [build-dir]       (default: build, or $QH_BUILD_DIR)
 # Without a display it runs itself under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-${QH_BUILD_DIR:-build}}"
-runs="${RUNS:-7}"
+runs="${RUNS:-15}"
 app="$build/bundle/bin/quorvel_hub"
 bare="$build/bench/bare_window"
 for p in "$app" "$bare"; do
@@ -42,20 +44,29 @@ measure_once() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
-: >"$scratch/app" ; : >"$scratch/bare"
+: >"$scratch/app" ; : >"$scratch/bare" ; : >"$scratch/ratios"
 measure_once "$bare" >/dev/null  # warm the caches once for both
 measure_once "$app" >/dev/null
-for _ in $(seq "$runs"); do
-  measure_once "$bare" >>"$scratch/bare"
-  measure_once "$app" >>"$scratch/app"
+for i in $(seq "$runs"); do
+  # Which program goes first alternates, so neither always has the warmer caches.
+  if (( i % 2 )); then
+    b=$(measure_once "$bare"); a=$(measure_once "$app")
+  else
+    a=$(measure_once "$app"); b=$(measure_once "$bare")
+  fi
+  echo "$b" >>"$scratch/bare"
+  echo "$a" >>"$scratch/app"
+  echo "$a $b" | awk '{printf "%.4f %.4f\n", ($3 > 0 ? $1 / $3 : 0), ($4 > 0 ? $2 / $4 : 0)}' >>"$scratch/ratios"
 done
 
 app_ms=$(cut -d' ' -f1 "$scratch/app" | median)
 bare_ms=$(cut -d' ' -f1 "$scratch/bare" | median)
 app_kb=$(cut -d' ' -f2 "$scratch/app" | median)
 bare_kb=$(cut -d' ' -f2 "$scratch/bare" | median)
-awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v n="$runs" 'BEGIN {
-  printf "runs: %d each (medians)\n", n
-  printf "first frame: quorvel_hub %d ms, bare window %d ms, ratio %.2f (goal <= 1.30)\n", am, bm, (bm > 0 ? am / bm : 0)
-  printf "peak RSS:    quorvel_hub %.1f MiB, bare window %.1f MiB, ratio %.2f (goal <= 1.50)\n", ak / 1024, bk / 1024, (bk > 0 ? ak / bk : 0)
+time_ratio=$(cut -d' ' -f1 "$scratch/ratios" | median)
+rss_ratio=$(cut -d' ' -f2 "$scratch/ratios" | median)
+awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v tr="$time_ratio" -v rr="$rss_ratio" -v n="$runs" 'BEGIN {
+  printf "runs: %d pairs (medians; ratio: median of the pairs\x27 ratios)\n", n
+  printf "first frame: quorvel_hub %d ms, bare window %d ms, ratio %.2f (goal <= 1.30)\n", am, bm, tr
+  printf "peak RSS:    quorvel_hub %.1f MiB, bare window %.1f MiB, ratio %.2f (goal <= 1.50)\n", ak / 1024, bk / 1024, rr
 }'

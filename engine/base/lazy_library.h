@@ -21,7 +21,10 @@
 //
 // The table is built once (C++ static initialisation is thread-safe); when
 // the library or a function is missing it throws LibraryUnavailable, and the
-// next call tries again.
+// next call tries again. Header-only, so that any module may use it without
+// linking the engine.
+
+#include <dlfcn.h>
 
 #include <stdexcept>
 #include <string>
@@ -37,9 +40,18 @@ class LazyLibrary {
  public:
   // Opens the library (it stays loaded for the life of the process); throws
   // LibraryUnavailable with the loader's message when it cannot.
-  explicit LazyLibrary(const char* soname);
+  explicit LazyLibrary(const char* soname) : soname_(soname), handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {
+    if (!handle_) {
+      const char* why = dlerror();
+      throw LibraryUnavailable(soname_ + " cannot be loaded: " + (why ? why : "unknown error"));
+    }
+  }
   // The address of `name`; throws LibraryUnavailable when it is missing.
-  void* symbol(const char* name) const;
+  void* symbol(const char* name) const {
+    void* address = dlsym(handle_, name);
+    if (!address) throw LibraryUnavailable(soname_ + " has no function " + name);
+    return address;
+  }
 
  private:
   std::string soname_;

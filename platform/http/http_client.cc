@@ -1,11 +1,10 @@
 #include "platform/http/http_client.h"
 
-#include <libsoup/soup.h>
-
 #include "engine/async/clock.h"
 #include "engine/base/gobject_ptr.h"
 #include "platform/dirs/atomic_file_writer.h"
 #include "platform/http/gio_async.h"
+#include "platform/http/soup_functions.h"
 #include "platform/http/url_encoding.h"
 
 namespace platform::http {
@@ -73,7 +72,7 @@ HttpErrorKind kindOf(const GError* error, const Phase& phase) {
   if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
     return phase.connected ? HttpErrorKind::ReceiveTimeout : HttpErrorKind::ConnectTimeout;
   }
-  if (error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR || error->domain == SOUP_SESSION_ERROR) {
+  if (error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR || error->domain == soup().soup_session_error_quark()) {
     return HttpErrorKind::Connection;
   }
   return HttpErrorKind::Other;
@@ -83,31 +82,31 @@ GBytes* toGBytes(const std::string& s) { return g_bytes_new(s.data(), s.size());
 GBytes* toGBytes(const Bytes& b) { return g_bytes_new(b.data(), b.size()); }
 
 void setBody(SoupMessage* msg, const Request& req) {
-  SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
+  SoupMessageHeaders* headers = soup().soup_message_get_request_headers(msg);
   auto declared = req.headers.get("Content-Type");
   if (const auto* json = std::get_if<nlohmann::json>(&req.body)) {
     GBytes* bytes = toGBytes(json->dump());
-    soup_message_set_request_body_from_bytes(msg, declared.value_or("application/json").c_str(), bytes);
+    soup().soup_message_set_request_body_from_bytes(msg, declared.value_or("application/json").c_str(), bytes);
     g_bytes_unref(bytes);
   } else if (const auto* raw = std::get_if<RawBody>(&req.body)) {
     GBytes* bytes = toGBytes(raw->bytes);
-    soup_message_set_request_body_from_bytes(msg, declared.value_or(raw->contentType).c_str(), bytes);
+    soup().soup_message_set_request_body_from_bytes(msg, declared.value_or(raw->contentType).c_str(), bytes);
     g_bytes_unref(bytes);
   } else if (const auto* form = std::get_if<MultipartForm>(&req.body)) {
-    soup_message_headers_remove(headers, "Content-Type");
-    SoupMultipart* multipart = soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
-    for (const auto& [name, value] : form->fields) soup_multipart_append_form_string(multipart, name.c_str(), value.c_str());
+    soup().soup_message_headers_remove(headers, "Content-Type");
+    SoupMultipart* multipart = soup().soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
+    for (const auto& [name, value] : form->fields) soup().soup_multipart_append_form_string(multipart, name.c_str(), value.c_str());
     for (const auto& file : form->files) {
       GBytes* bytes = toGBytes(file.bytes);
-      soup_multipart_append_form_file(multipart, file.field.c_str(), safeFileName(file.fileName).c_str(),
+      soup().soup_multipart_append_form_file(multipart, file.field.c_str(), safeFileName(file.fileName).c_str(),
                                       file.contentType.c_str(), bytes);
       g_bytes_unref(bytes);
     }
     GBytes* body = nullptr;
-    soup_multipart_to_message(multipart, headers, &body);
-    soup_multipart_free(multipart);
+    soup().soup_multipart_to_message(multipart, headers, &body);
+    soup().soup_multipart_free(multipart);
     // to_message put the Content-Type with the boundary into the headers.
-    soup_message_set_request_body_from_bytes(msg, nullptr, body);
+    soup().soup_message_set_request_body_from_bytes(msg, nullptr, body);
     g_bytes_unref(body);
   }
 }
@@ -133,17 +132,17 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   };
   if (req.cancelToken.cancelled()) throw fail(HttpErrorKind::Cancelled, std::nullopt, "");
 
-  auto msg = GObjectPtr<SoupMessage>::adopt(soup_message_new(methodName(req.method), url.c_str()));
+  auto msg = GObjectPtr<SoupMessage>::adopt(soup().soup_message_new(methodName(req.method), url.c_str()));
   if (!msg) throw fail(HttpErrorKind::Other, std::nullopt, "invalid URL");
-  SoupMessageHeaders* requestHeaders = soup_message_get_request_headers(msg.get());
+  SoupMessageHeaders* requestHeaders = soup().soup_message_get_request_headers(msg.get());
   for (const auto& [name, value] : req.headers.entries()) {
     // A line break would start a header of its own; refused here rather than
     // by libsoup, whose warning would print the value (a token, maybe).
     if (!Headers::validField(name, value)) throw fail(HttpErrorKind::Other, std::nullopt, "invalid header field " + safeName(name));
-    soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
+    soup().soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
   }
   setBody(msg.get(), req);
-  if (!req.followRedirects) soup_message_add_flags(msg.get(), SOUP_MESSAGE_NO_REDIRECT);
+  if (!req.followRedirects) soup().soup_message_add_flags(msg.get(), SOUP_MESSAGE_NO_REDIRECT);
 
   auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
   CancelToken token = req.cancelToken;  // a copy shares the state
@@ -175,11 +174,11 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   response.url = url;
 
   detail::AsyncCall sent;
-  soup_session_send_async(session.get(), msg.get(), G_PRIORITY_DEFAULT, cancellable.get(), detail::AsyncCall::done,
+  soup().soup_session_send_async(session.get(), msg.get(), G_PRIORITY_DEFAULT, cancellable.get(), detail::AsyncCall::done,
                           sent.data());
   auto sentResult = co_await sent.task;
   GError* error = nullptr;
-  auto stream = GObjectPtr<GInputStream>::adopt(soup_session_send_finish(session.get(), sentResult.get(), &error));
+  auto stream = GObjectPtr<GInputStream>::adopt(soup().soup_session_send_finish(session.get(), sentResult.get(), &error));
   if (!stream) {
     engine::GErrorHolder holder;
     *holder.out() = error;
@@ -188,16 +187,16 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   phase->onConnected();
   phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
 
-  response.status = int(soup_message_get_status(msg.get()));
-  if (const char* reason = soup_message_get_reason_phrase(msg.get())) response.reason = reason;
-  SoupMessageHeaders* responseHeaders = soup_message_get_response_headers(msg.get());
-  soup_message_headers_foreach(
+  response.status = int(soup().soup_message_get_status(msg.get()));
+  if (const char* reason = soup().soup_message_get_reason_phrase(msg.get())) response.reason = reason;
+  SoupMessageHeaders* responseHeaders = soup().soup_message_get_response_headers(msg.get());
+  soup().soup_message_headers_foreach(
       responseHeaders,
       [](const char* name, const char* value, gpointer data) { static_cast<Headers*>(data)->add(name, value); },
       &response.headers);
   std::int64_t total = -1;
-  if (soup_message_headers_get_encoding(responseHeaders) == SOUP_ENCODING_CONTENT_LENGTH) {
-    total = soup_message_headers_get_content_length(responseHeaders);
+  if (soup().soup_message_headers_get_encoding(responseHeaders) == SOUP_ENCODING_CONTENT_LENGTH) {
+    total = soup().soup_message_headers_get_content_length(responseHeaders);
   }
 
   std::optional<platform::dirs::AtomicFileWriter> file;
@@ -255,6 +254,22 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   co_return response;
 }
 
+// The session is made with the first request, which opens libsoup; a client
+// that never sends costs nothing.
+GObjectPtr<SoupSession> sessionOf(HttpClient::Impl& self, const Request& req) {
+  if (!self.session) {
+    try {
+      // Time-outs are ours (per request, per phase); the session's own would
+      // cut long downloads and long polls short.
+      self.session = GObjectPtr<SoupSession>::adopt(
+          soup().soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, nullptr));
+    } catch (const engine::LibraryUnavailable& e) {
+      throw HttpError(HttpErrorKind::Other, req, std::nullopt, e.what());
+    }
+  }
+  return self.session;
+}
+
 Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std::shared_ptr<Download> download) {
   Headers headers = self->options.headers;
   headers.merge(req.headers);
@@ -275,7 +290,7 @@ Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std
   std::optional<HttpError> failure;
   try {
     auto url = buildUrl(self->options.baseUrl, req.path, req.query);
-    auto exchange = transfer(self->session, url, std::make_shared<const Request>(req), download);
+    auto exchange = transfer(sessionOf(*self, req), url, std::make_shared<const Request>(req), download);
     Response response = co_await exchange;
     if (!accepted(req, response.status)) {
       auto reason = response.reason;
@@ -308,9 +323,6 @@ Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std
 
 HttpClient::HttpClient(HttpClientOptions options) : impl_(std::make_shared<Impl>()) {
   impl_->options = std::move(options);
-  // Time-outs are ours (per request, per phase); the session's own would cut
-  // long downloads and long polls short.
-  impl_->session = GObjectPtr<SoupSession>::adopt(soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, nullptr));
 }
 
 HttpClient::~HttpClient() = default;
