@@ -7,6 +7,7 @@
 
 #include "engine/async/clock.h"
 #include "engine/async/promise.h"
+#include "engine/base/lazy_library.h"
 #include "engine/embed/channel_error.h"
 #include "engine/embed/messenger.h"
 
@@ -15,6 +16,30 @@ namespace {
 using nlohmann::json;
 
 constexpr engine::Millis kSettleLimit{3000};
+
+// GStreamer is opened on the first recording rather than linked: it and what
+// it pulls in (libdw, libelf, libunwind …) would otherwise be mapped before
+// every start, and most sessions never record.
+#define GSTREAMER_FUNCTIONS(X)                                                                    \
+  X(gst_init_check) X(gst_bin_get_type) X(gst_bin_iterate_elements) X(gst_bin_add_many)           \
+  X(gst_iterator_next) X(gst_iterator_free) X(gst_element_get_factory) X(gst_message_parse_error) \
+  X(gst_pipeline_new) X(gst_element_factory_make) X(gst_object_unref) X(gst_element_link_many)    \
+  X(gst_pipeline_get_bus) X(gst_bus_add_watch) X(gst_element_set_state) X(gst_element_send_event) \
+  X(gst_event_new_eos)
+
+struct GstFunctions {
+  GSTREAMER_FUNCTIONS(QH_LAZY_FUNCTION)
+};
+
+const GstFunctions& gst() {
+  static const GstFunctions table = [] {
+    GstFunctions t;
+    engine::LazyLibrary lib("libgstreamer-1.0.so.0");
+    GSTREAMER_FUNCTIONS(QH_LAZY_BIND)
+    return t;
+  }();
+  return table;
+}
 
 // Waits on the pipeline's bus for end-of-stream or an error, bounded by a
 // time limit so a stuck source cannot hang the caller.
@@ -32,7 +57,7 @@ gboolean on_bus_message(GstBus*, GstMessage* message, gpointer data) {
       break;
     case GST_MESSAGE_ERROR: {
       GError* error = nullptr;
-      gst_message_parse_error(message, &error, nullptr);
+      gst().gst_message_parse_error(message, &error, nullptr);
       wait->promise.resolve(std::string(error ? error->message : "recording failed"));
       g_clear_error(&error);
       break;
@@ -47,21 +72,21 @@ gboolean on_bus_message(GstBus*, GstMessage* message, gpointer data) {
 // to a test tone ("fake-auto-audio-src"), which must not pass for a
 // recording.
 bool has_real_source(GstElement* autosrc) {
-  if (!GST_IS_BIN(autosrc)) return true;
-  GstIterator* it = gst_bin_iterate_elements(GST_BIN(autosrc));
+  if (!G_TYPE_CHECK_INSTANCE_TYPE(autosrc, gst().gst_bin_get_type())) return true;
+  GstIterator* it = gst().gst_bin_iterate_elements(GST_BIN_CAST(autosrc));
   GValue item = G_VALUE_INIT;
   bool real = false;
-  while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-    auto* child = GST_ELEMENT(g_value_get_object(&item));
-    GstElementFactory* factory = gst_element_get_factory(child);
-    const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)) : "";
+  while (gst().gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+    auto* child = GST_ELEMENT_CAST(g_value_get_object(&item));
+    GstElementFactory* factory = gst().gst_element_get_factory(child);
+    const gchar* name = factory ? gst_plugin_feature_get_name(GST_PLUGIN_FEATURE_CAST(factory)) : "";
     bool fake = g_strcmp0(name, "fakesrc") == 0 || g_strcmp0(name, "audiotestsrc") == 0 ||
                 g_str_has_prefix(GST_OBJECT_NAME(child), "fake-");
     if (!fake) real = true;
     g_value_reset(&item);
   }
   g_value_unset(&item);
-  gst_iterator_free(it);
+  gst().gst_iterator_free(it);
   return real;
 }
 
@@ -86,44 +111,49 @@ class AudioRecorder {
  private:
   engine::Task<void> start(std::string path) {
     if (pipeline_) throw engine::ChannelError("already_recording", "A recording is already running");
+    try {
+      gst();
+    } catch (const engine::LibraryUnavailable& missing) {
+      throw engine::ChannelError("no_audio_source", std::string("Audio capture is unavailable: ") + missing.what());
+    }
     GError* init_error = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &init_error)) {
+    if (!gst().gst_init_check(nullptr, nullptr, &init_error)) {
       std::string message = init_error ? init_error->message : "GStreamer failed to start";
       g_clear_error(&init_error);
       throw engine::ChannelError("no_audio_source", "Audio capture is unavailable: " + message);
     }
-    GstElement* pipeline = gst_pipeline_new("recorder");
-    GstElement* src = gst_element_factory_make("autoaudiosrc", "source");
-    GstElement* convert = gst_element_factory_make("audioconvert", "convert");
-    GstElement* encode = gst_element_factory_make("wavenc", "encode");
-    GstElement* sink = gst_element_factory_make("filesink", "sink");
+    GstElement* pipeline = gst().gst_pipeline_new("recorder");
+    GstElement* src = gst().gst_element_factory_make("autoaudiosrc", "source");
+    GstElement* convert = gst().gst_element_factory_make("audioconvert", "convert");
+    GstElement* encode = gst().gst_element_factory_make("wavenc", "encode");
+    GstElement* sink = gst().gst_element_factory_make("filesink", "sink");
     if (!src || !convert || !encode || !sink) {
       for (GstElement* e : {src, convert, encode, sink}) {
-        if (e) gst_object_unref(e);
+        if (e) gst().gst_object_unref(e);
       }
-      gst_object_unref(pipeline);
+      gst().gst_object_unref(pipeline);
       throw engine::ChannelError("no_audio_source",
                                  "Audio capture is unavailable: the GStreamer elements for recording are missing");
     }
     // The path goes in as a property, never through a pipeline description.
     g_object_set(sink, "location", path.c_str(), nullptr);
-    gst_bin_add_many(GST_BIN(pipeline), src, convert, encode, sink, nullptr);
-    gst_element_link_many(src, convert, encode, sink, nullptr);
+    gst().gst_bin_add_many(GST_BIN_CAST(pipeline), src, convert, encode, sink, nullptr);
+    gst().gst_element_link_many(src, convert, encode, sink, nullptr);
     pipeline_ = pipeline;
     path_ = path;
 
     wait_ = std::make_unique<BusWait>();
-    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline_));
-    wait_->watch = gst_bus_add_watch(bus, on_bus_message, wait_.get());
-    gst_object_unref(bus);
+    GstBus* bus = gst().gst_pipeline_get_bus(GST_PIPELINE_CAST(pipeline_));
+    wait_->watch = gst().gst_bus_add_watch(bus, on_bus_message, wait_.get());
+    gst().gst_object_unref(bus);
 
-    GstStateChangeReturn ret = gst_element_set_state(pipeline_, GST_STATE_READY);
+    GstStateChangeReturn ret = gst().gst_element_set_state(pipeline_, GST_STATE_READY);
     if (ret == GST_STATE_CHANGE_FAILURE || !has_real_source(src)) {
       teardown();
       g_remove(path.c_str());
       throw engine::ChannelError("no_audio_source", "No audio input device was found");
     }
-    ret = gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    ret = gst().gst_element_set_state(pipeline_, GST_STATE_PLAYING);
     if (ret == GST_STATE_CHANGE_FAILURE) {
       teardown();
       g_remove(path.c_str());
@@ -138,7 +168,7 @@ class AudioRecorder {
     wait->limit = engine::Clock::current().timer(kSettleLimit, [wait] {
       wait->promise.resolve(std::string("the recording did not finish in time"));
     });
-    gst_element_send_event(pipeline_, gst_event_new_eos());
+    gst().gst_element_send_event(pipeline_, gst().gst_event_new_eos());
     std::string failure = co_await wait->promise.task();
     std::string path = path_;
     teardown();
@@ -150,8 +180,8 @@ class AudioRecorder {
     if (wait_ && wait_->watch) g_source_remove(wait_->watch);
     wait_.reset();
     if (pipeline_) {
-      gst_element_set_state(pipeline_, GST_STATE_NULL);
-      gst_object_unref(pipeline_);
+      gst().gst_element_set_state(pipeline_, GST_STATE_NULL);
+      gst().gst_object_unref(pipeline_);
       pipeline_ = nullptr;
     }
   }

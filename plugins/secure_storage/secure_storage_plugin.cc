@@ -6,12 +6,37 @@
 #include <string>
 
 #include "engine/async/promise.h"
+#include "engine/base/lazy_library.h"
 #include "engine/embed/channel_error.h"
 #include "engine/embed/messenger.h"
 
 namespace {
 
 using nlohmann::json;
+
+// libsecret is opened on the first call rather than linked, so starting the
+// program does not load it; a machine without it is treated like one without
+// a Secret Service.
+#define LIBSECRET_FUNCTIONS(X)                                                            \
+  X(secret_password_lookup) X(secret_password_lookup_finish) X(secret_password_free)      \
+  X(secret_password_store) X(secret_password_store_finish) X(secret_password_clear)       \
+  X(secret_password_clearv) X(secret_password_clear_finish) X(secret_service_search)      \
+  X(secret_service_search_finish) X(secret_item_get_attributes) X(secret_item_get_secret) \
+  X(secret_value_get_text) X(secret_value_unref)
+
+struct SecretFunctions {
+  LIBSECRET_FUNCTIONS(QH_LAZY_FUNCTION)
+};
+
+const SecretFunctions& secret() {
+  static const SecretFunctions table = [] {
+    SecretFunctions t;
+    engine::LazyLibrary lib("libsecret-1.so.0");
+    LIBSECRET_FUNCTIONS(QH_LAZY_BIND)
+    return t;
+  }();
+  return table;
+}
 
 const SecretSchema* schema() {
   static const SecretSchema s = {"com.quorvel.hub",
@@ -73,6 +98,20 @@ class SecureStorage {
     return args["key"].get<std::string>();
   }
 
+  // Whether to ask the Secret Service; switches to memory for good when
+  // libsecret itself cannot be loaded.
+  bool use_service() {
+    if (in_memory_) return false;
+    try {
+      secret();
+    } catch (const engine::LibraryUnavailable& missing) {
+      g_message("The Secret Service cannot be reached (%s); secrets are kept in memory until the program exits",
+                missing.what());
+      in_memory_ = true;
+    }
+    return !in_memory_;
+  }
+
   // Switches to memory for good when the service is unreachable; any other
   // failure is the caller's.
   void fail_or_fall_back(GError* error) {
@@ -91,16 +130,16 @@ class SecureStorage {
   }
 
   engine::Task<json> read(std::string key) {
-    if (!in_memory_) {
+    if (use_service()) {
       auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
       auto task = promise->task();
-      secret_password_lookup(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
+      secret().secret_password_lookup(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
       auto outcome = co_await task;
       GError* error = nullptr;
-      gchar* value = secret_password_lookup_finish(outcome->result, &error);
+      gchar* value = secret().secret_password_lookup_finish(outcome->result, &error);
       if (!error) {
         json answer = value ? json(value) : json(nullptr);
-        secret_password_free(value);
+        secret().secret_password_free(value);
         co_return answer;
       }
       fail_or_fall_back(error);
@@ -110,15 +149,15 @@ class SecureStorage {
   }
 
   engine::Task<void> write(std::string key, std::string value) {
-    if (!in_memory_) {
+    if (use_service()) {
       auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
       auto task = promise->task();
       std::string label = "com.quorvel.hub: " + key;
-      secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr, on_done,
-                            promise, "key", key.c_str(), nullptr);
+      secret().secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
+                                     on_done, promise, "key", key.c_str(), nullptr);
       auto outcome = co_await task;
       GError* error = nullptr;
-      if (secret_password_store_finish(outcome->result, &error)) co_return;
+      if (secret().secret_password_store_finish(outcome->result, &error)) co_return;
       if (!error) throw engine::ChannelError("secret_service", "the secret was not stored");
       fail_or_fall_back(error);
     }
@@ -126,13 +165,13 @@ class SecureStorage {
   }
 
   engine::Task<void> remove(std::string key) {
-    if (!in_memory_) {
+    if (use_service()) {
       auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
       auto task = promise->task();
-      secret_password_clear(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
+      secret().secret_password_clear(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
       auto outcome = co_await task;
       GError* error = nullptr;
-      secret_password_clear_finish(outcome->result, &error);  // FALSE without error: nothing to delete
+      secret().secret_password_clear_finish(outcome->result, &error);  // FALSE without error: nothing to delete
       if (!error) co_return;
       fail_or_fall_back(error);
     }
@@ -140,29 +179,29 @@ class SecureStorage {
   }
 
   engine::Task<json> readAll() {
-    if (!in_memory_) {
+    if (use_service()) {
       auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
       auto task = promise->task();
       GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
-      secret_service_search(nullptr, schema(), attributes,
-                            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK |
-                                                           SECRET_SEARCH_LOAD_SECRETS),
-                            nullptr, on_done, promise);
+      secret().secret_service_search(nullptr, schema(), attributes,
+                                     static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK |
+                                                                    SECRET_SEARCH_LOAD_SECRETS),
+                                     nullptr, on_done, promise);
       g_hash_table_unref(attributes);
       auto outcome = co_await task;
       GError* error = nullptr;
-      GList* items = secret_service_search_finish(nullptr, outcome->result, &error);
+      GList* items = secret().secret_service_search_finish(nullptr, outcome->result, &error);
       if (!error) {
         json all = json::object();
         for (GList* l = items; l; l = l->next) {
-          auto* item = SECRET_ITEM(l->data);
-          GHashTable* attrs = secret_item_get_attributes(item);
+          auto* item = static_cast<SecretItem*>(l->data);  // the search returns items only
+          GHashTable* attrs = secret().secret_item_get_attributes(item);
           auto* key = static_cast<const gchar*>(g_hash_table_lookup(attrs, "key"));
-          SecretValue* secret = secret_item_get_secret(item);
-          if (key && secret) {
-            if (const gchar* text = secret_value_get_text(secret)) all[key] = text;
+          SecretValue* stored = secret().secret_item_get_secret(item);
+          if (key && stored) {
+            if (const gchar* text = secret().secret_value_get_text(stored)) all[key] = text;
           }
-          if (secret) secret_value_unref(secret);
+          if (stored) secret().secret_value_unref(stored);
           g_hash_table_unref(attrs);
         }
         g_list_free_full(items, g_object_unref);
@@ -176,15 +215,15 @@ class SecureStorage {
   }
 
   engine::Task<void> removeAll() {
-    if (!in_memory_) {
+    if (use_service()) {
       auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
       auto task = promise->task();
       GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
-      secret_password_clearv(schema(), attributes, nullptr, on_done, promise);
+      secret().secret_password_clearv(schema(), attributes, nullptr, on_done, promise);
       g_hash_table_unref(attributes);
       auto outcome = co_await task;
       GError* error = nullptr;
-      secret_password_clear_finish(outcome->result, &error);
+      secret().secret_password_clear_finish(outcome->result, &error);
       if (!error) co_return;
       fail_or_fall_back(error);
     }

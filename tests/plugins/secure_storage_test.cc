@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/lazy_library.h"
 #include "tests/plugins/plugin_fixture.h"
 
 namespace plugin_tests {
@@ -14,6 +15,21 @@ using nlohmann::json;
 const SecretSchema kSchema = {"com.quorvel.hub",
                               SECRET_SCHEMA_NONE,
                               {{"key", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}}};
+
+// Opened at run time as the plug-in does, so this program does not link
+// libsecret and one run can hand the plug-in a libsecret without functions.
+#define KEYRING_CHECK_FUNCTIONS(X) X(secret_password_lookup_sync) X(secret_password_free)
+
+struct KeyringCheckFunctions {
+  KEYRING_CHECK_FUNCTIONS(QH_LAZY_FUNCTION)
+};
+
+KeyringCheckFunctions keyringCheck() {
+  KeyringCheckFunctions t;
+  engine::LazyLibrary lib("libsecret-1.so.0");
+  KEYRING_CHECK_FUNCTIONS(QH_LAZY_BIND)
+  return t;
+}
 
 void roundTrip() {
   call(SECURE_STORAGE_CHANNEL, "deleteAll");
@@ -36,12 +52,13 @@ TEST(SecureStorage, RoundTripsSecretsThroughTheSecretService) {
   roundTrip();
   // The secret really sits in the keyring under our schema.
   call(SECURE_STORAGE_CHANNEL, "write", {{"key", "session_duration_days"}, {"value", "30"}});
+  KeyringCheckFunctions secret = keyringCheck();
   GError* error = nullptr;
-  gchar* stored = secret_password_lookup_sync(&kSchema, nullptr, &error, "key", "session_duration_days", nullptr);
+  gchar* stored = secret.secret_password_lookup_sync(&kSchema, nullptr, &error, "key", "session_duration_days", nullptr);
   ASSERT_EQ(error, nullptr) << error->message;
   ASSERT_NE(stored, nullptr);
   EXPECT_STREQ(stored, "30");
-  secret_password_free(stored);
+  secret.secret_password_free(stored);
   call(SECURE_STORAGE_CHANNEL, "deleteAll");
 }
 
