@@ -7,14 +7,18 @@
 #include <gtk/gtk.h>
 #include <stdio.h>
 
+/* Taken when the frame is painted, as the engine does. */
+static gint64 drawn_at;
+
 static gboolean report_and_quit(gpointer app) {
-  printf("first-frame-at-us %" G_GINT64_FORMAT "\n", g_get_real_time());
+  printf("first-frame-at-us %" G_GINT64_FORMAT "\n", drawn_at);
   fflush(stdout);
   g_application_quit(G_APPLICATION(app));
   return G_SOURCE_REMOVE;
 }
 
 static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer app) {
+  drawn_at = g_get_real_time();
   g_signal_handlers_disconnect_by_func(widget, on_draw, app);
   if (g_strcmp0(g_getenv("QH_EXIT_AFTER_FIRST_FRAME"), "1") == 0) g_idle_add(report_and_quit, app);
   return FALSE;

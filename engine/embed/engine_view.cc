@@ -80,9 +80,13 @@ gboolean start_application(gpointer data) {
   return G_SOURCE_REMOVE;
 }
 
+// When the window's first frame was painted. Taken in the draw handler, not
+// in the idle that reports it: animations starting with the first frame keep
+// the frame clock busy and the idle waits behind them.
+gint64 g_first_frame_drawn_at = 0;
+
 gboolean report_drawn_and_exit(gpointer) {
-  gint64 now = g_get_real_time();
-  std::printf("first-frame-at-us %" G_GINT64_FORMAT "\n", now);
+  std::printf("first-frame-at-us %" G_GINT64_FORMAT "\n", g_first_frame_drawn_at);
   std::fflush(stdout);
   if (GApplication* app = g_application_get_default()) {
     g_application_quit(app);
@@ -93,6 +97,7 @@ gboolean report_drawn_and_exit(gpointer) {
 }
 
 gboolean on_drawn_on_screen(GtkWidget* widget, cairo_t*, gpointer) {
+  g_first_frame_drawn_at = g_get_real_time();
   g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_drawn_on_screen), nullptr);
   g_idle_add(report_drawn_and_exit, nullptr);
   return FALSE;
@@ -111,7 +116,8 @@ gboolean emit_first_frame(gpointer data) {
   }
   self->first_frame_emitted = true;
   if (exit_after_first_frame()) {
-    g_signal_connect_after(self, "draw", G_CALLBACK(on_drawn_on_screen), nullptr);
+    // The whole window, as the bare benchmark window measures it.
+    g_signal_connect_after(gtk_widget_get_toplevel(GTK_WIDGET(self)), "draw", G_CALLBACK(on_drawn_on_screen), nullptr);
   }
   g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
   return G_SOURCE_REMOVE;
