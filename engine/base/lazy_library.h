@@ -9,15 +9,10 @@
 //
 //   #define SOUP_FUNCTIONS(X) X(soup_session_new) X(soup_message_new)
 //   struct SoupFunctions { SOUP_FUNCTIONS(QH_LAZY_FUNCTION) };
-//   const SoupFunctions& soup() {
-//     static const SoupFunctions table = [] {
-//       SoupFunctions t;
-//       engine::LazyLibrary lib("libsoup-3.0.so.0");
-//       SOUP_FUNCTIONS(QH_LAZY_BIND)   // binds each entry from `lib` into `t`
-//       return t;
-//     }();
-//     return table;
-//   }
+//   QH_LAZY_TABLE(SoupFunctions, soup, "libsoup-3.0.so.0", SOUP_FUNCTIONS)
+//
+// defines `const SoupFunctions& soup()`, which opens the library and binds
+// every entry on its first call.
 //
 // The table is built once (C++ static initialisation is thread-safe); when
 // the library or a function is missing it throws LibraryUnavailable, and the
@@ -62,3 +57,13 @@ class LazyLibrary {
 
 #define QH_LAZY_FUNCTION(name) decltype(&::name) name = nullptr;
 #define QH_LAZY_BIND(name) t.name = reinterpret_cast<decltype(&::name)>(lib.symbol(#name));
+#define QH_LAZY_TABLE(Table, accessor, soname, FUNCTIONS) \
+  const Table& accessor() {                               \
+    static const Table table = [] {                       \
+      Table t;                                            \
+      engine::LazyLibrary lib(soname);                    \
+      FUNCTIONS(QH_LAZY_BIND)                             \
+      return t;                                           \
+    }();                                                  \
+    return table;                                         \
+  }

@@ -2,14 +2,6 @@
 
 namespace platform::http {
 
-const SoupFunctions& soup() {
-  static const SoupFunctions table = [] {
-    SoupFunctions t;
-    engine::LazyLibrary lib("libsoup-3.0.so.0");
-    QH_SOUP_FUNCTIONS(QH_LAZY_BIND)
-    return t;
-  }();
-  return table;
-}
+QH_LAZY_TABLE(SoupFunctions, soup, "libsoup-3.0.so.0", QH_SOUP_FUNCTIONS)
 
 }  // namespace platform::http

@@ -31,15 +31,7 @@ struct GstFunctions {
   GSTREAMER_FUNCTIONS(QH_LAZY_FUNCTION)
 };
 
-const GstFunctions& gst() {
-  static const GstFunctions table = [] {
-    GstFunctions t;
-    engine::LazyLibrary lib("libgstreamer-1.0.so.0");
-    GSTREAMER_FUNCTIONS(QH_LAZY_BIND)
-    return t;
-  }();
-  return table;
-}
+QH_LAZY_TABLE(GstFunctions, gst, "libgstreamer-1.0.so.0", GSTREAMER_FUNCTIONS)
 
 // Waits on the pipeline's bus for end-of-stream or an error, bounded by a
 // time limit so a stuck source cannot hang the caller.

@@ -28,15 +28,7 @@ struct SecretFunctions {
   LIBSECRET_FUNCTIONS(QH_LAZY_FUNCTION)
 };
 
-const SecretFunctions& secret() {
-  static const SecretFunctions table = [] {
-    SecretFunctions t;
-    engine::LazyLibrary lib("libsecret-1.so.0");
-    LIBSECRET_FUNCTIONS(QH_LAZY_BIND)
-    return t;
-  }();
-  return table;
-}
+QH_LAZY_TABLE(SecretFunctions, secret, "libsecret-1.so.0", LIBSECRET_FUNCTIONS)
 
 const SecretSchema* schema() {
   static const SecretSchema s = {"com.quorvel.hub",

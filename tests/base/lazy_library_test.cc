@@ -35,10 +35,11 @@ struct GlibTestFunctions {
   GLIB_TEST_FUNCTIONS(QH_LAZY_FUNCTION)
 };
 
+QH_LAZY_TABLE(GlibTestFunctions, glib, "libglib-2.0.so.0", GLIB_TEST_FUNCTIONS)
+
 TEST(LazyLibrary, ATableBoundFromALibraryCallsItsFunctions) {
-  GlibTestFunctions t;
-  LazyLibrary lib("libglib-2.0.so.0");
-  GLIB_TEST_FUNCTIONS(QH_LAZY_BIND)
+  const GlibTestFunctions& t = glib();
+  EXPECT_EQ(&t, &glib());  // bound once
   EXPECT_EQ(t.g_ascii_strtoll("ff", nullptr, 16), 255);
   EXPECT_TRUE(t.g_str_has_prefix("lazy library", "lazy"));
   EXPECT_FALSE(t.g_str_has_prefix("lazy library", "library"));
