@@ -117,6 +117,16 @@ class FileSelector {
     int response = co_await promise.task();
     g_signal_handler_disconnect(dialog.get(), handler);
     busy_ = false;
+    // The answer arrives inside the dialog's "response" emission, and the
+    // chooser's own handlers still run after it: the last reference goes on
+    // an idle, so the dialog is not destroyed under them.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer d) {
+          g_object_unref(d);
+          return G_SOURCE_REMOVE;
+        },
+        g_object_ref(dialog.get()), nullptr);
 
     if (response != GTK_RESPONSE_ACCEPT) co_return json(nullptr);
     GSList* files = gtk_file_chooser_get_filenames(chooser);
