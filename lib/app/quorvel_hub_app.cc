@@ -2,6 +2,7 @@
 
 #include "app/quorvel_hub_app_state.h"
 #include "core/network/api_client_provider.h"
+#include "core/offline/sync_providers.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/animated_app_theme.h"
 #include "core/theme/theme_mode_notifier.h"
@@ -41,6 +42,15 @@ Task<void> refreshIfNeeded(std::shared_ptr<ApiClient> api) {
   }
 }
 
+// A sign-in pass records its own failures; nobody waits for it here.
+Task<void> syncAfterSignIn(std::shared_ptr<offline::SyncService> service) {
+  try {
+    auto pass = service->syncAll(offline::SyncScope::full);
+    co_await pass;
+  } catch (...) {
+  }
+}
+
 template <typename T>
 void detach(Task<T> task) {}
 
@@ -68,6 +78,7 @@ void QuorvelHubAppState::dispose() {
 void QuorvelHubAppState::onSignedIn() {
   if (!mounted()) return;
   auto& container = ref().container();
+  detach(syncAfterSignIn(container.read(offline::syncServiceProvider)));
   detach(recordAppOpen(container.read(engagement::engagementServiceProvider)));
 }
 

@@ -3,7 +3,11 @@
 // (or fails with `queryError`), and report()/reportError() feed the stream.
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
+#include <string>
+
+#include "engine/async/promise.h"
 
 #include "platform/connectivity/connectivity_checker.h"
 
@@ -15,6 +19,10 @@ class FakeConnectivityChecker final : public ConnectivityChecker {
 
   engine::Task<LinkKind> checkConnectivity() override {
     ++queries;
+    if (gate) {
+      auto waiting = gate->task();
+      co_await waiting;
+    }
     if (queryError) throw std::runtime_error(*queryError);
     co_return current;
   }
@@ -32,6 +40,8 @@ class FakeConnectivityChecker final : public ConnectivityChecker {
 
   LinkKind current;
   std::optional<std::string> queryError;
+  // While set, queries wait until it is resolved (a slow platform).
+  std::optional<engine::Promise<void>> gate;
   int queries = 0;
 
  private:

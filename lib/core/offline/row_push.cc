@@ -1,0 +1,106 @@
+#include "core/offline/row_push.h"
+
+#include "core/offline/sync_failure.h"
+#include "engine/async/clock.h"
+
+namespace hub::offline {
+
+using platform::sqlite::Row;
+using platform::sqlite::Rows;
+
+RowPush::RowPush(SyncPass& pass, std::string table, std::string logType)
+    : pass_(pass), table_(std::move(table)), logType_(logType.empty() ? table_ : std::move(logType)) {}
+
+engine::Task<std::vector<TakenRow>> RowPush::take(std::vector<std::string> statuses, std::string where,
+                                                  bool withErrors, std::string orderBy) {
+  std::vector<TakenRow> out;
+  auto db = pass_.db;
+  if (withErrors) statuses.push_back("error");
+  std::string sql = "sync_status IN (";
+  platform::sqlite::Args args;
+  for (size_t i = 0; i < statuses.size(); ++i) {
+    sql += i ? ", ?" : "?";
+    args.push_back(statuses[i]);
+  }
+  sql += ")";
+  if (!where.empty()) sql += " AND (" + where + ")";
+  auto read = db->query(table_, {.where = sql, .whereArgs = args, .orderBy = orderBy});
+  Rows rows = co_await read;
+  auto failures = pass_.book.lastFailures(logType_);
+  failures_ = co_await failures;
+  const std::int64_t now = engine::Clock::current().nowMillis();
+  for (auto& r : rows) {
+    TakenRow t;
+    t.status = r.value("sync_status", "");
+    std::string id = r["id"].is_string() ? r["id"].get<std::string>() : r["id"].dump();
+    if (auto it = failures_.find(id); it != failures_.end()) {
+      t.attemptedBefore = true;
+      t.retryCount = it->second.retryCount;
+      if (t.status == "error" && now < it->second.at + retryDelayMillis(t.retryCount, pass_.retryBackoff)) continue;
+    }
+    t.row = std::move(r);
+    out.push_back(std::move(t));
+  }
+  co_return out;
+}
+
+engine::Task<void> RowPush::markSyncing(const TakenRow& row) {
+  auto update = pass_.db->update(table_, {{"sync_status", "syncing"}}, "id = ?", {row.row["id"]});
+  co_await update;
+}
+
+engine::Task<void> RowPush::settle(const TakenRow& row, Row columns, Row keep) {
+  auto db = pass_.db;
+  columns["sync_status"] = "synced";
+  // The version check: an edit saved while the request was away changes
+  // updated_at (and local_version where the writer counts it).
+  auto write = db->update(table_, columns, "id = ? AND local_version IS ? AND updated_at IS ?",
+                          {row.row["id"], row.row.value("local_version", nlohmann::json()),
+                           row.row.value("updated_at", nlohmann::json())});
+  std::int64_t changed = co_await write;
+  if (changed > 0) co_return;
+  keep["sync_status"] = "modified";
+  auto mark = db->update(table_, keep, "id = ?", {row.row["id"]});
+  co_await mark;
+}
+
+engine::Task<void> RowPush::fail(const TakenRow& row, std::exception_ptr error, FailurePolicy policy,
+                                 std::string action) {
+  auto db = pass_.db;
+  const bool signedIn = !pass_.isSignedIn || pass_.isSignedIn();
+  const bool transient = isTransientFailure(error, signedIn);
+  std::string next = row.status;
+  int retryCount = row.retryCount;
+  if (policy == FailurePolicy::markError && !transient) {
+    retryCount = row.status == "error" ? row.retryCount + 1 : 0;
+    next = "error";
+  }
+  if (next == "syncing") next = row.row["server_id"].is_null() ? "pending" : "modified";
+  // Only a row still "syncing" is ours to set back; an edit meanwhile stays.
+  auto update = db->update(table_, {{"sync_status", next}}, "id = ? AND sync_status = 'syncing'", {row.row["id"]});
+  co_await update;
+  std::string id = row.row["id"].is_string() ? row.row["id"].get<std::string>() : row.row["id"].dump();
+  auto log = pass_.book.logSyncError(logType_, id, action, failureText(error), retryCount);
+  co_await log;
+}
+
+const nlohmann::json& answerObject(const ApiResponse& response) {
+  if (!response.data.is_object()) throw UnexpectedAnswer("Unexpected response from server");
+  return response.data;
+}
+
+std::int64_t answerIntegerId(const ApiResponse& response) {
+  const auto& body = answerObject(response);
+  auto it = body.find("id");
+  if (it == body.end() || !it->is_number_integer()) throw UnexpectedAnswer("Response has no record id");
+  return it->get<std::int64_t>();
+}
+
+nlohmann::json answerVersion(const ApiResponse& response, nlohmann::json fallback) {
+  const auto& body = answerObject(response);
+  auto it = body.find("version");
+  if (it == body.end() || it->is_null()) return fallback;
+  return *it;
+}
+
+}  // namespace hub::offline

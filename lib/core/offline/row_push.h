@@ -1,0 +1,63 @@
+#pragma once
+// RowPush: the bookkeeping around one row's upload, shared by every push
+// step: taking the rows (with "error" rows whose backoff has passed),
+// marking a row "syncing", writing the success columns only while the row
+// still holds the version that was sent, and settling a failure.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/network/api_response.h"
+#include "core/offline/sync_bookkeeping.h"
+#include "core/offline/sync_pass.h"
+#include "engine/async/task.h"
+#include "platform/sqlite/database.h"
+
+namespace hub::offline {
+
+enum class FailurePolicy {
+  markError,   // transient: back to its status; otherwise "error" with backoff
+  keepStatus,  // the row keeps its status and every pass retries it
+};
+
+struct TakenRow {
+  platform::sqlite::Row row;
+  std::string status;         // before the push touched it
+  bool attemptedBefore = false;  // a failure was recorded for it
+  int retryCount = 0;
+};
+
+class RowPush {
+ public:
+  RowPush(SyncPass& pass, std::string table, std::string logType = {});
+
+  // Rows in `statuses` (plus eligible "error" rows when withErrors), `where`
+  // added with AND.
+  engine::Task<std::vector<TakenRow>> take(std::vector<std::string> statuses, std::string where, bool withErrors,
+                                           std::string orderBy = {});
+  engine::Task<void> markSyncing(const TakenRow& row);
+  // Writes `columns` and "synced" when the row is as it was taken; a row
+  // edited meanwhile keeps its edit, gets only `keep` (its new server id),
+  // and becomes "modified" so the next pass sends the edit.
+  engine::Task<void> settle(const TakenRow& row, platform::sqlite::Row columns, platform::sqlite::Row keep = {});
+  engine::Task<void> fail(const TakenRow& row, std::exception_ptr error, FailurePolicy policy,
+                          std::string action = "sync");
+
+  const std::string& table() const { return table_; }
+
+ private:
+  SyncPass& pass_;
+  std::string table_;
+  std::string logType_;
+  std::map<std::string, RowFailure> failures_;
+};
+
+// The answer's body as an object (UnexpectedAnswer otherwise).
+const nlohmann::json& answerObject(const ApiResponse& response);
+// The answer's "id" as an integer (UnexpectedAnswer otherwise).
+std::int64_t answerIntegerId(const ApiResponse& response);
+// The answer's "version", or `fallback`.
+nlohmann::json answerVersion(const ApiResponse& response, nlohmann::json fallback);
+
+}  // namespace hub::offline

@@ -1,0 +1,89 @@
+#include "core/offline/sync_bookkeeping.h"
+
+#include <algorithm>
+
+#include "engine/async/clock.h"
+
+namespace hub::offline {
+
+using platform::sqlite::Rows;
+
+std::int64_t retryDelayMillis(int retryCount, std::chrono::milliseconds base) {
+  constexpr std::int64_t kMax = 3'600'000;
+  std::int64_t delay = base.count();
+  for (int i = 0; i < std::min(retryCount, 20) && delay < kMax; ++i) delay *= 2;
+  return std::min(delay, kMax);
+}
+
+engine::Task<void> SyncBookkeeping::logSyncError(std::string entityType, std::string entityId, std::string action,
+                                                 std::string message, int retryCount) {
+  auto db = db_;
+  if (!db) co_return;
+  auto insert = db->insert("sync_logs", {{"entity_type", entityType},
+                                         {"entity_id", entityId},
+                                         {"action", action},
+                                         {"status", "error"},
+                                         {"error_message", message},
+                                         {"retry_count", retryCount},
+                                         {"created_at", engine::Clock::current().nowMillis()}});
+  co_await insert;
+}
+
+engine::Task<std::map<std::string, RowFailure>> SyncBookkeeping::lastFailures(std::string entityType) {
+  std::map<std::string, RowFailure> out;
+  auto db = db_;
+  if (!db) co_return out;
+  // SQLite takes the bare columns of a MAX() aggregate from the row that holds the maximum.
+  auto read = db->rawQuery(
+      "SELECT entity_id, MAX(created_at) AS at, retry_count FROM sync_logs "
+      "WHERE entity_type = ? AND action IN ('sync', 'delete') GROUP BY entity_id",
+      {entityType});
+  Rows rows = co_await read;
+  for (const auto& r : rows) {
+    if (!r["entity_id"].is_string()) continue;
+    RowFailure f;
+    if (r["at"].is_number_integer()) f.at = r["at"].get<std::int64_t>();
+    if (r["retry_count"].is_number_integer()) f.retryCount = r["retry_count"].get<int>();
+    out[r["entity_id"].get<std::string>()] = f;
+  }
+  co_return out;
+}
+
+engine::Task<std::optional<std::int64_t>> SyncBookkeeping::lastSyncTimestamp(std::string key) {
+  auto db = db_;
+  if (!db) co_return std::nullopt;
+  try {
+    auto read = db->query("sync_metadata", {.where = "entity_type = ?", .whereArgs = {key}, .limit = 1});
+    Rows rows = co_await read;
+    if (rows.empty() || !rows[0]["last_sync_at"].is_number_integer()) co_return std::nullopt;
+    co_return rows[0]["last_sync_at"].get<std::int64_t>();
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+engine::Task<void> SyncBookkeeping::updateLastSyncTimestamp(std::string key, std::int64_t millis) {
+  auto db = db_;
+  if (!db) co_return;
+  try {
+    const std::int64_t now = engine::Clock::current().nowMillis();
+    auto read = db->query("sync_metadata", {.where = "entity_type = ?", .whereArgs = {key}, .limit = 1});
+    Rows rows = co_await read;
+    if (rows.empty()) {
+      auto insert = db->insert("sync_metadata", {{"entity_type", key},
+                                                 {"last_sync_at", millis},
+                                                 {"last_sync_status", "success"},
+                                                 {"created_at", now},
+                                                 {"updated_at", now}});
+      co_await insert;
+    } else {
+      auto update = db->update("sync_metadata",
+                               {{"last_sync_at", millis}, {"last_sync_status", "success"}, {"updated_at", now}},
+                               "entity_type = ?", {key});
+      co_await update;
+    }
+  } catch (...) {
+  }
+}
+
+}  // namespace hub::offline

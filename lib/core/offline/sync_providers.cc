@@ -1,0 +1,21 @@
+#include "core/offline/sync_providers.h"
+
+#include "core/network/api_client_provider.h"
+#include "shared/providers/auth_provider.h"
+
+namespace hub::offline {
+
+std::shared_ptr<SyncService> createSyncService(platform::Ref ref) {
+  platform::ProviderContainer* container = &ref.container();
+  SyncServiceOptions options;
+  options.client = ref.watch(apiClientProvider);
+  options.isSignedIn = [container] { return container->read(authProvider).isAuthenticated; };
+  auto service = std::make_shared<SyncService>(std::move(options));
+  service->initialize();
+  ref.onDispose([service] { service->dispose(); });
+  return service;
+}
+
+platform::Stream<SyncState> watchSyncState(platform::Ref ref) { return ref.watch(syncServiceProvider)->stateStream(); }
+
+}  // namespace hub::offline

@@ -1,0 +1,35 @@
+#pragma once
+// The pull: the server's changes into the local tables. Farms and products
+// merge row by row under the conflict rule; daily logs and the price board
+// are read caches; CRM leads go through their repository's merge.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "core/offline/sync_pass.h"
+#include "engine/async/task.h"
+
+namespace hub::offline {
+
+// Marks are the request's start minus this margin, so a change the server
+// commits while a pull runs is fetched again next time.
+constexpr std::int64_t kSyncMarkMarginMillis = 60'000;
+constexpr std::int64_t kDailyLogWindowMillis = 10'368'000'000;  // 120 days
+
+// page and page_size 100, plus start_date (no mark) or updated_since (a mark), in UTC.
+QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int page, std::int64_t windowStartMillis);
+
+// The record's "updated_at" in epoch milliseconds: 0 when missing; fails for
+// text that is not a date-time.
+std::int64_t serverTimeOf(const nlohmann::json& record);
+
+engine::Task<void> pullChanges(SyncPass& pass, std::string entityType);
+engine::Task<void> mergeFromServer(SyncPass& pass, std::string table, nlohmann::json record);
+// One farm's daily logs, page by page until "total"; the request failures escape.
+engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark);
+
+}  // namespace hub::offline

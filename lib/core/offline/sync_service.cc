@@ -1,0 +1,190 @@
+#include "core/offline/sync_service.h"
+
+#include "core/offline/connectivity_service.h"
+#include "core/offline/sync_pass.h"
+#include "core/offline/sync_steps.h"
+#include "engine/async/clock.h"
+#include "engine/async/promise.h"
+
+namespace hub::offline {
+
+using engine::Clock;
+using engine::Millis;
+using engine::Task;
+
+constexpr Millis kPeriod{300'000};
+constexpr Millis kNetworkReturnDelay{2'000};
+constexpr Millis kScheduleDelay{2'000};
+
+// Shared with the timers and the running pass, so neither outlives what it
+// touches when the service goes away mid-pass.
+struct SyncService::Core {
+  SyncServiceOptions options;
+  SyncState state = SyncState::idle;
+  engine::Timer firstPass;
+  engine::Timer periodic;
+  engine::Timer networkReturn;
+  engine::Timer schedule;
+  SyncScope pendingScope = SyncScope::pushOnly;
+  std::unique_ptr<ConnectivityService> connectivity;
+  platform::Subscription connectivitySubscription;
+  platform::StreamController<SyncState> states;
+  platform::StreamController<SyncProgress> progress;
+  // True from the start of a pass until it has really ended, also after its
+  // caller stopped waiting for it.
+  bool passRunning = false;
+  bool disposed = false;
+
+  void setState(SyncState next) {
+    if (next == state) return;
+    state = next;
+    states.add(next);
+  }
+  bool hasClient() const { return options.client != nullptr; }
+};
+
+namespace {
+
+Task<SyncOutcome> doSync(std::shared_ptr<SyncService::Core> core, SyncScope scope, std::shared_ptr<SyncPass> pass) {
+  ConnectivityService connectivity(core->options.checker);
+  auto online = connectivity.isOnline();
+  if (!co_await online) co_return SyncOutcome::offline;
+  // Requests sent without a session fail, and their rows would be marked as
+  // failed for a reason that is no fault of theirs.
+  if (pass->isSignedIn && !pass->isSignedIn()) co_return SyncOutcome::signedOut;
+  auto push = pushLocalChanges(*pass);
+  co_await push;
+  if (scope == SyncScope::full && !pass->stopped()) {
+    auto pull = pullServerChanges(*pass);
+    co_await pull;
+  }
+  co_return SyncOutcome::completed;
+}
+
+// Runs the pass to its real end and settles `finished` unless the limit did first.
+Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std::shared_ptr<SyncPass> pass,
+                   engine::Promise<SyncOutcome> finished) {
+  std::exception_ptr failure;
+  SyncOutcome outcome = SyncOutcome::completed;
+  try {
+    auto body = doSync(core, scope, pass);
+    outcome = co_await body;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  core->passRunning = false;
+  core->progress.add(SyncProgress{});
+  if (pass->abandoned) co_return;  // the caller was already told it timed out
+  core->setState(failure ? SyncState::error : SyncState::idle);
+  if (failure)
+    finished.reject(failure);
+  else
+    finished.resolve(outcome);
+}
+
+Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope scope) {
+  if (!core->hasClient() || core->disposed) co_return SyncOutcome::noClient;
+  if (core->passRunning) co_return SyncOutcome::alreadyRunning;
+  core->passRunning = true;
+  core->setState(SyncState::syncing);
+
+  auto pass = std::make_shared<SyncPass>();
+  pass->client = core->options.client;
+  pass->db = core->options.database ? core->options.database() : nullptr;
+  pass->isSignedIn = core->options.isSignedIn;
+  pass->book = SyncBookkeeping(pass->db);
+  pass->retryBackoff = core->options.retryBackoff;
+  std::weak_ptr<SyncService::Core> weak = core;
+  pass->progress = [weak](const char* step, int done, int total) {
+    if (auto c = weak.lock()) c->progress.add(SyncProgress{step, done, total});
+  };
+
+  engine::Promise<SyncOutcome> finished;
+  auto running = runPass(core, scope, pass, finished);
+  (void)running;  // settles `finished`; never fails itself
+  auto limit = Clock::current().timer(core->options.passLimit, [weak, pass, finished]() mutable {
+    pass->abandoned = true;
+    if (auto c = weak.lock()) c->setState(SyncState::error);
+    finished.rejectWith(SyncTimeoutError());
+  });
+  auto waiting = finished.task();
+  SyncOutcome outcome = co_await waiting;
+  co_return outcome;
+}
+
+// Passes started by timers have no caller: a failure shows only as the state.
+Task<void> syncInBackground(std::shared_ptr<SyncService::Core> core, SyncScope scope) {
+  try {
+    auto pass = syncAllOn(std::move(core), scope);
+    co_await pass;
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+SyncService::SyncService(SyncServiceOptions options) : core_(std::make_shared<Core>()) {
+  core_->options = std::move(options);
+}
+
+SyncService::~SyncService() { dispose(); }
+
+void SyncService::initialize() {
+  std::weak_ptr<Core> weak = core_;
+  // Each timer holds only a weak reference: a disposed service starts nothing.
+  auto fullPassIf = [weak](bool onlyWhenIdle) {
+    auto core = weak.lock();
+    if (!core || core->disposed || !core->hasClient()) return;
+    if (onlyWhenIdle && core->state != SyncState::idle) return;
+    auto started = syncInBackground(core, SyncScope::full);
+    (void)started;
+  };
+  core_->firstPass = Clock::current().timer(Millis(0), [fullPassIf] { fullPassIf(false); });
+  core_->periodic = Clock::current().periodic(kPeriod, [fullPassIf] { fullPassIf(true); });
+
+  core_->connectivitySubscription.cancel();
+  core_->connectivity = std::make_unique<ConnectivityService>(core_->options.checker);
+  auto stream = core_->connectivity->statusStream();
+  auto started = core_->connectivity->initialize();
+  (void)started;  // a failing first check leaves the listener for later reports
+  core_->connectivitySubscription = stream.listen([weak, fullPassIf](const ConnectivityStatus& status) {
+    auto core = weak.lock();
+    if (!core || status != ConnectivityStatus::online) return;
+    if (core->state != SyncState::idle || !core->hasClient()) return;
+    core->networkReturn = Clock::current().timer(kNetworkReturnDelay, [fullPassIf] { fullPassIf(true); });
+  });
+}
+
+Task<SyncOutcome> SyncService::syncAll(SyncScope scope) { return syncAllOn(core_, scope); }
+
+void SyncService::scheduleSync() {
+  if (!core_->hasClient() || core_->disposed) return;
+  std::weak_ptr<Core> weak = core_;
+  core_->schedule = Clock::current().timer(kScheduleDelay, [weak] {
+    auto core = weak.lock();
+    if (!core || core->disposed) return;
+    SyncScope scope = std::exchange(core->pendingScope, SyncScope::pushOnly);
+    auto started = syncInBackground(core, scope);
+    (void)started;
+  });
+}
+
+platform::Stream<SyncState> SyncService::stateStream() const { return core_->states.stream(); }
+
+SyncState SyncService::state() const { return core_->state; }
+
+platform::Stream<SyncProgress> SyncService::progressStream() const { return core_->progress.stream(); }
+
+void SyncService::dispose() {
+  if (core_->disposed) return;
+  core_->disposed = true;
+  core_->firstPass.cancel();
+  core_->periodic.cancel();
+  core_->networkReturn.cancel();
+  core_->schedule.cancel();
+  core_->connectivitySubscription.cancel();
+  if (core_->connectivity) core_->connectivity->dispose();
+  core_->states.close();
+}
+
+}  // namespace hub::offline

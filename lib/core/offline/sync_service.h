@@ -1,0 +1,70 @@
+#pragma once
+// SyncService: runs synchronisation passes (push every local change, then,
+// for the full scope, pull the server's changes). Passes start once when the
+// service is initialised, every 300 s while idle, 2 s after the network comes
+// back, 2 s after the last scheduleSync, and on request. One pass at a time:
+// a request during a pass is dropped, and a pass that outlived its 90-s limit
+// keeps later passes out until it has really stopped.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include "core/network/api_client.h"
+#include "core/offline/sync_state.h"
+#include "engine/async/task.h"
+#include "platform/connectivity/connectivity_checker.h"
+#include "platform/sqlite/database.h"
+#include "platform/streams/stream.h"
+
+namespace hub::offline {
+
+struct SyncPass;
+
+struct SyncProgress {
+  const char* step = "";  // the table being worked on
+  int done = 0;
+  int total = 0;
+  bool operator==(const SyncProgress&) const = default;
+};
+
+struct SyncServiceOptions {
+  std::shared_ptr<ApiClient> client;  // none: no pass runs
+  // The platform checker behind each pass's connectivity question (shared one when null).
+  std::shared_ptr<platform::connectivity::ConnectivityChecker> checker;
+  // Nothing is sent while nobody is signed in (null: always signed in).
+  std::function<bool()> isSignedIn;
+  // The open local database (null function: LocalDatabase's; null result: no database).
+  std::function<std::shared_ptr<platform::sqlite::Database>()> database;
+  // Rows whose upload failed for good wait base × 2^retries (at most an hour).
+  std::chrono::milliseconds retryBackoff{30'000};
+  std::chrono::milliseconds passLimit{90'000};
+};
+
+class SyncService {
+ public:
+  explicit SyncService(SyncServiceOptions options);
+  ~SyncService();
+  SyncService(const SyncService&) = delete;
+  SyncService& operator=(const SyncService&) = delete;
+
+  // First pass (next turn of the clock), periodic timer, network-return listener.
+  void initialize();
+  // Runs one pass unless one runs. Fails when the pass fails or outlives its
+  // limit (SyncTimeoutError); otherwise says what happened.
+  engine::Task<SyncOutcome> syncAll(SyncScope scope);
+  // Debounced: 2 s after the last call, one pass with the pending scope.
+  void scheduleSync();
+  platform::Stream<SyncState> stateStream() const;
+  SyncState state() const;
+  // Changes while a pass runs; a default value when none does.
+  platform::Stream<SyncProgress> progressStream() const;
+  void dispose();
+
+  struct Core;
+
+ private:
+  std::shared_ptr<Core> core_;
+};
+
+}  // namespace hub::offline
