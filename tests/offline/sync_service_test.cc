@@ -48,10 +48,13 @@ TEST_F(SyncTimers, FirstPassAtOnceThenEveryFiveMinutes) {
   advance(0);
   EXPECT_EQ(passes(), 1);
   EXPECT_EQ(service->state(), SyncState::idle);
-  advance(299'000);
-  EXPECT_EQ(passes(), 1);
-  advance(1'000);
+  // The first connectivity answer is a network return as well.
+  advance(2'000);
   EXPECT_EQ(passes(), 2);
+  advance(297'000);
+  EXPECT_EQ(passes(), 2);
+  advance(1'000);
+  EXPECT_EQ(passes(), 3);
 }
 
 TEST_F(SyncTimers, TwoScheduleCallsMakeOnePassTwoSecondsAfterTheLast) {
@@ -69,18 +72,18 @@ TEST_F(SyncTimers, TwoScheduleCallsMakeOnePassTwoSecondsAfterTheLast) {
 
 TEST_F(SyncTimers, NetworkReturnStartsAPassTwoSecondsAfterTheLastOnlineReport) {
   make();
-  advance(0);
-  ASSERT_EQ(passes(), 1);
+  advance(2'000);
+  ASSERT_EQ(passes(), 2);
   checker->report(LinkKind::none);
   advance(5'000);
-  EXPECT_EQ(passes(), 1);
+  EXPECT_EQ(passes(), 2);
   checker->report(LinkKind::wifi);
   advance(1'000);
   checker->report(LinkKind::ethernet);
   advance(1'999);
-  EXPECT_EQ(passes(), 1);
-  advance(1);
   EXPECT_EQ(passes(), 2);
+  advance(1);
+  EXPECT_EQ(passes(), 3);
 }
 
 TEST_F(SyncTimers, OfflineOrSignedOutSyncSaysSoAndEndsIdle) {

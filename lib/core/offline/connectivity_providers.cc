@@ -1,5 +1,7 @@
 #include "core/offline/connectivity_providers.h"
 
+#include "engine/async/clock.h"
+
 namespace hub::offline {
 
 std::shared_ptr<ConnectivityService> createConnectivityService(platform::Ref ref) {
@@ -11,9 +13,13 @@ std::shared_ptr<ConnectivityService> createConnectivityService(platform::Ref ref
 platform::Stream<ConnectivityStatus> watchConnectivityStatus(platform::Ref ref) {
   auto service = ref.watch(connectivityServiceProvider);
   auto stream = service->statusStream();
-  // The stream was read first, so the first answer is published too.
-  auto started = service->initialize();
-  (void)started;
+  // Started on the next turn, once the provider listens: a checker that
+  // answers at once would otherwise publish the first status to nobody.
+  auto start = std::make_shared<engine::Timer>(engine::Clock::current().timer(engine::Millis(0), [service] {
+    auto started = service->initialize();
+    (void)started;
+  }));
+  ref.onDispose([start] { start->cancel(); });
   return stream;
 }
 

@@ -145,14 +145,15 @@ void SyncService::initialize() {
   core_->connectivitySubscription.cancel();
   core_->connectivity = std::make_unique<ConnectivityService>(core_->options.checker);
   auto stream = core_->connectivity->statusStream();
-  auto started = core_->connectivity->initialize();
-  (void)started;  // a failing first check leaves the listener for later reports
   core_->connectivitySubscription = stream.listen([weak, fullPassIf](const ConnectivityStatus& status) {
     auto core = weak.lock();
     if (!core || status != ConnectivityStatus::online) return;
     if (core->state != SyncState::idle || !core->hasClient()) return;
     core->networkReturn = Clock::current().timer(kNetworkReturnDelay, [fullPassIf] { fullPassIf(true); });
   });
+  // After the listener is in place, so the first answer reaches it too.
+  auto started = core_->connectivity->initialize();
+  (void)started;  // a failing first check leaves the listener for later reports
 }
 
 Task<SyncOutcome> SyncService::syncAll(SyncScope scope) { return syncAllOn(core_, scope); }

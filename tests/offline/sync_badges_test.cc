@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "core/offline/connectivity_providers.h"
+#include "core/offline/presentation/entity_sync_badge.h"
+#include "core/offline/presentation/manual_sync_button.h"
+#include "core/offline/presentation/sync_indicator.h"
+#include "core/offline/sync_providers.h"
+#include "engine/testing/tester.h"
+#include "platform/connectivity/fake_connectivity_checker.h"
+#include "platform/state/ui/provider_scope.h"
+#include "tests/support/fake_backend.h"
+
+namespace hub::offline {
+namespace {
+
+using namespace engine;
+using platform::connectivity::ConnectivityChecker;
+using platform::connectivity::FakeConnectivityChecker;
+using platform::connectivity::LinkKind;
+
+TEST(EntitySyncBadge, LabelsByStatus) {
+  struct Case {
+    std::optional<std::string> status;
+    std::optional<std::string> label;
+  } cases[] = {{std::nullopt, std::nullopt},   {"synced", std::nullopt},       {"pending", "Pending sync"},
+               {"modified", "Edited offline"}, {"error", "Sync error"},        {"conflict", "Conflict"},
+               {"syncing", "Syncing"},         {"deleted", "Syncing"},         {"SYNCED", "Syncing"}};
+  for (const auto& c : cases) {
+    auto look = syncBadgeLookFor(c.status);
+    EXPECT_EQ(look ? std::optional(look->label) : std::nullopt, c.label) << c.status.value_or("(none)");
+  }
+}
+
+class SyncChrome : public ::testing::Test {
+ protected:
+  std::shared_ptr<FakeConnectivityChecker> checker = std::make_shared<FakeConnectivityChecker>(LinkKind::wifi);
+  testsupport::FakeBackend server;
+  std::shared_ptr<SyncService> service;
+  Tester tester;
+
+  void SetUp() override {
+    ConnectivityChecker::setShared(checker);
+    SyncServiceOptions o;
+    o.client = std::make_shared<ApiClient>(server.baseUrl());
+    o.checker = checker;
+    service = std::make_shared<SyncService>(std::move(o));
+    tester.mount(make<platform::ProviderScope>(
+        Row({}, {make<SyncIndicator>(), make<ManualSyncButton>()}), std::vector{syncServiceProvider.overrideWithValue(service)}));
+    tester.pumpUntilSettled();
+  }
+  void TearDown() override { ConnectivityChecker::setShared(nullptr); }
+};
+
+TEST_F(SyncChrome, IndicatorFollowsConnectivityAndNeverShowsDoneAfterAFailure) {
+  EXPECT_TRUE(tester.exists(byIcon("cloud_done")));
+  checker->report(LinkKind::none);
+  tester.pumpUntilSettled();
+  EXPECT_TRUE(tester.exists(byIcon("cloud_off")));
+
+  checker->report(LinkKind::wifi);
+  checker->queryError = "no bus";  // the next pass fails outside its steps
+  tester.tap(byTooltip("Sync now"));
+  tester.pumpUntilSettled();
+  EXPECT_EQ(service->state(), SyncState::error);
+  EXPECT_FALSE(tester.exists(byIcon("cloud_done")));
+  EXPECT_TRUE(tester.exists(byIcon("sync_problem")));
+  EXPECT_TRUE(tester.exists(byTextContaining("Sync failed: ")));
+}
+
+TEST_F(SyncChrome, OfflineSyncNowSaysOfflineNotCompleted) {
+  checker->current = LinkKind::none;
+  tester.tap(byTooltip("Sync now"));
+  tester.pumpUntilSettled();
+  EXPECT_TRUE(tester.exists(byText(manualSyncMessage(SyncOutcome::offline))));
+  EXPECT_FALSE(tester.exists(byText("Sync completed")));
+
+  checker->current = LinkKind::wifi;
+  tester.tap(byTooltip("Sync now"));
+  tester.pumpUntilSettled();
+  EXPECT_TRUE(tester.exists(byText("Sync completed")));
+}
+
+TEST_F(SyncChrome, ButtonIsDisabledWithARingWhileAPassRuns) {
+  checker->gate.emplace();
+  auto pass = service->syncAll(SyncScope::full);
+  tester.pumpUntilSettled();
+  EXPECT_FALSE(tester.isEnabled(byTooltip("Sync now")));
+  checker->gate->resolve();
+  checker->gate.reset();
+  tester.pumpUntilSettled();
+  EXPECT_TRUE(tester.isEnabled(byTooltip("Sync now")));
+}
+
+}  // namespace
+}  // namespace hub::offline
