@@ -18,6 +18,8 @@ struct Layer {
   size_t shownPages = 0;
   std::optional<engine::Promise<std::any>> completer;  // pushed layers
   std::uint64_t id = 0;
+  // A page pushed without a location of its own: the row that shows it.
+  std::shared_ptr<const RouteNode> ownRow;
 };
 
 }  // namespace
@@ -181,6 +183,39 @@ engine::Task<std::any> Router::pushAny(std::string location) {
   engine::Promise<std::any> completer;
   auto task = completer.task();
   enqueue(impl_, {Request::Push, std::move(location), completer});
+  return task;
+}
+
+engine::Task<std::any> Router::pushPageAny(std::shared_ptr<const PageSpec> page) {
+  engine::Promise<std::any> completer;
+  auto task = completer.task();
+  auto& impl = *impl_;
+  const Layer* top = !impl.pushed.empty() ? &impl.pushed.back() : (impl.base ? &*impl.base : nullptr);
+  if (!top || !top->resolution.ok()) {
+    completer.resolve(std::any());
+    return task;
+  }
+  Layer layer;
+  layer.location = top->location;
+  layer.id = impl.nextId++;
+  layer.resolution = top->resolution;
+  layer.completer = completer;
+  // The page stands in the place of the page on top, inside the same shells.
+  MatchStep* leaf = nullptr;
+  for (auto& step : layer.resolution.match.chain)
+    if (step.node->kind == RouteNode::Kind::Page && step.node->page) leaf = &step;
+  if (!leaf) {
+    completer.resolve(std::any());
+    return task;
+  }
+  auto row = std::make_shared<RouteNode>();
+  row->path = leaf->node->path;
+  row->page = std::move(page);
+  row->name = "pushed page";
+  leaf->node = row.get();
+  layer.ownRow = std::move(row);
+  impl.pushed.push_back(std::move(layer));
+  impl.changed();
   return task;
 }
 

@@ -55,6 +55,9 @@ class Router : public ChangeNotifier {
   bool pop(T result) {
     return pop(std::any(std::move(result)));
   }
+  // A page that has no location of its own goes on top of the page shown,
+  // in its shells; the location stays. Completes like pushAny.
+  engine::Task<std::any> pushPageAny(std::shared_ptr<const PageSpec> page);
   bool canPop() const;
   // The top page becomes the target's page (a pushed page keeps its waiting caller).
   void replace(std::string location);

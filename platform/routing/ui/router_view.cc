@@ -116,4 +116,8 @@ Router& Router::of(engine::BuildContext& context) {
   return *data->router;
 }
 
+engine::Task<std::any> pushBuiltPage(Router& router, PageBuilder build) {
+  return router.pushPageAny(std::make_shared<BuiltPage>(std::move(build)));
+}
+
 }  // namespace platform

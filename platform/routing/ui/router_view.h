@@ -36,6 +36,10 @@ struct BuiltShell final : ShellSpec {
 RouteNode route(std::string path, PageBuilder build, std::vector<RouteNode> children = {});
 RouteNode shellRoute(ShellBuilder build, std::vector<RouteNode> children);
 
+// Pushes a page built by `build` (it gets the state of the page below) with
+// no location of its own; completes with what pop() was given.
+engine::Task<std::any> pushBuiltPage(Router& router, PageBuilder build);
+
 // The default not-found page and error placeholder; both show `error`.
 engine::Node notFoundPage(const std::string& error);
 engine::Node pageErrorPlaceholder(const std::string& error);

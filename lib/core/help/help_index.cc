@@ -1,0 +1,98 @@
+#include "core/help/help_index.h"
+
+#include "core/help/help_detail_page.h"
+#include "core/help/help_section_model.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/ui/ui.h"
+#include "platform/routing/ui/router_view.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/providers/auth_provider.h"
+
+namespace hub::help {
+namespace {
+
+using namespace engine;
+
+Node sectionTile(BuildContext& context, const HelpSection& section) {
+  const auto& t = theme::themeOf(context);
+  const auto& s = t.colorScheme;
+  TextStyle title = t.textTheme.titleMedium;
+  title.fontWeight = 600;
+  TextStyle summary = t.textTheme.bodySmall;
+  summary.color = s.onSurfaceVariant;
+  HelpSection copy = section;
+  return Center(Box(
+      {.margin = EdgeInsets::symmetric(16, 6), .maxWidth = 720, .color = s.surfaceContainerLow,
+       .border = BorderSide{s.outlineVariant, 1}, .radius = BorderRadius::all(16)},
+      ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
+                                .color = s.primaryContainer, .shape = BoxShape::Circle},
+                               Icon(section.icon, {.size = 22, .color = s.onPrimaryContainer})),
+                .title = Text(section.title, {.style = title}),
+                .subtitle = Text(section.summary, {.style = summary, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
+                .trailing = Icon("chevron_right", {.color = s.onSurfaceVariant}),
+                .onTap = [&context, copy] { openHelpDetail(context, copy.title, copy.assetPath); },
+                .padding = EdgeInsets::symmetric(16, 8)})));
+}
+
+class HelpIndexPageState final : public platform::ConsumerState<HelpIndexPage> {
+  bool searching_ = false;
+  std::string search_;
+  TextEditingController searchController_;
+
+  void stopSearching() {
+    setState([this] {
+      searching_ = false;
+      search_.clear();
+      searchController_.clear();
+    });
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const AuthState& auth = ref.watch(authProvider);
+    std::optional<std::string> role;
+    if (auth.user) role = auth.user->role;
+    auto sections = filterHelpSections(role, search_);
+
+    std::vector<Node> actions;
+    if (searching_)
+      actions.push_back(IconButton({.onPressed = [this] { stopSearching(); }, .icon = "close", .tooltip = "Close search"}));
+    else
+      actions.push_back(IconButton(
+          {.onPressed = [this] { setState([this] { searching_ = true; }); }, .icon = "search", .tooltip = "Search help topics"}));
+
+    Node body;
+    if (sections.empty()) {
+      const auto& t = theme::themeOf(context);
+      body = Center(Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                           {Icon("search_off", {.size = 48, .color = t.colorScheme.onSurfaceVariant}),
+                            Text("No help topics match your search.", {.style = t.textTheme.bodyLarge})}));
+    } else {
+      std::vector<Node> tiles;
+      for (const auto& section : sections) tiles.push_back(sectionTile(context, section).withKey(section.assetPath));
+      body = ListView(std::move(tiles));
+    }
+    return Scaffold({.appBar = AppBar({.titleText = "Help & User Guide",
+                                       .actions = std::move(actions),
+                                       .searching = searching_,
+                                       .searchController = &searchController_,
+                                       .searchHint = "Search help topics…",
+                                       .onSearchChanged = [this](std::string text) {
+                                         setState([this, text] { search_ = text; });
+                                       }}),
+                     .body = std::move(body)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> HelpIndexPage::createState() const { return std::make_unique<HelpIndexPageState>(); }
+
+void openHelpDetail(BuildContext& context, const std::string& title, const std::string& assetPath) {
+  auto pushed = platform::pushBuiltPage(platform::Router::of(context),
+                                        [title, assetPath](BuildContext&, const platform::RouteState&) {
+                                          return make<HelpDetailPage>(title, assetPath);
+                                        });
+  (void)pushed;  // nothing comes back from a help page
+}
+
+}  // namespace hub::help
