@@ -1,0 +1,155 @@
+#include "core/offline/conflict_resolution.h"
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "engine/async/clock.h"
+
+namespace hub::offline {
+
+using nlohmann::json;
+using platform::sqlite::Row;
+using platform::sqlite::Rows;
+
+const std::vector<std::string>& conflictTables() {
+  static const std::vector<std::string> tables = {"farms",
+                                                  "farm_logs",
+                                                  "products",
+                                                  "messages",
+                                                  "knowledge_requests",
+                                                  "collaborations",
+                                                  "collaboration_contributions",
+                                                  "collaboration_sales",
+                                                  "collaboration_expenses",
+                                                  "collaboration_hatch_records",
+                                                  "collaboration_loss_records",
+                                                  "collaboration_payouts",
+                                                  "collaboration_manual_distributions",
+                                                  "daily_farm_log_outbox",
+                                                  "crm_leads"};
+  return tables;
+}
+
+bool isConflictTable(const std::string& table) {
+  const auto& t = conflictTables();
+  return std::find(t.begin(), t.end(), table) != t.end();
+}
+
+std::string formatConflictKey(const std::string& column) {
+  std::string out;
+  bool start = true;
+  for (char c : column) {
+    if (c == '_') {
+      out += ' ';
+      start = true;
+      continue;
+    }
+    out += start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    start = false;
+  }
+  return out;
+}
+
+bool isHiddenConflictKey(const std::string& key) {
+  static const std::set<std::string> hidden = {"id",         "sync_status", "local_version", "server_version",
+                                               "conflict_data", "created_at", "updated_at",   "deleted_at"};
+  return hidden.count(key) > 0;
+}
+
+std::optional<json> serverVersionOf(const json& conflictData) {
+  if (!conflictData.is_string() || conflictData.get<std::string>().empty()) return std::nullopt;
+  json parsed = json::parse(conflictData.get<std::string>(), nullptr, false);
+  if (parsed.is_object()) return parsed;
+  return json{{"raw", conflictData}};
+}
+
+json serverColumnsToWrite(const std::string& table, const json& serverVersion, const std::vector<std::string>& tableColumns) {
+  // The row's own keys and bookkeeping stay the device's: the server's copy
+  // names its own id, and sync state is settled by this write alone.
+  static const std::set<std::string> never = {"id",           "created_at",    "updated_at", "sync_status",
+                                              "server_id",    "local_version", "deleted_at", "conflict_data",
+                                              "owner_user_id"};
+  json out = json::object();
+  const std::set<std::string> columns(tableColumns.begin(), tableColumns.end());
+  if (serverVersion.is_object())
+    for (const auto& [key, value] : serverVersion.items()) {
+      if (never.count(key) || !columns.count(key)) continue;
+      if (value.is_object() || value.is_array()) continue;  // SQLite holds no nested values
+      out[key] = value;
+    }
+  if (table == "crm_leads" && columns.count("payload_json")) out["payload_json"] = serverVersion.dump();
+  return out;
+}
+
+namespace {
+
+std::string text(const json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  if (v.is_null()) return "";
+  return v.dump();
+}
+
+}  // namespace
+
+engine::Task<std::vector<ConflictRow>> listConflicts(std::shared_ptr<platform::sqlite::Database> db) {
+  std::vector<ConflictRow> out;
+  if (!db) co_return out;
+  for (const auto& table : conflictTables()) {
+    auto read = db->query(table, {.where = "sync_status = 'conflict'"});
+    Rows rows;
+    try {
+      rows = co_await read;
+    } catch (...) {
+      continue;  // a table this file does not have yet
+    }
+    for (const auto& r : rows) {
+      std::string title;
+      for (const char* k : {"name", "title", "summary", "description"})
+        if (r.contains(k) && r[k].is_string() && !r[k].get<std::string>().empty()) {
+          title = r[k].get<std::string>();
+          break;
+        }
+      out.push_back({table, text(r["id"]), title});
+    }
+  }
+  co_return out;
+}
+
+engine::Task<std::optional<json>> loadConflictRow(std::shared_ptr<platform::sqlite::Database> db, std::string table,
+                                                  std::string id) {
+  if (!isConflictTable(table)) co_return std::nullopt;
+  auto read = db->query(table, {.where = "id = ?", .whereArgs = {id}, .limit = 1});
+  Rows rows = co_await read;
+  if (rows.empty()) co_return std::nullopt;
+  co_return rows[0];
+}
+
+engine::Task<void> keepLocalVersion(std::shared_ptr<platform::sqlite::Database> db, std::string table, std::string id) {
+  if (!isConflictTable(table)) throw std::invalid_argument("Conflict data not found");
+  auto write = db->update(table,
+                          {{"sync_status", "modified"},
+                           {"conflict_data", nullptr},
+                           {"updated_at", engine::Clock::current().nowMillis()}},
+                          "id = ?", {id});
+  co_await write;
+}
+
+engine::Task<void> useServerVersion(std::shared_ptr<platform::sqlite::Database> db, std::string table, std::string id,
+                                    std::optional<json> serverVersion) {
+  if (!isConflictTable(table)) throw std::invalid_argument("Conflict data not found");
+  if (!serverVersion) co_return;
+  auto info = db->rawQuery("PRAGMA table_info(" + table + ")");
+  Rows columns = co_await info;
+  std::vector<std::string> names;
+  for (const auto& c : columns)
+    if (c["name"].is_string()) names.push_back(c["name"].get<std::string>());
+  Row values = serverColumnsToWrite(table, *serverVersion, names);
+  values["sync_status"] = "synced";
+  values["conflict_data"] = nullptr;
+  values["updated_at"] = engine::Clock::current().nowMillis();
+  auto write = db->update(table, values, "id = ?", {id});
+  co_await write;
+}
+
+}  // namespace hub::offline

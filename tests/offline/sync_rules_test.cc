@@ -1,0 +1,117 @@
+// The pure rules of the synchronisation: merge decisions, failure kinds,
+// backoff, request parameters, upload bodies and the daily-log lookup match.
+
+#include <gtest/gtest.h>
+
+#include "core/network/api_request_error.h"
+#include "core/offline/daily_log_lookup.h"
+#include "core/offline/knowledge_request_payload.h"
+#include "core/offline/merge_decision.h"
+#include "core/offline/sync_bookkeeping.h"
+#include "core/offline/sync_failure.h"
+#include "core/offline/sync_pull.h"
+#include "platform/intl/date_time.h"
+
+namespace hub::offline {
+namespace {
+
+using nlohmann::json;
+
+TEST(MergeDecision, LocalChangesAreNeverOverwritten) {
+  struct Case {
+    std::optional<std::string> status;
+    std::int64_t local, server;
+    MergeDecision expected;
+  } cases[] = {
+      {std::nullopt, 0, 5, MergeDecision::insert},
+      {std::nullopt, 0, 0, MergeDecision::insert},
+      {"synced", 10, 10, MergeDecision::keep},       // same time: untouched even if fields differ
+      {"synced", 10, 20, MergeDecision::overwrite},
+      {"synced", 30, 20, MergeDecision::overwrite},  // device clock ahead: the server still wins
+      {"synced", 30, 0, MergeDecision::keep},        // no server time says nothing new
+      {"modified", 10, 20, MergeDecision::conflict},
+      {"pending", 10, 20, MergeDecision::conflict},
+      {"syncing", 10, 20, MergeDecision::conflict},
+      {"error", 10, 20, MergeDecision::conflict},
+      {"deleted", 10, 20, MergeDecision::conflict},
+      {"conflict", 10, 20, MergeDecision::conflict},  // only its conflict_data is refreshed
+      {"modified", 20, 20, MergeDecision::keep},
+      {"modified", 30, 20, MergeDecision::keep},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(decideMerge(c.status, c.local, c.server), c.expected)
+        << c.status.value_or("(none)") << " " << c.local << " vs " << c.server;
+}
+
+ApiRequestError failureWith(ApiErrorKind kind, int status = 0) {
+  std::optional<ApiResponse> response;
+  if (status) response = ApiResponse{.statusCode = status};
+  return ApiRequestError(platform::http::Request::post("/x", json::object()), kind, response, std::nullopt);
+}
+
+TEST(SyncFailure, TransientFailuresKeepRowsQueued) {
+  struct Case {
+    std::exception_ptr error;
+    bool signedIn;
+    bool transient;
+  } cases[] = {
+      {std::make_exception_ptr(failureWith(ApiErrorKind::connectionError)), true, true},
+      {std::make_exception_ptr(failureWith(ApiErrorKind::receiveTimeout)), true, true},
+      {std::make_exception_ptr(failureWith(ApiErrorKind::badResponse, 503)), true, true},
+      {std::make_exception_ptr(failureWith(ApiErrorKind::badResponse, 429)), true, true},
+      {std::make_exception_ptr(failureWith(ApiErrorKind::badResponse, 401)), false, true},
+      {std::make_exception_ptr(failureWith(ApiErrorKind::badResponse, 403)), false, true},
+      {std::make_exception_ptr(failureWith(ApiErrorKind::badResponse, 403)), true, false},
+      {std::make_exception_ptr(failureWith(ApiErrorKind::badResponse, 422)), true, false},
+      {std::make_exception_ptr(UnexpectedAnswer("no id")), true, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(isTransientFailure(cases[i].error, cases[i].signedIn), cases[i].transient) << "case " << i;
+}
+
+TEST(SyncBookkeeping, RetryDelayDoublesUpToAnHour) {
+  const std::chrono::milliseconds base(30'000);
+  EXPECT_EQ(retryDelayMillis(0, base), 30'000);
+  EXPECT_EQ(retryDelayMillis(1, base), 60'000);
+  EXPECT_EQ(retryDelayMillis(3, base), 240'000);
+  EXPECT_EQ(retryDelayMillis(50, base), 3'600'000);
+  EXPECT_EQ(retryDelayMillis(5, std::chrono::milliseconds(0)), 0);
+}
+
+TEST(DailyLogSyncParams, StartDateWithoutAMarkAndUpdatedSinceWithOne) {
+  const std::int64_t start = 1'700'000'000'000;
+  EXPECT_EQ(buildDailyLogSyncParams(std::nullopt, 1, start),
+            (QueryParameters{{"page", "1"}, {"page_size", "100"}, {"start_date", "2023-11-14T22:13:20.000Z"}}));
+  EXPECT_EQ(buildDailyLogSyncParams(start, 3, 0),
+            (QueryParameters{{"page", "3"}, {"page_size", "100"}, {"updated_since", "2023-11-14T22:13:20.000Z"}}));
+}
+
+TEST(ServerTime, ReadsTextAndIntegersAndRefusesJunk) {
+  EXPECT_EQ(serverTimeOf(json::object()), 0);
+  EXPECT_EQ(serverTimeOf({{"updated_at", 1234}}), 1234);
+  EXPECT_EQ(serverTimeOf({{"updated_at", "2023-11-14T22:13:20Z"}}), 1'700'000'000'000);
+  EXPECT_THROW(serverTimeOf({{"updated_at", "yesterday"}}), UnexpectedAnswer);
+}
+
+TEST(KnowledgeRequestPayload, StoredPayloadOrFieldsWithTheCategoryName) {
+  EXPECT_EQ(knowledgeCategoryForSync(3), "bird_health");
+  EXPECT_EQ(knowledgeCategoryForSync("4"), "incubation");
+  EXPECT_EQ(knowledgeCategoryForSync(12), "general");
+  EXPECT_EQ(knowledgeCategoryForSync(-1), "general");
+  EXPECT_EQ(knowledgeCategoryForSync("x"), "general");
+  EXPECT_EQ(knowledgeRequestPayload({{"payload_json", R"({"a":1})"}}), (json{{"a", 1}}));
+  EXPECT_EQ(knowledgeRequestPayload({{"payload_json", "[1]"}, {"title", "T"}, {"description", "D"}, {"category_id", 3}}),
+            (json{{"title", "T"}, {"problem_description", "D"}, {"category", "bird_health"}}));
+}
+
+TEST(DailyLogLookup, MatchesDayAndGroup) {
+  auto day = platform::DateTime::parseIso("2026-12-14")->millisecondsSinceEpoch();
+  EXPECT_TRUE(sameDailyLog({{"id", 1}, {"log_date", "2026-12-14"}, {"group_id", 3}}, day, 3));
+  EXPECT_TRUE(sameDailyLog({{"id", 1}, {"log_date", "2026-12-14"}}, day, nullptr));
+  EXPECT_FALSE(sameDailyLog({{"id", 1}, {"log_date", "2026-12-15"}, {"group_id", 3}}, day, 3));
+  EXPECT_FALSE(sameDailyLog({{"id", 1}, {"log_date", "2026-12-14"}, {"group_id", 4}}, day, 3));
+  EXPECT_FALSE(sameDailyLog({{"id", 1}, {"log_date", "2026-12-14"}}, day, 3));
+}
+
+}  // namespace
+}  // namespace hub::offline
