@@ -3,6 +3,7 @@
 #include "app/quorvel_hub_app.h"
 #include "core/ai/initialize_gemma.h"
 #include "core/config/api_base_url_notifier.h"
+#include "core/offline/local_database.h"
 #include "core/push/push_messaging.h"
 #include "core/storage/legacy_token_prefs.h"
 #include "core/storage/plugin_secret_store.h"
@@ -33,7 +34,11 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
   } catch (...) {
   }
 
-  // The local database and the onboarding flag join here when they exist.
+  // Opened before the first screen; a failure is logged inside and the app
+  // then works online only.
+  co_await offline::LocalDatabase::initialize();
+
+  // The onboarding flag joins here when it exists.
   co_await ApiBaseUrlNotifier::loadIntoAppConfig();
 
   container = new platform::ProviderContainer();

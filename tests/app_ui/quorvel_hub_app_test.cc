@@ -47,6 +47,7 @@ void pointAt(const std::string& address) {
   static bool once = [] {
     const char* tmp = g_getenv("QH_TEST_TMP");
     g_setenv("QH_CONFIG_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/config").c_str(), TRUE);
+    g_setenv("QH_DATABASE_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/databases").c_str(), TRUE);
     return true;
   }();
   (void)once;

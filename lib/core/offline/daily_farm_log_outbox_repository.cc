@@ -1,0 +1,167 @@
+#include "core/offline/daily_farm_log_outbox_repository.h"
+
+#include "core/offline/local_database.h"
+#include "core/offline/local_database_unavailable.h"
+#include "core/offline/local_owner.h"
+#include "core/offline/local_row_error.h"
+#include "core/offline/row_values.h"
+#include "platform/crypto/uuid.h"
+#include "platform/sqlite/database.h"
+
+namespace hub::offline {
+
+namespace {
+constexpr const char *kTable = "daily_farm_log_outbox";
+
+std::shared_ptr<platform::sqlite::Database> writableDatabase() {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    throw LocalDatabaseUnavailable();
+  return db;
+}
+
+engine::Task<std::optional<Row>>
+firstRow(std::shared_ptr<platform::sqlite::Database> db, std::string where,
+         platform::sqlite::Args args) {
+  LocalOwner::restrict(where, args);
+  auto reading =
+      db->query(kTable, {.where = where, .whereArgs = args, .limit = 1});
+  auto rows = co_await reading;
+  if (rows.empty())
+    co_return std::nullopt;
+  co_return std::move(rows.front());
+}
+} // namespace
+
+engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::create(
+    std::int64_t farmServerId, std::optional<std::int64_t> groupId,
+    DateTime logDate, nlohmann::json payload) const {
+  auto db = writableDatabase();
+  const auto now = nowMillis();
+  Row row = {
+      {"id", platform::uuidV4()},
+      {"farm_server_id", farmServerId},
+      {"group_id", orNull(groupId)},
+      {"log_date", localMidnightMillis(logDate)},
+      {"payload_json", payload.dump()},
+      {"sync_status", syncStatusText(SyncStatus::pending)},
+      {"local_version", 1},
+      {"created_at", now},
+      {"updated_at", now},
+  };
+  LocalOwner::stamp(row);
+  auto inserting = db->insert(kTable, row);
+  co_await inserting;
+  co_return DailyFarmLogOutboxEntry::fromRow(row);
+}
+
+engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::update(
+    std::int64_t farmServerId, std::optional<std::int64_t> groupId,
+    std::string localId, DateTime logDate, nlohmann::json payload,
+    std::optional<std::int64_t> serverId) const {
+  auto db = writableDatabase();
+  auto reading = firstRow(db, "id = ?", {localId});
+  auto existing = co_await reading;
+  if (!existing) {
+    auto creating = create(farmServerId, groupId, logDate, std::move(payload));
+    co_return co_await creating;
+  }
+  const SyncStatus current = syncStatusFromColumn((*existing)["sync_status"]);
+  Row changes = {
+      {"farm_server_id", farmServerId},
+      {"group_id", orNull(groupId)},
+      {"log_date", localMidnightMillis(logDate)},
+      {"payload_json", payload.dump()},
+      {"server_id", serverId ? Value(*serverId) : (*existing)["server_id"]},
+      {"sync_status",
+       syncStatusText(current == SyncStatus::synced ? SyncStatus::modified
+                                                    : current)},
+      {"local_version",
+       optionalInt(*existing, "local_version").value_or(1) + 1},
+      {"updated_at", nowMillis()},
+  };
+  auto writing = db->update(kTable, changes, "id = ?", {localId});
+  co_await writing;
+  auto rereading = firstRow(db, "id = ?", {localId});
+  auto row = co_await rereading;
+  if (!row)
+    throw LocalRowError("outbox row " + localId +
+                        " vanished while it was updated");
+  co_return DailyFarmLogOutboxEntry::fromRow(*row);
+}
+
+engine::Task<std::optional<DailyFarmLogOutboxEntry>>
+DailyFarmLogOutboxRepository::getByLocalId(std::string localId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return std::nullopt;
+  auto reading = firstRow(db, "id = ?", {localId});
+  auto row = co_await reading;
+  if (!row)
+    co_return std::nullopt;
+  co_return DailyFarmLogOutboxEntry::fromRow(*row);
+}
+
+engine::Task<std::optional<DailyFarmLogOutboxEntry>>
+DailyFarmLogOutboxRepository::getByServerId(std::int64_t serverId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return std::nullopt;
+  auto reading =
+      firstRow(db, "server_id = ? AND deleted_at IS NULL", {serverId});
+  auto row = co_await reading;
+  if (!row)
+    co_return std::nullopt;
+  co_return DailyFarmLogOutboxEntry::fromRow(*row);
+}
+
+engine::Task<std::vector<nlohmann::json>>
+DailyFarmLogOutboxRepository::pendingRows() const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return Rows{};
+  std::string where =
+      "sync_status IN ('pending', 'modified') AND deleted_at IS NULL";
+  platform::sqlite::Args args;
+  LocalOwner::restrict(where, args);
+  auto reading = db->query(
+      kTable, {.where = where, .whereArgs = args, .orderBy = "updated_at ASC"});
+  co_return co_await reading;
+}
+
+engine::Task<void>
+DailyFarmLogOutboxRepository::markSynced(std::string localId,
+                                         std::int64_t serverId,
+                                         nlohmann::json serverRecord) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return;
+  // By local id alone: an upload that succeeded is recorded even when the
+  // user changed while it was under way.
+  auto writing =
+      db->update(kTable,
+                 {{"server_id", serverId},
+                  {"sync_status", syncStatusText(SyncStatus::synced)},
+                  {"payload_json", serverRecord.dump()},
+                  {"updated_at", nowMillis()}},
+                 "id = ?", {localId});
+  co_await writing;
+}
+
+engine::Task<void>
+DailyFarmLogOutboxRepository::markError(std::string localId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return;
+  auto writing =
+      db->update(kTable, {{"sync_status", syncStatusText(SyncStatus::error)}},
+                 "id = ?", {localId});
+  co_await writing;
+}
+
+const DailyFarmLogOutboxRepository &dailyFarmLogOutboxRepository() {
+  static const DailyFarmLogOutboxRepository instance;
+  return instance;
+}
+
+} // namespace hub::offline

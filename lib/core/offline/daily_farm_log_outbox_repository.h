@@ -1,0 +1,50 @@
+#pragma once
+// DailyFarmLogOutboxRepository: daily farm logs saved while the back end was
+// out of reach, waiting in `daily_farm_log_outbox` for the push. Every change
+// is written to the file before the call completes.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/offline/daily_farm_log_outbox_entry.h"
+#include "engine/async/task.h"
+
+namespace hub::offline {
+
+class DailyFarmLogOutboxRepository {
+public:
+  // A new pending row. Throws LocalDatabaseUnavailable without a database.
+  engine::Task<DailyFarmLogOutboxEntry>
+  create(std::int64_t farmServerId, std::optional<std::int64_t> groupId,
+         platform::DateTime logDate, nlohmann::json payload) const;
+  // Rewrites the row of `localId` (a synced row becomes modified, any other
+  // keeps its state; the local version goes up); without such a row, creates
+  // a new one under a new id. Without `serverId` the row keeps its own.
+  engine::Task<DailyFarmLogOutboxEntry>
+  update(std::int64_t farmServerId, std::optional<std::int64_t> groupId,
+         std::string localId, platform::DateTime logDate,
+         nlohmann::json payload,
+         std::optional<std::int64_t> serverId = {}) const;
+  // Deleted rows included.
+  engine::Task<std::optional<DailyFarmLogOutboxEntry>>
+  getByLocalId(std::string localId) const;
+  // Live rows only.
+  engine::Task<std::optional<DailyFarmLogOutboxEntry>>
+  getByServerId(std::int64_t serverId) const;
+  // Pending and modified live rows, the longest-waiting first, all columns.
+  engine::Task<std::vector<nlohmann::json>> pendingRows() const;
+  // The upload succeeded: the row holds the server's record from now on.
+  engine::Task<void> markSynced(std::string localId, std::int64_t serverId,
+                                nlohmann::json serverRecord) const;
+  // The upload failed: only the state changes.
+  engine::Task<void> markError(std::string localId) const;
+};
+
+// The shared instance.
+const DailyFarmLogOutboxRepository &dailyFarmLogOutboxRepository();
+
+} // namespace hub::offline

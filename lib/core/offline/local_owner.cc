@@ -1,0 +1,103 @@
+#include "core/offline/local_owner.h"
+
+#include <glib.h>
+
+#include "core/offline/local_database.h"
+#include "core/offline/local_schema.h"
+#include "platform/sqlite/database.h"
+
+namespace hub::offline {
+
+namespace {
+std::optional<std::int64_t> &currentOwner() {
+  static std::optional<std::int64_t> owner;
+  return owner;
+}
+
+void adopt(platform::sqlite::SqlExecutor &ex, std::int64_t owner) {
+  for (const auto &table : LocalOwner::ownedTables())
+    ex.rawExecute("UPDATE " + table +
+                      " SET owner_user_id = ? WHERE owner_user_id IS NULL",
+                  {owner});
+}
+} // namespace
+
+const std::vector<std::string> &LocalOwner::ownedTables() {
+  static const std::vector<std::string> tables = {
+      "sync_metadata",
+      "farms",
+      "farm_logs",
+      "products",
+      "messages",
+      "knowledge_requests",
+      "sync_logs",
+      "collaborations",
+      "collaboration_contributions",
+      "collaboration_sales",
+      "collaboration_expenses",
+      "collaboration_hatch_records",
+      "collaboration_loss_records",
+      "collaboration_payouts",
+      "collaboration_manual_distributions",
+      "daily_farm_logs",
+      "health_scan_history",
+      "crm_leads",
+      "crm_activities",
+      "daily_farm_log_outbox",
+  };
+  return tables;
+}
+
+std::optional<std::int64_t> LocalOwner::current() { return currentOwner(); }
+
+engine::Task<void> LocalOwner::signIn(std::int64_t userId) {
+  currentOwner() = userId;
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return;
+  auto work = [userId](platform::sqlite::SqlExecutor &ex) {
+    adopt(ex, userId);
+  };
+  auto adopting = db->transaction(work);
+  try {
+    co_await adopting;
+  } catch (const std::exception &e) {
+    // The rows stay owner-less and are adopted at the next sign-in.
+    g_warning("local rows without an owner could not be adopted: %s", e.what());
+  }
+}
+
+void LocalOwner::signOut() { currentOwner().reset(); }
+
+std::string LocalOwner::condition() {
+  return currentOwner() ? "owner_user_id = ?" : "owner_user_id IS NULL";
+}
+
+platform::sqlite::Args LocalOwner::conditionArgs() {
+  if (currentOwner())
+    return {*currentOwner()};
+  return {};
+}
+
+void LocalOwner::restrict(std::string &where,
+                          platform::sqlite::Args &whereArgs) {
+  where = where.empty() ? condition() : "(" + where + ") AND " + condition();
+  for (auto &arg : conditionArgs())
+    whereArgs.push_back(std::move(arg));
+}
+
+void LocalOwner::stamp(platform::sqlite::Row &row) {
+  row[kColumn] = currentOwner() ? platform::sqlite::Value(*currentOwner())
+                                : platform::sqlite::Value(nullptr);
+}
+
+void LocalOwner::prepareSchema(platform::sqlite::SqlExecutor &ex,
+                               std::optional<std::int64_t> owner) {
+  for (const auto &table : ownedTables())
+    local_schema::addColumnIfMissing(ex, table, kColumn,
+                                     local_schema::ColumnType::Integer);
+  if (owner)
+    adopt(ex, *owner);
+}
+
+} // namespace hub::offline
