@@ -174,6 +174,10 @@ platform::Stream<SyncState> SyncService::stateStream() const { return core_->sta
 
 SyncState SyncService::state() const { return core_->state; }
 
+std::shared_ptr<platform::sqlite::Database> SyncService::database() const {
+  return core_->options.database ? core_->options.database() : nullptr;
+}
+
 platform::Stream<SyncProgress> SyncService::progressStream() const { return core_->progress.stream(); }
 
 void SyncService::dispose() {

@@ -59,6 +59,8 @@ class SyncService {
   SyncState state() const;
   // Changes while a pass runs; a default value when none does.
   platform::Stream<SyncProgress> progressStream() const;
+  // The local database the passes work on (null when there is none).
+  std::shared_ptr<platform::sqlite::Database> database() const;
   void dispose();
 
   struct Core;

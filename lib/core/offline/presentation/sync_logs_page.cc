@@ -1,0 +1,111 @@
+#include "core/offline/presentation/sync_logs_page.h"
+
+#include "core/offline/sync_providers.h"
+#include "core/theme/app_theme_scope.h"
+#include "platform/intl/date_format.h"
+#include "platform/intl/date_time.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/empty_state_widget.h"
+
+namespace hub::offline {
+
+using namespace engine;
+using platform::sqlite::Rows;
+
+namespace {
+
+std::string whenText(const nlohmann::json& createdAt) {
+  if (!createdAt.is_number_integer()) return "";
+  auto at = platform::DateTime::fromMillisecondsSinceEpoch(createdAt.get<std::int64_t>());
+  return platform::formatDate(at, "yMMMd") + " " + platform::formatDate(at, "jm");
+}
+
+std::string textOf(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump()); }
+
+class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
+ public:
+  void initState() override {
+    auto started = load(this, alive_);
+    (void)started;
+  }
+  void dispose() override { *alive_ = false; }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const auto& scheme = theme::themeOf(context).colorScheme;
+    Node body;
+    if (loading_) {
+      body = Center(CircularProgress());
+    } else if (logs_.empty()) {
+      body = make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+          .icon = "cloud_done", .title = "No sync issues", .message = "Recent sync activity and errors will appear here."});
+    } else {
+      body = Refresh({.onRefresh = [this] { return load(this, alive_); }},
+                     ListBuilder({.itemCount = static_cast<int>(logs_.size()),
+                                  .itemBuilder =
+                                      [this, scheme](BuildContext&, int i) {
+                                        const auto& r = logs_[static_cast<size_t>(i)];
+                                        const bool error = textOf(r.value("status", nlohmann::json())) == "error";
+                                        std::string subtitle = whenText(r.value("created_at", nlohmann::json()));
+                                        const std::string message = textOf(r.value("error_message", nlohmann::json()));
+                                        if (!message.empty()) subtitle += "\n" + message;
+                                        return ListTile({.leading = Icon(error ? "error" : "check_circle",
+                                                                         {.color = error ? scheme.error : scheme.primary}),
+                                                         .title = Text(textOf(r.value("entity_type", nlohmann::json())) + " · " +
+                                                                       textOf(r.value("action", nlohmann::json()))),
+                                                         .subtitle = Text(subtitle, {.maxLines = message.empty() ? 1 : 2})});
+                                      },
+                                  .separatorBuilder = [](BuildContext&, int) { return Divider({.thickness = 0.5}); }}));
+    }
+    return Scaffold({.appBar = AppBar({.titleText = "Sync history",
+                                       .actions = {IconButton({.onPressed = [this] {
+                                                                 auto started = syncNow(this, alive_);
+                                                                 (void)started;
+                                                               },
+                                                               .icon = "sync",
+                                                               .tooltip = "Sync now"})}}),
+                     .body = std::move(body)});
+  }
+
+ private:
+  static Task<void> load(SyncLogsPageState* self, std::shared_ptr<bool> alive) {
+    self->setState([&] { self->loading_ = true; });
+    auto db = self->ref().read(syncServiceProvider)->database();
+    std::optional<Rows> rows;
+    try {
+      if (db) {
+        auto read = db->query("sync_logs", {.orderBy = "created_at DESC", .limit = 200});
+        rows = co_await read;
+      }
+    } catch (...) {
+    }
+    if (!*alive) co_return;
+    // A failed read keeps the last list (or the empty state).
+    self->setState([&] {
+      if (rows) self->logs_ = std::move(*rows);
+      self->loading_ = false;
+    });
+  }
+
+  static Task<void> syncNow(SyncLogsPageState* self, std::shared_ptr<bool> alive) {
+    auto service = self->ref().read(syncServiceProvider);
+    try {
+      auto pass = service->syncAll(SyncScope::full);
+      co_await pass;
+    } catch (...) {
+      co_return;  // a failed pass leaves the list as it is
+    }
+    if (!*alive) co_return;
+    auto reload = load(self, alive);
+    co_await reload;
+  }
+
+  Rows logs_;
+  bool loading_ = true;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> SyncLogsPage::createState() const { return std::make_unique<SyncLogsPageState>(); }
+
+}  // namespace hub::offline
