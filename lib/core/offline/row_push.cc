@@ -1,5 +1,6 @@
 #include "core/offline/row_push.h"
 
+#include "core/offline/local_owner.h"
 #include "core/offline/sync_failure.h"
 #include "engine/async/clock.h"
 
@@ -24,6 +25,8 @@ engine::Task<std::vector<TakenRow>> RowPush::take(std::vector<std::string> statu
   }
   sql += ")";
   if (!where.empty()) sql += " AND (" + where + ")";
+  // Only the signed-in account's rows travel with its token.
+  LocalOwner::restrict(sql, args);
   auto read = db->query(table_, {.where = sql, .whereArgs = args, .orderBy = orderBy});
   Rows rows = co_await read;
   auto failures = pass_.book.lastFailures(logType_);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/offline/local_owner.h"
 #include "engine/async/clock.h"
 
 namespace hub::offline {
@@ -19,13 +20,15 @@ engine::Task<void> SyncBookkeeping::logSyncError(std::string entityType, std::st
                                                  std::string message, int retryCount) {
   auto db = db_;
   if (!db) co_return;
-  auto insert = db->insert("sync_logs", {{"entity_type", entityType},
+  platform::sqlite::Row row = {{"entity_type", entityType},
                                          {"entity_id", entityId},
                                          {"action", action},
                                          {"status", "error"},
                                          {"error_message", message},
                                          {"retry_count", retryCount},
-                                         {"created_at", engine::Clock::current().nowMillis()}});
+                                {"created_at", engine::Clock::current().nowMillis()}};
+  LocalOwner::stamp(row);
+  auto insert = db->insert("sync_logs", row);
   co_await insert;
 }
 
@@ -53,7 +56,10 @@ engine::Task<std::optional<std::int64_t>> SyncBookkeeping::lastSyncTimestamp(std
   auto db = db_;
   if (!db) co_return std::nullopt;
   try {
-    auto read = db->query("sync_metadata", {.where = "entity_type = ?", .whereArgs = {key}, .limit = 1});
+    std::string where = "entity_type = ?";
+    platform::sqlite::Args args = {key};
+    LocalOwner::restrict(where, args);
+    auto read = db->query("sync_metadata", {.where = where, .whereArgs = args, .limit = 1});
     Rows rows = co_await read;
     if (rows.empty() || !rows[0]["last_sync_at"].is_number_integer()) co_return std::nullopt;
     co_return rows[0]["last_sync_at"].get<std::int64_t>();
@@ -67,19 +73,25 @@ engine::Task<void> SyncBookkeeping::updateLastSyncTimestamp(std::string key, std
   if (!db) co_return;
   try {
     const std::int64_t now = engine::Clock::current().nowMillis();
-    auto read = db->query("sync_metadata", {.where = "entity_type = ?", .whereArgs = {key}, .limit = 1});
+    // Marks are each account's own: a new account pulls from scratch.
+    std::string where = "entity_type = ?";
+    platform::sqlite::Args args = {key};
+    LocalOwner::restrict(where, args);
+    auto read = db->query("sync_metadata", {.where = where, .whereArgs = args, .limit = 1});
     Rows rows = co_await read;
     if (rows.empty()) {
-      auto insert = db->insert("sync_metadata", {{"entity_type", key},
-                                                 {"last_sync_at", millis},
-                                                 {"last_sync_status", "success"},
-                                                 {"created_at", now},
-                                                 {"updated_at", now}});
+      platform::sqlite::Row row = {{"entity_type", key},
+                                   {"last_sync_at", millis},
+                                   {"last_sync_status", "success"},
+                                   {"created_at", now},
+                                   {"updated_at", now}};
+      LocalOwner::stamp(row);
+      auto insert = db->insert("sync_metadata", row);
       co_await insert;
     } else {
       auto update = db->update("sync_metadata",
                                {{"last_sync_at", millis}, {"last_sync_status", "success"}, {"updated_at", now}},
-                               "entity_type = ?", {key});
+                               where, args);
       co_await update;
     }
   } catch (...) {

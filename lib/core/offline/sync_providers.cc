@@ -1,6 +1,7 @@
 #include "core/offline/sync_providers.h"
 
 #include "core/network/api_client_provider.h"
+#include "core/offline/local_database.h"
 #include "shared/providers/auth_provider.h"
 
 namespace hub::offline {
@@ -10,6 +11,7 @@ std::shared_ptr<SyncService> createSyncService(platform::Ref ref) {
   SyncServiceOptions options;
   options.client = ref.watch(apiClientProvider);
   options.isSignedIn = [container] { return container->read(authProvider).isAuthenticated; };
+  options.database = [] { return LocalDatabase::databaseIfReady(); };
   auto service = std::make_shared<SyncService>(std::move(options));
   service->initialize();
   ref.onDispose([service] { service->dispose(); });

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/offline/local_owner.h"
 #include "core/offline/merge_decision.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_steps.h"
@@ -92,7 +93,10 @@ Task<void> mergeFromServer(SyncPass& pass, std::string table, json record) {
   if (!record.is_object()) throw UnexpectedAnswer("Unexpected record from server");
   const json serverId = record.value("id", json());
   const std::int64_t serverTime = serverTimeOf(record);
-  auto read = db->query(table, {.where = "server_id = ?", .whereArgs = {serverId}, .limit = 1});
+  std::string where = "server_id = ?";
+  platform::sqlite::Args args = {serverId};
+  LocalOwner::restrict(where, args);
+  auto read = db->query(table, {.where = where, .whereArgs = args, .limit = 1});
   Rows found = co_await read;
   std::optional<std::string> status;
   std::int64_t localTime = 0;
@@ -113,6 +117,7 @@ Task<void> mergeFromServer(SyncPass& pass, std::string table, json record) {
                  {"created_at", serverTime},
                  {"updated_at", serverTime}};
       copyEntityFields(table, record, row);
+      LocalOwner::stamp(row);
       auto insert = db->insert(table, row);
       co_await insert;
       co_return;
@@ -202,7 +207,10 @@ namespace {
 
 Task<void> pullDailyFarmLogs(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;
-  auto farmsRead = pass.db->query("farms", {.columns = {"server_id"}, .where = "server_id IS NOT NULL AND deleted_at IS NULL"});
+  std::string where = "server_id IS NOT NULL AND deleted_at IS NULL";
+  platform::sqlite::Args args;
+  LocalOwner::restrict(where, args);
+  auto farmsRead = pass.db->query("farms", {.columns = {"server_id"}, .where = where, .whereArgs = args});
   Rows farms = co_await farmsRead;
   int done = 0;
   for (const auto& f : farms) {

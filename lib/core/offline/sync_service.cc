@@ -1,6 +1,7 @@
 #include "core/offline/sync_service.h"
 
 #include "core/offline/connectivity_service.h"
+#include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
@@ -94,6 +95,19 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
   pass->isSignedIn = core->options.isSignedIn;
   pass->book = SyncBookkeeping(pass->db);
   pass->retryBackoff = core->options.retryBackoff;
+  if (pass->db) {
+    pass->caches.upsertDailyLog = [](nlohmann::json record) -> Task<void> {
+      DailyFarmLogLocalRepository repository;
+      auto write = repository.upsertFromServer(std::move(record));
+      co_await write;
+    };
+    pass->caches.upsertDailyLogs = [](nlohmann::json items) -> Task<void> {
+      DailyFarmLogLocalRepository repository;
+      std::vector<nlohmann::json> records(items.begin(), items.end());
+      auto write = repository.upsertBatch(std::move(records));
+      co_await write;
+    };
+  }
   std::weak_ptr<SyncService::Core> weak = core;
   pass->progress = [weak](const char* step, int done, int total) {
     if (auto c = weak.lock()) c->progress.add(SyncProgress{step, done, total});
