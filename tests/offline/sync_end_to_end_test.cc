@@ -131,3 +131,76 @@ TEST_F(SyncEndToEnd, ARowLeftSyncingIsLookedUpBeforeItIsSentAgain) {
 
 }  // namespace
 }  // namespace hub::offline
+
+#include "core/offline/conflict_resolution.h"
+#include "core/offline/farm_local_repository.h"
+
+namespace hub::offline {
+namespace {
+
+class PullEndToEnd : public SyncEndToEnd {
+ protected:
+  std::string localFarm(const std::string& status, std::int64_t serverId, std::int64_t updatedAt) {
+    LocalFarm farm;
+    farm.name = "Local name";
+    farm.serverId = serverId;
+    auto made = runUntilComplete(FarmLocalRepository().createLocal(farm));
+    sql("UPDATE farms SET sync_status = ?, updated_at = ? WHERE id = ?", {status, updatedAt, made.id});
+    return made.id;
+  }
+  json farm(const std::string& id) { return sql("SELECT * FROM farms WHERE id = ?", {id})[0]; }
+};
+
+TEST_F(PullEndToEnd, AnOlderLocalEditBecomesAConflictThatEitherChoiceSettles) {
+  checker->current = LinkKind::wifi;
+  const std::string id = localFarm("modified", 40, 1'000);
+  server.onJson("GET", "/api/v1/farmers/farms",
+                {{"items", {{{"id", 40}, {"name", "Server name"}, {"updated_at", 5'000}, {"version", 3}}}}});
+  server.onJson("PUT", "/api/v1/farmers/farms/40", {{"id", 40}}, 503);  // the edit cannot go up yet
+  runUntilComplete(service->syncAll(SyncScope::full));
+  json row = farm(id);
+  EXPECT_EQ(row["sync_status"], "conflict");
+  EXPECT_EQ(row["name"], "Local name");
+  EXPECT_EQ(json::parse(row["conflict_data"].get<std::string>())["name"], "Server name");
+
+  auto db = LocalDatabase::databaseIfReady();
+  runUntilComplete(useServerVersion(db, "farms", id, serverVersionOf(row["conflict_data"])));
+  EXPECT_EQ(farm(id)["name"], "Server name");
+  EXPECT_EQ(farm(id)["sync_status"], "synced");
+
+  // The other choice: the local version goes up with the next pass.
+  sql("UPDATE farms SET sync_status = 'conflict', conflict_data = '{}' WHERE id = ?", {id});
+  runUntilComplete(keepLocalVersion(db, "farms", id));
+  server.onJson("PUT", "/api/v1/farmers/farms/40", {{"id", 40}});
+  runUntilComplete(service->syncAll(SyncScope::pushOnly));
+  EXPECT_EQ(farm(id)["sync_status"], "synced");
+  EXPECT_EQ(server.requestsTo("PUT", "/api/v1/farmers/farms/40").back().json()["name"], "Server name");
+}
+
+TEST_F(PullEndToEnd, AFarmWithTwoHundredFiftyLogsIsReadInPages) {
+  checker->current = LinkKind::wifi;
+  localFarm("synced", 12, 1'000);
+  server.onJson("GET", "/api/v1/farmers/farms", {{"items", json::array()}});
+  server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [](const RecordedRequest& r) {
+    const int page = std::stoi(r.queryParam("page").value_or("1"));
+    json items = json::array();
+    for (int i = (page - 1) * 100; i < std::min(page * 100, 250); ++i)
+      items.push_back({{"id", 1000 + i}, {"farm_id", 12}, {"log_date", "2026-08-01"}});
+    return Reply::json({{"items", items}, {"total", 250}});
+  });
+  runUntilComplete(service->syncAll(SyncScope::full));
+  auto gets = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs");
+  ASSERT_EQ(gets.size(), 3u);
+  EXPECT_TRUE(gets[0].queryParam("start_date").has_value());
+  EXPECT_EQ(gets[2].queryParam("page"), "3");
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM daily_farm_logs")[0]["n"], 250);
+
+  // The next pull asks for changes since the start of this one, less the margin.
+  runUntilComplete(service->syncAll(SyncScope::full));
+  gets = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs");
+  EXPECT_FALSE(gets[3].queryParam("start_date").has_value());
+  EXPECT_TRUE(gets[3].queryParam("updated_since").has_value());
+}
+
+}  // namespace
+}  // namespace hub::offline
