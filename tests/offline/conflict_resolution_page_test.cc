@@ -1,0 +1,72 @@
+#include "core/offline/presentation/conflict_resolution_page.h"
+
+#include <gtest/gtest.h>
+
+#include "core/offline/farm_local_repository.h"
+#include "engine/testing/tester.h"
+#include "tests/offline/local_store_fixture.h"
+
+namespace hub::offline {
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+class ConflictPage : public testing::LocalStoreTest {
+ protected:
+  std::unique_ptr<Tester> tester;
+
+  void SetUp() override {
+    LocalStoreTest::SetUp();
+    openLocal();
+    tester = std::make_unique<Tester>();
+  }
+  void TearDown() override {
+    tester.reset();
+    LocalStoreTest::TearDown();
+  }
+  std::string conflictingFarm() {
+    LocalFarm farm;
+    farm.name = "Local name";
+    farm.serverId = 40;
+    auto made = runUntilComplete(FarmLocalRepository().createLocal(farm));
+    sql("UPDATE farms SET sync_status = 'conflict', conflict_data = ? WHERE id = ?",
+        {R"({"id":40,"name":"Server name","version":3,"description":null})", made.id});
+    return made.id;
+  }
+  void show(std::string type, std::string id) {
+    tester->mount(make<ConflictResolutionPage>(std::move(type), std::move(id)));
+    tester->pumpUntil([&] { return !tester->exists(byKind(PrimitiveKind::Progress)); });
+  }
+};
+
+TEST_F(ConflictPage, UnknownRowsAndTablesAreNotFound) {
+  show("farms", "no-such-id");
+  EXPECT_TRUE(tester->exists(byText("Conflict data not found")));
+  show("sqlite_master", "x");
+  EXPECT_TRUE(tester->exists(byText("Conflict data not found")));
+}
+
+TEST_F(ConflictPage, WithoutAnIdItListsTheConflictingRows) {
+  const std::string id = conflictingFarm();
+  show("farms", "");
+  ASSERT_TRUE(tester->exists(byText("Local name")));
+  tester->tap(byText("Local name"));
+  tester->pumpUntil([&] { return tester->exists(byText("Server Version")); });
+  EXPECT_TRUE(tester->exists(byText("Server name")));
+  EXPECT_TRUE(tester->exists(byText("N/A")));  // the server's null description
+}
+
+TEST_F(ConflictPage, UseServerTakesTheServerVersion) {
+  const std::string id = conflictingFarm();
+  show("farms", id);
+  tester->tap(byText("Use Server"));
+  tester->pumpUntil([&] { return tester->exists(byText("Using server version.")); });
+  auto row = sql("SELECT name, sync_status, server_id FROM farms WHERE id = ?", {id})[0];
+  EXPECT_EQ(row["name"], "Server name");
+  EXPECT_EQ(row["sync_status"], "synced");
+  EXPECT_EQ(row["server_id"], 40);
+}
+
+}  // namespace
+}  // namespace hub::offline
