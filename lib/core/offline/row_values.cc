@@ -51,6 +51,11 @@ std::optional<std::string> optionalText(const Row &row, const char *name) {
   return v.get<std::string>();
 }
 
+std::string textOr(const Row& row, const char* name, const std::string& fallback) {
+  auto text = optionalText(row, name);
+  return text && !text->empty() ? *text : fallback;
+}
+
 std::int64_t requireInt(const Row &row, const char *name) {
   auto value = optionalInt(row, name);
   if (!value)

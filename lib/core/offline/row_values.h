@@ -33,6 +33,8 @@ template <typename T> Value orNull(const std::optional<T> &value) {
 
 std::string requireText(const Row &row, const char *column);
 std::optional<std::string> optionalText(const Row &row, const char *column);
+// The column's text, or `fallback` when it is empty (null or "").
+std::string textOr(const Row& row, const char* column, const std::string& fallback);
 std::int64_t requireInt(const Row &row, const char *column);
 std::optional<std::int64_t> optionalInt(const Row &row, const char *column);
 // Any stored number, made real.

@@ -1,0 +1,34 @@
+#pragma once
+// LocalCollabRecord: what every child record of a collaboration carries. A
+// child names its collaboration by the local id (a parent not yet uploaded)
+// and by the server id.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "core/offline/sync_status.h"
+#include "platform/intl/date_time.h"
+
+namespace hub::offline {
+
+struct LocalCollabRecord {
+  std::string id;
+  std::optional<std::int64_t> serverId;
+  std::optional<std::string> collaborationLocalId;
+  std::optional<std::int64_t> collaborationServerId;
+  SyncStatus syncStatus = SyncStatus::pending;
+  std::int64_t localVersion = 1;
+  std::optional<std::int64_t> serverVersion;
+  platform::DateTime createdAt;
+  platform::DateTime updatedAt;
+  std::optional<platform::DateTime> deletedAt;
+
+  // The shared columns into a row, and back from one.
+  void writeRecordColumns(nlohmann::json& row, const std::string& rowId, SyncStatus status) const;
+  void readRecordColumns(const nlohmann::json& row);
+};
+
+}  // namespace hub::offline
