@@ -82,10 +82,14 @@ engine::Task<void> LocalDatabase::open() {
   auto db = co_await opening;
   std::exception_ptr failure;
   try {
-    // The write-ahead log keeps each commit cheap (no full journal per write)
-    // while a killed process still loses nothing that was committed.
+    // With the write-ahead log and NORMAL syncing a commit costs no fsync of
+    // its own; a killed app still loses nothing it committed (only a power
+    // cut may drop the last commits, never corrupt the file). Offline saves
+    // are single-row commits, so this is what keeps them cheap.
     auto wal = db->rawQuery("PRAGMA journal_mode = WAL");
     co_await wal;
+    auto normal = db->rawExecute("PRAGMA synchronous = NORMAL");
+    co_await normal;
     auto owner = LocalOwner::current();
     auto prepare = [owner](platform::sqlite::SqlExecutor &ex) {
       LocalOwner::prepareSchema(ex, owner);
