@@ -38,9 +38,8 @@ std::optional<std::int64_t> asInt(const Json& value) {
       return integralDouble(value.get<double>());
     case Json::value_t::string: {
       const auto& text = value.get_ref<const std::string&>();
-      if (auto i = parseInteger(text)) return i;
-      if (auto d = parseNumber(text)) return integralDouble(*d);
-      return std::nullopt;
+      // Text must spell an integer: "12.0" and "1e3" are numbers but not integers.
+      return parseInteger(text);
     }
     default:
       return std::nullopt;

@@ -6,8 +6,8 @@
 // 12.0 or "12" reads the same everywhere):
 //   asInt:    integer → itself (unsigned values above INT64_MAX → none);
 //             real → its value when finite, integral and within int64;
-//             string → parseInteger of the text, or a parseNumber result
-//             that is integral ("12", " 12 ", "12.0" → 12; "12.5", "12a" → none);
+//             string → parseInteger of the text ("12", " 12 " → 12;
+//             "12.0", "1e3", "12.5", "12a" → none);
 //             anything else (null, bool, array, object) → none.
 //   asDouble: integer or real → as double; string → parseNumber; else none.
 //   asString: string → itself; numbers and booleans → textAsReceived; else none.

@@ -58,8 +58,8 @@ TEST_F(TokenStorageTest, StoredFormAndRestart) {
   const auto t0 = clock.now();
   EXPECT_EQ(secrets->values.at("access_token"), "acc");
   EXPECT_EQ(secrets->values.at("refresh_token"), "ref");
-  EXPECT_EQ(secrets->values.at("access_expires_at"), formatUtcIso8601(t0 + 3600s));
-  EXPECT_EQ(secrets->values.at("session_expires_at"), formatUtcIso8601(t0 + 30 * 24h));
+  EXPECT_EQ(secrets->values.at("access_expires_at"), "2023-11-14T23:13:20.000Z");
+  EXPECT_EQ(secrets->values.at("session_expires_at"), "2023-12-14T22:13:20.000Z");
   EXPECT_EQ(secrets->values.at("session_duration_days"), "30");
   EXPECT_EQ(secrets->values.at("access_expires_at").back(), 'Z');
 
@@ -130,13 +130,18 @@ TEST_F(TokenStorageTest, UnparsableExpiryReadsAsNone) {
   EXPECT_FALSE(sessionExpired());
 }
 
-TEST(Iso8601, LenientReading) {
-  const auto t = parseIso8601Lenient("2025-01-05T10:00:00Z");
-  ASSERT_TRUE(t);
-  EXPECT_EQ(formatUtcIso8601(*t), "2025-01-05T10:00:00.000Z");
-  EXPECT_EQ(parseIso8601Lenient("2025-01-05T12:00:00+02:00"), t);
-  EXPECT_EQ(parseIso8601Lenient("2025-01-05 10:00:00.250Z"), std::optional(*t + engine::Millis(250)));
-  EXPECT_EQ(parseIso8601Lenient("not a date"), std::nullopt);
+TEST_F(TokenStorageTest, ExpiryTextInAnyIsoFormReadsAsItsInstant) {
+  const auto tenUtc = engine::TimePoint(engine::Millis(1736071200000));  // 2025-01-05T10:00:00Z
+  const std::pair<const char*, engine::TimePoint> cases[] = {
+      {"2025-01-05T10:00:00.000Z", tenUtc},
+      {"2025-01-05T12:00:00+02:00", tenUtc},
+      {" 2025-01-05 10:00:00.250Z ", tenUtc + engine::Millis(250)},
+  };
+  for (const auto& [text, instant] : cases) {
+    secrets->values["access_expires_at"] = text;
+    restart();
+    EXPECT_EQ(runUntilComplete(TokenStorage::getAccessExpiresAt()), instant) << text;
+  }
 }
 
 }  // namespace

@@ -84,6 +84,8 @@ TEST(AnalyticsFormat, MoneyPercentAndInsightColours) {
   EXPECT_EQ(formatChangePct(12.34), "+12.3% vs prior period");
   EXPECT_EQ(formatChangePct(0), "+0.0% vs prior period");
   EXPECT_EQ(formatChangePct(-4), "-4.0% vs prior period");
+  // A small fall keeps its sign although it rounds to zero.
+  EXPECT_EQ(formatChangePct(-0.04), "-0.0% vs prior period");
   EXPECT_FALSE(formatChangePct(std::nullopt));
   EXPECT_EQ(insightColorForType(light(), "warning"), engine::Color(0xFFFF7A00));
   EXPECT_EQ(insightColorForType(light(), "success"), engine::Color(0xFF2E7D32));
@@ -134,6 +136,8 @@ TEST(PagedReaders, TolerantConversions) {
   EXPECT_EQ(asInt(json(-7.9)), -7);
   EXPECT_EQ(asInt(json("12")), 12);
   EXPECT_EQ(asInt(json("12.5")), 0);
+  EXPECT_EQ(asInt(json("12.0")), 0);
+  EXPECT_EQ(asInt(json("1e3")), 0);
   EXPECT_EQ(asInt(json("abc")), 0);
   EXPECT_EQ(asInt(json(true)), 0);
   EXPECT_EQ(asDouble(json()), 0);

@@ -8,6 +8,7 @@
 #include "core/storage/token_storage.h"
 #include "engine/async/promise.h"
 #include "platform/http/http_client.h"
+#include "platform/json/json_values.h"
 
 namespace hub {
 
@@ -64,17 +65,6 @@ ApiRequestError toApiError(const http::HttpError& e) {
   std::optional<ApiResponse> response;
   if (e.response()) response = ApiResponse::decode(*e.response());
   return ApiRequestError(e.request(), kindOf(e.kind()), std::move(response), std::string(e.what()));
-}
-
-// An integer, or text that parses as one; anything else is absent.
-std::optional<std::int64_t> lenientInt(const nlohmann::json& v) {
-  if (v.is_number_integer()) return v.get<std::int64_t>();
-  if (v.is_string()) {
-    const auto s = v.get<std::string>();
-    gint64 out = 0;
-    if (!s.empty() && g_ascii_string_to_signed(s.c_str(), 10, G_MININT64, G_MAXINT64, &out, nullptr)) return out;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -170,9 +160,8 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
         if (!body["access_token"].is_string() || !body["refresh_token"].is_string()) {
           co_return false;  // a malformed answer fails like a network failure: the tokens stay
         }
-        std::optional<std::int64_t> expiresIn, days;
-        if (body.contains("expires_in")) expiresIn = lenientInt(body["expires_in"]);
-        if (body.contains("session_duration_days")) days = lenientInt(body["session_duration_days"]);
+        const auto expiresIn = platform::intAt(body, "expires_in");
+        const auto days = platform::intAt(body, "session_duration_days");
         co_await TokenStorage::saveTokens(body["access_token"].get<std::string>(), expiresIn,
                                           body["refresh_token"].get<std::string>(), days, false);
         saved = true;

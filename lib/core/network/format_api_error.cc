@@ -1,21 +1,19 @@
 #include "core/network/format_api_error.h"
 
 #include "core/network/api_request_error.h"
+#include "platform/json/json_values.h"
 
 namespace hub {
-namespace {
 
-std::string textForm(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
-
-}  // namespace
+using platform::textAsReceived;
 
 std::string formatApiError(const std::exception& error) {
   const auto* api = dynamic_cast<const ApiRequestError*>(&error);
   if (!api) return error.what();
   if (api->response()) {
     const auto& body = api->response()->data;
-    if (body.is_object() && body.contains("detail")) {
-      const auto& detail = body["detail"];
+    if (const auto* found = platform::member(body, "detail"); found && !found->is_null()) {
+      const auto& detail = *found;
       if (detail.is_string()) return detail.get<std::string>();
       if (detail.is_array()) {
         std::string out;
@@ -23,15 +21,12 @@ std::string formatApiError(const std::exception& error) {
         for (const auto& item : detail) {
           if (!first) out += '\n';
           first = false;
-          if (item.is_object() && item.contains("msg")) {
-            out += textForm(item["msg"]);
-          } else {
-            out += textForm(item);
-          }
+          const auto* msg = platform::member(item, "msg");
+          out += textAsReceived(msg ? *msg : item);
         }
         return out;
       }
-      return textForm(detail);
+      return textAsReceived(detail);
     }
     if (body.is_string() && !body.get<std::string>().empty()) return body.get<std::string>();
   }

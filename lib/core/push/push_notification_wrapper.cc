@@ -6,6 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/url_launch_utils.h"
+#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 
 namespace hub {
@@ -154,7 +155,7 @@ class PushNotificationWrapperState final : public State<PushNotificationWrapper>
     b.actionUrl = extractActionUrl(message.data);
     b.route = resolveRouteFromMessage(message.data);
     if (auto it = message.data.find("notification_type"); it != message.data.end() && !it->second.is_null()) {
-      b.type = it->second.is_string() ? it->second.get<std::string>() : it->second.dump();
+      b.type = platform::textAsReceived(it->second);
     }
     b.serial = ++serial_;
     const auto serial = b.serial;

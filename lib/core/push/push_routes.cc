@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/utils/text.h"
+#include "platform/json/json_values.h"
 
 namespace hub {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 std::optional<std::string> textOf(const PushData& data, const char* key) {
   auto it = data.find(key);
   if (it == data.end() || it->second.is_null()) return std::nullopt;
-  return it->second.is_string() ? it->second.get<std::string>() : it->second.dump();
+  return platform::textAsReceived(it->second);
 }
 
 const std::map<std::string, std::string>& typeRoutes() {

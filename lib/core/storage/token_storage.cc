@@ -1,8 +1,7 @@
 #include "core/storage/token_storage.h"
 
-#include <glib.h>
-
 #include "core/utils/text.h"
+#include "platform/intl/date_time.h"
 
 namespace hub {
 namespace {
@@ -19,6 +18,11 @@ struct Stores {
   std::optional<TimePoint> accessExpiresAt;
   std::optional<TimePoint> sessionExpiresAt;
 };
+
+// Stored as UTC text with milliseconds: "2025-01-05T10:00:00.000Z".
+std::string utcText(TimePoint t) {
+  return platform::DateTime::fromMillisecondsSinceEpoch(t.time_since_epoch().count(), true).toIso8601();
+}
 
 Stores& stores() {
   static Stores s;
@@ -86,7 +90,9 @@ Task<void> deleteKey(std::string key) {
 Task<std::optional<TimePoint>> readTime(std::string key) {
   auto text = co_await readKey(std::move(key));
   if (!text || text->empty()) co_return std::nullopt;
-  co_return parseIso8601Lenient(*text);
+  auto parsed = platform::DateTime::parseIso(trim(*text));
+  if (!parsed) co_return std::nullopt;
+  co_return TimePoint(Millis(parsed->millisecondsSinceEpoch()));
 }
 
 }  // namespace
@@ -142,8 +148,8 @@ Task<void> TokenStorage::saveTokens(std::string accessToken, std::optional<std::
   const auto sessionExpiry = s.sessionExpiresAt;
   co_await writeKey(kAccessToken, accessToken);
   co_await writeKey(kRefreshToken, refreshToken);
-  if (accessExpiry) co_await writeKey(kAccessExpiresAt, formatUtcIso8601(*accessExpiry));
-  if (sessionExpiry) co_await writeKey(kSessionExpiresAt, formatUtcIso8601(*sessionExpiry));
+  if (accessExpiry) co_await writeKey(kAccessExpiresAt, utcText(*accessExpiry));
+  if (sessionExpiry) co_await writeKey(kSessionExpiresAt, utcText(*sessionExpiry));
   if (sessionDurationDays) co_await writeKey(kSessionDurationDays, std::to_string(*sessionDurationDays));
 }
 
@@ -170,39 +176,6 @@ Task<bool> TokenStorage::isSessionExpired() {
   auto expiry = co_await getSessionExpiresAt();
   if (!expiry) co_return false;
   co_return nowUtc() > *expiry;
-}
-
-std::string formatUtcIso8601(TimePoint t) {
-  const std::int64_t ms = t.time_since_epoch().count();
-  std::int64_t secs = ms / 1000;
-  std::int64_t frac = ms % 1000;
-  if (frac < 0) {
-    frac += 1000;
-    secs -= 1;
-  }
-  GDateTime* dt = g_date_time_new_from_unix_utc(secs);
-  if (!dt) return {};
-  gchar* head = g_date_time_format(dt, "%Y-%m-%dT%H:%M:%S");
-  char tail[8];
-  g_snprintf(tail, sizeof tail, ".%03dZ", static_cast<int>(frac));
-  std::string out = std::string(head) + tail;
-  g_free(head);
-  g_date_time_unref(dt);
-  return out;
-}
-
-std::optional<TimePoint> parseIso8601Lenient(const std::string& textIn) {
-  std::string text = trim(textIn);
-  if (text.empty()) return std::nullopt;
-  if (text.size() == 10) text += "T00:00:00";  // a bare calendar date
-  if (text.size() > 10 && text[10] == ' ') text[10] = 'T';
-  GTimeZone* local = g_time_zone_new_local();
-  GDateTime* dt = g_date_time_new_from_iso8601(text.c_str(), local);
-  g_time_zone_unref(local);
-  if (!dt) return std::nullopt;
-  const std::int64_t ms = g_date_time_to_unix(dt) * 1000 + g_date_time_get_microsecond(dt) / 1000;
-  g_date_time_unref(dt);
-  return TimePoint(Millis(ms));
 }
 
 }  // namespace hub

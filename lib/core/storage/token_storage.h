@@ -42,10 +42,4 @@ class TokenStorage {
   static engine::Task<bool> isSessionExpired();
 };
 
-// "2025-01-05T10:00:00.000Z"
-std::string formatUtcIso8601(engine::TimePoint t);
-// Lenient ISO-8601 reading (zoneless text is local time; a bare date is its
-// local midnight); nothing for text that does not parse.
-std::optional<engine::TimePoint> parseIso8601Lenient(const std::string& text);
-
 }  // namespace hub

@@ -1,5 +1,7 @@
 #include "shared/analytics/analytics_format.h"
 
+#include <cmath>
+
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/format_utils.h"
 #include "platform/intl/number_format.h"
@@ -10,7 +12,9 @@ std::string formatAnalyticsMwk(std::optional<double> amount) { return formatMwkA
 
 std::optional<std::string> formatChangePct(std::optional<double> pct) {
   if (!pct) return std::nullopt;
-  return std::string(*pct >= 0 ? "+" : "") + platform::formatFixed(*pct, 1) + "% vs prior period";
+  // The sign is written apart from the digits so that a fall that rounds to
+  // 0.0 still reads as a fall.
+  return std::string(*pct >= 0 ? "+" : "-") + platform::formatFixed(std::fabs(*pct), 1) + "% vs prior period";
 }
 
 engine::Color insightColorForType(const theme::ThemeDescription& theme, std::string_view type) {

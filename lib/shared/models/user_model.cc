@@ -1,41 +1,26 @@
 #include "shared/models/user_model.h"
 
-#include <stdexcept>
+#include "platform/json/json_fields.h"
 
 namespace hub {
-namespace {
 
-std::optional<std::string> optionalText(const nlohmann::json& j, const char* key) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_string()) return std::nullopt;
-  return it->get<std::string>();
-}
+using platform::flagOr;
+using platform::optionalText;
+using platform::orNull;
 
-bool flag(const nlohmann::json& j, const char* key, bool fallback) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_boolean()) return fallback;
-  return it->get<bool>();
-}
-
-nlohmann::json orNull(const std::optional<std::string>& v) { return v ? nlohmann::json(*v) : nlohmann::json(nullptr); }
-
-}  // namespace
 
 UserModel UserModel::fromJson(const nlohmann::json& j) {
-  if (!j.is_object()) throw std::invalid_argument("user is not an object");
-  if (!j.contains("id") || !j["id"].is_number_integer()) throw std::invalid_argument("user id is not an integer");
-  if (!j.contains("full_name") || !j["full_name"].is_string()) throw std::invalid_argument("user full_name is not text");
-  if (!j.contains("role") || !j["role"].is_string()) throw std::invalid_argument("user role is not text");
+  platform::requireObject(j, "user");
   UserModel u;
-  u.id = j["id"].get<std::int64_t>();
-  u.fullName = j["full_name"].get<std::string>();
+  u.id = platform::requiredInt(j, "id");
+  u.fullName = platform::requiredText(j, "full_name");
+  u.role = platform::requiredText(j, "role");
   u.email = optionalText(j, "email");
   u.phoneNumber = optionalText(j, "phone_number");
-  u.role = j["role"].get<std::string>();
-  u.isVerified = flag(j, "is_verified", false);
-  u.isCertifiedVet = flag(j, "is_certified_vet", false);
-  u.vetContributionOptIn = flag(j, "vet_contribution_opt_in", false);
-  u.isActive = flag(j, "is_active", true);
+  u.isVerified = flagOr(j, "is_verified", false);
+  u.isCertifiedVet = flagOr(j, "is_certified_vet", false);
+  u.vetContributionOptIn = flagOr(j, "vet_contribution_opt_in", false);
+  u.isActive = flagOr(j, "is_active", true);
   u.profileImageUrl = optionalText(j, "profile_image_url");
   u.bio = optionalText(j, "bio");
   return u;

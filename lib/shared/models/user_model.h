@@ -22,8 +22,8 @@ struct UserModel {
   std::optional<std::string> profileImageUrl;
   std::optional<std::string> bio;
 
-  // Throws std::invalid_argument when "id" is not an integer or "full_name"
-  // or "role" is not text.
+  // Throws platform::JsonFieldError when "id" is not an integer or
+  // "full_name" or "role" is not text.
   static UserModel fromJson(const nlohmann::json& json);
   nlohmann::json toJson() const;
 

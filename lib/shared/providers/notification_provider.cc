@@ -3,10 +3,12 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <climits>
 #include <initializer_list>
 
 #include "core/network/api_client_provider.h"
 #include "core/storage/token_storage.h"
+#include "platform/json/json_fields.h"
 #include "shared/providers/auth_provider.h"
 
 namespace hub {
@@ -21,18 +23,6 @@ int sumOf(const std::map<std::string, int>& counts, std::initializer_list<const 
     if (it != counts.end()) sum += it->second;
   }
   return sum;
-}
-
-int countOf(const nlohmann::json& v) {
-  if (v.is_number_integer()) return v.get<int>();
-  if (v.is_string()) {
-    gint64 out = 0;
-    const auto s = v.get<std::string>();
-    if (!s.empty() && g_ascii_string_to_signed(s.c_str(), 10, G_MININT, G_MAXINT, &out, nullptr)) {
-      return static_cast<int>(out);
-    }
-  }
-  return 0;
 }
 
 }  // namespace
@@ -59,12 +49,12 @@ NotificationState NotificationState::copyWith(int newTotal, std::optional<std::m
 
 NotificationState parseUnreadSummary(const nlohmann::json& body) {
   NotificationState next;
-  if (body.is_object() && body.contains("by_type") && body["by_type"].is_object()) {
-    for (const auto& [type, value] : body["by_type"].items()) next.unreadByType[type] = countOf(value);
+  for (const auto& [type, value] : platform::objectAt(body, "by_type").items()) {
+    const auto count = platform::asInt(value).value_or(0);
+    next.unreadByType[type] = count >= INT_MIN && count <= INT_MAX ? static_cast<int>(count) : 0;
   }
-  if (body.is_object() && body.contains("total") && !body["total"].is_null()) {
-    if (!body["total"].is_number_integer()) throw std::invalid_argument("total is not an integer");
-    next.total = body["total"].get<int>();
+  if (const auto* total = platform::member(body, "total"); total && !total->is_null()) {
+    next.total = static_cast<int>(platform::requiredInt(body, "total"));
   }
   return next;
 }
