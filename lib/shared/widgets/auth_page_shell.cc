@@ -1,0 +1,96 @@
+#include "shared/widgets/auth_page_shell.h"
+
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
+#include "shared/widgets/quorvel_card.h"
+
+namespace hub::widgets {
+
+using namespace engine;
+
+double authShellSideMargin(double windowWidth) { return windowWidth > 600 ? 48 : 24; }
+
+Node AuthLogoHeader::build(BuildContext& context) const {
+  const auto& t = theme::themeOf(context);
+  TextStyle title = t.textTheme.headlineSmall;
+  title.fontWeight = 800;
+  title.letterSpacing = -0.3;
+  std::vector<Node> column;
+  column.push_back(Box({.padding = EdgeInsets::all(16),
+                        .color = colors::white,
+                        .radius = BorderRadius::all(24),
+                        .shadows = theme::AppTheme::cardShadow(theme::Brightness::Light, true)},
+                       Image(ImageSource::asset(kAuthLogoAsset),
+                             {.width = 72,
+                              .height = 72,
+                              .fit = BoxFit::Contain,
+                              .radius = BorderRadius::all(12),
+                              .error = Icon("agriculture", {.size = 48, .color = t.colorScheme.primary}),
+                              .semantics = {.label = "Quorvel Hub", .role = SemanticRole::Image}})));
+  column.push_back(SizedBox(std::nullopt, 16));
+  column.push_back(Text("Quorvel Hub", {.style = title, .align = TextAlign::Center}));
+  if (tagline) {
+    TextStyle muted = t.textTheme.bodyMedium;
+    muted.color = t.colorScheme.onSurfaceVariant;
+    column.push_back(SizedBox(std::nullopt, 4));
+    column.push_back(Text(*tagline, {.style = muted, .align = TextAlign::Center}));
+  }
+  return Column({.size = MainAxisSize::Min}, std::move(column));
+}
+
+Node AuthFormHeader::build(BuildContext& context) const {
+  const auto& t = theme::themeOf(context);
+  TextStyle heading = t.textTheme.headlineSmall;
+  heading.fontWeight = 800;
+  heading.letterSpacing = -0.2;
+  TextStyle muted = t.textTheme.bodyMedium;
+  muted.color = t.colorScheme.onSurfaceVariant;
+  return Column({.size = MainAxisSize::Min},
+                {
+                    Text(title, {.style = heading, .align = TextAlign::Center}),
+                    SizedBox(std::nullopt, 6),
+                    Text(subtitle, {.style = muted, .align = TextAlign::Center}),
+                    SizedBox(std::nullopt, 24),
+                });
+}
+
+Node AuthPageShell::build(BuildContext& context) const {
+  const auto& t = theme::themeOf(context);
+  const bool dark = t.isDark();
+  Gradient background{
+      .colors = dark ? std::vector<Color>{Color(0xFF0B1426), Color(0xFF12213D), Color(0xFF1A2C4F)}
+                     : std::vector<Color>{Color(0xFFFFF8EE), Color(0xFFFDF0DC), Color(0xFFFBE7CB), Color(0xFFF8DDB8)},
+      .begin = Alignment::topLeft(),
+      .end = Alignment::bottomRight(),
+  };
+  const double side = authShellSideMargin(WindowMetrics::sizeOf(context).width);
+
+  std::vector<Node> column;
+  if (props.logoHeader) {
+    column.push_back(Node(*props.logoHeader));
+    column.push_back(SizedBox(std::nullopt, 24));
+  }
+  column.push_back(make<QuorvelCard>(QuorvelCardProps{
+      .child = props.child,
+      .padding = EdgeInsets::all(28),
+      .color = dark ? t.cardColor : Color(0xFFFFFCF7),
+      .borderRadius = BorderRadius::all(24),
+      .elevated = true,
+  }));
+  Node content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column));
+  const double maxWidth = props.maxWidth;
+  Node scroller = LayoutBuilder([content, side, maxWidth](BuildContext&, BoxConstraints constraints) -> Node {
+    BoxProps area{.alignment = Alignment::center()};
+    if (constraints.hasBoundedHeight()) area.minHeight = std::max(0.0, constraints.maxHeight - 56);
+    return ScrollView({.padding = EdgeInsets::symmetric(side, 28)},
+                      Box(std::move(area), Box({.maxWidth = maxWidth}, content)));
+  });
+  if (auto* fade = props.fadeAnimation) {
+    scroller = make<ListenableBuilder>(*fade, [fade, scroller](BuildContext&) {
+      return Opacity(fade->curved(curves::easeOut), scroller);
+    });
+  }
+  return Box({.gradient = std::move(background)}, scroller);
+}
+
+}  // namespace hub::widgets
