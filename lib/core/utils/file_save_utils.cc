@@ -45,7 +45,10 @@ std::string safeFileName(const std::string& name) {
 }
 
 engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName) {
-  const std::string dir = platform::dirs::documentsDirectory();
+  return saveBytesToFile(std::move(bytes), std::move(fileName), platform::dirs::documentsDirectory());
+}
+
+engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName, std::string dir) {
   std::string safe = safeFileName(fileName);
   // "." and ".." survive the character rule but are not file names.
   if (safe.empty() || safe == "." || safe == "..") safe = "_" + safe;

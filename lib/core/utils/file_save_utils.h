@@ -17,5 +17,7 @@ std::string safeFileName(const std::string& name);
 // before its extension ("report_2025-01-05_1.csv"), so two exports of one day
 // both survive. Raises the file system's error.
 engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName);
+// The same into `directory` (a folder the user chose) instead.
+engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName, std::string directory);
 
 }  // namespace hub

@@ -3,8 +3,12 @@
 // watch. So far this holds the state and its two transitions that the app
 // foundation needs; the sign-in operations join it later.
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
+
+#include "engine/async/task.h"
 
 #include "platform/state/notifier_provider.h"
 #include "shared/models/user_model.h"
@@ -33,6 +37,22 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   // unless the state is signed out already (a sign-in in progress keeps its
   // loading flag and error).
   void sessionEnded();
+
+  // Clears the stored tokens, runs the sign-out hooks and publishes a fresh
+  // signed-out state. Sends nothing.
+  engine::Task<void> logout();
+  // Reloads the signed-in user from GET "/users/me", else "/auth/me"; when
+  // both fail nothing changes. Never raises.
+  engine::Task<void> refreshUser();
+
+  // State kept per user (employer context, identity verification) registers
+  // here to be cleared whenever the session ends, so the next user of this
+  // window never sees it. A hook of the same name replaces the earlier one.
+  void addSignOutHook(std::string name, std::function<void()> hook);
+
+ private:
+  void runSignOutHooks();
+  std::map<std::string, std::function<void()>> signOutHooks_;
 };
 
 inline const auto authProvider =

@@ -1,0 +1,17 @@
+#include "features/credit_score/data/credit_score_service.h"
+
+#include "core/network/api_client_provider.h"
+
+namespace hub::credit_score {
+
+engine::Task<nlohmann::json> CreditScoreService::getFarmerSummary(std::int64_t farmerId) {
+  auto request = api_->get("/credit-score/farmers/" + std::to_string(farmerId) + "/summary");
+  ApiResponse response = co_await request;
+  co_return response.data.is_object() ? response.data : nlohmann::json::object();
+}
+
+std::shared_ptr<CreditScoreService> createCreditScoreService(platform::Ref ref) {
+  return std::make_shared<CreditScoreService>(ref.watch(apiClientProvider));
+}
+
+}  // namespace hub::credit_score

@@ -1,0 +1,442 @@
+#include "features/farmer_team/presentation/pages/farmer_team_page.h"
+
+#include <algorithm>
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/text.h"
+#include "engine/ui/ui.h"
+#include "features/farmer_team/presentation/providers/farmer_team_provider.h"
+#include "platform/json/json_values.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/providers/auth_provider.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer_team {
+namespace {
+
+using namespace engine;
+using Json = nlohmann::json;
+
+constexpr Color kGreen = 0xFF2E7D32;
+
+std::optional<std::string> employeeField(const Json& member, const char* key) {
+  const Json* value = platform::memberAt(member, {"employee", key});
+  if (!value || value->is_null()) return std::nullopt;
+  return platform::textAsReceived(*value);
+}
+
+std::string initials(const std::string& name) {
+  std::vector<std::string> pieces;
+  std::string piece;
+  for (char c : trim(name) + " ") {
+    if (g_ascii_isspace(c)) {
+      if (!piece.empty()) pieces.push_back(piece);
+      piece.clear();
+    } else {
+      piece += c;
+    }
+  }
+  auto first = [](const std::string& p) {
+    gunichar ch = g_utf8_get_char_validated(p.c_str(), static_cast<gssize>(p.size()));
+    if (ch == static_cast<gunichar>(-1) || ch == static_cast<gunichar>(-2)) return std::string(1, p[0]);
+    char buf[8] = {};
+    return std::string(buf, g_unichar_to_utf8(g_unichar_toupper(ch), buf));
+  };
+  if (pieces.empty()) return "?";
+  if (pieces.size() == 1) return first(pieces[0]);
+  return first(pieces[0]) + first(pieces[1]);
+}
+
+std::vector<std::string> memberPermissions(const Json& member) {
+  std::vector<std::string> keys;
+  const Json* list = platform::member(member, "permissions");
+  if (list && list->is_array())
+    for (const auto& k : *list) keys.push_back(platform::textAsReceived(k));
+  return keys;
+}
+
+// ---- the form sheet ----------------------------------------------------------
+
+using SubmitAction = std::function<Task<void>(Json)>;
+
+class EmployeeFormSheet final : public StatefulComponent {
+ public:
+  Json catalog;
+  std::string title;
+  std::string submitLabel;
+  std::optional<std::string> initialJobTitle;
+  std::vector<std::string> initialPermissions;
+  bool isEdit = false;
+  SubmitAction submit;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
+  FormController form_;
+  TextEditingController fullName_, email_, password_, jobTitle_;
+  std::vector<std::string> selected_;  // in the order ticked, no duplicates
+  bool saving_ = false;
+
+  void initState() override {
+    jobTitle_.setText(widget().initialJobTitle.value_or(""));
+    selected_ = widget().initialPermissions.empty() ? defaultEmployeePermissions() : widget().initialPermissions;
+  }
+
+  bool isSelected(const std::string& key) const {
+    return std::find(selected_.begin(), selected_.end(), key) != selected_.end();
+  }
+
+  void toggle(const std::string& key, bool on) {
+    setState([&] {
+      auto it = std::find(selected_.begin(), selected_.end(), key);
+      if (on && it == selected_.end()) selected_.push_back(key);
+      if (!on && it != selected_.end()) selected_.erase(it);
+    });
+  }
+
+  Task<void> save() {
+    if (!form_.validate()) co_return;
+    if (selected_.empty()) {
+      showFloatingMessage(context(), {.text = "Select at least one permission"});
+      co_return;
+    }
+    setState([this] { saving_ = true; });
+    const std::string job = trim(jobTitle_.text());
+    Json body = {{"job_title", job.empty() ? Json(nullptr) : Json(job)}, {"permissions", selected_}};
+    if (!widget().isEdit) {
+      body["full_name"] = trim(fullName_.text());
+      body["email"] = trim(email_.text());
+      body["password"] = password_.text();
+    }
+    std::optional<std::string> failure;
+    try {
+      auto submitting = widget().submit(std::move(body));
+      co_await submitting;
+    } catch (...) {
+      failure = apiErrorMessage(std::current_exception());
+    }
+    if (!mounted()) co_return;
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = *failure});
+      co_return;
+    }
+    Navigator::of(context()).pop(true);
+  }
+
+  Node build(BuildContext& context) override {
+    const auto& t = theme::themeOf(context);
+    const auto& w = widget();
+    std::vector<Node> fields;
+    if (!w.isEdit) {
+      fields.push_back(TextField({.controller = &fullName_, .label = "Full name",
+                                  .capitalization = TextCapitalization::Words,
+                                  .validator = [](const std::string& v) -> std::optional<std::string> {
+                                    if (trim(v).empty()) return "Name is required";
+                                    return std::nullopt;
+                                  }}));
+      fields.push_back(TextField({.controller = &email_, .label = "Email (login)", .keyboard = KeyboardType::Email,
+                                  .validator = [](const std::string& v) -> std::optional<std::string> {
+                                    const std::string s = trim(v);
+                                    if (s.empty()) return "Email is required";
+                                    if (s.find('@') == std::string::npos) return "Enter a valid email";
+                                    return std::nullopt;
+                                  }}));
+      fields.push_back(TextField({.controller = &password_, .label = "Password (min 6 characters)", .obscure = true,
+                                  .validator = [](const std::string& v) -> std::optional<std::string> {
+                                    if (g_utf8_strlen(v.c_str(), -1) < 6) return "At least 6 characters";
+                                    return std::nullopt;
+                                  }}));
+    }
+    fields.push_back(TextField({.controller = &jobTitle_, .label = "Job title (optional)"}));
+    TextStyle heading = t.textTheme.titleSmall;
+    heading.fontWeight = 600;
+    fields.push_back(Padding(EdgeInsets::ltrb(0, 8, 0, 0), Text("Permissions", {.style = heading})));
+    const Json& keys = platform::arrayAt(w.catalog, "permissions");
+    const Json& descriptions = platform::objectAt(w.catalog, "descriptions");
+    for (const auto& k : keys) {
+      const std::string key = platform::textAsReceived(k);
+      const Json* d = platform::member(descriptions, key);
+      const std::string label = d && !d->is_null() ? platform::textAsReceived(*d) : key;
+      fields.push_back(Checkbox({.value = isSelected(key),
+                                 .onChanged = [this, key](bool on) { toggle(key, on); },
+                                 .label = label})
+                           .withKey("perm:" + key));
+    }
+    TextStyle titleStyle = t.textTheme.titleLarge;
+    titleStyle.fontWeight = 700;
+    const double maxHeight = WindowMetrics::sizeOf(context).height * 0.88;
+    return Box({.padding = EdgeInsets::ltrb(20, 12, 20, 20), .maxHeight = maxHeight},
+               Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                      {Center(Box({.width = 40, .height = 4, .color = t.colorScheme.outlineVariant,
+                                   .radius = BorderRadius::all(2)})),
+                       Text(w.title, {.style = titleStyle}),
+                       Flexible(ScrollView({}, Form({.controller = &form_,
+                                                     .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
+                                                                      .size = MainAxisSize::Min,
+                                                                      .spacing = 12},
+                                                                     std::move(fields))}))),
+                       FilledButton({.onPressed = saving_ ? Callback() : Callback([this] {
+                                       auto saving = save();
+                                       (void)saving;  // ends on its own; checks that the sheet is still open
+                                     }),
+                                     .label = w.submitLabel,
+                                     .busy = saving_,
+                                     .fullWidth = true})}));
+  }
+};
+
+std::unique_ptr<StateBase> EmployeeFormSheet::createState() const { return std::make_unique<EmployeeFormSheetState>(); }
+
+// ---- the page ------------------------------------------------------------------
+
+class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage> {
+  platform::ProviderContainer* container() { return &ref().container(); }
+
+  Task<void> refresh() {
+    auto refreshing = refreshFarmTeamMembers(container());
+    co_await refreshing;
+  }
+
+  Task<bool> openSheet(EmployeeFormSheet sheet) {
+    auto node = Node(std::move(sheet));
+    auto shown = showModalBottomSheet<bool>(
+        context(), [node](BuildContext&) { return node; }, SheetOptions{.showDragHandle = false, .scrollControlled = true});
+    auto result = co_await shown;
+    co_return result.value_or(false);
+  }
+
+  Task<void> showAddSheet(Json catalog) {
+    EmployeeFormSheet sheet;
+    sheet.catalog = std::move(catalog);
+    sheet.title = "Add employee";
+    sheet.submitLabel = "Create account";
+    auto api = ref().read(apiClientProvider);
+    sheet.submit = [api](Json body) -> Task<void> {
+      auto posting = api->post("/farmer-team/members", std::move(body));
+      co_await posting;
+    };
+    auto opening = openSheet(std::move(sheet));
+    const bool added = co_await opening;
+    if (!added || !mounted()) co_return;
+    auto refreshing = refresh();
+    co_await refreshing;
+    if (!mounted()) co_return;
+    theme::AppTheme::showSuccessSnackBar(context(), "Employee added to your team");
+  }
+
+  Task<void> showEditSheet(Json member) {
+    const auto catalog = ref().read(teamPermissionsCatalogProvider);
+    if (!catalog.hasValue()) co_return;
+    EmployeeFormSheet sheet;
+    sheet.catalog = *catalog.value();
+    sheet.title = "Edit employee";
+    sheet.submitLabel = "Save changes";
+    if (const Json* job = platform::member(member, "job_title"); job && !job->is_null())
+      sheet.initialJobTitle = platform::textAsReceived(*job);
+    sheet.initialPermissions = memberPermissions(member);
+    sheet.isEdit = true;
+    auto api = ref().read(apiClientProvider);
+    const std::string path = "/farmer-team/members/" + platform::textAsReceived(member.value("id", Json()));
+    sheet.submit = [api, path](Json body) -> Task<void> {
+      auto patching = api->patch(path, std::move(body));
+      co_await patching;
+    };
+    auto opening = openSheet(std::move(sheet));
+    const bool saved = co_await opening;
+    if (!saved || !mounted()) co_return;
+    auto refreshing = refresh();
+    co_await refreshing;
+    if (!mounted()) co_return;
+    theme::AppTheme::showSuccessSnackBar(context(), "Employee updated");
+  }
+
+  Task<void> confirmRemove(Json member) {
+    const std::string name = employeeField(member, "full_name").value_or("this employee");
+    auto asking = showDialog<bool>(context(), [name](BuildContext& dialog) {
+      const auto& s = theme::themeOf(dialog).colorScheme;
+      return Dialog({.icon = Icon("person_remove", {.color = s.error}),
+                     .title = Text("Remove employee?"),
+                     .content = Text(name + " will lose access to your farm account immediately."),
+                     .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); },
+                                             .label = "Cancel"}),
+                                 FilledButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); },
+                                               .label = "Remove",
+                                               .style = {.background = s.error, .foreground = s.onError}})}});
+    });
+    auto answer = co_await asking;
+    if (!answer.value_or(false) || !mounted()) co_return;
+    auto api = ref().read(apiClientProvider);
+    std::optional<std::string> failure;
+    try {
+      auto removing = api->del("/farmer-team/members/" + platform::textAsReceived(member.value("id", Json())));
+      co_await removing;
+    } catch (...) {
+      failure = apiErrorMessage(std::current_exception());
+    }
+    if (!mounted()) co_return;
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Could not remove: " + *failure});
+      co_return;
+    }
+    theme::AppTheme::showSuccessSnackBar(context(), name + " removed from your team");
+    auto refreshing = refresh();
+    co_await refreshing;
+  }
+
+  template <typename Fn>
+  Callback launch(Fn fn) {
+    return [fn] {
+      auto running = fn();
+      (void)running;  // ends on its own; checks that the page is still shown
+    };
+  }
+
+  Node permissionChip(BuildContext& context, const std::string& key) {
+    const auto& t = theme::themeOf(context);
+    TextStyle style = t.textTheme.labelSmall;
+    style.color = kGreen;
+    return Box({.padding = EdgeInsets::symmetric(8, 3), .color = kGreen.withOpacity(0.12), .radius = BorderRadius::all(12)},
+               Text(permissionLabel(key), {.style = style}));
+  }
+
+  Node employeeCard(BuildContext& context, const Json& member) {
+    const auto& t = theme::themeOf(context);
+    const auto& s = t.colorScheme;
+    const std::string name = employeeField(member, "full_name").value_or("Employee");
+    const auto email = employeeField(member, "email");
+    std::optional<std::string> job;
+    if (const Json* j = platform::member(member, "job_title"); j && !j->is_null()) job = platform::textAsReceived(*j);
+    const auto permissions = memberPermissions(member);
+    TextStyle nameStyle = t.textTheme.titleMedium;
+    nameStyle.fontWeight = 600;
+    TextStyle small = t.textTheme.bodySmall;
+    small.color = s.onSurfaceVariant;
+    std::vector<Node> info = {Text(name, {.style = nameStyle})};
+    if (email && !email->empty()) info.push_back(Text(*email, {.style = small}));
+    if (job && !job->empty())
+      info.push_back(Row({.spacing = 4}, {Icon("work_outline", {.size = 14, .color = s.onSurfaceVariant}),
+                                          Text(*job, {.style = small})}));
+    if (!permissions.empty()) {
+      std::vector<Node> chips;
+      for (const auto& k : permissions) chips.push_back(permissionChip(context, k));
+      info.push_back(Wrap({.spacing = 6, .runSpacing = 6}, std::move(chips)));
+    }
+    Json copy = member;
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
+                     {Box({.width = 44, .height = 44, .alignment = Alignment::center(), .color = s.primaryContainer,
+                           .shape = BoxShape::Circle},
+                          Text(initials(name), {.style = t.textTheme.titleMedium})),
+                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
+                                      std::move(info))),
+                      MenuButton({.items = {{.label = "Edit permissions", .icon = "edit"},
+                                            {.label = "Remove", .icon = "person_remove", .destructive = true}},
+                                  .onSelected =
+                                      [this, copy](int i) {
+                                        if (i == 0) launch([this, copy] { return showEditSheet(copy); })();
+                                        if (i == 1) launch([this, copy] { return confirmRemove(copy); })();
+                                      },
+                                  .tooltip = "Member actions"})}),
+        .padding = EdgeInsets::all(16),
+        .onTap = launch([this, copy] { return showEditSheet(copy); })});
+  }
+
+  Node headerCard(BuildContext& context, size_t count) {
+    const auto& t = theme::themeOf(context);
+    TextStyle title = t.textTheme.titleMedium;
+    title.fontWeight = 700;
+    const std::string line = count == 0 ? "Invite employees and assign permissions"
+                                        : std::to_string(count) + " active " + (count == 1 ? "member" : "members");
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Row({.spacing = 12},
+                     {Box({.width = 44, .height = 44, .alignment = Alignment::center(),
+                           .color = theme::AppTheme::accentTint(t, theme::kBrandSeed), .shape = BoxShape::Circle},
+                          Icon("badge", {.color = theme::kBrandSeed})),
+                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
+                                      {Text("Your farm team", {.style = title}),
+                                       Text(line, {.style = t.textTheme.bodySmall})}))}),
+        .padding = EdgeInsets::all(16)});
+  }
+
+  Node teamBody(BuildContext& context, const platform::AsyncValue<std::vector<Json>>& members,
+                const std::optional<Json>& catalog) {
+    return members.when<Node>(
+        [&](const std::vector<Json>& list) -> Node {
+          std::vector<Node> rows = {headerCard(context, list.size())};
+          if (list.empty()) {
+            Node action;
+            if (catalog)
+              action = FilledButton({.onPressed = launch([this, c = *catalog] { return showAddSheet(c); }),
+                                     .label = "Add first employee",
+                                     .icon = "person_add"});
+            rows.push_back(SizedBox(std::nullopt, 360,
+                                    make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+                                        .icon = "groups",
+                                        .title = "No employees yet",
+                                        .message = "Add staff who can log in with their own account. You choose what "
+                                                   "each person can view or manage.",
+                                        .action = action})));
+          } else {
+            for (const auto& m : list) rows.push_back(employeeCard(context, m).withKey(platform::textAsReceived(m.value("id", Json()))));
+            rows.push_back(SizedBox(std::nullopt, 88));
+          }
+          return Refresh({.onRefresh = [this] { return refresh(); }},
+                         ScrollView({.padding = EdgeInsets::all(16)},
+                                    Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
+                                            .spacing = 12},
+                                           std::move(rows))));
+        },
+        [] { return Node(make<widgets::LoadingWidget>()); },
+        [&](std::exception_ptr) -> Node {
+          const auto& t = theme::themeOf(context);
+          std::string text = members.errorText();
+          if (auto at = text.find("Exception: "); at != std::string::npos) text.erase(at, 11);
+          return Center(Padding(EdgeInsets::all(24),
+                                Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                                       {Icon("error_outline", {.size = 48, .color = t.colorScheme.error}),
+                                        Text(text, {.align = TextAlign::Center}),
+                                        FilledButton({.onPressed = launch([this] { return refresh(); }),
+                                                      .label = "Retry",
+                                                      .icon = "refresh"})})));
+        });
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const AuthState& auth = ref.watch(authProvider);
+    const std::string role = auth.user ? auth.user->role : "";
+    if (role != "farmer") {
+      return Scaffold({.appBar = AppBar({.titleText = "Farm team"}),
+                       .body = make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+                           .icon = "badge", .title = "Farmers only", .message = "Only farmer accounts can manage employees."})});
+    }
+    const auto members = ref.watch(teamMembersProvider);
+    const auto catalogValue = ref.watch(teamPermissionsCatalogProvider);
+    std::optional<Json> catalog;
+    if (catalogValue.hasValue()) catalog = *catalogValue.value();
+    Node fab;
+    if (catalog)
+      fab = ExtendedFloatingButton({.onPressed = launch([this, c = *catalog] { return showAddSheet(c); }),
+                                    .label = "Add employee",
+                                    .icon = "person_add"});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Farm team",
+                           .actions = {IconButton({.onPressed = launch([this] { return refresh(); }),
+                                                   .icon = "refresh",
+                                                   .tooltip = "Refresh"})}}),
+         .body = make<widgets::QuorvelPagePadding>(
+             widgets::QuorvelPagePaddingProps{.child = teamBody(context, members, catalog), .padding = EdgeInsets{}}),
+         .floatingButton = fab});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FarmerTeamPage::createState() const { return std::make_unique<FarmerTeamPageState>(); }
+
+}  // namespace hub::farmer_team

@@ -1,0 +1,45 @@
+#pragma once
+// The employer context of the signed-in user, and the farm team's members and
+// permission catalogue as the farmer sees them.
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "features/farmer_team/presentation/providers/team_context_state.h"
+#include "platform/state/future_provider.h"
+
+namespace hub::farmer_team {
+
+// Fetches GET "/farmer-team/context"; never fails: every failure is the
+// not-employee state.
+class TeamContextNotifier : public platform::AsyncNotifier<TeamContextState> {
+ public:
+  engine::Task<TeamContextState> build() override;
+};
+
+inline const auto teamContextProvider = platform::AsyncNotifierProvider<TeamContextNotifier>(
+    [] { return std::make_unique<TeamContextNotifier>(); }, "teamContextProvider");
+
+// The member records ("items" of GET "/farmer-team/members"); fetched again
+// on every visit of the page.
+engine::Task<std::vector<nlohmann::json>> fetchTeamMembers(platform::Ref ref);
+inline const auto teamMembersProvider =
+    platform::FutureProvider<std::vector<nlohmann::json>>::autoDispose(fetchTeamMembers, "teamMembersProvider");
+
+// GET "/farmer-team/permissions": "permissions" (keys in order) and
+// "descriptions"; read once for the application's life.
+engine::Task<nlohmann::json> fetchTeamPermissionsCatalog(platform::Ref ref);
+inline const auto teamPermissionsCatalogProvider =
+    platform::FutureProvider<nlohmann::json>(fetchTeamPermissionsCatalog, "teamPermissionsCatalogProvider");
+
+// Invalidates the member list and waits for the new one.
+engine::Task<void> refreshFarmTeamMembers(platform::ProviderContainer* container);
+
+// The text of a failed team request: the answer's "detail", else a non-empty
+// text body, else the failure's message.
+std::string apiErrorMessage(std::exception_ptr error);
+
+}  // namespace hub::farmer_team

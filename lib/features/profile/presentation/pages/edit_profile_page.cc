@@ -1,0 +1,249 @@
+#include "features/profile/presentation/pages/edit_profile_page.h"
+
+#include <regex>
+
+#include "core/config/app_config.h"
+#include "core/network/api_client_provider.h"
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/image_picker_util.h"
+#include "engine/ui/ui.h"
+#include "features/profile/services/upload_file_check.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/ui/router_view.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/providers/auth_provider.h"
+#include "shared/widgets/brand_progress_indicator.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/responsive_container.h"
+#include "shared/widgets/section_header.h"
+
+namespace hub::profile {
+namespace {
+
+using namespace engine;
+using Json = nlohmann::json;
+
+class EditProfilePageState final : public platform::ConsumerState<EditProfilePage> {
+  FormController form_;
+  TextEditingController fullName_, email_, phone_, bio_;
+  std::optional<PickedImage> picked_;
+  std::shared_ptr<const std::vector<std::uint8_t>> pickedBytes_;
+  std::optional<std::string> imageAddress_;
+  bool saving_ = false;
+  bool loading_ = true;
+  // A form opened after a failed load would send empty e-mail, phone and
+  // bio as null and wipe them on the server, so it is never shown.
+  std::optional<std::string> loadError_;
+
+  static void start(Task<void> task) { (void)task; }  // ends on its own; checks that the page is still shown
+
+  void initState() override { start(loadProfile()); }
+
+  Task<void> loadProfile() {
+    setState([this] {
+      loading_ = true;
+      loadError_.reset();
+    });
+    auto api = ref().read(apiClientProvider);
+    std::optional<Json> record;
+    std::string failure;
+    try {
+      auto request = api->get("/users/me");
+      ApiResponse response = co_await request;
+      if (!response.data.is_object()) throw std::runtime_error("Unexpected profile answer");
+      record = response.data;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (!mounted()) co_return;
+    if (!record) {
+      setState([&] {
+        loading_ = false;
+        loadError_ = failure;
+      });
+      showFloatingMessage(context(), {.text = "Error loading profile: " + failure});
+      co_return;
+    }
+    auto field = [&](const char* key) { return platform::stringAt(*record, key).value_or(""); };
+    fullName_.setText(field("full_name"));
+    email_.setText(field("email"));
+    phone_.setText(field("phone_number"));
+    bio_.setText(field("bio"));
+    setState([&] {
+      imageAddress_ = platform::stringAt(*record, "profile_image_url");
+      loading_ = false;
+    });
+  }
+
+  Task<void> pickProfileImage() {
+    std::optional<PickedImage> image;
+    try {
+      auto picking = ImagePickerUtil::showImageSourceDialog(context());
+      image = co_await picking;
+    } catch (const std::exception& e) {
+      if (mounted()) showFloatingMessage(context(), {.text = std::string("Error picking image: ") + e.what()});
+      co_return;
+    }
+    if (!image || !mounted()) co_return;
+    setState([&] {
+      picked_ = image;
+      pickedBytes_.reset();
+    });
+    // The circle shows a spinner until the bytes are read.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    try {
+      auto reading = image->readBytes();
+      bytes = std::make_shared<const std::vector<std::uint8_t>>(co_await reading);
+    } catch (...) {
+      bytes = std::make_shared<const std::vector<std::uint8_t>>();
+    }
+    if (!mounted() || !picked_ || picked_->path != image->path) co_return;
+    setState([&] { pickedBytes_ = bytes; });
+  }
+
+  Task<void> saveProfile() {
+    if (!form_.validate()) co_return;
+    setState([this] { saving_ = true; });
+    auto api = ref().read(apiClientProvider);
+    auto* auth = &ref().container().notifier(authProvider);
+    std::optional<std::string> address = imageAddress_;
+    if (picked_) {
+      std::optional<std::string> failure;
+      try {
+        auto checking = checkUploadFile(picked_->path, UploadKinds::imagesOnly);
+        co_await checking;
+        auto uploading = api->uploadXFile("/upload/image", picked_->path);
+        ApiResponse response = co_await uploading;
+        address = platform::stringAt(response.data, "url");
+      } catch (...) {
+        failure = formatApiError(std::current_exception());
+      }
+      if (failure) {
+        if (!mounted()) {
+          address = imageAddress_;  // a save nobody watches goes on with the previous photo
+        } else {
+          showFloatingMessage(context(), {.text = "Error uploading image: " + *failure});
+          setState([this] { saving_ = false; });
+          co_return;
+        }
+      }
+    }
+    Json body = {{"full_name", fullName_.text()}};
+    auto orNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
+    body["email"] = orNull(email_.text());
+    body["phone_number"] = orNull(phone_.text());
+    body["bio"] = orNull(bio_.text());
+    if (address) body["profile_image_url"] = *address;
+    std::optional<std::string> failure;
+    try {
+      auto putting = api->put("/users/me", body);
+      co_await putting;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (!failure) {
+      auto reloading = auth->refreshUser();
+      co_await reloading;
+    }
+    if (!mounted()) co_return;
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error updating profile: " + *failure});
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = "Profile updated successfully"});
+    platform::Router::of(context()).pop();
+  }
+
+  Node photo(BuildContext& context) {
+    const auto& s = theme::themeOf(context).colorScheme;
+    Node content;
+    if (picked_) {
+      content = pickedBytes_ && !pickedBytes_->empty()
+                    ? Image(ImageSource::fromBytes(pickedBytes_), {.width = 112, .height = 112, .fit = BoxFit::Cover,
+                                                                   .radius = BorderRadius::all(56)})
+                    : Center(CircularProgress(std::nullopt, 24));
+    } else if (auto url = AppConfig::resolveImageUrl(imageAddress_)) {
+      content = Image(ImageSource::url(*url), {.width = 112, .height = 112, .fit = BoxFit::Cover,
+                                               .radius = BorderRadius::all(56),
+                                               .error = Icon("person", {.size = 48, .color = s.primary})});
+    } else {
+      content = Icon("person", {.size = 48, .color = s.primary});
+    }
+    auto pick = [this] { start(pickProfileImage()); };
+    return Column({.size = MainAxisSize::Min, .spacing = 8},
+                  {SizedBox(112, 112,
+                            Stack({}, {Box({.width = 112, .height = 112, .alignment = Alignment::center(),
+                                            .color = s.primary.withOpacity(0.12), .shape = BoxShape::Circle,
+                                            .clip = true},
+                                           content),
+                                       Positioned({.right = 0, .bottom = 0},
+                                                  Box({.width = 36, .height = 36, .color = s.primary,
+                                                       .shape = BoxShape::Circle},
+                                                      IconButton({.onPressed = pick, .icon = "camera_alt",
+                                                                  .tooltip = "Change Photo",
+                                                                  .style = {.foreground = s.onPrimary}})))})),
+                   TextButton({.onPressed = pick, .label = "Change Photo"})});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    if (loading_)
+      return Scaffold({.appBar = AppBar({.titleText = "Edit Profile"}),
+                       .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."})});
+    if (loadError_)
+      return Scaffold({.appBar = AppBar({.titleText = "Edit Profile"}),
+                       .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+                           .message = "Error loading profile: " + *loadError_,
+                           .onRetry = [this] { start(loadProfile()); }})});
+    auto save = [this] { start(saveProfile()); };
+    Node saveAction = saving_ ? Padding(EdgeInsets::symmetric(16, 0), CircularProgress(std::nullopt, 20))
+                              : Padding(EdgeInsets::symmetric(8, 0),
+                                        FilledButton({.onPressed = save, .label = "Save", .icon = "check"}));
+    Node saveButton = FilledButton({.onPressed = saving_ ? Callback() : Callback(save),
+                                    .label = "Save Changes",
+                                    .icon = saving_ ? "" : "check",
+                                    .child = saving_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
+                                    .fullWidth = true});
+    Node form = Form({.controller = &form_,
+                      .child = Column(
+                          {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                          {Center(photo(context)),
+                           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Personal Information"}),
+                           TextField({.controller = &fullName_, .label = "Full Name", .prefixIcon = "person",
+                                      .capitalization = TextCapitalization::Words,
+                                      .validator = [](const std::string& v) -> std::optional<std::string> {
+                                        if (v.empty()) return "Full name is required";
+                                        return std::nullopt;
+                                      }}),
+                           TextField({.controller = &email_, .label = "Email", .prefixIcon = "email",
+                                      .keyboard = KeyboardType::Email,
+                                      .validator = [](const std::string& v) -> std::optional<std::string> {
+                                        if (!isValidProfileEmail(v)) return "Please enter a valid email";
+                                        return std::nullopt;
+                                      }}),
+                           TextField({.controller = &phone_, .label = "Phone Number", .prefixIcon = "phone",
+                                      .keyboard = KeyboardType::Phone}),
+                           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "About You"}),
+                           TextField({.controller = &bio_, .label = "Bio", .hint = "Tell us a little about yourself...",
+                                      .multiline = true, .maxLines = 4, .maxLength = 500,
+                                      .capitalization = TextCapitalization::Sentences}),
+                           saveButton})});
+    return Scaffold({.appBar = AppBar({.titleText = "Edit Profile", .actions = {saveAction}}),
+                     .body = ScrollView({}, make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                                                .child = form, .maxWidth = 680, .padding = EdgeInsets::all(16)}))});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> EditProfilePage::createState() const { return std::make_unique<EditProfilePageState>(); }
+
+bool isValidProfileEmail(const std::string& email) {
+  if (email.empty()) return true;
+  static const std::regex pattern(R"(^[\w\-\.]+@([\w-]+\.)+[\w-]{2,4}$)");
+  return std::regex_match(email, pattern);
+}
+
+}  // namespace hub::profile

@@ -1,0 +1,366 @@
+#include "features/profile/presentation/pages/settings_page.h"
+
+#include "core/help/help_detail_page.h"
+#include "core/help/help_index.h"
+#include "core/network/api_client_provider.h"
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/theme/theme_mode_notifier.h"
+#include "engine/ui/ui.h"
+#include "features/farmer_team/presentation/widgets/employer_context_banner.h"
+#include "features/vet/data/vet_service.h"
+#include "platform/routing/ui/router_view.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/providers/auth_provider.h"
+#include "shared/widgets/brand_progress_indicator.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+#include "shared/widgets/responsive_container.h"
+
+namespace hub::profile {
+namespace {
+
+using namespace engine;
+
+constexpr Color kRed = 0xFFC62828;
+
+struct Tile {
+  std::string icon;
+  std::optional<Color> iconColor;
+  std::string title;
+  std::optional<Color> titleColor;
+  std::optional<std::string> subtitle;
+  Node trailing;
+  Callback onTap;
+};
+
+Node tile(BuildContext& context, Tile t) {
+  const auto& theme = theme::themeOf(context);
+  TextStyle title = theme.textTheme.titleSmall;
+  if (t.titleColor) title.color = t.titleColor;
+  Node subtitle;
+  if (t.subtitle) subtitle = Text(*t.subtitle, {.style = theme.textTheme.bodySmall});
+  return ListTile({.leading = Icon(t.icon, {.size = 22, .color = t.iconColor.value_or(theme.colorScheme.onSurfaceVariant)}),
+                   .title = Text(t.title, {.style = title}),
+                   .subtitle = subtitle,
+                   .trailing = t.trailing,
+                   .onTap = t.onTap});
+}
+
+Node chevron() { return Icon("chevron_right", {.size = 20}); }
+
+Node card(BuildContext& context, std::vector<Node> rows) {
+  const auto& t = theme::themeOf(context);
+  std::vector<Node> column;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i > 0) column.push_back(Divider({.thickness = 1, .space = 1, .indent = 56, .color = t.divider}));
+    column.push_back(std::move(rows[i]));
+  }
+  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+      .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column)),
+      .padding = EdgeInsets::symmetric(0, 4)});
+}
+
+Node section(BuildContext& context, const std::string& title, Node content, std::optional<Color> colour = {}) {
+  TextStyle style = theme::themeOf(context).textTheme.titleLarge;
+  if (colour) style.color = colour;
+  return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10},
+                {Text(title, {.style = style}), std::move(content)});
+}
+
+class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
+  FormController form_;
+  TextEditingController current_, next_, confirm_;
+  bool changing_ = false;
+  bool hidden_[3] = {true, true, true};
+
+  static void start(Task<void> task) { (void)task; }  // ends on its own; checks that the page is still shown
+
+  void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
+
+  void push(const std::string& location) {
+    auto pushing = platform::Router::of(context()).pushAny(location);
+    (void)pushing;
+  }
+
+  void pushPage(std::function<Node()> make) {
+    auto pushing = platform::pushBuiltPage(platform::Router::of(context()),
+                                           [make](BuildContext&, const platform::RouteState&) { return make(); });
+    (void)pushing;
+  }
+
+  Task<void> changePassword() {
+    if (!form_.validate()) co_return;
+    setState([this] { changing_ = true; });
+    auto api = ref().read(apiClientProvider);
+    std::optional<std::string> failure;
+    try {
+      auto posting = api->post("/auth/password/change",
+                               nlohmann::json{{"current_password", current_.text()}, {"new_password", next_.text()}});
+      co_await posting;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (!mounted()) co_return;
+    if (failure) {
+      message("Error: " + *failure);
+    } else {
+      message("Password changed successfully");
+      current_.clear();
+      next_.clear();
+      confirm_.clear();
+    }
+    setState([this] { changing_ = false; });
+  }
+
+  Task<bool> confirm(std::string title, std::string text, std::string action, bool danger) {
+    auto asking = showDialog<bool>(context(), [title, text, action, danger](BuildContext& dialog) {
+      const auto& s = theme::themeOf(dialog).colorScheme;
+      ButtonStyle style;
+      if (danger) style = {.background = s.error, .foreground = s.onError};
+      return Dialog({.title = Text(title),
+                     .content = Text(text),
+                     .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); },
+                                             .label = "Cancel"}),
+                                 FilledButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); },
+                                               .label = action,
+                                               .style = style})}});
+    });
+    auto answer = co_await asking;
+    co_return answer.value_or(false);
+  }
+
+  Task<void> requestDeletion() {
+    auto asking = confirm("Request account deletion",
+                          "Your account will be marked for deletion. A super admin must approve before it is "
+                          "permanently deleted. Continue?",
+                          "Request deletion", true);
+    const bool yes = co_await asking;
+    if (!yes || !mounted()) co_return;
+    auto api = ref().read(apiClientProvider);
+    std::optional<std::string> failure;
+    try {
+      auto posting = api->post("/users/me/request-deletion");
+      co_await posting;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (!mounted()) co_return;
+    message(failure ? "Error: " + *failure : std::string("Deletion requested. A super admin will review."));
+  }
+
+  Task<void> logout() {
+    auto asking = confirm("Logout", "Are you sure you want to log out?", "Logout", false);
+    const bool yes = co_await asking;
+    if (!yes || !mounted()) co_return;
+    auto* auth = &ref().container().notifier(authProvider);
+    auto signingOut = auth->logout();
+    co_await signingOut;
+    if (!mounted()) co_return;
+    platform::Router::of(context()).go("/login");
+  }
+
+  Task<void> setOptIn(bool value) {
+    auto vet = ref().read(vet::vetServiceProvider);
+    auto* auth = &ref().container().notifier(authProvider);
+    std::optional<std::string> failure;
+    try {
+      auto setting = vet->setContributionOptIn(value);
+      co_await setting;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (failure) {
+      if (mounted()) message("Error: " + *failure);
+      co_return;
+    }
+    auto reloading = auth->refreshUser();
+    co_await reloading;
+  }
+
+  Node passwordField(int index, TextEditingController& controller, const std::string& label,
+                     std::function<std::optional<std::string>(const std::string&)> validator) {
+    const bool hidden = hidden_[index];
+    return TextField({.controller = &controller,
+                      .label = label,
+                      .prefixIcon = "lock",
+                      .suffix = IconButton({.onPressed = [this, index] { setState([&] { hidden_[index] = !hidden_[index]; }); },
+                                            .icon = hidden ? "visibility" : "visibility_off",
+                                            .tooltip = hidden ? "Show password" : "Hide password"}),
+                      .obscure = hidden,
+                      .validator = std::move(validator)});
+  }
+
+  Node passwordCard(BuildContext& context) {
+    const auto& t = theme::themeOf(context);
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Form({.controller = &form_,
+                       .child = Column(
+                           {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                           {Text("Change Password", {.style = t.textTheme.titleSmall}),
+                            passwordField(0, current_, "Current Password",
+                                          [](const std::string& v) -> std::optional<std::string> {
+                                            if (v.empty()) return "Required";
+                                            return std::nullopt;
+                                          }),
+                            passwordField(1, next_, "New Password",
+                                          [](const std::string& v) -> std::optional<std::string> {
+                                            if (v.empty()) return "Required";
+                                            if (g_utf8_strlen(v.c_str(), -1) < 6) return "Min 6 characters";
+                                            return std::nullopt;
+                                          }),
+                            passwordField(2, confirm_, "Confirm Password",
+                                          [this](const std::string& v) -> std::optional<std::string> {
+                                            if (v != next_.text()) return "Passwords do not match";
+                                            return std::nullopt;
+                                          }),
+                            FilledButton({.onPressed = changing_ ? Callback() : Callback([this] { start(changePassword()); }),
+                                          .label = "Change Password",
+                                          .child = changing_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
+                                          .fullWidth = true})})}),
+        .padding = EdgeInsets::all(16)});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const AuthState& auth = ref.watch(authProvider);
+    const theme::ThemeMode mode = ref.watch(theme::themeModeProvider);
+    const UserModel* user = auth.user ? &*auth.user : nullptr;
+    const std::string role = user ? user->role : "";
+    std::vector<Node> sections;
+
+    if (role == "farm_employee") sections.push_back(make<farmer_team::EmployerContextBanner>(false));
+
+    std::vector<Node> account = {
+        tile(context, {.icon = "person", .title = "Edit Profile", .subtitle = "Update your personal information",
+                       .trailing = chevron(), .onTap = [this] { push("/profile/edit"); }}),
+        tile(context, {.icon = "email", .title = "Email",
+                       .subtitle = user && user->email && !user->email->empty() ? *user->email : "Not set"}),
+        tile(context, {.icon = "phone", .title = "Phone",
+                       .subtitle = user && user->phoneNumber && !user->phoneNumber->empty() ? *user->phoneNumber
+                                                                                             : "Not set"}),
+    };
+    if (!user || !user->isVerified)
+      account.push_back(tile(context, {.icon = "shield_outlined", .title = "Verification", .subtitle = "Not verified"}));
+    else if (role == "admin" || role == "super_admin" || role == "moderator")
+      account.push_back(tile(context, {.icon = "verified", .iconColor = Color(0xFFFFC107), .title = "Verification",
+                                       .subtitle = "Staff account – premium verification"}));
+    else
+      account.push_back(tile(context, {.icon = "verified", .iconColor = Color(0xFF43A047), .title = "Verification",
+                                       .subtitle = "Account verified"}));
+    if (role == "farmer") {
+      account.push_back(tile(context, {.icon = "medical_services", .title = "Veterinarian credentials",
+                                       .subtitle = user->isCertifiedVet ? "Certified vet — contribute to AI model"
+                                                                        : "Apply as a certified veterinarian",
+                                       .trailing = chevron(), .onTap = [this] { push("/profile/vet-credential"); }}));
+      if (user->isCertifiedVet) {
+        const bool on = user->vetContributionOptIn;
+        account.push_back(tile(context, {.icon = "model_training", .title = "AI contribution opt-in",
+                                         .subtitle = on ? "Enabled — you can submit training images"
+                                                        : "Disabled — enable to contribute images",
+                                         .trailing = Switch({.value = on,
+                                                             .onChanged = [this](bool v) { start(setOptIn(v)); },
+                                                             .label = "AI contribution opt-in"})}));
+      }
+      account.push_back(tile(context, {.icon = "groups", .title = "Farm team",
+                                       .subtitle = "Add employees and assign permissions", .trailing = chevron(),
+                                       .onTap = [this] { push("/farmer-team"); }}));
+      account.push_back(tile(context, {.icon = "import_export", .title = "Export & import data",
+                                       .subtitle = "Download or restore a .quorvel account package",
+                                       .trailing = chevron(), .onTap = [this] { push("/settings/account-data"); }}));
+    }
+    sections.push_back(section(context, "Account", card(context, std::move(account))));
+
+    std::vector<Node> engagement = {
+        tile(context, {.icon = "notifications", .title = "Notification preferences",
+                       .subtitle = "Log reminders, cart, price alerts", .trailing = chevron(),
+                       .onTap = [this] { push("/engagement/notification-preferences"); }}),
+        tile(context, {.icon = "emoji_events", .title = "Achievements", .trailing = chevron(),
+                       .onTap = [this] { push("/engagement/achievements"); }}),
+    };
+    if (role == "customer")
+      engagement.push_back(tile(context, {.icon = "favorite", .title = "Favorites", .trailing = chevron(),
+                                          .onTap = [this] { push("/engagement/favorites"); }}));
+    if (role == "farmer")
+      engagement.push_back(tile(context, {.icon = "alarm", .title = "Daily log reminders", .trailing = chevron(),
+                                          .onTap = [this] { push("/engagement/log-reminders"); }}));
+    sections.push_back(section(context, "Engagement", card(context, std::move(engagement))));
+
+    sections.push_back(section(
+        context, "Offline & sync",
+        card(context, {tile(context, {.icon = "history", .title = "Sync history",
+                                      .subtitle = "Recent sync activity and errors", .trailing = chevron(),
+                                      .onTap = [this] { push("/settings/sync-logs"); }}),
+                       tile(context, {.icon = "sync_problem", .title = "Sync conflicts",
+                                      .subtitle = "Resolve offline edit conflicts", .trailing = chevron(),
+                                      .onTap = [this] { push("/conflicts/resolve?entity_type=farms&entity_id="); }})})));
+
+    sections.push_back(section(context, "Security", passwordCard(context)));
+
+    const bool dark = mode == theme::ThemeMode::dark;
+    auto* themeNotifier = &ref.container().notifier(theme::themeModeProvider);
+    sections.push_back(section(
+        context, "Appearance",
+        card(context, {tile(context, {.icon = dark ? "dark_mode" : "light_mode", .title = "Theme",
+                                      .subtitle = dark ? "Dark theme active" : "Light theme active",
+                                      .trailing = Switch({.value = dark,
+                                                          .onChanged =
+                                                              [themeNotifier](bool on) {
+                                                                auto setting = themeNotifier->setThemeMode(
+                                                                    on ? theme::ThemeMode::dark : theme::ThemeMode::light);
+                                                                (void)setting;  // a failed write keeps the mode for this run
+                                                              },
+                                                          .label = "Theme"})})})));
+
+    sections.push_back(section(
+        context, "About",
+        card(context,
+             {tile(context, {.icon = "help_outline", .title = "Help & User Guide", .subtitle = "Learn how to use the app",
+                             .trailing = chevron(), .onTap = [this] { pushPage([] { return make<help::HelpIndexPage>(); }); }}),
+              tile(context, {.icon = "info_outline", .title = "App Version", .subtitle = "1.0.1"}),
+              tile(context, {.icon = "privacy_tip", .title = "Privacy Policy", .trailing = chevron(),
+                             .onTap = [this] {
+                               pushPage([] { return make<help::HelpDetailPage>("Privacy Policy", "assets/help/privacy_policy.md"); });
+                             }}),
+              tile(context, {.icon = "description", .title = "Terms of Service", .trailing = chevron(),
+                             .onTap = [this] {
+                               pushPage([] {
+                                 return make<help::HelpDetailPage>("Terms of Service", "assets/help/terms_of_service.md");
+                               });
+                             }})})));
+
+    sections.push_back(section(
+        context, "Danger Zone",
+        card(context, {tile(context, {.icon = "delete_forever", .iconColor = kRed, .title = "Request account deletion",
+                                      .titleColor = kRed,
+                                      .subtitle = "A super admin must approve before your account is deleted.",
+                                      .onTap = [this] { start(requestDeletion()); }})}),
+        kRed));
+
+    std::vector<Node> column;
+    for (size_t i = 0; i < sections.size(); ++i) {
+      if (i > 0) column.push_back(SizedBox(std::nullopt, role == "farm_employee" && i == 1 ? 20 : 24));
+      column.push_back(std::move(sections[i]));
+    }
+    column.push_back(SizedBox(std::nullopt, 8));
+    column.push_back(card(context, {tile(context, {.icon = "logout", .iconColor = kRed, .title = "Logout",
+                                                   .titleColor = kRed, .onTap = [this] { start(logout()); }})}));
+    column.push_back(SizedBox(std::nullopt, 32));
+
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Settings"}),
+         .body = ScrollView({}, make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                                    .child = make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                                        .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
+                                                         .size = MainAxisSize::Min},
+                                                        std::move(column)),
+                                        .maxWidth = 680,
+                                        .padding = EdgeInsets::all(16)}),
+                                    .padding = EdgeInsets{}}))});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> SettingsPage::createState() const { return std::make_unique<SettingsPageState>(); }
+
+}  // namespace hub::profile
