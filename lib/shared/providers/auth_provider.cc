@@ -15,6 +15,7 @@ void AuthNotifier::setSignedIn(UserModel user) {
   next.isAuthenticated = true;
   next.isLoading = false;
   setState(std::move(next));
+  runHooks(signInHooks_);
 }
 
 void AuthNotifier::sessionEnded() {
@@ -27,8 +28,12 @@ void AuthNotifier::addSignOutHook(std::string name, std::function<void()> hook) 
   signOutHooks_[std::move(name)] = std::move(hook);
 }
 
-void AuthNotifier::runSignOutHooks() {
-  auto hooks = signOutHooks_;  // a hook may register again while it runs
+void AuthNotifier::addSignInHook(std::string name, std::function<void()> hook) {
+  signInHooks_[std::move(name)] = std::move(hook);
+}
+
+void AuthNotifier::runHooks(const std::map<std::string, std::function<void()>>& registered) {
+  auto hooks = registered;  // a hook may register again while it runs
   for (auto& [name, hook] : hooks) {
     try {
       hook();

@@ -49,10 +49,14 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   // here to be cleared whenever the session ends, so the next user of this
   // window never sees it. A hook of the same name replaces the earlier one.
   void addSignOutHook(std::string name, std::function<void()> hook);
+  // Run after each session begins (setSignedIn), so such state is fetched
+  // again for the new user.
+  void addSignInHook(std::string name, std::function<void()> hook);
 
  private:
-  void runSignOutHooks();
-  std::map<std::string, std::function<void()>> signOutHooks_;
+  static void runHooks(const std::map<std::string, std::function<void()>>& hooks);
+  void runSignOutHooks() { runHooks(signOutHooks_); }
+  std::map<std::string, std::function<void()>> signOutHooks_, signInHooks_;
 };
 
 inline const auto authProvider =

@@ -8,9 +8,12 @@ namespace hub::farmer_team {
 
 engine::Task<TeamContextState> TeamContextNotifier::build() {
   // The next user of this window must not inherit the last one's employer.
-  ref().container().notifier(authProvider).addSignOutHook("teamContext", [this] {
+  auto& auth = ref().container().notifier(authProvider);
+  auth.addSignOutHook("teamContext", [this] {
     setState(platform::AsyncValue<TeamContextState>::data(TeamContextState{}));
   });
+  platform::ProviderContainer* container = &ref().container();
+  auth.addSignInHook("teamContext", [container] { container->invalidate(teamContextProvider); });
   auto api = ref().read(apiClientProvider);
   try {
     auto request = api->get("/farmer-team/context");

@@ -106,15 +106,23 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   Task<void> saveProfile() {
     if (!form_.validate()) co_return;
     setState([this] { saving_ = true; });
+    // Everything the save needs is taken now: it goes on even if the page is left.
     auto api = ref().read(apiClientProvider);
     auto* auth = &ref().container().notifier(authProvider);
-    std::optional<std::string> address = imageAddress_;
-    if (picked_) {
+    const std::optional<std::string> previousAddress = imageAddress_;
+    const std::optional<std::string> pickedPath = picked_ ? std::optional<std::string>(picked_->path) : std::nullopt;
+    auto orNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
+    Json body = {{"full_name", fullName_.text()},
+                 {"email", orNull(email_.text())},
+                 {"phone_number", orNull(phone_.text())},
+                 {"bio", orNull(bio_.text())}};
+    std::optional<std::string> address = previousAddress;
+    if (pickedPath) {
       std::optional<std::string> failure;
       try {
-        auto checking = checkUploadFile(picked_->path, UploadKinds::imagesOnly);
+        auto checking = checkUploadFile(*pickedPath, UploadKinds::imagesOnly);
         co_await checking;
-        auto uploading = api->uploadXFile("/upload/image", picked_->path);
+        auto uploading = api->uploadXFile("/upload/image", *pickedPath);
         ApiResponse response = co_await uploading;
         address = platform::stringAt(response.data, "url");
       } catch (...) {
@@ -122,7 +130,7 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
       }
       if (failure) {
         if (!mounted()) {
-          address = imageAddress_;  // a save nobody watches goes on with the previous photo
+          address = previousAddress;  // a save nobody watches goes on with the previous photo
         } else {
           showFloatingMessage(context(), {.text = "Error uploading image: " + *failure});
           setState([this] { saving_ = false; });
@@ -130,11 +138,6 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
         }
       }
     }
-    Json body = {{"full_name", fullName_.text()}};
-    auto orNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
-    body["email"] = orNull(email_.text());
-    body["phone_number"] = orNull(phone_.text());
-    body["bio"] = orNull(bio_.text());
     if (address) body["profile_image_url"] = *address;
     std::optional<std::string> failure;
     try {
