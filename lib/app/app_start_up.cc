@@ -8,6 +8,7 @@
 #include "core/storage/legacy_token_prefs.h"
 #include "core/storage/plugin_secret_store.h"
 #include "core/storage/token_storage.h"
+#include "features/onboarding/data/onboarding_registry.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/ui/provider_scope.h"
 
@@ -37,9 +38,9 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
   // Opened before the first screen; a failure is logged inside and the app
   // then works online only.
   co_await offline::LocalDatabase::initialize();
-
-  // The onboarding flag joins here when it exists.
   co_await ApiBaseUrlNotifier::loadIntoAppConfig();
+  // Known before the router's first redirect.
+  co_await onboarding::OnboardingRegistry::load();
 
   container = new platform::ProviderContainer();
   runApp(engine::make<platform::ProviderScope>(*container, engine::make<QuorvelHubApp>()));

@@ -3,12 +3,14 @@
 #include "app/quorvel_hub_app_state.h"
 #include "core/network/api_client_provider.h"
 #include "core/offline/sync_providers.h"
+#include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/animated_app_theme.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "core/theme/theme_provider.h"
 #include "features/engagement/data/engagement_service.h"
 #include "shared/providers/auth_provider.h"
+#include "platform/routing/ui/router_view.h"
 #include "shared/widgets/quorvel_ambient_shell.h"
 #ifdef QH_DEVELOPER_BUILD
 #include "app/developer_screens.h"
@@ -93,11 +95,12 @@ void QuorvelHubAppState::didChangeAppLifecycleState(AppLifecycleState state) {
 engine::Node QuorvelHubAppState::build(engine::BuildContext&, platform::WidgetRef& ref) {
   const auto& themes = ref.watch(theme::themeProvider);
   const auto mode = ref.watch(theme::themeModeProvider);
-  // Until the route table joins, there is no screen yet: an empty box stands in its place.
-  engine::Node screen = engine::SizedBox(std::nullopt, std::nullopt);
+  const auto router = ref.watch(routing::routerProvider);
+  // Until the first navigation has answered, nothing is routed yet and the
+  // routed view shows nothing.
+  engine::Node screen = engine::make<platform::RouterView>(*router);
 #ifdef QH_DEVELOPER_BUILD
-  // A developer page named on the command line (developer_screens.h); the
-  // route table takes this over.
+  // A developer page named on the command line (developer_screens.h).
   if (engine::Node page = developerScreenFor(launchArguments())) screen = std::move(page);
 #endif
   return engine::make<theme::AnimatedAppTheme>(themes, mode, false,

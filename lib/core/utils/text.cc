@@ -1,5 +1,7 @@
 #include "core/utils/text.h"
 
+#include <glib.h>
+
 namespace hub {
 
 std::string trim(std::string_view text) {
@@ -11,3 +13,10 @@ std::string trim(std::string_view text) {
 }
 
 }  // namespace hub
+
+std::string hub::toLowerCase(std::string_view text) {
+  gchar* lower = g_utf8_strdown(text.data(), static_cast<gssize>(text.size()));
+  std::string out = lower ? lower : "";
+  g_free(lower);
+  return out;
+}

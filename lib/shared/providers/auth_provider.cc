@@ -1,13 +1,106 @@
 #include "shared/providers/auth_provider.h"
 
+#include <stdexcept>
+
 #include <glib.h>
 
 #include "core/network/api_client_provider.h"
+#include "core/push/push_registration_service.h"
+#include "core/utils/text.h"
 #include "core/storage/token_storage.h"
+#include "platform/json/json_values.h"
+#include "shared/session/last_confirmed_user.h"
+#include "shared/session/session_hooks.h"
+#include "shared/utils/friendly_auth_error.h"
 
 namespace hub {
+namespace {
 
-AuthState AuthNotifier::build() { return AuthState{}; }
+using engine::Task;
+using nlohmann::json;
+
+bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+json otpBody(const OtpTarget& target) {
+  json body = json::object();
+  if (present(target.phoneNumber)) body["phone_number"] = *target.phoneNumber;
+  if (present(target.email)) body["email"] = *target.email;
+  return body;
+}
+
+// "expires_in" as an integer or as text that is one; anything else is absent.
+std::optional<std::int64_t> wholeNumber(const json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (!value.is_string()) return std::nullopt;
+  const auto text = value.get<std::string>();
+  std::size_t used = 0;
+  try {
+    const long long n = std::stoll(text, &used, 10);
+    if (used == text.size() && !text.empty() && text.front() != ' ') return n;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+std::string requiredToken(const json& body, const char* key) {
+  auto it = body.find(key);
+  if (it == body.end() || !it->is_string()) throw std::runtime_error(std::string("sign-in answer lacks ") + key);
+  return it->get<std::string>();
+}
+
+// The e-mail a 403 asks to verify, when the answer asks for verification.
+std::optional<std::string> verificationEmail(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiRequestError& e) {
+    if (!e.response() || e.statusCode() != 403) return std::nullopt;
+    const json& body = e.response()->data;
+    if (!body.is_object()) return std::nullopt;
+    const json* detail = platform::member(body, "detail");
+    const json& map = detail && detail->is_object() ? *detail : body;
+    const json* flag = platform::member(map, "requires_email_verification");
+    if (!flag || !flag->is_boolean() || !flag->get<bool>()) return std::nullopt;
+    const json* email = platform::member(map, "email");
+    if (!email || email->is_null()) return std::nullopt;
+    std::string trimmed = trim(platform::textAsReceived(*email));
+    if (trimmed.empty()) return std::nullopt;
+    return trimmed;
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+bool isStatus(const std::exception_ptr& error, int status) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiRequestError& e) {
+    return e.statusCode() == status;
+  } catch (...) {
+  }
+  return false;
+}
+
+// Whether the server answered at all (a status), as opposed to no network.
+bool answered(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiRequestError& e) {
+    return e.response().has_value();
+  } catch (...) {
+  }
+  return true;
+}
+
+}  // namespace
+
+AuthState AuthNotifier::build() {
+  sessionChecked_ = false;
+  Task<void> check = checkAuth();  // runs on its own; nobody waits for it
+  (void)check;
+  return AuthState{};
+}
+
+std::shared_ptr<ApiClient> AuthNotifier::api() { return ref().container().read(apiClientProvider); }
 
 void AuthNotifier::setSignedIn(UserModel user) {
   AuthState next = state();
@@ -15,13 +108,11 @@ void AuthNotifier::setSignedIn(UserModel user) {
   next.isAuthenticated = true;
   next.isLoading = false;
   setState(std::move(next));
-  runHooks(signInHooks_);
 }
 
 void AuthNotifier::sessionEnded() {
   if (!state().isAuthenticated) return;
-  runSignOutHooks();
-  setState(AuthState{});
+  signOutLocally();
 }
 
 void AuthNotifier::addSignOutHook(std::string name, std::function<void()> hook) {
@@ -38,42 +129,351 @@ void AuthNotifier::runHooks(const std::map<std::string, std::function<void()>>& 
     try {
       hook();
     } catch (const std::exception& e) {
-      g_warning("sign-out hook %s failed: %s", name.c_str(), e.what());
+      g_warning("session hook %s failed: %s", name.c_str(), e.what());
     }
   }
 }
 
-engine::Task<void> AuthNotifier::logout() {
-  try {
-    auto clearing = TokenStorage::clearTokens();
-    co_await clearing;
-  } catch (const std::exception& e) {
-    g_warning("could not clear the stored session: %s", e.what());
-  }
-  if (!mounted()) co_return;
-  runSignOutHooks();
+void AuthNotifier::signOutLocally() {
+  LastConfirmedUser::clear();
+  SessionHooks::runSignedOut(ref().container());
+  runHooks(signOutHooks_);
   setState(AuthState{});
 }
 
-engine::Task<void> AuthNotifier::refreshUser() {
-  auto api = ref().read(apiClientProvider);
-  for (const char* path : {"/users/me", "/auth/me"}) {
-    std::optional<UserModel> user;
-    try {
-      auto request = api->get(path);
-      ApiResponse response = co_await request;
-      user = UserModel::fromJson(response.data);
-    } catch (...) {
-      user.reset();
+void AuthNotifier::refreshSessionProviders() {
+  SessionHooks::runSignedIn(ref().container());
+  runHooks(signInHooks_);
+}
+
+void AuthNotifier::startOperation(bool clearsVerification) {
+  AuthState next = state();
+  next.isLoading = true;
+  next.error.reset();
+  if (clearsVerification) next.requiresEmailVerification = false;
+  setState(std::move(next));
+}
+
+void AuthNotifier::fail(std::exception_ptr error) {
+  AuthState next = state();
+  next.isLoading = false;
+  next.error = friendlyAuthError(error);
+  setState(std::move(next));
+}
+
+Task<void> AuthNotifier::checkAuth() {
+  struct Done {
+    AuthNotifier* self;
+    ~Done() {
+      if (self->mounted()) self->sessionChecked_ = true;
     }
+  };
+  const auto firstToken = co_await TokenStorage::getAccessToken();
+  if (!mounted()) co_return;
+  Done done{this};
+  if (!present(firstToken)) co_return;
+  if (co_await TokenStorage::isSessionExpired()) {
+    co_await TokenStorage::clearTokens();
     if (!mounted()) co_return;
-    if (user) {
-      AuthState next = state();
-      next.user = std::move(*user);
-      setState(std::move(next));
+    signOutLocally();
+    co_return;
+  }
+  if (!mounted()) co_return;
+
+  // Until the server answers, the stored session is this user's: an offline
+  // start must not leave the app signed out while the router shows home.
+  if (auto cached = LastConfirmedUser::load(); cached && !state().isAuthenticated) setSignedIn(std::move(*cached));
+
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    if (co_await TokenStorage::accessTokenNeedsRefresh()) {
+      const bool refreshed = co_await client->refreshTokens();
+      if (!mounted()) co_return;
+      if (!refreshed && !present(co_await TokenStorage::getRefreshToken())) {
+        if (!mounted()) co_return;
+        signOutLocally();
+        co_return;
+      }
+    }
+    ApiResponse me = co_await client->get("/auth/me");
+    if (!mounted()) co_return;
+    setSignedIn(UserModel::fromJson(me.data));
+    LastConfirmedUser::save(*state().user);
+    refreshSessionProviders();
+    co_return;
+  } catch (const ApiRequestError&) {
+    failure = std::current_exception();
+  } catch (...) {
+    // A malformed user changes nothing: the stored session stays.
+  }
+  if (!mounted()) co_return;
+  if (failure) {
+    const auto token = co_await TokenStorage::getAccessToken();
+    if (!mounted()) co_return;
+    if (present(token) && token != firstToken) co_return;  // a sign-in happened meanwhile
+    if (isStatus(failure, 401)) {
+      co_await TokenStorage::clearTokens();
+      if (!mounted()) co_return;
+      signOutLocally();
       co_return;
     }
   }
+  // Without network the stored session stays and the app works signed in
+  // with it, so memory agrees with the router, which already treats the
+  // stored token as signed in.
+  if (failure && !answered(failure) && !state().isAuthenticated) {
+    AuthState next = state();
+    next.isAuthenticated = true;
+    setState(std::move(next));
+  }
+}
+
+Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDurationDays, bool clearsVerification) {
+  const json& body = response.data;
+  if (!body.is_object()) throw std::runtime_error("sign-in answer is not a map");
+  const std::string accessToken = requiredToken(body, "access_token");
+  const std::string refreshToken = requiredToken(body, "refresh_token");
+  std::optional<std::int64_t> expiresIn;
+  if (auto it = body.find("expires_in"); it != body.end()) expiresIn = wholeNumber(*it);
+
+  auto client = api();
+  LastConfirmedUser::clear();
+  co_await TokenStorage::saveTokens(accessToken, expiresIn, refreshToken, sessionDurationDays, true);
+  std::optional<UserModel> user;
+  std::exception_ptr failure;
+  try {
+    ApiResponse me = co_await client->get("/auth/me");
+    user = UserModel::fromJson(me.data);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // A sign-in that reports failure must not leave a session behind that
+    // the router would treat as signed in.
+    co_await TokenStorage::clearTokens();
+    std::rethrow_exception(failure);
+  }
+  if (!mounted()) co_return;
+  if (state().user && state().user->id != user->id) SessionHooks::runSignedOut(ref().container());
+  AuthState next = state();
+  next.user = *user;
+  next.isAuthenticated = true;
+  next.isLoading = false;
+  if (clearsVerification) next.requiresEmailVerification = false;
+  setState(std::move(next));
+  LastConfirmedUser::save(*user);
+  Task<void> registration = PushRegistrationService::registerIfAvailable(client);  // not awaited
+  (void)registration;
+  refreshSessionProviders();
+}
+
+Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password, int sessionDurationDays) {
+  startOperation(true);
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body{{"email", email}, {"password", password}, {"session_duration_days", sessionDurationDays}};
+    ApiResponse response = co_await client->post("/auth/login/email", std::move(body));
+    if (!mounted()) co_return false;
+    co_await completeSignIn(std::move(response), sessionDurationDays, true);
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!mounted()) co_return false;
+  if (auto pending = verificationEmail(failure)) {
+    AuthState next = state();
+    next.isLoading = false;
+    next.error.reset();
+    next.requiresEmailVerification = true;
+    next.pendingVerificationEmail = *pending;
+    setState(std::move(next));
+    co_return false;
+  }
+  fail(failure);
+  co_return false;
+}
+
+Task<bool> AuthNotifier::loginWithPhone(std::string phoneNumber, std::string password, int sessionDurationDays) {
+  startOperation();
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body{{"phone_number", phoneNumber}, {"password", password}, {"session_duration_days", sessionDurationDays}};
+    ApiResponse response = co_await client->post("/auth/login/phone", std::move(body));
+    if (!mounted()) co_return false;
+    co_await completeSignIn(std::move(response), sessionDurationDays, false);
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return false;
+}
+
+Task<bool> AuthNotifier::requestOTP(OtpTarget target) {
+  if (!target.email && !target.phoneNumber) co_return false;
+  startOperation();
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    co_await client->post("/auth/otp/request", otpBody(target));
+    if (!mounted()) co_return false;
+    AuthState next = state();
+    next.isLoading = false;
+    setState(std::move(next));
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return false;
+}
+
+Task<bool> AuthNotifier::verifyOTP(std::string otpCode, OtpTarget target) {
+  if (!target.email && !target.phoneNumber) co_return false;
+  startOperation();
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body = otpBody(target);
+    body["otp_code"] = otpCode;
+    body["session_duration_days"] = 30;
+    ApiResponse response = co_await client->post("/auth/otp/verify", std::move(body));
+    if (!mounted()) co_return false;
+    co_await completeSignIn(std::move(response), 30, false);
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return false;
+}
+
+Task<bool> AuthNotifier::completeSetup(std::string email, std::string fullName, std::string password) {
+  startOperation();
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body{{"full_name", fullName}, {"email", toLowerCase(trim(email))}, {"password", password}};
+    ApiResponse response = co_await client->post("/auth/setup", std::move(body));
+    if (!mounted()) co_return false;
+    co_await completeSignIn(std::move(response), 30, false);
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return false;
+}
+
+Task<std::optional<std::string>> AuthNotifier::requestPasswordReset(std::optional<std::string> email,
+                                                                    std::optional<std::string> phoneNumber) {
+  startOperation();
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body = json::object();
+    if (email) body["email"] = *email;
+    if (phoneNumber) body["phone_number"] = *phoneNumber;
+    co_await client->post("/auth/password/reset/request", std::move(body));
+    if (!mounted()) co_return std::nullopt;
+    AuthState next = state();
+    next.isLoading = false;
+    setState(std::move(next));
+    co_return std::string();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return std::nullopt;
+}
+
+Task<bool> AuthNotifier::confirmPasswordReset(std::string code, std::optional<std::string> email,
+                                              std::string newPassword, std::optional<std::string> phoneNumber) {
+  startOperation();
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body{{"code", code}, {"new_password", newPassword}};
+    if (email) body["email"] = *email;
+    if (phoneNumber) body["phone_number"] = *phoneNumber;
+    co_await client->post("/auth/password/reset/confirm", std::move(body));
+    if (!mounted()) co_return false;
+    AuthState next = state();
+    next.isLoading = false;
+    setState(std::move(next));
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return false;
+}
+
+Task<bool> AuthNotifier::resendVerification(std::string email) {
+  startOperation();
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body{{"email", email}};
+    co_await client->post("/auth/resend-verification", std::move(body));
+    if (!mounted()) co_return false;
+    AuthState next = state();
+    next.isLoading = false;
+    setState(std::move(next));
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return false;
+}
+
+Task<bool> AuthNotifier::verifyEmail(std::string email, std::string code, int sessionDurationDays) {
+  startOperation(true);
+  std::exception_ptr failure;
+  try {
+    auto client = api();
+    json body{{"email", email}, {"code", code}, {"session_duration_days", sessionDurationDays}};
+    ApiResponse response = co_await client->post("/auth/verify-email", std::move(body));
+    if (!mounted()) co_return false;
+    co_await completeSignIn(std::move(response), sessionDurationDays, true);
+    co_return true;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (mounted()) fail(failure);
+  co_return false;
+}
+
+Task<void> AuthNotifier::logout() {
+  co_await TokenStorage::clearTokens();
+  if (!mounted()) co_return;
+  signOutLocally();
+}
+
+Task<void> AuthNotifier::refreshUser() {
+  auto client = api();
+  std::optional<UserModel> user;
+  try {
+    ApiResponse me = co_await client->get("/users/me");
+    user = UserModel::fromJson(me.data);
+  } catch (...) {
+  }
+  if (!user) {
+    try {
+      ApiResponse me = co_await client->get("/auth/me");
+      user = UserModel::fromJson(me.data);
+    } catch (...) {
+    }
+  }
+  if (!user || !mounted()) co_return;
+  AuthState next = state();
+  next.user = *user;
+  setState(std::move(next));
+  if (state().isAuthenticated) LastConfirmedUser::save(*user);
 }
 
 }  // namespace hub

@@ -1,19 +1,25 @@
 #pragma once
-// The authentication state that the router, the root object and most screens
-// watch. So far this holds the state and its two transitions that the app
-// foundation needs; the sign-in operations join it later.
+// AuthNotifier owns the signed-in user and the state of every sign-in flow,
+// published by authProvider as an immutable AuthState. At start it checks
+// the stored session with the back end; its operations sign in (password,
+// one-time code, e-mail verification, first-run setup), reset passwords and
+// sign out. The sign-in operations never throw: they return a result and put
+// the user-facing text (friendlyAuthError) into AuthState::error.
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/async/task.h"
-
 #include "platform/state/notifier_provider.h"
 #include "shared/models/user_model.h"
 
 namespace hub {
+
+class ApiClient;
+struct ApiResponse;
 
 struct AuthState {
   std::optional<UserModel> user;
@@ -26,37 +32,68 @@ struct AuthState {
   bool operator==(const AuthState&) const = default;
 };
 
+// Where a one-time code goes: an e-mail address, a phone number, or both.
+// Each is sent only when it is given and not empty.
+struct OtpTarget {
+  std::optional<std::string> email;
+  std::optional<std::string> phoneNumber;
+};
+
 class AuthNotifier : public platform::Notifier<AuthState> {
  public:
+  // The initial signed-out state; the session check runs without being awaited.
   AuthState build() override;
 
-  // Publishes `user` as signed in (a confirmed session or a completed sign-in).
-  void setSignedIn(UserModel user);
-  // The stored session is gone (cleared by the HTTP client after a failed
-  // refresh, or an expired session): publish a fresh signed-out state,
-  // unless the state is signed out already (a sign-in in progress keeps its
-  // loading flag and error).
-  void sessionEnded();
-
-  // Clears the stored tokens, runs the sign-out hooks and publishes a fresh
-  // signed-out state. Sends nothing.
+  engine::Task<bool> loginWithEmail(std::string email, std::string password, int sessionDurationDays = 30);
+  engine::Task<bool> loginWithPhone(std::string phoneNumber, std::string password, int sessionDurationDays = 30);
+  // False at once, state untouched, when neither target is given.
+  engine::Task<bool> requestOTP(OtpTarget target);
+  // Always asks for a 30-day session.
+  engine::Task<bool> verifyOTP(std::string otpCode, OtpTarget target);
+  // Creates the first administrator of a fresh installation.
+  engine::Task<bool> completeSetup(std::string email, std::string fullName, std::string password);
+  // Empty text on success, nothing on failure.
+  engine::Task<std::optional<std::string>> requestPasswordReset(std::optional<std::string> email,
+                                                                std::optional<std::string> phoneNumber);
+  engine::Task<bool> confirmPasswordReset(std::string code, std::optional<std::string> email, std::string newPassword,
+                                          std::optional<std::string> phoneNumber);
+  engine::Task<bool> resendVerification(std::string email);
+  engine::Task<bool> verifyEmail(std::string email, std::string code, int sessionDurationDays);
+  // Clears every stored token and every per-user state holder, then publishes
+  // the signed-out state. Sends nothing (the back end has no revocation), so
+  // it works offline.
   engine::Task<void> logout();
-  // Reloads the signed-in user from GET "/users/me", else "/auth/me"; when
-  // both fail nothing changes. Never raises.
+  // GET "/users/me", else "/auth/me"; failures change nothing.
   engine::Task<void> refreshUser();
 
-  // State kept per user (employer context, identity verification) registers
-  // here to be cleared whenever the session ends, so the next user of this
-  // window never sees it. A hook of the same name replaces the earlier one.
+  // Publishes `user` as signed in (the session check and test set-ups).
+  void setSignedIn(UserModel user);
+  // The HTTP client dropped the stored session (expired, refresh refused):
+  // publish a fresh signed-out state unless the state is signed out already
+  // (a sign-in in progress keeps its loading flag and error).
+  void sessionEnded();
+
+  // Per-notifier hooks of state held by other notifiers: run with the
+  // process-wide SessionHooks (shared/session/session_hooks.h). A hook of
+  // the same name replaces the earlier one.
   void addSignOutHook(std::string name, std::function<void()> hook);
-  // Run after each session begins (setSignedIn), so such state is fetched
-  // again for the new user.
   void addSignInHook(std::string name, std::function<void()> hook);
 
+  // Whether the session check of build() has finished (tests wait for it).
+  bool sessionChecked() const { return sessionChecked_; }
+
  private:
+  engine::Task<void> checkAuth();
+  engine::Task<void> completeSignIn(ApiResponse response, int sessionDurationDays, bool clearsVerification);
+  void startOperation(bool clearsVerification = false);
+  void fail(std::exception_ptr error);
+  void signOutLocally();
+  void refreshSessionProviders();
+  std::shared_ptr<ApiClient> api();
   static void runHooks(const std::map<std::string, std::function<void()>>& hooks);
-  void runSignOutHooks() { runHooks(signOutHooks_); }
   std::map<std::string, std::function<void()>> signOutHooks_, signInHooks_;
+
+  bool sessionChecked_ = false;
 };
 
 inline const auto authProvider =

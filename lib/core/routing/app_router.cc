@@ -1,0 +1,94 @@
+#include "core/routing/app_router.h"
+
+#include "core/push/push_notification_wrapper.h"
+#include "core/routing/redirect_rule.h"
+#include "core/routing/route_families.h"
+#include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/admin/presentation/widgets/admin_shell.h"
+#include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
+#include "shared/providers/auth_provider.h"
+
+namespace hub::routing {
+namespace {
+
+using platform::RouteState;
+
+// The router's refresh source: notifies on every new authentication state and
+// every change of the onboarding flag.
+class RouterRefreshNotifier final : public platform::ChangeNotifier {
+ public:
+  explicit RouterRefreshNotifier(platform::ProviderContainer& container) {
+    auth_ = container.listen(authProvider, [this](const auto&, const auto&) { notifyListeners(); });
+    onboarding_ = container.listen(onboarding::onboardingCompleteProvider,
+                                   [this](const auto&, const auto&) { notifyListeners(); });
+  }
+  void dispose() {
+    auth_.cancel();
+    onboarding_.cancel();
+  }
+
+ private:
+  platform::ProviderSubscription auth_;
+  platform::ProviderSubscription onboarding_;
+};
+
+struct RouterHolder {
+  std::unique_ptr<RouterRefreshNotifier> refresh;
+  std::unique_ptr<platform::Router> router;
+  ~RouterHolder() {
+    router.reset();  // it listens to the notifier
+    if (refresh) refresh->dispose();
+  }
+};
+
+void append(RouteRows& to, RouteRows rows) {
+  for (auto& row : rows) to.push_back(std::move(row));
+}
+
+}  // namespace
+
+std::vector<platform::RouteNode> buildRouteTable() {
+  RouteRows admin = adminShellRoutes();
+  RouteRows main;
+  append(main, accountRoutes());
+  append(main, farmRoutes());
+  append(main, analyticsRoutes());
+  append(main, marketplaceRoutes());
+  append(main, businessRoutes());
+  append(main, communityRoutes());
+  main.push_back(platform::shellRoute(
+      [](engine::BuildContext&, const RouteState& s, engine::Node child) {
+        return engine::make<admin::AdminShell>(s.path, std::move(child));
+      },
+      std::move(admin)));
+  append(main, adminLandingRoutes());
+
+  std::vector<platform::RouteNode> table;
+  table.push_back(platform::route("/invoices/:shareToken", [](engine::BuildContext&, const RouteState& s) {
+    return engine::make<accounting::PublicInvoicePage>(*s.pathParameter("shareToken"));
+  }));
+  table.push_back(platform::shellRoute(
+      [](engine::BuildContext&, const RouteState&, engine::Node child) {
+        return engine::make<PushNotificationWrapper>(std::move(child));
+      },
+      std::move(main)));
+  return table;
+}
+
+std::shared_ptr<platform::Router> createRouter(platform::Ref ref) {
+  platform::ProviderContainer* container = &ref.container();
+  auto holder = std::make_shared<RouterHolder>();
+  holder->refresh = std::make_unique<RouterRefreshNotifier>(*container);
+  RouterRefreshNotifier* refresh = holder->refresh.get();
+  ref.onDispose([refresh] { refresh->dispose(); });
+  platform::RouterConfig config;
+  config.routes = buildRouteTable();
+  config.redirect = [container](RouteState state) { return appRedirect(*container, std::move(state)); };
+  config.redirectLimit = 5;
+  config.initialLocation = kInitialLocation;
+  config.refreshListenable = refresh;
+  holder->router = std::make_unique<platform::Router>(std::move(config));
+  return std::shared_ptr<platform::Router>(holder, holder->router.get());
+}
+
+}  // namespace hub::routing

@@ -1,0 +1,74 @@
+#include "features/accounting/presentation/pages/public_invoice_page.h"
+
+#include "core/config/app_config.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/url_launch_utils.h"
+#include "engine/ui/ui.h"
+
+namespace hub::accounting {
+namespace {
+
+using namespace engine;
+
+class PublicInvoicePageState final : public State<PublicInvoicePage> {
+ public:
+  void initState() override { startHandOver(); }
+
+  Node build(BuildContext& context) override {
+    const auto& t = theme::themeOf(context);
+    std::vector<Node> column{Icon("picture_as_pdf", {.size = 72, .color = t.colorScheme.primary}),
+                             SizedBox(std::nullopt, 16),
+                             Text("View invoice", {.style = t.textTheme.titleLarge, .align = TextAlign::Center}),
+                             SizedBox(std::nullopt, 16)};
+    if (opening_) {
+      column.push_back(CircularProgress());
+    } else {
+      TextStyle message = t.textTheme.bodyMedium;
+      if (!opened_) message.color = t.colorScheme.error;
+      column.push_back(Text(opened_ ? "Invoice opened in your browser." : "Could not open the invoice PDF.",
+                            {.style = message, .align = TextAlign::Center}));
+      column.push_back(SizedBox(std::nullopt, 16));
+      column.push_back(FilledButton(
+          {.onPressed = [this] { openPdf(); }, .label = opened_ ? "Open again" : "Try again", .icon = "open_in_new"}));
+    }
+    return Scaffold({.body = Center(Padding(EdgeInsets::all(24),
+                                            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
+                                                   std::move(column))))});
+  }
+
+ private:
+  void openPdf() {
+    setState([&] {
+      opening_ = true;
+      opened_ = false;
+    });
+    startHandOver();
+  }
+
+  void startHandOver() {
+    Task<void> run = handOver(publicInvoicePdfUrl(widget().shareToken));  // runs on its own
+    (void)run;
+  }
+
+  Task<void> handOver(std::string url) {
+    const bool ok = co_await launchExternalUrl(std::move(url));
+    if (!mounted()) co_return;
+    setState([&] {
+      opening_ = false;
+      opened_ = ok;
+    });
+  }
+
+  bool opening_ = true;
+  bool opened_ = false;
+};
+
+}  // namespace
+
+std::string publicInvoicePdfUrl(const std::string& shareToken) {
+  return AppConfig::apiBaseUrl() + "/public/invoices/" + shareToken + "/pdf";
+}
+
+std::unique_ptr<StateBase> PublicInvoicePage::createState() const { return std::make_unique<PublicInvoicePageState>(); }
+
+}  // namespace hub::accounting

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <glib.h>
+
+#include "app/app_start_up.h"
+#include "core/routing/app_router.h"
+#include "core/theme/theme_mode_notifier.h"
+#include "engine/async/main_loop.h"
+#include "features/onboarding/data/onboarding_registry.h"
+#include "platform/prefs/preferences.h"
+#include "platform/state/provider_container.h"
+#include "tests/gtk/gtk_fixture.h"
+
+namespace {
+
+platform::prefs::Preferences& freshProfile(const char* themeMode) {
+  static bool once = [] {
+    const char* tmp = g_getenv("QH_TEST_TMP");
+    g_setenv("QH_CONFIG_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/app-gtk-config").c_str(), TRUE);
+    return true;
+  }();
+  (void)once;
+  auto& prefs = platform::prefs::Preferences::shared();
+  prefs.clear();
+  prefs.setString(hub::theme::kThemeModeKey, themeMode);
+  return prefs;
+}
+
+void settleUntil(gtk_tests::Window& w, const std::function<bool()>& done) {
+  for (int i = 0; i < 200 && !done(); ++i) {
+    engine::drainMainLoop();
+    g_usleep(10'000);
+  }
+  w.settle();
+}
+
+// Every button, entry and toggle says what it is: its label, or for an
+// icon-only button its tooltip.
+std::vector<std::string> unnamedControls(GtkWidget* root) {
+  std::vector<std::string> missing;
+  for (GtkWidget* w : gtk_tests::findWidgets(root, [](GtkWidget* w) {
+         return gtk_widget_get_mapped(w) && (GTK_IS_BUTTON(w) || GTK_IS_ENTRY(w));
+       })) {
+    AtkObject* a = gtk_widget_get_accessible(w);
+    const char* name = a ? atk_object_get_name(a) : nullptr;
+    if (!name || !*name) missing.push_back(G_OBJECT_TYPE_NAME(w));
+  }
+  return missing;
+}
+
+void clickButton(GtkWidget* window, const std::string& label) {
+  GtkWidget* text = gtk_tests::findLabel(window, label);
+  ASSERT_TRUE(text) << label;
+  GtkWidget* button = gtk_widget_get_ancestor(text, GTK_TYPE_BUTTON);
+  ASSERT_TRUE(button) << label;
+  gtk_button_clicked(GTK_BUTTON(button));
+}
+
+void firstRun(const char* mode) {
+  freshProfile(mode);
+  gtk_tests::Window w(1280, 720);
+  engine::runUntilComplete(hub::runStartUp([&](engine::Node app) { w.mount(std::move(app)); }));
+  auto& router = *hub::appContainer()->read(hub::routing::routerProvider);
+  settleUntil(w, [&] { return router.location() == "/onboarding"; });
+  ASSERT_EQ(router.location(), "/onboarding");
+  ASSERT_TRUE(gtk_tests::findLabel(w.window(), "Welcome to Quorvel Hub"));
+  EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string("onboarding_") + mode + ".png")));
+  EXPECT_GT(w.distinctColours(), 3);
+  EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{});
+
+  clickButton(w.window(), "Skip");
+  settleUntil(w, [&] { return router.location() == "/login?fromOnboarding=1"; });
+  EXPECT_EQ(router.location(), "/login?fromOnboarding=1");
+  EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string("sign_in_") + mode + ".png")));
+  EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{});
+  EXPECT_EQ(platform::prefs::Preferences::shared().getBool(hub::onboarding::kOnboardingCompleteKey), true);
+}
+
+TEST(FirstRunGtk, LightOnboardingThenSignIn) { firstRun("light"); }
+TEST(FirstRunGtk, DarkOnboardingThenSignIn) { firstRun("dark"); }
+
+}  // namespace

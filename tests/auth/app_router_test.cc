@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "app/app_start_up.h"
+#include "core/push/push_notification_wrapper.h"
+#include "core/routing/app_router.h"
+#include "core/storage/token_storage.h"
+#include "engine/async/main_loop.h"
+#include "engine/embed/messenger.h"
+#include "engine/testing/tester.h"
+#include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/admin/presentation/widgets/admin_shell.h"
+#include "features/onboarding/data/onboarding_registry.h"
+#include "features/onboarding/presentation/pages/onboarding_page.h"
+#include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
+#include "shared/providers/auth_provider.h"
+#include "shared/session/last_confirmed_user.h"
+#include "tests/app_core/test_prefs.h"
+#include "tests/support/fake_backend.h"
+
+namespace hub {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+using nlohmann::json;
+using testsupport::FakeBackend;
+
+// Secrets in memory behind the real secure-storage channel.
+class SecureStorageChannel {
+ public:
+  std::map<std::string, std::string> values;
+  Messenger::ScopedHandler handler{"quorvel_hub/secure_storage", [this](MethodCall call) -> Task<json> {
+                                     const std::string key = call.args["key"];
+                                     if (call.method == "read") {
+                                       auto it = values.find(key);
+                                       co_return it == values.end() ? json() : json(it->second);
+                                     }
+                                     if (call.method == "write") values[key] = call.args["value"];
+                                     if (call.method == "delete") values.erase(key);
+                                     co_return nullptr;
+                                   }};
+};
+
+class AppRouterTest : public ::testing::Test {
+ protected:
+  FakeBackend server;
+  SecureStorageChannel secrets;
+  Tester tester;
+
+  void SetUp() override {
+    test_support::useServer(server.baseUrl());
+    auto& prefs = test_support::scratchPreferences();
+    prefs.remove(onboarding::kOnboardingCompleteKey);
+    LastConfirmedUser::clear();
+    server.onJson("POST", "/api/v1/engagement/analytics/track", {{"ok", true}});
+  }
+
+  // A stored session whose "/auth/me" answers with `role`.
+  void storedSessionAs(const std::string& role) {
+    secrets.values = {{"access_token", "a1"}, {"refresh_token", "r1"}};
+    server.onJson("GET", "/api/v1/auth/me", {{"id", 3}, {"full_name", "Ama"}, {"role", role}});
+  }
+  void onboarded() { test_support::scratchPreferences().setBool(onboarding::kOnboardingCompleteKey, true); }
+
+  void start() {
+    runUntilComplete(runStartUp([this](Node app) { tester.mount(std::move(app)); }));
+    settle();
+  }
+  void settle() {
+    tester.pumpUntil([&] { return !router().isNavigating() && authChecked(); });
+    tester.pump();
+  }
+  bool authChecked() { return appContainer()->notifier(authProvider).sessionChecked(); }
+  platform::Router& router() { return *appContainer()->read(routing::routerProvider); }
+  void go(const std::string& location) {
+    router().go(location);
+    settle();
+  }
+  std::vector<std::string> stack() { return platform::describeStack(router().stack()); }
+};
+
+TEST_F(AppRouterTest, FreshInstallShowsOnboardingAndSkipLeadsToSignIn) {
+  start();
+  EXPECT_EQ(router().location(), "/onboarding");
+  tester.expectText("Welcome to Quorvel Hub");
+  tester.expectText("Skip");
+
+  tester.tap(byText("Skip"));
+  settle();
+  EXPECT_EQ(router().location(), "/login?fromOnboarding=1");
+  EXPECT_EQ(test_support::scratchPreferences().getBool(onboarding::kOnboardingCompleteKey), true);
+  EXPECT_FALSE(tester.visibleTexts().empty()) << "never a blank window";
+}
+
+TEST_F(AppRouterTest, AFinishedOnboardingStartsOnSignIn) {
+  onboarded();
+  start();
+  EXPECT_EQ(router().location(), "/login");
+  go("/onboarding");
+  EXPECT_EQ(router().location(), "/login?fromOnboarding=1");
+}
+
+TEST_F(AppRouterTest, OnboardingSlidesEndWithGetStarted) {
+  start();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(tester.exists(byText("Get Started")));
+    tester.tap(byText("Next"));
+    tester.pump(400ms);
+  }
+  tester.expectText("Knowledge & Community");
+  tester.tap(byText("Get Started"));
+  settle();
+  EXPECT_EQ(router().location(), "/login?fromOnboarding=1");
+}
+
+TEST(OnboardingSizes, TheSlideCircleAndIconAreCapped) {
+  EXPECT_DOUBLE_EQ(onboarding::onboardingCircleDiameter(400), 160);
+  EXPECT_DOUBLE_EQ(onboarding::onboardingCircleDiameter(3000), 200);
+  EXPECT_DOUBLE_EQ(onboarding::onboardingIconSize(400), 72);
+  EXPECT_DOUBLE_EQ(onboarding::onboardingIconSize(3000), 80);
+}
+
+TEST_F(AppRouterTest, PublicInvoiceIsNeverRedirectedAndHasNoMainShellFrame) {
+  start();
+  go("/invoices/x");
+  EXPECT_EQ(router().location(), "/invoices/x");
+  EXPECT_TRUE(tester.exists(byType<accounting::PublicInvoicePage>()));
+  EXPECT_FALSE(tester.exists(byType<PushNotificationWrapper>()));
+  EXPECT_EQ(accounting::publicInvoicePdfUrl("x"), server.baseUrl() + "/api/v1/public/invoices/x/pdf");
+}
+
+TEST_F(AppRouterTest, AStoredSessionOpensHomeInsideTheMainShell) {
+  onboarded();
+  storedSessionAs("farmer");
+  start();
+  EXPECT_EQ(router().location(), "/home");
+  EXPECT_TRUE(tester.exists(byType<PushNotificationWrapper>()));
+  tester.expectText("Page not found");  // the home page joins later; never a blank window
+}
+
+TEST_F(AppRouterTest, AFarmerIsKeptOutOfTheConsole) {
+  onboarded();
+  storedSessionAs("farmer");
+  start();
+  go("/admin/users");
+  EXPECT_EQ(router().location(), "/home");
+  go("/admin/home");
+  EXPECT_EQ(router().location(), "/home");
+}
+
+TEST_F(AppRouterTest, AnAdministratorReachesTheDashboardInsideTheAdminShell) {
+  onboarded();
+  storedSessionAs("admin");
+  start();
+  go("/admin");
+  EXPECT_EQ(router().location(), "/admin/dashboard");
+  EXPECT_TRUE(tester.exists(byType<admin::AdminShell>()));
+  EXPECT_TRUE(tester.exists(byTooltip("Back to app")));
+  go("/admin/home");
+  EXPECT_EQ(router().location(), "/admin/home");
+  EXPECT_FALSE(tester.exists(byType<admin::AdminShell>()));
+}
+
+TEST_F(AppRouterTest, SigningOutAnywhereLeadsToSignIn) {
+  onboarded();
+  storedSessionAs("farmer");
+  start();
+  go("/farms/12");
+  runUntilComplete(appContainer()->notifier(authProvider).logout());
+  settle();
+  EXPECT_EQ(router().location(), "/login");
+}
+
+TEST_F(AppRouterTest, SigningOutBeforeOnboardingWasFinishedLeadsToOnboarding) {
+  storedSessionAs("farmer");
+  start();
+  EXPECT_EQ(router().location(), "/home");
+  runUntilComplete(appContainer()->notifier(authProvider).logout());
+  settle();
+  EXPECT_EQ(router().location(), "/onboarding");
+}
+
+TEST_F(AppRouterTest, SigningInOnTheSignInPageLeadsHome) {
+  onboarded();
+  start();
+  ASSERT_EQ(router().location(), "/login");
+  server.onJson("POST", "/api/v1/auth/login/email", {{"access_token", "a9"}, {"refresh_token", "r9"}});
+  server.onJson("GET", "/api/v1/auth/me", {{"id", 3}, {"full_name", "Ama"}, {"role", "farmer"}});
+  EXPECT_TRUE(runUntilComplete(appContainer()->notifier(authProvider).loginWithEmail("ama@farm.mw", "pw")));
+  settle();
+  EXPECT_EQ(router().location(), "/home");
+}
+
+TEST(AdminShellRail, SectionsByRoleAndTheMarkedEntry) {
+  using admin::AdminShell;
+  const auto admin = AdminShell::navItemsForRole("admin");
+  const auto super = AdminShell::navItemsForRole("super_admin");
+  EXPECT_EQ(admin.size(), 16u);
+  EXPECT_EQ(super.size(), 17u);
+  EXPECT_EQ(AdminShell::navItemsForRole(std::nullopt).size(), 16u);
+  auto label = [&](const std::string& location) { return super[size_t(AdminShell::selectedIndex(super, location))].label; };
+  EXPECT_EQ(label("/admin/users/17"), "Users");
+  EXPECT_EQ(label("/admin/orders/4"), "Market");
+  EXPECT_EQ(label("/admin/dashboard"), "Dashboard");
+  EXPECT_EQ(label("/admin/vet/contributions"), "Vet AI data");
+  EXPECT_EQ(label("/admin/unknown"), "Dashboard");
+}
+
+}  // namespace
+}  // namespace hub
