@@ -84,7 +84,8 @@ class RootTest : public ::testing::Test {
 TEST_F(RootTest, StartsWithoutPushMessagingAndWithoutATraceOfIt) {
   EXPECT_EQ(AppConfig::runtimeBaseUrl(), server.baseUrl());
   EXPECT_TRUE(tester.exists(byType<QuorvelHubApp>()));
-  EXPECT_TRUE(tester.visibleTexts().empty()) << tester.dump();
+  // A fresh profile: the onboarding slides, and nothing about push messaging.
+  for (const auto& text : tester.visibleTexts()) EXPECT_EQ(text.find("push"), std::string::npos) << text;
   EXPECT_TRUE(server.requests().empty());
 }
 

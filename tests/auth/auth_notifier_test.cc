@@ -115,12 +115,12 @@ TEST_F(AuthTest, OfflineStartKeepsTheLastConfirmedUserUntilTheServerAnswers) {
   EXPECT_EQ(state().user->fullName, "Ama B.");
 }
 
-TEST_F(AuthTest, OfflineStartWithoutARememberedUserStillCountsAsSignedIn) {
+TEST_F(AuthTest, OfflineStartWithoutARememberedUserKeepsTheStoredSession) {
   storeSession();
   server.failNext(10, 0);
   start();
-  EXPECT_TRUE(state().isAuthenticated);
-  EXPECT_FALSE(state().user);
+  EXPECT_FALSE(state().isAuthenticated);
+  EXPECT_EQ(secrets->values.at("access_token"), "stored");
 }
 
 TEST_F(AuthTest, ServerFailureAtStartChangesNothing) {

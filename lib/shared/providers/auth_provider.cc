@@ -80,38 +80,44 @@ bool isStatus(const std::exception_ptr& error, int status) {
   return false;
 }
 
-// Whether the server answered at all (a status), as opposed to no network.
-bool answered(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiRequestError& e) {
-    return e.response().has_value();
-  } catch (...) {
-  }
-  return true;
-}
-
 }  // namespace
 
+// The check starts inside build() and may get as far as a first state
+// before build() returns (a stored token and a remembered user are read at
+// once): what it publishes meanwhile becomes build()'s state.
 AuthState AuthNotifier::build() {
   sessionChecked_ = false;
+  inBuild_ = true;
+  initial_ = AuthState{};
   Task<void> check = checkAuth();  // runs on its own; nobody waits for it
   (void)check;
-  return AuthState{};
+  inBuild_ = false;
+  return std::exchange(initial_, AuthState{});
+}
+
+const AuthState& AuthNotifier::current() const { return inBuild_ ? initial_ : state(); }
+
+void AuthNotifier::publish(AuthState next) {
+  if (inBuild_) {
+    initial_ = std::move(next);
+  } else {
+    setState(std::move(next));
+  }
 }
 
 std::shared_ptr<ApiClient> AuthNotifier::api() { return ref().container().read(apiClientProvider); }
 
 void AuthNotifier::setSignedIn(UserModel user) {
-  AuthState next = state();
+  AuthState next = current();
   next.user = std::move(user);
   next.isAuthenticated = true;
   next.isLoading = false;
-  setState(std::move(next));
+  publish(std::move(next));
+  if (!inBuild_) runHooks(signInHooks_);
 }
 
 void AuthNotifier::sessionEnded() {
-  if (!state().isAuthenticated) return;
+  if (!current().isAuthenticated) return;
   signOutLocally();
 }
 
@@ -138,7 +144,7 @@ void AuthNotifier::signOutLocally() {
   LastConfirmedUser::clear();
   SessionHooks::runSignedOut(ref().container());
   runHooks(signOutHooks_);
-  setState(AuthState{});
+  publish(AuthState{});
 }
 
 void AuthNotifier::refreshSessionProviders() {
@@ -147,59 +153,61 @@ void AuthNotifier::refreshSessionProviders() {
 }
 
 void AuthNotifier::startOperation(bool clearsVerification) {
-  AuthState next = state();
+  AuthState next = current();
   next.isLoading = true;
   next.error.reset();
   if (clearsVerification) next.requiresEmailVerification = false;
-  setState(std::move(next));
+  publish(std::move(next));
 }
 
 void AuthNotifier::fail(std::exception_ptr error) {
-  AuthState next = state();
+  AuthState next = current();
   next.isLoading = false;
   next.error = friendlyAuthError(error);
-  setState(std::move(next));
+  publish(std::move(next));
 }
 
 Task<void> AuthNotifier::checkAuth() {
+  const auto alive = alive_;  // the container may go while a request is out
   struct Done {
     AuthNotifier* self;
+    std::shared_ptr<bool> alive;
     ~Done() {
-      if (self->mounted()) self->sessionChecked_ = true;
+      if (*alive) self->sessionChecked_ = true;
     }
   };
+  Done done{this, alive};
   const auto firstToken = co_await TokenStorage::getAccessToken();
-  if (!mounted()) co_return;
-  Done done{this};
+  if (!*alive || !mounted()) co_return;
   if (!present(firstToken)) co_return;
   if (co_await TokenStorage::isSessionExpired()) {
     co_await TokenStorage::clearTokens();
-    if (!mounted()) co_return;
+    if (!*alive || !mounted()) co_return;
     signOutLocally();
     co_return;
   }
-  if (!mounted()) co_return;
+  if (!*alive || !mounted()) co_return;
 
   // Until the server answers, the stored session is this user's: an offline
   // start must not leave the app signed out while the router shows home.
-  if (auto cached = LastConfirmedUser::load(); cached && !state().isAuthenticated) setSignedIn(std::move(*cached));
+  if (auto cached = LastConfirmedUser::load(); cached && !current().isAuthenticated) setSignedIn(std::move(*cached));
 
   std::exception_ptr failure;
   try {
     auto client = api();
     if (co_await TokenStorage::accessTokenNeedsRefresh()) {
       const bool refreshed = co_await client->refreshTokens();
-      if (!mounted()) co_return;
+      if (!*alive || !mounted()) co_return;
       if (!refreshed && !present(co_await TokenStorage::getRefreshToken())) {
-        if (!mounted()) co_return;
+        if (!*alive || !mounted()) co_return;
         signOutLocally();
         co_return;
       }
     }
     ApiResponse me = co_await client->get("/auth/me");
-    if (!mounted()) co_return;
+    if (!*alive || !mounted()) co_return;
     setSignedIn(UserModel::fromJson(me.data));
-    LastConfirmedUser::save(*state().user);
+    LastConfirmedUser::save(*current().user);
     refreshSessionProviders();
     co_return;
   } catch (const ApiRequestError&) {
@@ -207,29 +215,24 @@ Task<void> AuthNotifier::checkAuth() {
   } catch (...) {
     // A malformed user changes nothing: the stored session stays.
   }
-  if (!mounted()) co_return;
+  if (!*alive || !mounted()) co_return;
   if (failure) {
     const auto token = co_await TokenStorage::getAccessToken();
-    if (!mounted()) co_return;
+    if (!*alive || !mounted()) co_return;
     if (present(token) && token != firstToken) co_return;  // a sign-in happened meanwhile
     if (isStatus(failure, 401)) {
       co_await TokenStorage::clearTokens();
-      if (!mounted()) co_return;
+      if (!*alive || !mounted()) co_return;
       signOutLocally();
       co_return;
     }
   }
-  // Without network the stored session stays and the app works signed in
-  // with it, so memory agrees with the router, which already treats the
-  // stored token as signed in.
-  if (failure && !answered(failure) && !state().isAuthenticated) {
-    AuthState next = state();
-    next.isAuthenticated = true;
-    setState(std::move(next));
-  }
+  // Any other failure (no network, a server error) changes nothing: the
+  // stored session stays, with the remembered user when there is one.
 }
 
 Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDurationDays, bool clearsVerification) {
+  const auto alive = alive_;  // the container may go while a request is out
   const json& body = response.data;
   if (!body.is_object()) throw std::runtime_error("sign-in answer is not a map");
   const std::string accessToken = requiredToken(body, "access_token");
@@ -254,14 +257,14 @@ Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDuratio
     co_await TokenStorage::clearTokens();
     std::rethrow_exception(failure);
   }
-  if (!mounted()) co_return;
-  if (state().user && state().user->id != user->id) SessionHooks::runSignedOut(ref().container());
-  AuthState next = state();
+  if (!*alive || !mounted()) co_return;
+  if (current().user && current().user->id != user->id) SessionHooks::runSignedOut(ref().container());
+  AuthState next = current();
   next.user = *user;
   next.isAuthenticated = true;
   next.isLoading = false;
   if (clearsVerification) next.requiresEmailVerification = false;
-  setState(std::move(next));
+  publish(std::move(next));
   LastConfirmedUser::save(*user);
   Task<void> registration = PushRegistrationService::registerIfAvailable(client);  // not awaited
   (void)registration;
@@ -269,26 +272,27 @@ Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDuratio
 }
 
 Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password, int sessionDurationDays) {
+  const auto alive = alive_;  // the container may go while a request is out
   startOperation(true);
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"email", email}, {"password", password}, {"session_duration_days", sessionDurationDays}};
     ApiResponse response = co_await client->post("/auth/login/email", std::move(body));
-    if (!mounted()) co_return false;
+    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), sessionDurationDays, true);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!mounted()) co_return false;
+  if (!*alive || !mounted()) co_return false;
   if (auto pending = verificationEmail(failure)) {
-    AuthState next = state();
+    AuthState next = current();
     next.isLoading = false;
     next.error.reset();
     next.requiresEmailVerification = true;
     next.pendingVerificationEmail = *pending;
-    setState(std::move(next));
+    publish(std::move(next));
     co_return false;
   }
   fail(failure);
@@ -296,42 +300,45 @@ Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password,
 }
 
 Task<bool> AuthNotifier::loginWithPhone(std::string phoneNumber, std::string password, int sessionDurationDays) {
+  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"phone_number", phoneNumber}, {"password", password}, {"session_duration_days", sessionDurationDays}};
     ApiResponse response = co_await client->post("/auth/login/phone", std::move(body));
-    if (!mounted()) co_return false;
+    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), sessionDurationDays, false);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::requestOTP(OtpTarget target) {
+  const auto alive = alive_;  // the container may go while a request is out
   if (!target.email && !target.phoneNumber) co_return false;
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     co_await client->post("/auth/otp/request", otpBody(target));
-    if (!mounted()) co_return false;
-    AuthState next = state();
+    if (!*alive || !mounted()) co_return false;
+    AuthState next = current();
     next.isLoading = false;
-    setState(std::move(next));
+    publish(std::move(next));
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::verifyOTP(std::string otpCode, OtpTarget target) {
+  const auto alive = alive_;  // the container may go while a request is out
   if (!target.email && !target.phoneNumber) co_return false;
   startOperation();
   std::exception_ptr failure;
@@ -341,35 +348,37 @@ Task<bool> AuthNotifier::verifyOTP(std::string otpCode, OtpTarget target) {
     body["otp_code"] = otpCode;
     body["session_duration_days"] = 30;
     ApiResponse response = co_await client->post("/auth/otp/verify", std::move(body));
-    if (!mounted()) co_return false;
+    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), 30, false);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::completeSetup(std::string email, std::string fullName, std::string password) {
+  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"full_name", fullName}, {"email", toLowerCase(trim(email))}, {"password", password}};
     ApiResponse response = co_await client->post("/auth/setup", std::move(body));
-    if (!mounted()) co_return false;
+    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), 30, false);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return false;
 }
 
 Task<std::optional<std::string>> AuthNotifier::requestPasswordReset(std::optional<std::string> email,
                                                                     std::optional<std::string> phoneNumber) {
+  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
@@ -378,20 +387,21 @@ Task<std::optional<std::string>> AuthNotifier::requestPasswordReset(std::optiona
     if (email) body["email"] = *email;
     if (phoneNumber) body["phone_number"] = *phoneNumber;
     co_await client->post("/auth/password/reset/request", std::move(body));
-    if (!mounted()) co_return std::nullopt;
-    AuthState next = state();
+    if (!*alive || !mounted()) co_return std::nullopt;
+    AuthState next = current();
     next.isLoading = false;
-    setState(std::move(next));
+    publish(std::move(next));
     co_return std::string();
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return std::nullopt;
 }
 
 Task<bool> AuthNotifier::confirmPasswordReset(std::string code, std::optional<std::string> email,
                                               std::string newPassword, std::optional<std::string> phoneNumber) {
+  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
@@ -400,61 +410,65 @@ Task<bool> AuthNotifier::confirmPasswordReset(std::string code, std::optional<st
     if (email) body["email"] = *email;
     if (phoneNumber) body["phone_number"] = *phoneNumber;
     co_await client->post("/auth/password/reset/confirm", std::move(body));
-    if (!mounted()) co_return false;
-    AuthState next = state();
+    if (!*alive || !mounted()) co_return false;
+    AuthState next = current();
     next.isLoading = false;
-    setState(std::move(next));
+    publish(std::move(next));
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::resendVerification(std::string email) {
+  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"email", email}};
     co_await client->post("/auth/resend-verification", std::move(body));
-    if (!mounted()) co_return false;
-    AuthState next = state();
+    if (!*alive || !mounted()) co_return false;
+    AuthState next = current();
     next.isLoading = false;
-    setState(std::move(next));
+    publish(std::move(next));
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::verifyEmail(std::string email, std::string code, int sessionDurationDays) {
+  const auto alive = alive_;  // the container may go while a request is out
   startOperation(true);
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"email", email}, {"code", code}, {"session_duration_days", sessionDurationDays}};
     ApiResponse response = co_await client->post("/auth/verify-email", std::move(body));
-    if (!mounted()) co_return false;
+    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), sessionDurationDays, true);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (mounted()) fail(failure);
+  if (*alive && mounted()) fail(failure);
   co_return false;
 }
 
 Task<void> AuthNotifier::logout() {
+  const auto alive = alive_;  // the container may go while a request is out
   co_await TokenStorage::clearTokens();
-  if (!mounted()) co_return;
+  if (!*alive || !mounted()) co_return;
   signOutLocally();
 }
 
 Task<void> AuthNotifier::refreshUser() {
+  const auto alive = alive_;  // the container may go while a request is out
   auto client = api();
   std::optional<UserModel> user;
   try {
@@ -469,11 +483,11 @@ Task<void> AuthNotifier::refreshUser() {
     } catch (...) {
     }
   }
-  if (!user || !mounted()) co_return;
-  AuthState next = state();
+  if (!user || !*alive || !mounted()) co_return;
+  AuthState next = current();
   next.user = *user;
-  setState(std::move(next));
-  if (state().isAuthenticated) LastConfirmedUser::save(*user);
+  publish(std::move(next));
+  if (current().isAuthenticated) LastConfirmedUser::save(*user);
 }
 
 }  // namespace hub

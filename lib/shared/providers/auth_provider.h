@@ -41,6 +41,8 @@ struct OtpTarget {
 
 class AuthNotifier : public platform::Notifier<AuthState> {
  public:
+  ~AuthNotifier() override { *alive_ = false; }
+
   // The initial signed-out state; the session check runs without being awaited.
   AuthState build() override;
 
@@ -93,7 +95,13 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   static void runHooks(const std::map<std::string, std::function<void()>>& hooks);
   std::map<std::string, std::function<void()>> signOutHooks_, signInHooks_;
 
+  const AuthState& current() const;
+  void publish(AuthState next);
+
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool sessionChecked_ = false;
+  bool inBuild_ = false;
+  AuthState initial_;
 };
 
 inline const auto authProvider =
