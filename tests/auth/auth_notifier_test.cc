@@ -3,6 +3,7 @@
 #include "core/network/api_request_error.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/main_loop.h"
+#include "platform/intl/date_time.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/session/last_confirmed_user.h"
 #include "shared/session/session_hooks.h"
@@ -45,12 +46,15 @@ class AuthTest : public ::testing::Test {
     server.onJson("GET", "/api/v1/auth/me", kFarmer);
   }
 
-  void storeSession(engine::Millis sessionLeft = 30 * 24h) {
-    const auto now = engine::Clock::current().now();
-    secrets->values = {{"access_token", "stored"},
-                       {"refresh_token", "stored-r"},
-                       {"access_expires_at", formatUtcIso8601(now + 1h)},
-                       {"session_expires_at", formatUtcIso8601(now + sessionLeft)}};
+  static std::string utcFromNow(std::chrono::seconds s) {
+    return platform::DateTime::fromMicrosecondsSinceEpoch(g_get_real_time() + s.count() * 1'000'000, true)
+        .toIso8601();
+  }
+  void storeSession(std::chrono::seconds sessionLeft = 30 * 24h) {
+    secrets->values = std::map<std::string, std::string>{{"access_token", "stored"},
+                                                         {"refresh_token", "stored-r"},
+                                                         {"access_expires_at", utcFromNow(1h)},
+                                                         {"session_expires_at", utcFromNow(sessionLeft)}};
   }
 
   // Makes the notifier (which starts the session check) and waits for the check.
@@ -65,7 +69,7 @@ class AuthTest : public ::testing::Test {
 };
 
 TEST_F(AuthTest, StartWithExpiredSessionClearsItWithoutARequest) {
-  storeSession(-1min);
+  storeSession(-60s);
   start();
   EXPECT_FALSE(state().isAuthenticated);
   EXPECT_TRUE(secrets->values.empty());
