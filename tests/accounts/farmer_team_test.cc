@@ -128,7 +128,8 @@ TEST_F(FarmTeamPage, OthersThanFarmersSeeOnlyTheNotice) {
                 "/farmer-team");
     other.tester.expectText("Farmers only");
     other.tester.expectText("Only farmer accounts can manage employees.");
-    EXPECT_TRUE(other.server.requests().empty()) << role;
+    // Only the start-up session check of the stored session goes out.
+    for (const auto& r : other.server.requests()) EXPECT_EQ(r.path, "/api/v1/auth/me") << role;
   }
 }
 

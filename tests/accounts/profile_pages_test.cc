@@ -514,7 +514,8 @@ TEST(Settings, CancellingDialogsSendsNothingAndDeletionIsRequested) {
   app.settle();
   app.tester.tap(byText("Cancel"));
   app.settle();
-  EXPECT_TRUE(app.server.requests().empty());
+  // Only the start-up session check of the stored session goes out.
+  for (const auto& r : app.server.requests()) EXPECT_EQ(r.path, "/api/v1/auth/me");
   EXPECT_TRUE(app.container->read(authProvider).isAuthenticated);
   app.tester.tap(byText("Request account deletion"));
   app.settle();
