@@ -8,9 +8,8 @@
 
 QH_APP_ENTRY {
   hub::setLaunchArguments(argc, argv);  // read only by developer builds
-  // Detached: the start-up awaits its steps on the main loop and mounts the
-  // root object into the view when they are done; a failure reaches the
-  // engine's uncaught-error log.
-  engine::Task<void> startUp = hub::runStartUp([](engine::Node root) { engine::runApp(std::move(root)); });
-  (void)startUp;
+  // The start-up awaits its steps on the main loop and mounts the root
+  // object into the view when they are done; a failure reaches the engine's
+  // uncaught-error log.
+  engine::detach(hub::runStartUp([](engine::Node root) { engine::runApp(std::move(root)); }));
 }

@@ -1,8 +1,13 @@
 #pragma once
 // Task<T>: an eager coroutine. It starts running when called (like a future),
-// can be awaited once, and carries exceptions to its awaiter. A task whose
-// Task object is dropped without being awaited is detached; if it fails, the
-// error goes to the uncaught-error handler (engine/async/uncaught.h).
+// can be awaited once, and carries exceptions to its awaiter. A task nobody
+// awaits is started with detach(task); if it fails, the error goes to the
+// uncaught-error handler (engine/async/uncaught.h).
+//
+// A task coroutine bound to a LifeOwner (engine/async/life.h: member
+// coroutines of states, notifiers and GTK handles) is never resumed after
+// its owner's life ended: its frame is destroyed and its awaiter gets
+// Cancelled. So code after a co_await in a member coroutine may use `this`.
 
 #include <coroutine>
 #include <exception>
@@ -13,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/async/life.h"
 #include "engine/async/uncaught.h"
 
 namespace engine {
@@ -25,24 +31,44 @@ namespace detail {
 template <typename T>
 using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
-template <typename T>
-struct TaskState {
-  std::optional<Stored<T>> value;
+// Reports a detached task's failure; a cancellation is no failure.
+inline void reportUnlessCancelled(const std::exception_ptr& error) {
+  if (!isCancellation(error)) reportUncaughtError(error);
+}
+
+// The coroutine waiting for a task, and how to resume it: a bound awaiter
+// whose owner is gone is destroyed instead, and the one after it is resumed.
+struct Continuation {
+  std::coroutine_handle<> handle;
+  std::coroutine_handle<> (*resumeOrCancel)(std::coroutine_handle<>) = nullptr;
+
+  std::coroutine_handle<> next() const {
+    if (!handle) return nullptr;
+    return resumeOrCancel ? resumeOrCancel(handle) : handle;
+  }
+};
+
+struct TaskStateBase {
   std::exception_ptr error;
-  std::coroutine_handle<> continuation;
+  Continuation continuation;
   bool done = false;
   bool retrieved = false;
   bool handleAlive = true;
 
-  // Marks the state complete and hands back whoever waits for it.
+  // Marks the state complete and hands back whom to resume (may be null).
   std::coroutine_handle<> finish() {
     done = true;
-    if (!continuation && !handleAlive && error && !retrieved) {
+    if (!continuation.handle && !handleAlive && error && !retrieved) {
       retrieved = true;
-      reportUncaughtError(error);
+      reportUnlessCancelled(error);
     }
-    return std::exchange(continuation, nullptr);
+    return std::exchange(continuation, {}).next();
   }
+};
+
+template <typename T>
+struct TaskState : TaskStateBase {
+  std::optional<Stored<T>> value;
 
   Stored<T> take() {
     retrieved = true;
@@ -51,9 +77,39 @@ struct TaskState {
   }
 };
 
+// Destroys a suspended bound coroutine whose owner is gone and completes its
+// task with Cancelled; otherwise hands the coroutine back to be resumed.
+template <typename P>
+std::coroutine_handle<> resumeOrCancel(std::coroutine_handle<> h) {
+  auto typed = std::coroutine_handle<P>::from_address(h.address());
+  auto& promise = typed.promise();
+  if (!promise.life.bound() || promise.life.alive()) return h;
+  auto state = promise.state;  // outlives the frame
+  typed.destroy();
+  state->value.reset();
+  state->error = std::make_exception_ptr(Cancelled());
+  return state->finish();
+}
+
+template <typename A>
+constexpr bool isLifeOwnerRef = std::is_base_of_v<LifeOwner, std::remove_cv_t<A>>;
+template <typename A>
+constexpr bool isLifeOwnerPtr =
+    std::is_pointer_v<A> && std::is_base_of_v<LifeOwner, std::remove_cv_t<std::remove_pointer_t<A>>>;
+
 template <typename T>
 struct PromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+  LifeToken life;  // the owner this coroutine is bound to, if any
+
+  PromiseBase() = default;
+  // C++ hands a coroutine's arguments (the object first, for a member
+  // coroutine) to its promise: the first LifeOwner among them binds it.
+  template <typename... Args>
+    requires(sizeof...(Args) > 0)
+  explicit PromiseBase(Args&... args) {
+    (bindTo(args), ...);
+  }
 
   std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -71,6 +127,17 @@ struct PromiseBase {
   FinalAwaiter final_suspend() noexcept { return {}; }
 
   void unhandled_exception() noexcept { state->error = std::current_exception(); }
+
+ private:
+  template <typename A>
+  void bindTo(A& arg) {
+    if (life.bound()) return;
+    if constexpr (isLifeOwnerRef<A>) {
+      life = static_cast<const LifeOwner&>(arg).lifeToken();
+    } else if constexpr (isLifeOwnerPtr<A>) {
+      if (arg) life = static_cast<const LifeOwner*>(arg)->lifeToken();
+    }
+  }
 };
 
 }  // namespace detail
@@ -81,6 +148,7 @@ class [[nodiscard]] Task {
   using State = detail::TaskState<T>;
 
   struct promise_type : detail::PromiseBase<T> {
+    using detail::PromiseBase<T>::PromiseBase;
     Task get_return_object() { return Task(this->state); }
     template <typename U>
       requires std::is_convertible_v<U&&, T>
@@ -116,7 +184,16 @@ class [[nodiscard]] Task {
   struct Awaiter {
     std::shared_ptr<State> state;
     bool await_ready() const noexcept { return state->done; }
-    void await_suspend(std::coroutine_handle<> h) noexcept { state->continuation = h; }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) noexcept {
+      state->continuation.handle = h;
+      if constexpr (requires(P& p) {
+                      p.life;
+                      p.state;
+                    }) {
+        state->continuation.resumeOrCancel = &detail::resumeOrCancel<P>;
+      }
+    }
     T await_resume() { return state->take(); }
   };
 
@@ -125,7 +202,7 @@ class [[nodiscard]] Task {
     state_->handleAlive = false;
     if (state_->done && state_->error && !state_->retrieved) {
       state_->retrieved = true;
-      reportUncaughtError(state_->error);
+      detail::reportUnlessCancelled(state_->error);
     }
     state_.reset();
   }
@@ -135,6 +212,7 @@ class [[nodiscard]] Task {
 
 template <>
 struct Task<void>::promise_type : detail::PromiseBase<void> {
+  using detail::PromiseBase<void>::PromiseBase;
   Task get_return_object() { return Task(this->state); }
   void return_void() { this->state->value.emplace(); }
 };
@@ -147,6 +225,14 @@ inline void Task<void>::Awaiter::await_resume() {
 template <>
 inline void Task<void>::result() {
   state_->take();
+}
+
+// Lets a started task run on with nobody awaiting it: the one way to start a
+// task whose result nobody needs. Its failure (not its cancellation) goes to
+// the uncaught-error handler.
+template <typename T>
+void detach(Task<T> task) {
+  (void)task;
 }
 
 // A task that has already finished with a value.

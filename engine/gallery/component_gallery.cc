@@ -225,16 +225,16 @@ class GalleryState final : public State<ComponentGallery> {
   Node overlays(BuildContext& context) {
     return section("Overlays", {
         Wrap({.spacing = 8, .runSpacing = 8},
-             {FilledButton({.onPressed = [this, &context] { pending_ = openDialog(context); }, .label = "Open dialog"}),
-              FilledButton({.onPressed = [this, &context] { pending_ = openSheet(context); }, .label = "Open sheet"}),
+             {FilledButton({.onPressed = [this, &context] { detach(openDialog(context)); }, .label = "Open dialog"}),
+              FilledButton({.onPressed = [this, &context] { detach(openSheet(context)); }, .label = "Open sheet"}),
               FilledButton({.onPressed = [&context] {
                               showFloatingMessage(context, {.text = "Saved",
                                                             .action = FloatingMessageAction{"Undo", [] {}}});
                             },
                             .label = "Show message"}),
-              FilledButton({.onPressed = [this, &context] { pending_ = pickDate(context); }, .label = "Pick a date"}),
-              FilledButton({.onPressed = [this, &context] { pending_ = pickTime(context); }, .label = "Pick a time"}),
-              FilledButton({.onPressed = [this, &context] { pending_ = pickRange(context); }, .label = "Pick a range"})}),
+              FilledButton({.onPressed = [this, &context] { detach(pickDate(context)); }, .label = "Pick a date"}),
+              FilledButton({.onPressed = [this, &context] { detach(pickTime(context)); }, .label = "Pick a time"}),
+              FilledButton({.onPressed = [this, &context] { detach(pickRange(context)); }, .label = "Pick a range"})}),
         Text("Last result: " + result_),
     });
   }
@@ -272,7 +272,6 @@ class GalleryState final : public State<ComponentGallery> {
                           FilledButton({.onPressed = [&d] { Navigator::of(d).pop(std::string("confirmed")); }, .label = "Confirm"})});
     });
     auto r = co_await shown;
-    if (!mounted()) co_return;
     setState([&] { result_ = r ? *r : "dismissed"; });
   }
 
@@ -283,28 +282,24 @@ class GalleryState final : public State<ComponentGallery> {
       }});
     });
     auto r = co_await shown;
-    if (!mounted()) co_return;
     setState([&] { result_ = r ? "sheet " + std::to_string(*r) : "dismissed"; });
   }
 
   Task<void> pickDate(BuildContext& c) {
     auto shown = showDatePicker(c, {.initial = {2025, 6, 1}, .first = {2020, 1, 1}, .last = {2030, 12, 31}});
     auto r = co_await shown;
-    if (!mounted()) co_return;
     setState([&] { result_ = r ? "date " + std::to_string(r->year) + "-" + std::to_string(r->month) + "-" + std::to_string(r->day) : "dismissed"; });
   }
 
   Task<void> pickTime(BuildContext& c) {
     auto shown = showTimePicker(c, {.initial = {9, 30}});
     auto r = co_await shown;
-    if (!mounted()) co_return;
     setState([&] { result_ = r ? "time " + std::to_string(r->hour) + ":" + std::to_string(r->minute) : "dismissed"; });
   }
 
   Task<void> pickRange(BuildContext& c) {
     auto shown = showDateRangePicker(c, {.first = {2020, 1, 1}, .last = {2030, 12, 31}});
     auto r = co_await shown;
-    if (!mounted()) co_return;
     setState([&] { result_ = r ? "range" : "dismissed"; });
   }
 
@@ -313,7 +308,6 @@ class GalleryState final : public State<ComponentGallery> {
   PageController pages_;
   std::unique_ptr<AnimationController> spinner_;
   std::shared_ptr<const std::vector<std::uint8_t>> imageBytes_;
-  Task<void> pending_;
   bool searching_ = false;
   bool showPassword_ = false;
   bool choice_ = true, filter_ = false, checked_ = false, switched_ = true, dismissed_ = false;

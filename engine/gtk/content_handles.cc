@@ -203,7 +203,7 @@ GdkPixbuf* pixbufFromBytes(const std::vector<std::uint8_t>& bytes, std::string* 
 
 class ImageHandle final : public Handle {
  public:
-  ImageHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c), alive_(std::make_shared<bool>(true)) {
+  ImageHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     LayoutSpec s;
     s.kind = LayoutKind::Stack;
     s.stackExpand = true;
@@ -220,7 +220,7 @@ class ImageHandle final : public Handle {
     show();
   }
   ~ImageHandle() override {
-    *alive_ = false;
+    endLife();
     if (pixbuf_) g_object_unref(pixbuf_);
   }
 
@@ -324,20 +324,20 @@ class ImageHandle final : public Handle {
       finish(nullptr, "");
       return;
     }
-    // Detached: the handle may go away first, which `alive` tells.
-    Task<void> pending = [](ImageLoader* loader, std::string url, std::shared_ptr<bool> alive,
-                            ImageHandle* self) -> Task<void> {
-      ImageBytes bytes;
-      try {
-        bytes = co_await loader->load(url);
-      } catch (...) {
-      }
-      if (!*alive || !(self->source_.location == url)) co_return;
-      std::string error;
-      GdkPixbuf* pb = bytes ? pixbufFromBytes(*bytes, &error) : nullptr;
-      self->finish(pb, error);
-    }(loader, std::move(url), alive_, this);
-    (void)pending;
+    detach(fetch(loader, std::move(url)));
+  }
+
+  // Bound to the handle: it does not resume when the handle went away first.
+  Task<void> fetch(ImageLoader* loader, std::string url) {
+    ImageBytes bytes;
+    try {
+      bytes = co_await loader->load(url);
+    } catch (...) {
+    }
+    if (!(source_.location == url)) co_return;
+    std::string error;
+    GdkPixbuf* pb = bytes ? pixbufFromBytes(*bytes, &error) : nullptr;
+    finish(pb, error);
   }
 
   void paint(GtkWidget* w, cairo_t* cr) {
@@ -364,7 +364,6 @@ class ImageHandle final : public Handle {
     cairo_paint(cr);
   }
 
-  std::shared_ptr<bool> alive_;
   GtkWidget* area_;
   GtkWidget* placeholder_ = nullptr;
   GtkWidget* error_ = nullptr;

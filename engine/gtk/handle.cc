@@ -7,6 +7,7 @@
 namespace engine::gtk {
 
 Handle::~Handle() {
+  endLife();
   for (auto& [obj, id] : connections_) {
     if (g_signal_handler_is_connected(obj, id)) g_signal_handler_disconnect(obj, id);
     g_object_unref(obj);

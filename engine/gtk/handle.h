@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/life.h"
 #include "engine/gtk/gtk_renderer.h"
 #include "engine/gtk/layout_widget.h"
 #include "engine/ui/element.h"
@@ -30,7 +31,9 @@ struct RendererContext {
   PrimitiveElement* dragging = nullptr;
 };
 
-class Handle : public NativeHandle {
+// Its life ends with it: a member coroutine of a handle is never resumed
+// after the handle is gone (engine/async/life.h).
+class Handle : public NativeHandle, public LifeOwner {
  public:
   Handle(PrimitiveElement& element, RendererContext& context) : el(&element), ctx(&context) {}
   ~Handle() override;

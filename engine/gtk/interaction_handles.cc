@@ -328,15 +328,13 @@ class DismissibleHandle final : public Handle {
     slide_.run(widget(), offset_, offset_ > 0 ? size : -size, [this, d] {
       phase_ = Phase::Asking;
       leaving_ = false;
-      std::weak_ptr<bool> alive = alive_;
-      el->swiped(d, [this, alive](bool dismissed) {
-        if (alive.expired()) return;
+      el->swiped(d, whileAlive([this](bool dismissed) {
         if (dismissed) {
           phase_ = Phase::Gone;  // the parent stops building it, or update() shows it again
         } else {
           slideBack();
         }
-      });
+      }));
     });
   }
 
@@ -371,7 +369,6 @@ class DismissibleHandle final : public Handle {
   double offset_ = 0;
   double base_ = 0;  // the offset when the press came
   Slide slide_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // expires with the handle
 };
 
 class DragTargetHandle;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/async/life.h"
 #include "engine/ui/build_context.h"
 #include "engine/ui/node.h"
 
@@ -19,7 +20,10 @@ class StatelessComponent : public Component {
 class StatefulComponent;
 
 // Base of State<C>; holds the link to the element. Subclass State<C>.
-class StateBase {
+// Its life ends when its element leaves the tree: a member coroutine of a
+// state is never resumed after that (engine/async/life.h), so code after a
+// co_await in it may use the state without checking mounted().
+class StateBase : public LifeOwner {
  public:
   virtual ~StateBase() = default;
 
@@ -30,7 +34,8 @@ class StateBase {
   // Controllers, timers and listeners owned by the state are released here.
   virtual void dispose() {}
 
-  // False once the element has left the tree: check after every co_await.
+  // False once the element has left the tree (for plain callbacks that may
+  // come late; member coroutines need no check, see above).
   bool mounted() const { return element_ != nullptr && !disposed_; }
   BuildContext& context() const;
 

@@ -98,6 +98,8 @@ class StatefulElement final : public ComponentElement {
     setChild(built);
   }
   void unmount() override {
+    // First, so nothing that leaving the tree completes resumes the state's coroutines.
+    state_->endLife();
     ComponentElement::unmount();
     state_->dispose();
     state_->disposed_ = true;

@@ -38,8 +38,7 @@ Task<void> refreshIfNeeded(std::shared_ptr<ApiClient> api) {
   }
   if (!needed) co_return;
   try {
-    bool refreshed = co_await api->refreshTokens();
-    (void)refreshed;  // a failed refresh is handled inside the client
+    co_await api->refreshTokens();  // a failed refresh is handled inside the client
   } catch (...) {
   }
 }
@@ -52,9 +51,6 @@ Task<void> syncAfterSignIn(std::shared_ptr<offline::SyncService> service) {
   } catch (...) {
   }
 }
-
-template <typename T>
-void detach(Task<T> task) {}
 
 }  // namespace
 
@@ -80,16 +76,16 @@ void QuorvelHubAppState::dispose() {
 void QuorvelHubAppState::onSignedIn() {
   if (!mounted()) return;
   auto& container = ref().container();
-  detach(syncAfterSignIn(container.read(offline::syncServiceProvider)));
-  detach(recordAppOpen(container.read(engagement::engagementServiceProvider)));
+  engine::detach(syncAfterSignIn(container.read(offline::syncServiceProvider)));
+  engine::detach(recordAppOpen(container.read(engagement::engagementServiceProvider)));
 }
 
 void QuorvelHubAppState::didChangeAppLifecycleState(AppLifecycleState state) {
   if (state != AppLifecycleState::resumed || !mounted()) return;
   auto& container = ref().container();
   if (!container.read(authProvider).isAuthenticated) return;
-  detach(refreshIfNeeded(container.read(apiClientProvider)));
-  detach(recordAppOpen(container.read(engagement::engagementServiceProvider)));
+  engine::detach(refreshIfNeeded(container.read(apiClientProvider)));
+  engine::detach(recordAppOpen(container.read(engagement::engagementServiceProvider)));
 }
 
 engine::Node QuorvelHubAppState::build(engine::BuildContext&, platform::WidgetRef& ref) {

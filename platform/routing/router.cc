@@ -173,7 +173,7 @@ void enqueue(const std::shared_ptr<Router::Impl>& impl, Pending p) {
   impl->queue.push_back(std::move(p));
   if (impl->pumping) return;
   impl->pumping = true;
-  (void)pump(impl);  // detached: it reports nothing and checks liveness itself
+  engine::detach(pump(impl));  // it reports nothing and checks liveness itself
 }
 }  // namespace
 

@@ -56,8 +56,8 @@ class FutureProvider : public MadeProvider<FutureProvider<T>, std::function<engi
       this->setValue(last ? last->asReloading() : AsyncValue<T>::loading(), notify);
       try {
         auto task = create_(ref);
-        // Detached on purpose: it catches everything and checks liveness.
-        (void)detail::settleWhenCurrent<T>(this->weak_from_this(), this->generation(), std::move(task));
+        // It catches everything and checks liveness.
+        engine::detach(detail::settleWhenCurrent<T>(this->weak_from_this(), this->generation(), std::move(task)));
       } catch (...) {
         this->setValue(AsyncValue<T>::error(std::current_exception()), notify);
       }
@@ -104,7 +104,7 @@ class AsyncNotifierProvider : public MadeProvider<AsyncNotifierProvider<N>, std:
       this->setValue(last ? last->asReloading() : State::loading(), notify);
       try {
         auto task = this->notifierFor(ref).build();
-        (void)detail::settleWhenCurrent<Data>(this->weak_from_this(), this->generation(), std::move(task));
+        engine::detach(detail::settleWhenCurrent<Data>(this->weak_from_this(), this->generation(), std::move(task)));
       } catch (...) {
         this->setValue(State::error(std::current_exception()), notify);
       }

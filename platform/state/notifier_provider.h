@@ -12,6 +12,7 @@
 //   container.read(counterProvider);               // 0
 //   container.read(counterProvider).notifier() … // see Ref::notifier / ProviderContainer::notifier
 
+#include "engine/async/life.h"
 #include "platform/state/provider_container.h"
 
 namespace platform {
@@ -22,9 +23,11 @@ template <typename N, typename State>
 class NotifierElement;
 
 // What every notifier has: the state its provider holds, a way to publish a
-// replacement, and the Ref of its current build.
+// replacement, and the Ref of its current build. Its life ends when its
+// provider is disposed: a member coroutine of a notifier is never resumed
+// after that (engine/async/life.h), so it needs no mounted() check.
 template <typename S>
-class NotifierCore {
+class NotifierCore : public engine::LifeOwner {
  public:
   using StateType = S;
   virtual ~NotifierCore() = default;
@@ -39,6 +42,7 @@ class NotifierCore {
   }
   // Valid during and after build, until the provider rebuilds or goes away.
   const Ref& ref() const { return ref_; }
+  // False once the provider was disposed (for plain callbacks that may come late).
   bool mounted() const { return element_ && !element_->disposed(); }
 
  private:
@@ -70,6 +74,9 @@ class NotifierElement : public ValueElement<State> {
     }
     notifier_->ref_ = ref;
     return *notifier_;
+  }
+  void endLives() override {
+    if (notifier_) notifier_->endLife();
   }
   void releaseValue() override {
     if (notifier_) notifier_->element_ = nullptr;

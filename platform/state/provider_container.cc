@@ -109,6 +109,7 @@ void ElementBase::maybeAutoDispose() {
 void ElementBase::dispose() {
   if (disposed_) return;
   disposed_ = true;
+  endLives();
   runDisposers();
   releaseValue();
   if (link_) link_->element = nullptr;

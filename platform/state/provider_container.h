@@ -90,6 +90,9 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   virtual void performBuild(Ref ref, bool notify) = 0;
   // The value changed: dependents rebuild, listeners are called (by subclasses).
   void notifyDependents();
+  // Disposal began: the lives of what the provider owns end here, before
+  // any disposer runs (engine/async/life.h).
+  virtual void endLives() {}
   // What the provider owns is released (notifier objects etc.).
   virtual void releaseValue() {}
 

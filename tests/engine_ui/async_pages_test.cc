@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/promise.h"
 #include "engine/async/worker.h"
 #include "engine/testing/tester.h"
 #include "engine/ui/ui.h"
@@ -25,7 +26,6 @@ class LoaderState final : public State<Loader> {
     auto job = [] { return 6 * 7; };
     auto pending = w->run(job);
     int v = co_await pending;
-    if (!mounted()) co_return;
     setState([&] { text = "answer " + std::to_string(v); });
   }
   Task<void> load;
@@ -40,6 +40,65 @@ TEST(AsyncPages, PumpUntilWaitsForWorkDeliveredThroughTheMainLoop) {
   t.expectText("Loading…");
   t.pumpUntil([&] { return t.exists(byText("answer 42")); });
   EXPECT_THROW(t.pumpUntil([] { return false; }, Millis(50)), TesterError);
+}
+
+// A page that loads on creation and shows the answer; the host takes it out
+// of the tree on "Leave".
+class WaitingPage final : public StatefulComponent {
+ public:
+  explicit WaitingPage(Promise<std::string> g) : gate(std::move(g)) {}
+  Promise<std::string> gate;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class WaitingPageState final : public State<WaitingPage> {
+ public:
+  void initState() override { detach(load()); }
+  Node build(BuildContext&) override { return Text(text); }
+  Task<void> load() {
+    auto gate = widget().gate;
+    auto answer = gate.task();
+    auto v = co_await answer;
+    setState([&] { text = v; });  // uses the state: only sound while it lives
+  }
+  std::string text = "Loading…";
+};
+std::unique_ptr<StateBase> WaitingPage::createState() const { return std::make_unique<WaitingPageState>(); }
+
+class Host final : public StatefulComponent {
+ public:
+  explicit Host(Promise<std::string> g) : gate(std::move(g)) {}
+  Promise<std::string> gate;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class HostState final : public State<Host> {
+ public:
+  Node build(BuildContext&) override {
+    return Column({FilledButton({.onPressed = [this] { setState([&] { shown = false; }); }, .label = "Leave"}),
+                   shown ? make<WaitingPage>(widget().gate) : Text("Left")});
+  }
+  bool shown = true;
+};
+std::unique_ptr<StateBase> Host::createState() const { return std::make_unique<HostState>(); }
+
+TEST(AsyncPages, APageThatLeftTheTreeWhileItsLoadWaitedIsNotResumed) {
+  Promise<std::string> gate;
+  Tester t;
+  t.mount(make<Host>(gate));
+  t.expectText("Loading…");
+  t.tap(byText("Leave"));
+  t.pump();
+  t.expectText("Left");  // the page's state is freed
+  gate.resolve("answer");
+  t.pump();
+  t.expectNoText("answer");
+
+  Promise<std::string> second;  // a page that stays gets its answer
+  t.mount(make<Host>(second));
+  second.resolve("answer");
+  t.pump();
+  t.expectText("answer");
 }
 
 TEST(AsyncPages, ScrollControllerJumpsAndAnimatesOnTheFakeClock) {

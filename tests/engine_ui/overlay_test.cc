@@ -32,7 +32,6 @@ class AskerState final : public State<Asker> {
                           FilledButton({.onPressed = [&d] { Navigator::of(d).pop(true); }, .label = "Delete"})});
     });
     auto result = co_await asked;
-    if (!mounted()) co_return;
     setState([&] { answer = !result ? "dismissed" : (*result ? "yes" : "no"); });
   }
   Task<void> sheet(BuildContext& c) {
@@ -40,7 +39,6 @@ class AskerState final : public State<Asker> {
       return ListTile({.title = Text("Pick me"), .onTap = [&d] { Navigator::of(d).pop(std::string("picked")); }});
     });
     auto result = co_await shown;
-    if (!mounted()) co_return;
     setState([&] { answer = result ? *result : "no sheet value"; });
   }
   Task<void> task, sheetTask;

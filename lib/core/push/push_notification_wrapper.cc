@@ -121,17 +121,15 @@ std::unique_ptr<StateBase> PushNotificationCard::createState() const {
 class PushNotificationWrapperState final : public State<PushNotificationWrapper> {
  public:
   void initState() override {
-    alive_ = std::make_shared<bool>(true);
     pushSubscription_ = pushMessageController().stream().listen([this](const PushMessage& m) { onPushMessage(m); });
     if (PushMessaging::ready()) {
       openedSubscription_ =
           pushOpenedMessageController().stream().listen([this](const PushMessage& m) { navigateFromMessage(m); });
-      [](Task<void>) {}(handleNotificationTap(this, alive_));
+      detach(handleNotificationTap());
     }
   }
 
   void dispose() override {
-    *alive_ = false;
     removeTimer_.cancel();
     current_.reset();
     pushSubscription_.cancel();
@@ -177,7 +175,7 @@ class PushNotificationWrapperState final : public State<PushNotificationWrapper>
     const Banner b = *current_;
     removeBanner();
     if (b.actionUrl && isExternalUrl(*b.actionUrl)) {
-      [](Task<bool>) {}(launchExternalUrl(*b.actionUrl));
+      detach(launchExternalUrl(*b.actionUrl));
     } else if (b.route && !b.route->empty() && mounted()) {
       go(*b.route);
     }
@@ -185,7 +183,7 @@ class PushNotificationWrapperState final : public State<PushNotificationWrapper>
 
   void navigateFromMessage(const PushMessage& message) {
     if (auto action = extractActionUrl(message.data); action && isExternalUrl(*action)) {
-      [](Task<bool>) {}(launchExternalUrl(*action));
+      detach(launchExternalUrl(*action));
       return;
     }
     auto route = resolveRouteFromMessage(message.data);
@@ -204,10 +202,10 @@ class PushNotificationWrapperState final : public State<PushNotificationWrapper>
     }
   }
 
-  static Task<void> handleNotificationTap(PushNotificationWrapperState* self, std::shared_ptr<bool> alive) {
+  Task<void> handleNotificationTap() {
     try {
       auto message = co_await PushMessaging::initialMessage();
-      if (*alive && message) self->navigateFromMessage(*message);
+      if (message) navigateFromMessage(*message);
     } catch (...) {
     }
   }
@@ -218,7 +216,6 @@ class PushNotificationWrapperState final : public State<PushNotificationWrapper>
   Timer navigateTimer_;
   platform::Subscription pushSubscription_;
   platform::Subscription openedSubscription_;
-  std::shared_ptr<bool> alive_;
 };
 
 }  // namespace

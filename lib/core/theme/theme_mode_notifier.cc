@@ -28,7 +28,7 @@ ThemeModeNotifier::ThemeModeNotifier(PreferencesSource prefs)
 ThemeMode ThemeModeNotifier::build() {
   if (!loadStarted_) {
     loadStarted_ = true;
-    (void)loadThemeMode();  // runs on; nothing waits for it
+    engine::detach(loadThemeMode());
   }
   return ThemeMode::dark;
 }
@@ -37,7 +37,6 @@ engine::Task<void> ThemeModeNotifier::loadThemeMode() {
   // The state cannot change while build() is still returning the first one:
   // the stored mode is applied from the next turn of the loop.
   co_await engine::Clock::current().delay(engine::Millis(0));
-  if (!mounted()) co_return;
   std::optional<std::string> stored;
   try {
     stored = prefs_().getString(kThemeModeKey);
@@ -60,7 +59,7 @@ engine::Task<void> ThemeModeNotifier::setThemeMode(ThemeMode mode) {
 }
 
 void ThemeModeNotifier::toggleTheme() {
-  (void)setThemeMode(state() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark);
+  engine::detach(setThemeMode(state() == ThemeMode::dark ? ThemeMode::light : ThemeMode::dark));
 }
 
 }  // namespace hub::theme

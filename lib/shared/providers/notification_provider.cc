@@ -59,8 +59,8 @@ NotificationState parseUnreadSummary(const nlohmann::json& body) {
   return next;
 }
 
-NotificationNotifier::NotificationNotifier() : alive_(std::make_shared<bool>(true)) {}
-NotificationNotifier::~NotificationNotifier() { *alive_ = false; }
+NotificationNotifier::NotificationNotifier() = default;
+NotificationNotifier::~NotificationNotifier() = default;
 
 NotificationState NotificationNotifier::build() {
   if (ref().watch(authProvider).isAuthenticated) {
@@ -68,17 +68,16 @@ NotificationState NotificationNotifier::build() {
   } else {
     stopPolling();
   }
-  ref().onDispose([this, alive = alive_] {
-    if (*alive) stopPolling();
-  });
+  // On disposal the timers go with the notifier; on a rebuild they stop here.
+  ref().onDispose(whileAlive([this] { stopPolling(); }));
   return NotificationState{};
 }
 
 void NotificationNotifier::startPolling() {
   stopPolling();
   auto& clock = engine::Clock::current();
-  periodic_ = clock.periodic(30s, [this] { [](engine::Task<void>) {}(refresh()); });
-  first_ = clock.timer(300ms, [this] { [](engine::Task<void>) {}(refresh()); });
+  periodic_ = clock.periodic(30s, [this] { engine::detach(refresh()); });
+  first_ = clock.timer(300ms, [this] { engine::detach(refresh()); });
 }
 
 void NotificationNotifier::stopPolling() {
@@ -87,14 +86,12 @@ void NotificationNotifier::stopPolling() {
 }
 
 engine::Task<void> NotificationNotifier::refresh() {
-  auto alive = alive_;
   std::shared_ptr<ApiClient> api;
   try {
     auto token = co_await TokenStorage::getAccessToken();
-    if (!*alive || !mounted() || !token || token->empty()) co_return;
+    if (!token || token->empty()) co_return;
     api = ref().read(apiClientProvider);
     auto response = co_await api->get("/notifications/unread-summary");
-    if (!*alive || !mounted()) co_return;
     setState(parseUnreadSummary(response.data));
   } catch (...) {
     // A failed poll keeps the counts shown before.

@@ -49,7 +49,6 @@ class NotificationNotifier : public platform::Notifier<NotificationState> {
 
   engine::Timer periodic_;
   engine::Timer first_;
-  std::shared_ptr<bool> alive_;
 };
 
 inline const auto notificationProvider = platform::NotifierProvider<NotificationNotifier>(
