@@ -20,11 +20,11 @@ Node pickerPage(Outcome& outcome) {
   return Builder([&outcome](BuildContext& context) {
     return FilledButton({.onPressed =
                              [&outcome, &context] {
-                               Task<void> run = [](BuildContext& c, Outcome* o) -> Task<void> {
+                               // The outcome records its end.
+                               detach([](BuildContext& c, Outcome* o) -> Task<void> {
                                  o->image = co_await ImagePickerUtil::showImageSourceDialog(c);
                                  o->done = true;
-                               }(context, &outcome);
-                               (void)run;  // runs on; the outcome records its end
+                               }(context, &outcome));
                              },
                          .label = "Add photo"});
   });

@@ -43,8 +43,7 @@ class HelpDetailPageState final : public State<HelpDetailPage> {
   std::string error_;
 
   void initState() override {
-    auto loading = load();
-    (void)loading;  // ends on its own; it checks that the page is still shown
+    detach(load());
   }
 
   Task<void> load() {
@@ -56,7 +55,6 @@ class HelpDetailPageState final : public State<HelpDetailPage> {
     } catch (...) {
       text.reset();
     }
-    if (!mounted()) co_return;
     setState([&] {
       loading_ = false;
       if (text)

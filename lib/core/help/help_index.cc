@@ -88,11 +88,11 @@ class HelpIndexPageState final : public platform::ConsumerState<HelpIndexPage> {
 std::unique_ptr<StateBase> HelpIndexPage::createState() const { return std::make_unique<HelpIndexPageState>(); }
 
 void openHelpDetail(BuildContext& context, const std::string& title, const std::string& assetPath) {
-  auto pushed = platform::pushBuiltPage(platform::Router::of(context),
-                                        [title, assetPath](BuildContext&, const platform::RouteState&) {
-                                          return make<HelpDetailPage>(title, assetPath);
-                                        });
-  (void)pushed;  // nothing comes back from a help page
+  // Nothing comes back from a help page.
+  engine::detach(platform::pushBuiltPage(platform::Router::of(context),
+                                         [title, assetPath](BuildContext&, const platform::RouteState&) {
+                                           return make<HelpDetailPage>(title, assetPath);
+                                         }));
 }
 
 }  // namespace hub::help

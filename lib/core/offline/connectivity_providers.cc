@@ -16,8 +16,7 @@ platform::Stream<ConnectivityStatus> watchConnectivityStatus(platform::Ref ref) 
   // Started on the next turn, once the provider listens: a checker that
   // answers at once would otherwise publish the first status to nobody.
   auto start = std::make_shared<engine::Timer>(engine::Clock::current().timer(engine::Millis(0), [service] {
-    auto started = service->initialize();
-    (void)started;
+    engine::detach(service->initialize());
   }));
   ref.onDispose([start] { start->cancel(); });
   return stream;

@@ -114,8 +114,7 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
   };
 
   engine::Promise<SyncOutcome> finished;
-  auto running = runPass(core, scope, pass, finished);
-  (void)running;  // settles `finished`; never fails itself
+  engine::detach(runPass(core, scope, pass, finished));  // settles `finished`; never fails itself
   auto limit = Clock::current().timer(core->options.passLimit, [weak, pass, finished]() mutable {
     pass->abandoned = true;
     if (auto c = weak.lock()) c->setState(SyncState::error);
@@ -150,8 +149,7 @@ void SyncService::initialize() {
     auto core = weak.lock();
     if (!core || core->disposed || !core->hasClient()) return;
     if (onlyWhenIdle && core->state != SyncState::idle) return;
-    auto started = syncInBackground(core, SyncScope::full);
-    (void)started;
+    engine::detach(syncInBackground(core, SyncScope::full));
   };
   core_->firstPass = Clock::current().timer(Millis(0), [fullPassIf] { fullPassIf(false); });
   core_->periodic = Clock::current().periodic(kPeriod, [fullPassIf] { fullPassIf(true); });
@@ -166,8 +164,8 @@ void SyncService::initialize() {
     core->networkReturn = Clock::current().timer(kNetworkReturnDelay, [fullPassIf] { fullPassIf(true); });
   });
   // After the listener is in place, so the first answer reaches it too.
-  auto started = core_->connectivity->initialize();
-  (void)started;  // a failing first check leaves the listener for later reports
+  // A failing first check leaves the listener for later reports.
+  engine::detach(core_->connectivity->initialize());
 }
 
 Task<SyncOutcome> SyncService::syncAll(SyncScope scope) { return syncAllOn(core_, scope); }
@@ -179,8 +177,7 @@ void SyncService::scheduleSync() {
     auto core = weak.lock();
     if (!core || core->disposed) return;
     SyncScope scope = std::exchange(core->pendingScope, SyncScope::pushOnly);
-    auto started = syncInBackground(core, scope);
-    (void)started;
+    engine::detach(syncInBackground(core, scope));
   });
 }
 

@@ -30,9 +30,9 @@ std::vector<RouteNode> table() {
                           engine::FilledButton({.onPressed =
                                                     [&c] {
                                                       auto picked = Router::of(c).push<int>("/farms/12");
-                                                      (void)[](engine::Task<std::optional<int>> t)->engine::Task<void> {
+                                                      engine::detach([](engine::Task<std::optional<int>> t) -> engine::Task<void> {
                                                         lastPick = co_await t;
-                                                      }(std::move(picked));
+                                                      }(std::move(picked)));
                                                     },
                                                 .label = "Open farm"}),
                       });

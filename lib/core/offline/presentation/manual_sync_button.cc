@@ -24,25 +24,19 @@ namespace {
 
 class ManualSyncButtonState final : public platform::ConsumerState<ManualSyncButton> {
  public:
-  void dispose() override { *alive_ = false; }
-
   Node build(BuildContext&, platform::WidgetRef& ref) override {
     const bool syncing = ref.watch(syncStateProvider).value().value_or(SyncState::idle) == SyncState::syncing;
     if (syncing)
       return IconButton({.child = Progress({.kind = ProgressKind::Circular, .size = 20, .strokeWidth = 2}),
                          .tooltip = "Sync now"});
     return IconButton({.onPressed =
-                           [this] {
-                             auto started = press(this, alive_, this->ref().read(syncServiceProvider));
-                             (void)started;
-                           },
+                           [this] { detach(press(this->ref().read(syncServiceProvider))); },
                        .icon = "sync",
                        .tooltip = "Sync now"});
   }
 
  private:
-  static Task<void> press(ManualSyncButtonState* self, std::shared_ptr<bool> alive,
-                          std::shared_ptr<SyncService> service) {
+  Task<void> press(std::shared_ptr<SyncService> service) {
     std::string message;
     bool failed = false;
     try {
@@ -52,14 +46,11 @@ class ManualSyncButtonState final : public platform::ConsumerState<ManualSyncBut
       message = std::string("Sync failed: ") + e.what();
       failed = true;
     }
-    if (!*alive) co_return;
     if (failed)
-      theme::AppTheme::showErrorSnackBar(self->context(), message);
+      theme::AppTheme::showErrorSnackBar(context(), message);
     else
-      showFloatingMessage(self->context(), FloatingMessage{.text = message});
+      showFloatingMessage(context(), FloatingMessage{.text = message});
   }
-
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace
