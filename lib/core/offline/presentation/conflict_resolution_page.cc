@@ -23,10 +23,8 @@ std::string valueText(const json& v) {
 class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
  public:
   void initState() override {
-    auto started = load(this, alive_);
-    (void)started;
+    detach(load(this));
   }
-  void dispose() override { *alive_ = false; }
 
   Node build(BuildContext& context) override {
     const auto& scheme = theme::themeOf(context).colorScheme;
@@ -40,8 +38,7 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
                                   .title = Text(c.title.empty() ? c.id : c.title),
                                   .subtitle = Text(c.table),
                                   .onTap = [this, c] {
-                                    auto started = open(this, alive_, c.table, c.id);
-                                    (void)started;
+                                    detach(open(this, c.table, c.id));
                                   }}));
       body = ListView(std::move(tiles));
     } else if (error_) {
@@ -95,11 +92,10 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
   }
 
   void choose(bool keepLocal) {
-    auto started = resolve(this, alive_, keepLocal);
-    (void)started;
+    detach(resolve(this, keepLocal));
   }
 
-  static Task<void> load(ConflictResolutionPageState* self, std::shared_ptr<bool> alive) {
+  static Task<void> load(ConflictResolutionPageState* self) {
     const auto& w = self->widget();
     std::optional<std::string> error;
     std::optional<json> row;
@@ -119,7 +115,6 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
     } catch (const std::exception& e) {
       error = e.what();
     }
-    if (!*alive) co_return;
     self->setState([&] {
       self->loading_ = false;
       self->error_ = error;
@@ -133,14 +128,13 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
     });
   }
 
-  static Task<void> open(ConflictResolutionPageState* self, std::shared_ptr<bool> alive, std::string table, std::string id) {
+  static Task<void> open(ConflictResolutionPageState* self, std::string table, std::string id) {
     std::optional<json> row;
     try {
       auto reading = loadConflictRow(LocalDatabase::database(), table, id);
       row = co_await reading;
     } catch (...) {
     }
-    if (!*alive) co_return;
     self->setState([&] {
       self->conflicts_.clear();
       self->table_ = table;
@@ -154,7 +148,7 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
     });
   }
 
-  static Task<void> resolve(ConflictResolutionPageState* self, std::shared_ptr<bool> alive, bool keepLocal) {
+  static Task<void> resolve(ConflictResolutionPageState* self, bool keepLocal) {
     std::optional<std::string> failure;
     try {
       auto db = LocalDatabase::database();
@@ -168,7 +162,6 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
     } catch (const std::exception& e) {
       failure = e.what();
     }
-    if (!*alive) co_return;
     auto& context = self->context();
     if (failure) {
       theme::AppTheme::showErrorSnackBar(context, "Error resolving conflict: " + *failure);
@@ -184,7 +177,6 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
   std::vector<ConflictRow> conflicts_;
   std::string table_, id_;
   std::optional<json> local_, server_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace

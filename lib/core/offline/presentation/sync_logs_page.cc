@@ -25,10 +25,8 @@ std::string textOf(const nlohmann::json& v) { return v.is_string() ? v.get<std::
 class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
  public:
   void initState() override {
-    auto started = load(this, alive_);
-    (void)started;
+    detach(load(this));
   }
-  void dispose() override { *alive_ = false; }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto& scheme = theme::themeOf(context).colorScheme;
@@ -39,7 +37,7 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
       body = make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "cloud_done", .title = "No sync issues", .message = "Recent sync activity and errors will appear here."});
     } else {
-      body = Refresh({.onRefresh = [this] { return load(this, alive_); }},
+      body = Refresh({.onRefresh = [this] { return load(this); }},
                      ListBuilder({.itemCount = static_cast<int>(logs_.size()),
                                   .itemBuilder =
                                       [this, scheme](BuildContext&, int i) {
@@ -58,8 +56,7 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     }
     return Scaffold({.appBar = AppBar({.titleText = "Sync history",
                                        .actions = {IconButton({.onPressed = [this] {
-                                                                 auto started = syncNow(this, alive_);
-                                                                 (void)started;
+                                                                 detach(syncNow(this));
                                                                },
                                                                .icon = "sync",
                                                                .tooltip = "Sync now"})}}),
@@ -67,7 +64,7 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
   }
 
  private:
-  static Task<void> load(SyncLogsPageState* self, std::shared_ptr<bool> alive) {
+  static Task<void> load(SyncLogsPageState* self) {
     self->setState([&] { self->loading_ = true; });
     auto db = self->ref().read(syncServiceProvider)->database();
     std::optional<Rows> rows;
@@ -78,7 +75,6 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
       }
     } catch (...) {
     }
-    if (!*alive) co_return;
     // A failed read keeps the last list (or the empty state).
     self->setState([&] {
       if (rows) self->logs_ = std::move(*rows);
@@ -86,7 +82,7 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     });
   }
 
-  static Task<void> syncNow(SyncLogsPageState* self, std::shared_ptr<bool> alive) {
+  static Task<void> syncNow(SyncLogsPageState* self) {
     auto service = self->ref().read(syncServiceProvider);
     try {
       auto pass = service->syncAll(SyncScope::full);
@@ -94,14 +90,12 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     } catch (...) {
       co_return;  // a failed pass leaves the list as it is
     }
-    if (!*alive) co_return;
-    auto reload = load(self, alive);
+    auto reload = load(self);
     co_await reload;
   }
 
   Rows logs_;
   bool loading_ = true;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace
