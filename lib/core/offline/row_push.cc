@@ -79,12 +79,15 @@ engine::Task<void> RowPush::fail(const TakenRow& row, std::exception_ptr error, 
     next = "error";
   }
   if (next == "syncing") next = row.row["server_id"].is_null() ? "pending" : "modified";
-  // Only a row still "syncing" is ours to set back; an edit meanwhile stays.
-  auto update = db->update(table_, {{"sync_status", next}}, "id = ? AND sync_status = 'syncing'", {row.row["id"]});
-  co_await update;
+  // The failure is recorded before the row leaves "syncing": a process
+  // stopped in between leaves it "syncing" and the next start looks for it on
+  // the server, since the failed request may have been stored there.
   std::string id = row.row["id"].is_string() ? row.row["id"].get<std::string>() : row.row["id"].dump();
   auto log = pass_.book.logSyncError(logType_, id, action, failureText(error), retryCount);
   co_await log;
+  // Only a row still "syncing" is ours to set back; an edit meanwhile stays.
+  auto update = db->update(table_, {{"sync_status", next}}, "id = ? AND sync_status = 'syncing'", {row.row["id"]});
+  co_await update;
 }
 
 const nlohmann::json& answerObject(const ApiResponse& response) {

@@ -178,18 +178,10 @@ Task<void> syncFarmLogs(SyncPass& pass) {
 
 Task<void> syncDailyFarmLogOutbox(SyncPass& pass) {
   RowPush push(pass, "daily_farm_log_outbox");
-  // Rows left "syncing" by a stopped process: look for them on the server first.
-  auto interruptedRead = pass.db->query("daily_farm_log_outbox", {.where = "sync_status = 'syncing'"});
-  Rows interrupted = co_await interruptedRead;
-  for (auto& r : interrupted) {
-    r["sync_status"] = r["server_id"].is_null() ? "pending" : "modified";
-    auto reset = pass.db->update("daily_farm_log_outbox", {{"sync_status", r["sync_status"]}}, "id = ? AND sync_status = 'syncing'", {r["id"]});
-    co_await reset;
-  }
-  std::set<std::string> wasInterrupted;
-  for (const auto& r : interrupted) wasInterrupted.insert(idText(r["id"]));
-
-  auto taking = push.take({"pending", "modified"}, "deleted_at IS NULL", true, "updated_at ASC");
+  // Rows left "syncing" by a stopped process are taken as they are: they stay
+  // "syncing" until they are found on the server or sent again, so a process
+  // stopped once more before that still knows to look first.
+  auto taking = push.take({"pending", "modified", "syncing"}, "deleted_at IS NULL", true, "updated_at ASC");
   auto rows = co_await taking;
   int done = 0;
   for (auto& t : rows) {
@@ -206,7 +198,7 @@ Task<void> syncDailyFarmLogOutbox(SyncPass& pass) {
       if (empty(r["server_id"])) {
         // A create whose earlier attempt may have reached the server is
         // looked up by farm, day and group before it is sent again.
-        if (t.attemptedBefore || wasInterrupted.count(idText(r["id"]))) {
+        if (t.attemptedBefore || t.status == "syncing") {
           auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
           record = co_await lookup;
         }
