@@ -1,0 +1,201 @@
+#include "features/auth/presentation/pages/register_page.h"
+
+#include "core/network/api_client.h"
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/text.h"
+#include "features/auth/data/password_rules.h"
+#include "features/auth/data/registration_request.h"
+#include "features/auth/data/simple_email_pattern.h"
+#include "features/auth/presentation/widgets/auth_choice_switch.h"
+#include "features/auth/presentation/widgets/auth_messages.h"
+#include "features/auth/presentation/widgets/password_field.h"
+#include "platform/http/url_encoding.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/providers/auth_provider.h"
+#include "shared/utils/friendly_auth_error.h"
+#include "shared/widgets/auth_page_shell.h"
+#include "shared/widgets/quorvel_primary_button.h"
+
+namespace hub::auth {
+namespace {
+
+using namespace engine;
+using namespace std::chrono_literals;
+using widgets::AuthFormHeader;
+using widgets::AuthLogoHeader;
+using widgets::AuthPageShell;
+
+constexpr const char* kEmailOrPhoneRequired = "Enter email or phone number";
+
+// The answer's value as text: strings unchanged, anything else as JSON.
+std::string answerText(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+
+bool isTrue(const nlohmann::json& body, const char* key) {
+  auto it = body.find(key);
+  return it != body.end() && it->is_boolean() && it->get<bool>();
+}
+
+class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
+ public:
+  void initState() override { fade_.forward(); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const auto& t = theme::themeOf(context);
+    TextStyle muted = t.textTheme.bodyMedium;
+    muted.color = t.colorScheme.onSurfaceVariant;
+    auto eitherRequired = [this](const std::string&) -> std::optional<std::string> {
+      if (trim(email_.text()).empty() && trim(phone_.text()).empty()) return std::string(kEmailOrPhoneRequired);
+      return std::nullopt;
+    };
+    Node form = Form(
+        {.controller = &form_,
+         .child = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+             {
+                 make<AuthFormHeader>("Create Account", "Set up your Quorvel Hub account"),
+                 authChoiceSwitch(context, {{"Farmer", "agriculture"}, {"Customer / Buyer", "shopping_bag"}},
+                                  role_ == "farmer" ? 0 : 1,
+                                  [this](int i) { setState([&] { role_ = i == 0 ? "farmer" : "customer"; }); }),
+                 TextField({.controller = &referral_,
+                            .label = "Referral code (optional)",
+                            .prefixIcon = "card_giftcard",
+                            .capitalization = TextCapitalization::Characters,
+                            .semantics = {.label = "Referral code (optional)"}}),
+                 TextField({.controller = &fullName_,
+                            .label = "Full Name",
+                            .hint = "Chikondi Banda",
+                            .prefixIcon = "person_outline",
+                            .keyboard = KeyboardType::Name,
+                            .action = KeyboardAction::Next,
+                            .validator = [](const std::string& v) -> std::optional<std::string> {
+                              if (v.empty()) return "Please enter your name";
+                              return std::nullopt;
+                            },
+                            .semantics = {.label = "Full Name"}}),
+                 TextField({.controller = &email_,
+                            .label = "Email",
+                            .hint = "you@example.com",
+                            .helper = "Email or phone required",
+                            .prefixIcon = "mail_outline",
+                            .keyboard = KeyboardType::Email,
+                            .action = KeyboardAction::Next,
+                            .validator = [this, eitherRequired](const std::string& v) -> std::optional<std::string> {
+                              if (auto missing = eitherRequired(v)) return missing;
+                              const std::string email = trim(v);
+                              if (!email.empty() && !isSimpleEmail(email)) return "Please enter a valid email";
+                              return std::nullopt;
+                            },
+                            .autocorrect = false,
+                            .semantics = {.label = "Email"}}),
+                 TextField({.controller = &phone_,
+                            .label = "Phone Number",
+                            .hint = "+265 9XX XXX XXX",
+                            .helper = "Email or phone required",
+                            .prefixIcon = "phone",
+                            .keyboard = KeyboardType::Phone,
+                            .action = KeyboardAction::Next,
+                            .validator = eitherRequired,
+                            .semantics = {.label = "Phone Number"}}),
+                 make<PasswordField>(PasswordField::Props{
+                     .controller = &password_,
+                     .label = "Password",
+                     .validator = [](const std::string& v) -> std::optional<std::string> {
+                       if (v.empty()) return "Please enter a password";
+                       if (isShortPassword(v)) return "Password must be at least 6 characters";
+                       return std::nullopt;
+                     }}),
+                 make<PasswordField>(PasswordField::Props{
+                     .controller = &confirmation_,
+                     .label = "Confirm Password",
+                     .action = KeyboardAction::Done,
+                     .onSubmitted = [this](const std::string&) { startRegister(); },
+                     .validator = [this](const std::string& v) -> std::optional<std::string> {
+                       if (v.empty()) return "Please confirm your password";
+                       if (v != password_.text()) return "Passwords do not match";
+                       return std::nullopt;
+                     }}),
+                 make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
+                     .onPressed = [this] { startRegister(); }, .label = "Create Account", .isLoading = busy_}),
+                 Row({.mainAxis = MainAxisAlignment::Center},
+                     {Text("Already have an account? ", {.style = muted}),
+                      TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
+                                  .label = "Sign In"})}),
+             })});
+    return make<AuthPageShell>(AuthPageShell::Props{
+        .child = form, .logoHeader = AuthLogoHeader("Your Farm Operating System"), .fadeAnimation = &fade_});
+  }
+
+ private:
+  void startRegister() {
+    if (busy_) return;  // the keyboard's done key must not send a second registration
+    detach(handleRegister());
+  }
+
+  Task<void> handleRegister() {
+    if (!form_.validate()) co_return;
+    const std::string email = trim(email_.text());
+    const std::string phone = trim(phone_.text());
+    if (email.empty() && phone.empty()) {
+      showAuthError(context(), "Please enter an email address or phone number.");
+      co_return;
+    }
+    if (password_.text() != confirmation_.text()) {
+      showAuthError(context(), "Passwords do not match. Please try again.");
+      co_return;
+    }
+    setState([&] { busy_ = true; });
+    const std::string password = password_.text();
+    const auto body = registrationBody({.fullName = fullName_.text(),
+                                        .email = email,
+                                        .phone = phone,
+                                        .password = password,
+                                        .role = role_,
+                                        .referralCode = referral_.text()});
+    try {
+      auto pending = ref().read(apiClientProvider)->post("/auth/register", body);
+      ApiResponse response = co_await pending;
+      if (!response.data.is_object()) throw std::runtime_error("Unexpected registration answer from the server");
+      const auto& answer = response.data;
+      if (isTrue(answer, "requires_otp")) {
+        auto it = answer.find("phone_number");
+        const std::string to = it != answer.end() && !it->is_null() ? answerText(*it) : phone;
+        showAuthSuccess(context(), "A verification code has been sent to your phone.");
+        detach(platform::Router::of(context()).pushAny("/otp-verify?phone=" + platform::http::percentEncode(to) +
+                                                       "&sent=1"));
+      } else if (isTrue(answer, "requires_email_verification") && answer.contains("email") &&
+                 !answer["email"].is_null()) {
+        showAuthSuccess(context(), "Verification code sent to your email. Enter it to continue.");
+        platform::Router::of(context()).go("/verify-email?email=" + platform::http::percentEncode(answerText(answer["email"])));
+      } else if (answer.contains("access_token") && !answer["access_token"].is_null()) {
+        // The registration's own token is not kept: the session comes from
+        // this sign-in alone.
+        auto& notifier = ref().notifier(authProvider);
+        auto signIn = !email.empty() ? notifier.loginWithEmail(email, password) : notifier.loginWithPhone(phone, password);
+        const bool signedIn = co_await signIn;
+        (void)signedIn;  // when it failed the redirect rule takes "/home" on to "/login"
+        showAuthSuccess(context(), "Account created successfully! Welcome to Quorvel Hub.");
+        platform::Router::of(context()).go("/home");
+      } else {
+        showAuthSuccess(context(), "Account created! Please sign in to continue.");
+        platform::Router::of(context()).go("/login");
+      }
+    } catch (...) {
+      showAuthError(context(), friendlyAuthError(std::current_exception()));
+    }
+    setState([&] { busy_ = false; });
+  }
+
+  FormController form_;
+  TextEditingController fullName_, email_, phone_, password_, confirmation_, referral_;
+  AnimationController fade_{800ms};
+  std::string role_ = "farmer";
+  bool busy_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> RegisterPage::createState() const { return std::make_unique<RegisterPageState>(); }
+
+}  // namespace hub::auth
