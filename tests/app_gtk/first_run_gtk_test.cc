@@ -49,6 +49,17 @@ std::vector<std::string> unnamedControls(GtkWidget* root) {
   return missing;
 }
 
+// Whether `widget` lies wholly inside the visible part of the scroll view
+// that holds it (a scroll view given too little height clips its content).
+bool wholeInItsScrollView(GtkWidget* widget) {
+  GtkWidget* view = gtk_widget_get_ancestor(widget, GTK_TYPE_SCROLLED_WINDOW);
+  if (!view) return true;
+  int x = 0, y = 0;
+  if (!gtk_widget_translate_coordinates(widget, view, 0, 0, &x, &y)) return false;
+  return x >= 0 && y >= 0 && x + gtk_widget_get_allocated_width(widget) <= gtk_widget_get_allocated_width(view) &&
+         y + gtk_widget_get_allocated_height(widget) <= gtk_widget_get_allocated_height(view);
+}
+
 void clickButton(GtkWidget* window, const std::string& label) {
   GtkWidget* text = gtk_tests::findLabel(window, label);
   ASSERT_TRUE(text) << label;
@@ -64,7 +75,9 @@ void firstRun(const char* mode) {
   auto& router = *hub::appContainer()->read(hub::routing::routerProvider);
   settleUntil(w, [&] { return router.location() == "/onboarding"; });
   ASSERT_EQ(router.location(), "/onboarding");
-  ASSERT_TRUE(gtk_tests::findLabel(w.window(), "Welcome to Quorvel Hub"));
+  GtkWidget* title = gtk_tests::findLabel(w.window(), "Welcome to Quorvel Hub");
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(wholeInItsScrollView(title)) << "the first slide is clipped";
   EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string("onboarding_") + mode + ".png")));
   EXPECT_GT(w.distinctColours(), 3);
   EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{});

@@ -4,6 +4,8 @@
 #include "core/push/push_notification_wrapper.h"
 #include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
 #include "engine/testing/tester.h"
@@ -12,8 +14,12 @@
 #include "features/onboarding/data/onboarding_registry.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
+#include "features/onboarding/presentation/widgets/onboarding_page_dots.h"
+#include "platform/routing/ui/router_view.h"
+#include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/session/last_confirmed_user.h"
+#include "tests/app_core/memory_stores.h"
 #include "tests/app_core/test_prefs.h"
 #include "tests/support/fake_backend.h"
 
@@ -114,6 +120,24 @@ TEST_F(AppRouterTest, OnboardingSlidesEndWithGetStarted) {
   EXPECT_EQ(router().location(), "/login?fromOnboarding=1");
 }
 
+TEST_F(AppRouterTest, OnboardingDotsGrowAndShrinkInsteadOfJumping) {
+  start();
+  auto width = [&](int dot) { return tester.rectOf(byKey(onboarding::onboardingDotKey(dot))).width; };
+  EXPECT_DOUBLE_EQ(width(0), 28);
+  EXPECT_DOUBLE_EQ(width(1), 10);
+  tester.tap(byText("Next"));
+  // The dots follow once the slide view reports the next page.
+  for (int i = 0; i < 60 && width(1) == 10; ++i) tester.pump(16ms);
+  EXPECT_GT(width(1), 10);
+  EXPECT_LT(width(1), 28);
+  EXPECT_GT(width(0), 10);
+  EXPECT_LT(width(0), 28);
+  tester.pump(300ms);
+  EXPECT_DOUBLE_EQ(width(1), 28);
+  EXPECT_DOUBLE_EQ(width(0), 10);
+  EXPECT_DOUBLE_EQ(width(2), 10);
+}
+
 TEST(OnboardingSizes, TheSlideCircleAndIconAreCapped) {
   EXPECT_DOUBLE_EQ(onboarding::onboardingCircleDiameter(400), 160);
   EXPECT_DOUBLE_EQ(onboarding::onboardingCircleDiameter(3000), 200);
@@ -186,6 +210,56 @@ TEST_F(AppRouterTest, SigningInOnTheSignInPageLeadsHome) {
   EXPECT_TRUE(runUntilComplete(appContainer()->notifier(authProvider).loginWithEmail("ama@farm.mw", "pw")));
   settle();
   EXPECT_EQ(router().location(), "/home");
+}
+
+// The console's frame around pages of its own: the console's pages are
+// built by their own feature, so this table stands in for them.
+TEST(AdminShellFrame, ItsRailFromSevenHundredTwentyPixelsOnMarksAndOpensTheSections) {
+  TokenStorage::use(std::make_shared<test_support::MemorySecrets>(), nullptr);
+  LastConfirmedUser::clear();
+  platform::ProviderContainer container;
+  auto& auth = container.notifier(authProvider);
+  iterateUntil([&] { return auth.sessionChecked(); }, 5s);
+  auth.setSignedIn(UserModel::fromJson({{"id", 1}, {"full_name", "Grace"}, {"role", "super_admin"}}));
+
+  auto page = [](std::string text) {
+    return [text](BuildContext&, const platform::RouteState&) { return Text(text); };
+  };
+  std::vector<platform::RouteNode> table;
+  table.push_back(platform::shellRoute(
+      [](BuildContext&, const platform::RouteState& s, Node child) {
+        return make<admin::AdminShell>(s.path, std::move(child));
+      },
+      {platform::route("/admin/users/:id", page("User page")), platform::route("/admin/market", page("Market page"))}));
+  table.push_back(platform::route("/home", page("Home page")));
+  platform::Router router({.routes = std::move(table), .initialLocation = "/admin/users/17"});
+  Tester tester({1280, 720});
+  tester.mount(Node(platform::ProviderScope(
+      container, theme::themed(theme::AppTheme::defaultTheme().lightTheme, Node(platform::RouterView(router))))));
+  auto settle = [&] {
+    tester.pumpUntil([&] { return !router.isNavigating(); });
+    tester.pumpUntilSettled();
+  };
+  settle();
+
+  tester.expectText("User page");
+  EXPECT_TRUE(tester.isSelected(byText("Users")));
+  EXPECT_TRUE(tester.exists(byText("Vet AI data")));  // the super administrator's own section
+  tester.tap(byText("Market"));
+  settle();
+  EXPECT_EQ(router.location(), "/admin/market");
+  EXPECT_TRUE(tester.isSelected(byText("Market")));
+
+  tester.setWindowSize({719, 720});
+  tester.pump();
+  tester.expectText("Market page");
+  EXPECT_FALSE(tester.exists(byText("Users"))) << "a narrow window shows the page alone";
+
+  tester.setWindowSize({720, 720});
+  tester.pump();
+  tester.tap(byTooltip("Back to app"));
+  settle();
+  EXPECT_EQ(router.location(), "/home");
 }
 
 TEST(AdminShellRail, SectionsByRoleAndTheMarkedEntry) {

@@ -8,6 +8,7 @@
 #include "engine/ui/page_controller.h"
 #include "engine/ui/ui.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
+#include "features/onboarding/presentation/widgets/onboarding_page_dots.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 
@@ -56,15 +57,8 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
     std::vector<Node> slides;
     for (const auto& slide : kSlides) slides.push_back(slideView(context, slide, width));
 
-    std::vector<Node> dots;
-    for (int i = 0; i < static_cast<int>(kSlides.size()); ++i) {
-      const bool on = i == index_;
-      dots.push_back(Box({.margin = EdgeInsets::ltrb(0, 0, 8, 0),
-                          .width = on ? 28.0 : 10.0,
-                          .height = 10,
-                          .color = on ? current.color : t.colorScheme.onSurfaceVariant.withOpacity(0.4),
-                          .radius = BorderRadius::all(5)}));
-    }
+    Node dots = make<OnboardingPageDots>(static_cast<int>(kSlides.size()), index_, current.color,
+                                         t.colorScheme.onSurfaceVariant.withOpacity(0.4));
     const bool onLast = index_ == kLastSlide;
     Node action = FilledButton({.onPressed = [this] { last() ? complete() : next(); },
                                 .label = onLast ? "Get Started" : "Next",
@@ -84,7 +78,7 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
                                                std::move(slides))),
                              Padding(EdgeInsets::symmetric(24, 24),
                                      Row({.mainAxis = MainAxisAlignment::SpaceBetween},
-                                         {Row({.size = MainAxisSize::Min}, std::move(dots)), action})),
+                                         {dots, action})),
                          })});
   }
 
@@ -99,7 +93,7 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
     body.color = t.colorScheme.onSurfaceVariant;
     body.height = 1.5;
     const double diameter = onboardingCircleDiameter(width);
-    return Center(ScrollView(Padding(
+    Node content = Padding(
         EdgeInsets::symmetric(32, 16),
         Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
                {
@@ -113,19 +107,25 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
                    Text(slide.title, {.style = title, .align = TextAlign::Center}),
                    SizedBox(std::nullopt, 16),
                    Text(slide.text, {.style = body, .align = TextAlign::Center}),
-               }))));
+               }));
+    // The scroll view takes the whole slide and centres the content in it:
+    // a scroll view that is itself centred gets no height of its own in a
+    // real window and clips the slide to a sliver. Short windows scroll.
+    return LayoutBuilder([content](BuildContext&, BoxConstraints constraints) -> Node {
+      BoxProps area{.alignment = Alignment::center()};
+      if (constraints.hasBoundedHeight()) area.minHeight = constraints.maxHeight;
+      return ScrollView(Box(std::move(area), content));
+    });
   }
 
   void next() { controller_.animateToPage(index_ + 1, Millis(350), curves::easeInOut); }
 
-  void complete() {
-    Task<void> done = completeOnboarding();  // runs on its own
-    (void)done;
-  }
+  void complete() { detach(completeOnboarding()); }
 
+  // Bound to the page: when the page has gone meanwhile, nothing navigates.
   Task<void> completeOnboarding() {
-    co_await ref().notifier(onboardingCompleteProvider).markComplete();
-    if (!mounted()) co_return;
+    auto marking = ref().notifier(onboardingCompleteProvider).markComplete();
+    co_await marking;
     platform::Router::of(context()).go("/login?fromOnboarding=1");
   }
 
