@@ -3,6 +3,7 @@
 #include "engine/async/clock.h"
 #include "engine/base/gobject_ptr.h"
 #include "platform/dirs/atomic_file_writer.h"
+#include "platform/http/body_decoder.h"
 #include "platform/http/gio_async.h"
 #include "platform/http/soup_functions.h"
 #include "platform/http/url_encoding.h"
@@ -30,6 +31,8 @@ struct Download {
 struct Phase {
   GCancellable* cancellable = nullptr;
   std::optional<HttpErrorKind> timedOut;
+  bool deadlineHit = false;
+  engine::Timer deadlineTimer;
   bool connected = false;
   std::optional<Millis> connectTimeout, sendTimeout, receiveTimeout;
   engine::Timer timer;
@@ -41,6 +44,17 @@ struct Phase {
       timedOut = kind;
       g_cancellable_cancel(cancellable);
     });
+  }
+  void armDeadline(Millis after) {
+    deadlineTimer = engine::Clock::current().timer(after, [this] {
+      deadlineHit = true;
+      g_cancellable_cancel(cancellable);
+    });
+  }
+  // Why the exchange was cut: a deadline or time-out of ours, else the caller.
+  HttpErrorKind cutKind() const {
+    if (deadlineHit) return HttpErrorKind::DeadlineExceeded;
+    return timedOut.value_or(HttpErrorKind::Cancelled);
   }
   void onConnected() {
     if (connected) return;
@@ -64,6 +78,7 @@ void onWroteBody(SoupMessage*, gpointer data) {
 }
 
 HttpErrorKind kindOf(const GError* error, const Phase& phase) {
+  if (phase.deadlineHit) return HttpErrorKind::DeadlineExceeded;
   if (phase.timedOut) return *phase.timedOut;
   if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return HttpErrorKind::Cancelled;
   if (error->domain == G_TLS_ERROR) {
@@ -76,6 +91,44 @@ HttpErrorKind kindOf(const GError* error, const Phase& phase) {
     return HttpErrorKind::Connection;
   }
   return HttpErrorKind::Other;
+}
+
+// "32 MB" for whole megabytes, else the byte count.
+std::string sizeText(std::uint64_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::string durationText(Millis d) {
+  auto ms = d.count();
+  if (ms >= 60000 && ms % 60000 == 0) return std::to_string(ms / 60000) + " min";
+  if (ms >= 1000 && ms % 1000 == 0) return std::to_string(ms / 1000) + " s";
+  return std::to_string(ms) + " ms";
+}
+
+// The network library names the host it failed to reach; error texts reach
+// the screen, and the server address is not the user's business there.
+std::string withoutServerAddress(std::string text, const std::string& url) {
+  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (!uri) return text;
+  std::string host = g_uri_get_host(uri) ? g_uri_get_host(uri) : "";
+  int port = g_uri_get_port(uri);
+  g_uri_unref(uri);
+  if (host.empty()) return text;
+  std::vector<std::string> forms;
+  if (port > 0) {
+    forms.push_back("[" + host + "]:" + std::to_string(port));
+    forms.push_back(host + ":" + std::to_string(port));
+  }
+  forms.push_back("[" + host + "]");
+  forms.push_back(host);
+  for (const auto& form : forms) {
+    for (auto at = text.find(form); at != std::string::npos; at = text.find(form, at)) {
+      text.replace(at, form.size(), "the server");
+      at += 10;
+    }
+  }
+  return text;
 }
 
 GBytes* toGBytes(const std::string& s) { return g_bytes_new(s.data(), s.size()); }
@@ -128,6 +181,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
                         std::shared_ptr<Download> download) {
   const Request& req = *shared;
   auto fail = [&](HttpErrorKind kind, std::optional<Response> response, std::string detail) {
+    if (kind == HttpErrorKind::DeadlineExceeded && req.deadline) detail = "took longer than " + durationText(*req.deadline);
     return HttpError(kind, req, std::move(response), std::move(detail));
   };
   if (req.cancelToken.cancelled()) throw fail(HttpErrorKind::Cancelled, std::nullopt, "");
@@ -141,7 +195,15 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     if (!Headers::validField(name, value)) throw fail(HttpErrorKind::Other, std::nullopt, "invalid header field " + safeName(name));
     soup().soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
   }
-  setBody(msg.get(), req);
+  try {
+    setBody(msg.get(), req);
+  } catch (const nlohmann::json::exception&) {
+    // The JSON library refuses text that is not UTF-8; the caller sees the
+    // client's own error type, like any other failure of the request.
+    throw fail(HttpErrorKind::Other, std::nullopt, "the request body holds text that is not valid UTF-8");
+  }
+  // Bodies are unpacked by us (BodyDecoder), so only what it understands is asked for.
+  if (!req.headers.get("Accept-Encoding")) soup().soup_message_headers_append(requestHeaders, "Accept-Encoding", "gzip, deflate");
   if (!req.followRedirects) soup().soup_message_add_flags(msg.get(), SOUP_MESSAGE_NO_REDIRECT);
 
   auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
@@ -164,10 +226,12 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     ~Cleanup() {
       g_signal_handlers_disconnect_by_data(msg, phase);
       phase->timer.cancel();
+      phase->deadlineTimer.cancel();
       token.removeCallback(id);
     }
   } cleanup{msg.get(), phase.get(), token, cancelId};
   phase->arm(HttpErrorKind::ConnectTimeout, req.connectTimeout);
+  if (req.deadline) phase->armDeadline(*req.deadline);
 
   std::optional<HttpError> failure;
   Response response;
@@ -182,7 +246,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   if (!stream) {
     engine::GErrorHolder holder;
     *holder.out() = error;
-    throw fail(kindOf(error, *phase), std::nullopt, holder.message());
+    throw fail(kindOf(error, *phase), std::nullopt, withoutServerAddress(holder.message(), url));
   }
   phase->onConnected();
   phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
@@ -206,6 +270,30 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     if (!file->open(0644)) failure = fail(HttpErrorKind::Other, std::nullopt, file->error());
   }
 
+  // Error bodies of a download are held in memory, so they get the in-memory bound.
+  std::uint64_t limit = req.maxBodyBytes.value_or(kDefaultMaxBodyBytes);
+  if (download && !toFile) limit = std::min(limit, kDefaultMaxBodyBytes);
+  auto tooLarge = [&] { return fail(HttpErrorKind::BodyTooLarge, std::nullopt, "larger than the limit of " + sizeText(limit)); };
+  BodyDecoder decoder(response.headers.get("Content-Encoding").value_or(""));
+  if (!failure && !decoder.supported()) failure = fail(HttpErrorKind::Other, std::nullopt, decoder.error());
+  if (!failure && !decoder.compressed() && total >= 0 && std::uint64_t(total) > limit) failure = tooLarge();
+
+  std::uint64_t kept = 0;
+  BodyDecoder::Sink sink = [&](const std::uint8_t* data, std::size_t size) {
+    kept += size;
+    if (kept > limit) {
+      failure = tooLarge();
+      return false;
+    }
+    if (!toFile) {
+      response.body.insert(response.body.end(), data, data + size);
+    } else if (!file->write(data, size)) {
+      failure = fail(HttpErrorKind::Other, std::nullopt, file->error());
+      return false;
+    }
+    return true;
+  };
+
   std::int64_t received = 0;
   while (!failure) {
     detail::AsyncCall read;
@@ -216,29 +304,34 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     if (!chunk) {
       engine::GErrorHolder holder;
       *holder.out() = error;
-      failure = fail(kindOf(error, *phase), std::nullopt, holder.message());
+      failure = fail(kindOf(error, *phase), std::nullopt, withoutServerAddress(holder.message(), url));
       break;
     }
     gsize size = 0;
     const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
     if (size == 0) {
       g_bytes_unref(chunk);
+      // libsoup ends the body quietly when the connection closes early.
+      if (total >= 0 && received != total) {
+        failure = fail(HttpErrorKind::Connection, std::nullopt, "the connection closed before the whole body arrived");
+      } else if (!decoder.finish()) {
+        failure = fail(HttpErrorKind::Connection, std::nullopt, decoder.error());
+      }
       break;
     }
     phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
     received += std::int64_t(size);
-    if (toFile) {
-      if (!file->write(data, size)) failure = fail(HttpErrorKind::Other, std::nullopt, file->error());
-    } else {
-      response.body.insert(response.body.end(), data, data + size);
+    if (!decoder.feed(data, size, sink) && !failure) {
+      failure = fail(HttpErrorKind::Connection, std::nullopt, decoder.error());
     }
     g_bytes_unref(chunk);
     if (toFile && !failure && download->progress) download->progress(received, total);
     // The progress callback may cancel.
     if (!failure && g_cancellable_is_cancelled(cancellable.get())) {
-      failure = fail(phase->timedOut.value_or(HttpErrorKind::Cancelled), std::nullopt, "");
+      failure = fail(phase->cutKind(), std::nullopt, "");
     }
   }
+  phase->deadlineTimer.cancel();
   phase->timer.cancel();
 
   // Closing asynchronously: a synchronous close of an unfinished body would
@@ -263,6 +356,9 @@ GObjectPtr<SoupSession> sessionOf(HttpClient::Impl& self, const Request& req) {
       // cut long downloads and long polls short.
       self.session = GObjectPtr<SoupSession>::adopt(
           soup().soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, nullptr));
+      // Bodies are unpacked by BodyDecoder, which bounds them and sees a
+      // compressed stream cut short.
+      soup().soup_session_remove_feature_by_type(self.session.get(), soup().soup_content_decoder_get_type());
     } catch (const engine::LibraryUnavailable& e) {
       throw HttpError(HttpErrorKind::Other, req, std::nullopt, e.what());
     }
@@ -277,6 +373,8 @@ Task<Response> pipeline(std::shared_ptr<HttpClient::Impl> self, Request req, std
   if (!req.connectTimeout) req.connectTimeout = self->options.connectTimeout;
   if (!req.sendTimeout) req.sendTimeout = self->options.sendTimeout;
   if (!req.receiveTimeout) req.receiveTimeout = self->options.receiveTimeout;
+  if (!req.deadline) req.deadline = download ? self->options.downloadDeadline : self->options.deadline;
+  if (!req.maxBodyBytes) req.maxBodyBytes = download ? self->options.maxDownloadBytes : self->options.maxBodyBytes;
 
   auto interceptors = self->interceptors;
   for (auto& i : interceptors) {
@@ -357,3 +455,4 @@ std::string HttpClient::urlFor(const Request& request) const {
 }
 
 }  // namespace platform::http
+

@@ -17,6 +17,15 @@
 
 namespace platform::http {
 
+// Defaults a slow but honest farm network still meets. An API answer is
+// JSON of at most a few megabytes; 32 MB unpacked leaves a wide margin while
+// no server can make us hold gigabytes. Downloads stream to disk (model
+// packs, exports) and get a far larger bound, in bytes and in time.
+inline constexpr std::uint64_t kDefaultMaxBodyBytes = 32ull << 20;
+inline constexpr std::uint64_t kDefaultMaxDownloadBytes = 8ull << 30;
+inline constexpr Millis kDefaultDeadline = std::chrono::minutes(5);
+inline constexpr Millis kDefaultDownloadDeadline = std::chrono::hours(24);
+
 struct HttpClientOptions {
   // Prefix of every relative request path, e.g. "http://127.0.0.1:8000/api/v1".
   std::string baseUrl;
@@ -24,6 +33,10 @@ struct HttpClientOptions {
   std::optional<Millis> connectTimeout;
   std::optional<Millis> sendTimeout;
   std::optional<Millis> receiveTimeout;
+  std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;          // answers held in memory
+  std::uint64_t maxDownloadBytes = kDefaultMaxDownloadBytes;  // bodies streamed to a file
+  Millis deadline = kDefaultDeadline;                         // whole exchange, in-memory answers
+  Millis downloadDeadline = kDefaultDownloadDeadline;         // whole exchange, downloads
 };
 
 // received: bytes written so far; total: the announced length, or -1.

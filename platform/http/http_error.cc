@@ -13,6 +13,8 @@ const char* kindName(HttpErrorKind kind) {
     case HttpErrorKind::BadCertificate: return "bad certificate";
     case HttpErrorKind::Cancelled: return "cancelled";
     case HttpErrorKind::Status: return "bad status";
+    case HttpErrorKind::BodyTooLarge: return "body too large";
+    case HttpErrorKind::DeadlineExceeded: return "deadline exceeded";
     case HttpErrorKind::Other: return "error";
   }
   return "error";
@@ -22,7 +24,14 @@ namespace {
 std::string describe(HttpErrorKind kind, const Request& request, const std::optional<Response>& response,
                      const std::string& detail) {
   // The path without the query: query values may carry personal data.
-  std::string text = std::string(methodName(request.method)) + " " + request.path + ": " + kindName(kind);
+  // An absolute URL shows only its path: the server address stays off screens.
+  std::string path = request.path;
+  if (path.starts_with("http://") || path.starts_with("https://")) {
+    auto slash = path.find('/', path.find("//") + 2);
+    path = slash == std::string::npos ? "/" : path.substr(slash);
+    path = path.substr(0, path.find_first_of("?#"));
+  }
+  std::string text = std::string(methodName(request.method)) + " " + path + ": " + kindName(kind);
   if (response && kind == HttpErrorKind::Status) text += " " + std::to_string(response->status);
   if (!detail.empty()) text += " (" + detail + ")";
   return text;

@@ -19,6 +19,8 @@ enum class HttpErrorKind {
   BadCertificate,  // the server's TLS certificate failed verification
   Cancelled,       // through the request's CancelToken
   Status,          // the server answered with a status the request does not accept
+  BodyTooLarge,    // the body, unpacked, went over the request's limit
+  DeadlineExceeded,  // the whole exchange took longer than the request's deadline
   Other,
 };
 const char* kindName(HttpErrorKind kind);

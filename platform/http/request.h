@@ -73,6 +73,12 @@ struct Request {
   std::optional<Millis> connectTimeout;
   std::optional<Millis> sendTimeout;
   std::optional<Millis> receiveTimeout;
+  // The longest the whole exchange may take, from sending to the last byte
+  // of the body, however steadily bytes arrive. Unset: the client's.
+  std::optional<Millis> deadline;
+  // The most body bytes taken, counted after decompression. Unset: the
+  // client's limit for in-memory answers, or for downloads.
+  std::optional<std::uint64_t> maxBodyBytes;
 
   // Which statuses count as success; unset means 200 to 299. Any other status
   // fails the request with an HttpError of kind Status.

@@ -1,14 +1,18 @@
 #include "platform/http/response.h"
 
+#include "platform/json/nesting_limited_parse.h"
+
 namespace platform::http {
 
-nlohmann::json Response::json() const { return nlohmann::json::parse(body.begin(), body.end()); }
+namespace {
+std::string_view view(const Bytes& body) { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
+}  // namespace
+
+nlohmann::json Response::json() const { return platform::parseJson(view(body)); }
 
 std::optional<nlohmann::json> Response::tryJson() const {
   if (body.empty()) return std::nullopt;
-  auto v = nlohmann::json::parse(body.begin(), body.end(), nullptr, /*allow_exceptions=*/false);
-  if (v.is_discarded()) return std::nullopt;
-  return v;
+  return platform::tryParseJson(view(body));
 }
 
 }  // namespace platform::http

@@ -19,7 +19,8 @@ struct Response {
   std::string url;
 
   std::string text() const { return std::string(body.begin(), body.end()); }
-  // The body parsed as JSON; throws nlohmann::json::parse_error when it is not.
+  // The body parsed as JSON (nesting limited, see platform/json); throws
+  // nlohmann::json::parse_error when it is not JSON or nests too deeply.
   nlohmann::json json() const;
   // The body parsed as JSON, or nothing when it is empty or not JSON.
   std::optional<nlohmann::json> tryJson() const;

@@ -17,6 +17,8 @@ namespace platform::http {
   X(soup_session_websocket_connect_async)      \
   X(soup_session_websocket_connect_finish)     \
   X(soup_session_error_quark)                  \
+  X(soup_session_remove_feature_by_type)       \
+  X(soup_content_decoder_get_type)             \
   X(soup_message_new)                          \
   X(soup_message_add_flags)                    \
   X(soup_message_get_status)                   \

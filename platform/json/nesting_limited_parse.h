@@ -1,0 +1,25 @@
+#pragma once
+// Parsing JSON that came from outside (a server, a file on disk) with a bound
+// on how deeply arrays and objects nest. The library parses any depth, but
+// copying, printing and comparing a value recurse once per level, so a
+// document nested a hundred thousand levels deep would overflow the stack
+// long after it was accepted. Deeper input fails here like any malformed
+// input: nlohmann::json::parse_error.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+// Far beyond any record a server sends, far below what the stack bears.
+inline constexpr std::size_t kMaxJsonDepth = 256;
+
+// Throws nlohmann::json::parse_error on malformed or too deeply nested text.
+nlohmann::json parseJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
+// Nothing for malformed or too deeply nested text.
+std::optional<nlohmann::json> tryParseJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// The client against servers that break HTTP framing, send more than any
+// answer should hold, or take for ever.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/async/main_loop.h"
+#include "platform/http/http_client.h"
+#include "tests/support/fault_server.h"
+
+namespace platform::http {
+namespace {
+
+using engine::runUntilComplete;
+using engine::Task;
+using testsupport::FaultReply;
+using testsupport::FaultServer;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+HttpError failureOf(Task<Response> task) {
+  try {
+    runUntilComplete(task);
+  } catch (const HttpError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "request succeeded";
+  return HttpError(HttpErrorKind::Other, Request{}, std::nullopt, "");
+}
+
+fs::path scratchDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("hostile_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+class HostileServerTest : public ::testing::Test {
+ protected:
+  FaultServer server;
+  HttpClient client{{.baseUrl = server.baseUrl(), .receiveTimeout = 5s}};
+};
+
+TEST_F(HostileServerTest, AnswersCompleteByTheirFramingArrive) {
+  std::string body = R"({"items":[1,2,3]})";
+  server.on("/length", FaultReply::json(body));
+  server.on("/chunked", FaultReply::chunked(std::string(10000, 'x')));
+  server.on("/gzip", FaultReply::gzip(body));
+  EXPECT_EQ(runUntilComplete(client.get("/length")).text(), body);
+  EXPECT_EQ(runUntilComplete(client.get("/chunked")).text(), std::string(10000, 'x'));
+  Response unpacked = runUntilComplete(client.get("/gzip"));
+  EXPECT_EQ(unpacked.text(), body);
+}
+
+TEST_F(HostileServerTest, AnswerCutShortOfItsFramingIsAConnectionErrorAndLeavesNoFile) {
+  const std::string body(20000, 'y');
+  struct Case {
+    const char* path;
+    FaultReply reply;
+  } cases[] = {
+      {"/cut-gzip", FaultReply::gzip(body, 6)},
+      {"/short-length", FaultReply::shortContentLength(body, body.size() + 100)},
+  };
+  auto dir = scratchDir("framing");
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    server.on(c.path, c.reply);
+    EXPECT_EQ(failureOf(client.get(c.path)).kind(), HttpErrorKind::Connection);
+    auto target = dir / "file.bin";
+    HttpError e = failureOf(client.download(Request::get(c.path), target.string()));
+    EXPECT_EQ(e.kind(), HttpErrorKind::Connection) << e.what();
+    EXPECT_TRUE(fs::is_empty(dir)) << "a partial download was kept";
+  }
+}
+
+TEST_F(HostileServerTest, BodyLimitCountsDecompressedBytesAndNamesTheLimit) {
+  server.on("/bomb", FaultReply::gzipBomb(64u << 20));
+  server.on("/plain", FaultReply::bytes(std::string(3u << 20, 'z')));
+  Request bomb = Request::get("/bomb");
+  bomb.maxBodyBytes = 1u << 20;
+  HttpError e = failureOf(client.send(bomb));
+  EXPECT_EQ(e.kind(), HttpErrorKind::BodyTooLarge);
+  EXPECT_NE(std::string(e.what()).find("1 MB"), std::string::npos) << e.what();
+
+  // An announced length over the limit fails before the body is read.
+  Request plain = Request::get("/plain");
+  plain.maxBodyBytes = 2u << 20;
+  EXPECT_EQ(failureOf(client.send(plain)).kind(), HttpErrorKind::BodyTooLarge);
+
+  // Downloads have their own limit; over it, no file stays.
+  auto dir = scratchDir("limit");
+  HttpClient small({.baseUrl = server.baseUrl(), .maxDownloadBytes = 1u << 20});
+  EXPECT_EQ(failureOf(small.download(Request::get("/plain"), (dir / "f").string())).kind(),
+            HttpErrorKind::BodyTooLarge);
+  EXPECT_TRUE(fs::is_empty(dir));
+  EXPECT_EQ(runUntilComplete(client.download(Request::get("/plain"), (dir / "f").string())).status, 200);
+  EXPECT_EQ(fs::file_size(dir / "f"), 3u << 20);
+}
+
+TEST_F(HostileServerTest, DefaultLimitsStopABombThroughTheDefaultClient) {
+  // Far over the default in-memory limit once unpacked, a few hundred KB on the wire.
+  server.on("/bomb", FaultReply::gzipBomb(40u << 20));
+  EXPECT_EQ(failureOf(client.get("/bomb")).kind(), HttpErrorKind::BodyTooLarge);
+}
+
+TEST_F(HostileServerTest, DribblingBodyMeetsTheOverallDeadline) {
+  server.on("/slow", FaultReply::dribble(std::string(100, 'd'), 500ms));
+  Request slow = Request::get("/slow");
+  slow.deadline = 1500ms;  // each byte comes well within the receive time-out
+  auto started = std::chrono::steady_clock::now();
+  HttpError e = failureOf(client.send(slow));
+  EXPECT_EQ(e.kind(), HttpErrorKind::DeadlineExceeded);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+
+  auto dir = scratchDir("deadline");
+  EXPECT_EQ(failureOf(client.download(slow, (dir / "f").string())).kind(), HttpErrorKind::DeadlineExceeded);
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+}  // namespace
+}  // namespace platform::http
