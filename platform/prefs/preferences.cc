@@ -1,20 +1,87 @@
 #include "platform/prefs/preferences.h"
 
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/async/clock.h"
 #include "platform/dirs/atomic_file_writer.h"
 #include "platform/dirs/user_dirs.h"
+#include "platform/json/nesting_limited_parse.h"
 
 namespace platform::prefs {
 
-Preferences::Preferences(std::string path) : path_(std::move(path)) { load(); }
+namespace {
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// An advisory lock on the folder that holds the file (a lock file of its own
+// would be one more file beside it). Held while a store reads, merges and
+// writes, and while it removes leftovers, so it never takes another
+// process's temporary file in the middle of a write.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder) : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    if (fd_ >= 0) {
+      while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+enum class ReadResult { Missing, Read, Unreadable };
+
+ReadResult readObject(const std::string& path, nlohmann::json& out) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
+    bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
+    g_error_free(error);
+    return missing ? ReadResult::Missing : ReadResult::Unreadable;
+  }
+  auto parsed = platform::tryParseJson(std::string_view(contents, length));
+  g_free(contents);
+  if (!parsed || !parsed->is_object()) return ReadResult::Unreadable;
+  out = std::move(*parsed);
+  return ReadResult::Read;
+}
+
+// Whether the value can be written out (nlohmann refuses text that is not UTF-8).
+bool storable(const std::string& key, const nlohmann::json& value) {
+  try {
+    nlohmann::json probe = nlohmann::json::object();
+    probe[key] = value;
+    (void)probe.dump();
+    return true;
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+Preferences::Preferences(std::string path) : path_(std::move(path)) {
+  removeLeftovers();
+  load();
+}
 
 std::string Preferences::defaultPath() {
   try {
@@ -31,16 +98,28 @@ Preferences& Preferences::shared() {
   return store;
 }
 
+void Preferences::removeLeftovers() {
+  const std::string folder = folderOf(path_);
+  GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
+  if (!dir) return;
+  FolderLock lock(folder);
+  const std::string prefix = path_.substr(path_.find_last_of('/') + 1) + ".part-";
+  while (const char* name = g_dir_read_name(dir)) {
+    if (std::string_view(name).starts_with(prefix)) g_unlink((folder + "/" + name).c_str());
+  }
+  g_dir_close(dir);
+}
+
 void Preferences::load() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;  // no file yet
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  in.close();
-  auto parsed = nlohmann::json::parse(buffer.str(), nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_discarded() && parsed.is_object()) {
-    values_ = std::move(parsed);
-    return;
+  nlohmann::json parsed;
+  switch (readObject(path_, parsed)) {
+    case ReadResult::Missing:
+      return;
+    case ReadResult::Read:
+      values_ = std::move(parsed);
+      return;
+    case ReadResult::Unreadable:
+      break;
   }
   std::string aside = path_ + ".corrupt-" + std::to_string(engine::Clock::current().nowMillis());
   if (g_rename(path_.c_str(), aside.c_str()) == 0) {
@@ -51,25 +130,44 @@ void Preferences::load() {
 }
 
 bool Preferences::save() {
-  auto slash = path_.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) {
-    std::string dir = path_.substr(0, slash);
-    if (g_mkdir_with_parents(dir.c_str(), 0700) != 0) {
-      g_warning("cannot create %s: %s", dir.c_str(), std::strerror(errno));
-      return false;
+  const std::string folder = folderOf(path_);
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) {
+    g_warning("cannot create %s: %s", folder.c_str(), std::strerror(errno));
+    return false;
+  }
+  FolderLock lock(folder);
+  // What another instance wrote since we last looked is the base; our own
+  // changes go on top of it.
+  nlohmann::json merged = nlohmann::json::object();
+  // A file made unreadable meanwhile is replaced by what this store knows.
+  if (readObject(path_, merged) == ReadResult::Unreadable) merged = values_;
+  if (pendingClear_) merged = nlohmann::json::object();
+  for (auto& [key, value] : pending_) {
+    if (value) {
+      merged[key] = *value;
+    } else {
+      merged.erase(key);
     }
   }
-  std::string text = values_.dump(2);
+  std::string text = merged.dump(2);
   platform::dirs::AtomicFileWriter file(path_);
   if (!file.open() || !file.write(text.data(), text.size()) || !file.commit()) {
     g_warning("preferences not saved: %s", file.error().c_str());
     return false;
   }
+  values_ = std::move(merged);
+  pending_.clear();
+  pendingClear_ = false;
   return true;
 }
 
 bool Preferences::put(const std::string& key, nlohmann::json value) {
-  values_[key] = std::move(value);
+  if (!storable(key, value)) {
+    g_warning("preferences: refused a value that is not valid UTF-8 text");
+    return false;
+  }
+  values_[key] = value;
+  pending_[key] = std::move(value);
   return save();
 }
 
@@ -126,11 +224,14 @@ bool Preferences::setStringList(const std::string& key, const std::vector<std::s
 
 bool Preferences::remove(const std::string& key) {
   values_.erase(key);
+  pending_[key] = std::nullopt;
   return save();
 }
 
 bool Preferences::clear() {
   values_ = nlohmann::json::object();
+  pending_.clear();
+  pendingClear_ = true;
   return save();
 }
 

@@ -1,15 +1,25 @@
 #pragma once
 // Preferences: typed key-value settings kept in one JSON file. The file is
-// read once, when the store is made; every change rewrites it atomically
+// read when the store is made; every change rewrites it atomically
 // (temporary file, fsync, rename), so a crash leaves the old or the new file,
-// never half of one. A file that cannot be read as a JSON object is renamed
-// aside ("<name>.corrupt-<millis>") and the store starts empty.
+// never half of one. A file that cannot be read (malformed, not a JSON
+// object, no read permission, not a file) is renamed aside
+// ("<name>.corrupt-<millis>") and the store starts empty. Temporary files a
+// crash left behind are removed when the store is made.
+//
+// Several processes may share the file (the app may run twice): a change
+// takes an advisory lock on the file's folder, reads the file again, applies
+// only the keys this store changed and writes the result, so neither side
+// loses the other's updates. The merged values become this store's view.
 //
 // Getters return nothing for a missing key and for a value of another type.
 // Setters return false when the file could not be written (the value is still
-// held in memory for this run).
+// held in memory for this run and written with the next change) and when the
+// value cannot be stored at all (text that is not UTF-8): such a value never
+// enters the store.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,11 +57,15 @@ class Preferences {
 
  private:
   void load();
+  void removeLeftovers();
   bool save();
   bool put(const std::string& key, nlohmann::json value);
 
   std::string path_;
   nlohmann::json values_ = nlohmann::json::object();
+  // Changes not yet on disk: a value, or nothing for a removed key.
+  std::map<std::string, std::optional<nlohmann::json>> pending_;
+  bool pendingClear_ = false;
 };
 
 }  // namespace platform::prefs

@@ -80,5 +80,72 @@ TEST(Preferences, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
   }
 }
 
+TEST(Preferences, FileThatCannotBeReadIsKeptAsideNotOverwritten) {
+  auto dir = scratch("unreadable");
+  auto file = dir / "preferences.json";
+  // A folder in the file's place cannot be read, whoever runs the test; a
+  // file without read permission only when not running as root.
+  fs::create_directories(file / "x");
+  std::vector<fs::path> cases = {file};
+  auto locked = dir / "locked.json";
+  std::ofstream(locked) << R"({"keep": "me"})";
+  fs::permissions(locked, fs::perms::none);
+  if (!std::ifstream(locked)) cases.push_back(locked);
+  for (const auto& path : cases) {
+    SCOPED_TRACE(path.string());
+    Preferences p(path.string());
+    EXPECT_TRUE(p.keys().empty());
+    EXPECT_TRUE(p.setBool("b", true));
+    EXPECT_EQ(Preferences(path.string()).getBool("b"), true);
+    bool keptAside = false;
+    for (const auto& name : entries(dir)) keptAside |= name.starts_with(path.filename().string() + ".corrupt-");
+    EXPECT_TRUE(keptAside);
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST(Preferences, RefusedValueNeverEntersTheStore) {
+  auto file = (scratch("utf8") / "preferences.json").string();
+  Preferences p(file);
+  EXPECT_TRUE(p.setString("a", "1"));
+  EXPECT_FALSE(p.setString("bad", "caf\xe9"));
+  EXPECT_FALSE(p.setStringList("list", {"ok", "\xff"}));
+  EXPECT_FALSE(p.setString("\xfe", "value"));
+  EXPECT_FALSE(p.contains("bad"));
+  EXPECT_FALSE(p.contains("list"));
+  // Later changes still reach the file.
+  EXPECT_TRUE(p.setString("b", "2"));
+  Preferences again(file);
+  EXPECT_EQ(again.keys(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(Preferences, TwoStoresOnOneFileKeepEachOthersChanges) {
+  auto file = (scratch("shared") / "preferences.json").string();
+  Preferences first(file);
+  Preferences second(file);
+  EXPECT_TRUE(first.setString("theme_mode", "dark"));
+  EXPECT_TRUE(second.setString("locale", "en_US"));
+  EXPECT_TRUE(first.setBool("onboarding_complete", true));
+  EXPECT_TRUE(second.remove("missing"));
+  Preferences third(file);
+  EXPECT_EQ(third.getString("theme_mode"), "dark");
+  EXPECT_EQ(third.getString("locale"), "en_US");
+  EXPECT_EQ(third.getBool("onboarding_complete"), true);
+  // A store sees the other's changes once it has written.
+  EXPECT_EQ(second.getString("theme_mode"), "dark");
+  EXPECT_TRUE(first.remove("theme_mode"));
+  EXPECT_EQ(Preferences(file).keys(), (std::vector<std::string>{"locale", "onboarding_complete"}));
+}
+
+TEST(Preferences, TemporaryFilesLeftByACrashAreRemovedOnOpen) {
+  auto dir = scratch("leftovers");
+  std::ofstream(dir / "preferences.json") << R"({"a": 1})";
+  std::ofstream(dir / "preferences.json.part-Ab12Cd") << R"({"a": )";
+  std::ofstream(dir / "other.json.part-Ab12Cd") << "not ours";
+  Preferences p((dir / "preferences.json").string());
+  EXPECT_EQ(p.getInt("a"), 1);
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{"other.json.part-Ab12Cd", "preferences.json"}));
+}
+
 }  // namespace
 }  // namespace platform::prefs
