@@ -10,34 +10,6 @@ namespace http = platform::http;
 
 namespace {
 
-struct Origin {
-  std::string scheme, host;
-  int port = -1;
-};
-
-std::optional<Origin> originOf(const std::string& url) {
-  GUri* uri = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-  if (!uri) return std::nullopt;
-  Origin o;
-  const char* scheme = g_uri_get_scheme(uri);
-  const char* host = g_uri_get_host(uri);
-  if (scheme) {
-    gchar* s = g_ascii_strdown(scheme, -1);
-    o.scheme = s;
-    g_free(s);
-  }
-  if (host) {
-    gchar* h = g_ascii_strdown(host, -1);
-    o.host = h;
-    g_free(h);
-  }
-  o.port = g_uri_get_port(uri);
-  g_uri_unref(uri);
-  if (o.port < 0) o.port = o.scheme == "https" ? 443 : o.scheme == "http" ? 80 : -1;
-  if (o.scheme.empty() || o.host.empty()) return std::nullopt;
-  return o;
-}
-
 std::optional<std::string> resolve(const std::string& base, const std::string& location) {
   GError* error = nullptr;
   gchar* out = g_uri_resolve_relative(base.c_str(), location.c_str(), G_URI_FLAGS_NONE, &error);
@@ -51,11 +23,6 @@ std::optional<std::string> resolve(const std::string& base, const std::string& l
 }
 
 }  // namespace
-
-bool sameOrigin(const std::string& url, const std::string& origin) {
-  auto a = originOf(url), b = originOf(origin);
-  return a && b && a->scheme == b->scheme && a->host == b->host && a->port == b->port;
-}
 
 struct NetworkImageLoader::State {
   State(std::size_t capacity, std::optional<AuthorisedOrigin> authorised)

@@ -19,6 +19,7 @@
 #include "engine/async/promise.h"
 #include "engine/async/task.h"
 #include "platform/http/http_client.h"
+#include "platform/http/same_origin.h"
 #include "platform/images/image.h"
 
 namespace platform::images {
@@ -28,9 +29,7 @@ struct AuthorisedOrigin {
   std::function<engine::Task<std::optional<std::string>>()> token;
 };
 
-// Scheme, host (without regard to case) and port (the scheme's default when
-// absent) of both URLs are equal. False when either cannot be parsed.
-bool sameOrigin(const std::string& url, const std::string& origin);
+using platform::http::sameOrigin;
 
 class NetworkImageLoader {
  public:

@@ -10,7 +10,9 @@
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
 #include "memory_stores.h"
+#include "tests/support/failing_resolver.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/fault_server.h"
 
 namespace hub {
 namespace {
@@ -217,6 +219,74 @@ TEST_F(ApiClientTest, UnreachableServerIsAConnectionError) {
   EXPECT_EQ(error->kind(), ApiErrorKind::connectionError);
   EXPECT_FALSE(error->response());
   EXPECT_NE(formatApiError(*error), "");
+}
+
+TEST_F(ApiClientTest, ErrorTextsNeverNameTheServerAddress) {
+  auto gone = std::make_unique<FakeBackend>();
+  const auto refused = gone->baseUrl();
+  gone.reset();
+  testsupport::ScopedFailingResolver noDns;  // no lookup leaves the machine
+  for (const std::string& address : {refused, std::string("http://farm-server.invalid:8000")}) {
+    SCOPED_TRACE(address);
+    ApiClient offline(address);
+    auto error = failure(offline.get("/farmers/farms"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), ApiErrorKind::connectionError);
+    for (const std::string& text : {std::string(error->what()), formatApiError(*error)}) {
+      EXPECT_TRUE(text.starts_with("GET /farmers/farms: connection error")) << text;
+      for (const char* host : {"127.0.0.1", "farm-server", "invalid", ":8000"}) {
+        EXPECT_EQ(text.find(host), std::string::npos) << text;
+      }
+    }
+    // Absolute URLs show only their path too.
+    auto absolute = failure(offline.get(address + "/api/v1/farmers/farms?id=3"));
+    ASSERT_TRUE(absolute);
+    EXPECT_TRUE(std::string(absolute->what()).starts_with("GET /api/v1/farmers/farms: ")) << absolute->what();
+  }
+}
+
+TEST_F(ApiClientTest, BearerTokenGoesOnlyToTheApisOwnOrigin) {
+  signIn(3600);
+  FakeBackend elsewhere;  // same host, another port: another origin
+  elsewhere.onJson("GET", "/pictures/1", {{"ok", true}});
+  server.onJson("GET", "/api/v1/me", {{"ok", true}});
+  runUntilComplete(api->get(elsewhere.baseUrl() + "/pictures/1"));
+  runUntilComplete(api->get(server.baseUrl() + "/api/v1/me"));
+  runUntilComplete(api->get("/me"));
+  ASSERT_EQ(elsewhere.requests().size(), 1u);
+  EXPECT_FALSE(elsewhere.requests()[0].headers.contains("Authorization"));
+  for (const auto& own : server.requestsTo("GET", "/api/v1/me")) {
+    EXPECT_EQ(own.headers.get("Authorization"), "Bearer old-access");
+  }
+  // A 401 from elsewhere does not make us send the fresh token there either.
+  acceptRefresh();
+  elsewhere.on("GET", "/pictures/2", [](const RecordedRequest&) { return Reply::withStatus(401); });
+  failure(api->get(elsewhere.baseUrl() + "/pictures/2"));
+  for (const auto& r : elsewhere.requests()) EXPECT_FALSE(r.headers.contains("Authorization"));
+}
+
+TEST_F(ApiClientTest, HostileAnswersFailAsRequestErrors) {
+  testsupport::FaultServer hostile;
+  hostile.on("/api/v1/bomb", testsupport::FaultReply::gzipBomb(40u << 20));  // about 40 KB on the wire
+  std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  hostile.on("/api/v1/deep", testsupport::FaultReply::json(deep));
+  ApiClient client(hostile.baseUrl());
+
+  auto bomb = failure(client.get("/bomb"));
+  ASSERT_TRUE(bomb);
+  EXPECT_EQ(bomb->kind(), ApiErrorKind::other);
+  EXPECT_NE(formatApiError(*bomb).find("limit of 32 MB"), std::string::npos) << formatApiError(*bomb);
+
+  // Too deep to be JSON: it arrives as the text it is, never a crash on copy.
+  auto answer = runUntilComplete(client.get("/deep"));
+  ApiResponse copy = answer;
+  EXPECT_TRUE(copy.data.is_string());
+
+  // Text that is not UTF-8 fails before anything is sent.
+  auto bad = failure(api->post("/farmers/farms", nlohmann::json{{"name", "caf\xe9"}}));
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->kind(), ApiErrorKind::other);
+  EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(ApiClientTest, UploadSendsOneFilePartWithItsName) {

@@ -9,6 +9,7 @@
 #include "engine/async/promise.h"
 #include "platform/http/http_client.h"
 #include "platform/json/json_values.h"
+#include "platform/http/same_origin.h"
 
 namespace hub {
 
@@ -54,6 +55,8 @@ ApiErrorKind kindOf(http::HttpErrorKind kind) {
     case http::HttpErrorKind::BadCertificate: return ApiErrorKind::badCertificate;
     case http::HttpErrorKind::Cancelled: return ApiErrorKind::cancelled;
     case http::HttpErrorKind::Status: return ApiErrorKind::badResponse;
+    case http::HttpErrorKind::DeadlineExceeded: return ApiErrorKind::receiveTimeout;
+    case http::HttpErrorKind::BodyTooLarge: break;
     case http::HttpErrorKind::Other: break;
   }
   return ApiErrorKind::other;
@@ -75,6 +78,10 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
   std::optional<engine::Promise<bool>> refreshInFlight;
   std::function<void()> sessionCleared;
 
+  // The bearer token is for the API alone: an absolute URL elsewhere (a
+  // picture host, an address a server handed us) goes without it.
+  bool toOwnOrigin(const http::Request& request) const { return http::sameOrigin(client->urlFor(request), baseUrl); }
+
   Task<void> clearSession() {
     co_await TokenStorage::clearTokens();
     if (sessionCleared) sessionCleared();
@@ -93,8 +100,10 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
         // The request still goes; a rejection meets the error interceptor.
       }
     }
-    auto token = co_await TokenStorage::getAccessToken();
-    if (token) request.headers.set("Authorization", "Bearer " + *token);
+    if (self && self->toOwnOrigin(request)) {
+      auto token = co_await TokenStorage::getAccessToken();
+      if (token) request.headers.set("Authorization", "Bearer " + *token);
+    }
     if (std::holds_alternative<http::MultipartForm>(request.body)) request.headers.remove("content-type");
     co_return request;
   }
@@ -115,7 +124,7 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
     if (!co_await refresh(self)) co_return std::nullopt;
     http::Request again = error.request();
     auto token = co_await TokenStorage::getAccessToken();
-    if (token) again.headers.set("Authorization", "Bearer " + *token);
+    if (token && self->toOwnOrigin(again)) again.headers.set("Authorization", "Bearer " + *token);
     co_return again;
   }
 
