@@ -229,6 +229,30 @@ TEST_F(PagedFetchTest, StopsOnceTotalRecordsAreIn) {
   EXPECT_EQ(third.queryParam("end_date"), "2024-01-31");
 }
 
+TEST_F(PagedFetchTest, PagesThatAddNothingNewEndTheWalk) {
+  // Counted but never added: the total could never be met.
+  server.on("GET", kPath, [](const RecordedRequest&) { return Reply::json({{"total", 5}, {"items", {1}}}); });
+  EXPECT_TRUE(fetch().empty());
+  EXPECT_EQ(requests(), 1u);
+
+  // A server that ignores "page" hands out its first page again.
+  server.clearRequests();
+  server.on("GET", kPath, [](const RecordedRequest&) {
+    return Reply::json({{"total", 1000}, {"items", objects(0, 100)}});
+  });
+  EXPECT_EQ(fetch().size(), 100u);
+  EXPECT_EQ(requests(), 2u);
+}
+
+TEST_F(PagedFetchTest, AWalkThatNeverMeetsItsTotalStopsAtThePageCap) {
+  server.on("GET", kPath, [](const RecordedRequest& r) {
+    int page = std::stoi(r.queryParam("page").value_or("1"));
+    return Reply::json({{"total", 1000000000}, {"items", objects(page, 1)}});
+  });
+  EXPECT_EQ(fetch().size(), size_t(hub::analytics::kFarmItemsMaxPages));
+  EXPECT_EQ(requests(), size_t(hub::analytics::kFarmItemsMaxPages));
+}
+
 TEST_F(PagedFetchTest, AnEmptyPageEndsTheWalkEarly) {
   serve({{{"items", objects(0, 100)}, {"total", 250}}, {{"items", json::array()}, {"total", 250}}});
   EXPECT_EQ(fetch().size(), 100u);

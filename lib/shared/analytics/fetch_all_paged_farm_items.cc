@@ -1,5 +1,7 @@
 #include "shared/analytics/fetch_all_paged_farm_items.h"
 
+#include <glib.h>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -33,7 +35,8 @@ engine::Task<std::vector<json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient
   for (auto& [k, v] : queryParameters)
     if (k != "page" && k != "page_size") base.emplace_back(k, v);
   std::vector<json> result;
-  for (int page = 1;; ++page) {
+  std::vector<json> previousPage;
+  for (int page = 1; page <= kFarmItemsMaxPages; ++page) {
     QueryParameters query = base;
     query.emplace_back("page", std::to_string(page));
     query.emplace_back("page_size", std::to_string(kFarmItemsPageSize));
@@ -48,15 +51,24 @@ engine::Task<std::vector<json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient
       total = t.is_number_float() ? static_cast<std::int64_t>(std::trunc(d)) : t.get<std::int64_t>();
     }
     size_t onPage = 0;
+    std::vector<json> objects;
     if (!absent(body, "items")) {
       const json& items = body["items"];
       if (!items.is_array()) throw PagedListFormatError("\"items\" of " + path + " is not a list");
       onPage = items.size();
       for (const auto& item : items)
-        if (item.is_object()) result.push_back(item);
+        if (item.is_object()) objects.push_back(item);
     }
+    // A page that adds nothing (no objects, or the previous page again from a
+    // server that ignores "page") would never bring the count to "total".
+    const bool nothingNew = objects.empty() || objects == previousPage;
+    if (!nothingNew) result.insert(result.end(), objects.begin(), objects.end());
     if (static_cast<std::int64_t>(result.size()) >= total) break;
-    if (onPage == 0) break;
+    if (onPage == 0 || nothingNew) break;
+    if (page == kFarmItemsMaxPages) {
+      g_warning("%s: stopped after %d pages of %zu records", path.c_str(), kFarmItemsMaxPages, result.size());
+    }
+    previousPage = std::move(objects);
   }
   co_return result;
 }

@@ -16,11 +16,16 @@
 namespace hub::analytics {
 
 inline constexpr int kFarmItemsPageSize = 100;
+// 100,000 records, far past any farm's list, so a server whose "total" never
+// comes true cannot keep us asking.
+inline constexpr int kFarmItemsMaxPages = 1000;
 
 // GETs `path` page after page ("page" from 1, "page_size" 100, plus the
 // caller's parameters) and returns every object of every page's "items", in
 // order. Stops once "total" records are in, or at the first empty page, or
-// when an answer is not a JSON object. A failed request, an "items" that is
+// at a page that adds no record (only non-objects, or the previous page's
+// records again), or when an answer is not a JSON object, and after
+// kFarmItemsMaxPages pages at the latest. A failed request, an "items" that is
 // not a list or a "total" that is not a number fails the whole fetch.
 engine::Task<std::vector<nlohmann::json>> fetchAllPagedFarmItems(platform::Ref ref, std::string path,
                                                                  QueryParameters queryParameters = {});
