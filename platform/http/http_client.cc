@@ -347,6 +347,9 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   co_return response;
 }
 
+// libsoup's default of 2 lets one slow download hold up every page's loads.
+constexpr guint kMaxConnectionsPerHost = 6;
+
 // The session is made with the first request, which opens libsoup; a client
 // that never sends costs nothing.
 GObjectPtr<SoupSession> sessionOf(HttpClient::Impl& self, const Request& req) {
@@ -355,7 +358,8 @@ GObjectPtr<SoupSession> sessionOf(HttpClient::Impl& self, const Request& req) {
       // Time-outs are ours (per request, per phase); the session's own would
       // cut long downloads and long polls short.
       self.session = GObjectPtr<SoupSession>::adopt(
-          soup().soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, nullptr));
+          soup().soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, "max-conns-per-host",
+                                               kMaxConnectionsPerHost, nullptr));
       // Bodies are unpacked by BodyDecoder, which bounds them and sees a
       // compressed stream cut short.
       soup().soup_session_remove_feature_by_type(self.session.get(), soup().soup_content_decoder_get_type());

@@ -24,14 +24,20 @@ enum class ResizeMode {
   Cover,  // fills the box exactly, aspect kept, the overflow cropped evenly
 };
 
+// Decoding refuses images with more pixels than this before their pixels are
+// allocated: 50 megapixels (200 MB decoded) is above any phone camera's
+// photo, while a small crafted file can no longer claim 20000 x 20000.
+inline constexpr std::int64_t kMaxImagePixels = 50'000'000;
+
 class Image {
  public:
   Image() = default;
   // Takes a reference of its own.
   explicit Image(GdkPixbuf* pixbuf);
 
-  static Image decode(const Bytes& bytes);
-  static Image loadFile(const std::string& path);
+  // Both fail with ImageError for an image of more than `maxPixels` pixels.
+  static Image decode(const Bytes& bytes, std::int64_t maxPixels = kMaxImagePixels);
+  static Image loadFile(const std::string& path, std::int64_t maxPixels = kMaxImagePixels);
 
   bool valid() const { return bool(pixbuf_); }
   int width() const;

@@ -53,6 +53,36 @@ engine::Task<json> handle(engine::MethodCall call) {
 
 }  // namespace
 
+namespace {
+
+// A mail link may ask the mail program to attach a local file
+// ("mailto:x@y?attach=/home/me/.ssh/id_rsa"); such links are not opened.
+bool asks_for_attachment(const std::string& url) {
+  auto query = url.find('?');
+  if (query == std::string::npos) return false;
+  std::string rest = url.substr(query + 1);
+  rest = rest.substr(0, rest.find('#'));
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('&', start);
+    if (end == std::string::npos) end = rest.size();
+    std::string field = rest.substr(start, end - start);
+    std::string name = field.substr(0, field.find('='));
+    gchar* decoded = g_uri_unescape_string(name.c_str(), nullptr);
+    std::string plain = decoded ? decoded : name;
+    g_free(decoded);
+    for (auto& c : plain) c = g_ascii_tolower(c);
+    while (!plain.empty() && (plain.back() == ' ' || plain.front() == ' ')) {
+      plain.erase(plain.back() == ' ' ? plain.size() - 1 : 0, 1);
+    }
+    if (plain == "attach" || plain == "attachment") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 std::string url_launcher_allowed_scheme(const std::string& url) {
   // Spaces, control characters and malformed escapes make GUri refuse the
   // text, so what reaches the desktop is exactly one well-formed URL.
@@ -65,6 +95,7 @@ std::string url_launcher_allowed_scheme(const std::string& url) {
   std::string scheme = raw;
   g_free(raw);
   for (auto& c : scheme) c = g_ascii_tolower(c);
+  if (scheme == "mailto" && asks_for_attachment(url)) return {};
   for (const char* allowed : {"http", "https", "mailto", "tel", "sms"}) {
     if (scheme == allowed) return scheme;
   }

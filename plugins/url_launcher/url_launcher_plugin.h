@@ -3,7 +3,8 @@
 // desktop's default handlers on the channel "quorvel_hub/url_launcher":
 //   canLaunch {url} → bool        launch {url} → true, or an error
 // Any other scheme (javascript:, file:, data: ...) is refused with the
-// error "refused".
+// error "refused", and so is a mailto: link asking for an attachment
+// ("attach" or "attachment"), which would hand a local file to the mail program.
 
 #include <string>
 

@@ -2,7 +2,14 @@
 
 #include <map>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "memory_stores.h"
+#include "core/storage/legacy_token_prefs.h"
+#include "platform/prefs/preferences.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
@@ -97,11 +104,11 @@ TEST_F(TokenStorageTest, LegacyPreferenceValueMovesOnceIntoTheSecretStore) {
   EXPECT_EQ(secrets->values.at("access_token"), "old-token");
   EXPECT_FALSE(prefs->values.contains("access_token"));
 
-  // Later runs find it in the secret store only.
+  // Later runs find it in the secret store only; a plain copy left again is dropped.
   restart();
   prefs->values["access_token"] = "stale";
   EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::optional<std::string>("old-token"));
-  EXPECT_EQ(prefs->values.at("access_token"), "stale");
+  EXPECT_FALSE(prefs->values.contains("access_token"));
 
   runUntilComplete(TokenStorage::clearTokens());
   EXPECT_TRUE(secrets->values.empty());
@@ -113,12 +120,38 @@ TEST_F(TokenStorageTest, FailingSecretStoreReadsAsSignedOutAndNeverFallsBackToPl
   prefs->values["access_token"] = "old-token";
   secrets->failing = true;
   EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::nullopt);
-  EXPECT_EQ(prefs->values.at("access_token"), "old-token");
+  // Without a secret store to take it, the plain-text token is dropped.
+  EXPECT_FALSE(prefs->values.contains("access_token"));
   // A failed write leaves the values in the caches for this run.
   save(3600, 30, true);
   EXPECT_EQ(runUntilComplete(TokenStorage::getAccessToken()), std::optional<std::string>("acc"));
   EXPECT_FALSE(needsRefresh());
   runUntilComplete(TokenStorage::clearTokens());  // does not raise
+}
+
+TEST_F(TokenStorageTest, EveryLegacyKeyLeavesThePreferencesFileOnFirstUse) {
+  auto dir = std::filesystem::temp_directory_path() / ("legacy_tokens_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  auto file = (dir / "preferences.json").string();
+  std::ofstream(file) << R"({"access_token": "plain-acc", "refresh_token": "plain-ref",
+    "access_expires_at": "2030-01-01T00:00:00.000Z", "session_expires_at": "2030-02-01T00:00:00.000Z",
+    "session_duration_days": 30, "theme_mode": "dark"})";
+  platform::prefs::Preferences store(file);
+  TokenStorage::use(secrets, std::make_shared<LegacyTokenPrefs>(store));
+
+  // The first use is a save, which never reads the keys.
+  save(3600, std::nullopt, false);
+  std::ifstream in(file);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  for (const char* plain : {"plain-acc", "plain-ref", "access_token", "refresh_token", "expires_at", "session_duration"}) {
+    EXPECT_EQ(text.find(plain), std::string::npos) << text;
+  }
+  EXPECT_EQ(platform::prefs::Preferences(file).getString("theme_mode"), "dark");
+  EXPECT_EQ(secrets->values.at("access_token"), "acc");  // the save wins over the old value
+  EXPECT_EQ(secrets->values.at("session_expires_at"), "2030-02-01T00:00:00.000Z");
+  EXPECT_EQ(secrets->values.at("session_duration_days"), "30");
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(TokenStorageTest, UnparsableExpiryReadsAsNone) {

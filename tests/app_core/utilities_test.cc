@@ -64,12 +64,30 @@ TEST(SaveBytesToFile, ASecondExportOfTheSameNameKeepsTheFirst) {
   EXPECT_EQ(contents(bare), "x");
 }
 
-TEST(SaveBytesToFile, FileSystemErrorsReachTheCaller) {
-  const auto docs = scratch("docs-error");
+TEST(SaveBytesToFile, ANameTooLongForTheFileSystemIsShortenedKeepingItsExtension) {
+  const auto docs = scratch("docs-long");
   g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
-  std::string tooLong(300, 'a');  // longer than a file name may be
-  tooLong.append(".csv");
-  EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), tooLong)), std::runtime_error);
+  const std::string tooLong = std::string(300, 'a') + ".csv";
+  const auto first = runUntilComplete(saveBytesToFile(bytes("x"), tooLong));
+  const auto second = runUntilComplete(saveBytesToFile(bytes("y"), tooLong));
+  for (const auto& path : {first, second}) {
+    const auto name = path.substr(docs.size() + 1);
+    EXPECT_LE(name.size(), 255u);
+    EXPECT_TRUE(name.ends_with(".csv")) << name;
+    EXPECT_TRUE(name.starts_with("aaaa")) << name;
+  }
+  EXPECT_NE(first, second);
+  EXPECT_EQ(contents(second), "y");
+  EXPECT_EQ(fitFileName("report.pdf", 8), "repo.pdf");
+  EXPECT_EQ(fitFileName("a." + std::string(20, 'x'), 8), "a.xxxxxx");  // no real extension to keep
+}
+
+TEST(SaveBytesToFile, FileSystemErrorsReachTheCaller) {
+  const auto root = scratch("docs-error");
+  std::ofstream(root + "/plain-file") << "x";
+  const auto docs = root + "/plain-file/docs";  // a folder cannot be made under a file
+  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), "report.csv")), std::runtime_error);
 }
 
 TEST(FormatMwkAmount, FixedDecimalsWithoutGrouping) {

@@ -100,8 +100,8 @@ TEST(KeyringRestart, SecondRunFindsTheSession) {
   EXPECT_FALSE(runUntilComplete(TokenStorage::accessTokenNeedsRefresh()));
   EXPECT_FALSE(runUntilComplete(TokenStorage::isSessionExpired()));
   EXPECT_TRUE(runUntilComplete(TokenStorage::getSessionExpiresAt()).has_value());
-  // The stale legacy copy was neither returned nor removed: the secret store had the value.
-  EXPECT_EQ(app.prefs.getString("access_token"), "stale-access");
+  // The stale legacy copy was not returned, and left the preferences on first use.
+  EXPECT_FALSE(app.prefs.contains("access_token"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "core/storage/token_storage.h"
 
 #include "core/utils/text.h"
+#include "engine/async/promise.h"
 #include "platform/intl/date_time.h"
 
 namespace hub {
@@ -17,6 +18,8 @@ struct Stores {
   std::optional<std::string> refreshToken;
   std::optional<TimePoint> accessExpiresAt;
   std::optional<TimePoint> sessionExpiresAt;
+  bool migrated = false;
+  std::optional<engine::Promise<bool>> migrating;
 };
 
 // Stored as UTC text with milliseconds: "2025-01-05T10:00:00.000Z".
@@ -59,6 +62,61 @@ Task<std::optional<std::string>> readKey(std::string key) {
   } catch (...) {
   }
   co_return old;
+}
+
+constexpr const char* kAllKeys[] = {TokenStorage::kAccessToken, TokenStorage::kRefreshToken,
+                                    TokenStorage::kAccessExpiresAt, TokenStorage::kSessionExpiresAt,
+                                    TokenStorage::kSessionDurationDays};
+
+// Every session key an earlier version left in the plain preferences leaves
+// them at the first use of the storage, not only when a read happens to find
+// the secret store empty: a value the secret store lacks is moved there, one
+// it already has (newer) is dropped, and when the secret store cannot take it
+// the plain-text copy is dropped all the same (signed out beats a token left
+// readable on disk).
+Task<void> runMigration(std::shared_ptr<SecretStore> secrets, std::shared_ptr<PlainKeyValues> legacy) {
+  for (const char* key : kAllKeys) {
+    std::optional<std::string> old;
+    try {
+      old = legacy->getString(key);
+    } catch (...) {
+      continue;
+    }
+    if (!old) continue;
+    if (!old->empty() && secrets) {
+      try {
+        auto current = co_await secrets->read(key);
+        if (!current || current->empty()) co_await secrets->write(key, *old);
+      } catch (...) {
+      }
+    }
+    try {
+      legacy->remove(key);
+    } catch (...) {
+    }
+  }
+}
+
+// Single-flight: callers arriving while the migration runs wait for it.
+Task<void> ensureMigrated() {
+  auto& s = stores();
+  if (s.migrated || !s.legacy) co_return;
+  if (s.migrating) {
+    auto pending = s.migrating->task();
+    co_await pending;
+    co_return;
+  }
+  engine::Promise<bool> done;
+  s.migrating = done;
+  auto legacy = s.legacy;
+  auto work = runMigration(s.secrets, legacy);
+  co_await work;
+  // use() may have installed other stores meanwhile; only ours are done.
+  if (stores().legacy == legacy) {
+    stores().migrated = true;
+    stores().migrating.reset();
+  }
+  done.resolve(true);
 }
 
 Task<void> writeKey(std::string key, std::string value) {
@@ -105,6 +163,7 @@ void TokenStorage::use(std::shared_ptr<SecretStore> secrets, std::shared_ptr<Pla
 }
 
 Task<std::optional<std::string>> TokenStorage::getAccessToken() {
+  co_await ensureMigrated();
   if (stores().accessToken) co_return stores().accessToken;
   auto value = co_await readKey(kAccessToken);
   if (value) stores().accessToken = value;
@@ -112,6 +171,7 @@ Task<std::optional<std::string>> TokenStorage::getAccessToken() {
 }
 
 Task<std::optional<std::string>> TokenStorage::getRefreshToken() {
+  co_await ensureMigrated();
   if (stores().refreshToken) co_return stores().refreshToken;
   auto value = co_await readKey(kRefreshToken);
   if (value) stores().refreshToken = value;
@@ -119,6 +179,7 @@ Task<std::optional<std::string>> TokenStorage::getRefreshToken() {
 }
 
 Task<std::optional<TimePoint>> TokenStorage::getAccessExpiresAt() {
+  co_await ensureMigrated();
   if (stores().accessExpiresAt) co_return stores().accessExpiresAt;
   auto value = co_await readTime(kAccessExpiresAt);
   if (value) stores().accessExpiresAt = value;
@@ -126,6 +187,7 @@ Task<std::optional<TimePoint>> TokenStorage::getAccessExpiresAt() {
 }
 
 Task<std::optional<TimePoint>> TokenStorage::getSessionExpiresAt() {
+  co_await ensureMigrated();
   if (stores().sessionExpiresAt) co_return stores().sessionExpiresAt;
   auto value = co_await readTime(kSessionExpiresAt);
   if (value) stores().sessionExpiresAt = value;
@@ -135,6 +197,7 @@ Task<std::optional<TimePoint>> TokenStorage::getSessionExpiresAt() {
 Task<void> TokenStorage::saveTokens(std::string accessToken, std::optional<std::int64_t> expiresInSeconds,
                                     std::string refreshToken, std::optional<std::int64_t> sessionDurationDays,
                                     bool resetSessionExpiry) {
+  co_await ensureMigrated();
   auto& s = stores();
   s.accessToken = accessToken;
   s.refreshToken = refreshToken;
@@ -154,14 +217,13 @@ Task<void> TokenStorage::saveTokens(std::string accessToken, std::optional<std::
 }
 
 Task<void> TokenStorage::clearTokens() {
+  co_await ensureMigrated();
   auto& s = stores();
   s.accessToken.reset();
   s.refreshToken.reset();
   s.accessExpiresAt.reset();
   s.sessionExpiresAt.reset();
-  for (const char* key : {kAccessToken, kRefreshToken, kAccessExpiresAt, kSessionExpiresAt, kSessionDurationDays}) {
-    co_await deleteKey(key);
-  }
+  for (const char* key : kAllKeys) co_await deleteKey(key);
 }
 
 Task<bool> TokenStorage::accessTokenNeedsRefresh() {

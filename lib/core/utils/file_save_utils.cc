@@ -35,6 +35,15 @@ int createFresh(const std::string& dir, const std::string& name, std::string& pa
 
 }  // namespace
 
+std::string fitFileName(const std::string& name, std::size_t maxBytes) {
+  if (name.size() <= maxBytes) return name;
+  const auto dot = name.rfind('.');
+  std::string ext = dot != std::string::npos && dot > 0 ? name.substr(dot) : "";
+  // An "extension" that is most of the name is not one worth keeping.
+  if (ext.size() > maxBytes / 2) ext.clear();
+  return name.substr(0, maxBytes - ext.size()) + ext;
+}
+
 std::string safeFileName(const std::string& name) {
   std::string out = name;
   for (char& c : out) {
@@ -52,6 +61,10 @@ engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::
   std::string safe = safeFileName(fileName);
   // "." and ".." survive the character rule but are not file names.
   if (safe.empty() || safe == "." || safe == "..") safe = "_" + safe;
+  // A server-given name may be longer than the file system allows; room is
+  // left for the "_N" a name already taken gets.
+  long nameMax = pathconf(dir.c_str(), _PC_NAME_MAX);
+  safe = fitFileName(safe, std::size_t(nameMax > 16 ? nameMax : 255) - 5);
   std::string path;
   const int fd = createFresh(dir, safe, path);
   size_t done = 0;

@@ -12,10 +12,15 @@ namespace hub {
 // Every character but letters, digits, "_", "." and "-" becomes "_".
 std::string safeFileName(const std::string& name);
 
+// `name` cut to at most `maxBytes` bytes, its extension kept ("a…a.pdf").
+// The name is plain ASCII here (safeFileName), so no character is split.
+std::string fitFileName(const std::string& name, std::size_t maxBytes);
+
 // Writes the bytes to documents dir + "/" + the safe name and returns the
 // path. An existing file is never replaced: the name gets a numeric suffix
 // before its extension ("report_2025-01-05_1.csv"), so two exports of one day
-// both survive. Raises the file system's error.
+// both survive. A name too long for the file system is shortened, keeping
+// its extension. Raises the file system's error.
 engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName);
 // The same into `directory` (a folder the user chose) instead.
 engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName, std::string directory);
