@@ -37,15 +37,21 @@ constexpr auto kDeadline = 3s;       // per request, for the stress client
 constexpr auto kRunBound = 180s;     // the whole run
 constexpr long kRssBoundMb = 128;    // peak resident memory
 
-enum class Fault { Ok, ShortLength, CutGzip, Bomb, Dribble, DeepJson, NotFound, Download, CutDownload };
-constexpr Fault kMix[] = {Fault::Ok,      Fault::ShortLength, Fault::CutGzip,  Fault::Bomb,       Fault::Dribble,
-                          Fault::DeepJson, Fault::NotFound,   Fault::Download, Fault::CutDownload};
+enum class Fault {
+  Ok, ShortLength, CutGzip, CutChunked, OverflowingChunk, Bomb, Dribble, DeepJson, NotFound, Download, CutDownload,
+  CutChunkedDownload
+};
+constexpr Fault kMix[] = {Fault::Ok,         Fault::ShortLength, Fault::CutGzip,     Fault::CutChunked,
+                          Fault::OverflowingChunk, Fault::Bomb,  Fault::Dribble,     Fault::DeepJson,
+                          Fault::NotFound,   Fault::Download,    Fault::CutDownload, Fault::CutChunkedDownload};
 
 const char* pathOf(Fault f) {
   switch (f) {
     case Fault::Ok: return "/ok";
     case Fault::ShortLength: return "/short";
     case Fault::CutGzip: case Fault::CutDownload: return "/cut-gzip";
+    case Fault::CutChunked: case Fault::CutChunkedDownload: return "/cut-chunked";
+    case Fault::OverflowingChunk: return "/overflowing-chunk";
     case Fault::Bomb: return "/bomb";
     case Fault::Dribble: return "/dribble";
     case Fault::DeepJson: return "/deep";
@@ -57,7 +63,8 @@ const char* pathOf(Fault f) {
 
 std::optional<HttpErrorKind> expectedKind(Fault f) {
   switch (f) {
-    case Fault::ShortLength: case Fault::CutGzip: case Fault::CutDownload: return HttpErrorKind::Connection;
+    case Fault::ShortLength: case Fault::CutGzip: case Fault::CutDownload: case Fault::CutChunked:
+    case Fault::OverflowingChunk: case Fault::CutChunkedDownload: return HttpErrorKind::Connection;
     case Fault::Bomb: return HttpErrorKind::BodyTooLarge;
     case Fault::Dribble: return HttpErrorKind::DeadlineExceeded;
     case Fault::NotFound: return HttpErrorKind::Status;
@@ -88,7 +95,7 @@ engine::Task<void> worker(Run& run) {
   for (int i = run.next++; i < kRequests; i = run.next++) {
     Fault fault = kMix[i % std::size(kMix)];
     fs::path file = run.dir / ("f" + std::to_string(i));
-    bool toFile = fault == Fault::Download || fault == Fault::CutDownload;
+    bool toFile = fault == Fault::Download || fault == Fault::CutDownload || fault == Fault::CutChunkedDownload;
     auto started = std::chrono::steady_clock::now();
     std::string outcome;
     bool right = false;
@@ -130,6 +137,8 @@ int main() {
   server.on("/ok", FaultReply::json(R"({"ok":true})"));
   server.on("/short", FaultReply::shortContentLength(std::string(5000, 's'), 6000));
   server.on("/cut-gzip", FaultReply::gzip(std::string(100000, 'g'), 8));
+  server.on("/cut-chunked", FaultReply::truncatedChunked(std::string(100000, 'c')));
+  server.on("/overflowing-chunk", FaultReply::overflowingChunkSize());
   server.on("/bomb", FaultReply::gzipBomb(8u << 20));  // over the stress client's 4 MB once unpacked
   server.on("/dribble", FaultReply::dribble(std::string(100, 'd'), 300ms));
   server.on("/deep", FaultReply::json(std::string(100000, '[') + std::string(100000, ']')));

@@ -1,5 +1,9 @@
 #include "platform/http/http_client.h"
 
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
 #include "engine/async/clock.h"
 #include "engine/base/gobject_ptr.h"
 #include "platform/dirs/atomic_file_writer.h"
@@ -171,6 +175,29 @@ std::string safeName(const std::string& name) {
   return out;
 }
 
+// libsoup ends a chunked body quietly when the connection closes between two
+// chunks, as if the last chunk had come. During the read that reports the
+// end it puts the line after the last chunk (the empty line, or the first
+// trailer field) into the caller's buffer, and nothing when the body was cut:
+// that buffer, cleared before the read, tells the two apart. A chunk size too
+// large for any integer is taken for the last chunk too; what follows it is
+// then neither an empty line nor a field.
+constexpr std::size_t kLastChunkProbe = 256;
+
+bool endedWithLastChunk(const std::uint8_t* buffer) {
+  if (buffer[0] == 0) return false;
+  std::size_t end = 0;
+  while (end < kLastChunkProbe && buffer[end] != '\n' && buffer[end] != 0) ++end;
+  std::string_view line(reinterpret_cast<const char*>(buffer), end);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  if (line.empty()) return true;
+  auto colon = line.find(':');
+  if (colon == 0 || colon == std::string_view::npos) return false;
+  return std::all_of(line.begin(), line.begin() + std::ptrdiff_t(colon), [](char c) {
+    return g_ascii_isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+  });
+}
+
 bool accepted(const Request& req, int status) {
   return req.validateStatus ? req.validateStatus(status) : (status >= 200 && status <= 299);
 }
@@ -259,9 +286,11 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
       [](const char* name, const char* value, gpointer data) { static_cast<Headers*>(data)->add(name, value); },
       &response.headers);
   std::int64_t total = -1;
-  if (soup().soup_message_headers_get_encoding(responseHeaders) == SOUP_ENCODING_CONTENT_LENGTH) {
+  auto encoding = soup().soup_message_headers_get_encoding(responseHeaders);
+  if (encoding == SOUP_ENCODING_CONTENT_LENGTH) {
     total = soup().soup_message_headers_get_content_length(responseHeaders);
   }
+  bool chunked = encoding == SOUP_ENCODING_CHUNKED && response.status != 204 && response.status != 304;
 
   std::optional<platform::dirs::AtomicFileWriter> file;
   bool toFile = download && accepted(req, response.status);
@@ -295,25 +324,26 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   };
 
   std::int64_t received = 0;
+  std::vector<std::uint8_t> buffer(64 * 1024);
   while (!failure) {
+    std::fill_n(buffer.begin(), kLastChunkProbe, 0);
     detail::AsyncCall read;
-    g_input_stream_read_bytes_async(stream.get(), 64 * 1024, G_PRIORITY_DEFAULT, cancellable.get(),
-                                    detail::AsyncCall::done, read.data());
+    g_input_stream_read_async(stream.get(), buffer.data(), buffer.size(), G_PRIORITY_DEFAULT, cancellable.get(),
+                              detail::AsyncCall::done, read.data());
     auto readResult = co_await read.task;
-    GBytes* chunk = g_input_stream_read_bytes_finish(stream.get(), readResult.get(), &error);
-    if (!chunk) {
+    gssize size = g_input_stream_read_finish(stream.get(), readResult.get(), &error);
+    if (size < 0) {
       engine::GErrorHolder holder;
       *holder.out() = error;
       failure = fail(kindOf(error, *phase), std::nullopt, withoutServerAddress(holder.message(), url));
       break;
     }
-    gsize size = 0;
-    const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
     if (size == 0) {
-      g_bytes_unref(chunk);
       // libsoup ends the body quietly when the connection closes early.
       if (total >= 0 && received != total) {
         failure = fail(HttpErrorKind::Connection, std::nullopt, "the connection closed before the whole body arrived");
+      } else if (chunked && !endedWithLastChunk(buffer.data())) {
+        failure = fail(HttpErrorKind::Connection, std::nullopt, "the connection closed before the last chunk of the body");
       } else if (!decoder.finish()) {
         failure = fail(HttpErrorKind::Connection, std::nullopt, decoder.error());
       }
@@ -321,10 +351,9 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     }
     phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
     received += std::int64_t(size);
-    if (!decoder.feed(data, size, sink) && !failure) {
+    if (!decoder.feed(buffer.data(), std::size_t(size), sink) && !failure) {
       failure = fail(HttpErrorKind::Connection, std::nullopt, decoder.error());
     }
-    g_bytes_unref(chunk);
     if (toFile && !failure && download->progress) download->progress(received, total);
     // The progress callback may cancel.
     if (!failure && g_cancellable_is_cancelled(cancellable.get())) {

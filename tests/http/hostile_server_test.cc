@@ -47,20 +47,31 @@ TEST_F(HostileServerTest, AnswersCompleteByTheirFramingArrive) {
   server.on("/length", FaultReply::json(body));
   server.on("/chunked", FaultReply::chunked(std::string(10000, 'x')));
   server.on("/gzip", FaultReply::gzip(body));
+  server.on("/empty-chunked", FaultReply::chunked(""));
+  FaultReply withTrailer = FaultReply::chunked(body);
+  withTrailer.body.insert(withTrailer.body.size() - 2, "X-Checksum: 5d41\r\n");
+  server.on("/trailer", withTrailer);
   EXPECT_EQ(runUntilComplete(client.get("/length")).text(), body);
   EXPECT_EQ(runUntilComplete(client.get("/chunked")).text(), std::string(10000, 'x'));
+  EXPECT_EQ(runUntilComplete(client.get("/empty-chunked")).text(), "");
+  EXPECT_EQ(runUntilComplete(client.get("/trailer")).text(), body);
   Response unpacked = runUntilComplete(client.get("/gzip"));
   EXPECT_EQ(unpacked.text(), body);
 }
 
 TEST_F(HostileServerTest, AnswerCutShortOfItsFramingIsAConnectionErrorAndLeavesNoFile) {
   const std::string body(20000, 'y');
+  FaultReply cutBeforeChunkEnd = FaultReply::truncatedChunked(body);
+  cutBeforeChunkEnd.body.resize(cutBeforeChunkEnd.body.size() - 2);
   struct Case {
     const char* path;
     FaultReply reply;
   } cases[] = {
       {"/cut-gzip", FaultReply::gzip(body, 6)},
       {"/short-length", FaultReply::shortContentLength(body, body.size() + 100)},
+      {"/cut-between-chunks", FaultReply::truncatedChunked(body)},
+      {"/cut-before-chunk-end", cutBeforeChunkEnd},
+      {"/overflowing-chunk-size", FaultReply::overflowingChunkSize()},
   };
   auto dir = scratchDir("framing");
   for (auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace platform::prefs {
 namespace {
@@ -135,6 +136,18 @@ TEST(Preferences, TwoStoresOnOneFileKeepEachOthersChanges) {
   EXPECT_EQ(second.getString("theme_mode"), "dark");
   EXPECT_TRUE(first.remove("theme_mode"));
   EXPECT_EQ(Preferences(file).keys(), (std::vector<std::string>{"locale", "onboarding_complete"}));
+}
+
+TEST(Preferences, TwoWritersAtTheSameTimeLoseNothing) {
+  auto file = (scratch("race") / "preferences.json").string();
+  auto writer = [&file](const std::string& prefix) {
+    Preferences store(file);
+    for (int i = 0; i < 40; ++i) EXPECT_TRUE(store.setInt(prefix + std::to_string(i), i));
+  };
+  std::thread first(writer, "first_"), second(writer, "second_");
+  first.join();
+  second.join();
+  EXPECT_EQ(Preferences(file).keys().size(), 80u);
 }
 
 TEST(Preferences, TemporaryFilesLeftByACrashAreRemovedOnOpen) {
