@@ -714,6 +714,9 @@ class ChipHandle final : public Handle {
             }));
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
   }
+  ~ChipHandle() override {
+    if (provider_) g_object_unref(provider_);
+  }
   void update() override { show(); }
   void setChildren(const std::vector<RenderChild>& children) override {
     avatar_ = slotWidget(children, Slot::Avatar);
@@ -727,6 +730,7 @@ class ChipHandle final : public Handle {
     const auto& p = el->props<ChipProps>();
     bool selectable = p.variant == ChipVariant::Choice || p.variant == ChipVariant::Filter;
     setClass(button_, "qh-selected", p.selected);
+    showFill(p.selected ? p.selectedColor : p.color);
     std::vector<GtkWidget*> parts;
     if (avatar_) parts.push_back(avatar_);
     const std::string lead = p.variant == ChipVariant::Filter && p.selected ? "check" : p.icon;
@@ -751,6 +755,20 @@ class ChipHandle final : public Handle {
     setAccessible(button_, p.semantics.label.empty() ? p.label : p.semantics.label,
                   selectable ? SemanticRole::Checkbox : SemanticRole::Button);
   }
+  // A fill the props give (for the chip's state) over the theme's chip look;
+  // without one the theme's look shows.
+  void showFill(std::optional<Color> fill) {
+    std::string css;
+    if (fill) css = "button { background-color: " + cssColor(*fill) + "; background-image: none; }";
+    if (css == css_) return;
+    css_ = css;
+    if (!provider_) {
+      provider_ = gtk_css_provider_new();
+      gtk_style_context_add_provider(gtk_widget_get_style_context(button_), GTK_STYLE_PROVIDER(provider_),
+                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+    }
+    gtk_css_provider_load_from_data(provider_, css.c_str(), -1, nullptr);
+  }
   GtkWidget* button_;
   GtkWidget* content_;
   GtkWidget* lead_;
@@ -759,6 +777,8 @@ class ChipHandle final : public Handle {
   GtkWidget* avatar_ = nullptr;
   std::optional<Color> labelColor_;
   bool colored_ = false;
+  GtkCssProvider* provider_ = nullptr;
+  std::string css_;
 };
 
 // A drop-down is a field that opens the engine's menu of its items.

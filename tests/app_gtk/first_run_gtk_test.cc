@@ -7,6 +7,7 @@
 #include "core/routing/app_router.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "engine/async/main_loop.h"
+#include "engine/ui/animation_controller.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/provider_container.h"
@@ -85,6 +86,8 @@ void firstRun(const char* mode) {
   clickButton(w.window(), "Skip");
   settleUntil(w, [&] { return router.location() == "/login?fromOnboarding=1"; });
   EXPECT_EQ(router.location(), "/login?fromOnboarding=1");
+  // The sign-in form fades in: the picture is of the finished page.
+  settleUntil(w, [] { return engine::AnimationController::running() == 0; });
   EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string("sign_in_") + mode + ".png")));
   EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{});
   EXPECT_EQ(platform::prefs::Preferences::shared().getBool(hub::onboarding::kOnboardingCompleteKey), true);

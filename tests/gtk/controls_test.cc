@@ -432,6 +432,35 @@ TEST(GtkButtons, ADisabledButtonKeepsTheFillItsStyleGives) {
   EXPECT_FALSE(fillNear(plain, 0x6750A4)) << "a plain disabled button is not faded";
 }
 
+// A chip drawn with fills of its own shows the one of its state over the
+// theme's chip look.
+TEST(GtkChips, TheFillOfTheChipsStateShows) {
+  auto theme = std::make_shared<ThemeData>();
+  theme->colors["chip.selected"] = 0xFFFFE0C0;
+  Window w(400, 200);
+  w.mount(Theme(theme, Row({}, {Chip({.variant = ChipVariant::Choice,
+                                      .label = "Chosen",
+                                      .selected = true,
+                                      .onSelected = [](bool) {},
+                                      .color = Color(0xFFEEEEEE),
+                                      .selectedColor = Color(0xFFE65100)}),
+                                Chip({.variant = ChipVariant::Choice,
+                                      .label = "Other",
+                                      .onSelected = [](bool) {},
+                                      .color = Color(0xFF2E7D32),
+                                      .selectedColor = Color(0xFFE65100)})})));
+  GtkWidget* chosen = buttonWithLabel(w.window(), "Chosen");
+  GtkWidget* other = buttonWithLabel(w.window(), "Other");
+  ASSERT_TRUE(chosen && other);
+  auto fillNear = [&](GtkWidget* chip, guint32 rgb) {
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(chip, w.window(), gtk_widget_get_allocated_width(chip) / 2, 4, &x, &y);
+    return pixelNear(w, x, y, rgb);
+  };
+  EXPECT_TRUE(fillNear(chosen, 0xE65100)) << "the selected fill of the props";
+  EXPECT_TRUE(fillNear(other, 0x2E7D32)) << "the unselected fill of the props";
+}
+
 // ---- rebuilds keep the widgets ----------------------------------------------------------
 
 class Relabelled final : public StatefulComponent {
