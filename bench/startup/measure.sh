@@ -25,6 +25,12 @@ fi
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+# A profile of its own that never finishes onboarding (each run exits after
+# its first frame): every start shows the onboarding slides first, as a fresh
+# installation does, whatever the caller's own profile holds.
+export XDG_CONFIG_HOME="$scratch/profile/config" XDG_DATA_HOME="$scratch/profile/data" XDG_CACHE_HOME="$scratch/profile/cache"
+unset QH_CONFIG_DIR
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 
 # One start: prints "<ms to first frame> <peak RSS in KiB>".
 measure_once() {
