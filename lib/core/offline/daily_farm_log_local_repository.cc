@@ -27,6 +27,18 @@ DailyFarmLogLocalRepository::upsertFromServer(nlohmann::json record) const {
   co_await writing;
 }
 
+engine::Task<void>
+DailyFarmLogLocalRepository::removeByServerId(std::int64_t serverId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return;
+  std::string where = "server_id = ?";
+  platform::sqlite::Args args = {serverId};
+  LocalOwner::restrict(where, args);
+  auto removing = db->del(kTable, where, args);
+  co_await removing;
+}
+
 engine::Task<void> DailyFarmLogLocalRepository::upsertBatch(
     std::vector<nlohmann::json> records) const {
   auto db = LocalDatabase::databaseIfReady();

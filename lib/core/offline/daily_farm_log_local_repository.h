@@ -21,6 +21,10 @@ public:
   // Stores every record in one transaction; one record that cannot be cached
   // fails the call before anything of the batch is written.
   engine::Task<void> upsertBatch(std::vector<nlohmann::json> records) const;
+  // Forgets the cached log of a record deleted at the server, so that it
+  // cannot be opened (and saved back) from this device. Nothing without a
+  // database.
+  engine::Task<void> removeByServerId(std::int64_t serverId) const;
   // The farm's logs, newest day first; both bounds include their day.
   engine::Task<std::vector<LocalDailyFarmLog>>
   getByFarm(std::int64_t farmServerId,

@@ -115,6 +115,34 @@ DailyFarmLogOutboxRepository::getByServerId(std::int64_t serverId) const {
   co_return DailyFarmLogOutboxEntry::fromRow(*row);
 }
 
+engine::Task<std::optional<DailyFarmLogOutboxEntry>>
+DailyFarmLogOutboxRepository::getUnsentForDay(
+    std::int64_t farmServerId, DateTime logDate,
+    std::optional<std::int64_t> groupId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db)
+    co_return std::nullopt;
+  std::string where = "farm_server_id = ? AND log_date = ? AND "
+                      "sync_status IN ('pending', 'modified', 'error') AND "
+                      "deleted_at IS NULL AND ";
+  platform::sqlite::Args args = {farmServerId, localMidnightMillis(logDate)};
+  if (groupId) {
+    where += "group_id = ?";
+    args.push_back(*groupId);
+  } else {
+    where += "group_id IS NULL";
+  }
+  LocalOwner::restrict(where, args);
+  auto reading = db->query(kTable, {.where = where,
+                                    .whereArgs = args,
+                                    .orderBy = "updated_at DESC",
+                                    .limit = 1});
+  auto rows = co_await reading;
+  if (rows.empty())
+    co_return std::nullopt;
+  co_return DailyFarmLogOutboxEntry::fromRow(rows.front());
+}
+
 engine::Task<std::vector<nlohmann::json>>
 DailyFarmLogOutboxRepository::pendingRows() const {
   auto db = LocalDatabase::databaseIfReady();

@@ -35,6 +35,14 @@ public:
   // Live rows only.
   engine::Task<std::optional<DailyFarmLogOutboxEntry>>
   getByServerId(std::int64_t serverId) const;
+  // The live row of the farm's day and group (none: the whole farm) whose
+  // changes have not reached the server yet (pending, modified or error), the
+  // latest changed first: a day saved offline before it had a server id is
+  // found again by its date, so a second save rewrites it instead of queueing
+  // a duplicate.
+  engine::Task<std::optional<DailyFarmLogOutboxEntry>>
+  getUnsentForDay(std::int64_t farmServerId, platform::DateTime logDate,
+                  std::optional<std::int64_t> groupId = {}) const;
   // Pending and modified live rows, the longest-waiting first, all columns.
   engine::Task<std::vector<nlohmann::json>> pendingRows() const;
   // The upload succeeded: the row holds the server's record from now on.
