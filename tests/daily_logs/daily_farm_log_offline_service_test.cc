@@ -210,6 +210,13 @@ TEST_F(DailyLogServiceTest, OfflineWithoutALocalDatabaseTheSaveFails) {
   EXPECT_THROW(save(record(1)), offline::LocalDatabaseUnavailable);
 }
 
+TEST_F(DailyLogServiceTest, ACallStillWaitingWhenItsContainerGoesIsDroppedNotResumed) {
+  auto loading = service->loadLog(5, {}, "2024-05-01", {});
+  service.reset();
+  container.reset();
+  EXPECT_THROW(runUntilComplete(loading), engine::Cancelled);
+}
+
 // ---- loading ---------------------------------------------------------------
 
 TEST_F(DailyLogServiceTest, AnOutboxRowIsLoadedByItsLocalIdWhateverItsStatus) {

@@ -74,7 +74,11 @@ json cachedRecord(const offline::LocalDailyFarmLog& log) {
 }  // namespace
 
 std::shared_ptr<DailyFarmLogOfflineService> createDailyFarmLogOfflineService(platform::Ref ref) {
-  return std::make_shared<DailyFarmLogOfflineService>(ref.container());
+  auto service = std::make_shared<DailyFarmLogOfflineService>(ref.container());
+  ref.onDispose([weak = std::weak_ptr(service)] {
+    if (auto alive = weak.lock()) alive->dispose();
+  });
+  return service;
 }
 
 engine::Task<bool> DailyFarmLogOfflineService::isOnline() {

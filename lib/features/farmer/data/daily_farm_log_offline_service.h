@@ -12,15 +12,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/async/life.h"
 #include "engine/async/task.h"
 #include "features/farmer/data/daily_farm_log_save_result.h"
 #include "platform/state/provider.h"
 
 namespace hub::farmer {
 
-class DailyFarmLogOfflineService {
+// Its coroutines are bound to its life, which ends with the container it
+// reads from: a save or load still waiting then is dropped, never resumed on
+// a container that is gone.
+class DailyFarmLogOfflineService : public engine::LifeOwner {
  public:
   explicit DailyFarmLogOfflineService(platform::ProviderContainer& container) : container_(&container) {}
+  ~DailyFarmLogOfflineService() { dispose(); }
+  void dispose() { endLife(); }
 
   // Fails before any request or write when "log_date" is neither ISO-8601
   // text nor an integer of epoch milliseconds or "group_id" is not an

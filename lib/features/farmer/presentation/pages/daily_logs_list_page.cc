@@ -374,31 +374,32 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
                       Row({.spacing = 8}, std::move(chips)));
   }
 
-  Node dayList() {
-    const auto days = groupDailyLogsByDay(records_);
-    const auto now = platform::DateTime::now();
-    std::vector<Node> items;
-    for (const auto& day : days) {
-      const std::string key = day.key();
-      const bool expanded = expanded_.count(key) > 0;
-      std::vector<Node> parts = {make<DateSectionHeader>(dailyLogDayTitle(day.day, now), dailyLogTotals(day.records),
-                                                         expanded, [this, key] { toggle(key); })};
-      if (expanded) {
-        const std::string edit = editDayLocation(widget().farmId, day);
-        parts.push_back(make<DayTotalsCard>(day.records, [this, edit] { open(edit); }));
-        for (const auto& record : day.records) {
-          const auto id = platform::intAt(record, "id");
-          const std::string location = farmLocation() + "/daily-logs/" + (id ? std::to_string(*id) : std::string());
-          Node card = make<LogCard>(record, [this, location] { open(location); },
-                                    [this, record] { detach(confirmDelete(record)); });
-          parts.push_back(id ? card.withKey(*id) : card);
-        }
+  Node dayItem(const DailyLogDay& day, const platform::DateTime& now) {
+    const std::string key = day.key();
+    const bool expanded = expanded_.count(key) > 0;
+    std::vector<Node> parts = {make<DateSectionHeader>(dailyLogDayTitle(day.day, now), dailyLogTotals(day.records),
+                                                       expanded, [this, key] { toggle(key); })};
+    if (expanded) {
+      const std::string edit = editDayLocation(widget().farmId, day);
+      parts.push_back(make<DayTotalsCard>(day.records, [this, edit] { open(edit); }));
+      for (const auto& record : day.records) {
+        const auto id = platform::intAt(record, "id");
+        const std::string location = farmLocation() + "/daily-logs/" + (id ? std::to_string(*id) : std::string());
+        Node card = make<LogCard>(record, [this, location] { open(location); },
+                                  [this, record] { detach(confirmDelete(record)); });
+        parts.push_back(id ? card.withKey(*id) : card);
       }
-      items.push_back(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(parts))
-                          .withKey(key));
     }
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(parts)).withKey(key);
+  }
+
+  Node dayList() {
+    auto days = std::make_shared<std::vector<DailyLogDay>>(groupDailyLogsByDay(records_));
+    const auto now = platform::DateTime::now();
     return Refresh({.onRefresh = [this] { return refresh(); }},
-                   ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)));
+                   ListBuilder({.padding = EdgeInsets::ltrb(12, 4, 12, 88),
+                                .itemCount = static_cast<int>(days->size()),
+                                .itemBuilder = [this, days, now](BuildContext&, int i) { return dayItem((*days)[i], now); }}));
   }
 
   Node paginationBar() {
