@@ -174,6 +174,26 @@ TEST_F(DailyLogPage, ADateSegmentThatIsNoDayIsShownAndItsSaveFails) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(DailyLogPage, ThePickedDayGoesIntoTheDateFieldAndCancellingChangesNothing) {
+  keepLogs(5);
+  open("/farms/5/daily-logs/2024-05-01");
+  tester->tap(byFieldLabel("Log Date *"));
+  tester->pickDate(byKind(PrimitiveKind::DatePicker), {2019, 12, 31});  // before the first day: ignored
+  tester->pickDate(byKind(PrimitiveKind::DatePicker), {2030, 1, 1});    // after today: ignored
+  tester->pickDate(byKind(PrimitiveKind::DatePicker), {2023, 4, 9});
+  tester->tap(byText("OK"));
+  tester->pump();
+  EXPECT_EQ(field("Log Date *"), "2023-04-09");
+  tester->tap(byFieldLabel("Log Date *"));
+  tester->pickDate(byKind(PrimitiveKind::DatePicker), {2023, 4, 20});
+  tester->tap(byText("Cancel"));
+  tester->pump();
+  EXPECT_EQ(field("Log Date *"), "2023-04-09");
+  tester->tap(byText("Save Log"));
+  waitForMessage("Log created successfully");
+  EXPECT_EQ(stored.at(0)["log_date"], "2023-04-09T00:00:00.000");
+}
+
 TEST_F(DailyLogPage, ASecondTapWhileSavingDoesNothing) {
   server.on("POST", "/api/v1/farmers/farms/5/daily-logs", [](const RecordedRequest& r) {
     json body = r.json();

@@ -8,6 +8,7 @@
 #include "features/farmer/data/daily_farm_log_fields.h"
 #include "features/farmer/data/daily_log_day.h"
 #include "features/farmer/data/daily_log_totals.h"
+#include "core/offline/local_daily_farm_log.h"
 #include "features/farmer/data/models/record_type.h"
 
 namespace hub::farmer {
@@ -130,10 +131,25 @@ TEST(DailyLogDays, RecordsAreBucketedByLocalDayNewestFirstKeepingTheAnswersOrder
 }
 
 TEST(DailyLogDays, EditDayCarriesTheDaysIdsInAscendingOrder) {
-  DailyLogDay day{DateTime::local(2024, 5, 6), {{{"id", 15}}, {{"id", 12.0}}, {{"id", "x"}}, {{"notes", "no id"}}}};
+  DailyLogDay day{platform::daysFromCivil(2024, 5, 6), {{{"id", 15}}, {{"id", 12.0}}, {{"id", "x"}}, {{"notes", "no id"}}}};
   EXPECT_EQ(editDayLocation(5, day), "/farms/5/egg-production/edit-day?date=2024-05-06&ids=12,15");
   day.records = {{{"id", nullptr}}};
   EXPECT_EQ(editDayLocation(5, day), "/farms/5/egg-production/edit-day?date=2024-05-06");
+}
+
+TEST(DailyLogDays, TheDayOfAWrittenDateIsTheDayAFullReadingGives) {
+  for (const char* text : {"2024-05-06", "2024-05-06T00:00:00.000", "2024-05-06T23:59:59", "2024-05-06T07:30:00.123456",
+                           "2024-12-31T12:00:00.5", "2024-02-29", "2024-02-30", "2023-02-29T00:00:00", "2024-05-06T24:00:00",
+                           "2024-05-06T10:61:00", "2024-05-06T10:00:00.", "2024-05-06T10:00:00.x", "20240506",
+                           "2024-05-06T10:00:00Z", "2024-05-06T01:00:00+05:00", "2024-5-6", "not a day"}) {
+    const json record = {{"log_date", text}};
+    std::optional<std::int64_t> full;
+    if (auto instant = offline::readLogDate(record["log_date"])) {
+      const auto f = instant->toLocal().fields();
+      full = platform::daysFromCivil(f.year, unsigned(f.month), unsigned(f.day));
+    }
+    EXPECT_EQ(dailyLogCivilDay(record), full) << text;
+  }
 }
 
 TEST(DailyLogDays, PagesOfTwentyFour) {
@@ -162,7 +178,7 @@ TEST_F(DailyLogDaysInNewYork, DayArithmeticFollowsTheCalendarAcrossDaylightSavin
   EXPECT_EQ(dailyLogDayTitle(DateTime::local(2024, 11, 3), DateTime::local(2024, 11, 4, 0, 30)), "Yesterday");
   EXPECT_EQ(dailyLogDayTitle(DateTime::local(2024, 11, 2), DateTime::local(2024, 11, 4, 0, 30)), "Saturday, Nov 2");
   EXPECT_EQ(dailyLogDayTitle(DateTime::local(2024, 3, 10), DateTime::local(2024, 3, 10, 23, 59)), "Today");
-  const auto days = groupDailyLogsByDay({{{"log_date", "2024-11-03T00:00:00"}}, {{"log_date", "2024-11-03T23:30:00"}},
+  const auto days = groupDailyLogsByDay({{{"log_date", "2024-11-03T00:00:00"}}, {{"log_date", "2024-11-04T03:30:00Z"}},
                                          {{"log_date", "2024-03-10T23:30:00"}}, {{"log_date", "2024-03-11T00:00:00"}}});
   ASSERT_EQ(days.size(), 3u);
   EXPECT_EQ(days[0].key(), "2024-11-03");

@@ -221,6 +221,18 @@ TEST_F(DailyLogsList, MissedDaysAreReportedOnlyWhenThereAreAny) {
   EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms/5/daily-logs/missed").back().queryParam("days"), "30");
 }
 
+TEST_F(DailyLogsList, TheLiteralSegmentsAreNotReadAsTheDayOfALog) {
+  open("/farms/5/daily-logs/new");
+  tester->expectText("Page not found");
+  tester->expectNoText("New Daily Log");
+  tester->back();
+  open("/farms/5/daily-logs/insights");
+  EXPECT_EQ(router->location(), "/farms/5/analytics/daily-records");
+  tester->back();
+  open("/farms/x/daily-logs");
+  tester->expectNoText("Daily Records");
+}
+
 TEST_F(DailyLogsList, AddRecordOpensTheChooserWhoseCardsOpenTheirForms) {
   open("/farms/7/records/new");
   tester->expectText("Add Farm Record");

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <string_view>
 
 #include "core/offline/local_daily_farm_log.h"
 #include "platform/intl/date_format.h"
@@ -14,8 +16,6 @@ namespace hub::farmer {
 
 using nlohmann::json;
 using platform::DateTime;
-
-std::string DailyLogDay::key() const { return platform::formatDate(day, "yyyy-MM-dd"); }
 
 namespace {
 
@@ -27,29 +27,87 @@ std::optional<DateTime> logInstant(const json& record) {
   return parsed->toLocal();
 }
 
+// The number written in text[at, at + count), or -1 when one is not a digit.
+int digits(std::string_view text, size_t at, size_t count) {
+  int n = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return -1;
+    n = n * 10 + (text[i] - '0');
+  }
+  return n;
+}
+
+// The calendar day of the zoneless forms the system writes ("yyyy-MM-dd",
+// "yyyy-MM-ddTHH:mm:ss" with an optional fraction of digits): their wall
+// clock is local time, so the day is the written one and no time-zone lookup
+// (several file-system calls each) is needed. Any other form, a zone among
+// them, gives none and takes the full ISO-8601 reading.
+std::optional<std::int64_t> writtenDay(std::string_view text) {
+  if (text.size() != 10 && (text.size() < 19 || text[10] != 'T')) return std::nullopt;
+  if (text[4] != '-' || text[7] != '-') return std::nullopt;
+  const int y = digits(text, 0, 4), m = digits(text, 5, 2), d = digits(text, 8, 2);
+  if (y < 0 || m < 1 || m > 12 || d < 1) return std::nullopt;
+  if (text.size() > 10) {
+    if (text[13] != ':' || text[16] != ':') return std::nullopt;
+    const int h = digits(text, 11, 2), mi = digits(text, 14, 2), s = digits(text, 17, 2);
+    if (h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return std::nullopt;
+    if (text.size() > 19) {
+      if (text[19] != '.' || text.size() == 20) return std::nullopt;
+      for (char c : text.substr(20))
+        if (c < '0' || c > '9') return std::nullopt;
+    }
+  }
+  const std::int64_t day = platform::daysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d));
+  int cy = 0, cm = 0, cd = 0;
+  platform::civilFromDays(day, cy, cm, cd);
+  if (cm != m || cd != d) return std::nullopt;  // 30 February
+  return day;
+}
+
 }  // namespace
 
-std::optional<DateTime> dailyLogDayOf(const json& record) {
+platform::DateTime DailyLogDay::date() const {
+  int y = 0, m = 0, d = 0;
+  platform::civilFromDays(civilDay, y, m, d);
+  return DateTime::local(y, m, d);
+}
+
+std::string DailyLogDay::key() const {
+  int y = 0, m = 0, d = 0;
+  platform::civilFromDays(civilDay, y, m, d);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
+std::optional<std::int64_t> dailyLogCivilDay(const json& record) {
+  const json* value = platform::member(record, "log_date");
+  if (!value) return std::nullopt;
+  if (value->is_string())
+    if (auto day = writtenDay(value->get_ref<const std::string&>())) return day;
   auto instant = logInstant(record);
   if (!instant) return std::nullopt;
-  return DateTime::local(instant->year(), instant->month(), instant->day());
+  const auto f = instant->fields();
+  return platform::daysFromCivil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day));
 }
 
 std::vector<DailyLogDay> groupDailyLogsByDay(const std::vector<json>& records) {
-  std::map<std::int64_t, DailyLogDay, std::greater<>> days;  // by local midnight, newest first
+  std::map<std::int64_t, std::vector<const json*>, std::greater<>> byDay;  // newest first
   for (const auto& record : records) {
-    auto day = dailyLogDayOf(record);
-    if (!day) {
+    if (auto day = dailyLogCivilDay(record)) {
+      byDay[*day].push_back(&record);
+    } else {
       g_warning("daily logs: a record without a readable log_date is not shown: %s", record.dump().c_str());
-      continue;
     }
-    auto& bucket = days[day->microsecondsSinceEpoch()];
-    bucket.day = *day;
-    bucket.records.push_back(record);
   }
   std::vector<DailyLogDay> out;
-  out.reserve(days.size());
-  for (auto& [_, day] : days) out.push_back(std::move(day));
+  out.reserve(byDay.size());
+  for (const auto& [civil, members] : byDay) {
+    DailyLogDay day{civil, {}};
+    day.records.reserve(members.size());
+    for (const json* record : members) day.records.push_back(*record);
+    out.push_back(std::move(day));
+  }
   return out;
 }
 

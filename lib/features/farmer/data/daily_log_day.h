@@ -15,17 +15,18 @@
 namespace hub::farmer {
 
 struct DailyLogDay {
-  // Local midnight.
-  platform::DateTime day;
+  // The local calendar day, as days since 1970-01-01.
+  std::int64_t civilDay = 0;
   // In the order of the answer.
   std::vector<nlohmann::json> records;
 
-  std::string key() const;  // "yyyy-MM-dd"
+  platform::DateTime date() const;  // local midnight
+  std::string key() const;          // "yyyy-MM-dd"
 };
 
 // The local calendar day of a record's "log_date" (ISO-8601 text, or epoch
-// milliseconds), as local midnight; none when it reads as no day.
-std::optional<platform::DateTime> dailyLogDayOf(const nlohmann::json& record);
+// milliseconds), as days since 1970-01-01; none when it reads as no day.
+std::optional<std::int64_t> dailyLogCivilDay(const nlohmann::json& record);
 
 // Records grouped by day, newest day first. A record whose date reads as no
 // day is left out (and logged).

@@ -377,7 +377,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   Node dayItem(const DailyLogDay& day, const platform::DateTime& now) {
     const std::string key = day.key();
     const bool expanded = expanded_.count(key) > 0;
-    std::vector<Node> parts = {make<DateSectionHeader>(dailyLogDayTitle(day.day, now), dailyLogTotals(day.records),
+    std::vector<Node> parts = {make<DateSectionHeader>(dailyLogDayTitle(day.date(), now), dailyLogTotals(day.records),
                                                        expanded, [this, key] { toggle(key); })};
     if (expanded) {
       const std::string edit = editDayLocation(widget().farmId, day);
@@ -393,13 +393,14 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(parts)).withKey(key);
   }
 
+  // A page holds at most 24 records, so every day is built at once: a plain
+  // list scrolls without the relayout that lazily built items cost.
   Node dayList() {
-    auto days = std::make_shared<std::vector<DailyLogDay>>(groupDailyLogsByDay(records_));
     const auto now = platform::DateTime::now();
+    std::vector<Node> items;
+    for (const auto& day : groupDailyLogsByDay(records_)) items.push_back(dayItem(day, now));
     return Refresh({.onRefresh = [this] { return refresh(); }},
-                   ListBuilder({.padding = EdgeInsets::ltrb(12, 4, 12, 88),
-                                .itemCount = static_cast<int>(days->size()),
-                                .itemBuilder = [this, days, now](BuildContext&, int i) { return dayItem((*days)[i], now); }}));
+                   ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)));
   }
 
   Node paginationBar() {

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <functional>
+
+#include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/ui/element.h"
+#include "features/farmer/daily_log_routes.h"
+#include "platform/routing/ui/router_view.h"
+#include "platform/state/ui/provider_scope.h"
+#include "tests/daily_logs/daily_log_fixture.h"
+#include "tests/gtk/gtk_fixture.h"
+
+namespace hub::farmer {
+namespace {
+
+using namespace engine;
+using testing::json;
+
+// The primitive element that shows `text`, or null.
+PrimitiveElement* elementShowing(Element& root, const std::string& text) {
+  PrimitiveElement* found = nullptr;
+  std::function<void(Element&)> visit = [&](Element& e) {
+    if (found) return;
+    auto* p = dynamic_cast<PrimitiveElement*>(&e);
+    if (p && p->primitiveKind() == PrimitiveKind::Text && p->visibleText() == text) {
+      found = p;
+      return;
+    }
+    e.forEachChild(visit);
+  };
+  visit(root);
+  return found;
+}
+
+// Taps the nearest gesture region around the text, as a click would.
+bool tapText(gtk_tests::Window& w, const std::string& text) {
+  Element* e = elementShowing(*w.host().tree().rootElement(), text);
+  for (; e; e = e->parent())
+    if (auto* p = dynamic_cast<PrimitiveElement*>(e); p && p->primitiveKind() == PrimitiveKind::Gesture) {
+      p->tap();
+      return true;
+    }
+  return false;
+}
+
+class DailyLogsGtk : public testing::DailyLogTest {
+ protected:
+  void SetUp() override {
+    DailyLogTest::SetUp();
+    keepLogs(5);
+    stored = {
+        {{"id", 40}, {"farm_id", 5}, {"log_date", "2024-05-06T07:30:00.000"}, {"eggs_collected", 212},
+         {"eggs_broken", 3}, {"eggs_sold", 150}, {"egg_size_m", 120}, {"egg_size_l", 80}, {"feed_quantity", 24.5},
+         {"feed_type", "Layer mash"}, {"mortality_count", 1}, {"weather_conditions", "Warm, light rain"},
+         {"temperature", 24.5}, {"humidity", 71}, {"notes", "Vaccination due next week"}},
+        {{"id", 41}, {"farm_id", 5}, {"log_date", "2024-05-06T08:00:00.000"}, {"eggs_collected", 96},
+         {"group_id", 3}, {"group_name", "House A"}, {"feed_quantity", 10.0}},
+        {{"id", 39}, {"farm_id", 5}, {"log_date", "2024-05-05T07:00:00.000"}, {"eggs_collected", 205}},
+        {{"id", 38}, {"farm_id", 5}, {"log_date", "2024-05-04T07:00:00.000"}, {"eggs_collected", 199},
+         {"mortality_count", 2}},
+    };
+    server.onJson("GET", "/api/v1/farmers/farms/5/recording-groups",
+                  json::array({{{"id", 3}, {"name", "House A"}}, {{"id", 4}, {"name", "House B"}}}));
+  }
+
+  void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
+             const std::function<void(gtk_tests::Window&)>& act = {}) {
+    platform::ProviderContainer container(overrides());
+    platform::Router router({.routes = dailyLogRoutes(), .initialLocation = location});
+    const auto& themes = theme::AppTheme::defaultTheme();
+    gtk_tests::Window w(1280, 900);
+    w.mount(platform::ProviderScope(container, theme::themed(dark ? themes.darkTheme : themes.lightTheme,
+                                                             make<platform::RouterView>(router))));
+    auto waitFor = [&](const std::string& text) {
+      for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), text); ++i) {
+        w.settle();
+        g_usleep(5'000);
+      }
+      ASSERT_TRUE(gtk_tests::findLabel(w.window(), text)) << text;
+    };
+    waitFor(ready);
+    if (act) act(w);
+    w.settle();
+    w.settle();
+    const std::string path = gtk_tests::scratchPath(name + (dark ? "_dark" : "_light") + ".png");
+    ASSERT_TRUE(w.screenshot(path)) << path;
+    EXPECT_GT(w.distinctColours(), 3) << path;
+    w.mount(SizedBox(0, 0));
+    w.settle();
+  }
+};
+
+TEST_F(DailyLogsGtk, TheDailyLogPageAndTheListInBothThemes) {
+  for (bool dark : {false, true}) {
+    shoot("/farms/5/daily-logs/40", dark, "daily_log_page", "Edit Daily Log");
+    shoot("/farms/5/daily-logs", dark, "daily_logs_list", "Daily Records", [](gtk_tests::Window& w) {
+      ASSERT_TRUE(tapText(w, "Monday, May 6"));
+      for (int i = 0; i < 50 && !gtk_tests::findLabel(w.window(), "Day total"); ++i) w.settle();
+      ASSERT_TRUE(gtk_tests::findLabel(w.window(), "By group"));
+    });
+  }
+}
+
+}  // namespace
+}  // namespace hub::farmer
