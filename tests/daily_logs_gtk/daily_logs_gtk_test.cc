@@ -92,7 +92,7 @@ class DailyLogsGtk : public testing::DailyLogTest {
   }
 };
 
-TEST_F(DailyLogsGtk, TheDailyLogPageAndTheListInBothThemes) {
+TEST_F(DailyLogsGtk, TheDailyLogPageAndTheListInBothThemesAndTheRecordChooser) {
   for (bool dark : {false, true}) {
     shoot("/farms/5/daily-logs/40", dark, "daily_log_page", "Edit Daily Log");
     shoot("/farms/5/daily-logs", dark, "daily_logs_list", "Daily Records", [](gtk_tests::Window& w) {
@@ -101,6 +101,7 @@ TEST_F(DailyLogsGtk, TheDailyLogPageAndTheListInBothThemes) {
       ASSERT_TRUE(gtk_tests::findLabel(w.window(), "By group"));
     });
   }
+  shoot("/farms/5/records/new", false, "record_chooser", "Available Record Types");
 }
 
 }  // namespace

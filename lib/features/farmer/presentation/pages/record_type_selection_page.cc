@@ -86,12 +86,16 @@ Node RecordTypeSelectionPage::build(BuildContext& context) const {
                 std::move(cards));
   });
 
+  // The page padding (none, but its width limit) goes inside the scroll
+  // area: a scroll view laid out inside it would shrink to its content.
+  Node content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 20},
+                        {header, Text("Available Record Types", {.style = heading}), grid});
   Node body = Box({.gradient = Gradient{.colors = {s.primaryContainer.withOpacity(0.35), s.surface},
                                         .begin = Alignment::topCenter(),
                                         .end = Alignment::bottomCenter()}},
                   ScrollView({.padding = EdgeInsets::all(16)},
-                             Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 20},
-                                    {header, Text("Available Record Types", {.style = heading}), grid})));
+                             make<widgets::QuorvelPagePadding>(
+                                 widgets::QuorvelPagePaddingProps{.child = content, .padding = EdgeInsets::all(0)})));
 
   return Scaffold(
       {.appBar = AppBar({.titleText = "Add Farm Record",
@@ -104,8 +108,7 @@ Node RecordTypeSelectionPage::build(BuildContext& context) const {
                                                  .label = "Recording groups",
                                                  .icon = "folder"})},
                          .elevation = 0}),
-       .body = make<widgets::QuorvelPagePadding>(
-           widgets::QuorvelPagePaddingProps{.child = body, .padding = EdgeInsets::all(0)})});
+       .body = body});
 }
 
 }  // namespace hub::farmer
