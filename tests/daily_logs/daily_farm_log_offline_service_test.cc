@@ -144,6 +144,7 @@ TEST_F(DailyLogServiceTest, OnlineOnlyTransportFailuresAndServerFaultsAreQueued)
       {Reply::withStatus(503), true},
       {Reply::dropped(), true},
       {Reply::withStatus(408), true},
+      {Reply::json({{"detail", "Session expired"}}, 401), true},
       {Reply::json({{"detail", "A log for this day already exists"}}, 400), false},
       {Reply::json({{"detail", "Forbidden"}}, 403), false},
       {Reply::withStatus(422), false},

@@ -40,11 +40,13 @@ std::optional<std::int64_t> payloadGroupId(const json& payload) {
 }
 
 // The back end turned the record down: sending it again later cannot help.
-// A request time-out (408) and throttling (429) are passing conditions.
+// An expired session (401, after the client's own refresh failed), a request
+// time-out (408) and throttling (429) say nothing about the record: it waits
+// in the outbox, which keeps it for this account until the push succeeds.
 bool isRefusal(const ApiRequestError& error) {
   const int status = error.statusCode();
-  return error.kind() == ApiErrorKind::badResponse && status >= 400 && status < 500 && status != 408 &&
-         status != 429;
+  return error.kind() == ApiErrorKind::badResponse && status >= 400 && status < 500 && status != 401 &&
+         status != 408 && status != 429;
 }
 
 // Changes the server has not seen yet.

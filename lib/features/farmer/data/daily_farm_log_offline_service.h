@@ -3,8 +3,9 @@
 // Online a save goes straight to the back end and its answer is cached; when
 // the device is offline, or the request fails in transit, times out or meets
 // a server fault (5xx), the record waits in the daily-log outbox for the sync.
-// A refusal of the record itself (4xx, for example "already exists") reaches
-// the caller and nothing is queued: the push would only meet it again.
+// A refusal of the record itself (4xx other than 401, 408 and 429, for example
+// "already exists") reaches the caller and nothing is queued: the push would
+// only meet it again.
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +32,7 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
   // Fails before any request or write when "log_date" is neither ISO-8601
   // text nor an integer of epoch milliseconds or "group_id" is not an
   // integer, when the back end refuses the record (ApiRequestError with a 4xx
-  // status), and when the outbox cannot be written.
+  // status other than 401, 408 and 429), and when the outbox cannot be written.
   engine::Task<DailyFarmLogSaveResult> saveLog(std::int64_t farmId, nlohmann::json payload,
                                                std::optional<std::string> localOutboxId = {},
                                                std::optional<std::int64_t> serverId = {});
