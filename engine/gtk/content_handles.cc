@@ -9,6 +9,7 @@
 #include "engine/async/task.h"
 #include "engine/embed/view_host.h"
 #include "engine/gtk/handle.h"
+#include "engine/gtk/pixbuf_decode.h"
 #include "engine/gtk/text_label.h"
 #include "engine/ui/image_loader.h"
 #include "engine/ui/primitives/content.h"
@@ -183,24 +184,6 @@ class IconHandle final : public Handle {
 
 // ---- image ---------------------------------------------------------------------
 
-GdkPixbuf* pixbufFromBytes(const std::vector<std::uint8_t>& bytes, std::string* error) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  GError* e = nullptr;
-  GdkPixbuf* pb = nullptr;
-  if (gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &e) && gdk_pixbuf_loader_close(loader, &e)) {
-    pb = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (pb) g_object_ref(pb);
-  } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
-  }
-  if (e) {
-    *error = e->message;
-    g_error_free(e);
-  }
-  g_object_unref(loader);
-  return pb;
-}
-
 class ImageHandle final : public Handle {
  public:
   ImageHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
@@ -298,17 +281,12 @@ class ImageHandle final : public Handle {
           std::string rel = path.rfind("assets/", 0) == 0 ? path.substr(7) : path;
           path = assets + "/" + rel;
         }
-        GError* e = nullptr;
-        GdkPixbuf* pb = gdk_pixbuf_new_from_file(path.c_str(), &e);
-        if (e) {
-          error = e->message;
-          g_error_free(e);
-        }
+        GdkPixbuf* pb = loadPixbufFile(path, &error);
         finish(pb, error);
         return;
       }
       case ImageSource::Kind::Bytes: {
-        GdkPixbuf* pb = src.bytes ? pixbufFromBytes(*src.bytes, &error) : nullptr;
+        GdkPixbuf* pb = src.bytes ? decodePixbuf(*src.bytes, &error) : nullptr;
         finish(pb, error);
         return;
       }
@@ -336,7 +314,7 @@ class ImageHandle final : public Handle {
     }
     if (!(source_.location == url)) co_return;
     std::string error;
-    GdkPixbuf* pb = bytes ? pixbufFromBytes(*bytes, &error) : nullptr;
+    GdkPixbuf* pb = bytes ? decodePixbuf(*bytes, &error) : nullptr;
     finish(pb, error);
   }
 

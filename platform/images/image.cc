@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/loader_pixel_cap.h"
+
 namespace platform::images {
 
 using engine::GObjectPtr;
@@ -48,24 +50,6 @@ std::string tooLarge(int w, int h, std::int64_t maxPixels) {
          std::to_string(maxPixels) + " pixels)";
 }
 
-struct SizeCheck {
-  std::int64_t maxPixels;
-  int width = 0, height = 0;
-  bool refused = false;
-};
-
-// Called once the header is read, before the loader allocates the pixels: a
-// size of 0 makes it stop with an error instead.
-void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
-  auto* check = static_cast<SizeCheck*>(data);
-  check->width = width;
-  check->height = height;
-  if (std::int64_t(width) * height > check->maxPixels) {
-    check->refused = true;
-    gdk_pixbuf_loader_set_size(loader, 0, 0);
-  }
-}
-
 }  // namespace
 
 Image::Image(GdkPixbuf* pixbuf) : pixbuf_(GObjectPtr<GdkPixbuf>::share(pixbuf)) {}
@@ -73,25 +57,22 @@ Image::Image(GdkPixbuf* pixbuf) : pixbuf_(GObjectPtr<GdkPixbuf>::share(pixbuf)) 
 Image Image::decode(const Bytes& bytes, std::int64_t maxPixels) {
   if (bytes.empty()) throw ImageError("no image data");
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  SizeCheck check{maxPixels};
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &check);
+  engine::LoaderPixelCap cap(loader, maxPixels);
   GError* error = nullptr;
   bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) && gdk_pixbuf_loader_close(loader, &error);
-  if (!ok || check.refused) {
+  if (!ok || cap.refused()) {
     gdk_pixbuf_loader_close(loader, nullptr);
     g_object_unref(loader);
-    if (check.refused) {
+    if (cap.refused()) {
       if (error) g_error_free(error);
-      throw ImageError(tooLarge(check.width, check.height, maxPixels));
+      throw ImageError(tooLarge(cap.width(), cap.height(), maxPixels));
     }
     throw ImageError("cannot decode image: " + takeMessage(error, "unknown format"));
   }
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);  // owned by the loader
-  // A format whose loader does not announce its size is checked here.
-  if (pixbuf && std::int64_t(gdk_pixbuf_get_width(pixbuf)) * gdk_pixbuf_get_height(pixbuf) > maxPixels) {
-    int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+  if (pixbuf && cap.exceededBy(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf))) {
     g_object_unref(loader);
-    throw ImageError(tooLarge(w, h, maxPixels));
+    throw ImageError(tooLarge(cap.width(), cap.height(), maxPixels));
   }
   if (!pixbuf) {
     g_object_unref(loader);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/gobject_ptr.h"
+#include "engine/base/max_image_pixels.h"
 
 typedef struct _GdkPixbuf GdkPixbuf;
 
@@ -25,9 +26,8 @@ enum class ResizeMode {
 };
 
 // Decoding refuses images with more pixels than this before their pixels are
-// allocated: 50 megapixels (200 MB decoded) is above any phone camera's
-// photo, while a small crafted file can no longer claim 20000 x 20000.
-inline constexpr std::int64_t kMaxImagePixels = 50'000'000;
+// allocated (engine/base/max_image_pixels.h).
+inline constexpr std::int64_t kMaxImagePixels = engine::kMaxImagePixels;
 
 class Image {
  public:

@@ -5,23 +5,23 @@
 namespace platform {
 namespace {
 
-using Json = nlohmann::json;
-using Dom = nlohmann::detail::json_sax_dom_parser<Json>;
-
 // The library's own DOM builder with a depth check in front of it; stopping
 // the SAX run at the first level too deep means the deep value is never built.
+template <class Json>
 class DepthLimitedSax {
  public:
   DepthLimitedSax(Json& root, std::size_t maxDepth) : dom_(root, /*allow_exceptions=*/true), maxDepth_(maxDepth) {}
 
   bool null() { return dom_.null(); }
   bool boolean(bool v) { return dom_.boolean(v); }
-  bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-  bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
-  bool string(Json::string_t& v) { return dom_.string(v); }
-  bool binary(Json::binary_t& v) { return dom_.binary(v); }
-  bool key(Json::string_t& v) { return dom_.key(v); }
+  bool number_integer(typename Json::number_integer_t v) { return dom_.number_integer(v); }
+  bool number_unsigned(typename Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+  bool number_float(typename Json::number_float_t v, const typename Json::string_t& s) {
+    return dom_.number_float(v, s);
+  }
+  bool string(typename Json::string_t& v) { return dom_.string(v); }
+  bool binary(typename Json::binary_t& v) { return dom_.binary(v); }
+  bool key(typename Json::string_t& v) { return dom_.key(v); }
   bool start_object(std::size_t n) { return enter() && dom_.start_object(n); }
   bool start_array(std::size_t n) { return enter() && dom_.start_array(n); }
   bool end_object() {
@@ -46,17 +46,16 @@ class DepthLimitedSax {
     return false;
   }
 
-  Dom dom_;
+  nlohmann::detail::json_sax_dom_parser<Json> dom_;
   std::size_t maxDepth_;
   std::size_t depth_ = 0;
   bool tooDeep_ = false;
 };
 
-}  // namespace
-
-Json parseJson(std::string_view text, std::size_t maxDepth) {
+template <class Json>
+Json parseLimited(std::string_view text, std::size_t maxDepth) {
   Json result;
-  DepthLimitedSax sax(result, maxDepth);
+  DepthLimitedSax<Json> sax(result, maxDepth);
   bool ok = Json::sax_parse(text.begin(), text.end(), &sax);
   if (!ok || sax.tooDeep()) {
     throw Json::parse_error::create(
@@ -65,12 +64,27 @@ Json parseJson(std::string_view text, std::size_t maxDepth) {
   return result;
 }
 
-std::optional<Json> tryParseJson(std::string_view text, std::size_t maxDepth) {
+template <class Json>
+std::optional<Json> tryParseLimited(std::string_view text, std::size_t maxDepth) {
   try {
-    return parseJson(text, maxDepth);
-  } catch (const Json::exception&) {
+    return parseLimited<Json>(text, maxDepth);
+  } catch (const nlohmann::json::exception&) {
     return std::nullopt;
   }
+}
+
+}  // namespace
+
+nlohmann::json parseJson(std::string_view text, std::size_t maxDepth) {
+  return parseLimited<nlohmann::json>(text, maxDepth);
+}
+
+std::optional<nlohmann::json> tryParseJson(std::string_view text, std::size_t maxDepth) {
+  return tryParseLimited<nlohmann::json>(text, maxDepth);
+}
+
+std::optional<nlohmann::ordered_json> tryParseOrderedJson(std::string_view text, std::size_t maxDepth) {
+  return tryParseLimited<nlohmann::ordered_json>(text, maxDepth);
 }
 
 }  // namespace platform

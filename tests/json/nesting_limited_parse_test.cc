@@ -21,6 +21,7 @@ TEST(NestingLimitedParse, DeepDocumentsFailLikeMalformedOnesInsteadOfCrashingLat
   for (const auto& deep : {nested(100000, '[', ']'), nested(100000, '{', '}')}) {
     EXPECT_THROW(parseJson(deep), nlohmann::json::parse_error);
     EXPECT_FALSE(tryParseJson(deep));
+    EXPECT_FALSE(tryParseOrderedJson(deep));
   }
   auto ok = parseJson(nested(kMaxJsonDepth, '[', ']'));
   EXPECT_EQ(ok.dump().size(), 2 * kMaxJsonDepth + 1);
@@ -35,10 +36,13 @@ TEST(NestingLimitedParse, DeepDocumentsFailLikeMalformedOnesInsteadOfCrashingLat
 TEST(NestingLimitedParse, OrdinaryErrorsAndValuesAreUnchanged) {
   EXPECT_EQ(parseJson(R"({"a":[1,{"b":null}],"c":"é"})"), nlohmann::json::parse(R"({"a":[1,{"b":null}],"c":"é"})"));
   EXPECT_EQ(parseJson("12"), 12);
+  // The ordered form keeps members as they came.
+  EXPECT_EQ(tryParseOrderedJson(R"({"b":1,"a":[2]})")->dump(), R"({"b":1,"a":[2]})");
   for (const char* bad : {"", "{", "[1,]", "{} x", "\"\xff\""}) {
     SCOPED_TRACE(bad);
     EXPECT_THROW(parseJson(bad), nlohmann::json::parse_error);
     EXPECT_FALSE(tryParseJson(bad));
+    EXPECT_FALSE(tryParseOrderedJson(bad));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/async/clock.h"
+#include "platform/json/nesting_limited_parse.h"
 
 namespace hub::offline {
 
@@ -59,7 +60,7 @@ bool isHiddenConflictKey(const std::string& key) {
 
 std::optional<json> serverVersionOf(const json& conflictData) {
   if (!conflictData.is_string() || conflictData.get<std::string>().empty()) return std::nullopt;
-  json parsed = json::parse(conflictData.get<std::string>(), nullptr, false);
+  json parsed = platform::tryParseJson(conflictData.get<std::string>()).value_or(json());
   if (parsed.is_object()) return parsed;
   return json{{"raw", conflictData}};
 }

@@ -8,6 +8,7 @@
 #include "core/offline/sync_status.h"
 #include "platform/crypto/uuid.h"
 #include "platform/json/json_values.h"
+#include "platform/json/nesting_limited_parse.h"
 #include "platform/json/number_text.h"
 #include "platform/sqlite/database.h"
 
@@ -72,7 +73,7 @@ json CrmLeadLocalRepository::rowToLead(const json& row) {
   lead["sync_status"] = row.value("sync_status", json());
   auto payload = optionalText(row, "payload_json");
   if (payload && !payload->empty()) {
-    json decoded = json::parse(*payload, nullptr, false);
+    json decoded = platform::tryParseJson(*payload).value_or(json());
     if (!decoded.is_object()) throw LocalRowError("lead " + lead["local_id"].dump() + " has a payload that is no object");
     for (auto& [key, value] : decoded.items()) lead[key] = value;
   }

@@ -13,6 +13,7 @@
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
+#include "platform/json/nesting_limited_parse.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::offline {
@@ -51,7 +52,7 @@ RequestOptions createOptions(const Row& row) {
 
 json parseObject(const json& text) {
   if (!text.is_string()) return json::object();
-  json parsed = json::parse(text.get<std::string>(), nullptr, false);
+  json parsed = platform::tryParseJson(text.get<std::string>()).value_or(json());
   return parsed.is_object() ? parsed : json::object();
 }
 
@@ -259,7 +260,7 @@ std::string knowledgeCategoryForSync(const json& categoryId) {
 json knowledgeRequestPayload(const Row& row) {
   const json text = row.value("payload_json", json());
   if (text.is_string() && !text.get<std::string>().empty()) {
-    json parsed = json::parse(text.get<std::string>(), nullptr, false);
+    json parsed = platform::tryParseJson(text.get<std::string>()).value_or(json());
     if (parsed.is_object()) return parsed;
   }
   return {{"title", row.value("title", json())},
@@ -423,7 +424,8 @@ Task<void> syncManualDistributions(SyncPass& pass) {
     try {
       auto syncing = push.markSyncing(t);
       co_await syncing;
-      json items = r["items_json"].is_string() ? json::parse(r["items_json"].get<std::string>(), nullptr, false) : json();
+      json items =
+          r["items_json"].is_string() ? platform::tryParseJson(r["items_json"].get<std::string>()).value_or(json()) : json();
       bool ok = items.is_array();
       if (ok)
         for (const auto& i : items) ok = ok && i.is_object();
@@ -448,7 +450,7 @@ Task<void> syncManualDistributions(SyncPass& pass) {
 json crmBody(const Row& r, std::initializer_list<const char*> keys) {
   const json text = r.value("payload_json", json());
   if (text.is_null()) return pick(r, keys);
-  json parsed = text.is_string() ? json::parse(text.get<std::string>(), nullptr, false) : json();
+  json parsed = text.is_string() ? platform::tryParseJson(text.get<std::string>()).value_or(json()) : json();
   if (!parsed.is_object()) throw UnexpectedAnswer("Stored payload is not a JSON object");
   return parsed;
 }

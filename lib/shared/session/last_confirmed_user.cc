@@ -1,5 +1,6 @@
 #include "shared/session/last_confirmed_user.h"
 
+#include "platform/json/nesting_limited_parse.h"
 #include "platform/prefs/preferences.h"
 
 namespace hub {
@@ -8,7 +9,7 @@ std::optional<UserModel> LastConfirmedUser::load() {
   auto text = platform::prefs::Preferences::shared().getString(kKey);
   if (!text) return std::nullopt;
   try {
-    return UserModel::fromJson(nlohmann::json::parse(*text));
+    return UserModel::fromJson(platform::parseJson(*text));
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "platform/dirs/user_dirs.h"
 #include "platform/json/json_values.h"
+#include "platform/json/nesting_limited_parse.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/brand_progress_indicator.h"
@@ -145,7 +146,9 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       if (!mounted()) co_return;
       OrderedJson answer = response.bytes.empty()
                                ? OrderedJson::object()
-                               : OrderedJson::parse(response.bytes.begin(), response.bytes.end(), nullptr, false);
+                               : platform::tryParseOrderedJson(std::string_view(
+                                         reinterpret_cast<const char*>(response.bytes.data()), response.bytes.size()))
+                                         .value_or(OrderedJson(OrderedJson::value_t::discarded));
       if (answer.is_null()) answer = OrderedJson::object();
       if (!answer.is_object()) throw std::runtime_error("Unexpected import answer");
       setState([&] { lastImport_ = std::move(answer); });
