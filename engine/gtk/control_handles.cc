@@ -287,6 +287,9 @@ GtkInputPurpose purposeFor(KeyboardType k) {
   }
 }
 
+// Fields limited to at most this many characters are sized by their limit.
+constexpr int kNarrowFieldChars = 8;
+
 class TextFieldHandle final : public Handle {
  public:
   TextFieldHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
@@ -375,6 +378,10 @@ class TextFieldHandle final : public Handle {
       gtk_entry_set_icon_from_icon_name(entry, GTK_ENTRY_ICON_PRIMARY, nullptr);
       float align = p.align == TextAlign::Center ? 0.5f : p.align == TextAlign::End ? 1.0f : 0.0f;
       gtk_entry_set_alignment(entry, align);
+      // A field for a few characters (a code digit) asks no more room than
+      // they take; otherwise the toolkit's minimum width would push such
+      // fields over each other.
+      gtk_entry_set_width_chars(entry, p.maxLength > 0 && p.maxLength <= kNarrowFieldChars ? p.maxLength : -1);
     }
     rebuildRow();
     std::vector<GtkWidget*> parts;

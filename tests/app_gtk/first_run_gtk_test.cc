@@ -91,6 +91,16 @@ void firstRun(const char* mode) {
   EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string("sign_in_") + mode + ".png")));
   EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{});
   EXPECT_EQ(platform::prefs::Preferences::shared().getBool(hub::onboarding::kOnboardingCompleteKey), true);
+
+  // The other signed-out pages a first user meets, as drawn in a real window.
+  for (const auto& [location, name] : {std::pair{"/register", "register"},
+                                       std::pair{"/otp-verify?phone=%2B265991234567&sent=1", "one_time_code"}}) {
+    router.go(location);
+    settleUntil(w, [&] { return router.location() == location; });
+    settleUntil(w, [] { return engine::AnimationController::running() == 0; });
+    EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string(name) + "_" + mode + ".png")));
+    EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{}) << location;
+  }
 }
 
 TEST(FirstRunGtk, LightOnboardingThenSignIn) { firstRun("light"); }

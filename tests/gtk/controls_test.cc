@@ -461,6 +461,26 @@ TEST(GtkChips, TheFillOfTheChipsStateShows) {
   EXPECT_TRUE(fillNear(other, 0x2E7D32)) << "the unselected fill of the props";
 }
 
+// Six one-digit code fields in a row fit their boxes side by side instead of
+// the toolkit's minimum entry width pushing them over each other.
+TEST(GtkTextFields, OneCharacterFieldsFitNarrowBoxes) {
+  Window w(600, 200);
+  std::vector<Node> boxes;
+  for (int i = 0; i < 6; ++i)
+    boxes.push_back(SizedBox(46, 54, TextField({.maxLength = 1, .showCounter = false, .semantics = {.label = "Digit " + std::to_string(i)}})));
+  w.mount(Row({.spacing = 8}, std::move(boxes)));
+  std::vector<GtkWidget*> entries = gtk_tests::findWidgets(w.window(), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
+  ASSERT_EQ(entries.size(), 6u);
+  int previousEnd = 0;
+  for (GtkWidget* entry : entries) {
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(entry, w.window(), 0, 0, &x, &y);
+    EXPECT_LE(gtk_widget_get_allocated_width(entry), 46);
+    EXPECT_GE(x, previousEnd) << "fields overlap";
+    previousEnd = x + gtk_widget_get_allocated_width(entry);
+  }
+}
+
 // ---- rebuilds keep the widgets ----------------------------------------------------------
 
 class Relabelled final : public StatefulComponent {

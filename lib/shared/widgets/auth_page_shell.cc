@@ -1,5 +1,7 @@
 #include "shared/widgets/auth_page_shell.h"
 
+#include <algorithm>
+
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "shared/widgets/quorvel_card.h"
@@ -82,8 +84,12 @@ Node AuthPageShell::build(BuildContext& context) const {
   Node scroller = LayoutBuilder([content, side, maxWidth](BuildContext&, BoxConstraints constraints) -> Node {
     BoxProps area{.alignment = Alignment::center()};
     if (constraints.hasBoundedHeight()) area.minHeight = std::max(0.0, constraints.maxHeight - 56);
+    // The card is as wide as the window allows up to its maximum, whatever
+    // its content would ask for: every sign-in page has the same frame.
+    BoxProps frame{.maxWidth = maxWidth};
+    if (constraints.hasBoundedWidth()) frame.width = std::clamp(constraints.maxWidth - 2 * side, 0.0, maxWidth);
     return ScrollView({.padding = EdgeInsets::symmetric(side, 28)},
-                      Box(std::move(area), Box({.maxWidth = maxWidth}, content)));
+                      Box(std::move(area), Box(std::move(frame), content)));
   });
   if (auto* fade = props.fadeAnimation) {
     scroller = make<ListenableBuilder>(*fade, [fade, scroller](BuildContext&) {

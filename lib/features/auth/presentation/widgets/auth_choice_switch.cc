@@ -17,7 +17,10 @@ Node authChoiceSwitch(BuildContext& context, std::vector<AuthChoice> choices, in
     style.background = chosen ? s.primary : colors::transparent;
     style.foreground = chosen ? colors::white : s.onSurfaceVariant;
     style.radius = BorderRadius::all(10);
-    style.textStyle = TextStyle{.fontWeight = chosen ? 600 : 500};
+    // Narrow insets and text: two equal halves of the sign-in card must hold
+    // "Customer / Buyer" with its icon.
+    style.padding = EdgeInsets::symmetric(6, 10);
+    style.textStyle = TextStyle{.fontSize = 13, .fontWeight = chosen ? 600 : 500};
     segments.push_back(Expanded(TextButton({.onPressed = [onSelected, i] { onSelected(i); },
                                             .label = choices[i].label,
                                             .icon = choices[i].icon,
