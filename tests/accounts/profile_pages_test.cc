@@ -10,7 +10,7 @@
 #include "features/profile/presentation/pages/edit_profile_page.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
 #include "features/profile/profile_routes.h"
-#include "features/profile/services/upload_file_check.h"
+#include "core/utils/upload_file_check.h"
 #include "features/profile/services/verification_service.h"
 
 namespace hub {
@@ -84,15 +84,15 @@ TEST(ProfileRules, EmailInitialsBandsAndDates) {
 }
 
 TEST(UploadCheck, RefusesEmptyOversizedAndOtherFiles) {
-  using profile::UploadKinds;
-  using profile::uploadProblem;
+  using hub::UploadKinds;
+  using hub::uploadProblem;
   auto bytes = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
   EXPECT_EQ(uploadProblem(bytes(kPng), UploadKinds::imagesOnly), "");
   EXPECT_EQ(uploadProblem(bytes(kPdf), UploadKinds::imagesAndPdf), "");
   EXPECT_NE(uploadProblem(bytes(kPdf), UploadKinds::imagesOnly), "");
   EXPECT_EQ(uploadProblem({}, UploadKinds::imagesAndPdf), "The selected file is empty.");
   EXPECT_NE(uploadProblem(bytes("PK\x03\x04" " zip"), UploadKinds::imagesAndPdf).find("not an image"), std::string::npos);
-  std::vector<std::uint8_t> huge(profile::kMaxUploadBytes + 1, 0);
+  std::vector<std::uint8_t> huge(hub::kMaxUploadBytes + 1, 0);
   std::copy(kPng.begin(), kPng.end(), huge.begin());
   EXPECT_NE(uploadProblem(huge, UploadKinds::imagesOnly).find("larger than 10 MB"), std::string::npos);
 }

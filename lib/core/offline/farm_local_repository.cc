@@ -5,7 +5,8 @@ namespace hub::offline {
 engine::Task<LocalFarm> FarmLocalRepository::createFarm(
     std::string name, std::optional<std::string> description,
     std::optional<std::string> location, std::optional<double> latitude,
-    std::optional<double> longitude, std::optional<double> totalArea) const {
+    std::optional<double> longitude, std::optional<double> totalArea,
+    std::optional<std::string> logoUrl) const {
   LocalFarm farm;
   farm.name = std::move(name);
   farm.description = std::move(description);
@@ -13,6 +14,7 @@ engine::Task<LocalFarm> FarmLocalRepository::createFarm(
   farm.latitude = latitude;
   farm.longitude = longitude;
   farm.totalArea = totalArea;
+  farm.logoUrl = std::move(logoUrl);
   farm.status = "active";
   farm.createdAt = farm.updatedAt = DateTime::now();
   auto creating = createLocal(std::move(farm));

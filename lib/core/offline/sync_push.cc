@@ -9,9 +9,12 @@
 
 #include "core/offline/daily_log_lookup.h"
 #include "core/offline/knowledge_request_payload.h"
+#include "core/offline/pending_farm_logo.h"
 #include "core/offline/row_push.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_steps.h"
+#include "core/utils/image_upload.h"
+#include "core/utils/upload_file_check.h"
 #include "engine/async/clock.h"
 #include "platform/json/nesting_limited_parse.h"
 #include "platform/intl/date_time.h"
@@ -69,6 +72,36 @@ Task<void> recoverInterrupted(SyncPass& pass, std::string table) {
 
 // ---- farms ----
 
+// The logo a new farm goes up with. A logo picked offline is uploaded first
+// and its address written to the row at once, so a create that fails later
+// does not upload the image again; a copy that is gone or no image any more
+// is dropped rather than holding the farm back for ever.
+Task<json> farmLogoForUpload(SyncPass& pass, Row row) {
+  json logo = row.value("logo_url", json());
+  if (!logo.is_string() || logo.get<std::string>().empty()) co_return json();
+  const std::string stored = logo.get<std::string>();
+  if (!isPendingLogo(stored)) co_return logo;
+  const std::string path = pendingLogoPath(stored);
+  bool usable = !path.empty();
+  if (usable) {
+    try {
+      auto checking = checkUploadFile(path, UploadKinds::imagesOnly);
+      co_await checking;
+    } catch (...) {
+      usable = false;
+    }
+  }
+  json address;
+  if (usable) {
+    auto uploading = uploadImage(pass.client, path);
+    address = co_await uploading;
+  }
+  auto keep = pass.db->update("farms", {{"logo_url", address}}, "id = ? AND logo_url = ?", {row["id"], stored});
+  co_await keep;
+  discardPendingLogo(stored);
+  co_return address;
+}
+
 Task<void> syncFarms(SyncPass& pass) {
   RowPush push(pass, "farms");
   auto taking = push.take({"pending", "modified"}, {}, false);
@@ -93,6 +126,9 @@ Task<void> syncFarms(SyncPass& pass) {
       if (empty(r["server_id"])) {
         auto syncing = push.markSyncing(t);
         co_await syncing;
+        auto logoReady = farmLogoForUpload(pass, r);
+        json logo = co_await logoReady;
+        if (logo.is_string()) body["logo_url"] = logo;
         auto post = pass.client->post("/farmers/farms", body, {}, createOptions(r));
         ApiResponse answer = co_await post;
         const json& a = answerObject(answer);

@@ -3,7 +3,7 @@
 #include <glib.h>
 
 #include "core/network/api_client_provider.h"
-#include "features/profile/services/upload_file_check.h"
+#include "core/utils/upload_file_check.h"
 #include "platform/json/json_values.h"
 #include "shared/providers/auth_provider.h"
 

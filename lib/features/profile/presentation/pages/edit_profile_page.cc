@@ -8,7 +8,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
 #include "engine/ui/ui.h"
-#include "features/profile/services/upload_file_check.h"
+#include "core/utils/upload_file_check.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"

@@ -10,7 +10,7 @@
 
 #include "engine/async/task.h"
 
-namespace hub::profile {
+namespace hub {
 
 enum class UploadKinds { imagesOnly, imagesAndPdf };
 
@@ -24,4 +24,4 @@ std::string uploadProblem(const std::vector<std::uint8_t>& bytes, UploadKinds ki
 // problem's text (or the file system's) otherwise.
 engine::Task<std::vector<std::uint8_t>> checkUploadFile(std::string path, UploadKinds kinds);
 
-}  // namespace hub::profile
+}  // namespace hub

@@ -1,4 +1,4 @@
-#include "features/profile/services/upload_file_check.h"
+#include "core/utils/upload_file_check.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
-namespace hub::profile {
+namespace hub {
 namespace {
 
 bool startsWith(const std::vector<std::uint8_t>& bytes, const char* magic, size_t offset = 0) {
@@ -55,4 +55,4 @@ engine::Task<std::vector<std::uint8_t>> checkUploadFile(std::string path, Upload
   co_return bytes;
 }
 
-}  // namespace hub::profile
+}  // namespace hub

@@ -1,0 +1,21 @@
+#include "core/utils/image_upload.h"
+
+#include <stdexcept>
+
+#include "core/network/api_client.h"
+#include "core/utils/upload_file_check.h"
+#include "platform/json/json_values.h"
+
+namespace hub {
+
+engine::Task<std::string> uploadImage(std::shared_ptr<ApiClient> api, std::string path) {
+  auto checking = checkUploadFile(path, UploadKinds::imagesOnly);
+  co_await checking;
+  auto uploading = api->uploadXFile(kImageUploadPath, path);
+  ApiResponse answer = co_await uploading;
+  auto url = platform::stringAt(answer.data, "url");
+  if (!url || url->empty()) throw std::runtime_error("No URL returned from upload");
+  co_return *url;
+}
+
+}  // namespace hub
