@@ -1,12 +1,50 @@
 // Rows of farms, farm logs, daily logs and records; their pages join with the issues that build them.
 #include "core/routing/route_families.h"
 #include "features/farmer/daily_log_routes.h"
+#include "features/farmer/presentation/pages/create_farm_log_page.h"
+#include "features/farmer/presentation/pages/create_farm_page.h"
+#include "features/farmer/presentation/pages/edit_farm_page.h"
+#include "features/farmer/presentation/pages/farm_list_page.h"
+#include "features/farmer/presentation/pages/farm_log_detail_page.h"
+#include "features/farmer/presentation/pages/farm_logs_list_page.h"
+#include "features/farmer/presentation/pages/farm_profile_page.h"
+#include "features/farmer/presentation/pages/farm_tasks_page.h"
+#include "platform/routing/route_parameters.h"
 
 namespace hub::routing {
 
 RouteRows farmRoutes() {
+  using engine::make;
+  using platform::requirePathId;
+  using platform::route;
+  using platform::RouteState;
+  using Ctx = engine::BuildContext;
   RouteRows rows;
   for (auto& row : farmer::dailyLogRoutes()) rows.push_back(std::move(row));
+  // Farms, their production profile and tasks, and the general farm logs.
+  rows.push_back(route("/farms", [](Ctx&, const RouteState&) { return make<farmer::FarmListPage>(false); }));
+  rows.push_back(route("/farms/new", [](Ctx&, const RouteState&) { return make<farmer::CreateFarmPage>(); }));
+  rows.push_back(route("/farms/:id/edit", [](Ctx&, const RouteState& s) {
+    return make<farmer::EditFarmPage>(requirePathId(s, "id"));
+  }));
+  rows.push_back(route("/farms/:id/tasks", [](Ctx&, const RouteState& s) {
+    return make<farmer::FarmTasksPage>(requirePathId(s, "id"));
+  }));
+  rows.push_back(route("/farms/:id/profile", [](Ctx&, const RouteState& s) {
+    return make<farmer::FarmProfilePage>(requirePathId(s, "id"));
+  }));
+  rows.push_back(route("/farms/:id/logs", [](Ctx&, const RouteState& s) {
+    return make<farmer::FarmLogsListPage>(requirePathId(s, "id"));
+  }));
+  rows.push_back(route("/farms/:id/logs/new", [](Ctx&, const RouteState& s) {
+    return make<farmer::CreateFarmLogPage>(requirePathId(s, "id"));
+  }));
+  rows.push_back(route("/farms/:farmId/logs/:logId", [](Ctx&, const RouteState& s) {
+    return make<farmer::FarmLogDetailPage>(requirePathId(s, "farmId"), requirePathId(s, "logId"));
+  }));
+  rows.push_back(route("/farms/:farmId/logs/:logId/edit", [](Ctx&, const RouteState& s) {
+    return make<farmer::CreateFarmLogPage>(requirePathId(s, "farmId"), requirePathId(s, "logId"));
+  }));
   return rows;
 }
 

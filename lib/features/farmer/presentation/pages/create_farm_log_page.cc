@@ -1,0 +1,156 @@
+#include "features/farmer/presentation/pages/create_farm_log_page.h"
+
+#include <algorithm>
+
+#include "core/network/api_client_provider.h"
+#include "engine/async/uncaught.h"
+#include "features/farmer/data/farm_log_values.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+CalendarDate calendarDay(const platform::DateTime& d) { return {d.year(), d.month(), d.day()}; }
+
+class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLogPage> {
+ public:
+  void initState() override {
+    setLogDate(logDate_);
+    if (isEdit()) detach(loadLog());
+  }
+
+  Node build(BuildContext&, platform::WidgetRef&) override {
+    if (loading_)
+      return Scaffold({.appBar = AppBar({.titleText = "Farm Log"}),
+                       .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading log..."})});
+    if (loadError_)
+      return Scaffold({.appBar = AppBar({.titleText = "Edit Farm Log"}),
+                       .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+                           .message = "Failed to load log: " + *loadError_,
+                           .onRetry = [this] { detach(loadLog()); },
+                           .retryLabel = "Retry"})});
+    auto field = [](TextEditingController& c, const char* label, const char* hint, const char* icon, int lines) {
+      return TextField({.controller = &c, .label = label, .hint = hint, .prefixIcon = icon, .multiline = lines > 1,
+                        .minLines = 1, .maxLines = lines});
+    };
+    return Scaffold(
+        {.appBar = AppBar({.titleText = isEdit() ? "Edit Farm Log" : "Add Farm Log"}),
+         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = ScrollView(Form(
+                 {.controller = &form_,
+                  .child = Column(
+                      {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                      {TextField({.controller = &dateText_, .label = "Log Date *", .suffixIcon = "calendar_today",
+                                  .onTap = [this] { detach(selectDate()); }, .readOnly = true}),
+                       field(weather_, "Weather Conditions", "", "wb_sunny", 1),
+                       field(activities_, "Activities", "Describe activities performed today", "work", 3),
+                       field(observations_, "Observations", "Any notable observations", "visibility", 3),
+                       field(notes_, "Additional Notes", "", "note", 4),
+                       ElevatedButton({.onPressed = submitting_ ? Callback() : Callback([this] { detach(submit()); }),
+                                       .label = submitting_ ? "" : "Save Log",
+                                       .child = submitting_ ? CircularProgress(std::nullopt, 18) : Node(),
+                                       .fullWidth = true})})}))})});
+  }
+
+ private:
+  bool isEdit() const { return widget().logId.has_value(); }
+  std::string path() const {
+    std::string p = "/farmers/farms/" + std::to_string(widget().farmId) + "/logs";
+    if (isEdit()) p += "/" + std::to_string(*widget().logId);
+    return p;
+  }
+
+  void setLogDate(platform::DateTime date) {
+    logDate_ = date;
+    dateText_.setText(platform::formatDate(date, "yyyy-MM-dd"));
+  }
+
+  Task<void> loadLog() {
+    setState([this] {
+      loading_ = true;
+      loadError_.reset();
+    });
+    std::optional<json> log;
+    std::optional<std::string> failure;
+    try {
+      auto request = ref().read(apiClientProvider)->get(path());
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
+      log = answer.data;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (log) {
+      setLogDate(farmLogDate(*log).value_or(platform::DateTime::now()));
+      weather_.setText(platform::stringAt(*log, "weather_conditions").value_or(""));
+      activities_.setText(platform::stringAt(*log, "activities").value_or(""));
+      observations_.setText(platform::stringAt(*log, "observations").value_or(""));
+      notes_.setText(platform::stringAt(*log, "notes").value_or(""));
+    } else {
+      showFloatingMessage(context(), {.text = "Failed to load log: " + *failure});
+    }
+    setState([&] {
+      loading_ = false;
+      loadError_ = failure;
+    });
+  }
+
+  Task<void> selectDate() {
+    const auto today = platform::DateTime::now();
+    const CalendarDate first{2020, 1, 1}, last = calendarDay(today);
+    // A stored date outside the range opens the picker on the nearest day it offers.
+    CalendarDate initial = std::clamp(calendarDay(logDate_), first, last);
+    auto picking = showDatePicker(context(), {.initial = initial, .first = first, .last = last});
+    auto picked = co_await picking;
+    if (!picked) co_return;
+    const auto day = platform::DateTime::local(picked->year, picked->month, picked->day);
+    if (day == logDate_) co_return;
+    setState([&] { setLogDate(day); });
+  }
+
+  Task<void> submit() {
+    if (loadError_ || loading_) co_return;
+    form_.validate();
+    setState([this] { submitting_ = true; });
+    const json body = farmLogBody(widget().farmId, {logDate_, weather_.text(), activities_.text(),
+                                                    observations_.text(), notes_.text()});
+    std::optional<std::string> failure;
+    try {
+      auto api = ref().read(apiClientProvider);
+      auto sending = isEdit() ? api->put(path(), body) : api->post(path(), body);
+      co_await sending;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    setState([this] { submitting_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = isEdit() ? "Farm log updated" : "Farm log created successfully"});
+    platform::Router::of(context()).pop();
+  }
+
+  FormController form_;
+  TextEditingController dateText_, weather_, activities_, observations_, notes_;
+  platform::DateTime logDate_ = platform::DateTime::now();
+  bool submitting_ = false;
+  bool loading_ = false;
+  std::optional<std::string> loadError_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> CreateFarmLogPage::createState() const { return std::make_unique<CreateFarmLogPageState>(); }
+
+}  // namespace hub::farmer

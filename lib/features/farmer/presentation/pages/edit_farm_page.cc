@@ -1,0 +1,142 @@
+#include "features/farmer/presentation/pages/edit_farm_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "engine/async/uncaught.h"
+#include "features/farmer/presentation/widgets/farm_form_fields.h"
+#include "features/farmer/presentation/widgets/farm_logo_field.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kStatuses = {
+    {"active", "Active"}, {"inactive", "Inactive"}, {"pending", "Pending"}};
+
+std::string fieldText(const json& farm, const char* key) {
+  const json* v = platform::member(farm, key);
+  return v ? platform::textAsReceived(*v) : "";
+}
+
+class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
+ public:
+  void initState() override { detach(loadFarmData()); }
+
+  Node build(BuildContext&, platform::WidgetRef&) override {
+    Node body;
+    if (loading_) {
+      body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading farm data..."});
+    } else if (loadError_) {
+      body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+          .message = "Failed to load farm: " + *loadError_,
+          .onRetry = [this] { detach(loadFarmData()); },
+          .retryLabel = "Retry"});
+    } else {
+      body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = ScrollView(form())});
+    }
+    return Scaffold({.appBar = AppBar({.titleText = "Edit Farm"}), .body = std::move(body)});
+  }
+
+ private:
+  Node form() {
+    std::vector<Node> children = {make<FarmLogoField>(FarmLogoFieldProps{
+        .initialUrl = logoUrl_,
+        .onChanged = [this](std::optional<std::string> url) { setState([&] { logoUrl_ = std::move(url); }); }})};
+    for (auto& field : farmFormFields(fields_)) children.push_back(std::move(field));
+    children.push_back(DropdownOf<std::string>({.items = kStatuses,
+                                                .value = status_,
+                                                .onChanged = [this](std::string s) { setState([&] { status_ = s; }); },
+                                                .label = "Status"}));
+    children.push_back(FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(submit()); }),
+                                     .label = saving_ ? "" : "Update Farm",
+                                     .child = saving_ ? CircularProgress(std::nullopt, 18) : Node(),
+                                     .fullWidth = true}));
+    return Form({.controller = &form_,
+                 .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                                 std::move(children))});
+  }
+
+  Task<void> loadFarmData() {
+    setState([this] {
+      loading_ = true;
+      loadError_.reset();
+    });
+    std::optional<json> farm;
+    std::optional<std::string> failure;
+    try {
+      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId));
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_object()) throw std::runtime_error("Unexpected farm answer");
+      farm = answer.data;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (farm) {
+      fields_.name.setText(fieldText(*farm, "name"));
+      fields_.description.setText(fieldText(*farm, "description"));
+      fields_.location.setText(fieldText(*farm, "location"));
+      fields_.latitude.setText(fieldText(*farm, "latitude"));
+      fields_.longitude.setText(fieldText(*farm, "longitude"));
+      fields_.totalArea.setText(fieldText(*farm, "total_area"));
+    }
+    setState([&] {
+      loading_ = false;
+      loadError_ = failure;
+      if (farm) {
+        status_ = platform::stringAt(*farm, "status");
+        const json* logo = platform::member(*farm, "logo_url");
+        logoUrl_ = logo && !logo->is_null() ? std::optional(platform::textAsReceived(*logo)) : std::nullopt;
+      }
+    });
+  }
+
+  Task<void> submit() {
+    if (loading_ || loadError_ || !form_.validate()) co_return;
+    const FarmFormText text = fields_.text();
+    FarmNumbers numbers;
+    try {
+      numbers = parseFarmNumbers(text);
+    } catch (const std::exception& e) {
+      showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
+      co_return;
+    }
+    setState([this] { saving_ = true; });
+    std::optional<std::string> failure;
+    try {
+      auto putting = ref().read(apiClientProvider)
+                         ->put("/farmers/farms/" + std::to_string(widget().farmId),
+                               editFarmBody(text, numbers, status_, logoUrl_));
+      co_await putting;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = "Farm updated successfully"});
+    platform::Router::of(context()).pop();
+  }
+
+  FormController form_;
+  FarmFormControllers fields_;
+  std::optional<std::string> status_, logoUrl_;
+  bool loading_ = true;
+  std::optional<std::string> loadError_;
+  bool saving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> EditFarmPage::createState() const { return std::make_unique<EditFarmPageState>(); }
+
+}  // namespace hub::farmer

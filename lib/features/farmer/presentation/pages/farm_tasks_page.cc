@@ -1,0 +1,279 @@
+#include "features/farmer/presentation/pages/farm_tasks_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/utils/text.h"
+#include "engine/async/uncaught.h"
+#include "features/farmer/data/farm_task_values.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/commerce_record_card.h"
+#include "shared/widgets/commerce_status_badge.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kPageSize = 100;
+const char* const kFilters[] = {"pending", "completed", "all"};
+const char* const kStatuses[] = {"pending", "completed", "skipped"};
+const std::vector<std::string> kMarkLabels = {"Mark pending", "Mark completed", "Mark skipped"};
+
+// The new task's input, kept by the page until a creation succeeds, so a
+// failed one can be sent again without typing it anew.
+struct TaskDraft {
+  TextEditingController title, taskType{"general"}, description;
+  platform::DateTime date = platform::DateTime::now();
+};
+
+CalendarDate calendarDay(const platform::DateTime& d) { return {d.year(), d.month(), d.day()}; }
+
+class NewTaskDialog final : public StatefulComponent {
+ public:
+  explicit NewTaskDialog(TaskDraft* draft) : draft(draft) {}
+  TaskDraft* draft;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class NewTaskDialogState final : public State<NewTaskDialog> {
+ public:
+  Node build(BuildContext& context) override {
+    TaskDraft& d = *widget().draft;
+    return Dialog(
+        {.title = Text("New farm task"),
+         .content = ScrollView(Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+             {TextField({.controller = &d.title, .label = "Title"}),
+              TextField({.controller = &d.taskType, .label = "Task type", .helper = "e.g. feeding, vaccination, cleaning"}),
+              TextField({.controller = &d.description, .label = "Description", .multiline = true, .minLines = 2,
+                         .maxLines = 3, .keyboard = KeyboardType::Multiline}),
+              ListTile({.title = Text("Task date"),
+                        .subtitle = Text(platform::formatDate(d.date, "yMMMd")),
+                        .trailing = Icon("calendar_today"),
+                        .onTap = [this] { detach(pickDate()); }})})),
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
+                     FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); }, .label = "Create"})}});
+  }
+
+ private:
+  Task<void> pickDate() {
+    TaskDraft& d = *widget().draft;
+    const auto now = platform::DateTime::now();
+    auto picking = showDatePicker(context(), {.initial = calendarDay(d.date),
+                                              .first = calendarDay(now.addSeconds(-365LL * 24 * 3600)),
+                                              .last = calendarDay(now.addSeconds(730LL * 24 * 3600))});
+    auto picked = co_await picking;
+    if (!picked) co_return;
+    setState([&] { widget().draft->date = platform::DateTime::local(picked->year, picked->month, picked->day); });
+  }
+};
+
+std::unique_ptr<StateBase> NewTaskDialog::createState() const { return std::make_unique<NewTaskDialogState>(); }
+
+class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
+ public:
+  void initState() override { reload(); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    int selected = 0;
+    for (int i = 0; i < 3; ++i)
+      if (filter_ == kFilters[i]) selected = i;
+    Node filterBar = Segmented({.segments = {{.label = "Pending"}, {.label = "Done"}, {.label = "All"}},
+                                .selected = {selected},
+                                .onChanged =
+                                    [this](std::vector<int> chosen) {
+                                      if (chosen.empty()) return;
+                                      filter_ = kFilters[chosen.front()];
+                                      page_ = 1;
+                                      reload();
+                                    }});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Farm tasks",
+                           .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
+                           .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh",
+                                                   .tooltip = "Refresh"})}}),
+         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+                             {filterBar, Expanded(listArea())})}),
+         .floatingButton = ExtendedFloatingButton(
+             {.onPressed = [this] { detach(createTask()); }, .label = "New task", .icon = "add"})});
+  }
+
+ private:
+  Node listArea() {
+    if (!tasks_ && loadError_)
+      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+          .message = "Failed to load tasks: " + *loadError_, .onRetry = [this] { reload(); }, .retryLabel = "Retry"});
+    if (!tasks_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading tasks..."});
+    if (tasks_->empty() && page_ == 1)
+      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+          .icon = "task_alt", .title = "No tasks", .message = "Create tasks for farm work, reminders, and follow-ups."});
+    std::vector<Node> cards;
+    for (const json& task : *tasks_) cards.push_back(taskCard(task));
+    // More tasks than one answer holds: say so and page through them,
+    // rather than silently listing the first 100.
+    const int pages = total_ > kPageSize ? static_cast<int>((total_ + kPageSize - 1) / kPageSize) : 1;
+    if (pages > 1)
+      cards.push_back(Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+                          {TextButton({.onPressed = page_ > 1 ? Callback([this] { turnPage(-1); }) : Callback(),
+                                       .label = "Previous"}),
+                           Text("Page " + std::to_string(page_) + " of " + std::to_string(pages)),
+                           TextButton({.onPressed = page_ < pages ? Callback([this] { turnPage(1); }) : Callback(),
+                                       .label = "Next"})}));
+    std::vector<Node> spaced;
+    for (auto& c : cards) spaced.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 10), std::move(c)));
+    return ListView(std::move(spaced), EdgeInsets::ltrb(16, 8, 16, 88));
+  }
+
+  Node taskCard(const json& task) {
+    const std::string status = taskStatus(task);
+    const Color colour = widgets::CommerceStatusBadge::colorFor(status);
+    const json* title = platform::member(task, "title");
+    const auto id = platform::intAt(task, "id");
+    return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+        .title = title && !title->is_null() ? platform::textAsReceived(*title) : "Task",
+        .icon = "task_alt",
+        .color = colour,
+        .subtitle = taskSubtitle(task),
+        .onTap = [this, task] { detach(showTask(task)); },
+        .trailing = MenuButton({.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
+                                .onSelected =
+                                    [this, id](int i) {
+                                      if (id && i >= 0 && i < 3) detach(updateStatus(*id, kStatuses[i]));
+                                    },
+                                .tooltip = "Change status"}),
+        .badge = make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = colour})});
+  }
+
+  void turnPage(int step) {
+    page_ += step;
+    reload();
+  }
+
+  void reload() { detach(load()); }
+
+  Task<void> load() {
+    const int generation = ++generation_;
+    platform::http::QueryParams query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kPageSize)}};
+    if (filter_ != "all") query.push_back({"status", filter_});
+    std::optional<std::vector<json>> items;
+    std::int64_t total = 0;
+    std::optional<std::string> failure;
+    try {
+      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks",
+                                                         query);
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_object()) throw std::runtime_error("Unexpected task list answer");
+      items.emplace();
+      for (const json& item : platform::arrayAt(answer.data, "items"))
+        if (item.is_object()) items->push_back(item);
+      total = platform::intAt(answer.data, "total").value_or(static_cast<std::int64_t>(items->size()));
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    // Only the newest load is shown.
+    if (generation != generation_) co_return;
+    setState([&] {
+      if (items) {
+        tasks_ = std::move(items);
+        total_ = total;
+        loadError_.reset();
+      } else {
+        tasks_.reset();
+        loadError_ = failure;
+      }
+    });
+  }
+
+  Task<void> updateStatus(std::int64_t taskId, std::string status) {
+    std::optional<std::string> failure;
+    try {
+      auto putting = ref().read(apiClientProvider)
+                         ->put("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks/" + std::to_string(taskId),
+                               json{{"status", status}});
+      co_await putting;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    reload();
+  }
+
+  Task<void> showTask(json task) {
+    const std::string status = taskStatus(task);
+    const json* title = platform::member(task, "title");
+    const std::string heading = title && !title->is_null() ? platform::textAsReceived(*title) : "Task";
+    const json* description = platform::member(task, "description");
+    const std::optional<std::string> about =
+        description && !description->is_null() ? std::optional(platform::textAsReceived(*description)) : std::nullopt;
+    auto choosing = showDialog<std::string>(context(), [heading, about, status](BuildContext& dialog) {
+      std::vector<Node> options;
+      if (about) options.push_back(Padding(EdgeInsets::ltrb(24, 0, 24, 12), Text(*about)));
+      for (int i = 0; i < 3; ++i)
+        options.push_back(ListTile({.title = Text(kMarkLabels[static_cast<size_t>(i)]),
+                                    .onTap = [&dialog, i] { Navigator::of(dialog).pop(std::string(kStatuses[i])); }}));
+      options.push_back(ListTile({.title = Text("Close (" + status + ")"), .onTap = [&dialog] { Navigator::of(dialog).pop(); }}));
+      return Dialog({.title = Text(heading),
+                     .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                                       std::move(options))});
+    });
+    auto answer = co_await choosing;
+    const auto id = platform::intAt(task, "id");
+    if (!answer || *answer == status || !id) co_return;
+    auto updating = updateStatus(*id, *answer);
+    co_await updating;
+  }
+
+  Task<void> createTask() {
+    if (!draft_) draft_ = std::make_unique<TaskDraft>();
+    TaskDraft* draft = draft_.get();
+    auto asking = showDialog<bool>(context(), [draft](BuildContext&) { return make<NewTaskDialog>(draft); });
+    auto confirmed = co_await asking;
+    if (!confirmed || !*confirmed) co_return;
+    if (trim(draft->title.text()).empty()) {
+      showFloatingMessage(context(), {.text = "Task title is required"});
+      co_return;
+    }
+    json body = farmTaskCreationBody(widget().farmId, draft->title.text(), draft->taskType.text(),
+                                     draft->description.text(), draft->date);
+    std::optional<std::string> failure;
+    try {
+      auto posting = ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks",
+                                                          body);
+      co_await posting;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    draft_.reset();
+    reload();
+  }
+
+  std::string filter_ = "pending";
+  int page_ = 1;
+  std::optional<std::vector<json>> tasks_;
+  std::int64_t total_ = 0;
+  std::optional<std::string> loadError_;
+  int generation_ = 0;
+  std::unique_ptr<TaskDraft> draft_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FarmTasksPage::createState() const { return std::make_unique<FarmTasksPageState>(); }
+
+}  // namespace hub::farmer

@@ -1,0 +1,178 @@
+// The farm list and farm navigation against the fake back end.
+
+#include "core/offline/farm_local_repository.h"
+#include "farms_app.h"
+#include "features/farmer/presentation/widgets/farm_navigation.h"
+#include "platform/state/ui/consumer.h"
+
+namespace hub::farms_test {
+namespace {
+
+using namespace engine;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+Json farmsAnswer(std::vector<Json> items) { return {{"items", items}, {"total", items.size()}}; }
+
+TEST(FarmList, AnOfflineFarmIsPendingUntilTheSyncPushesItThenGainsItsActions) {
+  FarmsApp app;
+  app.checker->current = LinkKind::none;
+  auto farm = runUntilComplete(offline::FarmLocalRepository().createFarm("Hill Farm", std::nullopt, "Zomba"));
+  app.server.onJson("GET", "/api/v1/farmers/farms", {{"detail", "down"}}, 503);
+  app.start("/farms");
+  app.waitFor("Hill Farm");
+  app.tester.expectText("Pending sync");
+  app.tester.expectText("Syncing\u2026");
+  EXPECT_FALSE(app.tester.exists(byText("Logs")));
+  EXPECT_FALSE(app.tester.exists(byText("Details")));
+  EXPECT_FALSE(app.tester.exists(byText("Failed to load farms")));  // the local row stays, no error
+  app.tester.tap(byText("Hill Farm"));
+  app.tester.expectText("Farm is syncing to cloud\u2026");
+
+  // The network returns: the pass pushes the farm, and the list reloads by itself.
+  app.server.on("POST", "/api/v1/farmers/farms", [](const RecordedRequest& r) {
+    Json body = r.json();
+    body["id"] = 31;
+    return Reply::json(body);
+  });
+  app.server.onJson("GET", "/api/v1/farmers/farms",
+                    farmsAnswer({{{"id", 31}, {"name", "Hill Farm"}, {"location", "Zomba"}, {"status", "active"}}}));
+  app.checker->report(LinkKind::wifi);
+  app.tester.pump(std::chrono::milliseconds(2'100));
+  app.tester.pumpUntil([&] { return !app.tester.exists(byText("Pending sync")); });
+  app.settle();
+  app.tester.expectText("Logs");
+  app.tester.expectText("Details");
+  app.tester.expectNoText("Pending sync");
+  EXPECT_EQ(app.sql("SELECT server_id FROM farms WHERE id = ?", {farm.id})[0]["server_id"], 31);
+  app.tester.tap(byText("Logs"));
+  app.settle();
+  EXPECT_EQ(app.router->location(), "/farms/31/logs");
+}
+
+TEST(FarmList, LocalRowsThenTheMergedServerListInItsOrder) {
+  FarmsApp app({599, 900});
+  app.sql("INSERT INTO farms (id, server_id, name, status, sync_status, created_at, updated_at, owner_user_id) VALUES "
+          "('a', 4, 'Copy of four', 'active', 'synced', 1, 30, 1), ('b', NULL, 'Offline farm', 'active', 'pending', 1, 20, 1), "
+          "('c', 9, 'Old copy of nine', 'active', 'synced', 1, 10, 1)");
+  app.server.onJson("GET", "/api/v1/farmers/farms",
+                    farmsAnswer({{{"id", 9}, {"name", "Nine"}, {"status", "Pending"}, {"total_area", 12.5}},
+                                 {{"id", 12}, {"name", "Twelve"}}}));
+  app.start("/farms");
+  app.waitFor("Twelve");
+  // One column below 600: the cards top to bottom in the merged order.
+  std::vector<double> tops;
+  for (const char* name : {"Copy of four", "Offline farm", "Nine", "Twelve"}) tops.push_back(app.tester.rectOf(byText(name).last()).y);  // the card, below its chip
+  for (size_t i = 1; i < tops.size(); ++i) EXPECT_LT(tops[i - 1], tops[i]) << i;
+  app.tester.expectNoText("Old copy of nine");
+  app.tester.expectText("12.5 acres");
+  app.tester.expectText("Pending");
+  app.tester.expectText("Unknown");
+  // More than one farm: the switcher strip, no chip selected; a chip opens its farm.
+  EXPECT_FALSE(app.tester.isSelected(byText("Twelve").first()));
+  app.tester.tap(byText("Twelve").first());
+  app.settle();
+  EXPECT_EQ(app.router->location(), "/farms/12");
+}
+
+TEST(FarmList, FailureWithoutLocalRowsShowsTheErrorAndRetryLoadsAgain) {
+  FarmsApp app;
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", "seven"}, {"name", "Bad"}}}));
+  app.start("/farms");
+  app.waitFor("Failed to load farms");
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Only farm"}}}));
+  app.tester.tap(byText("Try Again"));
+  app.waitFor("Only farm");
+  EXPECT_FALSE(app.tester.exists(byKind(PrimitiveKind::Chip)));  // one farm: no strip
+
+  // Pull to refresh asks again and shows the new list.
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Renamed"}}}));
+  app.tester.pullToRefresh(byKind(PrimitiveKind::Refresh));
+  app.waitFor("Renamed");
+}
+
+TEST(FarmList, NoFarmsOffersTheFirstAndReturningFromCreateShowsIt) {
+  FarmsApp app;
+  app.server.onJson("GET", "/api/v1/farmers/farms", Json::object());
+  app.server.onJson("POST", "/api/v1/farmers/farms", {{"id", 5}});
+  app.start("/farms");
+  app.waitFor("No farms yet");
+  app.tester.expectText("Add your first farm to get started");
+  app.tester.tap(byText("Add Farm").first());
+  app.waitFor("Create Farm");
+  app.tester.enterText(byFieldLabel("Farm Name *"), "Lake Farm");
+  app.tester.enterText(byFieldLabel("Location *"), "Mangochi");
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 5}, {"name", "Lake Farm"}}}));
+  app.tester.tap(byText("Create Farm"));
+  app.waitFor("Farm created successfully");
+  app.waitFor("Lake Farm");
+  EXPECT_EQ(app.router->location(), "/farms");
+  app.tester.expectNoText("No farms yet");
+}
+
+// A page that opens a farm-scoped route from a button, as the dashboard does.
+class ScopedOpener final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class ScopedOpenerState final : public platform::ConsumerState<ScopedOpener> {
+  Node build(BuildContext&, platform::WidgetRef&) override {
+    return FilledButton({.onPressed =
+                             [this] {
+                               detach(farmer::openFarmScopedRoute(*this, ref(), [](std::int64_t id) {
+                                 return "/farms/" + std::to_string(id) + "/analytics/forecast";
+                               }));
+                             },
+                         .label = "Forecast"});
+  }
+};
+std::unique_ptr<StateBase> ScopedOpener::createState() const { return std::make_unique<ScopedOpenerState>(); }
+
+TEST(OpenFarmScopedRoute, OneFarmGoesStraightThereSeveralAskAndFailuresLeadToTheList) {
+  FarmsApp app;
+  auto routes = std::vector<platform::RouteNode>{
+      platform::route("/start", [](BuildContext&, const platform::RouteState&) { return make<ScopedOpener>(); }),
+      stubRoute("/farms"), stubRoute("/farms/:id/analytics/forecast")};
+  app.router = std::make_unique<platform::Router>(platform::RouterConfig{.routes = routes, .initialLocation = "/start"});
+  app.tester.mount(platform::ProviderScope(*app.container, theme::themed(theme::AppTheme::defaultTheme().lightTheme,
+                                                                         make<platform::RouterView>(*app.router))));
+  app.settle();
+
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Seven"}}, {{"name", "No id"}}}));
+  app.tester.tap(byText("Forecast"));
+  app.waitFor("at /farms/7/analytics/forecast");
+  EXPECT_FALSE(app.tester.exists(byText("Choose a farm")));
+
+  app.router->go("/start");
+  app.settle();
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Seven"}}, {{"id", 8}}}));
+  app.tester.tap(byText("Forecast"));
+  app.waitFor("Choose a farm");
+  app.tester.expectText("Farm");  // no name
+  app.tester.back();              // dismissed: nothing happens
+  app.settle();
+  EXPECT_EQ(app.router->location(), "/start");
+  app.tester.tap(byText("Forecast"));
+  app.waitFor("Choose a farm");
+  app.tester.tap(byText("Seven"));
+  app.waitFor("at /farms/7/analytics/forecast");
+
+  struct Case {
+    Json body;
+    int status;
+    const char* message;
+  } cases[] = {{Json::object(), 200, "Add a farm first to use this feature."},
+               {{{"detail", "down"}}, 500, "Could not load farms. Try again from the Farms tab."},
+               {{{"items", "nope"}}, 200, "Could not load farms. Try again from the Farms tab."}};
+  for (const auto& c : cases) {
+    app.router->go("/start");
+    app.settle();
+    app.server.onJson("GET", "/api/v1/farmers/farms", c.body, c.status);
+    app.tester.tap(byText("Forecast"));
+    app.waitFor(c.message);
+    EXPECT_EQ(app.router->location(), "/farms") << c.message;
+  }
+}
+
+}  // namespace
+}  // namespace hub::farms_test

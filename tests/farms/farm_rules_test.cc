@@ -1,0 +1,169 @@
+// The pure rules behind the farm screens, each with a table of cases.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "features/farmer/data/farm_form_values.h"
+#include "features/farmer/data/farm_list_merge.h"
+#include "features/farmer/data/farm_log_values.h"
+#include "features/farmer/data/farm_profile_values.h"
+#include "features/farmer/data/farm_task_values.h"
+#include "features/farmer/presentation/pages/farm_list_page.h"
+#include "features/farmer/presentation/widgets/farm_navigation.h"
+
+namespace hub::farmer {
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> names(const std::vector<json>& farms) {
+  std::vector<std::string> out;
+  for (const auto& f : farms) out.push_back(f["name"]);
+  return out;
+}
+
+TEST(FarmListMerge, LocalOnlyRowsAndUnlistedCopiesComeFirstThenTheServersFarms) {
+  // Local rows, most recently updated first: farm 4, an offline farm, farm 9.
+  std::vector<json> local = {{{"id", 4}, {"local_id", "a"}, {"name", "Local 4"}},
+                             {{"local_id", "b"}, {"name", "Offline"}},
+                             {{"id", 9}, {"local_id", "c"}, {"name", "Local 9"}}};
+  auto server = serverFarmsInOrder({{"items", {{{"id", 9}, {"name", "Server 9"}}, {{"id", 12}, {"name", "Server 12"}}}}});
+  EXPECT_EQ(names(mergeFarmLists(local, server)),
+            (std::vector<std::string>{"Local 4", "Offline", "Server 9", "Server 12"}));
+}
+
+TEST(FarmListMerge, ServerAnswerShapes) {
+  EXPECT_TRUE(serverFarmsInOrder(json()).empty());
+  EXPECT_TRUE(serverFarmsInOrder(json::object()).empty());
+  // No id: left out. The same id twice: one farm, at the first place, with the later content.
+  auto farms = serverFarmsInOrder({{"items",
+                                    {{{"name", "No id"}},
+                                     {{"id", nullptr}, {"name", "Null id"}},
+                                     {{"id", 3}, {"name", "First"}},
+                                     {{"id", 5}, {"name", "Five"}},
+                                     {{"id", 3}, {"name", "Second"}}}}});
+  EXPECT_EQ(names(farms), (std::vector<std::string>{"Second", "Five"}));
+  for (const json& bad : {json{{"items", {{{"id", "7"}}}}}, json{{"items", {1}}}, json{{"items", "x"}}})
+    EXPECT_THROW(serverFarmsInOrder(bad), std::runtime_error) << bad.dump();
+}
+
+TEST(FarmCardRules, StatusPillTextAndColour) {
+  struct Case {
+    std::optional<std::string> status;
+    std::string label;
+    std::uint32_t colour;
+  } cases[] = {{"active", "Active", 0xFF43A047}, {"Pending", "Pending", 0xFFF9A825},
+               {"archived", "Archived", 0xFF78716C}, {std::nullopt, "Unknown", 0xFF78716C},
+               {"", "Unknown", 0xFF78716C},         {"INACTIVE", "INACTIVE", 0xFF78716C}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(farmStatusLabel(c.status), c.label);
+    EXPECT_EQ(farmStatusColor(c.status.value_or("unknown")), engine::Color(c.colour)) << c.label;
+  }
+}
+
+TEST(FarmSwitcherRules, IdsAndLabels) {
+  EXPECT_EQ(switcherFarmId({{"id", 4}}), 4);
+  EXPECT_EQ(switcherFarmId({{"id", nullptr}, {"farm_id", 6}}), 6);
+  EXPECT_EQ(switcherFarmId({{"id", "4"}}), std::nullopt);
+  EXPECT_EQ(switcherFarmLabel({{"name", "Hill"}, {"farm_name", "x"}}), "Hill");
+  EXPECT_EQ(switcherFarmLabel({{"farm_name", "Vale"}}), "Vale");
+  EXPECT_EQ(switcherFarmLabel(json::object()), "Farm");
+}
+
+TEST(FarmFormValues, CreateAndEditBodies) {
+  FarmFormText only{"Hill", "", "Zomba", "", "", ""};
+  auto body = createFarmBody(only, parseFarmNumbers(only), std::nullopt);
+  EXPECT_EQ(body, (json{{"name", "Hill"}, {"description", nullptr}, {"location", "Zomba"}, {"latitude", nullptr},
+                        {"longitude", nullptr}, {"total_area", nullptr}}));
+
+  FarmFormText some{" ", "eggs", "Zomba", "12.5", "", "40"};
+  auto edit = editFarmBody(some, parseFarmNumbers(some), "archived", std::nullopt);
+  EXPECT_EQ(edit["name"], " ");
+  EXPECT_EQ(edit["latitude"], 12.5);
+  EXPECT_TRUE(edit["longitude"].is_null());
+  EXPECT_EQ(edit["total_area"], 40.0);
+  EXPECT_EQ(edit["status"], "archived");
+  ASSERT_TRUE(edit.contains("logo_url"));
+  EXPECT_TRUE(edit["logo_url"].is_null());
+  EXPECT_EQ(createFarmBody(some, parseFarmNumbers(some), "/media/l.png")["logo_url"], "/media/l.png");
+
+  try {
+    parseFarmNumbers({"Hill", "", "Zomba", "abc", "", ""});
+    ADD_FAILURE() << "abc was read as a number";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Invalid number: abc");
+  }
+  EXPECT_EQ(totalAreaProblem("-1"), "Total area cannot be negative");
+  for (const char* fine : {"", "0", "12.5", "abc"}) EXPECT_EQ(totalAreaProblem(fine), std::nullopt) << fine;
+}
+
+TEST(FarmProfileValues, FieldsAndBody) {
+  json profile = {{"s", 120.0}, {"m", "95.50"}, {"l", nullptr}};
+  EXPECT_EQ(priceFieldText(&profile["s"]), "120.0");
+  EXPECT_EQ(priceFieldText(&profile["m"]), "95.50");
+  EXPECT_EQ(priceFieldText(&profile["l"]), "");
+  EXPECT_EQ(priceFieldText(nullptr), "");
+  for (const char* bad : {"-3", "2.5", "x"}) EXPECT_EQ(countProblem(bad), "Invalid count") << bad;
+  for (const char* fine : {"", "0", "12"}) EXPECT_EQ(countProblem(fine), std::nullopt) << fine;
+
+  FarmProfileForm form{"small", "eggs", "", "30", "", " ", "", " 120 ", "", "", ""};
+  auto body = farmProfileBody(form);
+  EXPECT_EQ(body["initial_male_count"], 0);
+  EXPECT_EQ(body["initial_female_count"], 30);
+  EXPECT_TRUE(body["country"].is_null());
+  EXPECT_EQ(body["region"], " ");  // blanks are sent as typed
+  EXPECT_EQ(body["default_egg_price_s_mwk"], 120.0);
+  EXPECT_TRUE(body["default_egg_price_m_mwk"].is_null());
+  form.priceL = "cheap";
+  EXPECT_THROW(farmProfileBody(form), std::invalid_argument);
+}
+
+// Runs the body with TZ set to `zone`, then restores the process's zone.
+template <typename Fn>
+void inZone(const char* zone, Fn fn) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", zone, 1);
+  tzset();
+  fn();
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
+TEST(FarmTaskValues, APickedDayReadsAsThatDayInEveryZone) {
+  for (const char* zone : {"Africa/Blantyre", "America/Bogota", "Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+    inZone(zone, [&] {
+      auto body = farmTaskCreationBody(7, "Vaccinate", " ", "  ", platform::DateTime::local(2025, 3, 5));
+      EXPECT_EQ(body["task_date"].get<std::string>().back(), 'Z');
+      EXPECT_EQ(taskDateText(body), "Mar 5, 2025") << zone << " " << body["task_date"];
+      EXPECT_EQ(body["task_type"], "general");
+      EXPECT_FALSE(body.contains("description"));
+      EXPECT_EQ(taskDateText({{"task_date", "2025-03-05T00:00:00"}}), "Mar 5, 2025") << zone;
+    });
+  }
+  EXPECT_EQ(taskSubtitle(json::object()), "general");
+  EXPECT_EQ(taskSubtitle({{"task_date", "soon"}, {"task_type", "feeding"}, {"description", "Layers"}}),
+            "feeding · Layers");
+  EXPECT_EQ(taskStatus(json::object()), "pending");
+}
+
+TEST(FarmLogValues, BodyAndDates) {
+  auto empty = farmLogBody(3, {platform::DateTime::local(2024, 5, 3), "", " ", "", ""});
+  EXPECT_EQ(empty, (json{{"farm_id", 3}, {"log_date", "2024-05-03T00:00:00.000"}, {"weather_conditions", nullptr},
+                         {"activities", " "}, {"observations", nullptr}, {"notes", nullptr}}));
+  // A date loaded in UTC goes back in UTC.
+  auto loaded = farmLogDate({{"log_date", "2024-05-03T08:00:00Z"}});
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(farmLogBody(3, {*loaded, "", "", "", ""})["log_date"], "2024-05-03T08:00:00.000Z");
+  EXPECT_EQ(farmLogDateTitle({{"log_date", "2024-05-03"}}), "May 03, 2024");
+  EXPECT_EQ(farmLogDateTitle({{"log_date", "yesterday"}}), "yesterday");
+  EXPECT_EQ(farmLogDateTitle(json::object()), "No date");
+}
+
+}  // namespace
+}  // namespace hub::farmer
