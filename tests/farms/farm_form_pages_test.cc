@@ -183,3 +183,35 @@ TEST(EditFarm, AFailedLoadShowsRetryAndCannotOverwriteTheFarm) {
 
 }  // namespace
 }  // namespace hub::farms_test
+
+namespace hub::farms_test {
+namespace {
+
+TEST(FarmPush, ALogoCopyThatIsGoneOrNotOursIsDroppedAndTheFarmStillGoesUp) {
+  FarmsApp app;
+  const auto elsewhere = writeFile(scratchFolder("elsewhere"), "hen.png", pngBytes());
+  // A copy that vanished, and an address outside the app's own copies.
+  app.sql("INSERT INTO farms (id, name, status, logo_url, sync_status, local_version, created_at, updated_at, owner_user_id) "
+          "VALUES ('gone', 'Gone logo', 'active', ?, 'pending', 1, 1, 1, 1), "
+          "('other', 'Other file', 'active', ?, 'pending', 1, 1, 2, 1)",
+          {"file://" + std::string(std::getenv("QH_DATABASE_DIR")) + "/farm_logos/missing.png", "file://" + elsewhere});
+  int next = 60;
+  app.server.on("POST", "/api/v1/farmers/farms", [&](const RecordedRequest& r) {
+    Json b = r.json();
+    b["id"] = next++;
+    return Reply::json(b);
+  });
+  runUntilComplete(app.container->read(offline::syncServiceProvider)->syncAll(offline::SyncScope::pushOnly));
+  auto posts = app.sent("POST", "/farmers/farms");
+  ASSERT_EQ(posts.size(), 2u);
+  for (const auto& p : posts) EXPECT_FALSE(p.json().contains("logo_url")) << p.body;
+  EXPECT_TRUE(app.sent("POST", "/upload/image").empty());
+  for (const auto& row : app.sql("SELECT logo_url, sync_status FROM farms")) {
+    EXPECT_TRUE(row["logo_url"].is_null()) << row.dump();
+    EXPECT_EQ(row["sync_status"], "synced");
+  }
+  EXPECT_TRUE(fs::exists(elsewhere));  // never removed: not ours
+}
+
+}  // namespace
+}  // namespace hub::farms_test
