@@ -81,7 +81,8 @@ TEST(CreateFarm, ALogoIsUploadedAsMultipartAndItsAddressSent) {
   app.server.onJson("POST", "/api/v1/farmers/farms", {{"id", 3}});
   app.start("/farms/new");
   pickLogo(app);
-  app.waitFor("Change logo");
+  app.waitForRequest("POST", "/upload/image");
+  app.tester.expectText("Change logo");
   app.tester.expectText("Remove");
 
   // An answer without an address fails and keeps the logo the form had.

@@ -47,8 +47,13 @@ void shoot(const std::string& location, bool dark, const std::string& name) {
   gtk_tests::Window w(1280, 900);
   w.mount(platform::ProviderScope(container, hub::theme::themed(dark ? themes.darkTheme : themes.lightTheme,
                                                                 make<platform::RouterView>(router))));
-  engine::iterateUntil([&] { return !server.requestsTo("GET", "/api/v1/farmers/farms").empty(); },
-                       std::chrono::seconds(5));
+  // The screen as the user sees it once its data is there.
+  const char* expected = location == "/farms" ? "Lakeside Broilers" : "Farm Name *";
+  try {
+    engine::iterateUntil([&] { return gtk_tests::findLabel(w.window(), expected) != nullptr; }, std::chrono::seconds(10));
+  } catch (const std::exception&) {
+    ADD_FAILURE() << expected << " never showed on " << location;
+  }
   for (int i = 0; i < 4; ++i) w.settle();
   const std::string path = gtk_tests::scratchPath(name + (dark ? "_dark" : "_light") + ".png");
   ASSERT_TRUE(w.screenshot(path)) << path;

@@ -45,8 +45,8 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
     };
     return Scaffold(
         {.appBar = AppBar({.titleText = isEdit() ? "Edit Farm Log" : "Add Farm Log"}),
-         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = ScrollView(Form(
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Form(
                  {.controller = &form_,
                   .child = Column(
                       {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
@@ -59,7 +59,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
                        ElevatedButton({.onPressed = submitting_ ? Callback() : Callback([this] { detach(submit()); }),
                                        .label = submitting_ ? "" : "Save Log",
                                        .child = submitting_ ? CircularProgress(std::nullopt, 18) : Node(),
-                                       .fullWidth = true})})}))})});
+                                       .fullWidth = true})})})}))});
   }
 
  private:

@@ -35,12 +35,12 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
                                      .fullWidth = true}));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Add Farm"}),
-         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = ScrollView(Form({.controller = &form_,
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Form({.controller = &form_,
                                        .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
                                                         .size = MainAxisSize::Min,
                                                         .spacing = 16},
-                                                       std::move(children))}))})});
+                                                       std::move(children))})}))});
   }
 
  private:

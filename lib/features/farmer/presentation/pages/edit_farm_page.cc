@@ -40,7 +40,7 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
           .onRetry = [this] { detach(loadFarmData()); },
           .retryLabel = "Retry"});
     } else {
-      body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = ScrollView(form())});
+      body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = form()}));
     }
     return Scaffold({.appBar = AppBar({.titleText = "Edit Farm"}), .body = std::move(body)});
   }

@@ -146,7 +146,7 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
     };
     Node fab = ExtendedFloatingButton({.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm",
                                        .icon = "add"});
-    Node padded = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(body)});
+    Node padded = std::move(body);
     if (!widget().embedded)
       return Scaffold({.appBar = AppBar({.titleText = "My Farms", .actions = actions(), .elevation = 0}),
                        .body = std::move(padded),
@@ -187,18 +187,19 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
       if (header) children.push_back(header);
       for (auto& card : cards) children.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 12), std::move(card)));
       children.push_back(SizedBox(0, 88));  // the floating button never hides the last card
-      list = ListView(std::move(children));
+      list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children));
     } else {
-      list = ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+      list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
                                {header,
                                 Grid({.crossAxisCount = widgets::Breakpoints::gridCrossAxisCount(width, 1, 2, 3),
                                       .childAspectRatio = 1.5,
                                       .mainAxisSpacing = 12,
                                       .crossAxisSpacing = 12,
                                       .padding = EdgeInsets::ltrb(0, 0, 0, 88)},
-                                     std::move(cards))}));
+                                     std::move(cards))});
     }
-    return Refresh({.onRefresh = [this] { return loadFarmsProgressive(); }}, std::move(list));
+    return Refresh({.onRefresh = [this] { return loadFarmsProgressive(); }},
+                   ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(list)})));
   }
 
   Task<void> loadFarmsProgressive() {

@@ -66,10 +66,10 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
         {.appBar = AppBar({.titleText = title,
                            .actions = {IconButton({.onPressed = [this] { detach(openEdit()); }, .icon = "edit",
                                                    .tooltip = "Edit"})}}),
-         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
                                          .spacing = 12},
-                                        std::move(sections)))})});
+                                        std::move(sections))}))});
   }
 
  private:

@@ -9,7 +9,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/error_display_widget.h"
 #include "shared/widgets/loading_widget.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -28,8 +27,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
     auto add = [this] { detach(openNewLog()); };
     return Scaffold({.appBar = AppBar({.titleText = "Farm Logs",
                                        .actions = {IconButton({.onPressed = add, .icon = "add", .tooltip = "Add Log"})}}),
-                     .body = make<widgets::QuorvelPagePadding>(
-                         widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)}),
+                     .body = body(context),
                      .floatingButton = ExtendedFloatingButton({.onPressed = add, .label = "Add Log", .icon = "add"})});
   }
 

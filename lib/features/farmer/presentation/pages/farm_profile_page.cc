@@ -47,7 +47,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
           .onRetry = [this] { detach(loadProfile()); },
           .retryLabel = "Retry"});
     } else {
-      body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = ScrollView(form(context))});
+      body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = form(context)}));
     }
     return Scaffold({.appBar = AppBar({.titleText = "Farm Profile"}), .body = std::move(body)});
   }

@@ -100,9 +100,9 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
                            .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
                            .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh",
                                                    .tooltip = "Refresh"})}}),
-         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
-                             {filterBar, Expanded(listArea())})}),
+         .body = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+                        {make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = filterBar}),
+                         Expanded(listArea())}),
          .floatingButton = ExtendedFloatingButton(
              {.onPressed = [this] { detach(createTask()); }, .label = "New task", .icon = "add"})});
   }
