@@ -75,6 +75,25 @@ TEST(FarmList, LocalRowsThenTheMergedServerListInItsOrder) {
   EXPECT_EQ(app.router->location(), "/farms/12");
 }
 
+TEST(FarmList, OneColumnBelow600TwoFrom600AndThreeFrom1200) {
+  struct Case {
+    double width;
+    int columns;
+  } cases[] = {{599, 1}, {600, 2}, {1199, 2}, {1200, 3}};
+  for (const auto& c : cases) {
+    FarmsApp app({c.width, 900});
+    app.server.onJson("GET", "/api/v1/farmers/farms",
+                      farmsAnswer({{{"id", 1}, {"name", "Farm A"}}, {{"id", 2}, {"name", "Farm B"}}, {{"id", 3}, {"name", "Farm C"}}}));
+    app.start("/farms");
+    app.waitFor("Farm C");
+    // Cards on the first row share its top.
+    const double top = app.tester.rectOf(byText("Farm A").last()).y;
+    int onFirstRow = 0;
+    for (const char* name : {"Farm A", "Farm B", "Farm C"}) onFirstRow += app.tester.rectOf(byText(name).last()).y == top;
+    EXPECT_EQ(onFirstRow, c.columns) << c.width;
+  }
+}
+
 TEST(FarmList, FailureWithoutLocalRowsShowsTheErrorAndRetryLoadsAgain) {
   FarmsApp app;
   app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", "seven"}, {"name", "Bad"}}}));

@@ -65,6 +65,14 @@ TEST(FarmTasks, AFailedLoadShowsAnErrorWithRetryAndMoreThanAPageIsPaged) {
   app.tester.tap(byText("Next"));
   app.waitFor("Task 101");
   app.tester.expectText("Page 2 of 2");
+  EXPECT_FALSE(app.tester.isEnabled(byText("Next")));
+
+  // A full page from an answer that gives no total may have more behind it.
+  app.server.on("GET", "/api/v1" + kTasks, [&](const RecordedRequest&) { return Reply::json({{"items", first}}); });
+  app.tester.tap(byText("Done"));
+  app.waitFor("Page 1");
+  EXPECT_TRUE(app.tester.isEnabled(byText("Next")));
+  EXPECT_FALSE(app.tester.isEnabled(byText("Previous")));
 }
 
 TEST(FarmTasks, StatusChangesFromTheMenuAndTheDialog) {

@@ -1,5 +1,7 @@
 #include "features/farmer/presentation/pages/farm_tasks_page.h"
 
+#include <algorithm>
+
 #include "core/network/api_client_provider.h"
 #include "core/utils/text.h"
 #include "engine/async/uncaught.h"
@@ -120,13 +122,17 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     for (const json& task : *tasks_) cards.push_back(taskCard(task));
     // More tasks than one answer holds: say so and page through them,
     // rather than silently listing the first 100.
-    const int pages = total_ > kPageSize ? static_cast<int>((total_ + kPageSize - 1) / kPageSize) : 1;
-    if (pages > 1)
+    // An answer without "total" that fills the page may have more behind it.
+    const bool totalKnown = total_ >= 0;
+    const int pages = totalKnown ? std::max(1, static_cast<int>((total_ + kPageSize - 1) / kPageSize)) : page_;
+    const bool more = totalKnown ? page_ < pages : static_cast<int>(tasks_->size()) >= kPageSize;
+    if (pages > 1 || more || page_ > 1)
       cards.push_back(Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
                           {TextButton({.onPressed = page_ > 1 ? Callback([this] { turnPage(-1); }) : Callback(),
                                        .label = "Previous"}),
-                           Text("Page " + std::to_string(page_) + " of " + std::to_string(pages)),
-                           TextButton({.onPressed = page_ < pages ? Callback([this] { turnPage(1); }) : Callback(),
+                           Text(totalKnown ? "Page " + std::to_string(page_) + " of " + std::to_string(pages)
+                                           : "Page " + std::to_string(page_)),
+                           TextButton({.onPressed = more ? Callback([this] { turnPage(1); }) : Callback(),
                                        .label = "Next"})}));
     std::vector<Node> spaced;
     for (auto& c : cards) spaced.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 10), std::move(c)));
@@ -165,7 +171,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     platform::http::QueryParams query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kPageSize)}};
     if (filter_ != "all") query.push_back({"status", filter_});
     std::optional<std::vector<json>> items;
-    std::int64_t total = 0;
+    std::int64_t total = -1;
     std::optional<std::string> failure;
     try {
       auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks",
@@ -175,7 +181,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
       items.emplace();
       for (const json& item : platform::arrayAt(answer.data, "items"))
         if (item.is_object()) items->push_back(item);
-      total = platform::intAt(answer.data, "total").value_or(static_cast<std::int64_t>(items->size()));
+      total = platform::intAt(answer.data, "total").value_or(-1);
     } catch (...) {
       failure = describeException(std::current_exception());
     }
@@ -266,7 +272,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
   std::string filter_ = "pending";
   int page_ = 1;
   std::optional<std::vector<json>> tasks_;
-  std::int64_t total_ = 0;
+  std::int64_t total_ = -1;  // none: the answer did not say
   std::optional<std::string> loadError_;
   int generation_ = 0;
   std::unique_ptr<TaskDraft> draft_;
