@@ -2,6 +2,7 @@
 
 #include "core/offline/farm_local_repository.h"
 #include "farms_app.h"
+#include "features/farmer/presentation/pages/farm_list_page.h"
 #include "features/farmer/presentation/widgets/farm_navigation.h"
 #include "platform/state/ui/consumer.h"
 
@@ -127,6 +128,29 @@ TEST(FarmList, NoFarmsOffersTheFirstAndReturningFromCreateShowsIt) {
   app.waitFor("Lake Farm");
   EXPECT_EQ(app.router->location(), "/farms");
   app.tester.expectNoText("No farms yet");
+}
+
+TEST(FarmList, EmbeddedInTheHomeShellItHasItsTabHeaderAndTheSameActions) {
+  FarmsApp app;
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Only farm"}}}));
+  auto routes = std::vector<platform::RouteNode>{
+      platform::route("/home",
+                      [](BuildContext&, const platform::RouteState&) {
+                        return Scaffold({.body = make<farmer::FarmListPage>(true)});
+                      }),
+      stubRoute("/farms/overview"), stubRoute("/farms/new")};
+  app.router = std::make_unique<platform::Router>(platform::RouterConfig{.routes = routes, .initialLocation = "/home"});
+  app.tester.mount(platform::ProviderScope(*app.container, theme::themed(theme::AppTheme::defaultTheme().lightTheme,
+                                                                         make<platform::RouterView>(*app.router))));
+  app.waitFor("Only farm");
+  app.tester.expectText("My Farms");
+  EXPECT_FALSE(app.tester.exists(byKind(PrimitiveKind::AppBar)));
+  app.tester.tap(byTooltip("Multi-farm overview"));
+  app.waitFor("at /farms/overview");
+  app.router->pop();
+  app.settle();
+  app.tester.tap(byText("Add Farm"));
+  app.waitFor("at /farms/new");
 }
 
 // A page that opens a farm-scoped route from a button, as the dashboard does.
