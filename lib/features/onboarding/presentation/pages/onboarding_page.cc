@@ -1,6 +1,7 @@
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 
 #include "core/theme/app_theme.h"
@@ -55,7 +56,10 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
     const OnboardingData& current = kSlides[static_cast<size_t>(index_)];
 
     std::vector<Node> slides;
-    for (const auto& slide : kSlides) slides.push_back(slideView(context, slide, width));
+    // Only the slide shown and its neighbours (the ones a swipe or "Next"
+    // reveals) are built: the first frame of a fresh installation is this page.
+    for (int i = 0; i < static_cast<int>(kSlides.size()); ++i)
+      slides.push_back(std::abs(i - index_) <= 1 ? slideView(context, kSlides[static_cast<size_t>(i)], width) : Box({}));
 
     Node dots = make<OnboardingPageDots>(static_cast<int>(kSlides.size()), index_, current.color,
                                          t.colorScheme.onSurfaceVariant.withOpacity(0.4));
