@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/app_start_up.h"
+#include "core/offline/presentation/conflict_resolution_page.h"
+#include "core/offline/presentation/sync_logs_page.h"
 #include "core/push/push_notification_wrapper.h"
 #include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
@@ -260,6 +262,24 @@ TEST(AdminShellFrame, ItsRailFromSevenHundredTwentyPixelsOnMarksAndOpensTheSecti
   tester.tap(byTooltip("Back to app"));
   settle();
   EXPECT_EQ(router.location(), "/home");
+}
+
+TEST_F(AppRouterTest, SyncHistoryAndConflictRowsBuildTheirPages) {
+  onboarded();
+  storedSessionAs("farmer");
+  start();
+  go("/settings/sync-logs");
+  EXPECT_TRUE(tester.exists(byType<offline::SyncLogsPage>()));
+
+  auto conflictPage = [&] {
+    return tester.find(byType<offline::ConflictResolutionPage>()).node().as<offline::ConflictResolutionPage>();
+  };
+  go("/conflicts/resolve");
+  EXPECT_EQ(conflictPage()->entityType, "farms");
+  EXPECT_EQ(conflictPage()->entityId, "");
+  go("/conflicts/resolve?entity_type=crm_leads&entity_id=a%201");
+  EXPECT_EQ(conflictPage()->entityType, "crm_leads");
+  EXPECT_EQ(conflictPage()->entityId, "a 1");
 }
 
 TEST(AdminShellRail, SectionsByRoleAndTheMarkedEntry) {

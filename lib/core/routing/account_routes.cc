@@ -1,5 +1,7 @@
 // Rows of onboarding, the sign-in and first-run pages, home, profile,
 // settings and help.
+#include "core/offline/presentation/conflict_resolution_page.h"
+#include "core/offline/presentation/sync_logs_page.h"
 #include "core/routing/route_families.h"
 #include "features/auth/presentation/pages/login_page.h"
 #include "features/auth/presentation/pages/otp_verification_page.h"
@@ -53,6 +55,14 @@ RouteRows accountRoutes() {
     return make<onboarding::OnboardingPage>();
   }));
   addSignInRows(rows);
+  rows.push_back(route("/settings/sync-logs", [](BuildContext&, const RouteState&) {
+    return make<offline::SyncLogsPage>();
+  }));
+  // Without an id the page lists the conflicting rows to choose from.
+  rows.push_back(route("/conflicts/resolve", [](BuildContext&, const RouteState& s) {
+    return make<offline::ConflictResolutionPage>(platform::queryText(s, "entity_type").value_or("farms"),
+                                                 platform::queryText(s, "entity_id").value_or(""));
+  }));
   return rows;
 }
 
