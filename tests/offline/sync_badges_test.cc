@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/offline/connectivity_providers.h"
+#include "core/offline/farm_local_repository.h"
 #include "core/offline/presentation/entity_sync_badge.h"
 #include "core/offline/presentation/manual_sync_button.h"
 #include "core/offline/presentation/sync_indicator.h"
@@ -8,6 +9,7 @@
 #include "engine/testing/tester.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "platform/state/ui/provider_scope.h"
+#include "tests/offline/local_store_fixture.h"
 #include "tests/support/fake_backend.h"
 
 namespace hub::offline {
@@ -45,7 +47,7 @@ class SyncChrome : public ::testing::Test {
     o.checker = checker;
     service = std::make_shared<SyncService>(std::move(o));
     tester.mount(make<platform::ProviderScope>(
-        Row({}, {make<SyncIndicator>(), make<ManualSyncButton>()}), std::vector{syncServiceProvider.overrideWithValue(service)}));
+        engine::Row({}, {make<SyncIndicator>(), make<ManualSyncButton>()}), std::vector{syncServiceProvider.overrideWithValue(service)}));
     tester.pumpUntilSettled();
   }
   void TearDown() override { ConnectivityChecker::setShared(nullptr); }
@@ -89,6 +91,51 @@ TEST_F(SyncChrome, ButtonIsDisabledWithARingWhileAPassRuns) {
   checker->gate.reset();
   tester.pumpUntilSettled();
   EXPECT_TRUE(tester.isEnabled(byTooltip("Sync now")));
+}
+
+// A pass over many rows shows how far it is.
+class SyncProgressChrome : public testing::LocalStoreTest {
+ protected:
+  std::shared_ptr<FakeConnectivityChecker> checker = std::make_shared<FakeConnectivityChecker>(LinkKind::wifi);
+  testsupport::FakeBackend server;
+  std::shared_ptr<SyncService> service;
+  Tester tester;
+
+  void SetUp() override {
+    LocalStoreTest::SetUp();
+    openLocal();
+    runUntilComplete(LocalOwner::signIn(7));
+    ConnectivityChecker::setShared(checker);
+    SyncServiceOptions o;
+    o.client = std::make_shared<ApiClient>(server.baseUrl());
+    o.checker = checker;
+    o.database = [] { return LocalDatabase::databaseIfReady(); };
+    service = std::make_shared<SyncService>(std::move(o));
+    tester.mount(make<platform::ProviderScope>(make<SyncIndicator>(),
+                                               std::vector{syncServiceProvider.overrideWithValue(service)}));
+    tester.pumpUntilSettled();
+  }
+  void TearDown() override {
+    ConnectivityChecker::setShared(nullptr);
+    LocalStoreTest::TearDown();
+  }
+};
+
+TEST_F(SyncProgressChrome, TheRingCountsTheRowsOfTheStep) {
+  for (const char* name : {"A", "B", "C"}) runUntilComplete(FarmLocalRepository().createFarm(name));
+  int id = 40;
+  server.on("POST", "/api/v1/farmers/farms", [&id](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"id", id++}}).after(std::chrono::milliseconds(100));
+  });
+  auto pass = service->syncAll(SyncScope::pushOnly);
+  const char* labels[] = {"Syncing, 0 of 3 done", "Syncing, 1 of 3 done", "Syncing, 2 of 3 done"};
+  for (int done = 0; done < 3; ++done) {
+    tester.pumpUntil([&] { return tester.exists(bySemanticsLabel(labels[done])); });
+    EXPECT_NEAR(tester.valueOf(bySemanticsLabel(labels[done])), done / 3.0, 1e-9);
+    EXPECT_TRUE(tester.exists(byTooltip(labels[done])));
+  }
+  tester.pumpUntil([&] { return tester.exists(byIcon("cloud_done")); });
+  EXPECT_EQ(runUntilComplete(std::move(pass)), SyncOutcome::completed);
 }
 
 }  // namespace

@@ -152,6 +152,28 @@ void AuthNotifier::refreshSessionProviders() {
   runHooks(signInHooks_);
 }
 
+void AuthNotifier::runSignedInHooksOnceBuilt() {
+  if (!inBuild_) {
+    SessionHooks::runSignedIn(ref().container());
+    return;
+  }
+  // Inside build() the state is not published yet and hooks could not read
+  // it: they run on the loop's next turn, if this user is still signed in.
+  struct Later {
+    AuthNotifier* self;
+    std::shared_ptr<bool> alive;
+  };
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* later = static_cast<Later*>(data);
+        if (*later->alive && later->self->mounted() && later->self->state().isAuthenticated)
+          SessionHooks::runSignedIn(later->self->ref().container());
+        return G_SOURCE_REMOVE;
+      },
+      new Later{this, alive_}, [](gpointer data) { delete static_cast<Later*>(data); });
+}
+
 void AuthNotifier::startOperation(bool clearsVerification) {
   AuthState next = current();
   next.isLoading = true;
@@ -190,7 +212,12 @@ Task<void> AuthNotifier::checkAuth() {
 
   // Until the server answers, the stored session is this user's: an offline
   // start must not leave the app signed out while the router shows home.
-  if (auto cached = LastConfirmedUser::load(); cached && !current().isAuthenticated) setSignedIn(std::move(*cached));
+  if (auto cached = LastConfirmedUser::load(); cached && !current().isAuthenticated) {
+    setSignedIn(std::move(*cached));
+    // What is kept per user (the offline rows above all) is needed now, not
+    // only once the server has answered.
+    runSignedInHooksOnceBuilt();
+  }
 
   std::exception_ptr failure;
   try {

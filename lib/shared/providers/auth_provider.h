@@ -92,6 +92,9 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   void signOutLocally();
   void refreshSessionProviders();
   std::shared_ptr<ApiClient> api();
+  // The session hooks' signedIn, deferred to the loop's next turn when the
+  // state is still being built.
+  void runSignedInHooksOnceBuilt();
   static void runHooks(const std::map<std::string, std::function<void()>>& hooks);
   std::map<std::string, std::function<void()>> signOutHooks_, signInHooks_;
 

@@ -17,6 +17,10 @@ Node symbol(const char* icon, Color color, const char* label) {
 }
 }  // namespace
 
+std::string syncProgressLabel(const SyncProgress& progress) {
+  return "Syncing, " + std::to_string(progress.done) + " of " + std::to_string(progress.total) + " done";
+}
+
 Node SyncIndicator::build(BuildContext& context, platform::WidgetRef& ref) const {
   const auto& scheme = theme::themeOf(context).colorScheme;
   const auto connectivity = ref.watch(connectivityStatusProvider);
@@ -26,10 +30,23 @@ Node SyncIndicator::build(BuildContext& context, platform::WidgetRef& ref) const
   if (connectivity.hasError()) return symbol("error", scheme.error, "Connection status unavailable");
   if (!connectivity.value()) return symbol("cloud", scheme.onSurfaceVariant, "Checking connection");
   if (*connectivity.value() != ConnectivityStatus::online) return symbol("cloud_off", scheme.tertiary, "Offline");
-  if (sync == SyncState::syncing)
+  if (sync == SyncState::syncing) {
+    // A long pass fills the ring as its rows go; a short one just spins.
+    const SyncProgress progress = ref.watch(syncProgressProvider).value().value_or(SyncProgress{});
+    std::optional<double> fraction;
+    std::string label = "Syncing";
+    if (progress.total > 0) {
+      fraction = double(progress.done) / progress.total;
+      label = syncProgressLabel(progress);
+    }
     return SizedBox(kSize, kSize,
-                    Progress({.kind = ProgressKind::Circular, .size = kSize, .strokeWidth = 2, .color = Color(0xFFFF7A00),
-                              .semantics = {.label = "Syncing"}}));
+                    Tooltip(label, Progress({.kind = ProgressKind::Circular,
+                                             .value = fraction,
+                                             .size = kSize,
+                                             .strokeWidth = 2,
+                                             .color = Color(0xFFFF7A00),
+                                             .semantics = {.label = label}})));
+  }
   if (sync == SyncState::error) return symbol("sync_problem", scheme.error, "Last sync failed");
   return symbol("cloud_done", Color(0xFF2E7D32), "Synced");
 }

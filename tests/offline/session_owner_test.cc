@@ -1,0 +1,130 @@
+// Two accounts signing in and out through the authentication state on one
+// machine and one local database.
+
+#include "core/offline/farm_local_repository.h"
+#include "core/offline/sync_providers.h"
+#include "core/storage/token_storage.h"
+#include "engine/async/fake_clock.h"
+#include "platform/connectivity/fake_connectivity_checker.h"
+#include "shared/providers/auth_provider.h"
+#include "shared/session/last_confirmed_user.h"
+#include "tests/app_core/memory_stores.h"
+#include "tests/app_core/test_prefs.h"
+#include "tests/offline/local_store_fixture.h"
+#include "tests/support/fake_backend.h"
+
+namespace hub::offline::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using nlohmann::json;
+using platform::connectivity::ConnectivityChecker;
+using platform::connectivity::FakeConnectivityChecker;
+using platform::connectivity::LinkKind;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+class SessionOwnerTest : public LocalStoreTest {
+ protected:
+  engine::FakeClock clock;
+  engine::FakeClock::Scope scope{clock};
+  testsupport::FakeBackend server;
+  std::shared_ptr<test_support::MemorySecrets> secrets = std::make_shared<test_support::MemorySecrets>();
+  std::shared_ptr<FakeConnectivityChecker> checker = std::make_shared<FakeConnectivityChecker>(LinkKind::wifi);
+  std::unique_ptr<platform::ProviderContainer> container;
+  int nextFarm = 300;
+
+  void SetUp() override {
+    LocalStoreTest::SetUp();
+    openLocal();
+    test_support::useServer(server.baseUrl());
+    TokenStorage::use(secrets, nullptr);
+    LastConfirmedUser::clear();
+    ConnectivityChecker::setShared(checker);
+    // Each account signs in with its own password and gets its own token.
+    server.on("POST", "/api/v1/auth/login/email", [](const RecordedRequest& r) {
+      const std::string who = r.json()["password"];
+      return Reply::json({{"access_token", "token-" + who}, {"refresh_token", "r-" + who}, {"expires_in", 3600}});
+    });
+    server.on("GET", "/api/v1/auth/me", [](const RecordedRequest& r) {
+      const bool ama = r.headers.get("Authorization") == "Bearer token-ama";
+      return Reply::json({{"id", ama ? 1 : 2}, {"full_name", ama ? "Ama" : "Bo"}, {"role", "farmer"}});
+    });
+    server.on("POST", "/api/v1/farmers/farms", [this](const RecordedRequest& r) {
+      json body = r.json();
+      body["id"] = nextFarm++;
+      return Reply::json(body);
+    });
+    container = std::make_unique<platform::ProviderContainer>();
+    auto& auth = container->notifier(authProvider);
+    engine::iterateUntil([&] { return auth.sessionChecked(); }, 10s);
+  }
+  void TearDown() override {
+    container.reset();
+    ConnectivityChecker::setShared(nullptr);
+    LocalStoreTest::TearDown();
+  }
+
+  void signIn(const std::string& who) {
+    ASSERT_TRUE(runUntilComplete(container->notifier(authProvider).loginWithEmail(who + "@farm.mw", who)));
+  }
+  void signOut() { runUntilComplete(container->notifier(authProvider).logout()); }
+  std::vector<std::string> farmNames() {
+    std::vector<std::string> names;
+    for (const auto& f : runUntilComplete(FarmLocalRepository().getAllLocal())) names.push_back(f.name);
+    return names;
+  }
+  // The farms each pass uploaded, with the token that went with them.
+  std::vector<std::pair<std::string, std::string>> pushFarms() {
+    server.clearRequests();
+    runUntilComplete(container->read(syncServiceProvider)->syncAll(SyncScope::pushOnly));
+    std::vector<std::pair<std::string, std::string>> sent;
+    for (const auto& r : server.requestsTo("POST", "/api/v1/farmers/farms"))
+      sent.emplace_back(r.json()["name"], r.headers.get("Authorization").value_or(""));
+    return sent;
+  }
+};
+
+using Sent = std::vector<std::pair<std::string, std::string>>;
+
+TEST_F(SessionOwnerTest, ASecondAccountNeverSeesNorUploadsTheFirstAccountsRows) {
+  signIn("ama");
+  EXPECT_EQ(LocalOwner::current(), 1);
+  runUntilComplete(FarmLocalRepository().createFarm("Ama's farm"));
+  signOut();
+  EXPECT_EQ(LocalOwner::current(), std::nullopt);
+  EXPECT_TRUE(farmNames().empty());
+
+  signIn("bo");
+  EXPECT_EQ(LocalOwner::current(), 2);
+  EXPECT_TRUE(farmNames().empty());
+  runUntilComplete(FarmLocalRepository().createFarm("Bo's farm"));
+  EXPECT_EQ(pushFarms(), (Sent{{"Bo's farm", "Bearer token-bo"}}));
+
+  // Back to the first account: its offline farm is there again and goes up
+  // with its own token.
+  signOut();
+  signIn("ama");
+  EXPECT_EQ(farmNames(), std::vector<std::string>{"Ama's farm"});
+  EXPECT_EQ(pushFarms(), (Sent{{"Ama's farm", "Bearer token-ama"}}));
+}
+
+// An offline start takes the remembered user before the server answers; its
+// rows must be there at once.
+TEST_F(SessionOwnerTest, AnOfflineStartShowsTheRememberedUsersRows) {
+  signIn("ama");
+  runUntilComplete(FarmLocalRepository().createFarm("Ama's farm"));
+  container.reset();
+  LocalOwner::signOut();  // as a new process starts
+
+  server.failNext(10, 0);  // no answer at all
+  container = std::make_unique<platform::ProviderContainer>();
+  auto& auth = container->notifier(authProvider);
+  engine::iterateUntil([&] { return auth.sessionChecked(); }, 10s);
+  ASSERT_TRUE(auth.state().isAuthenticated);
+  EXPECT_EQ(LocalOwner::current(), 1);
+  EXPECT_EQ(farmNames(), std::vector<std::string>{"Ama's farm"});
+}
+
+}  // namespace
+}  // namespace hub::offline::testing
