@@ -90,12 +90,12 @@ TEST_F(CrmRepositoriesTest, TheLeadPullMergesByStateAndTime) {
   auto at = [](int hour) { return platform::DateTime::utc(2024, 5, 1, hour).millisecondsSinceEpoch(); };
   sql("INSERT INTO crm_leads (id, server_id, name, sync_status, created_at, updated_at) VALUES "
       "('old-mod', 1, 'A', 'modified', 0, ?), ('new-mod', 2, 'B', 'modified', 0, ?), "
-      "('old-pend', 3, 'C', 'pending', 0, ?), ('conf', 4, 'D', 'conflict', 0, ?)",
-      {at(8), at(12), at(8), at(8)});
+      "('old-pend', 3, 'C', 'pending', 0, ?), ('conf', 4, 'D', 'conflict', 0, ?), ('err', 6, 'E', 'error', 0, ?)",
+      {at(8), at(12), at(8), at(8), at(8)});
   auto server = [](int id, json updatedAt) {
     return json{{"id", id}, {"name", "Server"}, {"stage", "won"}, {"updated_at", std::move(updatedAt)}};
   };
-  for (int id : {1, 2, 3, 4}) runUntilComplete(leads().upsertFromServer(server(id, "2024-05-01T10:00:00Z")));
+  for (int id : {1, 2, 3, 4, 6}) runUntilComplete(leads().upsertFromServer(server(id, "2024-05-01T10:00:00Z")));
   runUntilComplete(leads().upsertFromServer(server(5, nullptr)));
 
   auto row = [&](const char* id) { return sql("SELECT * FROM crm_leads WHERE id = ?", {id}).at(0); };
@@ -104,9 +104,13 @@ TEST_F(CrmRepositoriesTest, TheLeadPullMergesByStateAndTime) {
   EXPECT_EQ(row("old-mod")["name"], "A");
   EXPECT_EQ(row("new-mod")["sync_status"], "modified");
   EXPECT_EQ(row("old-pend")["sync_status"], "pending");
-  EXPECT_EQ(row("conf")["sync_status"], "synced");
-  EXPECT_EQ(row("conf")["name"], "Server");
-  EXPECT_EQ(runUntilComplete(leads().countConflicts()), 1);
+  // A lead in conflict keeps its local side; only the server's side is renewed.
+  EXPECT_EQ(row("conf")["sync_status"], "conflict");
+  EXPECT_EQ(row("conf")["name"], "D");
+  EXPECT_EQ(json::parse(row("conf")["conflict_data"].get<std::string>()), server(4, "2024-05-01T10:00:00Z"));
+  EXPECT_EQ(row("err")["sync_status"], "error");
+  EXPECT_EQ(row("err")["name"], "E");
+  EXPECT_EQ(runUntilComplete(leads().countConflicts()), 2);
   EXPECT_EQ(runUntilComplete(leads().firstConflictLocalId()), "old-mod");
   auto inserted = runUntilComplete(leads().getById(5));
   ASSERT_TRUE(inserted);

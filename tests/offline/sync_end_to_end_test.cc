@@ -2,7 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "core/offline/collaboration_hatch_local_repository.h"
+#include "core/offline/collaboration_local_repository.h"
+#include "core/offline/crm_activity_local_repository.h"
+#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
+#include "core/offline/knowledge_request_local_repository.h"
+#include "core/offline/message_local_repository.h"
+#include "core/offline/price_board_cache_repository.h"
+#include "core/offline/product_local_repository.h"
 #include "core/offline/sync_service.h"
 #include "engine/async/fake_clock.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
@@ -200,6 +208,135 @@ TEST_F(PullEndToEnd, AFarmWithTwoHundredFiftyLogsIsReadInPages) {
   gets = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs");
   EXPECT_FALSE(gets[3].queryParam("start_date").has_value());
   EXPECT_TRUE(gets[3].queryParam("updated_since").has_value());
+}
+
+TEST_F(PullEndToEnd, AFullPassRefreshesThePriceBoardAndTheLeads) {
+  checker->current = LinkKind::wifi;
+  server.onJson("GET", "/api/v1/farmers/farms", {{"items", json::array()}});
+  server.onJson("GET", "/api/v1/marketplace/products", {{"items", json::array()}});
+  server.onJson("GET", "/api/v1/market-intelligence/prices",
+                {{"items", {{{"id", 3}, {"price_per_unit", 4.25}, {"region", "Lilongwe"}, {"unit", "tray"}}}}});
+  server.onJson("GET", "/api/v1/crm/leads",
+                {{"items", {{{"id", 81}, {"name", "Kuku Ltd"}, {"updated_at", "2026-12-01T08:00:00Z"}}}}, {"total", 1}});
+  runUntilComplete(service->syncAll(SyncScope::full));
+
+  auto board = runUntilComplete(PriceBoardCacheRepository().getAll());
+  ASSERT_EQ(board.size(), 1u);
+  EXPECT_EQ(board[0].serverId, 3);
+  EXPECT_EQ(board[0].region, "Lilongwe");
+  auto lead = runUntilComplete(crmLeadLocalRepository().getById(81));
+  ASSERT_TRUE(lead);
+  EXPECT_EQ((*lead)["name"], "Kuku Ltd");
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/market-intelligence/prices")[0].queryParam("page_size"), "50");
+  EXPECT_FALSE(server.requestsTo("GET", "/api/v1/crm/leads")[0].queryParam("updated_since"));
+
+  // An answer the board cannot take keeps the old board; the next lead pull
+  // asks only for changes.
+  server.onJson("GET", "/api/v1/market-intelligence/prices", {{"detail", "busy"}});
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(runUntilComplete(PriceBoardCacheRepository().getAll()).size(), 1u);
+  EXPECT_TRUE(server.requestsTo("GET", "/api/v1/crm/leads")[1].queryParam("updated_since"));
+}
+
+// Every kind of offline row reaches its endpoint once, with its body, and
+// comes back "synced" with the server's id.
+class PushEndToEnd : public SyncEndToEnd {
+ protected:
+  // Creates answer with the body and a new id.
+  void creates(const std::string& path) {
+    server.on("POST", "/api/v1" + path, [this](const RecordedRequest& r) {
+      json body = r.json();
+      body["id"] = nextId++;
+      return Reply::json(body);
+    });
+  }
+  json row(const std::string& table, const std::string& id) {
+    return sql("SELECT * FROM " + table + " WHERE id = ?", {id})[0];
+  }
+  size_t sent(const std::string& method, const std::string& path) const {
+    return server.requestsTo(method, "/api/v1" + path).size();
+  }
+};
+
+TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
+  checker->current = LinkKind::wifi;
+  for (const char* path : {"/marketplace/products", "/chat/rooms/r9/messages", "/knowledge/requests",
+                           "/collaborations/77/hatch-records", "/crm/leads", "/crm/leads/:lead/activities"})
+    creates(path);
+  server.on("POST", "/api/v1/collaborations/", [this](const RecordedRequest& r) {
+    json body = r.json();
+    body["id"] = nextId++;
+    return Reply::json(body);
+  });
+
+  const auto product = runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray of 30", 4.5, 20, "tray", 1, 12));
+  const auto message = runUntilComplete(MessageLocalRepository().createMessage("Hello", "text", "r9", 7));
+  const auto question = runUntilComplete(knowledgeRequestLocalRepository().createFromPayload(
+      {{"title", "Pale yolks"}, {"problem_description", "Since Monday"}, {"category", "egg_production"}}));
+  const auto collaboration = runUntilComplete(CollaborationLocalRepository().createCollaboration("", "Hatchery", "Share chicks"));
+  const auto hatch = runUntilComplete(CollaborationHatchLocalRepository().createHatch(140, 77, "Good batch"));
+  const json lead = runUntilComplete(crmLeadLocalRepository().createLocal({{"name", "Chikondi"}, {"contact_phone", "0999"}}));
+  const json activity =
+      runUntilComplete(crmActivityLocalRepository().createLocal({{"summary", "Called"}}, lead["id"].get<std::string>()));
+
+  runUntilComplete(service->syncAll(SyncScope::pushOnly));
+
+  struct Expect {
+    const char* table;
+    std::string id;
+    const char* path;
+    const char* key;
+    json value;
+  } const expected[] = {
+      {"products", product.id, "/marketplace/products", "name", "Eggs"},
+      {"messages", message.id, "/chat/rooms/r9/messages", "content", "Hello"},
+      {"knowledge_requests", question.id, "/knowledge/requests", "problem_description", "Since Monday"},
+      {"collaborations", collaboration.id, "/collaborations/", "currency", "MWK"},
+      {"collaboration_hatch_records", hatch.id, "/collaborations/77/hatch-records", "chicks_hatched", 140},
+      {"crm_leads", lead["id"], "/crm/leads", "name", "Chikondi"},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.table);
+    auto posts = server.requestsTo("POST", std::string("/api/v1") + e.path);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].json()[e.key], e.value);
+    EXPECT_EQ(posts[0].headers.get("Idempotency-Key").value_or(""), e.id);
+    const json stored = row(e.table, e.id);
+    EXPECT_EQ(stored["sync_status"], "synced");
+    EXPECT_FALSE(stored["server_id"].is_null());
+  }
+  EXPECT_EQ(row("messages", message.id)["delivery_status"], "sent");
+  // The activity waited for its lead, created earlier in the same pass.
+  const json leadServerId = row("crm_leads", lead["id"])["server_id"];
+  auto activityPosts = server.requestsTo("POST", "/api/v1/crm/leads/" + leadServerId.dump() + "/activities");
+  ASSERT_EQ(activityPosts.size(), 1u);
+  EXPECT_EQ(activityPosts[0].json()["summary"], "Called");
+  EXPECT_EQ(row("crm_activities", activity["id"])["sync_status"], "synced");
+
+  // Nothing goes up twice; an edit after the upload is an update.
+  server.clearRequests();
+  runUntilComplete(service->syncAll(SyncScope::pushOnly));
+  EXPECT_TRUE(server.requests().empty());
+
+  server.onJson("PUT", "/api/v1/marketplace/products/:id", {{"ok", true}});
+  server.onJson("PATCH", "/api/v1/collaborations/:id", {{"ok", true}});
+  server.onJson("PUT", "/api/v1/crm/leads/:id", {{"id", 1}});
+  sql("UPDATE products SET sync_status = 'modified', name = 'Big eggs' WHERE id = ?", {product.id});
+  sql("UPDATE collaborations SET sync_status = 'modified', name = 'Hatchery 2' WHERE id = ?", {collaboration.id});
+  runUntilComplete(crmLeadLocalRepository().updateLocal(lead["id"], {{"stage", "contacted"}}));
+  runUntilComplete(service->syncAll(SyncScope::pushOnly));
+  const json productServerId = row("products", product.id)["server_id"];
+  auto puts = server.requestsTo("PUT", "/api/v1/marketplace/products/" + productServerId.dump());
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].json()["name"], "Big eggs");
+  const json collaborationServerId = row("collaborations", collaboration.id)["server_id"];
+  EXPECT_EQ(server.requestsTo("PATCH", "/api/v1/collaborations/" + collaborationServerId.dump()).size(), 1u);
+  auto leadPuts = server.requestsTo("PUT", "/api/v1/crm/leads/" + leadServerId.dump());
+  ASSERT_EQ(leadPuts.size(), 1u);
+  EXPECT_EQ(leadPuts[0].json()["stage"], "contacted");
+  EXPECT_EQ(server.requests().size(), 3u);
+  for (const char* table : {"products", "collaborations", "crm_leads"})
+    EXPECT_EQ(sql(std::string("SELECT COUNT(*) AS n FROM ") + table + " WHERE sync_status != 'synced'")[0]["n"], 0) << table;
 }
 
 }  // namespace

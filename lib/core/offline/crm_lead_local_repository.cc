@@ -220,7 +220,16 @@ engine::Task<void> CrmLeadLocalRepository::upsertFromServer(json serverLead) con
   }
   const Row& row = rows.front();
   const SyncStatus status = syncStatusFromColumn(row.value("sync_status", json()));
-  if (status == SyncStatus::pending || status == SyncStatus::modified) {
+  // A lead in conflict keeps both of its versions; only the server's side
+  // is brought up to date.
+  if (status == SyncStatus::conflict) {
+    auto refreshing = db->update(kTable, {{"conflict_data", serverLead.dump()}}, "id = ?", {row["id"]});
+    co_await refreshing;
+    co_return;
+  }
+  // Every other state but "synced" holds a local change that has not reached
+  // the server: it is never overwritten.
+  if (status != SyncStatus::synced) {
     const auto serverMillis = serverTime(serverLead);
     const auto localMillis = optionalInt(row, "updated_at");
     if (!serverMillis || !localMillis) co_return;

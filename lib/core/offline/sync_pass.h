@@ -24,7 +24,7 @@ struct SyncPass {
   struct Caches {
     std::function<engine::Task<void>(nlohmann::json record)> upsertDailyLog;
     std::function<engine::Task<void>(nlohmann::json items)> upsertDailyLogs;
-    std::function<engine::Task<void>(nlohmann::json items)> replacePriceBoard;
+    std::function<engine::Task<void>(nlohmann::json answer)> replacePriceBoard;  // the whole list answer
     std::function<engine::Task<void>(nlohmann::json record)> upsertCrmLead;
   } caches;
   bool abandoned = false;

@@ -1,5 +1,7 @@
 #include "core/offline/sync_pull.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "core/offline/local_owner.h"
@@ -87,59 +89,133 @@ std::int64_t serverTimeOf(const json& record) {
   throw UnexpectedAnswer("Invalid updated_at");
 }
 
-Task<void> mergeFromServer(SyncPass& pass, std::string table, json record) {
-  auto db = pass.db;
-  if (!db) co_return;
-  if (!record.is_object()) throw UnexpectedAnswer("Unexpected record from server");
-  const json serverId = record.value("id", json());
-  const std::int64_t serverTime = serverTimeOf(record);
-  std::string where = "server_id = ?";
-  platform::sqlite::Args args = {serverId};
-  LocalOwner::restrict(where, args);
-  auto read = db->query(table, {.where = where, .whereArgs = args, .limit = 1});
-  Rows found = co_await read;
+namespace {
+
+// A server record checked and read on the loop thread, ready for the worker.
+struct PreparedRecord {
+  json record;
+  json serverId;
+  std::int64_t serverTime = 0;
+  std::string newLocalId;  // used only when no local row has its id
+};
+
+// The current time in microseconds, never the same twice in this process:
+// a page of records merged within one millisecond still gets distinct ids.
+std::string nextMergedRowId() {
+  static std::int64_t last = 0;
+  last = std::max(last + 1, nowMillis() * 1000);
+  return std::to_string(last);
+}
+
+// Who the merged rows belong to, taken on the loop thread (LocalOwner is not
+// for the worker).
+struct MergeOwner {
+  std::string where;  // "server_id = ?" joined with the owner's condition
+  platform::sqlite::Args args;
+  platform::sqlite::Value stamp;
+};
+
+MergeOwner currentMergeOwner() {
+  MergeOwner owner{.where = "server_id = ?"};
+  LocalOwner::restrict(owner.where, owner.args);
+  Row stamped;
+  LocalOwner::stamp(stamped);
+  owner.stamp = stamped[LocalOwner::kColumn];
+  return owner;
+}
+
+// The conflict rule for one record, on the worker inside the page's
+// transaction: the row read and the write it decides are one step, so no
+// local edit can come between them.
+void mergeOnWorker(platform::sqlite::SqlExecutor& ex, const std::string& table, const MergeOwner& owner,
+                   const PreparedRecord& p) {
+  platform::sqlite::Args args = {p.serverId};
+  args.insert(args.end(), owner.args.begin(), owner.args.end());
+  Rows found = ex.query(table, {.where = owner.where, .whereArgs = args, .limit = 1});
   std::optional<std::string> status;
   std::int64_t localTime = 0;
   if (!found.empty()) {
     status = found[0].value("sync_status", "");
     if (found[0]["updated_at"].is_number_integer()) localTime = found[0]["updated_at"].get<std::int64_t>();
   }
-  switch (decideMerge(status, localTime, serverTime)) {
+  const json version = p.record.value("version", json());
+  switch (decideMerge(status, localTime, p.serverTime)) {
     case MergeDecision::keep:
-      co_return;
+      return;
     case MergeDecision::insert: {
-      const json version = record.value("version", json());
-      Row row = {{"id", std::to_string(nowMillis() * 1000 + static_cast<std::int64_t>(g_random_int_range(0, 1000)))},
-                 {"server_id", serverId},
+      Row row = {{"id", p.newLocalId},
+                 {"server_id", p.serverId},
                  {"sync_status", "synced"},
                  {"local_version", 1},
                  {"server_version", version.is_null() ? json(1) : version},
-                 {"created_at", serverTime},
-                 {"updated_at", serverTime}};
-      copyEntityFields(table, record, row);
-      LocalOwner::stamp(row);
-      auto insert = db->insert(table, row);
-      co_await insert;
-      co_return;
+                 {"created_at", p.serverTime},
+                 {"updated_at", p.serverTime},
+                 {LocalOwner::kColumn, owner.stamp}};
+      copyEntityFields(table, p.record, row);
+      ex.insert(table, row);
+      return;
     }
-    case MergeDecision::conflict: {
-      auto mark = db->update(table, {{"sync_status", "conflict"}, {"conflict_data", record.dump()}}, "id = ?",
-                             {found[0]["id"]});
-      co_await mark;
-      co_return;
-    }
+    case MergeDecision::conflict:
+      ex.update(table, {{"sync_status", "conflict"}, {"conflict_data", p.record.dump()}}, "id = ?", {found[0]["id"]});
+      return;
     case MergeDecision::overwrite: {
-      const json version = record.value("version", json());
       Row row = {{"sync_status", "synced"},
                  {"server_version", version.is_null() ? found[0].value("server_version", json()) : version},
-                 {"updated_at", serverTime}};
-      copyEntityFields(table, record, row);
-      // Only while the row is still synced: a local edit saved meanwhile wins.
-      auto write = db->update(table, row, "id = ? AND sync_status = 'synced'", {found[0]["id"]});
-      co_await write;
-      co_return;
+                 {"updated_at", p.serverTime}};
+      copyEntityFields(table, p.record, row);
+      ex.update(table, row, "id = ?", {found[0]["id"]});
+      return;
     }
   }
+}
+
+}  // namespace
+
+Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector<json> records) {
+  auto db = pass.db;
+  if (!db) co_return;
+  // A record that cannot be read ends the merge there: the ones before it
+  // are stored, it and the ones after it are not.
+  std::vector<PreparedRecord> ready;
+  std::exception_ptr failure;
+  try {
+    for (auto& record : records) {
+      if (!record.is_object()) throw UnexpectedAnswer("Unexpected record from server");
+      PreparedRecord p;
+      p.serverId = record.value("id", json());
+      p.serverTime = serverTimeOf(record);
+      p.newLocalId = nextMergedRowId();
+      p.record = std::move(record);
+      ready.push_back(std::move(p));
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!ready.empty()) {
+    auto work = [table, owner = currentMergeOwner(), ready = std::move(ready)](platform::sqlite::SqlExecutor& ex) {
+      std::exception_ptr stored;
+      for (const auto& p : ready) {
+        try {
+          mergeOnWorker(ex, table, owner, p);
+        } catch (...) {
+          stored = std::current_exception();
+          break;
+        }
+      }
+      return stored;
+    };
+    auto writing = db->transaction(std::move(work));
+    std::exception_ptr stored = co_await writing;
+    if (stored) failure = stored;
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+Task<void> mergeFromServer(SyncPass& pass, std::string table, json record) {
+  std::vector<json> one;
+  one.push_back(std::move(record));
+  auto merge = mergeRecordsFromServer(pass, std::move(table), std::move(one));
+  co_await merge;
 }
 
 Task<void> pullChanges(SyncPass& pass, std::string entityType) {
@@ -164,15 +240,18 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       auto get = pass.client->get(path->second, q);
       ApiResponse answer = co_await get;
       json items = itemsOf(answer.data);
-      for (const auto& item : items) {
-        if (pass.stopped()) co_return;
-        auto merge = mergeFromServer(pass, entityType, item);
-        co_await merge;
-      }
-      if (page == 1) firstPage = items.size();
-      received += items.size();
+      if (pass.stopped()) co_return;
+      const size_t count = items.size();
       auto total = totalOf(answer.data);
-      if (items.empty() || firstPage == 0 || !total || received >= static_cast<size_t>(*total)) break;
+      // The step's name is the static key: progress values outlive the pass.
+      pass.report(path->first.c_str(), static_cast<int>(received),
+                  static_cast<int>(total.value_or(static_cast<std::int64_t>(received + count))));
+      auto merge = mergeRecordsFromServer(pass, entityType, std::vector<json>(std::make_move_iterator(items.begin()),
+                                                                              std::make_move_iterator(items.end())));
+      co_await merge;
+      if (page == 1) firstPage = count;
+      received += count;
+      if (count == 0 || firstPage == 0 || !total || received >= static_cast<size_t>(*total)) break;
     }
     auto moved = pass.book.updateLastSyncTimestamp(entityType, started - kSyncMarkMarginMillis);
     co_await moved;
@@ -245,7 +324,7 @@ Task<void> pullPriceBoardCache(SyncPass& pass) {
   try {
     auto get = pass.client->get("/market-intelligence/prices", {{"page", "1"}, {"page_size", "50"}});
     ApiResponse answer = co_await get;
-    auto replace = pass.caches.replacePriceBoard(itemsOf(answer.data));
+    auto replace = pass.caches.replacePriceBoard(answer.data);
     co_await replace;
     auto moved = pass.book.updateLastSyncTimestamp("price_board_cache", started - kSyncMarkMarginMillis);
     co_await moved;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,9 @@ std::int64_t serverTimeOf(const nlohmann::json& record);
 
 engine::Task<void> pullChanges(SyncPass& pass, std::string entityType);
 engine::Task<void> mergeFromServer(SyncPass& pass, std::string table, nlohmann::json record);
+// Several records in one transaction, in order; the first that cannot be
+// merged fails the call after the ones before it were stored.
+engine::Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector<nlohmann::json> records);
 // One farm's daily logs, page by page until "total"; the request failures escape.
 engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark);
 

@@ -1,7 +1,9 @@
 #include "core/offline/sync_service.h"
 
 #include "core/offline/connectivity_service.h"
+#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/daily_farm_log_local_repository.h"
+#include "core/offline/price_board_cache_repository.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
@@ -106,6 +108,14 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
       std::vector<nlohmann::json> records(items.begin(), items.end());
       auto write = repository.upsertBatch(std::move(records));
       co_await write;
+    };
+    pass->caches.replacePriceBoard = [](nlohmann::json answer) -> Task<void> {
+      auto replace = PriceBoardCacheRepository().replaceFromAnswer(std::move(answer));
+      co_await replace;
+    };
+    pass->caches.upsertCrmLead = [](nlohmann::json record) -> Task<void> {
+      auto upsert = crmLeadLocalRepository().upsertFromServer(std::move(record));
+      co_await upsert;
     };
   }
   std::weak_ptr<SyncService::Core> weak = core;
