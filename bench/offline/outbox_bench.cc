@@ -6,11 +6,10 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <stdexcept>
 
+#include "bench/offline/fresh_local_database.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_database.h"
 #include "engine/async/main_loop.h"
@@ -20,7 +19,6 @@
 namespace {
 
 using hub::offline::LocalDatabase;
-namespace fs = std::filesystem;
 
 constexpr int kRows = 10'000;
 
@@ -30,21 +28,7 @@ const nlohmann::json& payload() {
   return p;
 }
 
-fs::path freshDirectory() {
-  static int run = 0;
-  fs::path dir = fs::temp_directory_path() / ("qh-outbox-bench-" + std::to_string(getpid())) / std::to_string(run++);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  setenv("QH_DATABASE_DIR", dir.c_str(), 1);
-  return dir;
-}
-
-void openFresh() {
-  engine::runUntilComplete(LocalDatabase::closeForTesting());
-  freshDirectory();
-  engine::runUntilComplete(LocalDatabase::initialize());
-  if (!LocalDatabase::isReady()) throw std::runtime_error(LocalDatabase::lastError().value_or("no database"));
-}
+void openFresh() { bench::openFreshLocalDatabase("outbox-bench"); }
 
 engine::Task<std::size_t> throughRepository() {
   const auto& outbox = hub::offline::dailyFarmLogOutboxRepository();
