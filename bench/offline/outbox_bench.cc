@@ -1,8 +1,8 @@
 // Writes 10,000 daily logs to the outbox and reads them back as the push
 // does, once through DailyFarmLogOutboxRepository (one awaited create per
 // log, each its own commit, as the offline save makes them; then the same
-// creates issued together) and once as one raw SQLite transaction of the same
-// rows. Reports the times; asserts nothing.
+// creates issued together; then all of them handed over as one batch) and
+// once as one raw SQLite transaction of the same rows. Reports the times; asserts nothing.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -54,6 +54,31 @@ engine::Task<std::size_t> throughRepositoryPipelined() {
   auto reading = outbox.pendingRows();
   auto rows = co_await reading;
   co_return rows.size();
+}
+
+// All the rows handed over at once, written in one transaction.
+engine::Task<std::size_t> throughRepositoryBatch() {
+  const auto& outbox = hub::offline::dailyFarmLogOutboxRepository();
+  const auto day = platform::DateTime::local(2024, 5, 1);
+  std::vector<hub::offline::DailyFarmLogOutboxDraft> drafts;
+  drafts.reserve(kRows);
+  for (int i = 0; i < kRows; ++i) drafts.push_back({3, std::nullopt, day.addDays(i % 365), payload()});
+  auto creating = outbox.createMany(std::move(drafts));
+  co_await creating;
+  auto reading = outbox.pendingRows();
+  auto rows = co_await reading;
+  co_return rows.size();
+}
+
+void BM_OutboxThroughRepositoryBatch(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    openFresh();
+    state.ResumeTiming();
+    auto rows = engine::runUntilComplete(throughRepositoryBatch(), std::chrono::minutes(10));
+    if (rows != kRows) state.SkipWithError("rows missing");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 void BM_OutboxThroughRepositoryPipelined(benchmark::State& state) {
@@ -140,6 +165,7 @@ void BM_OutboxRawTransaction(benchmark::State& state) {
 
 BENCHMARK(BM_OutboxThroughRepository)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OutboxThroughRepositoryPipelined)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OutboxThroughRepositoryBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_OutboxRawTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -39,11 +39,11 @@ const std::vector<json>& serverFarms() {
   return farms;
 }
 
-engine::Task<void> mergeAll(hub::offline::SyncPass& pass) {
+engine::Task<void> mergeAll(hub::offline::SyncPass& pass, int page) {
   const auto& farms = serverFarms();
-  for (int start = 0; start < kRows; start += kPage) {
+  for (int start = 0; start < kRows; start += page) {
     auto merge = hub::offline::mergeRecordsFromServer(
-        pass, "farms", std::vector<json>(farms.begin() + start, farms.begin() + start + kPage));
+        pass, "farms", std::vector<json>(farms.begin() + start, farms.begin() + start + page));
     co_await merge;
   }
 }
@@ -62,10 +62,11 @@ void BM_PullMergeThroughSync(benchmark::State& state) {
     pass.db = LocalDatabase::databaseIfReady();
     serverFarms();
     state.ResumeTiming();
-    engine::runUntilComplete(mergeAll(pass), std::chrono::minutes(10));
-    state.PauseTiming();
-    if (farmCount() != kRows) state.SkipWithError("rows missing");
-    state.ResumeTiming();
+    engine::runUntilComplete(mergeAll(pass, int(state.range(0))), std::chrono::minutes(10));
+    if (farmCount() != kRows) {
+      state.SkipWithError("rows missing");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -136,7 +137,8 @@ void BM_PullMergeRawTransaction(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-BENCHMARK(BM_PullMergeThroughSync)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Pages of 100 as a paged pull gets them, and the whole answer of an unpaged one.
+BENCHMARK(BM_PullMergeThroughSync)->Arg(kPage)->Arg(kRows)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PullMergeRawTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -56,11 +56,13 @@ engine::Task<void> fillOutbox() {
   for (auto& task : creating) co_await task;
 }
 
+// A back end per round: the fake server keeps the socket of every finished
+// connection until it goes, and a round opens 10,000 of them.
 void BM_PushThroughSyncPass(benchmark::State& state) {
-  Backend backend;
   auto checker = std::make_shared<platform::connectivity::FakeConnectivityChecker>();
   for (auto _ : state) {
     state.PauseTiming();
+    Backend backend;
     bench::openFreshLocalDatabase("push-bench");
     engine::runUntilComplete(hub::offline::LocalOwner::signIn(1));
     engine::runUntilComplete(fillOutbox(), std::chrono::minutes(5));
@@ -70,15 +72,20 @@ void BM_PushThroughSyncPass(benchmark::State& state) {
     options.database = [] { return hub::offline::LocalDatabase::databaseIfReady(); };
     options.passLimit = std::chrono::minutes(10);
     hub::offline::SyncService service(std::move(options));
-    backend.server.clearRequests();
     state.ResumeTiming();
 
     engine::runUntilComplete(service.syncAll(hub::offline::SyncScope::pushOnly), std::chrono::minutes(10));
 
     state.PauseTiming();
     auto left = engine::runUntilComplete(hub::offline::dailyFarmLogOutboxRepository().pendingRows());
-    if (!left.empty() || backend.server.requests().size() != size_t(kRows)) state.SkipWithError("rows not pushed");
+    const size_t sent = backend.server.requests().size();
     state.ResumeTiming();
+    if (!left.empty() || sent != size_t(kRows)) {
+      state.SkipWithError(("rows not pushed: " + std::to_string(left.size()) + " left, " + std::to_string(sent) +
+                           " requests")
+                              .c_str());
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -95,16 +102,16 @@ engine::Task<void> bareLoop(std::shared_ptr<ApiClient> client) {
 }
 
 void BM_PushBareHttpLoop(benchmark::State& state) {
-  Backend backend;
-  auto client = std::make_shared<ApiClient>(backend.server.baseUrl());
   for (auto _ : state) {
     state.PauseTiming();
-    backend.server.clearRequests();
+    Backend backend;
+    auto client = std::make_shared<ApiClient>(backend.server.baseUrl());
     state.ResumeTiming();
     engine::runUntilComplete(bareLoop(client), std::chrono::minutes(10));
-    state.PauseTiming();
-    if (backend.server.requests().size() != size_t(kRows)) state.SkipWithError("requests missing");
-    state.ResumeTiming();
+    if (backend.server.requests().size() != size_t(kRows)) {
+      state.SkipWithError("requests missing");
+      break;
+    }
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -82,6 +82,28 @@ TEST_F(DailyFarmLogOutboxTest, RowsMoveThroughTheirStates) {
   EXPECT_TRUE(runUntilComplete(repo.pendingRows()).empty());
 }
 
+TEST_F(DailyFarmLogOutboxTest, ManyRowsAreCreatedTogetherForTheSignedInUser) {
+  const auto &repo = dailyFarmLogOutboxRepository();
+  EXPECT_THROW(runUntilComplete(repo.createMany({})), LocalDatabaseUnavailable);
+  openLocal();
+  runUntilComplete(LocalOwner::signIn(5));
+  std::vector<DailyFarmLogOutboxDraft> drafts;
+  for (int day = 1; day <= 3; ++day)
+    drafts.push_back({3, day == 2 ? std::optional<std::int64_t>(9) : std::nullopt,
+                      DateTime::local(2026, 12, day), {{"eggs_collected", day}}});
+  auto made = runUntilComplete(repo.createMany(drafts));
+  ASSERT_EQ(made.size(), 3u);
+  EXPECT_EQ(sql("SELECT group_id FROM daily_farm_log_outbox WHERE id = ?", {made[1].localId})[0]["group_id"], 9);
+  auto pending = runUntilComplete(repo.pendingRows());
+  ASSERT_EQ(pending.size(), 3u);
+  for (const auto &entry : made) {
+    auto stored = runUntilComplete(repo.getByLocalId(entry.localId));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->payload, entry.payload);
+  }
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM daily_farm_log_outbox WHERE owner_user_id = 5")[0]["n"], 3);
+}
+
 TEST_F(DailyFarmLogOutboxTest, UpdatingAnUnknownIdCreatesAFreshRow) {
   openLocal();
   auto entry = runUntilComplete(dailyFarmLogOutboxRepository().update(

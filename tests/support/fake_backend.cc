@@ -241,21 +241,28 @@ struct FakeBackend::Impl {
       SoupServerMessage* msg;
       Reply reply;
       guint id = 0;
+      gulong disconnected = 0;
+      bool gone = false;  // the client went away while the answer waited
     };
     soup_server_message_pause(msg);
     auto* later = new Later{self, SOUP_SERVER_MESSAGE(g_object_ref(msg)), reply};
+    later->disconnected = g_signal_connect_swapped(
+        msg, "disconnected", G_CALLBACK(+[](Later* l) { l->gone = true; }), later);
     later->id = g_timeout_add_full(
         G_PRIORITY_DEFAULT, guint(reply.delay.count()),
         [](gpointer p) -> gboolean {
           auto* l = static_cast<Later*>(p);
           std::erase(l->self->pendingSources, l->id);
-          apply(l->msg, l->reply);
-          soup_server_message_unpause(l->msg);
+          if (!l->gone) {
+            apply(l->msg, l->reply);
+            soup_server_message_unpause(l->msg);
+          }
           return G_SOURCE_REMOVE;
         },
         later,
         [](gpointer p) {
           auto* l = static_cast<Later*>(p);
+          g_signal_handler_disconnect(l->msg, l->disconnected);
           g_object_unref(l->msg);
           delete l;
         });

@@ -33,26 +33,55 @@ firstRow(std::shared_ptr<platform::sqlite::Database> db, std::string where,
 }
 } // namespace
 
-engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::create(
-    std::int64_t farmServerId, std::optional<std::int64_t> groupId,
-    DateTime logDate, nlohmann::json payload) const {
-  auto db = writableDatabase();
-  const auto now = nowMillis();
+namespace {
+Row newPendingRow(const DailyFarmLogOutboxDraft &draft, std::int64_t now) {
   Row row = {
       {"id", platform::uuidV4()},
-      {"farm_server_id", farmServerId},
-      {"group_id", orNull(groupId)},
-      {"log_date", localMidnightMillis(logDate)},
-      {"payload_json", payload.dump()},
+      {"farm_server_id", draft.farmServerId},
+      {"group_id", orNull(draft.groupId)},
+      {"log_date", localMidnightMillis(draft.logDate)},
+      {"payload_json", draft.payload.dump()},
       {"sync_status", syncStatusText(SyncStatus::pending)},
       {"local_version", 1},
       {"created_at", now},
       {"updated_at", now},
   };
   LocalOwner::stamp(row);
+  return row;
+}
+} // namespace
+
+engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::create(
+    std::int64_t farmServerId, std::optional<std::int64_t> groupId,
+    DateTime logDate, nlohmann::json payload) const {
+  auto db = writableDatabase();
+  Row row = newPendingRow({farmServerId, groupId, logDate, std::move(payload)},
+                          nowMillis());
   auto inserting = db->insert(kTable, row);
   co_await inserting;
   co_return DailyFarmLogOutboxEntry::fromRow(row);
+}
+
+engine::Task<std::vector<DailyFarmLogOutboxEntry>>
+DailyFarmLogOutboxRepository::createMany(
+    std::vector<DailyFarmLogOutboxDraft> drafts) const {
+  auto db = writableDatabase();
+  const auto now = nowMillis();
+  std::vector<Row> rows;
+  rows.reserve(drafts.size());
+  for (const auto &draft : drafts)
+    rows.push_back(newPendingRow(draft, now));
+  auto work = [&rows](platform::sqlite::SqlExecutor &ex) {
+    for (const auto &row : rows)
+      ex.insert(kTable, row);
+  };
+  auto inserting = db->transaction(work);
+  co_await inserting;
+  std::vector<DailyFarmLogOutboxEntry> entries;
+  entries.reserve(rows.size());
+  for (const auto &row : rows)
+    entries.push_back(DailyFarmLogOutboxEntry::fromRow(row));
+  co_return entries;
 }
 
 engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::update(

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/offline/daily_farm_log_outbox_draft.h"
 #include "core/offline/daily_farm_log_outbox_entry.h"
 #include "engine/async/task.h"
 
@@ -21,6 +22,10 @@ public:
   engine::Task<DailyFarmLogOutboxEntry>
   create(std::int64_t farmServerId, std::optional<std::int64_t> groupId,
          platform::DateTime logDate, nlohmann::json payload) const;
+  // Several new pending rows in one transaction: all of them or, when one
+  // cannot be written, none. Throws LocalDatabaseUnavailable without a database.
+  engine::Task<std::vector<DailyFarmLogOutboxEntry>>
+  createMany(std::vector<DailyFarmLogOutboxDraft> drafts) const;
   // Rewrites the row of `localId` (a synced row becomes modified, any other
   // keeps its state; the local version goes up); without such a row, creates
   // a new one under a new id. Without `serverId` the row keeps its own.

@@ -131,7 +131,10 @@ void mergeOnWorker(platform::sqlite::SqlExecutor& ex, const std::string& table, 
                    const PreparedRecord& p) {
   platform::sqlite::Args args = {p.serverId};
   args.insert(args.end(), owner.args.begin(), owner.args.end());
-  Rows found = ex.query(table, {.where = owner.where, .whereArgs = args, .limit = 1});
+  Rows found = ex.query(table, {.columns = {"id", "sync_status", "updated_at", "server_version"},
+                                .where = owner.where,
+                                .whereArgs = args,
+                                .limit = 1});
   std::optional<std::string> status;
   std::int64_t localTime = 0;
   if (!found.empty()) {
