@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "core/utils/file_bytes.h"
 #include "engine/embed/method_channel.h"
 #include "engine/ui/ui.h"
 
@@ -12,20 +13,7 @@ using namespace engine;
 
 constexpr const char* kFileSelectorChannel = "quorvel_hub/file_selector";
 
-Task<std::vector<std::uint8_t>> readFile(std::string path) {
-  gchar* contents = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-    std::string text = error->message;
-    g_error_free(error);
-    throw std::runtime_error(text);
-  }
-  std::vector<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(contents),
-                                reinterpret_cast<std::uint8_t*>(contents) + length);
-  g_free(contents);
-  co_return out;
-}
+Task<std::vector<std::uint8_t>> readFile(std::string path) { co_return readFileBytes(path); }
 
 Task<std::optional<std::string>> chooseImageFile(ImageSourceKind source) {
   // The desktop has the file chooser as its gallery and no camera capture.

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/utils/file_bytes.h"
+
 namespace hub {
 namespace {
 
@@ -40,17 +42,7 @@ engine::Task<std::vector<std::uint8_t>> checkUploadFile(std::string path, Upload
   GStatBuf st;
   if (g_stat(path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) > kMaxUploadBytes)
     throw std::runtime_error("The selected file is larger than " + sizeText() + ", the most the server accepts.");
-  gchar* contents = nullptr;
-  gsize length = 0;
-  GError* error = nullptr;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
-    std::string text = error->message;
-    g_error_free(error);
-    throw std::runtime_error(text);
-  }
-  std::vector<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(contents),
-                                  reinterpret_cast<std::uint8_t*>(contents) + length);
-  g_free(contents);
+  std::vector<std::uint8_t> bytes = readFileBytes(path);
   if (auto problem = uploadProblem(bytes, kinds); !problem.empty()) throw std::runtime_error(problem);
   co_return bytes;
 }
