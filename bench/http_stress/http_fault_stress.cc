@@ -35,7 +35,13 @@ constexpr int kRequests = 1000;
 constexpr int kInFlight = 6;  // the client's connections per host: none waits in a queue
 constexpr auto kDeadline = 3s;       // per request, for the stress client
 constexpr auto kRunBound = 180s;     // the whole run
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed memory in quarantine (256 MB) and shadows the
+// rest, so there the bound only catches a body held whole.
+constexpr long kRssBoundMb = 1024;
+#else
 constexpr long kRssBoundMb = 128;    // peak resident memory
+#endif
 
 enum class Fault {
   Ok, ShortLength, CutGzip, CutChunked, OverflowingChunk, Bomb, Dribble, DeepJson, NotFound, Download, CutDownload,
