@@ -108,6 +108,39 @@ TEST_F(SyncEndToEnd, AnOutageLeavesEveryRowQueuedAndALaterPassDeliversThem) {
   EXPECT_EQ(status(b), "synced");
 }
 
+// Rows are marked "syncing" a chunk at a time; the ones a stopped pass never
+// sent go back to what they were, so the next pass sends them without first
+// looking them up.
+TEST_F(SyncEndToEnd, RowsAPassStoppedBeforeSendingAreNotLeftSyncing) {
+  checker->current = LinkKind::wifi;
+  bool signedIn = true;
+  SyncServiceOptions o;
+  o.client = std::make_shared<ApiClient>(server.baseUrl());
+  o.checker = checker;
+  o.database = [] { return LocalDatabase::databaseIfReady(); };
+  o.isSignedIn = [&signedIn] { return signedIn; };
+  SyncService stopping(std::move(o));
+  const std::string a = saveOffline(1), b = saveOffline(2), c = saveOffline(3);
+  bool first = true;
+  server.on("POST", "/api/v1/farmers/farms/:farm/daily-logs", [&](const RecordedRequest& r) {
+    if (std::exchange(first, false)) signedIn = false;  // the session ends while the first upload is away
+    json body = r.json();
+    body["id"] = nextId++;
+    return Reply::json(body);
+  });
+  runUntilComplete(stopping.syncAll(SyncScope::pushOnly));
+  EXPECT_EQ(posts(), 1u);
+  EXPECT_EQ(status(a), "synced");
+  EXPECT_EQ(status(b), "pending");
+  EXPECT_EQ(status(c), "pending");
+
+  signedIn = true;
+  runUntilComplete(stopping.syncAll(SyncScope::pushOnly));
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs").size(), 0u);
+  EXPECT_EQ(status(b), "synced");
+  EXPECT_EQ(status(c), "synced");
+}
+
 TEST_F(SyncEndToEnd, AnEditWhileTheUploadIsAwayIsNotLost) {
   checker->current = LinkKind::wifi;
   const std::string id = saveOffline(4);

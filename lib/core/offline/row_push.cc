@@ -52,19 +52,60 @@ engine::Task<void> RowPush::markSyncing(const TakenRow& row) {
   co_await update;
 }
 
-engine::Task<void> RowPush::settle(const TakenRow& row, Row columns, Row keep) {
-  auto db = pass_.db;
+engine::Task<void> RowPush::markSyncing(std::vector<const TakenRow*> rows) {
+  if (rows.empty()) co_return;
+  platform::sqlite::Args ids;
+  for (const auto* row : rows) ids.push_back(row->row["id"]);
+  auto work = [table = table_, ids = std::move(ids)](platform::sqlite::SqlExecutor& ex) {
+    for (const auto& id : ids) ex.update(table, {{"sync_status", "syncing"}}, "id = ?", {id});
+  };
+  auto marking = pass_.db->transaction(std::move(work));
+  co_await marking;
+}
+
+engine::Task<void> RowPush::release(std::vector<const TakenRow*> rows) {
+  if (rows.empty()) co_return;
+  std::vector<std::pair<nlohmann::json, std::string>> back;
+  for (const auto* row : rows) back.emplace_back(row->row["id"], row->status);
+  auto work = [table = table_, back = std::move(back)](platform::sqlite::SqlExecutor& ex) {
+    for (const auto& [id, status] : back)
+      ex.update(table, {{"sync_status", status}}, "id = ? AND sync_status = 'syncing'", {id});
+  };
+  auto releasing = pass_.db->transaction(std::move(work));
+  co_await releasing;
+}
+
+namespace {
+
+// The version check: an edit saved while the request was away changes
+// updated_at (and local_version where the writer counts it).
+void settleOnWorker(platform::sqlite::SqlExecutor& ex, const std::string& table, const Row& taken, Row columns,
+                    Row keep) {
   columns["sync_status"] = "synced";
-  // The version check: an edit saved while the request was away changes
-  // updated_at (and local_version where the writer counts it).
-  auto write = db->update(table_, columns, "id = ? AND local_version IS ? AND updated_at IS ?",
-                          {row.row["id"], row.row.value("local_version", nlohmann::json()),
-                           row.row.value("updated_at", nlohmann::json())});
-  std::int64_t changed = co_await write;
-  if (changed > 0) co_return;
+  const std::int64_t changed =
+      ex.update(table, columns, "id = ? AND local_version IS ? AND updated_at IS ?",
+                {taken["id"], taken.value("local_version", nlohmann::json()), taken.value("updated_at", nlohmann::json())});
+  if (changed > 0) return;
   keep["sync_status"] = "modified";
-  auto mark = db->update(table_, keep, "id = ?", {row.row["id"]});
-  co_await mark;
+  ex.update(table, keep, "id = ?", {taken["id"]});
+}
+
+}  // namespace
+
+engine::Task<void> RowPush::settle(const TakenRow& row, Row columns, Row keep) {
+  std::vector<Settlement> one;
+  one.push_back({&row, std::move(columns), std::move(keep)});
+  auto settling = settle(std::move(one));
+  co_await settling;
+}
+
+engine::Task<void> RowPush::settle(std::vector<Settlement> settlements) {
+  if (settlements.empty()) co_return;
+  auto work = [table = table_, &settlements](platform::sqlite::SqlExecutor& ex) {
+    for (auto& s : settlements) settleOnWorker(ex, table, s.row->row, std::move(s.columns), std::move(s.keep));
+  };
+  auto writing = pass_.db->transaction(std::move(work));
+  co_await writing;
 }
 
 engine::Task<void> RowPush::fail(const TakenRow& row, std::exception_ptr error, FailurePolicy policy,

@@ -37,10 +37,22 @@ class RowPush {
   engine::Task<std::vector<TakenRow>> take(std::vector<std::string> statuses, std::string where, bool withErrors,
                                            std::string orderBy = {});
   engine::Task<void> markSyncing(const TakenRow& row);
+  // Several rows in one transaction.
+  engine::Task<void> markSyncing(std::vector<const TakenRow*> rows);
+  // Rows marked "syncing" whose request was never sent go back to the status
+  // they were taken with.
+  engine::Task<void> release(std::vector<const TakenRow*> rows);
   // Writes `columns` and "synced" when the row is as it was taken; a row
   // edited meanwhile keeps its edit, gets only `keep` (its new server id),
   // and becomes "modified" so the next pass sends the edit.
   engine::Task<void> settle(const TakenRow& row, platform::sqlite::Row columns, platform::sqlite::Row keep = {});
+  struct Settlement {
+    const TakenRow* row;
+    platform::sqlite::Row columns;
+    platform::sqlite::Row keep;
+  };
+  // The same for several rows in one transaction.
+  engine::Task<void> settle(std::vector<Settlement> settlements);
   engine::Task<void> fail(const TakenRow& row, std::exception_ptr error, FailurePolicy policy,
                           std::string action = "sync");
 

@@ -22,7 +22,6 @@ struct SyncPass {
   // The read caches and the CRM merge belong to their repositories; a pass
   // reaches them through these (none: that part is skipped).
   struct Caches {
-    std::function<engine::Task<void>(nlohmann::json record)> upsertDailyLog;
     std::function<engine::Task<void>(nlohmann::json items)> upsertDailyLogs;
     std::function<engine::Task<void>(nlohmann::json answer)> replacePriceBoard;  // the whole list answer
     std::function<engine::Task<void>(nlohmann::json record)> upsertCrmLead;

@@ -3,6 +3,7 @@
 // their activities, so a child created in the same pass finds its parent's
 // server id.
 
+#include <algorithm>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -213,6 +214,13 @@ Task<void> syncFarmLogs(SyncPass& pass) {
 
 // ---- daily-log outbox ----
 
+// Rows go up in chunks: one transaction marks a chunk "syncing" before any
+// of its requests, and one records the answers of the chunk afterwards. A
+// process stopped in between leaves rows "syncing", and the next pass looks
+// each of them up on the server (by farm, day and group) before sending it
+// again, so neither a lost answer nor a lost mark makes a duplicate.
+constexpr size_t kOutboxChunk = 50;
+
 Task<void> syncDailyFarmLogOutbox(SyncPass& pass) {
   RowPush push(pass, "daily_farm_log_outbox");
   // Rows left "syncing" by a stopped process are taken as they are: they stay
@@ -220,51 +228,69 @@ Task<void> syncDailyFarmLogOutbox(SyncPass& pass) {
   // stopped once more before that still knows to look first.
   auto taking = push.take({"pending", "modified", "syncing"}, "deleted_at IS NULL", true, "updated_at ASC");
   auto rows = co_await taking;
-  int done = 0;
-  for (auto& t : rows) {
+  for (size_t first = 0; first < rows.size(); first += kOutboxChunk) {
     if (pass.stopped()) co_return;
-    pass.report("daily_farm_log_outbox", done++, static_cast<int>(rows.size()));
-    const Row& r = t.row;
-    const std::string farm = serverIdText(r["farm_server_id"]);
-    std::exception_ptr e;
-    try {
-      auto syncing = push.markSyncing(t);
-      co_await syncing;
-      json payload = parseObject(r.value("payload_json", json()));
-      std::optional<json> record;
-      if (empty(r["server_id"])) {
-        // A create whose earlier attempt may have reached the server is
-        // looked up by farm, day and group before it is sent again.
-        if (t.attemptedBefore || t.status == "syncing") {
-          auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
-          record = co_await lookup;
-        }
-        if (!record) {
-          auto post = pass.client->post("/farmers/farms/" + farm + "/daily-logs", payload, {}, createOptions(r));
-          ApiResponse answer = co_await post;
+    std::vector<const TakenRow*> chunk;
+    for (size_t i = first; i < std::min(rows.size(), first + kOutboxChunk); ++i) chunk.push_back(&rows[i]);
+    auto marking = push.markSyncing(chunk);
+    co_await marking;
+
+    std::vector<RowPush::Settlement> settled;
+    json records = json::array();
+    size_t sent = 0;
+    for (const TakenRow* t : chunk) {
+      if (pass.stopped()) break;
+      pass.report("daily_farm_log_outbox", static_cast<int>(first + sent), static_cast<int>(rows.size()));
+      ++sent;
+      const Row& r = t->row;
+      const std::string farm = serverIdText(r["farm_server_id"]);
+      std::exception_ptr e;
+      try {
+        json payload = parseObject(r.value("payload_json", json()));
+        std::optional<json> record;
+        if (empty(r["server_id"])) {
+          // A create whose earlier attempt may have reached the server is
+          // looked up by farm, day and group before it is sent again.
+          if (t->attemptedBefore || t->status == "syncing") {
+            auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
+            record = co_await lookup;
+          }
+          if (!record) {
+            auto post = pass.client->post("/farmers/farms/" + farm + "/daily-logs", payload, {}, createOptions(r));
+            ApiResponse answer = co_await post;
+            answerIntegerId(answer);
+            record = answer.data;
+          }
+        } else {
+          auto put = pass.client->put("/farmers/farms/" + farm + "/daily-logs/" + serverIdText(r["server_id"]), payload);
+          ApiResponse answer = co_await put;
           answerIntegerId(answer);
           record = answer.data;
         }
-      } else {
-        auto put = pass.client->put("/farmers/farms/" + farm + "/daily-logs/" + serverIdText(r["server_id"]), payload);
-        ApiResponse answer = co_await put;
-        answerIntegerId(answer);
-        record = answer.data;
+        const json serverId = (*record)["id"];
+        settled.push_back({t,
+                           {{"server_id", serverId}, {"payload_json", record->dump()}, {"updated_at", nowMillis()}},
+                           {{"server_id", serverId}}});
+        records.push_back(std::move(*record));
+      } catch (...) {
+        e = std::current_exception();
       }
-      const json serverId = (*record)["id"];
-      auto settle = push.settle(t, {{"server_id", serverId}, {"payload_json", record->dump()}, {"updated_at", nowMillis()}},
-                                {{"server_id", serverId}});
-      co_await settle;
-      if (pass.caches.upsertDailyLog) {
-        auto cache = pass.caches.upsertDailyLog(*record);
-        co_await cache;
+      if (e) {
+        auto failing = push.fail(*t, e, FailurePolicy::markError);
+        co_await failing;
       }
-    } catch (...) {
-      e = std::current_exception();
     }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::markError);
-      co_await failing;
+    auto settling = push.settle(std::move(settled));
+    co_await settling;
+    auto releasing = push.release(std::vector<const TakenRow*>(chunk.begin() + sent, chunk.end()));
+    co_await releasing;
+    if (pass.caches.upsertDailyLogs && !records.empty()) {
+      // The read cache is a copy: a record it cannot take costs the upload nothing.
+      try {
+        auto cache = pass.caches.upsertDailyLogs(std::move(records));
+        co_await cache;
+      } catch (...) {
+      }
     }
   }
 }

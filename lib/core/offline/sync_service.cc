@@ -98,11 +98,6 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
   pass->book = SyncBookkeeping(pass->db);
   pass->retryBackoff = core->options.retryBackoff;
   if (pass->db) {
-    pass->caches.upsertDailyLog = [](nlohmann::json record) -> Task<void> {
-      DailyFarmLogLocalRepository repository;
-      auto write = repository.upsertFromServer(std::move(record));
-      co_await write;
-    };
     pass->caches.upsertDailyLogs = [](nlohmann::json items) -> Task<void> {
       DailyFarmLogLocalRepository repository;
       std::vector<nlohmann::json> records(items.begin(), items.end());
