@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "bench/offline/fresh_local_database.h"
+#include "bench/offline/sqlite_check.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_database.h"
 #include "engine/async/main_loop.h"
@@ -103,9 +104,7 @@ void BM_OutboxThroughRepository(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
-}
+using bench::checkSqlite;
 
 // The same rows and columns, one prepared statement, one transaction.
 void BM_OutboxRawTransaction(benchmark::State& state) {
@@ -115,14 +114,14 @@ void BM_OutboxRawTransaction(benchmark::State& state) {
     const std::string path = LocalDatabase::databaseIfReady()->path();
     engine::runUntilComplete(LocalDatabase::closeForTesting());
     sqlite3* db = nullptr;
-    check(sqlite3_open(path.c_str(), &db), db);
+    checkSqlite(sqlite3_open(path.c_str(), &db), db);
     const auto day = platform::DateTime::local(2024, 5, 1);
     const std::string text = payload().dump();
     state.ResumeTiming();
 
-    check(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), db);
+    checkSqlite(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db,
+    checkSqlite(sqlite3_prepare_v2(db,
                              "INSERT INTO daily_farm_log_outbox (id, farm_server_id, group_id, log_date, payload_json, "
                              "sync_status, local_version, created_at, updated_at, owner_user_id) "
                              "VALUES (?, ?, NULL, ?, ?, 'pending', 1, ?, ?, NULL)",
@@ -137,14 +136,14 @@ void BM_OutboxRawTransaction(benchmark::State& state) {
       sqlite3_bind_text(insert, 4, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
       sqlite3_bind_int64(insert, 5, now);
       sqlite3_bind_int64(insert, 6, now);
-      check(sqlite3_step(insert), db);
+      checkSqlite(sqlite3_step(insert), db);
       sqlite3_reset(insert);
     }
     sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    checkSqlite(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
 
     sqlite3_stmt* select = nullptr;
-    check(sqlite3_prepare_v2(db,
+    checkSqlite(sqlite3_prepare_v2(db,
                              "SELECT * FROM daily_farm_log_outbox WHERE sync_status IN ('pending', 'modified') "
                              "AND deleted_at IS NULL AND owner_user_id IS NULL ORDER BY updated_at ASC",
                              -1, &select, nullptr),

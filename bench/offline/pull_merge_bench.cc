@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "bench/offline/fresh_local_database.h"
+#include "bench/offline/sqlite_check.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
@@ -71,9 +72,7 @@ void BM_PullMergeThroughSync(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void check(int rc, sqlite3* db) {
-  if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db));
-}
+using bench::checkSqlite;
 
 void bindJson(sqlite3_stmt* s, int index, const json& v) {
   if (v.is_null()) sqlite3_bind_null(s, index);
@@ -95,16 +94,16 @@ void BM_PullMergeRawTransaction(benchmark::State& state) {
     const std::string path = LocalDatabase::databaseIfReady()->path();
     engine::runUntilComplete(LocalDatabase::closeForTesting());
     sqlite3* db = nullptr;
-    check(sqlite3_open(path.c_str(), &db), db);
+    checkSqlite(sqlite3_open(path.c_str(), &db), db);
     const auto& farms = serverFarms();
     state.ResumeTiming();
 
-    check(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), db);
+    checkSqlite(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* find = nullptr;
-    check(sqlite3_prepare_v2(db, "SELECT * FROM farms WHERE server_id = ? AND owner_user_id = ? LIMIT 1", -1, &find, nullptr),
+    checkSqlite(sqlite3_prepare_v2(db, "SELECT * FROM farms WHERE server_id = ? AND owner_user_id = ? LIMIT 1", -1, &find, nullptr),
           db);
     sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db,
+    checkSqlite(sqlite3_prepare_v2(db,
                              "INSERT INTO farms (id, server_id, sync_status, local_version, server_version, created_at, "
                              "updated_at, owner_user_id, name, description, location, latitude, longitude, total_area, "
                              "farm_type, status, logo_url) VALUES (?, ?, 'synced', 1, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -124,12 +123,12 @@ void BM_PullMergeRawTransaction(benchmark::State& state) {
       bindJson(insert, 4, farm["updated_at"]);
       bindJson(insert, 5, farm["updated_at"]);
       for (int f = 0; f < 9; ++f) bindJson(insert, 6 + f, farm[fields[f]]);
-      check(sqlite3_step(insert), db);
+      checkSqlite(sqlite3_step(insert), db);
       sqlite3_reset(insert);
     }
     sqlite3_finalize(find);
     sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    checkSqlite(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
     state.PauseTiming();
     sqlite3_close(db);
     state.ResumeTiming();
