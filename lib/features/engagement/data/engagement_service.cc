@@ -2,6 +2,8 @@
 
 #include "core/network/api_client_provider.h"
 
+#include <stdexcept>
+
 namespace hub::engagement {
 
 engine::Task<void> EngagementService::trackEvent(std::string eventName, std::optional<nlohmann::json> metadata,
@@ -12,6 +14,25 @@ engine::Task<void> EngagementService::trackEvent(std::string eventName, std::opt
   if (platform) body["platform"] = *platform;
   auto api = api_;
   co_await api->post("/engagement/analytics/track", std::move(body));
+}
+
+namespace {
+
+// A list answer: a JSON array of objects, else the whole answer fails.
+std::vector<nlohmann::json> listOfObjects(const nlohmann::json& body) {
+  if (!body.is_array()) throw std::runtime_error("The answer is not a list");
+  for (const auto& item : body) {
+    if (!item.is_object()) throw std::runtime_error("The answer holds an entry that is not a record");
+  }
+  return body.get<std::vector<nlohmann::json>>();
+}
+
+}  // namespace
+
+engine::Task<std::vector<nlohmann::json>> EngagementService::getAchievements() {
+  auto api = api_;
+  auto response = co_await api->get("/engagement/achievements");
+  co_return listOfObjects(response.data);
 }
 
 std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref) {

@@ -1,10 +1,11 @@
 #pragma once
-// EngagementService: the engagement endpoints. So far the analytics event
-// that the root object records.
+// EngagementService: the engagement endpoints. It hands back the decoded
+// answers and catches nothing; screens decide what a failure shows.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,9 @@ class EngagementService {
   // raises the client's error.
   engine::Task<void> trackEvent(std::string eventName, std::optional<nlohmann::json> metadata = std::nullopt,
                                 std::optional<std::string> platform = std::nullopt);
+
+  // GET "/engagement/achievements": a list of objects; any other answer raises.
+  engine::Task<std::vector<nlohmann::json>> getAchievements();
 
  private:
   std::shared_ptr<ApiClient> api_;
