@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/config/app_directories.h"
 #include "core/offline/local_database.h"
 #include "engine/async/main_loop.h"
 
@@ -22,6 +23,7 @@ inline void openFreshLocalDatabase(const std::string& name) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
+  hub::useAppDirectories();
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   if (!hub::offline::LocalDatabase::isReady())
     throw std::runtime_error(hub::offline::LocalDatabase::lastError().value_or("no database"));

@@ -84,12 +84,13 @@ Preferences::Preferences(std::string path) : path_(std::move(path)) {
 }
 
 std::string Preferences::defaultPath() {
+  const auto& config = platform::dirs::configuration();  // throws when the application has not named itself
   try {
     return platform::dirs::configDirectory() + "/preferences.json";
-  } catch (const std::exception& e) {
+  } catch (const std::runtime_error& e) {
     // The store still works for this run; save() reports why it cannot write.
     g_warning("%s", e.what());
-    return std::string(g_get_user_config_dir()) + "/" + platform::dirs::kApplicationId + "/preferences.json";
+    return std::string(g_get_user_config_dir()) + "/" + config.applicationId + "/preferences.json";
   }
 }
 

@@ -32,7 +32,7 @@ class Preferences {
  public:
   explicit Preferences(std::string path);
 
-  // configDirectory() + "/preferences.json" (QH_CONFIG_DIR moves it).
+  // platform::dirs::configDirectory() + "/preferences.json".
   static std::string defaultPath();
   // The store of the default file, made on first use.
   static Preferences& shared();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/config/api_endpoint_preset.h"
+#include "core/config/app_directories.h"
 #include "platform/prefs/preferences.h"
 
 namespace hub::test_support {
@@ -16,6 +17,7 @@ inline platform::prefs::Preferences& scratchPreferences() {
     const char* tmp = g_getenv("QH_TEST_TMP");
     std::string dir = std::string(tmp ? tmp : g_get_tmp_dir()) + "/config";
     g_setenv("QH_CONFIG_DIR", dir.c_str(), TRUE);
+    useAppDirectories();
     return true;
   }();
   (void)once;

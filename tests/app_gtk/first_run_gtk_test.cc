@@ -9,6 +9,7 @@
 #include "engine/async/main_loop.h"
 #include "engine/ui/animation_controller.h"
 #include "features/onboarding/data/onboarding_registry.h"
+#include "core/config/app_directories.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/provider_container.h"
 #include "tests/gtk/gtk_fixture.h"
@@ -19,6 +20,7 @@ platform::prefs::Preferences& freshProfile(const char* themeMode) {
   static bool once = [] {
     const char* tmp = g_getenv("QH_TEST_TMP");
     g_setenv("QH_CONFIG_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/app-gtk-config").c_str(), TRUE);
+    hub::useAppDirectories();
     return true;
   }();
   (void)once;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fails when a source below ROOT crosses a layer: lib/ including a toolkit or
 # HTTP library header, platform/ including the application, engine/ including
-# platform/ or the application. Each offending line is printed.
+# platform/ or the application, or platform/ naming the application itself.
+# Each offending line is printed.
 # Usage: check_layering.sh ROOT
 root=${1:?usage: check_layering.sh ROOT}
 status=0
@@ -20,6 +21,8 @@ report() {  # folder, pattern, what
 report lib '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](gtk|gdk|pango|atk|libsoup|X11|wayland-[a-z]+)[/.]' \
   "lib/ includes a toolkit or HTTP library header"
 report platform "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"($app_paths)" "platform/ includes the application"
+report platform '"com\.quorvel\.hub|"QH_[A-Z0-9_]+"' \
+  "platform/ names the application (its id and variables come from the caller)"
 report engine "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(platform/|$app_paths)" \
   "engine/ includes platform/ or the application"
 exit $status

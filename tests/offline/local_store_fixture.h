@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/config/app_directories.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
 #include "engine/async/main_loop.h"
@@ -28,6 +29,7 @@ protected:
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     setenv("QH_DATABASE_DIR", dir_.c_str(), 1);
+    useAppDirectories();
     runUntilComplete(LocalDatabase::closeForTesting());
     LocalOwner::signOut();
   }

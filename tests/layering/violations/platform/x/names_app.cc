@@ -1,0 +1,1 @@
+const char* id = "com.quorvel.hub";
