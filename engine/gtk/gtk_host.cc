@@ -4,6 +4,7 @@
 
 #include "engine/async/promise.h"
 #include "engine/embed/view_host.h"
+#include "engine/gtk/desktop_color_scheme.h"
 #include "engine/gtk/gtk_renderer.h"
 #include "engine/gtk/window_lifecycle.h"
 #include "engine/ui/clipboard.h"
@@ -86,6 +87,7 @@ void runApp(Node app) {
     if (w > 0 && h > 0) size = {double(w), double(h)};
     followWindowLifecycle(GTK_WINDOW(top));
   }
+  followDesktopColorScheme();
   auto* host = new GtkHost(size);
   host->mount(std::move(app));
   host->trackSize(view);

@@ -2,12 +2,14 @@
 
 #include "app/quorvel_hub_app.h"
 #include "core/ai/initialize_gemma.h"
+#include "core/config/app_directories.h"
 #include "core/config/api_base_url_notifier.h"
 #include "core/offline/local_database.h"
 #include "core/push/push_messaging.h"
 #include "core/storage/legacy_token_prefs.h"
 #include "core/storage/plugin_secret_store.h"
 #include "core/storage/token_storage.h"
+#include "engine/embed/app_presentation.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/ui/provider_scope.h"
@@ -21,8 +23,12 @@ platform::ProviderContainer* appContainer() { return container; }
 
 engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
   // The engine has prepared its bindings before the entry point runs. The
-  // session lives in the secure-storage plug-in; the plain preferences are
-  // consulted only for values an earlier version left there.
+  // application's name and its one locale come first, before any worker
+  // thread exists (the locale is process-wide). The session lives in the
+  // secure-storage plug-in; the plain preferences are consulted only for
+  // values an earlier version left there.
+  engine::presentApplication({.title = kAppTitle, .supportedLocales = {kAppLocale}});
+  useAppDirectories();
   TokenStorage::use(std::make_shared<PluginSecretStore>(),
                     std::make_shared<LegacyTokenPrefs>(platform::prefs::Preferences::shared()));
 

@@ -8,6 +8,7 @@
 #include "core/theme/animated_app_theme.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "core/theme/theme_provider.h"
+#include "engine/ui/system_color_scheme.h"
 #include "features/engagement/data/engagement_service.h"
 #include "shared/providers/auth_provider.h"
 #include "platform/routing/ui/router_view.h"
@@ -66,10 +67,13 @@ void QuorvelHubAppState::initState() {
   });
   lifecycleListener_ = engine::AppLifecycle::instance().addListener(
       [this] { didChangeAppLifecycleState(engine::AppLifecycle::instance().state()); });
+  // The "system" theme mode follows the desktop as it switches.
+  colorSchemeListener_ = engine::SystemColorScheme::instance().addListener([this] { setState(); });
 }
 
 void QuorvelHubAppState::dispose() {
   engine::AppLifecycle::instance().removeListener(lifecycleListener_);
+  engine::SystemColorScheme::instance().removeListener(colorSchemeListener_);
   authSubscription_.cancel();
 }
 
@@ -99,7 +103,8 @@ engine::Node QuorvelHubAppState::build(engine::BuildContext&, platform::WidgetRe
   // A developer page named on the command line (developer_screens.h).
   if (engine::Node page = developerScreenFor(launchArguments())) screen = std::move(page);
 #endif
-  return engine::make<theme::AnimatedAppTheme>(themes, mode, false,
+  const bool systemPrefersDark = engine::SystemColorScheme::instance().prefersDark();
+  return engine::make<theme::AnimatedAppTheme>(themes, mode, systemPrefersDark,
                                                engine::make<widgets::QuorvelAmbientShell>(std::move(screen)));
 }
 

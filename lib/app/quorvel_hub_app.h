@@ -17,5 +17,7 @@ class QuorvelHubApp final : public engine::StatefulComponent {
 };
 
 inline constexpr const char* kAppTitle = "Quorvel Hub";
+// English (United States) is the only locale the application supports.
+inline constexpr const char* kAppLocale = "en_US";
 
 }  // namespace hub

@@ -21,6 +21,7 @@ class QuorvelHubAppState final : public platform::ConsumerState<QuorvelHubApp> {
   void onSignedIn();
   platform::ProviderSubscription authSubscription_;
   engine::ChangeNotifier::ListenerId lifecycleListener_ = 0;
+  engine::ChangeNotifier::ListenerId colorSchemeListener_ = 0;
 };
 
 }  // namespace hub

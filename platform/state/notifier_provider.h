@@ -40,6 +40,12 @@ class NotifierCore : public engine::LifeOwner {
     if (!element_ || element_->disposed()) return;  // late callbacks after disposal are dropped
     element_->setValue(std::move(next));
   }
+  // Publishes `next` even when it equals the current state, for states whose
+  // every replacement means something to listeners (a confirmed session).
+  void replaceState(S next) {
+    if (!element_ || element_->disposed()) return;
+    element_->setValue(std::move(next), true, true);
+  }
   // Valid during and after build, until the provider rebuilds or goes away.
   const Ref& ref() const { return ref_; }
   // False once the provider was disposed (for plain callbacks that may come late).

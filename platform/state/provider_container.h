@@ -151,10 +151,11 @@ class ValueElement : public ElementBase {
 
   // Publishes a new value (notifier state, async completion, stream event).
   // During a build the notification waits until the build is over, so that
-  // dependents rebuilding can read this provider.
-  void setValue(V next, bool notify = true) {
+  // dependents rebuilding can read this provider. A value equal to the
+  // current one is dropped unless `evenIfEqual`.
+  void setValue(V next, bool notify = true, bool evenIfEqual = false) {
     if constexpr (kComparable<V>) {
-      if (notify && !error_ && value_ && *value_ == next) return;
+      if (notify && !evenIfEqual && !error_ && value_ && *value_ == next) return;
     }
     std::optional<V> previous = std::move(value_);
     value_ = std::move(next);

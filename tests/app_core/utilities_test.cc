@@ -2,10 +2,14 @@
 
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <fcntl.h>
+
+#include <cerrno>
 
 #include <fstream>
 #include <sstream>
 
+#include "core/config/app_directories.h"
 #include "core/utils/file_save_utils.h"
 #include "core/utils/format_utils.h"
 #include "core/utils/local_image_exists.h"
@@ -39,9 +43,14 @@ std::string contents(const std::string& path) {
 
 std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
+void useDocuments(const std::string& dir) {
+  useAppDirectories();
+  g_setenv("QH_DOCUMENTS_DIR", dir.c_str(), TRUE);
+}
+
 TEST(SaveBytesToFile, UnsafeCharactersBecomeUnderscoresDirectlyInDocuments) {
   const auto docs = scratch("docs-safe");
-  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  useDocuments(docs);
   const auto path = runUntilComplete(saveBytesToFile(bytes("a,b\n"), "farm report/2025.csv"));
   EXPECT_EQ(path, docs + "/farm_report_2025.csv");
   EXPECT_EQ(contents(path), "a,b\n");
@@ -49,7 +58,7 @@ TEST(SaveBytesToFile, UnsafeCharactersBecomeUnderscoresDirectlyInDocuments) {
 
 TEST(SaveBytesToFile, ASecondExportOfTheSameNameKeepsTheFirst) {
   const auto docs = scratch("docs-suffix");
-  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  useDocuments(docs);
   const auto first = runUntilComplete(saveBytesToFile(bytes("first"), "invoices_2025-01-05.csv"));
   const auto second = runUntilComplete(saveBytesToFile(bytes("second"), "invoices_2025-01-05.csv"));
   const auto third = runUntilComplete(saveBytesToFile(bytes("third"), "invoices_2025-01-05.csv"));
@@ -66,7 +75,7 @@ TEST(SaveBytesToFile, ASecondExportOfTheSameNameKeepsTheFirst) {
 
 TEST(SaveBytesToFile, ANameTooLongForTheFileSystemIsShortenedKeepingItsExtension) {
   const auto docs = scratch("docs-long");
-  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  useDocuments(docs);
   const std::string tooLong = std::string(300, 'a') + ".csv";
   const auto first = runUntilComplete(saveBytesToFile(bytes("x"), tooLong));
   const auto second = runUntilComplete(saveBytesToFile(bytes("y"), tooLong));
@@ -86,8 +95,24 @@ TEST(SaveBytesToFile, FileSystemErrorsReachTheCaller) {
   const auto root = scratch("docs-error");
   std::ofstream(root + "/plain-file") << "x";
   const auto docs = root + "/plain-file/docs";  // a folder cannot be made under a file
-  g_setenv("QH_DOCUMENTS_DIR", docs.c_str(), TRUE);
+  useDocuments(docs);
   EXPECT_THROW(runUntilComplete(saveBytesToFile(bytes("x"), "report.csv")), std::runtime_error);
+}
+
+// A flush that fails the way a full or vanished disk makes fsync fail.
+int flushedFd = -1;
+int failingFlush(int fd) {
+  flushedFd = fd;
+  errno = EIO;
+  return -1;
+}
+
+TEST(SaveBytesToFile, AFailedFlushClosesTheFileAndLeavesNothingBehind) {
+  const auto docs = scratch("docs-flush");
+  EXPECT_THROW(detail::writeNewFile(docs, "report.csv", bytes("half a report"), failingFlush), std::runtime_error);
+  ASSERT_GE(flushedFd, 0);
+  EXPECT_EQ(fcntl(flushedFd, F_GETFD), -1) << "the file is still open";
+  EXPECT_FALSE(g_file_test((docs + "/report.csv").c_str(), G_FILE_TEST_EXISTS));
 }
 
 TEST(FormatMwkAmount, FixedDecimalsWithoutGrouping) {

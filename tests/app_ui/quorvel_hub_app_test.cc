@@ -2,16 +2,24 @@
 
 #include <glib.h>
 
+#include <clocale>
+
 #include "app/app_start_up.h"
 #include "app/quorvel_hub_app.h"
 #include "app/quorvel_hub_app_state.h"
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
+#include "core/config/app_directories.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
 #include "engine/testing/tester.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/theme/theme_mode_notifier.h"
+#include "engine/embed/app_presentation.h"
 #include "engine/ui/app_lifecycle.h"
+#include "engine/ui/system_color_scheme.h"
+#include "shared/widgets/quorvel_ambient_shell.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
@@ -48,6 +56,7 @@ void pointAt(const std::string& address) {
     const char* tmp = g_getenv("QH_TEST_TMP");
     g_setenv("QH_CONFIG_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/config").c_str(), TRUE);
     g_setenv("QH_DATABASE_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/databases").c_str(), TRUE);
+    useAppDirectories();
     return true;
   }();
   (void)once;
@@ -89,15 +98,44 @@ TEST_F(RootTest, StartsWithoutPushMessagingAndWithoutATraceOfIt) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(RootTest, NamesItselfAndUsesEnglishUnitedStatesOnly) {
+  EXPECT_STREQ(g_get_application_name(), "Quorvel Hub");
+  EXPECT_EQ(engine::activeLocale(), "en_US");
+  EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+  EXPECT_STREQ(g_getenv("LANGUAGE"), "en_US");
+}
+
+TEST_F(RootTest, TheSystemModeFollowsTheDesktopAsItSwitches) {
+  auto& desktop = SystemColorScheme::instance();
+  desktop.report(false);
+  tester.pumpUntilSettled();  // the stored mode has loaded
+  runUntilComplete(container().notifier(theme::themeModeProvider).setThemeMode(theme::ThemeMode::system));
+  const auto brightness = [&] { return theme::themeOf(tester.find(byType<widgets::QuorvelAmbientShell>())).brightness; };
+  tester.pump(300ms);
+  EXPECT_EQ(brightness(), theme::Brightness::Light);
+  desktop.report(true);
+  tester.pump(300ms);
+  EXPECT_EQ(brightness(), theme::Brightness::Dark);
+  desktop.report(false);
+  tester.pump(300ms);
+  EXPECT_EQ(brightness(), theme::Brightness::Light);
+  runUntilComplete(container().notifier(theme::themeModeProvider).setThemeMode(theme::ThemeMode::dark));
+}
+
 TEST_F(RootTest, EverySignedInStateRecordsAppOpen) {
   signIn(3600);
   tester.pumpUntil([&] { return events() == 1; });
-  EXPECT_EQ(server.requests().back().json(), (nlohmann::json{{"event_name", "app_open"}, {"platform", "mobile"}}));
+  // The sign-in's synchronisation runs beside it: pick the event out by path.
+  EXPECT_EQ(server.requestsTo("POST", "/api/v1/engagement/analytics/track").back().json(),
+            (nlohmann::json{{"event_name", "app_open"}, {"platform", "mobile"}}));
   container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Ama B.", .role = "farmer"});
   tester.pumpUntil([&] { return events() == 2; });
+  // A refreshed user equal to the one signed in is a replacement too.
+  container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Ama B.", .role = "farmer"});
+  tester.pumpUntil([&] { return events() == 3; });
   container().notifier(authProvider).sessionEnded();
   tester.pump(100ms);
-  EXPECT_EQ(events(), 2u);
+  EXPECT_EQ(events(), 3u);
 }
 
 TEST_F(RootTest, ResumingWithLittleTokenLeftRefreshesOnce) {

@@ -22,6 +22,7 @@ struct CounterNotifier : Notifier<int> {
   int build() override { return 0; }
   void increment() { setState(state() + 1); }
   void set(int v) { setState(v); }
+  void replace(int v) { replaceState(v); }
 };
 
 const auto counterProvider = NotifierProvider<CounterNotifier>();
@@ -83,6 +84,17 @@ TEST_F(ContainerTest, AnEqualValueIsNoChange) {
   EXPECT_EQ(builds, 2);
   container.notifier(counterProvider).set(3);
   EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ContainerTest, AReplacementEqualToTheStateStillReachesListeners) {
+  ProviderContainer container;
+  std::vector<int> seen;
+  auto sub = container.listen(counterProvider, [&](const auto&, const int& v) { seen.push_back(v); });
+  container.read(doubledProvider);
+  container.notifier(counterProvider).replace(0);
+  container.notifier(counterProvider).replace(0);
+  EXPECT_EQ(seen, (std::vector<int>{0, 0}));
+  EXPECT_EQ(container.read(doubledProvider), 0);
 }
 
 TEST_F(ContainerTest, ListenFiresImmediatelyOnRequestAndStopsWhenClosed) {

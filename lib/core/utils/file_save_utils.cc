@@ -57,6 +57,35 @@ engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::
   return saveBytesToFile(std::move(bytes), std::move(fileName), platform::dirs::documentsDirectory());
 }
 
+namespace detail {
+
+std::string writeNewFile(const std::string& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                         int (*flush)(int)) {
+  std::string path;
+  const int fd = createFresh(dir, name, path);
+  // Any failure from here on closes the file and removes what was written:
+  // a partial export must never look like a saved one.
+  const auto fail = [&](const char* what, int err, bool open) {
+    if (open) close(fd);
+    g_unlink(path.c_str());
+    throw fileError(what, path, err);
+  };
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail("Cannot write", errno, true);
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (flush(fd) != 0) fail("Cannot flush", errno, true);
+  if (close(fd) != 0) fail("Cannot flush", errno, false);
+  return path;
+}
+
+}  // namespace detail
+
 engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName, std::string dir) {
   std::string safe = safeFileName(fileName);
   // "." and ".." survive the character rule but are not file names.
@@ -65,25 +94,7 @@ engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::
   // left for the "_N" a name already taken gets.
   long nameMax = pathconf(dir.c_str(), _PC_NAME_MAX);
   safe = fitFileName(safe, std::size_t(nameMax > 16 ? nameMax : 255) - 5);
-  std::string path;
-  const int fd = createFresh(dir, safe, path);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      g_unlink(path.c_str());
-      throw fileError("Cannot write", path, err);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (fsync(fd) != 0 || close(fd) != 0) {
-    const int err = errno;
-    throw fileError("Cannot flush", path, err);
-  }
-  co_return path;
+  co_return detail::writeNewFile(dir, safe, bytes, ::fsync);
 }
 
 }  // namespace hub

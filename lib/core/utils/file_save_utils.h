@@ -25,4 +25,12 @@ engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::
 // The same into `directory` (a folder the user chose) instead.
 engine::Task<std::string> saveBytesToFile(std::vector<std::uint8_t> bytes, std::string fileName, std::string directory);
 
+namespace detail {
+// Creates a new file for `name` in `dir`, writes `bytes`, flushes it with
+// `flush` (fsync) and closes it; returns its path. On any failure the file is
+// closed and removed before the error is raised.
+std::string writeNewFile(const std::string& dir, const std::string& name, const std::vector<std::uint8_t>& bytes,
+                         int (*flush)(int));
+}  // namespace detail
+
 }  // namespace hub

@@ -100,6 +100,10 @@ const AuthState& AuthNotifier::current() const { return inBuild_ ? initial_ : st
 void AuthNotifier::publish(AuthState next) {
   if (inBuild_) {
     initial_ = std::move(next);
+  } else if (next.isAuthenticated) {
+    // Every signed-in state counts, also a refreshed user equal to the last:
+    // the root object starts a synchronisation on each one.
+    replaceState(std::move(next));
   } else {
     setState(std::move(next));
   }
