@@ -20,6 +20,7 @@
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/scratch_folders.h"
 
 namespace hub::accounts_test {
 
@@ -50,6 +51,7 @@ class AccountsApp {
   engine::Tester tester;
 
   explicit AccountsApp(engine::Size window = {1280, 720}) : tester(window) {
+    testsupport::useScratchFolders();
     setAssetsFolder(QH_SOURCE_ASSETS);
     TokenStorage::use(secrets, nullptr);
     engine::runUntilComplete(TokenStorage::saveTokens("access", 3600 * 24, "refresh", 30, true));

@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 
+#include "core/config/app_directories.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
@@ -228,6 +229,7 @@ TEST(SyncFault, NothingIsLostUnderFaultsAndKills) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hub::useAppDirectories();  // QH_DATABASE_DIR moves the database of both processes
   if (argc == 5 && std::string(argv[1]) == "--child") return runChild(argv[2], argv[3], std::stoi(argv[4]));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

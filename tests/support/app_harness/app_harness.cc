@@ -5,7 +5,6 @@
 
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
-#include "core/config/app_directories.h"
 #include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
@@ -15,27 +14,9 @@
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
+#include "tests/support/scratch_folders.h"
 
 namespace testsupport {
-namespace {
-
-// One scratch folder per test program (QH_TEST_TMP is set by CTest), so that
-// the preferences the app reads never come from the developer's own.
-void useScratchFolders() {
-  static const bool once = [] {
-    const char* tmp = g_getenv("QH_TEST_TMP");
-    const std::string root = std::string(tmp ? tmp : g_get_tmp_dir()) + "/app";
-    g_setenv("QH_CONFIG_DIR", (root + "/config").c_str(), TRUE);
-    g_setenv("QH_DATABASE_DIR", (root + "/databases").c_str(), TRUE);
-    g_setenv("QH_APP_SUPPORT_DIR", (root + "/support").c_str(), TRUE);
-    g_setenv("QH_DOCUMENTS_DIR", (root + "/documents").c_str(), TRUE);
-    hub::useAppDirectories();
-    return true;
-  }();
-  (void)once;
-}
-
-}  // namespace
 
 AppHarness::AppHarness() { prepare(std::nullopt); }
 
