@@ -30,6 +30,7 @@
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/scratch_folders.h"
 
 namespace hub::farms_test {
 
@@ -93,6 +94,7 @@ class FarmsApp {
 
   explicit FarmsApp(engine::Size window = {1280, 720}) : tester(window) {
     platform::connectivity::ConnectivityChecker::setShared(checker);
+    testsupport::useScratchFolders();
     const fs::path db = scratchFolder("db");
     setenv("QH_DATABASE_DIR", db.c_str(), 1);
     engine::runUntilComplete(offline::LocalDatabase::closeForTesting());

@@ -20,6 +20,7 @@
 #include "shared/providers/auth_provider.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/scratch_folders.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ TEST(FarmScreensGtk, FarmListAndFarmFormInBothThemes) {
   const std::string db = std::string(tmp ? tmp : g_get_tmp_dir()) + "/farms-gtk-db";
   std::filesystem::remove_all(db);
   std::filesystem::create_directories(db);
+  testsupport::useScratchFolders();
   g_setenv("QH_DATABASE_DIR", db.c_str(), TRUE);
   platform::connectivity::ConnectivityChecker::setShared(
       std::make_shared<platform::connectivity::FakeConnectivityChecker>(platform::connectivity::LinkKind::none));
