@@ -111,13 +111,17 @@ void AuthNotifier::publish(AuthState next) {
 
 std::shared_ptr<ApiClient> AuthNotifier::api() { return ref().container().read(apiClientProvider); }
 
-void AuthNotifier::setSignedIn(UserModel user) {
+void AuthNotifier::publishSignedIn(UserModel user) {
   AuthState next = current();
   next.user = std::move(user);
   next.isAuthenticated = true;
   next.isLoading = false;
   publish(std::move(next));
-  if (!inBuild_) runHooks(signInHooks_);
+}
+
+void AuthNotifier::setSignedIn(UserModel user) {
+  publishSignedIn(std::move(user));
+  runSignedInHooksOnceBuilt();
 }
 
 void AuthNotifier::sessionEnded() {
@@ -125,35 +129,14 @@ void AuthNotifier::sessionEnded() {
   signOutLocally();
 }
 
-void AuthNotifier::addSignOutHook(std::string name, std::function<void()> hook) {
-  signOutHooks_[std::move(name)] = std::move(hook);
-}
-
-void AuthNotifier::addSignInHook(std::string name, std::function<void()> hook) {
-  signInHooks_[std::move(name)] = std::move(hook);
-}
-
-void AuthNotifier::runHooks(const std::map<std::string, std::function<void()>>& registered) {
-  auto hooks = registered;  // a hook may register again while it runs
-  for (auto& [name, hook] : hooks) {
-    try {
-      hook();
-    } catch (const std::exception& e) {
-      g_warning("session hook %s failed: %s", name.c_str(), e.what());
-    }
-  }
-}
-
 void AuthNotifier::signOutLocally() {
   LastConfirmedUser::clear();
   SessionHooks::runSignedOut(ref().container());
-  runHooks(signOutHooks_);
   publish(AuthState{});
 }
 
 void AuthNotifier::refreshSessionProviders() {
   SessionHooks::runSignedIn(ref().container());
-  runHooks(signInHooks_);
 }
 
 void AuthNotifier::runSignedInHooksOnceBuilt() {
@@ -217,10 +200,9 @@ Task<void> AuthNotifier::checkAuth() {
   // Until the server answers, the stored session is this user's: an offline
   // start must not leave the app signed out while the router shows home.
   if (auto cached = LastConfirmedUser::load(); cached && !current().isAuthenticated) {
-    setSignedIn(std::move(*cached));
     // What is kept per user (the offline rows above all) is needed now, not
-    // only once the server has answered.
-    runSignedInHooksOnceBuilt();
+    // only once the server has answered: setSignedIn runs the signed-in hooks.
+    setSignedIn(std::move(*cached));
   }
 
   std::exception_ptr failure;
@@ -237,7 +219,7 @@ Task<void> AuthNotifier::checkAuth() {
     }
     ApiResponse me = co_await client->get("/auth/me");
     if (!*alive || !mounted()) co_return;
-    setSignedIn(UserModel::fromJson(me.data));
+    publishSignedIn(UserModel::fromJson(me.data));
     LastConfirmedUser::save(*current().user);
     refreshSessionProviders();
     co_return;

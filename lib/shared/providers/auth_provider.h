@@ -6,8 +6,6 @@
 // sign out. The sign-in operations never throw: they return a result and put
 // the user-facing text (friendlyAuthError) into AuthState::error.
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,18 +66,13 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   // GET "/users/me", else "/auth/me"; failures change nothing.
   engine::Task<void> refreshUser();
 
-  // Publishes `user` as signed in (the session check and test set-ups).
+  // Publishes `user` as signed in (the remembered user of an offline start,
+  // test set-ups) and runs the SessionHooks' signedIn for them.
   void setSignedIn(UserModel user);
   // The HTTP client dropped the stored session (expired, refresh refused):
   // publish a fresh signed-out state unless the state is signed out already
   // (a sign-in in progress keeps its loading flag and error).
   void sessionEnded();
-
-  // Per-notifier hooks of state held by other notifiers: run with the
-  // process-wide SessionHooks (shared/session/session_hooks.h). A hook of
-  // the same name replaces the earlier one.
-  void addSignOutHook(std::string name, std::function<void()> hook);
-  void addSignInHook(std::string name, std::function<void()> hook);
 
   // Whether the session check of build() has finished (tests wait for it).
   bool sessionChecked() const { return sessionChecked_; }
@@ -95,8 +88,7 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   // The session hooks' signedIn, deferred to the loop's next turn when the
   // state is still being built.
   void runSignedInHooksOnceBuilt();
-  static void runHooks(const std::map<std::string, std::function<void()>>& hooks);
-  std::map<std::string, std::function<void()>> signOutHooks_, signInHooks_;
+  void publishSignedIn(UserModel user);
 
   const AuthState& current() const;
   void publish(AuthState next);

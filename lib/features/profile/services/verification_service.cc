@@ -5,7 +5,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/utils/upload_file_check.h"
 #include "platform/json/json_values.h"
-#include "shared/providers/auth_provider.h"
+#include "shared/session/session_hooks.h"
 
 namespace hub::profile {
 namespace {
@@ -49,18 +49,24 @@ std::string failureText(std::exception_ptr error, bool connectionText) {
   }
 }
 
+// The next user of this window must not see the last one's document state.
+const SessionHookRegistration verificationHook{{
+    .name = "verification",
+    .signedOut =
+        [](platform::ProviderContainer& c) {
+          if (c.exists(verificationProvider)) c.notifier(verificationProvider).setState(VerificationState{});
+        },
+}};
+
 }  // namespace
 
-VerificationState VerificationNotifier::build() {
-  // The next user of this window must not see the last one's document state.
-  ref().container().notifier(authProvider).addSignOutHook("verification", [this] { setState(VerificationState{}); });
-  return VerificationState{};
-}
+VerificationState VerificationNotifier::build() { return VerificationState{}; }
 
 void VerificationNotifier::clearError() {
+  if (!state().error) return;
   VerificationState next = state();
   next.error.reset();
-  setState(std::move(next));
+  setState(next);
 }
 
 engine::Task<void> VerificationNotifier::loadLatestVerification() {

@@ -2,18 +2,28 @@
 
 #include "core/network/api_client_provider.h"
 #include "platform/json/json_values.h"
-#include "shared/providers/auth_provider.h"
+#include "shared/session/session_hooks.h"
 
 namespace hub::farmer_team {
+namespace {
+
+// The next user of this window must not inherit the last one's employer; the
+// context is fetched again for whoever signs in.
+const SessionHookRegistration teamContextHook{{
+    .name = "teamContext",
+    .signedOut =
+        [](platform::ProviderContainer& c) {
+          // Cleared in place rather than rebuilt: a rebuild would ask the
+          // server about a user who has just signed out.
+          if (c.exists(teamContextProvider))
+            c.notifier(teamContextProvider).setState(platform::AsyncValue<TeamContextState>::data(TeamContextState{}));
+        },
+    .signedIn = [](platform::ProviderContainer& c) { c.invalidate(teamContextProvider); },
+}};
+
+}  // namespace
 
 engine::Task<TeamContextState> TeamContextNotifier::build() {
-  // The next user of this window must not inherit the last one's employer.
-  auto& auth = ref().container().notifier(authProvider);
-  auth.addSignOutHook("teamContext", [this] {
-    setState(platform::AsyncValue<TeamContextState>::data(TeamContextState{}));
-  });
-  platform::ProviderContainer* container = &ref().container();
-  auth.addSignInHook("teamContext", [container] { container->invalidate(teamContextProvider); });
   auto api = ref().read(apiClientProvider);
   try {
     auto request = api->get("/farmer-team/context");
