@@ -1,5 +1,7 @@
 #include "core/help/help_index.h"
 
+#include <algorithm>
+
 #include "core/help/help_detail_page.h"
 #include "core/help/help_section_model.h"
 #include "core/theme/app_theme_scope.h"
@@ -13,7 +15,14 @@ namespace {
 
 using namespace engine;
 
-Node sectionTile(BuildContext& context, const HelpSection& section) {
+constexpr double kCardWidth = 720, kSideMargin = 16;
+
+// Every card is as wide as the others: 720 pixels, or the page's width less
+// its margins when that is narrower. A card as wide as its own text would
+// make a ragged column.
+double cardWidthFor(double pageWidth) { return std::max(0.0, std::min(kCardWidth, pageWidth - 2 * kSideMargin)); }
+
+Node sectionTile(BuildContext& context, const HelpSection& section, double width) {
   const auto& t = theme::themeOf(context);
   const auto& s = t.colorScheme;
   TextStyle title = t.textTheme.titleMedium;
@@ -22,7 +31,7 @@ Node sectionTile(BuildContext& context, const HelpSection& section) {
   summary.color = s.onSurfaceVariant;
   HelpSection copy = section;
   return Center(Box(
-      {.margin = EdgeInsets::symmetric(16, 6), .maxWidth = 720, .color = s.surfaceContainerLow,
+      {.margin = EdgeInsets::symmetric(kSideMargin, 6), .width = width, .color = s.surfaceContainerLow,
        .border = BorderSide{s.outlineVariant, 1}, .radius = BorderRadius::all(16)},
       ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
                                 .color = s.primaryContainer, .shape = BoxShape::Circle},
@@ -67,9 +76,13 @@ class HelpIndexPageState final : public platform::ConsumerState<HelpIndexPage> {
                            {Icon("search_off", {.size = 48, .color = t.colorScheme.onSurfaceVariant}),
                             Text("No help topics match your search.", {.style = t.textTheme.bodyLarge})}));
     } else {
-      std::vector<Node> tiles;
-      for (const auto& section : sections) tiles.push_back(sectionTile(context, section).withKey(section.assetPath));
-      body = ListView(std::move(tiles));
+      body = LayoutBuilder([&context, sections](BuildContext&, BoxConstraints constraints) -> Node {
+        const double width = cardWidthFor(constraints.maxWidth);
+        std::vector<Node> tiles;
+        for (const auto& section : sections)
+          tiles.push_back(sectionTile(context, section, width).withKey(section.assetPath));
+        return ListView(std::move(tiles));
+      });
     }
     return Scaffold({.appBar = AppBar({.titleText = "Help & User Guide",
                                        .actions = std::move(actions),

@@ -170,13 +170,18 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
     }
     TextStyle titleStyle = t.textTheme.titleLarge;
     titleStyle.fontWeight = 700;
+    // A scroll area has no height of its own to offer the sheet, so the sheet
+    // is as tall as its rows need (a field with its label and error line, a
+    // checkbox row), at most 88 % of the window; beyond that the form scrolls.
     const double maxHeight = WindowMetrics::sizeOf(context).height * 0.88;
-    return Box({.padding = EdgeInsets::ltrb(20, 12, 20, 20), .maxHeight = maxHeight},
-               Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+    const double textFields = w.isEdit ? 1 : 4;
+    const double wanted = 160 + textFields * 96 + 40 + static_cast<double>(keys.size()) * 52;
+    return Box({.padding = EdgeInsets::ltrb(20, 12, 20, 20), .height = std::min(maxHeight, wanted)},
+               Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
                       {Center(Box({.width = 40, .height = 4, .color = t.colorScheme.outlineVariant,
                                    .radius = BorderRadius::all(2)})),
                        Text(w.title, {.style = titleStyle}),
-                       Flexible(ScrollView({}, Form({.controller = &form_,
+                       Expanded(ScrollView({}, Form({.controller = &form_,
                                                      .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
                                                                       .size = MainAxisSize::Min,
                                                                       .spacing = 12},
@@ -364,33 +369,50 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
         .padding = EdgeInsets::all(16)});
   }
 
+  // The list with its header; `viewport` is the height the scroll area has,
+  // so that the empty state fills what the header leaves.
+  Node teamList(BuildContext& context, const std::vector<Json>& list, const std::optional<Json>& catalog,
+                double viewport) {
+    constexpr double kPadding = 16, kSpacing = 12, kHeaderHeight = 76;
+    std::vector<Node> rows = {headerCard(context, list.size())};
+    if (list.empty()) {
+      Node action;
+      if (catalog)
+        action = FilledButton({.onPressed = launch([this, c = *catalog] { return showAddSheet(c); }),
+                               .label = "Add first employee",
+                               .icon = "person_add"});
+      const double rest = std::max(320.0, viewport - 2 * kPadding - kSpacing - kHeaderHeight);
+      rows.push_back(SizedBox(std::nullopt, rest,
+                              make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+                                  .icon = "groups",
+                                  .title = "No employees yet",
+                                  .message = "Add staff who can log in with their own account. You choose what "
+                                             "each person can view or manage.",
+                                  .action = action})));
+    } else {
+      for (const auto& m : list)
+        rows.push_back(employeeCard(context, m).withKey(platform::textAsReceived(m.value("id", Json()))));
+      rows.push_back(SizedBox(std::nullopt, 88));
+    }
+    // The width limit goes inside the scroll area: a scroll view laid out
+    // inside it would shrink to nothing.
+    return Refresh({.onRefresh = [this] { return refresh(); }},
+                   ScrollView({.padding = EdgeInsets::all(kPadding)},
+                              make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
+                                                   .size = MainAxisSize::Min,
+                                                   .spacing = kSpacing},
+                                                  std::move(rows)),
+                                  .padding = EdgeInsets{}})));
+  }
+
   Node teamBody(BuildContext& context, const platform::AsyncValue<std::vector<Json>>& members,
                 const std::optional<Json>& catalog) {
     return members.when<Node>(
         [&](const std::vector<Json>& list) -> Node {
-          std::vector<Node> rows = {headerCard(context, list.size())};
-          if (list.empty()) {
-            Node action;
-            if (catalog)
-              action = FilledButton({.onPressed = launch([this, c = *catalog] { return showAddSheet(c); }),
-                                     .label = "Add first employee",
-                                     .icon = "person_add"});
-            rows.push_back(SizedBox(std::nullopt, 360,
-                                    make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-                                        .icon = "groups",
-                                        .title = "No employees yet",
-                                        .message = "Add staff who can log in with their own account. You choose what "
-                                                   "each person can view or manage.",
-                                        .action = action})));
-          } else {
-            for (const auto& m : list) rows.push_back(employeeCard(context, m).withKey(platform::textAsReceived(m.value("id", Json()))));
-            rows.push_back(SizedBox(std::nullopt, 88));
-          }
-          return Refresh({.onRefresh = [this] { return refresh(); }},
-                         ScrollView({.padding = EdgeInsets::all(16)},
-                                    Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
-                                            .spacing = 12},
-                                           std::move(rows))));
+          return LayoutBuilder([this, list, catalog](BuildContext& inner, BoxConstraints constraints) -> Node {
+            return teamList(inner, list, catalog, constraints.hasBoundedHeight() ? constraints.maxHeight : 0);
+          });
         },
         [] { return Node(make<widgets::LoadingWidget>()); },
         [&](std::exception_ptr) -> Node {
@@ -429,8 +451,7 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
                            .actions = {IconButton({.onPressed = launch([this] { return refresh(); }),
                                                    .icon = "refresh",
                                                    .tooltip = "Refresh"})}}),
-         .body = make<widgets::QuorvelPagePadding>(
-             widgets::QuorvelPagePaddingProps{.child = teamBody(context, members, catalog), .padding = EdgeInsets{}}),
+         .body = teamBody(context, members, catalog),
          .floatingButton = fab});
   }
 };

@@ -346,16 +346,19 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                                    .titleColor = kRed, .onTap = [this] { start(logout()); }})}));
     column.push_back(SizedBox(std::nullopt, 32));
 
+    // The page itself takes the keyboard focus first: a window shown on this
+    // page would otherwise focus the first text field, the current password,
+    // and scroll down to it.
     return Scaffold(
         {.appBar = AppBar({.titleText = "Settings"}),
-         .body = ScrollView({}, make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+         .body = Focus({}, ScrollView({}, make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
                                     .child = make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
                                         .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
                                                          .size = MainAxisSize::Min},
                                                         std::move(column)),
                                         .maxWidth = 680,
                                         .padding = EdgeInsets::all(16)}),
-                                    .padding = EdgeInsets{}}))});
+                                    .padding = EdgeInsets{}})))});
   }
 };
 
