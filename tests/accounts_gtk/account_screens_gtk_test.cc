@@ -15,6 +15,7 @@
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/support/scratch_folders.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ struct Screen {
         }),
         router({.routes = routes(), .initialLocation = location}),
         window(width, 900) {
+    testsupport::useScratchFolders();
     container.notifier(hub::authProvider).setSignedIn(farmer());
     const auto& themes = hub::theme::AppTheme::defaultTheme();
     window.mount(platform::ProviderScope(container, hub::theme::themed(dark ? themes.darkTheme : themes.lightTheme,
