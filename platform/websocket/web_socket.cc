@@ -100,11 +100,12 @@ engine::Task<std::unique_ptr<WebSocket>> WebSocket::connect(std::string url, Web
   }
 
   auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
-  auto timedOut = std::make_shared<bool>(false);
+  // The timer is a local declared after the flag: it stops before the flag goes.
+  bool timedOut = false;
   engine::Timer timer;
   if (options.connectTimeout) {
-    timer = engine::Clock::current().timer(*options.connectTimeout, [timedOut, cancellable] {
-      *timedOut = true;
+    timer = engine::Clock::current().timer(*options.connectTimeout, [&timedOut, cancellable] {
+      timedOut = true;
       g_cancellable_cancel(cancellable.get());
     });
   }
@@ -120,7 +121,7 @@ engine::Task<std::unique_ptr<WebSocket>> WebSocket::connect(std::string url, Web
   if (!connection) {
     engine::GErrorHolder holder;
     *holder.out() = error;
-    throw errorFrom(error, msg.get(), *timedOut);
+    throw errorFrom(error, msg.get(), timedOut);
   }
   impl->connection = GObjectPtr<SoupWebsocketConnection>::adopt(connection);
   g_signal_connect(connection, "message", G_CALLBACK(&Impl::message), impl.get());

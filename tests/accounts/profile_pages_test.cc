@@ -226,6 +226,29 @@ TEST(EditProfile, ProfileAndPhotoEditShowsInSettings) {
   EXPECT_EQ(app.container->read(authProvider).user->profileImageUrl, "/media/hen.png");
 }
 
+// The save is the user's, not the page's: leaving while it is out must not
+// drop the refreshed user that follows it.
+TEST(EditProfile, ASaveGoesOnWhenThePageIsLeft) {
+  AccountsApp app;
+  Json record = {{"id", 1}, {"full_name", "Ada"}, {"role", "farmer"}};
+  app.server.on("GET", "/api/v1/users/me", [&](const RecordedRequest&) { return Reply::json(record); });
+  app.server.on("PUT", "/api/v1/users/me", [&](const RecordedRequest& r) {
+    record["full_name"] = r.json()["full_name"];
+    return Reply::json(record).after(std::chrono::milliseconds(200));
+  });
+  app.signIn(user(1, "farmer"));
+  app.start(appRoutes(), "/profile/edit");
+  app.waitFor("Save Changes");
+  app.tester.enterText(byFieldLabel("Full Name"), "Ada Banda");
+  app.tester.tap(byText("Save Changes"));
+  app.waitForRequest("PUT", "/api/v1/users/me");
+  app.router->go("/settings");
+  app.settle();
+
+  app.waitForRequest("GET", "/api/v1/users/me", 2);
+  app.tester.pumpUntil([&] { return app.container->read(authProvider).user->fullName == "Ada Banda"; });
+}
+
 TEST(EditProfile, APickedFileThatIsNotAnImageSendsNothing) {
   AccountsApp app;
   FileSelector files;

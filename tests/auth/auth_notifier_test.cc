@@ -273,6 +273,62 @@ TEST_F(AuthTest, RefreshUserFallsBackToAuthMeAndSwallowsFailures) {
   EXPECT_EQ(state().user->bio, "Layers and broilers");
 }
 
+// The notifier is freed with its container while a request is out: what
+// answers afterwards must not resume into it (the sanitizer build reads any
+// access as a use after free), and whoever awaits the operation learns so.
+TEST_F(AuthTest, ASignInWaitingWhenTheNotifierGoesNeverResumesIntoIt) {
+  struct Case {
+    const char* name;
+    const char* slowMethod;
+    const char* slowPath;
+    int meStatus;
+    bool sessionStays;  // the tokens were stored and their user could be read
+  };
+  const Case cases[] = {
+      {"while the sign-in request waits", "POST", "/api/v1/auth/login/email", 200, false},
+      {"while its user is read", "GET", "/api/v1/auth/me", 200, true},
+      {"while its unreadable user is read", "GET", "/api/v1/auth/me", 503, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    secrets->values.clear();
+    auto& auth = start();
+    signedInRuns = 0;
+    server.clearRequests();
+    const json me = c.meStatus == 200 ? kFarmer : json{{"detail", "down"}};
+    const std::string slow = c.slowPath;
+    server.on("POST", "/api/v1/auth/login/email", [slow](const auto&) {
+      return Reply::json(kTokens).after(slow == "/api/v1/auth/login/email" ? 150ms : 0ms);
+    });
+    server.on("GET", "/api/v1/auth/me", [slow, me, status = c.meStatus](const auto&) {
+      return Reply::json(me, status).after(slow == "/api/v1/auth/me" ? 150ms : 0ms);
+    });
+
+    auto signingIn = auth.loginWithEmail("ama@farm.mw", "pw");
+    engine::iterateUntil([&] { return requests(c.slowMethod, c.slowPath) == 1; }, 10s);
+    container.reset();
+
+    EXPECT_THROW(runUntilComplete(signingIn, 10s), engine::Cancelled);
+    EXPECT_EQ(signedInRuns, 0);
+    EXPECT_FALSE(LastConfirmedUser::load());
+    EXPECT_EQ(secrets->values.contains("access_token"), c.sessionStays);
+  }
+}
+
+TEST_F(AuthTest, ASessionCheckWaitingWhenTheNotifierGoesNeverResumesIntoIt) {
+  storeSession();
+  server.on("GET", "/api/v1/auth/me", [](const auto&) { return Reply::json(kFarmer).after(100ms); });
+  container = std::make_unique<platform::ProviderContainer>();
+  container->notifier(authProvider);
+  engine::iterateUntil([&] { return requests("GET", "/api/v1/auth/me") == 1; }, 10s);
+  container.reset();
+
+  const auto until = std::chrono::steady_clock::now() + 400ms;  // the answer comes and goes meanwhile
+  engine::iterateUntil([&] { return std::chrono::steady_clock::now() > until; }, 2s);
+  EXPECT_EQ(signedInRuns, 0);
+  EXPECT_FALSE(LastConfirmedUser::load());
+}
+
 TEST(FriendlyAuthError, TextsByKindAndStatus) {
   platform::http::Request request;
   auto withStatus = [&](int status, json body) {

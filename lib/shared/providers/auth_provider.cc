@@ -48,6 +48,27 @@ std::string requiredToken(const json& body, const char* key) {
   return it->get<std::string>();
 }
 
+// Stores the new session and reads its user. Not bound to the notifier: once
+// the tokens are stored it runs to the end even when the notifier goes
+// meanwhile, so that a session whose user cannot be read is never left
+// behind for the router to treat as signed in.
+Task<UserModel> storeConfirmedSession(std::shared_ptr<ApiClient> client, std::string accessToken,
+                                      std::optional<std::int64_t> expiresIn, std::string refreshToken,
+                                      int sessionDurationDays) {
+  auto saving = TokenStorage::saveTokens(accessToken, expiresIn, refreshToken, sessionDurationDays, true);
+  co_await saving;
+  std::exception_ptr failure;
+  try {
+    auto reading = client->get("/auth/me");
+    ApiResponse me = co_await reading;
+    co_return UserModel::fromJson(me.data);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  co_await TokenStorage::clearTokens();
+  std::rethrow_exception(failure);
+}
+
 // The e-mail a 403 asks to verify, when the answer asks for verification.
 std::optional<std::string> verificationEmail(const std::exception_ptr& error) {
   try {
@@ -89,8 +110,7 @@ AuthState AuthNotifier::build() {
   sessionChecked_ = false;
   inBuild_ = true;
   initial_ = AuthState{};
-  Task<void> check = checkAuth();  // runs on its own; nobody waits for it
-  (void)check;
+  engine::detach(checkAuth());
   inBuild_ = false;
   return std::exchange(initial_, AuthState{});
 }
@@ -176,26 +196,28 @@ void AuthNotifier::fail(std::exception_ptr error) {
   publish(std::move(next));
 }
 
+// Whatever ends the check (also a failure) marks it finished; when the
+// notifier goes first, nothing here runs again.
 Task<void> AuthNotifier::checkAuth() {
-  const auto alive = alive_;  // the container may go while a request is out
-  struct Done {
-    AuthNotifier* self;
-    std::shared_ptr<bool> alive;
-    ~Done() {
-      if (*alive) self->sessionChecked_ = true;
-    }
-  };
-  Done done{this, alive};
+  std::exception_ptr failure;
+  try {
+    auto checking = checkStoredSession();
+    co_await checking;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  sessionChecked_ = true;
+  if (failure) std::rethrow_exception(failure);
+}
+
+Task<void> AuthNotifier::checkStoredSession() {
   const auto firstToken = co_await TokenStorage::getAccessToken();
-  if (!*alive || !mounted()) co_return;
   if (!present(firstToken)) co_return;
   if (co_await TokenStorage::isSessionExpired()) {
     co_await TokenStorage::clearTokens();
-    if (!*alive || !mounted()) co_return;
     signOutLocally();
     co_return;
   }
-  if (!*alive || !mounted()) co_return;
 
   // Until the server answers, the stored session is this user's: an offline
   // start must not leave the app signed out while the router shows home.
@@ -210,15 +232,12 @@ Task<void> AuthNotifier::checkAuth() {
     auto client = api();
     if (co_await TokenStorage::accessTokenNeedsRefresh()) {
       const bool refreshed = co_await client->refreshTokens();
-      if (!*alive || !mounted()) co_return;
       if (!refreshed && !present(co_await TokenStorage::getRefreshToken())) {
-        if (!*alive || !mounted()) co_return;
         signOutLocally();
         co_return;
       }
     }
     ApiResponse me = co_await client->get("/auth/me");
-    if (!*alive || !mounted()) co_return;
     publishSignedIn(UserModel::fromJson(me.data));
     LastConfirmedUser::save(*current().user);
     refreshSessionProviders();
@@ -228,14 +247,11 @@ Task<void> AuthNotifier::checkAuth() {
   } catch (...) {
     // A malformed user changes nothing: the stored session stays.
   }
-  if (!*alive || !mounted()) co_return;
   if (failure) {
     const auto token = co_await TokenStorage::getAccessToken();
-    if (!*alive || !mounted()) co_return;
     if (present(token) && token != firstToken) co_return;  // a sign-in happened meanwhile
     if (isStatus(failure, 401)) {
       co_await TokenStorage::clearTokens();
-      if (!*alive || !mounted()) co_return;
       signOutLocally();
       co_return;
     }
@@ -245,7 +261,6 @@ Task<void> AuthNotifier::checkAuth() {
 }
 
 Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDurationDays, bool clearsVerification) {
-  const auto alive = alive_;  // the container may go while a request is out
   const json& body = response.data;
   if (!body.is_object()) throw std::runtime_error("sign-in answer is not a map");
   const std::string accessToken = requiredToken(body, "access_token");
@@ -253,52 +268,33 @@ Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDuratio
   std::optional<std::int64_t> expiresIn;
   if (auto it = body.find("expires_in"); it != body.end()) expiresIn = wholeNumber(*it);
 
-  auto client = api();
   LastConfirmedUser::clear();
-  co_await TokenStorage::saveTokens(accessToken, expiresIn, refreshToken, sessionDurationDays, true);
-  std::optional<UserModel> user;
-  std::exception_ptr failure;
-  try {
-    ApiResponse me = co_await client->get("/auth/me");
-    user = UserModel::fromJson(me.data);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (failure) {
-    // A sign-in that reports failure must not leave a session behind that
-    // the router would treat as signed in.
-    co_await TokenStorage::clearTokens();
-    std::rethrow_exception(failure);
-  }
-  if (!*alive || !mounted()) co_return;
-  if (current().user && current().user->id != user->id) SessionHooks::runSignedOut(ref().container());
+  auto storing = storeConfirmedSession(api(), accessToken, expiresIn, refreshToken, sessionDurationDays);
+  const UserModel user = co_await storing;
+  if (current().user && current().user->id != user.id) SessionHooks::runSignedOut(ref().container());
   AuthState next = current();
-  next.user = *user;
+  next.user = user;
   next.isAuthenticated = true;
   next.isLoading = false;
   if (clearsVerification) next.requiresEmailVerification = false;
   publish(std::move(next));
-  LastConfirmedUser::save(*user);
-  Task<void> registration = PushRegistrationService::registerIfAvailable(client);  // not awaited
-  (void)registration;
+  LastConfirmedUser::save(user);
+  engine::detach(PushRegistrationService::registerIfAvailable(api()));
   refreshSessionProviders();
 }
 
 Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password, int sessionDurationDays) {
-  const auto alive = alive_;  // the container may go while a request is out
   startOperation(true);
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"email", email}, {"password", password}, {"session_duration_days", sessionDurationDays}};
     ApiResponse response = co_await client->post("/auth/login/email", std::move(body));
-    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), sessionDurationDays, true);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (!*alive || !mounted()) co_return false;
   if (auto pending = verificationEmail(failure)) {
     AuthState next = current();
     next.isLoading = false;
@@ -313,32 +309,28 @@ Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password,
 }
 
 Task<bool> AuthNotifier::loginWithPhone(std::string phoneNumber, std::string password, int sessionDurationDays) {
-  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"phone_number", phoneNumber}, {"password", password}, {"session_duration_days", sessionDurationDays}};
     ApiResponse response = co_await client->post("/auth/login/phone", std::move(body));
-    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), sessionDurationDays, false);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::requestOTP(OtpTarget target) {
-  const auto alive = alive_;  // the container may go while a request is out
   if (!target.email && !target.phoneNumber) co_return false;
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     co_await client->post("/auth/otp/request", otpBody(target));
-    if (!*alive || !mounted()) co_return false;
     AuthState next = current();
     next.isLoading = false;
     publish(std::move(next));
@@ -346,12 +338,11 @@ Task<bool> AuthNotifier::requestOTP(OtpTarget target) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::verifyOTP(std::string otpCode, OtpTarget target) {
-  const auto alive = alive_;  // the container may go while a request is out
   if (!target.email && !target.phoneNumber) co_return false;
   startOperation();
   std::exception_ptr failure;
@@ -361,37 +352,33 @@ Task<bool> AuthNotifier::verifyOTP(std::string otpCode, OtpTarget target) {
     body["otp_code"] = otpCode;
     body["session_duration_days"] = 30;
     ApiResponse response = co_await client->post("/auth/otp/verify", std::move(body));
-    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), 30, false);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::completeSetup(std::string email, std::string fullName, std::string password) {
-  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"full_name", fullName}, {"email", toLowerCase(trim(email))}, {"password", password}};
     ApiResponse response = co_await client->post("/auth/setup", std::move(body));
-    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), 30, false);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return false;
 }
 
 Task<std::optional<std::string>> AuthNotifier::requestPasswordReset(std::optional<std::string> email,
                                                                     std::optional<std::string> phoneNumber) {
-  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
@@ -400,7 +387,6 @@ Task<std::optional<std::string>> AuthNotifier::requestPasswordReset(std::optiona
     if (email) body["email"] = *email;
     if (phoneNumber) body["phone_number"] = *phoneNumber;
     co_await client->post("/auth/password/reset/request", std::move(body));
-    if (!*alive || !mounted()) co_return std::nullopt;
     AuthState next = current();
     next.isLoading = false;
     publish(std::move(next));
@@ -408,13 +394,12 @@ Task<std::optional<std::string>> AuthNotifier::requestPasswordReset(std::optiona
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return std::nullopt;
 }
 
 Task<bool> AuthNotifier::confirmPasswordReset(std::string code, std::optional<std::string> email,
                                               std::string newPassword, std::optional<std::string> phoneNumber) {
-  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
@@ -423,7 +408,6 @@ Task<bool> AuthNotifier::confirmPasswordReset(std::string code, std::optional<st
     if (email) body["email"] = *email;
     if (phoneNumber) body["phone_number"] = *phoneNumber;
     co_await client->post("/auth/password/reset/confirm", std::move(body));
-    if (!*alive || !mounted()) co_return false;
     AuthState next = current();
     next.isLoading = false;
     publish(std::move(next));
@@ -431,19 +415,17 @@ Task<bool> AuthNotifier::confirmPasswordReset(std::string code, std::optional<st
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::resendVerification(std::string email) {
-  const auto alive = alive_;  // the container may go while a request is out
   startOperation();
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"email", email}};
     co_await client->post("/auth/resend-verification", std::move(body));
-    if (!*alive || !mounted()) co_return false;
     AuthState next = current();
     next.isLoading = false;
     publish(std::move(next));
@@ -451,37 +433,32 @@ Task<bool> AuthNotifier::resendVerification(std::string email) {
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return false;
 }
 
 Task<bool> AuthNotifier::verifyEmail(std::string email, std::string code, int sessionDurationDays) {
-  const auto alive = alive_;  // the container may go while a request is out
   startOperation(true);
   std::exception_ptr failure;
   try {
     auto client = api();
     json body{{"email", email}, {"code", code}, {"session_duration_days", sessionDurationDays}};
     ApiResponse response = co_await client->post("/auth/verify-email", std::move(body));
-    if (!*alive || !mounted()) co_return false;
     co_await completeSignIn(std::move(response), sessionDurationDays, true);
     co_return true;
   } catch (...) {
     failure = std::current_exception();
   }
-  if (*alive && mounted()) fail(failure);
+  fail(failure);
   co_return false;
 }
 
 Task<void> AuthNotifier::logout() {
-  const auto alive = alive_;  // the container may go while a request is out
   co_await TokenStorage::clearTokens();
-  if (!*alive || !mounted()) co_return;
   signOutLocally();
 }
 
 Task<void> AuthNotifier::refreshUser() {
-  const auto alive = alive_;  // the container may go while a request is out
   auto client = api();
   std::optional<UserModel> user;
   try {
@@ -496,7 +473,7 @@ Task<void> AuthNotifier::refreshUser() {
     } catch (...) {
     }
   }
-  if (!user || !*alive || !mounted()) co_return;
+  if (!user) co_return;
   AuthState next = current();
   next.user = *user;
   publish(std::move(next));

@@ -4,7 +4,9 @@
 // the stored session with the back end; its operations sign in (password,
 // one-time code, e-mail verification, first-run setup), reset passwords and
 // sign out. The sign-in operations never throw: they return a result and put
-// the user-facing text (friendlyAuthError) into AuthState::error.
+// the user-facing text (friendlyAuthError) into AuthState::error. Their
+// coroutines are bound to the notifier: once its provider is disposed they
+// never resume, and whoever awaits them gets engine::Cancelled.
 
 #include <memory>
 #include <optional>
@@ -39,8 +41,6 @@ struct OtpTarget {
 
 class AuthNotifier : public platform::Notifier<AuthState> {
  public:
-  ~AuthNotifier() override { *alive_ = false; }
-
   // The initial signed-out state; the session check runs without being awaited.
   AuthState build() override;
 
@@ -79,6 +79,7 @@ class AuthNotifier : public platform::Notifier<AuthState> {
 
  private:
   engine::Task<void> checkAuth();
+  engine::Task<void> checkStoredSession();
   engine::Task<void> completeSignIn(ApiResponse response, int sessionDurationDays, bool clearsVerification);
   void startOperation(bool clearsVerification = false);
   void fail(std::exception_ptr error);
@@ -93,7 +94,6 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   const AuthState& current() const;
   void publish(AuthState next);
 
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   bool sessionChecked_ = false;
   bool inBuild_ = false;
   AuthState initial_;

@@ -88,7 +88,6 @@ engine::Task<void> VerificationNotifier::loadLatestVerification() {
     const bool notFound = text.find("404") != std::string::npos || (api_error && api_error->statusCode() == 404);
     failure = notFound ? std::string() : text;
   }
-  if (!mounted()) co_return;
   VerificationState next = state();
   next.isLoading = false;
   next.error.reset();
@@ -129,7 +128,6 @@ engine::Task<bool> VerificationNotifier::submit(bool replacing, std::string type
   } catch (...) {
     failure = failureText(std::current_exception(), !replacing);
   }
-  if (!mounted()) co_return false;
   VerificationState next = state();
   next.isUploading = false;
   next.error.reset();

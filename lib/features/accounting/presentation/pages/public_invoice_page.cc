@@ -46,13 +46,11 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
   }
 
   void startHandOver() {
-    Task<void> run = handOver(publicInvoicePdfUrl(widget().shareToken));  // runs on its own
-    (void)run;
+    detach(handOver(publicInvoicePdfUrl(widget().shareToken)));
   }
 
   Task<void> handOver(std::string url) {
     const bool ok = co_await launchExternalUrl(std::move(url));
-    if (!mounted()) co_return;
     setState([&] {
       opening_ = false;
       opened_ = ok;

@@ -120,7 +120,6 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
     } catch (...) {
       failure = apiErrorMessage(std::current_exception());
     }
-    if (!mounted()) co_return;
     setState([this] { saving_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
@@ -186,10 +185,7 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
                                                                       .size = MainAxisSize::Min,
                                                                       .spacing = 12},
                                                                      std::move(fields))}))),
-                       FilledButton({.onPressed = saving_ ? Callback() : Callback([this] {
-                                       auto saving = save();
-                                       (void)saving;  // ends on its own; checks that the sheet is still open
-                                     }),
+                       FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
                                      .label = w.submitLabel,
                                      .busy = saving_,
                                      .fullWidth = true})}));
@@ -228,10 +224,9 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     };
     auto opening = openSheet(std::move(sheet));
     const bool added = co_await opening;
-    if (!added || !mounted()) co_return;
+    if (!added) co_return;
     auto refreshing = refresh();
     co_await refreshing;
-    if (!mounted()) co_return;
     theme::AppTheme::showSuccessSnackBar(context(), "Employee added to your team");
   }
 
@@ -254,10 +249,9 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     };
     auto opening = openSheet(std::move(sheet));
     const bool saved = co_await opening;
-    if (!saved || !mounted()) co_return;
+    if (!saved) co_return;
     auto refreshing = refresh();
     co_await refreshing;
-    if (!mounted()) co_return;
     theme::AppTheme::showSuccessSnackBar(context(), "Employee updated");
   }
 
@@ -275,7 +269,7 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
                                                .style = {.background = s.error, .foreground = s.onError}})}});
     });
     auto answer = co_await asking;
-    if (!answer.value_or(false) || !mounted()) co_return;
+    if (!answer.value_or(false)) co_return;
     auto api = ref().read(apiClientProvider);
     std::optional<std::string> failure;
     try {
@@ -284,7 +278,6 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     } catch (...) {
       failure = apiErrorMessage(std::current_exception());
     }
-    if (!mounted()) co_return;
     if (failure) {
       showFloatingMessage(context(), {.text = "Could not remove: " + *failure});
       co_return;
@@ -296,10 +289,7 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
 
   template <typename Fn>
   Callback launch(Fn fn) {
-    return [fn] {
-      auto running = fn();
-      (void)running;  // ends on its own; checks that the page is still shown
-    };
+    return [fn] { detach(fn()); };
   }
 
   Node permissionChip(BuildContext& context, const std::string& key) {

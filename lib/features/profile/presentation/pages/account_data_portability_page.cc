@@ -45,7 +45,6 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
   bool importing_ = false;
   std::optional<OrderedJson> lastImport_;
 
-  static void start(Task<void> task) { (void)task; }  // ends on its own; checks that the page is still shown
 
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
 
@@ -75,13 +74,13 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
         std::vector<std::uint8_t> bytes(response.bytes.begin(), response.bytes.end());
         auto saving = saveBytesToFile(std::move(bytes), baseName(target), dir);
         const std::string path = co_await saving;
-        if (mounted()) notifyExportSaved(context(), "account package", path);
+        notifyExportSaved(context(), "account package", path);
       }
     } catch (...) {
       const std::string text = formatApiError(std::current_exception());
-      if (mounted()) message("Export failed: " + text);
+      message("Export failed: " + text);
     }
-    if (mounted()) setState([this] { exporting_ = false; });
+    setState([this] { exporting_ = false; });
   }
 
   Task<std::optional<PickedPackage>> pickPackage() {
@@ -118,7 +117,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
                                                .label = "Continue"})}});
     });
     auto confirmed = co_await asking;
-    if (!confirmed.value_or(false) || !mounted()) co_return;
+    if (!confirmed.value_or(false)) co_return;
     std::optional<PickedPackage> picked;
     try {
       auto picking = pickPackage();
@@ -126,7 +125,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
     } catch (...) {
       picked.reset();
     }
-    if (!picked || !mounted()) co_return;
+    if (!picked) co_return;
     if (!picked->readable) {
       message("Could not read the selected file");
       co_return;
@@ -143,7 +142,6 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
                             .bytes = std::move(picked->bytes)});
       auto uploading = api->post("/account/import", std::move(form), {}, RequestOptions{.responseType = ResponseType::bytes});
       ApiResponse response = co_await uploading;
-      if (!mounted()) co_return;
       OrderedJson answer = response.bytes.empty()
                                ? OrderedJson::object()
                                : platform::tryParseOrderedJson(std::string_view(
@@ -155,9 +153,9 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       message("Import completed");
     } catch (...) {
       const std::string text = formatApiError(std::current_exception());
-      if (mounted()) message("Import failed: " + text);
+      message("Import failed: " + text);
     }
-    if (mounted()) setState([this] { importing_ = false; });
+    setState([this] { importing_ = false; });
   }
 
   static const OrderedJson& part(const OrderedJson& answer, const char* key, const OrderedJson& empty) {
@@ -216,7 +214,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
     heading.fontWeight = 700;
     const bool busy = exporting_ || importing_;
     Node exportButton = FilledButton(
-        {.onPressed = busy ? Callback() : Callback([this] { start(exportPackage()); }),
+        {.onPressed = busy ? Callback() : Callback([this] { detach(exportPackage()); }),
          .label = exporting_ ? "Exporting…" : "Export .quorvel",
          .icon = exporting_ ? "" : "download",
          .child = exporting_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
@@ -224,7 +222,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
                              : Node(),
          .fullWidth = true});
     Node importButton = OutlinedButton(
-        {.onPressed = busy ? Callback() : Callback([this] { start(importPackage()); }),
+        {.onPressed = busy ? Callback() : Callback([this] { detach(importPackage()); }),
          .label = importing_ ? "Importing…" : "Import .quorvel",
          .icon = importing_ ? "" : "upload_file",
          .child = importing_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},

@@ -25,6 +25,48 @@ namespace {
 using namespace engine;
 using Json = nlohmann::json;
 
+struct ProfileSave {
+  std::optional<std::string> uploadFailure;  // the save stopped before the profile was sent
+  std::optional<std::string> failure;
+};
+
+// The save itself, bound to the session rather than to the page: once
+// started it goes on even if the page is left. An upload that fails while
+// the page is shown stops it there; a save nobody watches goes on with the
+// previous photo.
+Task<ProfileSave> sendProfile(AuthNotifier* auth, std::shared_ptr<ApiClient> api, LifeToken page, Json body,
+                              std::optional<std::string> pickedPath, std::optional<std::string> previousAddress) {
+  ProfileSave outcome;
+  std::optional<std::string> address = previousAddress;
+  if (pickedPath) {
+    try {
+      auto checking = checkUploadFile(*pickedPath, UploadKinds::imagesOnly);
+      co_await checking;
+      auto uploading = api->uploadXFile("/upload/image", *pickedPath);
+      ApiResponse response = co_await uploading;
+      address = platform::stringAt(response.data, "url");
+    } catch (...) {
+      if (page.alive()) {
+        outcome.uploadFailure = formatApiError(std::current_exception());
+        co_return outcome;
+      }
+      address = previousAddress;
+    }
+  }
+  if (address) body["profile_image_url"] = *address;
+  try {
+    auto putting = api->put("/users/me", body);
+    co_await putting;
+  } catch (...) {
+    outcome.failure = formatApiError(std::current_exception());
+  }
+  if (!outcome.failure) {
+    auto reloading = auth->refreshUser();
+    co_await reloading;
+  }
+  co_return outcome;
+}
+
 class EditProfilePageState final : public platform::ConsumerState<EditProfilePage> {
   FormController form_;
   TextEditingController fullName_, email_, phone_, bio_;
@@ -37,9 +79,8 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   // bio as null and wipe them on the server, so it is never shown.
   std::optional<std::string> loadError_;
 
-  static void start(Task<void> task) { (void)task; }  // ends on its own; checks that the page is still shown
 
-  void initState() override { start(loadProfile()); }
+  void initState() override { detach(loadProfile()); }
 
   Task<void> loadProfile() {
     setState([this] {
@@ -57,7 +98,6 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    if (!mounted()) co_return;
     if (!record) {
       setState([&] {
         loading_ = false;
@@ -83,10 +123,10 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
       auto picking = ImagePickerUtil::showImageSourceDialog(context());
       image = co_await picking;
     } catch (const std::exception& e) {
-      if (mounted()) showFloatingMessage(context(), {.text = std::string("Error picking image: ") + e.what()});
+      showFloatingMessage(context(), {.text = std::string("Error picking image: ") + e.what()});
       co_return;
     }
-    if (!image || !mounted()) co_return;
+    if (!image) co_return;
     setState([&] {
       picked_ = image;
       pickedBytes_.reset();
@@ -99,61 +139,30 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
     } catch (...) {
       bytes = std::make_shared<const std::vector<std::uint8_t>>();
     }
-    if (!mounted() || !picked_ || picked_->path != image->path) co_return;
+    if (!picked_ || picked_->path != image->path) co_return;
     setState([&] { pickedBytes_ = bytes; });
   }
 
   Task<void> saveProfile() {
     if (!form_.validate()) co_return;
     setState([this] { saving_ = true; });
-    // Everything the save needs is taken now: it goes on even if the page is left.
-    auto api = ref().read(apiClientProvider);
-    auto* auth = &ref().container().notifier(authProvider);
-    const std::optional<std::string> previousAddress = imageAddress_;
-    const std::optional<std::string> pickedPath = picked_ ? std::optional<std::string>(picked_->path) : std::nullopt;
     auto orNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
     Json body = {{"full_name", fullName_.text()},
                  {"email", orNull(email_.text())},
                  {"phone_number", orNull(phone_.text())},
                  {"bio", orNull(bio_.text())}};
-    std::optional<std::string> address = previousAddress;
-    if (pickedPath) {
-      std::optional<std::string> failure;
-      try {
-        auto checking = checkUploadFile(*pickedPath, UploadKinds::imagesOnly);
-        co_await checking;
-        auto uploading = api->uploadXFile("/upload/image", *pickedPath);
-        ApiResponse response = co_await uploading;
-        address = platform::stringAt(response.data, "url");
-      } catch (...) {
-        failure = formatApiError(std::current_exception());
-      }
-      if (failure) {
-        if (!mounted()) {
-          address = previousAddress;  // a save nobody watches goes on with the previous photo
-        } else {
-          showFloatingMessage(context(), {.text = "Error uploading image: " + *failure});
-          setState([this] { saving_ = false; });
-          co_return;
-        }
-      }
-    }
-    if (address) body["profile_image_url"] = *address;
-    std::optional<std::string> failure;
-    try {
-      auto putting = api->put("/users/me", body);
-      co_await putting;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
-    if (!failure) {
-      auto reloading = auth->refreshUser();
-      co_await reloading;
-    }
-    if (!mounted()) co_return;
+    const std::optional<std::string> pickedPath =
+        picked_ ? std::optional<std::string>(picked_->path) : std::nullopt;
+    auto sending = sendProfile(&ref().container().notifier(authProvider), ref().read(apiClientProvider),
+                               lifeToken(), std::move(body), pickedPath, imageAddress_);
+    const ProfileSave outcome = co_await sending;
     setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = "Error updating profile: " + *failure});
+    if (outcome.uploadFailure) {
+      showFloatingMessage(context(), {.text = "Error uploading image: " + *outcome.uploadFailure});
+      co_return;
+    }
+    if (outcome.failure) {
+      showFloatingMessage(context(), {.text = "Error updating profile: " + *outcome.failure});
       co_return;
     }
     showFloatingMessage(context(), {.text = "Profile updated successfully"});
@@ -175,7 +184,7 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
     } else {
       content = Icon("person", {.size = 48, .color = s.primary});
     }
-    auto pick = [this] { start(pickProfileImage()); };
+    auto pick = [this] { detach(pickProfileImage()); };
     return Column({.size = MainAxisSize::Min, .spacing = 8},
                   {SizedBox(112, 112,
                             Stack({}, {Box({.width = 112, .height = 112, .alignment = Alignment::center(),
@@ -199,8 +208,8 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
       return Scaffold({.appBar = AppBar({.titleText = "Edit Profile"}),
                        .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
                            .message = "Error loading profile: " + *loadError_,
-                           .onRetry = [this] { start(loadProfile()); }})});
-    auto save = [this] { start(saveProfile()); };
+                           .onRetry = [this] { detach(loadProfile()); }})});
+    auto save = [this] { detach(saveProfile()); };
     Node saveAction = saving_ ? Padding(EdgeInsets::symmetric(16, 0), CircularProgress(std::nullopt, 20))
                               : Padding(EdgeInsets::symmetric(8, 0),
                                         FilledButton({.onPressed = save, .label = "Save", .icon = "check"}));

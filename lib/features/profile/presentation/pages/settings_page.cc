@@ -74,19 +74,16 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
   bool changing_ = false;
   bool hidden_[3] = {true, true, true};
 
-  static void start(Task<void> task) { (void)task; }  // ends on its own; checks that the page is still shown
 
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
 
   void push(const std::string& location) {
-    auto pushing = platform::Router::of(context()).pushAny(location);
-    (void)pushing;
+    detach(platform::Router::of(context()).pushAny(location));
   }
 
   void pushPage(std::function<Node()> make) {
-    auto pushing = platform::pushBuiltPage(platform::Router::of(context()),
-                                           [make](BuildContext&, const platform::RouteState&) { return make(); });
-    (void)pushing;
+    detach(platform::pushBuiltPage(platform::Router::of(context()),
+                                   [make](BuildContext&, const platform::RouteState&) { return make(); }));
   }
 
   Task<void> changePassword() {
@@ -101,7 +98,6 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    if (!mounted()) co_return;
     if (failure) {
       message("Error: " + *failure);
     } else {
@@ -136,7 +132,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                           "permanently deleted. Continue?",
                           "Request deletion", true);
     const bool yes = co_await asking;
-    if (!yes || !mounted()) co_return;
+    if (!yes) co_return;
     auto api = ref().read(apiClientProvider);
     std::optional<std::string> failure;
     try {
@@ -145,18 +141,16 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    if (!mounted()) co_return;
     message(failure ? "Error: " + *failure : std::string("Deletion requested. A super admin will review."));
   }
 
   Task<void> logout() {
     auto asking = confirm("Logout", "Are you sure you want to log out?", "Logout", false);
     const bool yes = co_await asking;
-    if (!yes || !mounted()) co_return;
+    if (!yes) co_return;
     auto* auth = &ref().container().notifier(authProvider);
     auto signingOut = auth->logout();
     co_await signingOut;
-    if (!mounted()) co_return;
     platform::Router::of(context()).go("/login");
   }
 
@@ -171,7 +165,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
       failure = formatApiError(std::current_exception());
     }
     if (failure) {
-      if (mounted()) message("Error: " + *failure);
+      message("Error: " + *failure);
       co_return;
     }
     auto reloading = auth->refreshUser();
@@ -214,7 +208,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                             if (v != next_.text()) return "Passwords do not match";
                                             return std::nullopt;
                                           }),
-                            FilledButton({.onPressed = changing_ ? Callback() : Callback([this] { start(changePassword()); }),
+                            FilledButton({.onPressed = changing_ ? Callback() : Callback([this] { detach(changePassword()); }),
                                           .label = "Change Password",
                                           .child = changing_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
                                           .fullWidth = true})})}),
@@ -258,7 +252,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                          .subtitle = on ? "Enabled — you can submit training images"
                                                         : "Disabled — enable to contribute images",
                                          .trailing = Switch({.value = on,
-                                                             .onChanged = [this](bool v) { start(setOptIn(v)); },
+                                                             .onChanged = [this](bool v) { detach(setOptIn(v)); },
                                                              .label = "AI contribution opt-in"})}));
       }
       account.push_back(tile(context, {.icon = "groups", .title = "Farm team",
@@ -305,9 +299,9 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                       .trailing = Switch({.value = dark,
                                                           .onChanged =
                                                               [themeNotifier](bool on) {
-                                                                auto setting = themeNotifier->setThemeMode(
-                                                                    on ? theme::ThemeMode::dark : theme::ThemeMode::light);
-                                                                (void)setting;  // a failed write keeps the mode for this run
+                                                                // a failed write keeps the mode for this run
+                                                                detach(themeNotifier->setThemeMode(
+                                                                    on ? theme::ThemeMode::dark : theme::ThemeMode::light));
                                                               },
                                                           .label = "Theme"})})})));
 
@@ -333,7 +327,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
         card(context, {tile(context, {.icon = "delete_forever", .iconColor = kRed, .title = "Request account deletion",
                                       .titleColor = kRed,
                                       .subtitle = "A super admin must approve before your account is deleted.",
-                                      .onTap = [this] { start(requestDeletion()); }})}),
+                                      .onTap = [this] { detach(requestDeletion()); }})}),
         kRed));
 
     std::vector<Node> column;
@@ -343,7 +337,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
     }
     column.push_back(SizedBox(std::nullopt, 8));
     column.push_back(card(context, {tile(context, {.icon = "logout", .iconColor = kRed, .title = "Logout",
-                                                   .titleColor = kRed, .onTap = [this] { start(logout()); }})}));
+                                                   .titleColor = kRed, .onTap = [this] { detach(logout()); }})}));
     column.push_back(SizedBox(std::nullopt, 32));
 
     // The page itself takes the keyboard focus first: a window shown on this

@@ -141,9 +141,8 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
   bool loading_ = true;
   std::optional<std::string> error_;
 
-  void initState() override { start(loadProfile()); }
+  void initState() override { detach(loadProfile()); }
 
-  static void start(Task<void> task) { (void)task; }  // ends on its own; checks that the page is still shown
 
   Task<void> loadProfile() {
     setState([this] {
@@ -171,7 +170,6 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
         summary.reset();  // the reputation card stands in
       }
     }
-    if (!mounted()) co_return;
     setState([&] {
       loading_ = false;
       if (profile) {
@@ -194,18 +192,15 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    if (!mounted()) co_return;
     if (failure) {
       showFloatingMessage(context(), {.text = "Failed to start conversation: " + *failure});
       co_return;
     }
-    auto pushing = platform::Router::of(context()).pushAny("/chat/" + roomId);
-    (void)pushing;
+    detach(platform::Router::of(context()).pushAny("/chat/" + roomId));
   }
 
   void push(const std::string& location) {
-    auto pushing = platform::Router::of(context()).pushAny(location);
-    (void)pushing;
+    detach(platform::Router::of(context()).pushAny(location));
   }
 
   Node header(BuildContext& context, const Json& p, const RoleChip& role, bool staff) {
@@ -251,7 +246,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     const bool farmer = textOf(p, "role") == "farmer";
     std::vector<Node> column;
     if (!own)
-      column.push_back(ElevatedButton({.onPressed = [this] { start(startConversation()); },
+      column.push_back(ElevatedButton({.onPressed = [this] { detach(startConversation()); },
                                        .label = "Send Message",
                                        .icon = "chat",
                                        .fullWidth = true}));
@@ -323,7 +318,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
       return Scaffold({.appBar = AppBar({.titleText = "Profile"}),
                        .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
                            .message = error_.value_or("Failed to load profile"),
-                           .onRetry = [this] { start(loadProfile()); }})});
+                           .onRetry = [this] { detach(loadProfile()); }})});
     const Json& p = *profile_;
     const std::string roleText = textOf(p, "role");
     const bool staff = isTrue(p, "is_verified") &&

@@ -55,11 +55,10 @@ Task<std::optional<PickedFile>> pickDocument() {
 }
 
 class VerificationPageState final : public platform::ConsumerState<VerificationPage> {
-  static void start(Task<void> task) { (void)task; }  // ends on its own; checks that the page is still shown
 
   void initState() override {
     auto* notifier = &ref().container().notifier(verificationProvider);
-    start(notifier->loadLatestVerification());
+    detach(notifier->loadLatestVerification());
   }
 
   void errorMessage(const std::string& text) {
@@ -72,10 +71,9 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     try {
       auto picking = pickDocument();
       auto file = co_await picking;
-      if (!file || !mounted()) co_return;
+      if (!file) co_return;
       auto sending = replacing ? notifier->replaceDocument(type, *file) : notifier->uploadVerification(type, *file);
       const bool ok = co_await sending;
-      if (!mounted()) co_return;
       if (ok) {
         theme::AppTheme::showSuccessSnackBar(context(), replacing ? "Document updated. Awaiting admin review."
                                                                   : "Document uploaded. Awaiting admin review.");
@@ -84,7 +82,7 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
         errorMessage(error ? *error : (replacing ? "Update failed" : "Upload failed"));
       }
     } catch (const std::exception& e) {
-      if (mounted()) errorMessage(std::string("Error: ") + e.what());
+      errorMessage(std::string("Error: ") + e.what());
     }
   }
 
@@ -92,7 +90,6 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     auto* notifier = &ref().container().notifier(verificationProvider);
     auto fetching = notifier->fetchDocumentBytes();
     auto bytes = co_await fetching;
-    if (!mounted()) co_return;
     if (!bytes || bytes->empty()) {
       errorMessage("Could not load document");
       co_return;
@@ -169,11 +166,11 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
       const bool busy = state.isUploading;
       rows.push_back(Divider());
       rows.push_back(Row({.spacing = 8},
-                         {TextButton({.onPressed = busy ? Callback() : Callback([this] { start(viewDocument()); }),
+                         {TextButton({.onPressed = busy ? Callback() : Callback([this] { detach(viewDocument()); }),
                                       .label = "View document",
                                       .icon = "visibility"}),
                           FilledButton({.onPressed = busy ? Callback()
-                                                          : Callback([this, type] { start(pickAndSubmit(type, true)); }),
+                                                          : Callback([this, type] { detach(pickAndSubmit(type, true)); }),
                                         .label = "Update document",
                                         .icon = "upload"})}));
     }
@@ -195,7 +192,7 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
                                        Text(d.subtitle, {.style = t.textTheme.bodySmall})})),
                       Icon("upload", {.color = t.colorScheme.onSurfaceVariant})}),
         .padding = EdgeInsets::all(14),
-        .onTap = busy ? Callback() : Callback([this, type] { start(pickAndSubmit(type, false)); })});
+        .onTap = busy ? Callback() : Callback([this, type] { detach(pickAndSubmit(type, false)); })});
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
