@@ -168,17 +168,17 @@ void AuthNotifier::runSignedInHooksOnceBuilt() {
   // it: they run on the loop's next turn, if this user is still signed in.
   struct Later {
     AuthNotifier* self;
-    std::shared_ptr<bool> alive;
+    engine::LifeToken life;
   };
   g_idle_add_full(
       G_PRIORITY_DEFAULT,
       [](gpointer data) -> gboolean {
         auto* later = static_cast<Later*>(data);
-        if (*later->alive && later->self->mounted() && later->self->state().isAuthenticated)
+        if (later->life.alive() && later->self->state().isAuthenticated)
           SessionHooks::runSignedIn(later->self->ref().container());
         return G_SOURCE_REMOVE;
       },
-      new Later{this, alive_}, [](gpointer data) { delete static_cast<Later*>(data); });
+      new Later{this, lifeToken()}, [](gpointer data) { delete static_cast<Later*>(data); });
 }
 
 void AuthNotifier::startOperation(bool clearsVerification) {
