@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_start_up.h"
+#include "core/help/help_index.h"
 #include "core/offline/presentation/conflict_resolution_page.h"
 #include "core/offline/presentation/sync_logs_page.h"
 #include "core/push/push_notification_wrapper.h"
@@ -17,6 +18,7 @@
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
 #include "features/onboarding/presentation/widgets/onboarding_page_dots.h"
+#include "features/profile/presentation/pages/settings_page.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
@@ -162,6 +164,18 @@ TEST_F(AppRouterTest, AStoredSessionOpensHomeInsideTheMainShell) {
   start();
   EXPECT_EQ(router().location(), "/home");
   tester.expectText("Page not found");  // the home page joins later; never a blank window
+}
+
+TEST_F(AppRouterTest, AccountPagesAreRowsOfTheTable) {
+  onboarded();
+  storedSessionAs("farmer");
+  start();
+  go("/settings");
+  EXPECT_EQ(router().location(), "/settings");
+  EXPECT_TRUE(tester.exists(byType<profile::SettingsPage>()));
+  go("/help");
+  EXPECT_TRUE(tester.exists(byType<help::HelpIndexPage>()));
+  EXPECT_FALSE(tester.exists(byText("Page not found")));
 }
 
 TEST_F(AppRouterTest, AFarmerIsKeptOutOfTheConsole) {
