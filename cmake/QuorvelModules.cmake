@@ -8,11 +8,49 @@ function(qh_warnings target)
   endif()
 endfunction()
 
-# The heavy third-party headers that most of our files include.
+# The heavy third-party headers that most of our files include. One
+# precompiled header serves every library, one every test program and one
+# the other programs: GCC refuses a header built with other position
+# independent code or without a macro the user defines (GoogleTest's), so
+# these three differ. A header of its own for each of the sixty-odd targets
+# cost about 100 MB of disk and a compile each.
+set(QH_PCH_HEADERS <nlohmann/json.hpp> <glib.h> <string> <vector> <memory> <functional> <optional> <coroutine>)
+
+function(qh_pch_host host type)
+  if(TARGET ${host})
+    return()
+  endif()
+  set(stub ${PROJECT_BINARY_DIR}/${host}.cc)
+  if(NOT EXISTS ${stub})
+    file(WRITE ${stub} "int main() { return 0; }\n")
+  endif()
+  if(type STREQUAL "TEST")
+    add_executable(${host} EXCLUDE_FROM_ALL ${stub})
+    target_link_libraries(${host} PRIVATE GTest::gtest)
+  elseif(type STREQUAL "EXECUTABLE")
+    add_executable(${host} EXCLUDE_FROM_ALL ${stub})
+  else()
+    add_library(${host} STATIC EXCLUDE_FROM_ALL ${stub})
+  endif()
+  target_link_libraries(${host} PRIVATE PkgConfig::GLIB nlohmann_json::nlohmann_json)
+  qh_warnings(${host})
+  target_precompile_headers(${host} PRIVATE ${QH_PCH_HEADERS})
+endfunction()
+
+# qh_pch(target [TEST]): TEST for GoogleTest programs.
 function(qh_pch target)
   target_link_libraries(${target} PUBLIC PkgConfig::GLIB nlohmann_json::nlohmann_json)
-  target_precompile_headers(${target} PRIVATE
-    <nlohmann/json.hpp> <glib.h> <string> <vector> <memory> <functional> <optional> <coroutine>)
+  get_target_property(type ${target} TYPE)
+  if("TEST" IN_LIST ARGN)
+    set(type TEST)
+    set(host qh_pch_test)
+  elseif(type STREQUAL "EXECUTABLE")
+    set(host qh_pch_program)
+  else()
+    set(host qh_pch_library)
+  endif()
+  qh_pch_host(${host} ${type})
+  target_precompile_headers(${target} REUSE_FROM ${host})
 endfunction()
 
 # A header-only module still needs one translation unit to be a library.
@@ -64,7 +102,7 @@ function(qh_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   qh_warnings(${name})
-  qh_pch(${name})
+  qh_pch(${name} TEST)
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set(env "QH_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp/${name}" ${T_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
