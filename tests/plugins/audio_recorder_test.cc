@@ -11,7 +11,13 @@ TEST(AudioRecorder, WithoutAnAudioSourceStartFailsClearlyAndNothingRecords) {
   PluginView view;
   EXPECT_EQ(call(AUDIO_RECORDER_CHANNEL, "hasPermission"), true);
   EXPECT_EQ(call(AUDIO_RECORDER_CHANNEL, "stop"), nullptr);  // nothing to stop
-  std::string path = std::string(g_get_tmp_dir()) + "/qh-recording-test.wav";
+  // Each run of this program (there are three, run side by side) has its
+  // own scratch folder, so one run's recording never meets another's check.
+  const char* scratch = g_getenv("QH_TEST_TMP");
+  const std::string dir = scratch ? scratch : g_get_tmp_dir();
+  g_mkdir_with_parents(dir.c_str(), 0700);
+  std::string path = dir + "/qh-recording-test.wav";
+  g_remove(path.c_str());  // left by an earlier run in this build folder
   std::string code = errorCode(AUDIO_RECORDER_CHANNEL, "start", {{"path", path}});
   if (code.empty()) {
     // A machine with a microphone: the recording runs and stops with a file.

@@ -13,7 +13,6 @@
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/profile/profile_routes.h"
 #include "platform/routing/route_parameters.h"
-#include "features/profile/profile_routes.h"
 
 namespace hub::routing {
 namespace {
