@@ -61,10 +61,15 @@ std::unique_ptr<engine::StateBase> QuorvelHubApp::createState() const {
 
 void QuorvelHubAppState::initState() {
   // Every replacement of the state by a signed-in one counts, not only the
-  // moment of sign-in (a reloaded user, a confirmed stored session).
-  authSubscription_ = ref().listenManual(authProvider, [this](const std::optional<AuthState>&, const AuthState& next) {
-    if (next.isAuthenticated) onSignedIn();
-  });
+  // moment of sign-in (a reloaded user, a confirmed stored session); so does
+  // a state that is signed in from the start (the user remembered with the
+  // stored session).
+  authSubscription_ = ref().listenManual(
+      authProvider,
+      [this](const std::optional<AuthState>&, const AuthState& next) {
+        if (next.isAuthenticated) onSignedIn();
+      },
+      /*fireImmediately=*/true);
   lifecycleListener_ = engine::AppLifecycle::instance().addListener(
       [this] { didChangeAppLifecycleState(engine::AppLifecycle::instance().state()); });
   // The "system" theme mode follows the desktop as it switches.

@@ -23,6 +23,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
+#include "shared/session/last_confirmed_user.h"
 #include "tests/support/fake_backend.h"
 
 namespace hub {
@@ -163,6 +164,36 @@ TEST_F(RootTest, TheEngineLifecycleSourceReachesTheRootObject) {
   EXPECT_EQ(events(), 1u);
   lifecycle.report(LifecycleState::resumed);  // and got it back: app_open again
   tester.pumpUntil([&] { return events() == 2; });
+}
+
+// A start with a stored session and the user remembered from the last run:
+// the remembered user shows at once, the server confirms it, and that is one
+// sign-in, not two.
+class RememberedSessionStartTest : public RootTest {
+ protected:
+  void SetUp() override {
+    const nlohmann::json user = {{"id", 1}, {"email", "ama@example.com"}, {"full_name", "Ama"}, {"role", "farmer"}};
+    server.onJson("GET", "/api/v1/auth/me", user);
+    pointAt(server.baseUrl());  // the folders the remembered user is kept in
+    secrets.values = {{TokenStorage::kAccessToken, "a1"}, {TokenStorage::kRefreshToken, "r1"}};
+    LastConfirmedUser::save(UserModel::fromJson(user));
+    RootTest::SetUp();
+  }
+  void TearDown() override {
+    container().notifier(authProvider).sessionEnded();
+    runUntilComplete(TokenStorage::clearTokens());
+  }
+};
+
+TEST_F(RememberedSessionStartTest, RecordsAppOpenOnceWhenTheServerConfirmsTheRememberedUser) {
+  auto& auth = container().notifier(authProvider);
+  tester.pumpUntil([&] { return auth.sessionChecked() && events() >= 1; });
+  // Room for a second event, should one be on its way.
+  const auto until = std::chrono::steady_clock::now() + 500ms;
+  tester.pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+  EXPECT_TRUE(container().read(authProvider).isAuthenticated);
+  EXPECT_EQ(events(), 1u);
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/auth/me").size(), 1u);
 }
 
 TEST_F(RootTest, ResumingSignedOutDoesNothing) {

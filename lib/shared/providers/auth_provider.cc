@@ -238,7 +238,12 @@ Task<void> AuthNotifier::checkStoredSession() {
       }
     }
     ApiResponse me = co_await client->get("/auth/me");
-    publishSignedIn(UserModel::fromJson(me.data));
+    UserModel confirmed = UserModel::fromJson(me.data);
+    // The remembered user the server confirms unchanged is no new state: a
+    // start with a stored session counts as one sign-in (one full sync, one
+    // "app_open"), not two.
+    const bool unchanged = current().isAuthenticated && !current().isLoading && current().user == confirmed;
+    if (!unchanged) publishSignedIn(std::move(confirmed));
     LastConfirmedUser::save(*current().user);
     refreshSessionProviders();
     co_return;
