@@ -9,6 +9,7 @@
 #include "features/farmer/presentation/pages/farm_logs_list_page.h"
 #include "features/farmer/presentation/pages/farm_profile_page.h"
 #include "features/farmer/presentation/pages/farm_tasks_page.h"
+#include "features/farmer/record_routes.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::routing {
@@ -45,6 +46,9 @@ RouteRows farmRoutes() {
   rows.push_back(route("/farms/:farmId/logs/:logId/edit", [](Ctx&, const RouteState& s) {
     return make<farmer::CreateFarmLogPage>(requirePathId(s, "farmId"), requirePathId(s, "logId"));
   }));
+  // The detailed records under "/farms/:id/".
+  for (auto* family : {&farmer::eggRecordRoutes, &farmer::feedRecordRoutes, &farmer::flockRecordRoutes})
+    for (auto& row : (*family)()) rows.push_back(std::move(row));
   return rows;
 }
 

@@ -21,6 +21,12 @@ std::int64_t recordPageCount(std::int64_t total) {
   return total <= kRecordPageSize ? 1 : (total + kRecordPageSize - 1) / kRecordPageSize;
 }
 
+void RecordPageQuery::setRange(int startYear, int startMonth, int startDay, int endYear, int endMonth, int endDay) {
+  start = platform::DateTime::local(startYear, startMonth, startDay);
+  end = platform::DateTime::local(endYear, endMonth, endDay);
+  page = 1;
+}
+
 QueryParameters RecordPageQuery::params(std::vector<std::pair<std::string, std::string>> extra) const {
   QueryParameters query = {{"page", std::to_string(page)}, {"page_size", std::to_string(kRecordPageSize)}};
   if (start) query.push_back({"start_date", start->toLocal().toIso8601()});

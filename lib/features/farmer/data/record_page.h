@@ -36,6 +36,9 @@ struct RecordPageQuery {
   std::optional<platform::DateTime> start;
   std::optional<platform::DateTime> end;
 
+  // The local midnights of the range's first and last day; back to page 1.
+  void setRange(int startYear, int startMonth, int startDay, int endYear, int endMonth, int endDay);
+
   // page, page_size, then start_date / end_date (zoneless ISO-8601) when
   // set, then `extra` (a status filter, for example).
   QueryParameters params(std::vector<std::pair<std::string, std::string>> extra = {}) const;
