@@ -17,11 +17,6 @@ routing::RouteRows dailyLogRoutes() {
   rows.push_back(platform::route("/farms/:id/daily-logs", [](BuildContext&, const RouteState& s) {
     return engine::make<DailyLogsListPage>(platform::requirePathId(s, "id"));
   }));
-  // The entry form of this row comes with the farm records; until then the
-  // literal keeps "new" from being read as a date by the row below.
-  rows.push_back(platform::route("/farms/:id/daily-logs/new", [](BuildContext&, const RouteState& s) {
-    return platform::notFoundPage("no page for location: " + s.location);
-  }));
   rows.push_back(platform::redirectRoute("/farms/:id/daily-logs/insights", [](const RouteState& s) {
     return std::optional<std::string>("/farms/" + *s.pathParameter("id") + "/analytics/daily-records");
   }));

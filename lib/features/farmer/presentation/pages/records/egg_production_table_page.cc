@@ -1,0 +1,186 @@
+#include "features/farmer/presentation/pages/records/egg_production_table_page.h"
+
+#include <cstdio>
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/async/uncaught.h"
+#include "features/farmer/data/record_page.h"
+#include "features/farmer/data/record_sort.h"
+#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+std::string dayCell(const json& record) {
+  const json* value = platform::member(record, "log_date");
+  if (!value || !value->is_string()) return "—";
+  const auto day = platform::DateTime::parseIso(value->get<std::string>());
+  return day ? platform::formatDate(*day, "MMM d, yyyy") : "—";
+}
+
+std::string countCell(const json& record, const char* key) {
+  const json* value = platform::member(record, key);
+  return value && !value->is_null() ? platform::textAsReceived(*value) : "0";
+}
+
+std::int64_t countOf(const json& record, const char* key) {
+  return static_cast<std::int64_t>(platform::doubleAt(record, key).value_or(0));
+}
+
+class EggProductionTablePageState final : public platform::ConsumerState<EggProductionTablePage> {
+  RecordPageQuery query_;
+  std::vector<json> records_;
+  std::int64_t total_ = 0;
+  bool loading_ = true;
+  std::optional<std::string> error_;
+  RecordSort sort_;
+  int generation_ = 0;
+
+  void initState() override { reload(); }
+  void reload() { detach(loadRecords()); }
+
+  std::string farm() const { return std::to_string(widget().farmId); }
+
+  Task<void> loadRecords() {
+    const int generation = ++generation_;
+    setState([this] {
+      loading_ = true;
+      error_.reset();
+    });
+    std::optional<RecordPage> page;
+    std::optional<std::string> failure;
+    try {
+      auto fetching = fetchRecordPage(ref().read(apiClientProvider), "/farmers/farms/" + farm() + "/daily-logs",
+                                      query_.params());
+      page = co_await fetching;
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    // Only the newest load is shown.
+    if (generation != generation_) co_return;
+    setState([&] {
+      if (page) {
+        records_ = std::move(page->items);
+        total_ = page->total;
+      }
+      error_ = failure;
+      loading_ = false;
+    });
+  }
+
+  Task<void> selectDateRange() {
+    auto picking = pickRecordDateRange(context(), query_);
+    auto range = co_await picking;
+    if (!range) co_return;
+    query_.setRange(range->start.year, range->start.month, range->start.day, range->end.year, range->end.month,
+                    range->end.day);
+    reload();
+  }
+
+  void open(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
+
+  Node summary(BuildContext& context) {
+    std::int64_t collected = 0, sold = 0;
+    for (const json& r : records_) {
+      collected += countOf(r, "eggs_collected");
+      sold += countOf(r, "eggs_sold");
+    }
+    char average[32];
+    std::snprintf(average, sizeof average, "%.1f",
+                  records_.empty() ? 0.0 : static_cast<double>(collected) / static_cast<double>(records_.size()));
+    return Row({.spacing = 12},
+               {Expanded(recordSummaryCard(context, "Total Collected", std::to_string(collected), "egg")),
+                Expanded(recordSummaryCard(context, "Total Sold", std::to_string(sold), "shopping_cart")),
+                Expanded(recordSummaryCard(context, "Avg per Day", average, "trending_up"))});
+  }
+
+  Node card(BuildContext& context, const json& record) {
+    const auto& scheme = theme::themeOf(context).colorScheme;
+    std::vector<Node> lines = {Text("Collected: " + countCell(record, "eggs_collected"))};
+    if (countOf(record, "eggs_sold") > 0) lines.push_back(Text("Sold: " + countCell(record, "eggs_sold")));
+    if (countOf(record, "eggs_broken") > 0)
+      lines.push_back(Text("Broken: " + countCell(record, "eggs_broken"), {.style = {.color = Color(0xFFC62828)}}));
+    const auto id = platform::intAt(record, "id");
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
+                                           .color = scheme.primaryContainer, .shape = BoxShape::Circle},
+                                          Icon("egg", {.size = 20, .color = scheme.onPrimaryContainer})),
+                           .title = Text(dayCell(record)),
+                           .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                                              std::move(lines)),
+                           .trailing = Icon("chevron_right"),
+                           .onTap = id ? Callback([this, id] {
+                             open("/farms/" + farm() + "/egg-production/" + std::to_string(*id));
+                           })
+                                       : Callback()})});
+  }
+
+ public:
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    std::vector<RecordColumn> columns = {{.label = "Date", .key = "log_date", .cell = dayCell, .width = 130}};
+    const std::pair<const char*, const char*> counts[] = {
+        {"Collected", "eggs_collected"}, {"Sold", "eggs_sold"},   {"Stored", "eggs_stored"},
+        {"Broken", "eggs_broken"},       {"Size S", "egg_size_s"}, {"Size M", "egg_size_m"},
+        {"Size L", "egg_size_l"},        {"Size XL", "egg_size_xl"}};
+    for (const auto& [label, key] : counts)
+      columns.push_back({.label = label, .key = key, .cell = [key](const json& r) { return countCell(r, key); }});
+    const auto addRecord = [this] { open("/farms/" + farm() + "/records/new"); };
+    Node body = pagedRecordTable(
+        context, {.loading = loading_,
+                  .error = error_,
+                  .onRetry = [this] { reload(); },
+                  .records = &records_,
+                  .total = total_,
+                  .page = query_.page,
+                  .columns = std::move(columns),
+                  .onSort =
+                      [this](const std::string& key) {
+                        setState([&] {
+                          sort_.toggle(key);
+                          sortRecords(records_, key, sort_.ascending);
+                        });
+                      },
+                  .card = [this, &context](const json& r) { return card(context, r); },
+                  .wideHeader = records_.empty() ? Node{} : summary(context),
+                  .empty = {.icon = "egg", .title = "No egg production records", .onAdd = addRecord},
+                  .onPage =
+                      [this](int page) {
+                        query_.page = page;
+                        reload();
+                      }});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Egg Production Records",
+                           .actions = {IconButton({.onPressed = [this] {
+                                                     open("/farms/" + farm() + "/egg-production/analytics");
+                                                   },
+                                                   .icon = "insights",
+                                                   .tooltip = "Egg production analytics"}),
+                                       IconButton({.onPressed = [this] { detach(selectDateRange()); },
+                                                   .icon = "filter_list",
+                                                   .tooltip = "Filter by date range"}),
+                                       IconButton({.onPressed = addRecord, .icon = "add", .tooltip = "Add Record"})}}),
+         .body = make<widgets::QuorvelPagePadding>(
+             widgets::QuorvelPagePaddingProps{.child = std::move(body), .padding = EdgeInsets{}})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> EggProductionTablePage::createState() const {
+  return std::make_unique<EggProductionTablePageState>();
+}
+
+}  // namespace hub::farmer
