@@ -1,6 +1,7 @@
 #include "features/farmer/presentation/pages/records/egg_production_table_page.h"
 
-#include <cstdio>
+#include <cmath>
+#include <cstdlib>
 
 #include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
@@ -98,9 +99,10 @@ class EggProductionTablePageState final : public platform::ConsumerState<EggProd
       collected += countOf(r, "eggs_collected");
       sold += countOf(r, "eggs_sold");
     }
-    char average[32];
-    std::snprintf(average, sizeof average, "%.1f",
-                  records_.empty() ? 0.0 : static_cast<double>(collected) / static_cast<double>(records_.size()));
+    // One decimal, halves rounded away from zero (8.25 shows as 8.3).
+    const long long tenths =
+        records_.empty() ? 0 : std::llround(static_cast<double>(collected) * 10 / static_cast<double>(records_.size()));
+    const std::string average = std::to_string(tenths / 10) + "." + std::to_string(std::llabs(tenths % 10));
     return Row({.spacing = 12},
                {Expanded(recordSummaryCard(context, "Total Collected", std::to_string(collected), "egg")),
                 Expanded(recordSummaryCard(context, "Total Sold", std::to_string(sold), "shopping_cart")),
