@@ -223,7 +223,7 @@ TEST_F(DailyLogsList, MissedDaysAreReportedOnlyWhenThereAreAny) {
 
 TEST_F(DailyLogsList, TheLiteralSegmentsAreNotReadAsTheDayOfALog) {
   open("/farms/5/daily-logs/new");
-  tester->expectText("Page not found");
+  tester->expectText("Daily Farm Log");
   tester->expectNoText("New Daily Log");
   tester->back();
   open("/farms/5/daily-logs/insights");

@@ -3,6 +3,7 @@
 
 #include "engine/testing/tester.h"
 #include "features/farmer/data/record_field_values.h"
+#include "features/farmer/daily_log_routes.h"
 #include "features/farmer/record_routes.h"
 #include "platform/routing/router.h"
 #include "platform/routing/ui/router_view.h"
@@ -26,7 +27,8 @@ class DailyFarmLogFormTest : public DailyLogTest {
     DailyLogTest::SetUp();
     tester = std::make_unique<Tester>();
     platform::RouterConfig config;
-    config.routes = eggRecordRoutes();
+    config.routes = dailyLogRoutes();
+    for (auto& row : eggRecordRoutes()) config.routes.push_back(std::move(row));
     config.routes.push_back(
         platform::route("/", [](BuildContext&, const platform::RouteState&) { return Text("Start"); }));
     router = std::make_unique<platform::Router>(std::move(config));

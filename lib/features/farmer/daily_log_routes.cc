@@ -2,6 +2,7 @@
 
 #include "features/farmer/presentation/pages/daily_farm_log_page.h"
 #include "features/farmer/presentation/pages/daily_logs_list_page.h"
+#include "features/farmer/presentation/pages/records/daily_farm_log_form.h"
 #include "features/farmer/presentation/pages/record_type_selection_page.h"
 #include "platform/routing/route_parameters.h"
 
@@ -16,6 +17,10 @@ routing::RouteRows dailyLogRoutes() {
   }));
   rows.push_back(platform::route("/farms/:id/daily-logs", [](BuildContext&, const RouteState& s) {
     return engine::make<DailyLogsListPage>(platform::requirePathId(s, "id"));
+  }));
+  // Before ":logId", so that "new" is never read as a day.
+  rows.push_back(platform::route("/farms/:id/daily-logs/new", [](BuildContext&, const RouteState& s) {
+    return engine::make<DailyFarmLogForm>(platform::requirePathId(s, "id"));
   }));
   rows.push_back(platform::redirectRoute("/farms/:id/daily-logs/insights", [](const RouteState& s) {
     return std::optional<std::string>("/farms/" + *s.pathParameter("id") + "/analytics/daily-records");

@@ -2,7 +2,6 @@
 
 #include <regex>
 
-#include "features/farmer/presentation/pages/records/daily_farm_log_form.h"
 #include "features/farmer/presentation/pages/records/egg_production_record_edit_page.h"
 #include "features/farmer/presentation/pages/records/egg_production_record_form.h"
 #include "features/farmer/presentation/pages/records/egg_production_table_page.h"
@@ -60,9 +59,6 @@ routing::RouteRows eggRecordRoutes() {
   }));
   rows.push_back(platform::route("/farms/:id/egg-production/:recordId", [](BuildContext&, const RouteState& s) {
     return make<EggProductionRecordEditPage>(requirePathId(s, "id"), requirePathId(s, "recordId"));
-  }));
-  rows.push_back(platform::route("/farms/:id/daily-logs/new", [](BuildContext&, const RouteState& s) {
-    return make<DailyFarmLogForm>(requirePathId(s, "id"));
   }));
   return rows;
 }

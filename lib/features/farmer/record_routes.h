@@ -8,8 +8,8 @@
 
 namespace hub::farmer {
 
-// Recording groups, egg production (form, day edit, table, record edit) and
-// the daily farm log form (record_routes.cc).
+// Recording groups and egg production (form, day edit, table, record edit)
+// (record_routes.cc). The daily farm log form's row is with the daily logs.
 routing::RouteRows eggRecordRoutes();
 // Feed lots, feed usage, treatments, sales and other records (feed_record_routes.cc).
 routing::RouteRows feedRecordRoutes();
