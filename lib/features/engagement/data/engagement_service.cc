@@ -35,6 +35,16 @@ engine::Task<std::vector<nlohmann::json>> EngagementService::getAchievements() {
   co_return listOfObjects(response.data);
 }
 
+engine::Task<void> EngagementService::createSalesRecord(nlohmann::json record) {
+  const auto* farmId = record.is_object() && record.contains("farm_id") ? &record["farm_id"] : nullptr;
+  // The farm id becomes part of the path: only a whole number may go there.
+  if (!farmId || !farmId->is_number_integer()) throw std::invalid_argument("A sales record needs its farm id");
+  const std::string path = "/engagement/farms/" + std::to_string(farmId->get<std::int64_t>()) + "/sales-records";
+  auto api = api_;
+  auto request = api->post(path, std::move(record));
+  co_await request;
+}
+
 std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref) {
   return std::make_shared<EngagementService>(ref.watch(apiClientProvider));
 }

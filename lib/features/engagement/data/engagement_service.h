@@ -26,6 +26,10 @@ class EngagementService {
   // GET "/engagement/achievements": a list of objects; any other answer raises.
   engine::Task<std::vector<nlohmann::json>> getAchievements();
 
+  // POST "/engagement/farms/<record's farm_id>/sales-records" with the whole
+  // record; a record without an integer "farm_id" raises before sending.
+  engine::Task<void> createSalesRecord(nlohmann::json record);
+
  private:
   std::shared_ptr<ApiClient> api_;
 };

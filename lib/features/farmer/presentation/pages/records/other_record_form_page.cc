@@ -1,0 +1,67 @@
+#include "features/farmer/presentation/pages/records/other_record_form_page.h"
+
+#include "core/utils/text.h"
+#include "engine/async/uncaught.h"
+#include "features/engagement/data/engagement_service.h"
+#include "features/farmer/data/records/sales_record_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+
+namespace {
+
+class OtherRecordFormPageState final : public platform::ConsumerState<OtherRecordFormPage> {
+ public:
+  Node build(BuildContext&, platform::WidgetRef&) override {
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Other record"}),
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Form({.controller = &form_,
+                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                            {TextField({.controller = &notes_, .label = "Notes *", .multiline = true,
+                                                        .minLines = 1, .maxLines = 6,
+                                                        .validator = [](const std::string& v) -> std::optional<std::string> {
+                                                          if (trim(v).empty()) return "Required";
+                                                          return std::nullopt;
+                                                        }}),
+                                             FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                                                           .label = "Save",
+                                                           .busy = saving_,
+                                                           .fullWidth = true})})})}))});
+  }
+
+ private:
+  Task<void> save() {
+    if (saving_ || !form_.validate()) co_return;
+    setState([this] { saving_ = true; });
+    const auto record = otherRecordBody(widget().farmId, platform::DateTime::now(), notes_.text());
+    std::optional<std::string> failure;
+    try {
+      auto sending = ref().read(engagement::engagementServiceProvider)->createSalesRecord(record);
+      co_await sending;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = "Saved"});
+    platform::Router::of(context()).pop();
+  }
+
+  FormController form_;
+  TextEditingController notes_;
+  bool saving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> OtherRecordFormPage::createState() const { return std::make_unique<OtherRecordFormPageState>(); }
+
+}  // namespace hub::farmer

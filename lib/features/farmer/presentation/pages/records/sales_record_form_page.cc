@@ -1,0 +1,80 @@
+#include "features/farmer/presentation/pages/records/sales_record_form_page.h"
+
+#include "core/utils/text.h"
+#include "engine/async/uncaught.h"
+#include "features/engagement/data/engagement_service.h"
+#include "features/farmer/data/records/sales_record_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+
+namespace {
+
+std::optional<std::string> requiredText(const std::string& text) {
+  if (trim(text).empty()) return "Required";
+  return std::nullopt;
+}
+
+class SalesRecordFormPageState final : public platform::ConsumerState<SalesRecordFormPage> {
+ public:
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Sales record",
+                           .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId))}),
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Form(
+                 {.controller = &form_,
+                  .child = Column(
+                      {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                      {TextField({.controller = &product_, .label = "Product sold *", .validator = requiredText}),
+                       Row({.spacing = 12},
+                           {Expanded(TextField({.controller = &quantity_, .label = "Quantity", .keyboard = KeyboardType::Decimal})),
+                            Expanded(TextField({.controller = &unit_, .label = "Unit"}))}),
+                       TextField({.controller = &amount_, .label = "Amount (MWK)", .keyboard = KeyboardType::Decimal}),
+                       TextField({.controller = &buyer_, .label = "Buyer name"}),
+                       TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 3}),
+                       FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                                     .label = "Save sale",
+                                     .icon = "save",
+                                     .busy = saving_,
+                                     .fullWidth = true})})})}))});
+  }
+
+ private:
+  Task<void> save() {
+    if (saving_ || !form_.validate()) co_return;
+    setState([this] { saving_ = true; });
+    const auto record = saleRecordBody(widget().farmId, platform::DateTime::now(),
+                                       {product_.text(), quantity_.text(), unit_.text(), amount_.text(), buyer_.text(),
+                                        notes_.text()});
+    std::optional<std::string> failure;
+    try {
+      auto sending = ref().read(engagement::engagementServiceProvider)->createSalesRecord(record);
+      co_await sending;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = "Sale recorded"});
+    platform::Router::of(context()).pop();
+  }
+
+  FormController form_;
+  TextEditingController product_, quantity_{"1"}, unit_{"kg"}, amount_, buyer_, notes_;
+  bool saving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> SalesRecordFormPage::createState() const { return std::make_unique<SalesRecordFormPageState>(); }
+
+}  // namespace hub::farmer

@@ -1,0 +1,60 @@
+#pragma once
+// What the feed lot, feed usage, treatment and sales tests share: the farm's
+// paths on the fake back end, a fixed "now" and a time-zone scope.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "engine/ui/ui.h"
+#include "platform/intl/date_time.h"
+#include "tests/support/app_harness/app_harness.h"
+
+namespace hub::farmer::records_test {
+
+using nlohmann::json;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+inline const std::string kFarm = "/farmers/farms/5";
+inline std::string api(const std::string& path) { return "/api/v1" + kFarm + path; }
+
+// Runs with TZ set to `zone`.
+struct ZoneScope {
+  std::string saved;
+  bool had;
+  explicit ZoneScope(const char* zone) : had(std::getenv("TZ") != nullptr) {
+    if (had) saved = std::getenv("TZ");
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+  ~ZoneScope() {
+    if (had)
+      setenv("TZ", saved.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+};
+
+// The requests the app sent to the farm's `path`.
+inline std::vector<RecordedRequest> sent(testsupport::AppHarness& app, const std::string& method, const std::string& path) {
+  return app.server.requestsTo(method, api(path));
+}
+
+// Pumps until the farm's `path` got `count` requests of `method`.
+inline void waitForRequest(testsupport::AppHarness& app, const std::string& method, const std::string& path,
+                           std::size_t count = 1) {
+  try {
+    app.tester.pumpUntil([&] { return sent(app, method, path).size() >= count; });
+  } catch (const std::exception&) {
+    ADD_FAILURE() << method << " " << path << " was sent " << sent(app, method, path).size() << " times\n"
+                  << app.tester.dump();
+  }
+  app.tester.pumpUntilSettled();
+}
+
+}  // namespace hub::farmer::records_test

@@ -1,0 +1,70 @@
+// The sales and other record forms against the fake back end.
+
+#include "feed_lot_test_support.h"
+
+namespace hub::farmer::records_test {
+namespace {
+
+using namespace engine;
+
+const std::string kSales = "/api/v1/engagement/farms/5/sales-records";
+
+TEST(SalesRecordForm, RequiresTheProductSendsOneRecordPerPressAndShowsAFailure) {
+  testsupport::AppHarness app("farmer");
+  app.server.on("POST", kSales, [](const RecordedRequest&) {
+    return Reply::json({{"detail", "down"}}, 500).after(std::chrono::milliseconds(300));
+  });
+  app.go("/farms/5/sales/new");
+  app.waitForText("Sales record");
+  app.tester.tap(byText("Save sale"));
+  app.tester.pumpUntilSettled();
+  EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Product sold *")), "Required");
+  EXPECT_TRUE(app.server.requestsTo("POST", kSales).empty());
+
+  app.tester.enterText(byFieldLabel("Product sold *"), " Eggs ");
+  app.tester.enterText(byFieldLabel("Quantity"), "2.5");
+  app.tester.enterText(byFieldLabel("Amount (MWK)"), "1500");
+  app.tester.tap(byText("Save sale"));
+  app.tester.pump();
+  EXPECT_FALSE(app.tester.isEnabled(byText("Save sale")));  // a second press cannot send a second sale
+  app.tester.pumpUntil([&] { return app.tester.exists(byTextContaining("Error: ")); });
+  ASSERT_EQ(app.server.requestsTo("POST", kSales).size(), 1u);
+  const json sale = app.server.requestsTo("POST", kSales)[0].json();
+  EXPECT_EQ(sale["product_name"], "Eggs");
+  EXPECT_EQ(sale["quantity"], 2.5);
+  EXPECT_EQ(sale["unit"], "kg");
+  EXPECT_EQ(sale["amount_mwk"], 1500.0);
+  EXPECT_FALSE(sale.contains("buyer_name"));
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Product sold *")), " Eggs ");  // the input stays for another try
+
+  app.server.onJson("POST", kSales, json::object(), 201);
+  app.tester.tap(byText("Save sale"));
+  app.waitForText("Sale recorded");
+  EXPECT_EQ(app.server.requestsTo("POST", kSales).size(), 2u);
+}
+
+TEST(OtherRecordForm, RequiresNotesAndSavesThemAsANote) {
+  testsupport::AppHarness app("farmer");
+  app.server.onJson("POST", kSales, {{"detail", "nope"}}, 422);
+  app.go("/farms/5/other/new");
+  app.waitForText("Other record");
+  app.tester.enterText(byFieldLabel("Notes *"), "   ");
+  app.tester.tap(byText("Save"));
+  app.tester.pumpUntilSettled();
+  EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Notes *")), "Required");
+  EXPECT_TRUE(app.server.requestsTo("POST", kSales).empty());
+  app.tester.enterText(byFieldLabel("Notes *"), "Fence mended");
+  app.tester.tap(byText("Save"));
+  app.tester.pumpUntil([&] { return app.tester.exists(byTextContaining("Error: ")); });
+  app.server.onJson("POST", kSales, json::object(), 201);
+  app.tester.tap(byText("Save"));
+  app.waitForText("Saved");
+  ASSERT_EQ(app.server.requestsTo("POST", kSales).size(), 2u);
+  const json note = app.server.requestsTo("POST", kSales)[1].json();
+  EXPECT_EQ(note["product_name"], "Other");
+  EXPECT_EQ(note["unit"], "note");
+  EXPECT_EQ(note["notes"], "Fence mended");
+}
+
+}  // namespace
+}  // namespace hub::farmer::records_test
