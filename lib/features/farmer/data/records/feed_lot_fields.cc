@@ -1,11 +1,10 @@
 #include "features/farmer/data/records/feed_lot_fields.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "core/utils/format_utils.h"
 #include "core/utils/text.h"
+#include "features/farmer/data/recording_group.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
@@ -38,11 +37,7 @@ std::vector<std::int64_t> feedLotGroupIds(const json& lot) {
   const json* list = platform::member(lot, "group_ids");
   if (!list || !list->is_array()) return ids;
   for (const json& item : *list) {
-    std::optional<std::int64_t> id;
-    if (item.is_number_integer())
-      id = platform::asInt(item);
-    else if (item.is_number_float() && std::isfinite(item.get<double>()))
-      id = static_cast<std::int64_t>(std::trunc(item.get<double>()));
+    auto id = groupIdValue(item);
     if (id && std::find(ids.begin(), ids.end(), *id) == ids.end()) ids.push_back(*id);
   }
   return ids;

@@ -1,0 +1,215 @@
+#include "features/farmer/presentation/pages/records/feed_lot_form_page.h"
+
+#include <algorithm>
+
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/text.h"
+#include "engine/async/uncaught.h"
+#include "features/farmer/data/recording_group.h"
+#include "features/farmer/data/recording_groups_service.h"
+#include "features/farmer/data/records/feed_lot_fields.h"
+#include "features/farmer/data/records/feed_lot_service.h"
+#include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "platform/json/number_text.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+std::optional<std::string> positiveQuantityError(const std::string& text) {
+  auto kg = platform::parseNumber(trim(text));
+  if (!kg || *kg <= 0) return "Enter a positive number";
+  return std::nullopt;
+}
+
+class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPage> {
+ public:
+  void initState() override { detach(loadGroups()); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const auto& t = theme::themeOf(context);
+    std::vector<Node> fields = {
+        make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+            .child = Row({.spacing = 12},
+                         {Icon("inventory_2", {.color = t.colorScheme.primary}),
+                          Expanded(Text("This lot is treated as in use from the usage start date. Register total kg and "
+                                        "optional purchase cost (MWK); analytics compare allocated cost to egg revenue from "
+                                        "daily logs."))}),
+            .padding = EdgeInsets::all(12)}),
+        TextField({.controller = &name_, .label = "Feed name *", .hint = "e.g. Layer mash — Supplier A",
+                   .validator = [](const std::string& v) -> std::optional<std::string> {
+                     if (trim(v).empty()) return "Required";
+                     return std::nullopt;
+                   }}),
+        DropdownOf<std::string>({.items = feedTypeOptions(), .value = feedType_,
+                                 .onChanged = [this](std::string v) { setState([&] { feedType_ = v; }); },
+                                 .label = "Feed type *"}),
+        TextField({.controller = &quantity_, .label = "Total quantity (kg) *", .helper = "Size of this purchase or batch",
+                   .keyboard = KeyboardType::Decimal, .validator = positiveQuantityError}),
+        TextField({.controller = &cost_, .label = "Total purchase cost (optional)",
+                   .helper = "Whole-lot cost in MWK; used with consumption to allocate cost vs egg revenue",
+                   .prefixText = "MWK ", .keyboard = KeyboardType::Decimal}),
+        ListTile({.title = Text("Usage start *"), .subtitle = Text(pickedDayText(start_)),
+                  .trailing = Icon("calendar_today"), .onTap = [this] { detach(pick(true)); }}),
+        ListTile({.title = Text("Planned end date"),
+                  .subtitle = Text(end_ ? pickedDayText(*end_) : "Not set"),
+                  .trailing = Switch({.value = end_.has_value(),
+                                      .onChanged = [this](bool on) { planEnd(on); },
+                                      .label = "Planned end date"}),
+                  .onTap = [this] { planEnd(!end_); }}),
+    };
+    if (end_)
+      fields.push_back(ListTile({.title = Text("Usage end"), .subtitle = Text(pickedDayText(*end_)),
+                                 .trailing = Icon("edit_calendar"), .onTap = [this] { detach(pick(false)); }}));
+    fields.push_back(Divider());
+    fields.push_back(Text("Applies to", {.style = t.textTheme.titleSmall}));
+    fields.push_back(Segmented({.segments = {{"Whole farm", "home"}, {"Groups", "grid_view"}},
+                                .selected = {wholeFarm_ ? 0 : 1},
+                                .onChanged = [this](std::vector<int> picked) {
+                                  if (picked.empty()) return;
+                                  setState([&] {
+                                    wholeFarm_ = picked.front() == 0;
+                                    if (wholeFarm_) tickedGroups_.clear();
+                                  });
+                                }}));
+    if (groupsLoading_) {
+      fields.push_back(LinearProgress());
+    } else if (!wholeFarm_) {
+      if (groups_.empty())
+        fields.push_back(OutlinedButton({.onPressed = [this] { detach(openGroups()); }, .label = "Create recording groups first"}));
+      for (const RecordingGroup& group : groups_) {
+        if (!group.id) continue;
+        const std::int64_t id = *group.id;
+        const bool ticked = std::find(tickedGroups_.begin(), tickedGroups_.end(), id) != tickedGroups_.end();
+        fields.push_back(ListTile(
+            {.leading = Checkbox({.value = ticked, .onChanged = [this, id](bool on) { tick(id, on); }, .label = group.nameOr("Group")}),
+             .title = Text(group.nameOr("Group")),
+             .subtitle = group.baselineQuantity ? Text("Baseline units: " + group.baselineText()) : Node(),
+             .onTap = [this, id, ticked] { tick(id, !ticked); }}));
+      }
+    }
+    if (periodError_) fields.push_back(Text(*periodError_, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
+    fields.push_back(TextField({.controller = &notes_, .label = "Notes (optional)",
+                                .hint = "Supplier, expected performance, or other context", .multiline = true, .minLines = 1,
+                                .maxLines = 4}));
+    fields.push_back(FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(submit()); }),
+                                   .label = saving_ ? "" : "Save feed lot",
+                                   .child = saving_ ? CircularProgress(std::nullopt, 18) : Node(),
+                                   .fullWidth = true}));
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "New feed lot",
+                           .leading = IconButton({.onPressed = [this] { platform::Router::of(this->context()).pop(); },
+                                                  .icon = "close", .tooltip = "Close"})}),
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Form({.controller = &form_,
+                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                            std::move(fields))})}))});
+  }
+
+ private:
+  void planEnd(bool on) {
+    setState([&] {
+      if (on)
+        end_ = localDayFromToday();
+      else
+        end_.reset();
+      periodError_.reset();
+    });
+  }
+
+  void tick(std::int64_t id, bool on) {
+    setState([&] {
+      auto at = std::find(tickedGroups_.begin(), tickedGroups_.end(), id);
+      if (on && at == tickedGroups_.end()) tickedGroups_.push_back(id);
+      if (!on && at != tickedGroups_.end()) tickedGroups_.erase(at);
+    });
+  }
+
+  Task<void> pick(bool start) {
+    const CalendarDate first{2020, 1, 1}, last = localDayFromToday(start ? 730 : 1095);
+    const CalendarDate current = start ? start_ : end_.value_or(localDayFromToday());
+    auto picking = showDatePicker(context(), {.initial = std::clamp(current, first, last), .first = first, .last = last});
+    auto picked = co_await picking;
+    if (!picked) co_return;
+    setState([&] {
+      (start ? start_ : end_.emplace()) = *picked;
+      periodError_.reset();
+    });
+  }
+
+  Task<void> loadGroups() {
+    try {
+      auto loading = ref().read(recordingGroupsServiceProvider)->list(widget().farmId);
+      auto groups = co_await loading;
+      groups_ = std::move(groups);
+    } catch (...) {
+      // Without groups the form offers to create them.
+    }
+    setState([this] { groupsLoading_ = false; });
+  }
+
+  Task<void> openGroups() {
+    auto pushing = platform::Router::of(context()).pushAny(recordingGroupsLocation(widget().farmId));
+    co_await pushing;
+    auto reloading = loadGroups();
+    co_await reloading;
+  }
+
+  Task<void> submit() {
+    if (!form_.validate()) co_return;
+    periodError_ = usagePeriodError(start_, end_);
+    if (periodError_) {
+      setState();
+      co_return;
+    }
+    if (!wholeFarm_ && tickedGroups_.empty()) {
+      showFloatingMessage(context(), {.text = "Select at least one recording group"});
+      co_return;
+    }
+    auto quantity = platform::parseNumber(trim(quantity_.text()));
+    if (!quantity || *quantity <= 0) co_return;
+    setState([this] { saving_ = true; });
+    const json body = feedLotCreateBody({.name = name_.text(), .feedType = feedType_, .totalQuantityKg = *quantity,
+                                         .start = start_, .end = end_, .wholeFarm = wholeFarm_, .groupIds = tickedGroups_,
+                                         .notes = notes_.text(), .purchaseCost = cost_.text()});
+    std::optional<std::string> failure;
+    try {
+      auto sending = ref().read(feedLotServiceProvider)->create(widget().farmId, body);
+      co_await sending;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = "Feed lot saved"});
+    platform::Router::of(context()).pop();
+  }
+
+  FormController form_;
+  TextEditingController name_, quantity_, cost_, notes_;
+  CalendarDate start_ = localDayFromToday();
+  std::optional<CalendarDate> end_;
+  std::string feedType_ = "layer";
+  bool wholeFarm_ = true;
+  std::vector<std::int64_t> tickedGroups_;
+  std::vector<RecordingGroup> groups_;
+  bool groupsLoading_ = true;
+  bool saving_ = false;
+  std::optional<std::string> periodError_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FeedLotFormPage::createState() const { return std::make_unique<FeedLotFormPageState>(); }
+
+}  // namespace hub::farmer

@@ -1,0 +1,155 @@
+#include "features/farmer/presentation/pages/records/feed_usage_table_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/format_utils.h"
+#include "engine/async/uncaught.h"
+#include "features/farmer/data/record_page.h"
+#include "features/farmer/data/records/feed_lot_metrics.h"
+#include "features/farmer/data/records/feed_usage_record_values.h"
+#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "platform/intl/date_format.h"
+#include "platform/intl/number_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+
+namespace hub::farmer {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+std::string dayOf(const json& record) {
+  auto text = platform::stringAt(record, "feed_date");
+  auto day = text ? platform::DateTime::parseIso(*text) : std::nullopt;
+  return day ? platform::formatDate(*day, "MMM d, yyyy") : text.value_or("");
+}
+
+std::string textOr(const json& record, const char* key, const char* fallback) {
+  const json* v = platform::member(record, key);
+  return v && !v->is_null() ? platform::textAsReceived(*v) : fallback;
+}
+
+std::string quantityOf(const json& record) { return textOr(record, "quantity_used", "0"); }
+
+class FeedUsageTablePageState final : public platform::ConsumerState<FeedUsageTablePage> {
+ public:
+  void initState() override { detach(load()); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const auto totals = feedUsageTotals(records_.items);
+    // The sums cover the records on screen; the labels say so, since a farm
+    // with more than one page of entries would otherwise read them as its totals.
+    Node header = Row({.spacing = 12},
+                      {Expanded(recordSummaryCard(context, "Total Feed Used (this page)",
+                                                  platform::formatFixed(totals.kilograms, 1) + " kg", "scale")),
+                       Expanded(recordSummaryCard(context, "Total Cost (this page)", formatMwkAmount(totals.cost), "payments"))});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Feed Usage Records",
+                           .actions = {IconButton({.onPressed = [this] { open("/feed-lots"); }, .icon = "inventory_2", .tooltip = "Feed lots"}),
+                                       IconButton({.onPressed = [this] { open("/feed-records/analytics"); }, .icon = "insights",
+                                                   .tooltip = "Feed analytics"}),
+                                       IconButton({.onPressed = [this] { detach(selectDateRange()); }, .icon = "filter_list",
+                                                   .tooltip = "Filter by date range"}),
+                                       IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"})}}),
+         .body = pagedRecordTable(
+             context,
+             {.loading = loading_,
+              .error = error_,
+              .loadingMessage = "Loading records...",
+              .errorMessage = "Failed to load records",
+              .onRetry = [this] { detach(load()); },
+              .records = &records_.items,
+              .total = records_.total,
+              .page = query_.page,
+              .columns = {{"Date", "feed_date", dayOf},
+                          {"Feed Type", "feed_type", [](const json& r) { return textOr(r, "feed_type", "N/A"); }},
+                          {"Lot", "feed_lot_id",
+                           [](const json& r) {
+                             const json* lot = platform::member(r, "feed_lot_id");
+                             return lot && !lot->is_null() ? "#" + platform::textAsReceived(*lot) : std::string("—");
+                           }},
+                          {"Brand", "feed_brand", [](const json& r) { return textOr(r, "feed_brand", ""); }},
+                          {"Quantity (kg)", "quantity_used", quantityOf},
+                          {"Cost/Unit", "cost_per_unit",
+                           [](const json& r) { return formatMwkAmount(platform::doubleAt(r, "cost_per_unit")); }},
+                          {"Total Cost", "", [](const json& r) { return formatMwkAmount(feedUsageCost(r)); }},
+                          {"Method", "feeding_method", [](const json& r) { return textOr(r, "feeding_method", ""); }}},
+              .card = [](const json& r) { return usageCard(r); },
+              .wideHeader = header,
+              .empty = {.icon = "restaurant", .title = "No feed usage records", .onAdd = [this] { open("/records/new"); }},
+              .onPage = [this](int page) {
+                query_.page = page;
+                detach(load());
+              }})});
+  }
+
+ private:
+  static Node usageCard(const json& r) {
+    std::vector<Node> lines = {Text("Type: " + textOr(r, "feed_type", "N/A"))};
+    if (const json* lot = platform::member(r, "feed_lot_id"); lot && !lot->is_null())
+      lines.push_back(Text("Feed lot #" + platform::textAsReceived(*lot)));
+    lines.push_back(Text("Quantity: " + quantityOf(r) + " kg"));
+    if (const json* cost = platform::member(r, "cost_per_unit"); cost && !cost->is_null())
+      lines.push_back(Text("Cost: " + formatMwkAmount(feedUsageCost(r))));
+    return ListTile({.leading = Icon("restaurant"),
+                     .title = Text(dayOf(r)),
+                     .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
+                     .trailing = Icon("chevron_right")});
+  }
+
+  void open(const std::string& rest) {
+    detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + rest));
+  }
+
+  Task<void> selectDateRange() {
+    auto picking = pickRecordDateRange(context(), query_);
+    auto range = co_await picking;
+    if (!range) co_return;
+    query_.setRange(range->start.year, range->start.month, range->start.day, range->end.year, range->end.month,
+                    range->end.day);
+    // The range ends when its last day does, so that day's entries are in it.
+    if (query_.end) query_.end = query_.end->addDays(1).addMicroseconds(-1000);
+    auto reloading = load();
+    co_await reloading;
+  }
+
+  Task<void> load() {
+    const int generation = ++generation_;
+    setState([this] {
+      loading_ = true;
+      error_.reset();
+    });
+    try {
+      auto api = ref().read(apiClientProvider);
+      auto loading = fetchRecordPage(api, "/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records", query_.params());
+      RecordPage page = co_await loading;
+      if (generation != generation_) co_return;
+      setState([&] {
+        records_ = std::move(page);
+        loading_ = false;
+      });
+    } catch (...) {
+      if (generation != generation_) co_return;
+      const std::string failure = describeException(std::current_exception());
+      setState([&] {
+        error_ = failure;
+        loading_ = false;
+      });
+    }
+  }
+
+  RecordPageQuery query_;
+  RecordPage records_;
+  bool loading_ = true;
+  std::optional<std::string> error_;
+  int generation_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FeedUsageTablePage::createState() const { return std::make_unique<FeedUsageTablePageState>(); }
+
+}  // namespace hub::farmer

@@ -1,0 +1,71 @@
+// The medication and treatment form against the fake back end.
+
+#include "feed_lot_test_support.h"
+#include "platform/intl/date_format.h"
+
+namespace hub::farmer::records_test {
+namespace {
+
+using namespace engine;
+
+TEST(MedicationForm, ValidatesThenSendsTheTreatmentWithNullsForEmptyFields) {
+  testsupport::AppHarness app("farmer");
+  app.server.onJson("GET", api("/recording-groups"), json::array({{{"id", 3}, {"name", "House A"}}}));
+  app.server.onJson("GET", api("/bird-batches"), {{"items", {{{"id", 11}, {"batch_number", "B-11"}}}}});
+  app.server.onJson("POST", api("/health-treatments"), {{"detail", "down"}}, 500);
+  app.go("/farms/5/health-treatments/new");
+  app.waitForText("By group (1)");
+  app.tester.expectText("Manage groups");
+  app.tester.tap(byText("By group (1)"));
+  app.tester.pumpUntilSettled();
+  app.tester.tap(byText("Save Record"));
+  app.tester.pumpUntilSettled();
+  EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Treatment Type *")), "Required");
+  EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Medication Name *")), "Required");
+  EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Recording group")), "Select a group");
+  EXPECT_TRUE(sent(app, "POST", "/health-treatments").empty());
+
+  app.tester.select(byFieldLabel("Treatment Type *"), "Vaccination");
+  app.tester.enterText(byFieldLabel("Medication Name *"), "Newcastle");
+  app.tester.enterText(byFieldLabel("Withdrawal Period (days)"), "7");
+  app.tester.enterText(byFieldLabel("Duration (days)"), "abc");
+  app.tester.tap(byText("Whole farm"));
+  app.tester.select(byFieldLabel("Bird Batch (Optional)"), "B-11");
+  app.tester.tap(byText("Save Record"));
+  app.tester.pumpUntil([&] { return app.tester.exists(byTextContaining("Error: ")); });
+  ASSERT_EQ(sent(app, "POST", "/health-treatments").size(), 1u);
+  const json body = sent(app, "POST", "/health-treatments")[0].json();
+  EXPECT_EQ(body["treatment_date"], platform::DateTime::now().startOfDay().toIso8601());
+  EXPECT_EQ(body["treatment_type"], "vaccination");
+  EXPECT_EQ(body["withdrawal_period_days"], 7);
+  EXPECT_EQ(body["duration_days"], nullptr);
+  EXPECT_EQ(body["symptoms"], nullptr);
+  EXPECT_EQ(body["batch_id"], 11);
+  EXPECT_FALSE(body.contains("group_id"));
+  EXPECT_TRUE(app.tester.isEnabled(byText("Save Record")));
+
+  app.server.onJson("POST", api("/health-treatments"), json::object(), 201);
+  app.tester.tap(byText("Save Record"));
+  app.waitForText("Treatment record saved");
+}
+
+TEST(MedicationForm, WithoutGroupsOrBatchesTheFormStillSaves) {
+  testsupport::AppHarness app("farmer");
+  app.server.onJson("GET", api("/recording-groups"), {{"detail", "down"}}, 500);
+  app.server.onJson("GET", api("/bird-batches"), {{"detail", "down"}}, 500);
+  app.server.onJson("POST", api("/health-treatments"), json::object(), 201);
+  app.go("/farms/5/health-treatments/new");
+  app.waitForText("By group (set up first)");
+  app.tester.expectText("Set up groups");
+  EXPECT_FALSE(app.tester.exists(byFieldLabel("Bird Batch (Optional)")));
+  app.tester.select(byFieldLabel("Treatment Type *"), "Other");
+  app.tester.enterText(byFieldLabel("Medication Name *"), " ");
+  app.tester.tap(byText("Save Record"));
+  app.waitForText("Treatment record saved");
+  const json body = sent(app, "POST", "/health-treatments").at(0).json();
+  EXPECT_EQ(body["medication_name"], " ");
+  EXPECT_FALSE(body.contains("batch_id"));
+}
+
+}  // namespace
+}  // namespace hub::farmer::records_test
