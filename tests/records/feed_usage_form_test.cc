@@ -49,6 +49,16 @@ TEST(FeedUsageForm, TheRouteLotIsPreselectedWithItsTypeGroupsAndRemainingKilogra
   EXPECT_FALSE(sentRecord.contains("batch_id"));
 }
 
+TEST(FeedUsageForm, ALotIdThatIsNotANumberChoosesNoLot) {
+  testsupport::AppHarness app("farmer");
+  serveForm(app);
+  app.go("/farms/5/feed-records/new?feed_lot_id=abc");
+  app.waitForText("Link to feed lot (optional)");
+  app.tester.expectText("By group (3)");  // no lot fixes the scope
+  EXPECT_TRUE(sent(app, "GET", "/feed-lots/8/analytics").empty());
+  EXPECT_TRUE(sent(app, "GET", "/feed-lots/7/analytics").empty());
+}
+
 TEST(FeedUsageForm, AWholeFarmLotSendsNoGroupEvenAfterOneWasChosen) {
   testsupport::AppHarness app("farmer");
   serveForm(app);

@@ -102,8 +102,7 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
         DropdownOf<std::int64_t>({.items = std::move(items),
                                   .value = lot ? choice_.lotId.value_or(0) : 0,
                                   .onChanged = [this](std::int64_t id) { chooseLot(id); },
-                                  .label = "Feed lot",
-                                  .hint = "Track consumption against a registered batch; remaining kg updates after save"}),
+                                  .label = "Feed lot"}),
         Text("Track consumption against a registered batch; remaining kg updates after save", {.style = t.textTheme.bodySmall})};
     if (lot && remainingKg_)
       parts.push_back(Text("Remaining for this lot (before this entry): " + remainingKgText(*remainingKg_)));
