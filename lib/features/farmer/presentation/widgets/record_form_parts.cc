@@ -92,8 +92,24 @@ Node recordSaveButton(std::string label, bool saving, std::function<void()> onPr
 }
 
 Node recordFieldRow(std::vector<Node> cells) {
-  for (auto& cell : cells) cell = Expanded(std::move(cell));
-  return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 8}, std::move(cells));
+  return LayoutBuilder([cells = std::move(cells)](BuildContext&, BoxConstraints constraints) -> Node {
+    // An input narrower than this cannot show its prefix and a number, so a
+    // narrow window puts the cells in two (or more) lines.
+    constexpr double kMinCell = 160;
+    size_t perLine = cells.size();
+    if (constraints.hasBoundedWidth())
+      perLine = std::clamp<size_t>(static_cast<size_t>(constraints.maxWidth / kMinCell), 1, cells.size());
+    if (perLine >= 2 && perLine < cells.size() && cells.size() % perLine != 0 && cells.size() % 2 == 0) perLine = 2;
+    std::vector<Node> lines;
+    for (size_t start = 0; start < cells.size(); start += perLine) {
+      std::vector<Node> line;
+      for (size_t i = start; i < start + perLine; ++i)
+        line.push_back(Expanded(i < cells.size() ? cells[i] : Node{}));
+      lines.push_back(Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 8}, std::move(line)));
+    }
+    if (lines.size() == 1) return lines.front();
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8}, std::move(lines));
+  });
 }
 
 }  // namespace hub::farmer

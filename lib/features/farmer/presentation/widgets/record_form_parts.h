@@ -55,7 +55,9 @@ engine::Node recordPriceField(engine::TextEditingController* controller, std::st
 // Full width; while `saving` it is disabled and shows a small spinner.
 engine::Node recordSaveButton(std::string label, bool saving, std::function<void()> onPressed);
 
-// Cells side by side, each taking an equal share of the row.
+// Cells side by side, each taking an equal share of the row; where the row
+// is too narrow for all of them (under 160 pixels a cell) they go on two or
+// more lines.
 engine::Node recordFieldRow(std::vector<engine::Node> cells);
 
 }  // namespace hub::farmer
