@@ -267,6 +267,13 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     co_await loading;
   }
 
+  // Saving off; a failure is shown and the inputs stay. True when it went through.
+  bool saveEnded(const std::optional<std::string>& failure) {
+    setState([this] { saving_ = false; });
+    if (failure) showFloatingMessage(context(), {.text = *failure});
+    return !failure;
+  }
+
   Task<void> submit() {
     if (saving_ || !form_.validate()) co_return;
     setState([this] { saving_ = true; });
@@ -294,11 +301,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     } catch (...) {
       failure = recordErrorMessage(std::current_exception());
     }
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
+    if (!saveEnded(failure)) co_return;
     closeWith("Egg production record saved");
   }
 
@@ -324,11 +327,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     } catch (...) {
       failure = recordErrorMessage(std::current_exception());
     }
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
+    if (!saveEnded(failure)) co_return;
     showFloatingMessage(context(), {.text = "Egg production record saved (by group)"});
     std::optional<std::int64_t> firstId;
     try {
@@ -384,11 +383,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     } catch (...) {
       failure = recordErrorMessage(std::current_exception());
     }
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
+    if (!saveEnded(failure)) co_return;
     closeWith("Egg production updated (by group)");
   }
 
