@@ -1,5 +1,7 @@
 // The sales and other record forms against the fake back end.
 
+#include "engine/async/main_loop.h"
+#include "features/engagement/data/engagement_service.h"
 #include "feed_lot_test_support.h"
 
 namespace hub::farmer::records_test {
@@ -64,6 +66,17 @@ TEST(OtherRecordForm, RequiresNotesAndSavesThemAsANote) {
   EXPECT_EQ(note["product_name"], "Other");
   EXPECT_EQ(note["unit"], "note");
   EXPECT_EQ(note["notes"], "Fence mended");
+}
+
+TEST(SalesRecordService, OnlyAWholeFarmIdGoesIntoThePath) {
+  testsupport::AppHarness app("farmer");
+  const auto service = app.container().read(engagement::engagementServiceProvider);
+  for (const json& farmId : {json("5/../../admin"), json(5.5), json(nullptr)})
+    EXPECT_THROW(engine::runUntilComplete(service->createSalesRecord({{"farm_id", farmId}})), std::invalid_argument) << farmId;
+  for (const auto& request : app.server.requests()) EXPECT_NE(request.method, "POST") << request.path;
+  app.server.onJson("POST", kSales, json::object(), 201);
+  engine::runUntilComplete(service->createSalesRecord({{"farm_id", 5}, {"product_name", "Eggs"}}));
+  EXPECT_EQ(app.server.requestsTo("POST", kSales).at(0).json()["product_name"], "Eggs");
 }
 
 }  // namespace
