@@ -97,6 +97,20 @@ TEST_F(DailyFarmLogFormTest, ByGroupNeedsAGroupAndANumberThatDoesNotReadIsRefuse
   EXPECT_EQ(body["humidity"], 70.0);
 }
 
+TEST_F(DailyFarmLogFormTest, AFarmWithoutGroupsLeadsToTheGroupsPageAndCountsThemOnReturn) {
+  json groups = json::array();
+  server.on("GET", kGroups, [&](const RecordedRequest&) { return Reply::json(groups); });
+  open();
+  tester->tap(byText("By group (set up first)"));
+  tester->pumpUntil([&] { return router->location() == "/farms/5/recording-groups"; }, std::chrono::seconds(5));
+  groups = json::array({{{"id", 3}, {"name", "Cage 1"}}});
+  router->pop();
+  tester->pumpUntil([&] { return tester->exists(byText("By group (1)")); }, std::chrono::seconds(5));
+  EXPECT_FALSE(tester->isSelected(byText("By group (1)")));
+  EXPECT_TRUE(tester->isSelected(byText("Whole farm")));
+  tester->expectText("Manage groups");
+}
+
 TEST_F(DailyFarmLogFormTest, ChoosingWholeFarmAgainSendsNoGroup) {
   acceptCreates(5);
   server.onJson("GET", kGroups, json::array({{{"id", 3}, {"name", "Cage 1"}}}));

@@ -395,6 +395,16 @@ TEST(EggProductionDayEdit, AWholeFarmDayEditsItsRecordAndAFailedLoadCloses) {
     EXPECT_EQ(t.writes(), (std::vector<std::string>{"PUT /daily-logs/12"}));
   }
   {
+    // Without its groups the day cannot be shown as stored: no empty entry
+    // that would add a second record for it.
+    RecordsApp t;
+    t.server.onJson("GET", kApi + "/recording-groups", {{"detail", "down"}}, 503);
+    t.open("/farms/5/egg-production/edit-day?date=2025-03-05&ids=12");
+    t.waitUntilClosed();
+    EXPECT_TRUE(t.tester.exists(byTextContaining("Error: ")));
+    EXPECT_TRUE(t.sent("GET", kLogs + "/12").empty());
+  }
+  {
     RecordsApp t;
     t.groups(threeGroups());
     t.server.onJson("GET", kLogs + "/12", {{"detail", "gone"}}, 404);
