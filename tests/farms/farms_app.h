@@ -122,7 +122,7 @@ class FarmsApp {
 
   void start(std::string location, bool dark = false) {
     auto routes = routing::farmRoutes();
-    for (const char* p : {"/farms/:id", "/farms/overview"}) routes.push_back(stubRoute(p));
+    routes.push_back(stubRoute("/farms/overview"));
     router = std::make_unique<platform::Router>(
         platform::RouterConfig{.routes = std::move(routes), .initialLocation = std::move(location)});
     const auto& themes = theme::AppTheme::defaultTheme();
