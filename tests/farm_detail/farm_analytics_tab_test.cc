@@ -89,6 +89,7 @@ TEST(FarmAnalyticsTab, ReadsEveryPageOfTwoWeeksOfLogsAndDrawsTheWeek) {
   EXPECT_DOUBLE_EQ(f.app.tester.rectOf(engine::byKey("egg-bar-0")).height, 76);
   EXPECT_DOUBLE_EQ(f.app.tester.rectOf(engine::byKey("egg-bar-1")).height, 40);
   EXPECT_DOUBLE_EQ(f.app.tester.rectOf(engine::byKey("egg-bar-6")).height, 4);
+  EXPECT_GT(f.app.tester.rectOf(engine::byKey("egg-bar-0")).width, 100) << "a seventh of the width, less 8";
   for (const char* text : {"1200 collected (90d) \u00B7 7d avg: 41.3", "350 kg (90d) \u00B7 MWK 0.085/egg", "73%",
                            "5 days", "30", "15"})
     f.app.tester.expectText(text);

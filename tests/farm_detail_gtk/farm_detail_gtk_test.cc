@@ -120,7 +120,7 @@ TEST(FarmDetailGtk, EveryTabOfTheFarmAndTheDashboard) {
     container.notifier(hub::authProvider).setSignedIn(farmer);
     auto& router = *container.read(hub::routing::routerProvider);
     const auto& themes = hub::theme::AppTheme::defaultTheme();
-    gtk_tests::Window w(1280, 900);
+    gtk_tests::Window w(1280, 1080);  // the analytics tab down to its chart
     w.mount(platform::ProviderScope(container, hub::theme::themed(themes.lightTheme, make<platform::RouterView>(router))));
     router.go("/farms/5");
     waitForLabel(w, "Farm Health");

@@ -39,11 +39,12 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
                    .helper = "Overall crop health score",
                    .keyboard = KeyboardType::Decimal,
                    .validator = [](const std::string& text) { return healthScoreError(text); }}),
-        SizedBox(std::nullopt, 8),
-        FilledButton({.onPressed = submitting_ ? Callback() : Callback([this] { detach(submit()); }),
-                      .label = submitting_ ? "" : "Save Health Metric",
-                      .child = submitting_ ? CircularProgress(std::nullopt, 20) : Node(),
-                      .fullWidth = true})};
+        // 24 above the button: the column's 16 and 8 more.
+        Padding(EdgeInsets::ltrb(0, 8, 0, 0),
+                FilledButton({.onPressed = submitting_ ? Callback() : Callback([this] { detach(submit()); }),
+                              .label = submitting_ ? "" : "Save Health Metric",
+                              .child = submitting_ ? CircularProgress(std::nullopt, 20) : Node(),
+                              .fullWidth = true}))};
     return Scaffold(
         {.appBar = AppBar({.titleText = "Add Health Metric"}),
          .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{

@@ -134,11 +134,11 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
     for (const DailyEggBar& bar : bars_) {
       bars.push_back(Expanded(Padding(
           EdgeInsets::symmetric(4, 0),
-          Column({.mainAxis = MainAxisAlignment::End, .spacing = 4},
-                 {Text(std::to_string(bar.eggs), {.style = t.textTheme.labelSmall}),
+          Column({.mainAxis = MainAxisAlignment::End, .crossAxis = CrossAxisAlignment::Stretch, .spacing = 4},
+                 {Text(std::to_string(bar.eggs), {.style = t.textTheme.labelSmall, .align = TextAlign::Center}),
                   Box({.height = bar.height, .color = t.colorScheme.primaryContainer, .radius = BorderRadius::all(6)})
                       .withKey("egg-bar-" + std::to_string(index++)),
-                  Text(platform::formatDate(bar.day, "E"), {.style = t.textTheme.labelSmall})}))));
+                  Text(platform::formatDate(bar.day, "E"), {.style = t.textTheme.labelSmall, .align = TextAlign::Center})}))));
     }
     return SizedBox(std::nullopt, 140, Row({.crossAxis = CrossAxisAlignment::End}, std::move(bars)));
   }
