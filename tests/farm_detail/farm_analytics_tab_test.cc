@@ -45,6 +45,24 @@ TEST(DailyEggBars, LogsOfOneDayAddUpWithoutTheirFraction) {
   for (const auto& bar : dailyEggBars({}, now)) EXPECT_DOUBLE_EQ(bar.height, 4);
 }
 
+TEST(DailyEggBars, ADaylightSavingChangeMovesNoLogToAnotherDay) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old ? old : "";
+  setenv("TZ", "America/New_York", 1);  // clocks went forward on 10 March 2024
+  tzset();
+  const auto bars = dailyEggBars({{{"log_date", "2024-03-09T00:00:00"}, {"eggs_collected", 9}},
+                                  {{"log_date", "2024-03-05T00:00:00"}, {"eggs_collected", 5}}},
+                                 DateTime::local(2024, 3, 11, 0, 30));
+  EXPECT_EQ(bars[2].eggs, 9);
+  EXPECT_EQ(bars[6].eggs, 5);
+  EXPECT_EQ(bars[6].day.day(), 5);
+  if (old)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
+}
+
 TEST(FarmAnalyticsSummary, EggAndFeedLines) {
   EXPECT_EQ(farmer::eggSummaryLine({{"total_eggs_collected", 1200}, {"rolling_7_days", 41.26}}),
             "1200 collected (90d) \u00B7 7d avg: 41.3");
