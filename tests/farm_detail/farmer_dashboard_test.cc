@@ -102,6 +102,22 @@ TEST(FarmerDashboardPage, FailureShowsTheErrorAndRetryLoadsAgain) {
   f.app.waitForText("No data available");
 }
 
+TEST(FarmerDashboardPage, PullingDownShowsTheLoadingViewUntilTheNewAnswer) {
+  FarmDetailApp f("farmer");
+  f.app.server.onJson("GET", kDashboard, {{"pending_tasks", 4}});
+  f.app.go("/farms/5/dashboard");
+  f.app.waitForText("Pending Tasks");
+  f.app.server.on("GET", kDashboard, [](const auto&) {
+    return Reply::json({{"pending_tasks", 9}}).after(std::chrono::milliseconds(300));
+  });
+  f.app.tester.pullToRefresh(engine::byKind(engine::PrimitiveKind::Refresh));
+  f.app.tester.pump();
+  f.app.tester.expectText("Loading dashboard\u2026");
+  f.app.tester.expectNoText("Pending Tasks");
+  f.app.waitForText("9");
+  EXPECT_EQ(f.app.requestsTo("GET", "/farmers/farms/5/dashboard"), 2u);
+}
+
 TEST(FarmerDashboardPage, RecordTilesOpenTheirTableAndTheirAnalytics) {
   struct Case {
     const char* tap;
