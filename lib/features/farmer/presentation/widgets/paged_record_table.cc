@@ -36,16 +36,16 @@ Node emptyPage(BuildContext& context, const PagedRecordTableProps& props) {
 
 Node wideTable(BuildContext& context, const PagedRecordTableProps& props) {
   const auto& t = theme::themeOf(context);
-  TextStyle heading = t.textTheme.labelLarge;
-  heading.fontWeight = 700;
+  TextStyle headingStyle = t.textTheme.labelLarge;
+  headingStyle.fontWeight = 700;
   std::vector<Node> header;
-  for (const auto& column : props.columns)
-    header.push_back(SizedBox(column.width, std::nullopt,
-                              TextButton({.onPressed = props.onSort ? Callback([onSort = props.onSort, key = column.key] {
-                                                         onSort(key);
-                                                       })
-                                                                    : Callback(),
-                                          .label = column.label})));
+  for (const auto& column : props.columns) {
+    // A table that does not sort shows plain headings rather than buttons that do nothing.
+    Node heading = props.onSort ? TextButton({.onPressed = [onSort = props.onSort, key = column.key] { onSort(key); },
+                                              .label = column.label})
+                                : Padding(EdgeInsets::symmetric(12, 10), Text(column.label, {.style = headingStyle}));
+    header.push_back(SizedBox(column.width, std::nullopt, std::move(heading)));
+  }
   std::vector<Node> rows;
   rows.push_back(Row({.size = MainAxisSize::Min}, std::move(header)));
   rows.push_back(Divider({}));
@@ -53,7 +53,8 @@ Node wideTable(BuildContext& context, const PagedRecordTableProps& props) {
     std::vector<Node> cells;
     for (const auto& column : props.columns)
       cells.push_back(SizedBox(column.width, std::nullopt,
-                               Padding(EdgeInsets::symmetric(12, 10), Text(column.cell ? column.cell(record) : ""))));
+                               Padding(EdgeInsets::symmetric(12, 10),
+                                       column.view ? column.view(record) : Text(column.cell ? column.cell(record) : ""))));
     rows.push_back(Row({.size = MainAxisSize::Min}, std::move(cells)));
   }
   return ScrollView({.axes = ScrollAxes::Both},

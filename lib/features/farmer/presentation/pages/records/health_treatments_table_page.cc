@@ -33,6 +33,14 @@ std::string textOrNa(const json& record, const char* key) {
   return v && !v->is_null() ? platform::textAsReceived(*v) : "N/A";
 }
 
+Node statusChip(const theme::ThemeDescription& t, bool active) {
+  return Align(Alignment::centerLeft(),
+               Box({.padding = EdgeInsets::symmetric(10, 4), .color = active ? t.colorScheme.tertiary : kClearGreen,
+                    .radius = BorderRadius::all(12)},
+                   Text(active ? "Active Withdrawal" : "Clear",
+                        {.style = t.textTheme.labelMedium.merged({.color = active ? t.colorScheme.onTertiary : Color{0xFFFFFFFF}})})));
+}
+
 class HealthTreatmentsTablePageState final : public platform::ConsumerState<HealthTreatmentsTablePage> {
  public:
   void initState() override { detach(load()); }
@@ -54,9 +62,10 @@ class HealthTreatmentsTablePageState final : public platform::ConsumerState<Heal
                      {"Medication", "medication_name", [](const json& r) { return textOrNa(r, "medication_name"); }, 200},
                      {"Type", "treatment_type", [](const json& r) { return textOrNa(r, "treatment_type"); }, 140},
                      {"Withdrawal End", "withdrawal_end_date",
-                      [](const json& r) { return dayText(r, "withdrawal_end_date", "N/A"); }, 150},
+                      [](const json& r) { return dayText(r, "withdrawal_end_date", "N/A"); }, 170},
                      {"Status", "",
-                      [now](const json& r) { return withdrawalActive(r, now) ? std::string("Active Withdrawal") : "Clear"; }, 170}},
+                      [now](const json& r) { return withdrawalActive(r, now) ? std::string("Active Withdrawal") : "Clear"; }, 170,
+                      [&t, now](const json& r) { return statusChip(t, withdrawalActive(r, now)); }}},
          .card = [&t, now](const json& r) { return treatmentCard(t, r, withdrawalActive(r, now)); },
          .empty = {.icon = "medical_services", .title = "No treatment records", .onAdd = [this] { addRecord(); }},
          .onPage = [this](int page) {
