@@ -64,6 +64,7 @@ TEST(FeedUsageForm, AWholeFarmLotSendsNoGroupEvenAfterOneWasChosen) {
   serveForm(app);
   app.go("/farms/5/feed-records/new");
   app.waitForText("By group (3)");
+  app.waitForText("Link to feed lot (optional)");
   app.tester.tap(byText("By group (3)"));
   app.tester.pumpUntilSettled();
   app.tester.select(byFieldLabel("Recording group"), "House A");
@@ -177,6 +178,7 @@ TEST(FeedLotForm, ANewLotKeepsItsPickedDaysInEveryZone) {
     app.tester.pumpUntilSettled();
     app.tester.tap(byText("Save feed lot"));
     app.waitForText("Select at least one recording group");
+    app.waitForText("House C");
     app.tester.tap(byText("House C"));
     app.tester.tap(byText("House A"));
     app.tester.tap(byText("Save feed lot"));

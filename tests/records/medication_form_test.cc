@@ -15,6 +15,7 @@ TEST(MedicationForm, ValidatesThenSendsTheTreatmentWithNullsForEmptyFields) {
   app.server.onJson("POST", api("/health-treatments"), {{"detail", "down"}}, 500);
   app.go("/farms/5/health-treatments/new");
   app.waitForText("By group (1)");
+  app.waitForText("Bird Batch (Optional)");
   app.tester.expectText("Manage groups");
   app.tester.tap(byText("By group (1)"));
   app.tester.pumpUntilSettled();
@@ -56,6 +57,7 @@ TEST(MedicationForm, WithoutGroupsOrBatchesTheFormStillSaves) {
   app.server.onJson("POST", api("/health-treatments"), json::object(), 201);
   app.go("/farms/5/health-treatments/new");
   app.waitForText("By group (set up first)");
+  waitForRequest(app, "GET", "/bird-batches");
   app.tester.expectText("Set up groups");
   EXPECT_FALSE(app.tester.exists(byFieldLabel("Bird Batch (Optional)")));
   app.tester.select(byFieldLabel("Treatment Type *"), "Other");
