@@ -7,6 +7,7 @@
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/responsive_container.h"
 
 namespace hub::farmer {
 
@@ -91,11 +92,19 @@ Node recordSaveButton(std::string label, bool saving, std::function<void()> onPr
                        .fullWidth = true});
 }
 
+Node recordFormBody(std::vector<Node> children) {
+  return ScrollView({}, make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
+                                             .spacing = 16},
+                                            std::move(children)),
+                            .maxWidth = 760}));
+}
+
 Node recordFieldRow(std::vector<Node> cells) {
   return LayoutBuilder([cells = std::move(cells)](BuildContext&, BoxConstraints constraints) -> Node {
     // An input narrower than this cannot show its prefix and a number, so a
     // narrow window puts the cells in two (or more) lines.
-    constexpr double kMinCell = 160;
+    constexpr double kMinCell = 200;
     size_t perLine = cells.size();
     if (constraints.hasBoundedWidth())
       perLine = std::clamp<size_t>(static_cast<size_t>(constraints.maxWidth / kMinCell), 1, cells.size());

@@ -55,8 +55,12 @@ engine::Node recordPriceField(engine::TextEditingController* controller, std::st
 // Full width; while `saving` it is disabled and shows a small spinner.
 engine::Node recordSaveButton(std::string label, bool saving, std::function<void()> onPressed);
 
+// The scrolling body of a record form: its parts one under the other,
+// 16 pixels apart, at most 760 pixels wide and centred on wide windows.
+engine::Node recordFormBody(std::vector<engine::Node> children);
+
 // Cells side by side, each taking an equal share of the row; where the row
-// is too narrow for all of them (under 160 pixels a cell) they go on two or
+// is too narrow for all of them (under 200 pixels a cell) they go on two or
 // more lines.
 engine::Node recordFieldRow(std::vector<engine::Node> cells);
 

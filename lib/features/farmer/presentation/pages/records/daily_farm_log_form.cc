@@ -166,11 +166,7 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
                                                   .tooltip = "Close"}),
                            .actions = {recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); })}}),
          .body = Form({.controller = &form_,
-                       .child = ScrollView({.padding = EdgeInsets::all(16)},
-                                           Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                   .size = MainAxisSize::Min,
-                                                   .spacing = 16},
-                                                  std::move(children)))})});
+                       .child = recordFormBody(std::move(children))})});
   }
 };
 

@@ -427,9 +427,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     children.push_back(recordCountField(&single_.stored, "Eggs Stored"));
     children.push_back(recordCountField(&single_.broken, "Broken/Cracked Eggs"));
     children.push_back(saveButton(isNew() ? "Save Record" : "Update record", [this] { return submit(); }));
-    return ScrollView({.padding = EdgeInsets::all(16)},
-                      Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                             std::move(children)));
+    return recordFormBody(std::move(children));
   }
 
   Node groupCard(BuildContext& context, size_t index) {
@@ -472,9 +470,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
         .color = t.colorScheme.secondaryContainer}));
     children.push_back(saveButton(dayEditByGroup_ || widget().existingRecord ? "Update record" : "Save record",
                                   [this] { return submitBatch(); }));
-    return ScrollView({.padding = EdgeInsets::all(16)},
-                      Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                             std::move(children)));
+    return recordFormBody(std::move(children));
   }
 
   Node closeButton(BuildContext&) {
