@@ -146,11 +146,7 @@ TEST(FeedLotDetail, EditPatchesUtcDayBoundariesInEveryZone) {
 
     // An emptied name and an end before the start are refused in the dialog.
     app.tester.enterText(byFieldLabel("Feed name"), "  ");
-    app.tester.tap(byTooltip("Pick end date"));
-    app.tester.pumpUntilSettled();
-    app.tester.pickDate(byKind(PrimitiveKind::DatePicker), {2025, 3, 1});
-    app.tester.tap(byText("OK"));
-    app.tester.pumpUntilSettled();
+    pickDay(app, byTooltip("Pick end date"), {2025, 3, 1});
     app.tester.tap(byText("Save"));
     app.tester.pumpUntilSettled();
     EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Feed name")), "Required");
@@ -158,11 +154,7 @@ TEST(FeedLotDetail, EditPatchesUtcDayBoundariesInEveryZone) {
     EXPECT_TRUE(sent(app, "PATCH", "/feed-lots/8").empty());
 
     app.tester.enterText(byFieldLabel("Feed name"), " Grower pellets ");
-    app.tester.tap(byTooltip("Pick end date"));
-    app.tester.pumpUntilSettled();
-    app.tester.pickDate(byKind(PrimitiveKind::DatePicker), {2025, 4, 2});
-    app.tester.tap(byText("OK"));
-    app.tester.pumpUntilSettled();
+    pickDay(app, byTooltip("Pick end date"), {2025, 4, 2});
     app.tester.enterText(byFieldLabel("Total purchase cost (MWK)"), "0");
     app.tester.tap(byText("Save"));
     waitForRequest(app, "PATCH", "/feed-lots/8");

@@ -57,4 +57,13 @@ inline void waitForRequest(testsupport::AppHarness& app, const std::string& meth
   app.tester.pumpUntilSettled();
 }
 
+// Opens the date picker with a tap on `opener` and confirms `day` in it.
+inline void pickDay(testsupport::AppHarness& app, const engine::Finder& opener, engine::CalendarDate day) {
+  app.tester.tap(opener);
+  app.tester.pumpUntilSettled();
+  app.tester.pickDate(engine::byKind(engine::PrimitiveKind::DatePicker), day);
+  app.tester.tap(engine::byText("OK"));
+  app.tester.pumpUntilSettled();
+}
+
 }  // namespace hub::farmer::records_test

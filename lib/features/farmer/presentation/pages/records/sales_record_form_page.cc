@@ -1,9 +1,9 @@
 #include "features/farmer/presentation/pages/records/sales_record_form_page.h"
 
 #include "core/utils/text.h"
-#include "engine/async/uncaught.h"
 #include "features/engagement/data/engagement_service.h"
 #include "features/farmer/data/records/sales_record_values.h"
+#include "features/farmer/data/records/store_sales_record.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -52,16 +52,11 @@ class SalesRecordFormPageState final : public platform::ConsumerState<SalesRecor
     const auto record = saleRecordBody(widget().farmId, platform::DateTime::now(),
                                        {product_.text(), quantity_.text(), unit_.text(), amount_.text(), buyer_.text(),
                                         notes_.text()});
-    std::optional<std::string> failure;
-    try {
-      auto sending = ref().read(engagement::engagementServiceProvider)->createSalesRecord(record);
-      co_await sending;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
+    auto storing = storeSalesRecord(ref().read(engagement::engagementServiceProvider), record);
+    const auto failure = co_await storing;
     setState([this] { saving_ = false; });
     if (failure) {
-      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      showFloatingMessage(context(), {.text = *failure});
       co_return;
     }
     showFloatingMessage(context(), {.text = "Sale recorded"});
