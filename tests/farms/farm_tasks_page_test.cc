@@ -1,10 +1,8 @@
 // Farm tasks against the fake back end.
 
-#include <cstdlib>
-#include <ctime>
-
 #include "farms_app.h"
 #include "platform/intl/date_time.h"
+#include "tests/support/time_zone_scope.h"
 
 namespace hub::farms_test {
 namespace {
@@ -147,27 +145,9 @@ TEST(FarmTasks, CreatingSendsTheTrimmedTaskAndAFailureKeepsTheInput) {
   EXPECT_EQ(body["task_date"], platform::DateTime::local(2023, 12, 1).toUtc().toIso8601());
 }
 
-// Runs with TZ set to `zone`.
-struct ZoneScope {
-  std::string saved;
-  bool had;
-  explicit ZoneScope(const char* zone) : had(std::getenv("TZ") != nullptr) {
-    if (had) saved = std::getenv("TZ");
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneScope() {
-    if (had)
-      setenv("TZ", saved.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-};
-
 TEST(FarmTasks, ATaskShowsItsPickedDayInEveryZone) {
   for (const char* zone : {"Africa/Blantyre", "America/Bogota"}) {
-    ZoneScope scope(zone);
+    testsupport::TimeZoneScope scope(zone);
     FarmsApp app;
     // What the creation of a task for 5 March sends from this zone.
     const std::string sent = platform::DateTime::local(2025, 3, 5).toUtc().toIso8601();

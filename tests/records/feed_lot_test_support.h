@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
 #include "engine/ui/ui.h"
 #include "platform/intl/date_time.h"
 #include "tests/support/app_harness/app_harness.h"
+#include "tests/support/time_zone_scope.h"
 
 namespace hub::farmer::records_test {
 
@@ -22,23 +21,7 @@ using testsupport::Reply;
 inline const std::string kFarm = "/farmers/farms/5";
 inline std::string api(const std::string& path) { return "/api/v1" + kFarm + path; }
 
-// Runs with TZ set to `zone`.
-struct ZoneScope {
-  std::string saved;
-  bool had;
-  explicit ZoneScope(const char* zone) : had(std::getenv("TZ") != nullptr) {
-    if (had) saved = std::getenv("TZ");
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~ZoneScope() {
-    if (had)
-      setenv("TZ", saved.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-};
+using ZoneScope = testsupport::TimeZoneScope;
 
 // The requests the app sent to the farm's `path`.
 inline std::vector<RecordedRequest> sent(testsupport::AppHarness& app, const std::string& method, const std::string& path) {
