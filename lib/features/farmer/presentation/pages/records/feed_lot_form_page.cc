@@ -10,11 +10,12 @@
 #include "features/farmer/data/records/feed_lot_fields.h"
 #include "features/farmer/data/records/feed_lot_service.h"
 #include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "features/farmer/presentation/widgets/record_form_parts.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -105,15 +106,15 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
                                    .fullWidth = true}));
     return Scaffold(
         {.appBar = AppBar({.titleText = "New feed lot",
-                           .leading = IconButton({.onPressed = [this] { platform::Router::of(this->context()).pop(); },
+                           .leading = IconButton({.onPressed = [this] { leave(); },
                                                   .icon = "close", .tooltip = "Close"})}),
-         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Form({.controller = &form_,
-                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                            std::move(fields))})}))});
+         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
   }
 
  private:
+  // Back to where the form was opened from, or to the farm when it was opened directly.
+  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+
   void planEnd(bool on) {
     setState([&] {
       if (on)
@@ -192,7 +193,7 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
       co_return;
     }
     showFloatingMessage(context(), {.text = "Feed lot saved"});
-    platform::Router::of(context()).pop();
+    leave();
   }
 
   FormController form_;

@@ -17,9 +17,9 @@
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -77,18 +77,18 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
     fields.push_back(recordSaveButton("Save Record", saving_, [this] { detach(submit()); }));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Feed Usage Record",
-                           .leading = IconButton({.onPressed = [this] { platform::Router::of(this->context()).pop(); },
+                           .leading = IconButton({.onPressed = [this] { leave(); },
                                                   .icon = "close", .tooltip = "Close"}),
                            .actions = {TextButton({.onPressed = [this] { detach(openFeedLots()); }, .label = "Feed lots",
                                                    .icon = "inventory_2"}),
                                        recordGroupsAction(!groups_.empty(), [this] { detach(openGroups()); })}}),
-         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Form({.controller = &form_,
-                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                            std::move(fields))})}))});
+         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
   }
 
  private:
+  // Back to where the form was opened from, or to the farm when it was opened directly.
+  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+
   const json* activeLot() const { return findFeedLot(lots_, choice_.lotId); }
   std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
 
@@ -324,7 +324,7 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
       co_return;
     }
     showFloatingMessage(context(), {.text = "Feed usage record saved"});
-    platform::Router::of(context()).pop();
+    leave();
   }
 
   FormController form_;

@@ -12,8 +12,8 @@
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/loading_widget.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -91,16 +91,16 @@ class MedicationRecordFormState final : public platform::ConsumerState<Medicatio
     fields.push_back(recordSaveButton("Save Record", saving_, [this] { detach(submit()); }));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Medication / Treatment Record",
-                           .leading = IconButton({.onPressed = [this] { platform::Router::of(this->context()).pop(); },
+                           .leading = IconButton({.onPressed = [this] { leave(); },
                                                   .icon = "close", .tooltip = "Close"}),
                            .actions = {recordGroupsAction(!groups_.empty(), [this] { detach(openGroups()); })}}),
-         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Form({.controller = &form_,
-                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                            std::move(fields))})}))});
+         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
   }
 
  private:
+  // Back to where the form was opened from, or to the farm when it was opened directly.
+  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+
   Task<void> loadBatches() {
     setState([this] { batchesLoading_ = true; });
     try {
@@ -159,7 +159,7 @@ class MedicationRecordFormState final : public platform::ConsumerState<Medicatio
       co_return;
     }
     showFloatingMessage(context(), {.text = "Treatment record saved"});
-    platform::Router::of(context()).pop();
+    leave();
   }
 
   FormController form_;

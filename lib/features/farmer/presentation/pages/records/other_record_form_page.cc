@@ -4,9 +4,10 @@
 #include "features/engagement/data/engagement_service.h"
 #include "features/farmer/data/records/sales_record_values.h"
 #include "features/farmer/data/records/store_sales_record.h"
+#include "features/farmer/presentation/widgets/record_form_parts.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/quorvel_page_padding.h"
+#include "shared/widgets/app_bar_back_button.h"
 
 namespace hub::farmer {
 
@@ -19,22 +20,20 @@ class OtherRecordFormPageState final : public platform::ConsumerState<OtherRecor
   Node build(BuildContext&, platform::WidgetRef&) override {
     return Scaffold(
         {.appBar = AppBar({.titleText = "Other record"}),
-         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Form({.controller = &form_,
-                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                            {TextField({.controller = &notes_, .label = "Notes *", .multiline = true,
-                                                        .minLines = 1, .maxLines = 6,
-                                                        .validator = [](const std::string& v) -> std::optional<std::string> {
-                                                          if (trim(v).empty()) return "Required";
-                                                          return std::nullopt;
-                                                        }}),
-                                             FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                                                           .label = "Save",
-                                                           .busy = saving_,
-                                                           .fullWidth = true})})})}))});
+         .body = Form({.controller = &form_,
+                       .child = recordFormBody(
+                           {TextField({.controller = &notes_, .label = "Notes *", .multiline = true, .minLines = 1, .maxLines = 6,
+                                       .validator = [](const std::string& v) -> std::optional<std::string> {
+                                         if (trim(v).empty()) return "Required";
+                                         return std::nullopt;
+                                       }}),
+                            recordSaveButton("Save", saving_, [this] { detach(save()); })})})});
   }
 
  private:
+  // Back to where the form was opened from, or to the farm when it was opened directly.
+  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+
   Task<void> save() {
     if (saving_ || !form_.validate()) co_return;
     setState([this] { saving_ = true; });
@@ -47,7 +46,7 @@ class OtherRecordFormPageState final : public platform::ConsumerState<OtherRecor
       co_return;
     }
     showFloatingMessage(context(), {.text = "Saved"});
-    platform::Router::of(context()).pop();
+    leave();
   }
 
   FormController form_;

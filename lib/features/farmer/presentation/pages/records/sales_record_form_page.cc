@@ -4,10 +4,10 @@
 #include "features/engagement/data/engagement_service.h"
 #include "features/farmer/data/records/sales_record_values.h"
 #include "features/farmer/data/records/store_sales_record.h"
+#include "features/farmer/presentation/widgets/record_form_parts.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -26,26 +26,26 @@ class SalesRecordFormPageState final : public platform::ConsumerState<SalesRecor
     return Scaffold(
         {.appBar = AppBar({.titleText = "Sales record",
                            .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId))}),
-         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Form(
-                 {.controller = &form_,
-                  .child = Column(
-                      {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                      {TextField({.controller = &product_, .label = "Product sold *", .validator = requiredText}),
-                       Row({.spacing = 12},
-                           {Expanded(TextField({.controller = &quantity_, .label = "Quantity", .keyboard = KeyboardType::Decimal})),
-                            Expanded(TextField({.controller = &unit_, .label = "Unit"}))}),
-                       TextField({.controller = &amount_, .label = "Amount (MWK)", .keyboard = KeyboardType::Decimal}),
-                       TextField({.controller = &buyer_, .label = "Buyer name"}),
-                       TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 3}),
-                       FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                                     .label = "Save sale",
-                                     .icon = "save",
-                                     .busy = saving_,
-                                     .fullWidth = true})})})}))});
+         .body = Form({.controller = &form_,
+                       .child = recordFormBody(
+                           {TextField({.controller = &product_, .label = "Product sold *", .validator = requiredText}),
+                            recordFieldRow({TextField({.controller = &quantity_, .label = "Quantity",
+                                                       .keyboard = KeyboardType::Decimal}),
+                                            TextField({.controller = &unit_, .label = "Unit"})}),
+                            TextField({.controller = &amount_, .label = "Amount (MWK)", .keyboard = KeyboardType::Decimal}),
+                            TextField({.controller = &buyer_, .label = "Buyer name"}),
+                            TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 3}),
+                            FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                                          .label = "Save sale",
+                                          .icon = "save",
+                                          .busy = saving_,
+                                          .fullWidth = true})})})});
   }
 
  private:
+  // Back to where the form was opened from, or to the farm when it was opened directly.
+  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+
   Task<void> save() {
     if (saving_ || !form_.validate()) co_return;
     setState([this] { saving_ = true; });
@@ -60,7 +60,7 @@ class SalesRecordFormPageState final : public platform::ConsumerState<SalesRecor
       co_return;
     }
     showFloatingMessage(context(), {.text = "Sale recorded"});
-    platform::Router::of(context()).pop();
+    leave();
   }
 
   FormController form_;
