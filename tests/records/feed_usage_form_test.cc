@@ -115,6 +115,9 @@ TEST(FeedUsageForm, ValidatesTypeQuantityCostAndTheLotsGroup) {
   testsupport::AppHarness app("farmer");
   serveForm(app);
   app.server.onJson("GET", api("/recording-groups"), json::array());  // the lot's groups are not the farm's
+  json lots = kLots;
+  lots["items"][1]["feed_type"] = "pellet mix";  // not one of the five types
+  app.server.onJson("GET", api("/feed-lots"), lots);
   app.go("/farms/5/feed-records/new");
   app.waitForText("Link to feed lot (optional)");
   app.tester.enterText(byFieldLabel("Cost per Unit"), "-2");
@@ -124,11 +127,14 @@ TEST(FeedUsageForm, ValidatesTypeQuantityCostAndTheLotsGroup) {
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Cost per Unit")), "Invalid cost");
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Feed Type *")), "Required");
   app.tester.select(byFieldLabel("Feed lot"), "Layer pellets");
+  app.tester.pumpUntilSettled();
+  EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Feed Type *")), std::nullopt);  // the lot's type is taken
   app.tester.enterText(byFieldLabel("Quantity Used (kg) *"), "1");
   app.tester.enterText(byFieldLabel("Cost per Unit"), "");
   app.tester.tap(byText("Save Record"));
   waitForRequest(app, "POST", "/feed-records");
   EXPECT_EQ(sent(app, "POST", "/feed-records").at(0).json()["group_id"], 9);  // chosen by the lot, not offered
+  EXPECT_EQ(sent(app, "POST", "/feed-records").at(0).json()["feed_type"], "pellet mix");
   EXPECT_TRUE(sent(app, "POST", "/feed-records").size() == 1);
 }
 

@@ -1,5 +1,7 @@
 #include "features/farmer/presentation/pages/records/feed_usage_record_form.h"
 
+#include <algorithm>
+
 #include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
@@ -52,7 +54,12 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
     fields.push_back(lotSection(t, lot));
     fields.push_back(recordForSection(t, lot));
     fields.push_back(make<RecordDateField>(&date_, "Date *"));
-    fields.push_back(DropdownOf<std::string>({.items = feedTypeOptions(),
+    // A lot may carry a type of its own; it is shown as it is rather than sent unseen.
+    auto feedTypes = feedTypeOptions();
+    if (choice_.feedType && std::none_of(feedTypes.begin(), feedTypes.end(),
+                                         [&](const auto& option) { return option.first == *choice_.feedType; }))
+      feedTypes.push_back({*choice_.feedType, *choice_.feedType});
+    fields.push_back(DropdownOf<std::string>({.items = std::move(feedTypes),
                                               .value = choice_.feedType,
                                               .onChanged = [this](std::string v) {
                                                 setState([&] {
@@ -202,6 +209,7 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
     setState([this] {
       remainingKg_.reset();
       groupError_.reset();
+      if (choice_.feedType) feedTypeError_.reset();
     });
     detach(refreshRemainingForLot(id));
   }
