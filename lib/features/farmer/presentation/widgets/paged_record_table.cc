@@ -51,10 +51,11 @@ Node wideTable(BuildContext& context, const PagedRecordTableProps& props) {
   rows.push_back(Divider({}));
   for (const json& record : *props.records) {
     std::vector<Node> cells;
-    for (const auto& column : props.columns)
-      cells.push_back(SizedBox(column.width, std::nullopt,
-                               Padding(EdgeInsets::symmetric(12, 10),
-                                       column.view ? column.view(record) : Text(column.cell ? column.cell(record) : ""))));
+    for (const auto& column : props.columns) {
+      Node content = column.view ? column.view(record) : Text(column.cell ? column.cell(record) : "");
+      if (column.numeric) content = Align(Alignment::centerRight(), std::move(content));
+      cells.push_back(SizedBox(column.width, std::nullopt, Padding(EdgeInsets::symmetric(12, 10), std::move(content))));
+    }
     rows.push_back(Row({.size = MainAxisSize::Min}, std::move(cells)));
   }
   return ScrollView({.axes = ScrollAxes::Both},

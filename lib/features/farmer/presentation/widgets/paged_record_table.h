@@ -35,8 +35,10 @@ struct RecordColumn {
   std::string key;  // what a click on the header sorts by
   std::function<std::string(const nlohmann::json& record)> cell;
   double width = 96;
-  // A cell that is more than text (a status chip); `cell` otherwise.
+  // A cell that is more than text (a status chip, a coloured rate); `cell` otherwise.
   std::function<engine::Node(const nlohmann::json& record)> view;
+  // Figures stand right-aligned.
+  bool numeric = false;
 };
 
 struct RecordEmptyState {

@@ -34,13 +34,15 @@ class RecordDateFieldState final : public State<RecordDateField> {
                       .label = widget().label,
                       .suffixIcon = "calendar_today",
                       .onTap = [this] { detach(pick()); },
+                      .validator = widget().validator,
                       .readOnly = true});
   }
 
  private:
   Task<void> pick() {
-    const CalendarDate first{2020, 1, 1}, last = calendarDate(platform::DateTime::now());
-    CalendarDate initial = last;
+    const auto today = platform::DateTime::now();
+    const CalendarDate first{2020, 1, 1}, last = calendarDate(today.addDays(widget().daysAhead));
+    CalendarDate initial = calendarDate(today);
     if (auto shown = platform::DateTime::parseIso(widget().controller->text()))
       initial = std::clamp(calendarDate(*shown), first, last);
     auto picking = showDatePicker(context(), {.initial = initial, .first = first, .last = last});

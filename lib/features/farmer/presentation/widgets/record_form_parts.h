@@ -14,6 +14,7 @@
 // A failed save shows recordErrorMessage(error) (record_field_values.h).
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/ui/ui.h"
@@ -26,12 +27,18 @@ engine::Node recordHeaderCard(engine::BuildContext& context, std::string icon, s
 // Read-only "yyyy-MM-dd" input with a calendar icon; a tap opens the date
 // picker (1 January 2020 to today, starting at the input's day) and a
 // chosen day replaces the text. Dismissing the picker changes nothing.
+// A day still to come (an expected hatch) allows `daysAhead` days after
+// today; `validator` checks the day when the form is validated.
 class RecordDateField final : public engine::StatefulComponent {
  public:
-  explicit RecordDateField(engine::TextEditingController* controller, std::string label = "Date *")
-      : controller(controller), label(std::move(label)) {}
+  using Validator = std::function<std::optional<std::string>(const std::string&)>;
+  explicit RecordDateField(engine::TextEditingController* controller, std::string label = "Date *",
+                           int daysAhead = 0, Validator validator = nullptr)
+      : controller(controller), label(std::move(label)), daysAhead(daysAhead), validator(std::move(validator)) {}
   engine::TextEditingController* controller;
   std::string label;
+  int daysAhead;
+  Validator validator;
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
