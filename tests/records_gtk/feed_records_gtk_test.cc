@@ -1,5 +1,5 @@
-// The feed lot detail, the feed usage form with a lot and the treatments
-// table in a real window at a wide and a narrow width: screenshots.
+// The feed lots list, form and detail, the feed usage form with a lot and
+// both tables in a real window at a wide and a narrow width: screenshots.
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -72,6 +72,8 @@ class FeedRecordsGtk : public testing::DailyLogTest {
 
 TEST_F(FeedRecordsGtk, LotDetailUsageFormAndTreatmentsWideAndNarrow) {
   for (int width : {1280, 500}) {
+    shoot("/farms/5/feed-lots", width, "feed_lots", "Selected groups · 50 kg · Mar 7, 2025");
+    shoot("/farms/5/feed-lots/add", width, "feed_lot_form", "Save feed lot");
     shoot("/farms/5/feed-lots/8", width, "feed_lot_detail", "Kg / baseline unit");
     shoot("/farms/5/feed-records/new?feed_lot_id=8", width, "feed_usage_form",
           "Remaining for this lot (before this entry): 12.50 kg");

@@ -63,7 +63,7 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
                   .subtitle = Text(end_ ? pickedDayText(*end_) : "Not set"),
                   .trailing = Switch({.value = end_.has_value(),
                                       .onChanged = [this](bool on) { planEnd(on); },
-                                      .label = "Planned end date"}),
+                                      .semantics = {.label = "Planned end date"}}),
                   .onTap = [this] { planEnd(!end_); }}),
     };
     if (end_)
@@ -90,7 +90,8 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
         const std::int64_t id = *group.id;
         const bool ticked = std::find(tickedGroups_.begin(), tickedGroups_.end(), id) != tickedGroups_.end();
         fields.push_back(ListTile(
-            {.leading = Checkbox({.value = ticked, .onChanged = [this, id](bool on) { tick(id, on); }, .label = group.nameOr("Group")}),
+            {.leading = Checkbox({.value = ticked, .onChanged = [this, id](bool on) { tick(id, on); },
+                                .semantics = {.label = group.nameOr("Group")}}),
              .title = Text(group.nameOr("Group")),
              .subtitle = group.baselineQuantity ? Text("Baseline units: " + group.baselineText()) : Node(),
              .onTap = [this, id, ticked] { tick(id, !ticked); }}));
