@@ -2,16 +2,10 @@
 
 #include <array>
 
-#include "features/farmer/data/record_field_values.h"
-#include "features/farmer/data/recording_groups_service.h"
 #include "features/farmer/data/records/flock_record_fields.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/pages/records/record_group_selection.h"
-#include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "features/farmer/presentation/pages/records/flock_record_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/loading_widget.h"
 
 namespace hub::farmer {
@@ -27,28 +21,19 @@ struct BirdTypeChoice {
 constexpr std::array<BirdTypeChoice, 4> kBirdTypes = {
     {{"Chick", "chick"}, {"Grower", "grower"}, {"Layer", "layer"}, {"Broiler", "broiler"}}};
 
-class BirdBatchRecordFormState final : public platform::ConsumerState<BirdBatchRecordForm> {
+class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchRecordForm> {
  public:
   void initState() override {
     startDate_.setText(todayDayText());
     sourceBatchId_.reset();
     detach(loadIncubatorBatches());
-    detach(loadGroups());
+    loadGroupsOnOpening();
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> fields = {
         recordHeaderCard(context, "pets", "You are entering bird batch data"),
-        recordForChoice({.groups = &groups_.groups,
-                         .loading = groups_.loading,
-                         .byGroup = groups_.byGroup,
-                         .selectedGroupId = groups_.groupId,
-                         .groupError = groups_.error,
-                         .onByGroupChanged = [this](bool on) { setState([&] { groups_.setByGroup(on); }); },
-                         .onGroupSelected = [this](std::optional<std::int64_t> id) {
-                           setState([&] { groups_.select(id); });
-                         },
-                         .onSetUpGroups = [this] { detach(openGroups()); }}),
+        groupChoice(),
         TextField({.controller = &batchNumber_,
                    .label = "Batch Number *",
                    .helper = "Unique identifier for this batch",
@@ -71,19 +56,11 @@ class BirdBatchRecordFormState final : public platform::ConsumerState<BirdBatchR
                                 .validator = positiveCountError}));
     fields.push_back(birdTypeDropdown());
     fields.push_back(TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
-    fields.push_back(recordSaveButton("Save Record", submitting_, [this] { detach(submit()); }));
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Bird Batch Record",
-                           .leading = IconButton({.onPressed = [this] { widgets::popOrGo(this->context(), farmLocation()); },
-                                                  .icon = "close",
-                                                  .tooltip = "Close"}),
-                           .actions = {recordGroupsAction(!groups_.groups.empty(), [this] { detach(openGroups()); })}}),
-         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
+    fields.push_back(saveButton());
+    return scaffold("Bird Batch Record", std::move(fields));
   }
 
  private:
-  std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
-
   Node sourceBatchDropdown() {
     std::vector<DropdownItem> items = {{.label = "None"}};
     int selected = 0;
@@ -126,7 +103,7 @@ class BirdBatchRecordFormState final : public platform::ConsumerState<BirdBatchR
     setState([this] { incubatorLoading_ = true; });
     std::optional<std::vector<IncubatorBatch>> loaded;
     try {
-      auto loading = ref().read(flockRecordsServiceProvider)->incubatorBatchChoices(widget().farmId);
+      auto loading = ref().read(flockRecordsServiceProvider)->incubatorBatchChoices(farmId());
       loaded = co_await loading;
     } catch (...) {
       // The source stays optional: without the list the batch saves without one.
@@ -137,67 +114,32 @@ class BirdBatchRecordFormState final : public platform::ConsumerState<BirdBatchR
     });
   }
 
-  Task<void> loadGroups() {
-    auto loading = tryLoadRecordingGroups(ref().read(recordingGroupsServiceProvider), widget().farmId);
-    auto loaded = co_await loading;
-    setState([&] { groups_.finishLoad(std::move(loaded)); });
+  Task<void> send() override {
+    const auto quantity = wholeNumberOf(initialQuantity_.text());
+    if (!quantity || *quantity < 1) throw std::invalid_argument("Initial quantity must be positive");
+    const auto start = dayOf(startDate_.text());
+    if (!start) throw std::invalid_argument("Start date is not a date");
+    BirdBatch batch{.farmId = farmId(),
+                    .batchNumber = batchNumber_.text(),
+                    .source = typedOrNone(source_.text()),
+                    .startDate = start,
+                    .initialQuantity = *quantity,
+                    // A new batch still has every bird it started with.
+                    .currentQuantity = *quantity,
+                    .status = "active",
+                    .birdType = birdType_,
+                    .notes = typedOrNone(notes_.text()),
+                    .sourceBatchId = sourceBatchId_,
+                    .groupId = groups_.sentGroupId()};
+    return ref().read(flockRecordsServiceProvider)->createBirdBatch(farmId(), std::move(batch));
   }
 
-  Task<void> openGroups() {
-    auto pushing = platform::Router::of(context()).pushAny(recordingGroupsLocation(widget().farmId));
-    co_await pushing;
-    auto reloading = loadGroups();
-    co_await reloading;
-  }
+  std::string savedMessage() const override { return "Bird batch record saved"; }
 
-  Task<void> submit() {
-    // The button is disabled while saving; a second press that arrives
-    // before the redraw must not send the batch twice.
-    if (submitting_) co_return;
-    const bool fieldsValid = form_.validate();
-    bool groupValid = false;
-    setState([&] { groupValid = groups_.validate(); });
-    if (!fieldsValid || !groupValid) co_return;
-    setState([this] { submitting_ = true; });
-    std::optional<std::string> failure;
-    try {
-      const auto quantity = wholeNumberOf(initialQuantity_.text());
-      if (!quantity || *quantity < 1) throw std::invalid_argument("Initial quantity must be positive");
-      const auto start = dayOf(startDate_.text());
-      if (!start) throw std::invalid_argument("Start date is not a date");
-      BirdBatch batch{.farmId = widget().farmId,
-                      .batchNumber = batchNumber_.text(),
-                      .source = typedOrNone(source_.text()),
-                      .startDate = start,
-                      .initialQuantity = *quantity,
-                      // A new batch still has every bird it started with.
-                      .currentQuantity = *quantity,
-                      .status = "active",
-                      .birdType = birdType_,
-                      .notes = typedOrNone(notes_.text()),
-                      .sourceBatchId = sourceBatchId_,
-                      .groupId = groups_.sentGroupId()};
-      auto sending = ref().read(flockRecordsServiceProvider)->createBirdBatch(widget().farmId, std::move(batch));
-      co_await sending;
-    } catch (...) {
-      failure = recordErrorMessage(std::current_exception());
-    }
-    if (failure) {
-      setState([this] { submitting_ = false; });
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
-    showFloatingMessage(context(), {.text = "Bird batch record saved"});
-    widgets::popOrGo(context(), farmLocation());
-  }
-
-  FormController form_;
   TextEditingController batchNumber_, source_, startDate_, initialQuantity_, notes_;
-  bool submitting_ = false;
   bool incubatorLoading_ = false;
   std::vector<IncubatorBatch> incubatorBatches_;
   std::optional<std::int64_t> sourceBatchId_;
-  RecordGroupSelection groups_;
   std::optional<std::string> birdType_;
 };
 

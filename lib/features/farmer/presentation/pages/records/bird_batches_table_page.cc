@@ -2,15 +2,11 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
-#include "engine/async/uncaught.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "features/farmer/presentation/pages/records/flock_record_table_state.h"
 #include "features/farmer/presentation/widgets/records/record_day_text.h"
 #include "features/farmer/presentation/widgets/records/record_rate_text.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -47,23 +43,14 @@ Node batchCard(BuildContext& context, const json& record) {
                          .onTap = [] {}})});
 }
 
-class BirdBatchesTablePageState final : public platform::ConsumerState<BirdBatchesTablePage> {
+class BirdBatchesTablePageState final : public FlockRecordTableState<BirdBatchesTablePage> {
  public:
-  void initState() override { detach(loadBatches()); }
+  void initState() override { reload(); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     auto batch = [](const json& r) { return BirdBatch::fromJson(r); };
-    Node table = pagedRecordTable(
-        context,
-        {.loading = loading_,
-         .error = error_,
-         .loadingMessage = "Loading batches...",
-         .errorMessage = "Failed to load batches",
-         .onRetry = [this] { detach(loadBatches()); },
-         .records = &records_.items,
-         .total = records_.total,
-         .page = page_,
-         .columns = {{.label = "Batch Number", .cell = [batch](const json& r) { return batch(r).batchNumber.value_or("N/A"); },
+    auto props = tableProps("Loading batches...", "Failed to load batches");
+    props.columns = {{.label = "Batch Number", .cell = [batch](const json& r) { return batch(r).batchNumber.value_or("N/A"); },
                       .width = 140},
                      {.label = "Start Date", .cell = [batch](const json& r) { return recordTableDay(batch(r).startDate); },
                       .width = 130},
@@ -81,76 +68,33 @@ class BirdBatchesTablePageState final : public platform::ConsumerState<BirdBatch
                       .numeric = true},
                      {.label = "Status",
                       .width = 120,
-                      .view = [batch, &context](const json& r) { return statusChip(context, batch(r)); }}},
-         .card = [&context](const json& r) { return batchCard(context, r); },
-         .empty = {.icon = "pets", .title = "No bird batches", .onAdd = [this] { open("/records/new"); }},
-         .onPage = [this](int page) {
-           page_ = page;
-           detach(loadBatches());
-         }});
-    return Scaffold(
-        {.appBar = AppBar(
-             {.titleText = "Bird Batches",
-              .actions = {IconButton({.onPressed = [this] { open("/bird-batches/analytics"); },
-                                      .icon = "insights",
-                                      .tooltip = "Bird batch analytics"}),
-                          MenuButton({.items = {{.label = "All"}, {.label = "Active"}, {.label = "Completed"}},
-                                      .onSelected = [this](int i) { filter(i); },
-                                      .icon = "filter_list",
-                                      .tooltip = "Filter by status"}),
-                          IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"})}}),
-         .body = make<widgets::QuorvelPagePadding>(
-             widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
+                      .view = [batch, &context](const json& r) { return statusChip(context, batch(r)); }}};
+    props.card = [&context](const json& r) { return batchCard(context, r); };
+    props.empty.icon = "pets";
+    props.empty.title = "No bird batches";
+    return scaffold("Bird Batches", "/bird-batches/analytics", "Bird batch analytics",
+                    {MenuButton({.items = {{.label = "All"}, {.label = "Active"}, {.label = "Completed"}},
+                                 .onSelected = [this](int i) { filter(i); },
+                                 .icon = "filter_list",
+                                 .tooltip = "Filter by status"})},
+                    pagedRecordTable(context, props));
   }
 
  private:
+  Task<RecordPage> fetch() override {
+    return ref().read(flockRecordsServiceProvider)->birdBatches(widget().farmId, page_, statusQueryValue(filter_));
+  }
+
   void filter(int entry) {
     static constexpr BirdBatchStatusFilter kEntries[] = {BirdBatchStatusFilter::all, BirdBatchStatusFilter::active,
                                                          BirdBatchStatusFilter::completed};
     if (entry < 0 || entry > 2) return;
     filter_ = kEntries[entry];
     page_ = 1;
-    detach(loadBatches());
+    reload();
   }
 
-  void open(const std::string& rest) {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + rest);
-    detach(std::move(pushing));
-  }
-
-  Task<void> loadBatches() {
-    // A filter chosen while a page loads starts another load: only the
-    // answer of the latest one is shown.
-    const int request = ++request_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    std::optional<RecordPage> loaded;
-    std::string failure;
-    try {
-      auto fetching =
-          ref().read(flockRecordsServiceProvider)->birdBatches(widget().farmId, page_, statusQueryValue(filter_));
-      loaded = co_await fetching;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    if (request != request_) co_return;
-    setState([&] {
-      loading_ = false;
-      if (loaded)
-        records_ = std::move(*loaded);
-      else
-        error_ = failure;
-    });
-  }
-
-  int page_ = 1;
-  RecordPage records_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
   BirdBatchStatusFilter filter_ = BirdBatchStatusFilter::all;
-  int request_ = 0;
 };
 
 }  // namespace

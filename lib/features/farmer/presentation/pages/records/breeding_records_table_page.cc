@@ -1,16 +1,12 @@
 #include "features/farmer/presentation/pages/records/breeding_records_table_page.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "engine/async/uncaught.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "features/farmer/presentation/pages/records/flock_record_table_state.h"
 #include "features/farmer/presentation/widgets/records/record_day_text.h"
 #include "features/farmer/presentation/widgets/records/record_rate_text.h"
 #include "platform/intl/number_format.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -40,24 +36,17 @@ Node recordCard(BuildContext& context, const json& row) {
                          .trailing = Icon("chevron_right")})});
 }
 
-class BreedingRecordsTablePageState final : public platform::ConsumerState<BreedingRecordsTablePage> {
+class BreedingRecordsTablePageState final : public FlockRecordTableState<BreedingRecordsTablePage> {
  public:
-  void initState() override { detach(loadRecords()); }
+  void initState() override { reload(); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     auto record = [](const json& r) { return BreedingRecord::fromJson(r); };
     auto count = [record](std::int64_t BreedingRecord::*member) {
       return [record, member](const json& r) { return std::to_string(record(r).*member); };
     };
-    Node table = pagedRecordTable(
-        context,
-        {.loading = loading_,
-         .error = error_,
-         .onRetry = [this] { detach(loadRecords()); },
-         .records = &records_.items,
-         .total = records_.total,
-         .page = page_,
-         .columns = {{.label = "Date", .cell = [record](const json& r) { return recordTableDay(record(r).recordDate); },
+    auto props = tableProps("Loading records...", "Failed to load records");
+    props.columns = {{.label = "Date", .cell = [record](const json& r) { return recordTableDay(record(r).recordDate); },
                       .width = 130},
                      {.label = "Male", .cell = count(&BreedingRecord::maleCount), .numeric = true},
                      {.label = "Female", .cell = count(&BreedingRecord::femaleCount), .numeric = true},
@@ -69,27 +58,20 @@ class BreedingRecordsTablePageState final : public platform::ConsumerState<Breed
                       .view = [record, &context](const json& r) {
                         return recordRateText(context, record(r).fertilityRate.value_or(0), kGoodFertilityRate);
                       },
-                      .numeric = true}},
-         .card = [&context](const json& r) { return recordCard(context, r); },
-         .wideHeader = summary(context),
-         .empty = {.icon = "favorite_border", .title = "No breeding records", .onAdd = [this] { open("/records/new"); }},
-         .onPage = [this](int page) {
-           page_ = page;
-           detach(loadRecords());
-         }});
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Breeding Records",
-                           .actions = {IconButton({.onPressed = [this] { open("/breeding-records/analytics"); },
-                                                   .icon = "insights",
-                                                   .tooltip = "Breeding analytics"}),
-                                       IconButton({.onPressed = [this] { open("/records/new"); },
-                                                   .icon = "add",
-                                                   .tooltip = "Add Record"})}}),
-         .body = make<widgets::QuorvelPagePadding>(
-             widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
+                      .numeric = true}};
+    props.card = [&context](const json& r) { return recordCard(context, r); };
+    props.wideHeader = summary(context);
+    props.empty.icon = "favorite_border";
+    props.empty.title = "No breeding records";
+    return scaffold("Breeding Records", "/breeding-records/analytics", "Breeding analytics", {},
+                    pagedRecordTable(context, props));
   }
 
  private:
+  Task<RecordPage> fetch() override {
+    return ref().read(flockRecordsServiceProvider)->breedingRecords(widget().farmId, page_);
+  }
+
   Node summary(BuildContext& context) {
     std::vector<BreedingRecord> page;
     for (const auto& r : records_.items) page.push_back(BreedingRecord::fromJson(r));
@@ -98,41 +80,6 @@ class BreedingRecordsTablePageState final : public platform::ConsumerState<Breed
                {Expanded(recordSummaryCard(context, "Avg Fertility Rate", figures.averageFertility, "favorite")),
                 Expanded(recordSummaryCard(context, "Total M / F", figures.totalMaleFemale, "groups"))});
   }
-
-  void open(const std::string& rest) {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + rest);
-    detach(std::move(pushing));
-  }
-
-  Task<void> loadRecords() {
-    const int request = ++request_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    std::optional<RecordPage> loaded;
-    std::string failure;
-    try {
-      auto fetching = ref().read(flockRecordsServiceProvider)->breedingRecords(widget().farmId, page_);
-      loaded = co_await fetching;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    if (request != request_) co_return;
-    setState([&] {
-      loading_ = false;
-      if (loaded)
-        records_ = std::move(*loaded);
-      else
-        error_ = failure;
-    });
-  }
-
-  int page_ = 1;
-  RecordPage records_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
-  int request_ = 0;
 };
 
 }  // namespace

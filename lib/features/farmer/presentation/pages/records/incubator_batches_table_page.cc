@@ -1,15 +1,11 @@
 #include "features/farmer/presentation/pages/records/incubator_batches_table_page.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "engine/async/uncaught.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "features/farmer/presentation/pages/records/flock_record_table_state.h"
 #include "features/farmer/presentation/widgets/records/record_day_text.h"
 #include "features/farmer/presentation/widgets/records/record_rate_text.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -35,23 +31,14 @@ Node batchCard(BuildContext& context, const json& row) {
                          .trailing = Icon("chevron_right")})});
 }
 
-class IncubatorBatchesTablePageState final : public platform::ConsumerState<IncubatorBatchesTablePage> {
+class IncubatorBatchesTablePageState final : public FlockRecordTableState<IncubatorBatchesTablePage> {
  public:
-  void initState() override { detach(loadBatches()); }
+  void initState() override { reload(); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     auto batch = [](const json& r) { return IncubatorBatch::fromJson(r); };
-    Node table = pagedRecordTable(
-        context,
-        {.loading = loading_,
-         .error = error_,
-         .loadingMessage = "Loading batches...",
-         .errorMessage = "Failed to load batches",
-         .onRetry = [this] { detach(loadBatches()); },
-         .records = &records_.items,
-         .total = records_.total,
-         .page = page_,
-         .columns = {{.label = "Batch ID", .cell = [batch](const json& r) { return batch(r).batchId.value_or("N/A"); },
+    auto props = tableProps("Loading batches...", "Failed to load batches");
+    props.columns = {{.label = "Batch ID", .cell = [batch](const json& r) { return batch(r).batchId.value_or("N/A"); },
                       .width = 130},
                      {.label = "Set Date", .cell = [batch](const json& r) { return recordTableDay(batch(r).setDate); },
                       .width = 130},
@@ -68,60 +55,18 @@ class IncubatorBatchesTablePageState final : public platform::ConsumerState<Incu
                         return recordRateText(context, batch(r).hatchRate.value_or(0), kGoodHatchRate);
                       },
                       .numeric = true},
-                     {.label = "Status", .cell = [batch](const json& r) { return batch(r).statusLabel(); }, .width = 120}},
-         .card = [&context](const json& r) { return batchCard(context, r); },
-         .empty = {.icon = "egg", .title = "No incubator batches", .onAdd = [this] { open("/records/new"); }},
-         .onPage = [this](int page) {
-           page_ = page;
-           detach(loadBatches());
-         }});
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Incubator Batches",
-                           .actions = {IconButton({.onPressed = [this] { open("/incubator-batches/analytics"); },
-                                                   .icon = "insights",
-                                                   .tooltip = "Incubator analytics"}),
-                                       IconButton({.onPressed = [this] { open("/records/new"); },
-                                                   .icon = "add",
-                                                   .tooltip = "Add Record"})}}),
-         .body = make<widgets::QuorvelPagePadding>(
-             widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
+                     {.label = "Status", .cell = [batch](const json& r) { return batch(r).statusLabel(); }, .width = 120}};
+    props.card = [&context](const json& r) { return batchCard(context, r); };
+    props.empty.icon = "egg";
+    props.empty.title = "No incubator batches";
+    return scaffold("Incubator Batches", "/incubator-batches/analytics", "Incubator analytics", {},
+                    pagedRecordTable(context, props));
   }
 
  private:
-  void open(const std::string& rest) {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + rest);
-    detach(std::move(pushing));
+  Task<RecordPage> fetch() override {
+    return ref().read(flockRecordsServiceProvider)->incubatorBatches(widget().farmId, page_);
   }
-
-  Task<void> loadBatches() {
-    const int request = ++request_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    std::optional<RecordPage> loaded;
-    std::string failure;
-    try {
-      auto fetching = ref().read(flockRecordsServiceProvider)->incubatorBatches(widget().farmId, page_);
-      loaded = co_await fetching;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    if (request != request_) co_return;
-    setState([&] {
-      loading_ = false;
-      if (loaded)
-        records_ = std::move(*loaded);
-      else
-        error_ = failure;
-    });
-  }
-
-  int page_ = 1;
-  RecordPage records_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
-  int request_ = 0;
 };
 
 }  // namespace

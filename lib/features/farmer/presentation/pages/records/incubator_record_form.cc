@@ -1,17 +1,11 @@
 #include "features/farmer/presentation/pages/records/incubator_record_form.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "features/farmer/data/record_field_values.h"
-#include "features/farmer/data/recording_groups_service.h"
 #include "features/farmer/data/records/flock_record_fields.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/pages/records/record_group_selection.h"
-#include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "features/farmer/presentation/pages/records/flock_record_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
 #include "platform/intl/date_format.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
-#include "shared/widgets/app_bar_back_button.h"
 
 namespace hub::farmer {
 
@@ -19,13 +13,13 @@ using namespace engine;
 
 namespace {
 
-class IncubatorRecordFormState final : public platform::ConsumerState<IncubatorRecordForm> {
+class IncubatorRecordFormState final : public FlockRecordFormState<IncubatorRecordForm> {
  public:
   void initState() override {
     const auto opened = platform::DateTime::now();
     setDate_.setText(platform::formatDate(opened, "yyyy-MM-dd"));
     expectedHatch_.setText(platform::formatDate(defaultExpectedHatchDate(opened), "yyyy-MM-dd"));
-    detach(loadGroups());
+    loadGroupsOnOpening();
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
@@ -47,16 +41,7 @@ class IncubatorRecordFormState final : public platform::ConsumerState<IncubatorR
     };
     std::vector<Node> fields = {
         recordHeaderCard(context, "egg", "You are entering incubation data"),
-        recordForChoice({.groups = &groups_.groups,
-                         .loading = groups_.loading,
-                         .byGroup = groups_.byGroup,
-                         .selectedGroupId = groups_.groupId,
-                         .groupError = groups_.error,
-                         .onByGroupChanged = [this](bool on) { setState([&] { groups_.setByGroup(on); }); },
-                         .onGroupSelected = [this](std::optional<std::int64_t> id) {
-                           setState([&] { groups_.select(id); });
-                         },
-                         .onSetUpGroups = [this] { detach(openGroups()); }}),
+        groupChoice(),
         TextField({.controller = &batchId_,
                    .label = "Batch ID *",
                    .helper = "Unique identifier for this batch",
@@ -80,81 +65,38 @@ class IncubatorRecordFormState final : public platform::ConsumerState<IncubatorR
         make<RecordDateField>(&expectedHatch_, "Expected Hatch Date", 365,
                               [this](const std::string& day) { return hatchBeforeSetError(setDate_.text(), day); }),
         TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}),
-        recordSaveButton("Save Record", submitting_, [this] { detach(submit()); }),
+        saveButton(),
     };
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Incubator Record",
-                           .leading = IconButton({.onPressed = [this] { widgets::popOrGo(this->context(), farmLocation()); },
-                                                  .icon = "close",
-                                                  .tooltip = "Close"}),
-                           .actions = {recordGroupsAction(!groups_.groups.empty(), [this] { detach(openGroups()); })}}),
-         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
+    return scaffold("Incubator Record", std::move(fields));
   }
 
  private:
-  std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
-
-  Task<void> loadGroups() {
-    auto loading = tryLoadRecordingGroups(ref().read(recordingGroupsServiceProvider), widget().farmId);
-    auto loaded = co_await loading;
-    setState([&] { groups_.finishLoad(std::move(loaded)); });
+  Task<void> send() override {
+    const auto eggs = wholeNumberOf(numberOfEggs_.text());
+    if (!eggs || *eggs < 1) throw std::invalid_argument("Number of eggs must be positive");
+    const auto set = dayOf(setDate_.text()), hatch = dayOf(expectedHatch_.text());
+    if (!set || !hatch) throw std::invalid_argument("A date is not a date");
+    IncubatorBatch batch{.farmId = farmId(),
+                         .batchId = batchId_.text(),
+                         .eggSource = typedOrNone(eggSource_.text()),
+                         .numberOfEggs = *eggs,
+                         .incubatorModel = typedOrNone(incubatorModel_.text()),
+                         .temperatureMin = decimalOf(temperatureMin_.text()),
+                         .temperatureMax = decimalOf(temperatureMax_.text()),
+                         .humidityMin = decimalOf(humidityMin_.text()),
+                         .humidityMax = decimalOf(humidityMax_.text()),
+                         .turningSchedule = typedOrNone(turningSchedule_.text()),
+                         .setDate = set,
+                         .expectedHatchDate = hatch,
+                         .notes = typedOrNone(notes_.text()),
+                         .groupId = groups_.sentGroupId()};
+    return ref().read(flockRecordsServiceProvider)->createIncubatorBatch(farmId(), std::move(batch));
   }
 
-  Task<void> openGroups() {
-    auto pushing = platform::Router::of(context()).pushAny(recordingGroupsLocation(widget().farmId));
-    co_await pushing;
-    auto reloading = loadGroups();
-    co_await reloading;
-  }
+  std::string savedMessage() const override { return "Incubator record saved"; }
 
-  Task<void> submit() {
-    // A second press that arrives before the disabled button is drawn must
-    // not send the batch twice.
-    if (submitting_) co_return;
-    const bool fieldsValid = form_.validate();
-    bool groupValid = false;
-    setState([&] { groupValid = groups_.validate(); });
-    if (!fieldsValid || !groupValid) co_return;
-    setState([this] { submitting_ = true; });
-    std::optional<std::string> failure;
-    try {
-      const auto eggs = wholeNumberOf(numberOfEggs_.text());
-      if (!eggs || *eggs < 1) throw std::invalid_argument("Number of eggs must be positive");
-      const auto set = dayOf(setDate_.text()), hatch = dayOf(expectedHatch_.text());
-      if (!set || !hatch) throw std::invalid_argument("A date is not a date");
-      IncubatorBatch batch{.farmId = widget().farmId,
-                           .batchId = batchId_.text(),
-                           .eggSource = typedOrNone(eggSource_.text()),
-                           .numberOfEggs = *eggs,
-                           .incubatorModel = typedOrNone(incubatorModel_.text()),
-                           .temperatureMin = decimalOf(temperatureMin_.text()),
-                           .temperatureMax = decimalOf(temperatureMax_.text()),
-                           .humidityMin = decimalOf(humidityMin_.text()),
-                           .humidityMax = decimalOf(humidityMax_.text()),
-                           .turningSchedule = typedOrNone(turningSchedule_.text()),
-                           .setDate = set,
-                           .expectedHatchDate = hatch,
-                           .notes = typedOrNone(notes_.text()),
-                           .groupId = groups_.sentGroupId()};
-      auto sending = ref().read(flockRecordsServiceProvider)->createIncubatorBatch(widget().farmId, std::move(batch));
-      co_await sending;
-    } catch (...) {
-      failure = recordErrorMessage(std::current_exception());
-    }
-    if (failure) {
-      setState([this] { submitting_ = false; });
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
-    showFloatingMessage(context(), {.text = "Incubator record saved"});
-    widgets::popOrGo(context(), farmLocation());
-  }
-
-  FormController form_;
   TextEditingController batchId_, eggSource_, numberOfEggs_, incubatorModel_, temperatureMin_, temperatureMax_,
       humidityMin_, humidityMax_, turningSchedule_, setDate_, expectedHatch_, notes_;
-  bool submitting_ = false;
-  RecordGroupSelection groups_;
 };
 
 }  // namespace

@@ -1,0 +1,101 @@
+#pragma once
+// What the bird batch, breeding and incubator tables share: the page they
+// show, its load (only the answer of the latest request is shown, so a
+// filter chosen while a page loads never shows the older answer), the pager
+// and retry, and the app bar whose last button adds a record. A table says
+// how it asks for a page (fetch).
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/async/uncaught.h"
+#include "engine/ui/ui.h"
+#include "features/farmer/data/record_page.h"
+#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farmer {
+
+template <class TablePage>
+class FlockRecordTableState : public platform::ConsumerState<TablePage> {
+ protected:
+  void reload() { engine::detach(load()); }
+
+  // Everything but the columns, the card and the empty state's icon and title.
+  PagedRecordTableProps tableProps(std::string loadingMessage, std::string errorMessage) {
+    PagedRecordTableProps props{.loading = loading_,
+                                .error = error_,
+                                .loadingMessage = std::move(loadingMessage),
+                                .errorMessage = std::move(errorMessage),
+                                .onRetry = [this] { reload(); },
+                                .records = &records_.items,
+                                .total = records_.total,
+                                .page = page_};
+    props.empty.onAdd = [this] { open("/records/new"); };
+    props.onPage = [this](int page) {
+      page_ = page;
+      reload();
+    };
+    return props;
+  }
+
+  // The app bar: the analytics button first, then `more`, then "Add Record".
+  engine::Node scaffold(std::string title, std::string analytics, std::string analyticsTooltip,
+                        std::vector<engine::Node> more, engine::Node table) {
+    using namespace engine;
+    std::vector<Node> actions = {IconButton({.onPressed = [this, analytics] { open(analytics); },
+                                             .icon = "insights",
+                                             .tooltip = std::move(analyticsTooltip)})};
+    for (auto& action : more) actions.push_back(std::move(action));
+    actions.push_back(IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"}));
+    return Scaffold({.appBar = AppBar({.titleText = std::move(title), .actions = std::move(actions)}),
+                     .body = make<widgets::QuorvelPagePadding>(
+                         widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
+  }
+
+  // Pushes "/farms/<farm>" + `rest`; nothing reloads when it closes.
+  void open(const std::string& rest) {
+    auto pushing = platform::Router::of(this->context()).pushAny("/farms/" + std::to_string(this->widget().farmId) + rest);
+    engine::detach(std::move(pushing));
+  }
+
+  virtual engine::Task<RecordPage> fetch() = 0;
+
+  int page_ = 1;
+  RecordPage records_;
+
+ private:
+  engine::Task<void> load() {
+    const int request = ++request_;
+    this->setState([this] {
+      loading_ = true;
+      error_.reset();
+    });
+    std::optional<RecordPage> loaded;
+    std::string failure;
+    try {
+      auto fetching = fetch();
+      loaded = co_await fetching;
+    } catch (...) {
+      failure = engine::describeException(std::current_exception());
+    }
+    if (request != request_) co_return;
+    this->setState([&] {
+      loading_ = false;
+      if (loaded)
+        records_ = std::move(*loaded);
+      else
+        error_ = failure;
+    });
+  }
+
+  bool loading_ = true;
+  std::optional<std::string> error_;
+  int request_ = 0;
+};
+
+}  // namespace hub::farmer
