@@ -8,6 +8,7 @@
 #include "features/farmer/data/records/breeding_record.h"
 #include "features/farmer/data/records/flock_record_fields.h"
 #include "features/farmer/data/records/incubator_batch.h"
+#include "features/farmer/presentation/pages/records/record_group_selection.h"
 #include "platform/json/json_field_error.h"
 #include "tests/support/time_zone_scope.h"
 
@@ -180,6 +181,36 @@ TEST(FlockRecordFields, AMinimumAboveItsMaximumAndAHatchBeforeTheSetDayAreRefuse
   EXPECT_EQ(hatchBeforeSetError("2025-03-10", "2025-03-09"), kHatchBeforeSetMessage);
   EXPECT_EQ(hatchBeforeSetError("2025-03-10", "2025-03-10"), std::nullopt);
   EXPECT_EQ(hatchBeforeSetError("2025-03-10", "2025-03-31"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace hub::farmer
+
+namespace hub::farmer {
+namespace {
+
+RecordingGroup group(std::int64_t id) { return RecordingGroup{.id = id, .name = "G" + std::to_string(id)}; }
+
+TEST(FlockRecordGroups, AChosenGroupFollowsTheLoadsAndOnlyByGroupIsSent) {
+  RecordGroupSelection choice;
+  choice.finishLoad(std::vector{group(4), group(9)});
+  EXPECT_FALSE(choice.loading);
+  choice.setByGroup(true);
+  EXPECT_FALSE(choice.validate());
+  EXPECT_EQ(choice.error, "Select a group");
+  choice.select(9);
+  EXPECT_TRUE(choice.validate());
+  EXPECT_EQ(choice.sentGroupId(), 9);
+  // A failed reload keeps what is shown; a reload without the group forgets it.
+  choice.finishLoad(std::nullopt);
+  EXPECT_EQ(choice.groups.size(), 2u);
+  EXPECT_EQ(choice.sentGroupId(), 9);
+  choice.finishLoad(std::vector{group(4)});
+  EXPECT_EQ(choice.sentGroupId(), std::nullopt);
+  choice.select(4);
+  choice.setByGroup(false);
+  EXPECT_EQ(choice.sentGroupId(), std::nullopt);
+  EXPECT_EQ(choice.groupId, std::nullopt);
 }
 
 }  // namespace
