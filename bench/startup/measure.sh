@@ -9,6 +9,10 @@
 # the same load. Goals: time ≤ 1.3×, RSS ≤ 1.5×.
 #
 #   bench/startup/measure.sh [build-dir]       (default: build, or $QH_BUILD_DIR)
+#   PROFILE=signed-in bench/startup/measure.sh  a signed-in farmer's profile:
+#     the first frame is the home page (the remembered user counts as signed in
+#     at once; the session check finds no server, which keeps the session).
+#     The session lives in a keyring of the run's own D-Bus session.
 # Without a display it runs itself under xvfb-run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -19,8 +23,15 @@ bare="$build/bench/bare_window"
 for p in "$app" "$bare"; do
   [ -x "$p" ] || { echo "missing $p: build the targets quorvel_hub and bare_window first" >&2; exit 1; }
 done
+profile="${PROFILE:-fresh}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+if [ "$profile" = signed-in ] && [ -z "${QH_BENCH_KEYRING:-}" ]; then
+  command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null ||
+    { echo "PROFILE=signed-in needs dbus-run-session and gnome-keyring-daemon" >&2; exit 1; }
+  export QH_BENCH_KEYRING=1
+  exec dbus-run-session -- bash -c 'echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec "$0" "$@"' "$0" "$@"
 fi
 
 scratch="$(mktemp -d)"
@@ -31,6 +42,17 @@ trap 'rm -rf "$scratch"' EXIT
 export XDG_CONFIG_HOME="$scratch/profile/config" XDG_DATA_HOME="$scratch/profile/data" XDG_CACHE_HOME="$scratch/profile/cache"
 unset QH_CONFIG_DIR
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+if [ "$profile" = signed-in ]; then
+  # Onboarding done, a session an earlier version left in the plain
+  # preferences (the first start moves it into the keyring) and the farmer the
+  # last run confirmed; the server address answers nothing.
+  mkdir -p "$XDG_CONFIG_HOME/com.quorvel.hub"
+  cat >"$XDG_CONFIG_HOME/com.quorvel.hub/preferences.json" <<'JSON'
+{"onboarding_complete": true, "access_token": "bench-access", "refresh_token": "bench-refresh",
+ "api_endpoint_preset": "custom", "api_custom_base_url": "http://127.0.0.1:9",
+ "last_confirmed_user": "{\"id\": 1, \"full_name\": \"Bench Farmer\", \"role\": \"farmer\"}"}
+JSON
+fi
 
 # One start: prints "<ms to first frame> <peak RSS in KiB>".
 measure_once() {
@@ -71,7 +93,8 @@ app_kb=$(cut -d' ' -f2 "$scratch/app" | median)
 bare_kb=$(cut -d' ' -f2 "$scratch/bare" | median)
 time_ratio=$(cut -d' ' -f1 "$scratch/ratios" | median)
 rss_ratio=$(cut -d' ' -f2 "$scratch/ratios" | median)
-awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v tr="$time_ratio" -v rr="$rss_ratio" -v n="$runs" 'BEGIN {
+awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v tr="$time_ratio" -v rr="$rss_ratio" -v n="$runs" -v p="$profile" 'BEGIN {
+  printf "profile: %s\n", p
   printf "runs: %d pairs (medians; ratio: median of the pairs\x27 ratios)\n", n
   printf "first frame: quorvel_hub %d ms, bare window %d ms, ratio %.2f (goal <= 1.30)\n", am, bm, tr
   printf "peak RSS:    quorvel_hub %.1f MiB, bare window %.1f MiB, ratio %.2f (goal <= 1.50)\n", ak / 1024, bk / 1024, rr

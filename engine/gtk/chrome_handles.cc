@@ -474,7 +474,9 @@ class NavigationHandle final : public Handle {
       connect(b, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
                 h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
               }));
-      setAccessible(b, d.label, SemanticRole::Tab);
+      // An item's tooltip, when it has one, is what it says to assistive
+      // technology too (the rail without labels is icons only).
+      setAccessible(b, d.tooltip.empty() ? d.label : d.tooltip, SemanticRole::Tab);
       gtk_widget_show_all(b);
       made_.push_back(b);
       kids.push_back(b);

@@ -10,6 +10,7 @@
 #include "features/auth/presentation/pages/reset_password_page.h"
 #include "features/auth/presentation/pages/setup_page.h"
 #include "features/auth/presentation/pages/verify_email_page.h"
+#include "features/home/home_routes.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/profile/profile_routes.h"
 #include "platform/routing/route_parameters.h"
@@ -64,6 +65,7 @@ RouteRows accountRoutes() {
     return make<offline::ConflictResolutionPage>(platform::queryText(s, "entity_type").value_or("farms"),
                                                  platform::queryText(s, "entity_id").value_or(""));
   }));
+  for (auto& row : home::homeRoutes()) rows.push_back(std::move(row));
   // Profile, public profile, farm team, settings, account data and help.
   for (auto& row : profile::accountRoutes()) rows.push_back(std::move(row));
   return rows;

@@ -12,6 +12,8 @@
 #include "features/farmer/presentation/pages/farm_logs_list_page.h"
 #include "features/farmer/presentation/pages/farm_profile_page.h"
 #include "features/farmer/presentation/pages/farm_tasks_page.h"
+#include "features/farmer/presentation/pages/farmer_reputation_page.h"
+#include "features/farmer/presentation/pages/multi_farm_overview_page.h"
 #include "features/farmer/record_routes.h"
 #include "platform/routing/route_parameters.h"
 
@@ -37,6 +39,8 @@ RouteRows farmRoutes() {
   rows.push_back(route("/farms/:id/health/new", [](Ctx&, const RouteState& s) {
     return make<farmer::CreateFarmHealthMetricPage>(requirePathId(s, "id"));
   }));
+  rows.push_back(route("/farms/overview", [](Ctx&, const RouteState&) { return make<farmer::MultiFarmOverviewPage>(); }));
+  rows.push_back(route("/farms/reputation", [](Ctx&, const RouteState&) { return make<farmer::FarmerReputationPage>(); }));
   rows.push_back(route("/farms/:id/edit", [](Ctx&, const RouteState& s) {
     return make<farmer::EditFarmPage>(requirePathId(s, "id"));
   }));

@@ -45,6 +45,25 @@ engine::Task<void> EngagementService::createSalesRecord(nlohmann::json record) {
   co_await request;
 }
 
+namespace {
+
+engine::Task<nlohmann::json> getObject(std::shared_ptr<ApiClient> api, std::string path) {
+  auto request = api->get(std::move(path));
+  auto response = co_await request;
+  if (!response.data.is_object()) throw std::runtime_error("The answer is not a record");
+  co_return std::move(response.data);
+}
+
+}  // namespace
+
+engine::Task<nlohmann::json> EngagementService::getSummary() { return getObject(api_, "/users/me/summary"); }
+
+engine::Task<nlohmann::json> EngagementService::getFarmerToday() { return getObject(api_, "/engagement/today/farmer"); }
+
+engine::Task<nlohmann::json> EngagementService::getCustomerToday() {
+  return getObject(api_, "/engagement/today/customer");
+}
+
 std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref) {
   return std::make_shared<EngagementService>(ref.watch(apiClientProvider));
 }

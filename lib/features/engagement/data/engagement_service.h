@@ -30,6 +30,12 @@ class EngagementService {
   // record; a record without an integer "farm_id" raises before sending.
   engine::Task<void> createSalesRecord(nlohmann::json record);
 
+  // GET "/users/me/summary", "/engagement/today/farmer" and
+  // "/engagement/today/customer": the answer object; any other answer raises.
+  engine::Task<nlohmann::json> getSummary();
+  engine::Task<nlohmann::json> getFarmerToday();
+  engine::Task<nlohmann::json> getCustomerToday();
+
  private:
   std::shared_ptr<ApiClient> api_;
 };

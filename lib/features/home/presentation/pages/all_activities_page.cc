@@ -1,0 +1,64 @@
+#include "features/home/presentation/pages/all_activities_page.h"
+
+#include "core/theme/app_theme_scope.h"
+#include "features/home/presentation/widgets/activity_row.h"
+#include "features/home/services/activity_service.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::home {
+namespace {
+
+using namespace engine;
+
+class AllActivitiesPageState final : public platform::ConsumerState<AllActivitiesPage> {
+  void initState() override { detach(notifier().loadAllActivity(1)); }
+
+  RecentActivityNotifier& notifier() { return ref().notifier(recentActivityProvider); }
+
+  // The next page follows the last one held, so a page whose answer failed
+  // or was dropped is asked for again rather than skipped.
+  void loadMore() {
+    const RecentActivityState& state = ref().read(recentActivityProvider);
+    if (state.anyLoading()) return;
+    detach(notifier().loadAllActivity(state.page + 1));
+  }
+
+  Node body(BuildContext& context, const RecentActivityState& state) {
+    const auto& theme = theme::themeOf(context);
+    if (state.activities.empty()) {
+      if (state.isLoading) return Center(CircularProgress());
+      if (state.error)
+        return Center(Padding(
+            EdgeInsets::all(24),
+            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
+                   {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
+                    Text(*state.error, {.align = TextAlign::Center}),
+                    FilledButton({.onPressed = [this] { detach(notifier().loadAllActivity(1)); }, .label = "Retry"})})));
+      return Center(Text("No activity yet"));
+    }
+    std::vector<Node> rows;
+    for (const auto& item : state.activities) rows.push_back(make<ActivityRow>(item));
+    if (state.hasMore()) {
+      if (state.anyLoading())
+        rows.push_back(Padding(EdgeInsets::all(16), Center(CircularProgress())));
+      else
+        rows.push_back(Center(TextButton({.onPressed = [this] { loadMore(); }, .label = "Load more", .icon = "add"})));
+    }
+    return Refresh({.onRefresh = [this] { return notifier().loadAllActivity(1); }}, ListView(std::move(rows)));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const RecentActivityState& state = ref.watch(recentActivityProvider);
+    return Scaffold({.appBar = AppBar({.titleText = "All activity", .leading = widgets::appBarBackButton(context, "/home")}),
+                     .body = make<widgets::QuorvelPagePadding>(
+                         widgets::QuorvelPagePaddingProps{.child = body(context, state), .padding = EdgeInsets::all(0)})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> AllActivitiesPage::createState() const { return std::make_unique<AllActivitiesPageState>(); }
+
+}  // namespace hub::home
