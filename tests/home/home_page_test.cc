@@ -146,23 +146,28 @@ TEST(HomeShell, EveryTabLoadsOnceWhenTheShellOpensAndSwitchingReloadsNothing) {
   app.tester.expectText("Product Sold");
 }
 
+// The role changes under the shown shell (the server now says so).
+void becomes(testsupport::AppHarness& app, const std::string& role) {
+  app.server.onJson("GET", "/api/v1/auth/me", {{"id", 1}, {"full_name", "Test User"}, {"role", role}});
+  app.container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Test User", .role = role});
+  app.tester.pump();
+}
+
 TEST(HomeShell, ASelectedTabThatDisappearsWithTheRoleLeavesTheIndexWithinTheList) {
   testsupport::AppHarness app("farmer");
   app.go("/home");
+  // The start-up session check must not answer after the role changes.
+  pumpUntilOrFail(app, [&] { return app.container().notifier(authProvider).sessionChecked(); }, "session check");
   selectTab(app.tester, "Profile");
-  app.container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Test User", .role = "customer"});
-  app.tester.pump();
+  becomes(app, "customer");
   EXPECT_EQ(tabLabels(app.tester), (Labels{"Home", "Market", "Messages", "Profile"}));
   EXPECT_EQ(navProps(app.tester).selected, 3);  // still Profile
   selectTab(app.tester, "Messages");
-  app.container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Test User", .role = "admin"});
-  app.tester.pump();
+  becomes(app, "admin");
   EXPECT_EQ(navProps(app.tester).selected, 3);  // Messages moved down one
-  app.container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Test User", .role = "farmer"});
-  app.tester.pump();
+  becomes(app, "farmer");
   selectTab(app.tester, "Farms");
-  app.container().notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Test User", .role = "customer"});
-  app.tester.pump();
+  becomes(app, "customer");
   EXPECT_EQ(navProps(app.tester).selected, 2);  // Farms is gone: the third tab of four
   app.tester.expectText("Messages");
 }

@@ -12,7 +12,9 @@ namespace {
 
 using namespace engine;
 
+// After the harness's own session check, which would put its user back.
 void signIn(testsupport::AppHarness& app, UserModel user) {
+  pumpUntilOrFail(app, [&] { return app.container().notifier(authProvider).sessionChecked(); }, "session check");
   user.id = 1;
   app.container().notifier(authProvider).setSignedIn(std::move(user));
   app.tester.pump();

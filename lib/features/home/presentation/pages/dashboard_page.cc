@@ -199,7 +199,7 @@ class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
     // The today panel joins with the engagement area; farmers and customers
     // see its slot where it goes.
     if (role == "farmer" || role == "customer")
-      inner.push_back(SizedBox(std::nullopt, 140, make<AreaPlaceholder>("wb_sunny", "Today")));
+      inner.push_back(SizedBox(std::nullopt, 220, make<AreaPlaceholder>("wb_sunny", "Today")));
     inner.push_back(navGrid(context, ref, role));
     inner.push_back(statsRow(context, ref, role));
     inner.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Quick Actions", .icon = "bolt"}));

@@ -88,7 +88,8 @@ class HomePageState final : public platform::ConsumerState<HomePage> {
       else
         ++it;
     }
-    return IndexedStack(selected_, std::move(children));
+    // Every page fills the content area; only the selected one shows.
+    return Stack({.fit = StackFit::Expand, .index = selected_}, std::move(children));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
