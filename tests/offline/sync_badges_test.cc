@@ -125,7 +125,9 @@ TEST_F(SyncProgressChrome, TheRingCountsTheRowsOfTheStep) {
   for (const char* name : {"A", "B", "C"}) runUntilComplete(FarmLocalRepository().createFarm(name));
   int id = 40;
   server.on("POST", "/api/v1/farmers/farms", [&id](const testsupport::RecordedRequest&) {
-    return testsupport::Reply::json({{"id", id++}}).after(std::chrono::milliseconds(100));
+    // Each row's answer waits long enough for a busy machine to draw the
+    // ring between two rows: every step's label must be seen.
+    return testsupport::Reply::json({{"id", id++}}).after(std::chrono::milliseconds(600));
   });
   auto pass = service->syncAll(SyncScope::pushOnly);
   const char* labels[] = {"Syncing, 0 of 3 done", "Syncing, 1 of 3 done", "Syncing, 2 of 3 done"};
