@@ -288,18 +288,48 @@ Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDuratio
   refreshSessionProviders();
 }
 
-Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password, int sessionDurationDays) {
-  startOperation(true);
-  std::exception_ptr failure;
+struct AuthNotifier::Submission {
+  std::string path;
+  json body;
+  // Set when the answer is a session to sign in with, for that many days.
+  std::optional<int> signInDays;
+  bool clearsVerification = false;
+};
+
+Task<std::exception_ptr> AuthNotifier::submit(Submission submission) {
+  startOperation(submission.clearsVerification);
   try {
     auto client = api();
-    json body{{"email", email}, {"password", password}, {"session_duration_days", sessionDurationDays}};
-    ApiResponse response = co_await client->post("/auth/login/email", std::move(body));
-    co_await completeSignIn(std::move(response), sessionDurationDays, true);
-    co_return true;
+    auto posting = client->post(std::move(submission.path), std::move(submission.body));
+    ApiResponse response = co_await posting;
+    if (submission.signInDays) {
+      auto signingIn = completeSignIn(std::move(response), *submission.signInDays, submission.clearsVerification);
+      co_await signingIn;
+    } else {
+      AuthState next = current();
+      next.isLoading = false;
+      publish(std::move(next));
+    }
+    co_return nullptr;
   } catch (...) {
-    failure = std::current_exception();
+    co_return std::current_exception();
   }
+}
+
+Task<bool> AuthNotifier::submitOrFail(Submission submission) {
+  auto submitting = submit(std::move(submission));
+  std::exception_ptr failure = co_await submitting;
+  if (failure) fail(failure);
+  co_return !failure;
+}
+
+Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password, int sessionDurationDays) {
+  auto submitting = submit({"/auth/login/email",
+                            {{"email", email}, {"password", password}, {"session_duration_days", sessionDurationDays}},
+                            sessionDurationDays,
+                            true});
+  std::exception_ptr failure = co_await submitting;
+  if (!failure) co_return true;
   if (auto pending = verificationEmail(failure)) {
     AuthState next = current();
     next.isLoading = false;
@@ -314,148 +344,65 @@ Task<bool> AuthNotifier::loginWithEmail(std::string email, std::string password,
 }
 
 Task<bool> AuthNotifier::loginWithPhone(std::string phoneNumber, std::string password, int sessionDurationDays) {
-  startOperation();
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    json body{{"phone_number", phoneNumber}, {"password", password}, {"session_duration_days", sessionDurationDays}};
-    ApiResponse response = co_await client->post("/auth/login/phone", std::move(body));
-    co_await completeSignIn(std::move(response), sessionDurationDays, false);
-    co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return false;
+  auto submitting = submitOrFail(
+      {"/auth/login/phone",
+       {{"phone_number", phoneNumber}, {"password", password}, {"session_duration_days", sessionDurationDays}},
+       sessionDurationDays});
+  co_return co_await submitting;
 }
 
 Task<bool> AuthNotifier::requestOTP(OtpTarget target) {
   if (!target.email && !target.phoneNumber) co_return false;
-  startOperation();
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    co_await client->post("/auth/otp/request", otpBody(target));
-    AuthState next = current();
-    next.isLoading = false;
-    publish(std::move(next));
-    co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return false;
+  auto submitting = submitOrFail({"/auth/otp/request", otpBody(target)});
+  co_return co_await submitting;
 }
 
 Task<bool> AuthNotifier::verifyOTP(std::string otpCode, OtpTarget target) {
   if (!target.email && !target.phoneNumber) co_return false;
-  startOperation();
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    json body = otpBody(target);
-    body["otp_code"] = otpCode;
-    body["session_duration_days"] = 30;
-    ApiResponse response = co_await client->post("/auth/otp/verify", std::move(body));
-    co_await completeSignIn(std::move(response), 30, false);
-    co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return false;
+  json body = otpBody(target);
+  body["otp_code"] = otpCode;
+  body["session_duration_days"] = 30;
+  auto submitting = submitOrFail({"/auth/otp/verify", std::move(body), 30});
+  co_return co_await submitting;
 }
 
 Task<bool> AuthNotifier::completeSetup(std::string email, std::string fullName, std::string password) {
-  startOperation();
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    json body{{"full_name", fullName}, {"email", toLowerCase(trim(email))}, {"password", password}};
-    ApiResponse response = co_await client->post("/auth/setup", std::move(body));
-    co_await completeSignIn(std::move(response), 30, false);
-    co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return false;
+  auto submitting = submitOrFail(
+      {"/auth/setup", {{"full_name", fullName}, {"email", toLowerCase(trim(email))}, {"password", password}}, 30});
+  co_return co_await submitting;
 }
 
 Task<std::optional<std::string>> AuthNotifier::requestPasswordReset(std::optional<std::string> email,
                                                                     std::optional<std::string> phoneNumber) {
-  startOperation();
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    json body = json::object();
-    if (email) body["email"] = *email;
-    if (phoneNumber) body["phone_number"] = *phoneNumber;
-    co_await client->post("/auth/password/reset/request", std::move(body));
-    AuthState next = current();
-    next.isLoading = false;
-    publish(std::move(next));
-    co_return std::string();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return std::nullopt;
+  json body = json::object();
+  if (email) body["email"] = *email;
+  if (phoneNumber) body["phone_number"] = *phoneNumber;
+  auto submitting = submitOrFail({"/auth/password/reset/request", std::move(body)});
+  if (!co_await submitting) co_return std::nullopt;
+  co_return std::string();
 }
 
 Task<bool> AuthNotifier::confirmPasswordReset(std::string code, std::optional<std::string> email,
                                               std::string newPassword, std::optional<std::string> phoneNumber) {
-  startOperation();
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    json body{{"code", code}, {"new_password", newPassword}};
-    if (email) body["email"] = *email;
-    if (phoneNumber) body["phone_number"] = *phoneNumber;
-    co_await client->post("/auth/password/reset/confirm", std::move(body));
-    AuthState next = current();
-    next.isLoading = false;
-    publish(std::move(next));
-    co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return false;
+  json body{{"code", code}, {"new_password", newPassword}};
+  if (email) body["email"] = *email;
+  if (phoneNumber) body["phone_number"] = *phoneNumber;
+  auto submitting = submitOrFail({"/auth/password/reset/confirm", std::move(body)});
+  co_return co_await submitting;
 }
 
 Task<bool> AuthNotifier::resendVerification(std::string email) {
-  startOperation();
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    json body{{"email", email}};
-    co_await client->post("/auth/resend-verification", std::move(body));
-    AuthState next = current();
-    next.isLoading = false;
-    publish(std::move(next));
-    co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return false;
+  auto submitting = submitOrFail({"/auth/resend-verification", {{"email", email}}});
+  co_return co_await submitting;
 }
 
 Task<bool> AuthNotifier::verifyEmail(std::string email, std::string code, int sessionDurationDays) {
-  startOperation(true);
-  std::exception_ptr failure;
-  try {
-    auto client = api();
-    json body{{"email", email}, {"code", code}, {"session_duration_days", sessionDurationDays}};
-    ApiResponse response = co_await client->post("/auth/verify-email", std::move(body));
-    co_await completeSignIn(std::move(response), sessionDurationDays, true);
-    co_return true;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  fail(failure);
-  co_return false;
+  auto submitting = submitOrFail(
+      {"/auth/verify-email",
+       {{"email", email}, {"code", code}, {"session_duration_days", sessionDurationDays}},
+       sessionDurationDays,
+       true});
+  co_return co_await submitting;
 }
 
 Task<void> AuthNotifier::logout() {

@@ -81,6 +81,13 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   engine::Task<void> checkAuth();
   engine::Task<void> checkStoredSession();
   engine::Task<void> completeSignIn(ApiResponse response, int sessionDurationDays, bool clearsVerification);
+  // One operation's POST (defined beside the operations).
+  struct Submission;
+  // Loading, the POST, then the answer's session or the end of loading: the
+  // failure comes back unpublished (null on success).
+  engine::Task<std::exception_ptr> submit(Submission submission);
+  // submit, with a failure published as the state's error.
+  engine::Task<bool> submitOrFail(Submission submission);
   void startOperation(bool clearsVerification = false);
   void fail(std::exception_ptr error);
   void signOutLocally();
