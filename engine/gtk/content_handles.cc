@@ -54,8 +54,7 @@ class TextHandle final : public Handle {
   TextHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     // The handle keeps its own reference: the label is updated in place on
     // every rebuild and must outlive a window destroyed under a pending frame.
-    label_ = GTK_WIDGET(g_object_ref_sink(text_label_new()));
-    keep(G_OBJECT(label_));
+    label_ = hold(text_label_new());
     gtk_widget_show(label_);
     GtkWidget* box = gtk_event_box_new();
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
@@ -191,8 +190,7 @@ class ImageHandle final : public Handle {
     s.kind = LayoutKind::Stack;
     s.stackExpand = true;
     setWidget(layout_widget_new(s));
-    area_ = GTK_WIDGET(g_object_ref_sink(gtk_drawing_area_new()));
-    keep(G_OBJECT(area_));
+    area_ = hold(gtk_drawing_area_new());
     gtk_widget_show(area_);
     connect(area_, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, ImageHandle* h) -> gboolean {
               h->paint(w, cr);
@@ -202,10 +200,7 @@ class ImageHandle final : public Handle {
     // placeholder keeps its room while it loads.
     show();
   }
-  ~ImageHandle() override {
-    endLife();
-    if (pixbuf_) g_object_unref(pixbuf_);
-  }
+  ~ImageHandle() override { endLife(); }
 
   void update() override {
     const auto& p = el->props<ImageProps>();
@@ -242,7 +237,7 @@ class ImageHandle final : public Handle {
     const auto& p = el->props<ImageProps>();
     int w = p.width ? static_cast<int>(*p.width) : -1, h = p.height ? static_cast<int>(*p.height) : -1;
     if (pixbuf_ && (w < 0 || h < 0)) {
-      double pw = gdk_pixbuf_get_width(pixbuf_), ph = gdk_pixbuf_get_height(pixbuf_);
+      double pw = gdk_pixbuf_get_width(pixbuf_.get()), ph = gdk_pixbuf_get_height(pixbuf_.get());
       if (w < 0 && h < 0) {
         w = static_cast<int>(pw);
         h = static_cast<int>(ph);
@@ -256,8 +251,7 @@ class ImageHandle final : public Handle {
   }
 
   void finish(GdkPixbuf* pb, const std::string& error) {
-    if (pixbuf_) g_object_unref(pixbuf_);
-    pixbuf_ = pb;
+    pixbuf_ = GObjectPtr<GdkPixbuf>::adopt(pb);
     if (!pb && !error.empty()) g_message("Image not shown: %s", error.c_str());
     sizeArea();
     gtk_widget_queue_draw(area_);
@@ -322,7 +316,7 @@ class ImageHandle final : public Handle {
     if (!pixbuf_) return;
     const auto& p = el->props<ImageProps>();
     double W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w);
-    double pw = gdk_pixbuf_get_width(pixbuf_), ph = gdk_pixbuf_get_height(pixbuf_);
+    double pw = gdk_pixbuf_get_width(pixbuf_.get()), ph = gdk_pixbuf_get_height(pixbuf_.get());
     double sx = W / pw, sy = H / ph;
     switch (p.fit) {
       case BoxFit::Contain: sx = sy = std::min(sx, sy); break;
@@ -337,7 +331,7 @@ class ImageHandle final : public Handle {
     cairo_clip(cr);
     cairo_translate(cr, (W - pw * sx) / 2, (H - ph * sy) / 2);
     cairo_scale(cr, sx, sy);
-    gdk_cairo_set_source_pixbuf(cr, pixbuf_, 0, 0);
+    gdk_cairo_set_source_pixbuf(cr, pixbuf_.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
   }
@@ -345,7 +339,7 @@ class ImageHandle final : public Handle {
   GtkWidget* area_;
   GtkWidget* placeholder_ = nullptr;
   GtkWidget* error_ = nullptr;
-  GdkPixbuf* pixbuf_ = nullptr;
+  GObjectPtr<GdkPixbuf> pixbuf_;
   ImageSource source_;
   bool loadedOnce_ = false;
 };

@@ -114,10 +114,9 @@ DesktopColorScheme::DesktopColorScheme(GDBusConnection* bus, GtkSettings* settin
   g_bus_get(G_BUS_TYPE_SESSION, impl_->cancellable.get(),
             +[](GObject*, GAsyncResult* result, gpointer data) {
               GErrorHolder error;
-              GDBusConnection* connection = g_bus_get_finish(result, error.out());
+              auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, error.out()));
               if (!connection) return;  // no session bus (cancelled, or none): the GTK setting decides
-              static_cast<Impl*>(data)->start(connection);
-              g_object_unref(connection);
+              static_cast<Impl*>(data)->start(connection.get());
             },
             impl_.get());
 }

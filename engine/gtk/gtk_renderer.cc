@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/gobject_ptr.h"
 #include "engine/gtk/handle.h"
 #include "engine/gtk/theme_css.h"
 
@@ -12,7 +13,7 @@ using gtk::Handle;
 struct GtkRenderer::Impl {
   gtk::RendererContext context;
   GtkWidget* root = nullptr;
-  GtkCssProvider* css = nullptr;
+  GObjectPtr<GtkCssProvider> css;
   const ThemeData* cssTheme = nullptr;
   std::vector<Handle*> resync;
   guint resyncIdle = 0;
@@ -20,8 +21,7 @@ struct GtkRenderer::Impl {
   ~Impl() {
     if (resyncIdle) g_source_remove(resyncIdle);
     if (css) {
-      gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css));
-      g_object_unref(css);
+      gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css.get()));
     }
   }
 
@@ -31,13 +31,13 @@ struct GtkRenderer::Impl {
     if (&theme == cssTheme || theme.colors.empty()) return;
     cssTheme = &theme;
     if (!css) {
-      css = gtk_css_provider_new();
-      gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+      css = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+      gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css.get()),
                                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     }
     std::string sheet = gtk::themeCss(theme);
     GError* error = nullptr;
-    if (!gtk_css_provider_load_from_data(css, sheet.c_str(), -1, &error)) {
+    if (!gtk_css_provider_load_from_data(css.get(), sheet.c_str(), -1, &error)) {
       g_warning("Theme style sheet rejected: %s", error->message);
       g_error_free(error);
     }

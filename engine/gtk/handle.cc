@@ -9,47 +9,52 @@ namespace engine::gtk {
 Handle::~Handle() {
   endLife();
   for (auto& [obj, id] : connections_) {
-    if (g_signal_handler_is_connected(obj, id)) g_signal_handler_disconnect(obj, id);
-    g_object_unref(obj);
+    if (g_signal_handler_is_connected(obj.get(), id)) g_signal_handler_disconnect(obj.get(), id);
   }
-  for (GObject* o : kept_) g_object_unref(o);
+  connections_.clear();
+  kept_.clear();
   if (outer_) {
-    if (GtkWidget* parent = gtk_widget_get_parent(outer_)) gtk_container_remove(GTK_CONTAINER(parent), outer_);
-    g_object_unref(outer_);
+    if (GtkWidget* parent = gtk_widget_get_parent(outer_.get())) gtk_container_remove(GTK_CONTAINER(parent), outer_.get());
+    outer_.reset();
   }
 }
 
 void Handle::setWidget(GtkWidget* w) {
-  outer_ = GTK_WIDGET(g_object_ref_sink(w));
-  gtk_widget_show(outer_);
+  outer_ = GObjectPtr<GtkWidget>::adopt(GTK_WIDGET(g_object_ref_sink(w)));
+  gtk_widget_show(outer_.get());
 }
 
 gulong Handle::connect(gpointer instance, const char* signal, GCallback callback, bool after) {
   gulong id = after ? g_signal_connect_after(instance, signal, callback, this)
                     : g_signal_connect(instance, signal, callback, this);
-  connections_.emplace_back(G_OBJECT(g_object_ref(instance)), id);
+  connections_.emplace_back(GObjectPtr<GObject>::share(G_OBJECT(instance)), id);
   return id;
 }
 
-void Handle::keep(GObject* object) { kept_.push_back(object); }
+void Handle::keep(GObject* object) { kept_.push_back(GObjectPtr<GObject>::adopt(object)); }
+
+GtkWidget* Handle::hold(GtkWidget* widget) {
+  kept_.push_back(GObjectPtr<GObject>::adopt(G_OBJECT(g_object_ref_sink(widget))));
+  return widget;
+}
 
 void Handle::setChildren(const std::vector<RenderChild>& children) {
-  if (is_layout_widget(outer_)) {
+  if (is_layout_widget(outer_.get())) {
     std::vector<GtkWidget*> ws;
     for (const auto& c : children) {
       if (GtkWidget* w = widgetOf(c.element)) ws.push_back(w);
     }
-    layout_widget_set_children(outer_, ws);
-  } else if (GTK_IS_BIN(outer_)) {
-    setBinChild(outer_, children.empty() ? nullptr : widgetOf(children.front().element));
+    layout_widget_set_children(outer_.get(), ws);
+  } else if (GTK_IS_BIN(outer_.get())) {
+    setBinChild(outer_.get(), children.empty() ? nullptr : widgetOf(children.front().element));
   }
 }
 
 void Handle::focus() {
-  if (outer_ && gtk_widget_get_can_focus(outer_)) {
-    gtk_widget_grab_focus(outer_);
+  if (outer_ && gtk_widget_get_can_focus(outer_.get())) {
+    gtk_widget_grab_focus(outer_.get());
   } else if (outer_) {
-    gtk_widget_child_focus(outer_, GTK_DIR_TAB_FORWARD);
+    gtk_widget_child_focus(outer_.get(), GTK_DIR_TAB_FORWARD);
   }
 }
 

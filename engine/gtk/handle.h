@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/async/life.h"
+#include "engine/base/gobject_ptr.h"
 #include "engine/gtk/gtk_renderer.h"
 #include "engine/gtk/layout_widget.h"
 #include "engine/ui/element.h"
@@ -49,13 +50,18 @@ class Handle : public NativeHandle, public LifeOwner {
   // Shows the props again after a user change the app may not have taken.
   virtual void resync() { update(); }
 
-  GtkWidget* widget() const { return outer_; }
+  GtkWidget* widget() const { return outer_.get(); }
 
   // Connects a signal; every connection is dropped with the handle, so no
   // callback outlives it.
   gulong connect(gpointer instance, const char* signal, GCallback callback, bool after = false);
-  // Keeps a gesture object alive for the handle's lifetime.
+  // Keeps an object alive for the handle's lifetime, taking over one
+  // reference the caller owns (a gesture, a widget whose floating reference
+  // was sunk).
   void keep(GObject* object);
+  // Keeps a widget the handle made for its lifetime (sinking its floating
+  // reference), so that it outlives being taken out of its container.
+  GtkWidget* hold(GtkWidget* widget);
 
   PrimitiveElement* el;
   RendererContext* ctx;
@@ -64,9 +70,9 @@ class Handle : public NativeHandle, public LifeOwner {
   void setWidget(GtkWidget* w);  // takes the floating reference
 
  private:
-  GtkWidget* outer_ = nullptr;
-  std::vector<std::pair<GObject*, gulong>> connections_;
-  std::vector<GObject*> kept_;
+  GObjectPtr<GtkWidget> outer_;
+  std::vector<std::pair<GObjectPtr<GObject>, gulong>> connections_;
+  std::vector<GObjectPtr<GObject>> kept_;
 };
 
 Handle* handleOf(const PrimitiveElement* e);

@@ -141,13 +141,13 @@ class LayoutHandle final : public Handle {
   void wrapIfScrollable() {
     if (!el->props<GridProps>().scrollable) return;
     GtkWidget* grid = widget();
-    g_object_ref(grid);
+    auto holding = GObjectPtr<GtkWidget>::share(grid);  // while it moves into the scroller
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
     gtk_container_add(GTK_CONTAINER(scroller), grid);
     inner_ = grid;
     setWidget(scroller);
-    g_object_unref(grid);  // the scroller's viewport holds it now
+    holding.reset();  // the scroller's viewport holds it now
     GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
     connect(adj, "value-changed", QH_CB(+[](GtkAdjustment* a, Handle* h) {
               h->el->scrolled(gtk_adjustment_get_value(a),

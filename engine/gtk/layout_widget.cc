@@ -285,6 +285,36 @@ GridGeometry grid_geometry(const LayoutSpec& s, size_t count, int width) {
 
 // ---- measuring ---------------------------------------------------------------
 
+// A box along one axis: its padding, fixed or bounded size and margin.
+struct BoxAxis {
+  double padding;
+  std::optional<double> size, min, max;
+  double margin;
+};
+
+BoxAxis box_width(const LayoutSpec& s) {
+  return {s.padding.horizontal(), s.width, s.minWidth, s.maxWidth, s.margin.horizontal()};
+}
+BoxAxis box_height(const LayoutSpec& s) {
+  return {s.padding.vertical(), s.height, s.minHeight, s.maxHeight, s.margin.vertical()};
+}
+
+// A box's extent round its content's `m`: padding, then a fixed size or the
+// bounds (a maximum also caps the minimum), then the margin.
+Measure around_box_content(Measure m, const BoxAxis& a) {
+  int pad = static_cast<int>(a.padding);
+  m.min += pad;
+  m.nat += pad;
+  if (a.size) m.min = m.nat = static_cast<int>(std::ceil(*a.size));
+  m.min = clampi(m.min, a.min, a.max);
+  m.nat = clampi(m.nat, a.min, a.max);
+  if (a.max) m.min = std::min(m.min, m.nat);
+  int margin = static_cast<int>(a.margin);
+  m.min += margin;
+  m.nat += margin;
+  return m;
+}
+
 Measure measure_width(Layout* self) {
   const LayoutSpec& s = *self->rules;
   auto kids = visible_children(self);
@@ -333,18 +363,7 @@ Measure measure_width(Layout* self) {
         m.min = std::max(m.min, c.min);
         m.nat = std::max(m.nat, c.nat);
       }
-      if (s.kind == LayoutKind::Box) {
-        int pad = static_cast<int>(s.padding.horizontal());
-        m.min += pad;
-        m.nat += pad;
-        if (s.width) m.min = m.nat = static_cast<int>(std::ceil(*s.width));
-        m.min = clampi(m.min, s.minWidth, s.maxWidth);
-        m.nat = clampi(m.nat, s.minWidth, s.maxWidth);
-        if (s.maxWidth) m.min = std::min(m.min, m.nat);
-        int margin = static_cast<int>(s.margin.horizontal());
-        m.min += margin;
-        m.nat += margin;
-      }
+      if (s.kind == LayoutKind::Box) m = around_box_content(m, box_width(s));
       return m;
     }
   }
@@ -413,18 +432,7 @@ Measure measure_height(Layout* self, int width) {
         m.min = std::max(m.min, c.min);
         m.nat = std::max(m.nat, c.nat);
       }
-      if (s.kind == LayoutKind::Box) {
-        int pad = static_cast<int>(s.padding.vertical());
-        m.min += pad;
-        m.nat += pad;
-        if (s.height) m.min = m.nat = static_cast<int>(std::ceil(*s.height));
-        m.min = clampi(m.min, s.minHeight, s.maxHeight);
-        m.nat = clampi(m.nat, s.minHeight, s.maxHeight);
-        if (s.maxHeight) m.min = std::min(m.min, m.nat);
-        int margin = static_cast<int>(s.margin.vertical());
-        m.min += margin;
-        m.nat += margin;
-      }
+      if (s.kind == LayoutKind::Box) m = around_box_content(m, box_height(s));
       return m;
     }
   }

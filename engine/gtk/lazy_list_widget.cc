@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/gobject_ptr.h"
+
 namespace engine::gtk {
 namespace {
 
@@ -88,7 +90,7 @@ struct Impl {
   ExtentIndex extents;
   int first = 0;
   std::vector<GtkWidget*> items;
-  GtkAdjustment* adj[2] = {nullptr, nullptr};  // horizontal, vertical
+  GObjectPtr<GtkAdjustment> adj[2];  // horizontal, vertical
   gulong adjHandler[2] = {0, 0};
   GtkScrollablePolicy policy[2] = {GTK_SCROLL_MINIMUM, GTK_SCROLL_MINIMUM};
   std::pair<int, int> asked{-1, -1};
@@ -103,7 +105,7 @@ struct Impl {
   double cellWidth = 0, cellHeight = 0;
 
   double estimate() const { return extents.average(setup.itemExtent.value_or(48)); }
-  GtkAdjustment* mainAdj() const { return adj[setup.horizontal ? 0 : 1]; }
+  GtkAdjustment* mainAdj() const { return adj[setup.horizontal ? 0 : 1].get(); }
   double padStart() const {
     if (setup.reverse) return setup.horizontal ? setup.padding.right : setup.padding.bottom;
     return setup.horizontal ? setup.padding.left : setup.padding.top;
@@ -164,12 +166,9 @@ void adjustment_changed(GtkAdjustment* a, GtkWidget* w) {
 void set_adjustment(GtkWidget* w, int axis, GtkAdjustment* a) {
   Impl* s = impl_of(w);
   if (!a) a = gtk_adjustment_new(0, 0, 0, 0, 0, 0);
-  if (s->adj[axis] == a) return;
-  if (s->adj[axis]) {
-    g_signal_handler_disconnect(s->adj[axis], s->adjHandler[axis]);
-    g_object_unref(s->adj[axis]);
-  }
-  s->adj[axis] = GTK_ADJUSTMENT(g_object_ref_sink(a));
+  if (s->adj[axis].get() == a) return;
+  if (s->adj[axis]) g_signal_handler_disconnect(s->adj[axis].get(), s->adjHandler[axis]);
+  s->adj[axis] = GObjectPtr<GtkAdjustment>::adopt(GTK_ADJUSTMENT(g_object_ref_sink(a)));
   s->adjHandler[axis] = g_signal_connect(a, "value-changed", G_CALLBACK(adjustment_changed), w);
   gtk_widget_queue_resize(w);
 }
@@ -189,8 +188,8 @@ void lazy_set_property(GObject* o, guint id, const GValue* v, GParamSpec* ps) {
 void lazy_get_property(GObject* o, guint id, GValue* v, GParamSpec* ps) {
   Impl* s = impl_of(GTK_WIDGET(o));
   switch (id) {
-    case PROP_HADJUSTMENT: g_value_set_object(v, s->adj[0]); break;
-    case PROP_VADJUSTMENT: g_value_set_object(v, s->adj[1]); break;
+    case PROP_HADJUSTMENT: g_value_set_object(v, s->adj[0].get()); break;
+    case PROP_VADJUSTMENT: g_value_set_object(v, s->adj[1].get()); break;
     case PROP_HSCROLL_POLICY: g_value_set_enum(v, s->policy[0]); break;
     case PROP_VSCROLL_POLICY: g_value_set_enum(v, s->policy[1]); break;
     default: G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
@@ -318,7 +317,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
     gtk_adjustment_configure(main, s->setup.reverse ? top - value : value, 0, std::max(total, viewport), viewport * 0.1,
                              viewport * 0.9, viewport);
   }
-  if (GtkAdjustment* other = s->adj[hor ? 1 : 0]) {
+  if (GtkAdjustment* other = s->adj[hor ? 1 : 0].get()) {
     double size = hor ? a->height : a->width;
     gtk_adjustment_configure(other, 0, 0, size, size * 0.1, size * 0.9, size);
   }
@@ -422,9 +421,8 @@ void lazy_dispose(GObject* o) {
   Impl* s = QH_LAZY_LIST(o)->impl;
   for (int axis = 0; axis < 2; ++axis) {
     if (!s->adj[axis]) continue;
-    g_signal_handler_disconnect(s->adj[axis], s->adjHandler[axis]);
-    g_object_unref(s->adj[axis]);
-    s->adj[axis] = nullptr;
+    g_signal_handler_disconnect(s->adj[axis].get(), s->adjHandler[axis]);
+    s->adj[axis].reset();
   }
   s->setup.onRange = nullptr;
   G_OBJECT_CLASS(qh_lazy_list_parent_class)->dispose(o);

@@ -3,6 +3,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "engine/base/loader_pixel_cap.h"
+#include "engine/base/gobject_ptr.h"
 
 namespace engine::gtk {
 namespace {
@@ -20,21 +21,16 @@ std::string messageOf(GError* e, const char* fallback) {
 }  // namespace
 
 GdkPixbuf* decodePixbuf(const std::vector<std::uint8_t>& bytes, std::string* error, std::int64_t maxPixels) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  LoaderPixelCap cap(loader, maxPixels);
+  auto loader = GObjectPtr<GdkPixbufLoader>::adopt(gdk_pixbuf_loader_new());
   GError* e = nullptr;
-  GdkPixbuf* pb = nullptr;
-  if (gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &e) && gdk_pixbuf_loader_close(loader, &e)) {
-    pb = gdk_pixbuf_loader_get_pixbuf(loader);
-    if (pb) g_object_ref(pb);
+  GObjectPtr<GdkPixbuf> pb;
+  LoaderPixelCap cap(loader.get(), maxPixels);
+  if (gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &e) && gdk_pixbuf_loader_close(loader.get(), &e)) {
+    pb = GObjectPtr<GdkPixbuf>::share(gdk_pixbuf_loader_get_pixbuf(loader.get()));
   } else {
-    gdk_pixbuf_loader_close(loader, nullptr);
+    gdk_pixbuf_loader_close(loader.get(), nullptr);
   }
-  g_object_unref(loader);
-  if (pb && cap.exceededBy(gdk_pixbuf_get_width(pb), gdk_pixbuf_get_height(pb))) {
-    g_object_unref(pb);
-    pb = nullptr;
-  }
+  if (pb && cap.exceededBy(gdk_pixbuf_get_width(pb.get()), gdk_pixbuf_get_height(pb.get()))) pb.reset();
   if (cap.refused()) {
     if (e) g_error_free(e);
     *error = tooLarge(cap.width(), cap.height());
@@ -45,7 +41,7 @@ GdkPixbuf* decodePixbuf(const std::vector<std::uint8_t>& bytes, std::string* err
   } else if (e) {
     g_error_free(e);
   }
-  return pb;
+  return pb.release();
 }
 
 GdkPixbuf* loadPixbufFile(const std::string& path, std::string* error, std::int64_t maxPixels) {

@@ -74,95 +74,91 @@ std::unique_ptr<StateBase> OverlayRoot::createState() const { return std::make_u
 
 // ---- pickers ------------------------------------------------------------------------
 
-class DatePickerDialog final : public StatefulComponent {
+// Whether a picker's choice can be confirmed, and what confirming gives:
+// a date or time always is one; a range only once both ends are picked.
+template <typename T>
+bool isChosen(const T&) {
+  return true;
+}
+template <typename T>
+bool isChosen(const std::optional<T>& v) {
+  return v.has_value();
+}
+template <typename T>
+const T& chosenValue(const T& v) {
+  return v;
+}
+template <typename T>
+const T& chosenValue(const std::optional<T>& v) {
+  return *v;
+}
+
+// The dialog round a picker: it keeps what the picker chose; "cancel" pops
+// nothing, "confirm" pops the choice. `Request` carries the initial choice
+// and the dialog's texts; `content` makes the picker.
+template <typename Request, typename Choice>
+class PickerDialog final : public StatefulComponent {
  public:
-  explicit DatePickerDialog(DatePickerRequest r) : request(std::move(r)) {}
-  DatePickerRequest request;
+  using Content = Node (*)(const Request&, const Choice&, std::function<void(Choice)>);
+  PickerDialog(Request r, Content content) : request(std::move(r)), content(content) {}
+  Request request;
+  Content content;
   std::unique_ptr<StateBase> createState() const override;
 };
 
-class DatePickerDialogState final : public State<DatePickerDialog> {
+template <typename Request, typename Choice>
+class PickerDialogState final : public State<PickerDialog<Request, Choice>> {
  public:
-  void initState() override { chosen_ = widget().request.initial; }
+  void initState() override { chosen_ = this->widget().request.initial; }
   Node build(BuildContext& context) override {
-    const auto& r = widget().request;
-    DatePickerProps dp;
-    dp.first = r.first;
-    dp.last = r.last;
-    dp.selected = chosen_;
-    dp.onChanged = [this](CalendarDate d) { setState([&] { chosen_ = d; }); };
+    const auto& w = this->widget();
     DialogProps d;
-    d.title = Text(r.helpText);
-    d.content = DatePicker(std::move(dp));
-    d.actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = r.cancelText}),
-                 TextButton({.onPressed = [this, &context] { Navigator::of(context).pop(chosen_); },
-                             .label = r.confirmText})};
+    d.title = Text(w.request.helpText);
+    d.content = w.content(w.request, chosen_, [this](Choice c) { this->setState([&] { chosen_ = std::move(c); }); });
+    ButtonProps confirm{.label = w.request.confirmText};
+    if (isChosen(chosen_)) confirm.onPressed = [this, &context] { Navigator::of(context).pop(chosenValue(chosen_)); };
+    d.actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = w.request.cancelText}),
+                 TextButton(std::move(confirm))};
     return Dialog(std::move(d));
   }
 
  private:
-  CalendarDate chosen_;
-};
-std::unique_ptr<StateBase> DatePickerDialog::createState() const { return std::make_unique<DatePickerDialogState>(); }
-
-class RangePickerDialog final : public StatefulComponent {
- public:
-  explicit RangePickerDialog(DateRangePickerRequest r) : request(std::move(r)) {}
-  DateRangePickerRequest request;
-  std::unique_ptr<StateBase> createState() const override;
+  Choice chosen_;
 };
 
-class RangePickerDialogState final : public State<RangePickerDialog> {
- public:
-  void initState() override { chosen_ = widget().request.initial; }
-  Node build(BuildContext& context) override {
-    const auto& r = widget().request;
-    DatePickerProps dp;
-    dp.first = r.first;
-    dp.last = r.last;
-    dp.range = true;
-    dp.selectedRange = chosen_;
-    dp.onRangeChanged = [this](DateRange d) { setState([&] { chosen_ = d; }); };
-    DialogProps d;
-    d.title = Text(r.helpText);
-    d.content = DatePicker(std::move(dp));
-    ButtonProps save{.label = r.confirmText};
-    if (chosen_) save.onPressed = [this, &context] { Navigator::of(context).pop(*chosen_); };
-    d.actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = r.cancelText}),
-                 TextButton(std::move(save))};
-    return Dialog(std::move(d));
-  }
+template <typename Request, typename Choice>
+std::unique_ptr<StateBase> PickerDialog<Request, Choice>::createState() const {
+  return std::make_unique<PickerDialogState<Request, Choice>>();
+}
 
- private:
-  std::optional<DateRange> chosen_;
-};
-std::unique_ptr<StateBase> RangePickerDialog::createState() const { return std::make_unique<RangePickerDialogState>(); }
+Node datePickerContent(const DatePickerRequest& r, const CalendarDate& chosen,
+                       std::function<void(CalendarDate)> onChanged) {
+  return DatePicker({.first = r.first, .last = r.last, .selected = chosen, .onChanged = std::move(onChanged)});
+}
 
-class TimePickerDialog final : public StatefulComponent {
- public:
-  explicit TimePickerDialog(TimePickerRequest r) : request(std::move(r)) {}
-  TimePickerRequest request;
-  std::unique_ptr<StateBase> createState() const override;
-};
+Node rangePickerContent(const DateRangePickerRequest& r, const std::optional<DateRange>& chosen,
+                        std::function<void(std::optional<DateRange>)> onChanged) {
+  DatePickerProps dp;
+  dp.first = r.first;
+  dp.last = r.last;
+  dp.range = true;
+  dp.selectedRange = chosen;
+  dp.onRangeChanged = [onChanged = std::move(onChanged)](DateRange d) { onChanged(d); };
+  return DatePicker(std::move(dp));
+}
 
-class TimePickerDialogState final : public State<TimePickerDialog> {
- public:
-  void initState() override { chosen_ = widget().request.initial; }
-  Node build(BuildContext& context) override {
-    const auto& r = widget().request;
-    DialogProps d;
-    d.title = Text(r.helpText);
-    d.content = TimePicker({.selected = chosen_, .onChanged = [this](TimeOfDay t) { setState([&] { chosen_ = t; }); }});
-    d.actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = r.cancelText}),
-                 TextButton({.onPressed = [this, &context] { Navigator::of(context).pop(chosen_); },
-                             .label = r.confirmText})};
-    return Dialog(std::move(d));
-  }
+Node timePickerContent(const TimePickerRequest& r, const TimeOfDay& chosen, std::function<void(TimeOfDay)> onChanged) {
+  return TimePicker({.selected = chosen, .onChanged = std::move(onChanged)});
+}
 
- private:
-  TimeOfDay chosen_;
-};
-std::unique_ptr<StateBase> TimePickerDialog::createState() const { return std::make_unique<TimePickerDialogState>(); }
+// Opens a picker dialog; resolves with the confirmed value, or nothing.
+template <typename Value, typename Choice, typename Request>
+Task<std::optional<Value>> showPicker(BuildContext& context, Request request,
+                                      typename PickerDialog<Request, Choice>::Content content) {
+  return detail::typed<Value>(showModal(
+      context, ModalKind::Picker,
+      [request, content](BuildContext&) { return make<PickerDialog<Request, Choice>>(request, content); }, {}));
+}
 
 }  // namespace
 
@@ -343,18 +339,15 @@ Task<std::optional<int>> showMenu(BuildContext& context, std::vector<MenuEntry> 
 }
 
 Task<std::optional<CalendarDate>> showDatePicker(BuildContext& context, DatePickerRequest request) {
-  return detail::typed<CalendarDate>(showModal(
-      context, ModalKind::Picker, [request](BuildContext&) { return make<DatePickerDialog>(request); }, {}));
+  return showPicker<CalendarDate, CalendarDate>(context, std::move(request), &datePickerContent);
 }
 
 Task<std::optional<DateRange>> showDateRangePicker(BuildContext& context, DateRangePickerRequest request) {
-  return detail::typed<DateRange>(showModal(
-      context, ModalKind::Picker, [request](BuildContext&) { return make<RangePickerDialog>(request); }, {}));
+  return showPicker<DateRange, std::optional<DateRange>>(context, std::move(request), &rangePickerContent);
 }
 
 Task<std::optional<TimeOfDay>> showTimePicker(BuildContext& context, TimePickerRequest request) {
-  return detail::typed<TimeOfDay>(showModal(
-      context, ModalKind::Picker, [request](BuildContext&) { return make<TimePickerDialog>(request); }, {}));
+  return showPicker<TimeOfDay, TimeOfDay>(context, std::move(request), &timePickerContent);
 }
 
 void showFloatingMessage(BuildContext& context, FloatingMessage message) {

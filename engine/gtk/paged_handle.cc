@@ -1,0 +1,82 @@
+// Page views and tab views: every page mounted in a stack layout, one shown.
+
+#include "engine/gtk/scrolling_handles.h"
+
+#include <cmath>
+
+#include "engine/gtk/handle.h"
+#include "engine/gtk/lazy_list_widget.h"
+#include "engine/gtk/scrolling_widgets.h"
+#include "engine/gtk/widget_search.h"
+#include "engine/ui/primitives/scrolling.h"
+
+namespace engine::gtk {
+namespace {
+
+// Pages and tab views: every child mounted, one shown.
+class PagedHandle final : public Handle {
+ public:
+  PagedHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    GtkWidget* box = gtk_event_box_new();
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+    LayoutSpec s;
+    s.kind = LayoutKind::Stack;
+    s.stackExpand = true;
+    stack_ = layout_widget_new(s);
+    gtk_widget_show(stack_);
+    gtk_container_add(GTK_CONTAINER(box), stack_);
+    setWidget(box);
+    if (e.primitiveKind() == PrimitiveKind::PageView) {
+      gtk_widget_set_can_focus(box, TRUE);
+      connect(box, "key-press-event", QH_CB(+[](GtkWidget*, GdkEventKey* ev, PagedHandle* h) -> gboolean {
+                int dir = ev->keyval == GDK_KEY_Right ? 1 : ev->keyval == GDK_KEY_Left ? -1 : 0;
+                return dir != 0 && h->step(dir);
+              }));
+      GtkGesture* swipe = gtk_gesture_swipe_new(box);
+      keep(G_OBJECT(swipe));
+      connect(swipe, "swipe", QH_CB(+[](GtkGestureSwipe*, double vx, double, PagedHandle* h) {
+                if (std::abs(vx) > 300) h->step(vx < 0 ? 1 : -1);
+              }));
+    }
+  }
+
+  void setChildren(const std::vector<RenderChild>& children) override {
+    std::vector<GtkWidget*> ws;
+    for (const auto& c : children) {
+      if (GtkWidget* w = widgetOf(c.element)) ws.push_back(w);
+    }
+    count_ = static_cast<int>(ws.size());
+    layout_widget_set_children(stack_, ws);
+    show();
+  }
+  void update() override { show(); }
+  void stateChanged(StateChange) override { show(); }
+
+ private:
+  bool step(int dir) {
+    int next = el->shownChild() + dir;
+    if (next < 0 || next >= count_) return false;
+    el->pageChanged(next);
+    return true;
+  }
+  void show() {
+    int shown = el->shownChild();
+    GList* kids = gtk_container_get_children(GTK_CONTAINER(stack_));
+    int i = 0;
+    for (GList* l = kids; l; l = l->next, ++i) {
+      gtk_widget_set_child_visible(GTK_WIDGET(l->data), shown < 0 ? i + 1 == count_ : i == shown);
+    }
+    g_list_free(kids);
+    gtk_widget_queue_resize(stack_);
+  }
+  GtkWidget* stack_;
+  int count_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Handle> makePagedHandle(PrimitiveElement& e, RendererContext& c) {
+  return std::make_unique<PagedHandle>(e, c);
+}
+
+}  // namespace engine::gtk
