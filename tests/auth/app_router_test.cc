@@ -18,6 +18,7 @@
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
 #include "features/onboarding/presentation/widgets/onboarding_page_dots.h"
+#include "features/home/presentation/pages/home_page.h"
 #include "features/profile/presentation/pages/settings_page.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
@@ -163,7 +164,8 @@ TEST_F(AppRouterTest, AStoredSessionOpensHomeInsideTheMainShell) {
   storedSessionAs("farmer");
   start();
   EXPECT_EQ(router().location(), "/home");
-  tester.expectText("Page not found");  // the home page joins later; never a blank window
+  EXPECT_TRUE(tester.exists(byType<home::HomePage>()));
+  EXPECT_FALSE(tester.exists(byText("Page not found")));
 }
 
 TEST_F(AppRouterTest, AccountPagesAreRowsOfTheTable) {
