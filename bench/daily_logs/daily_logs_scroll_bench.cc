@@ -1,16 +1,22 @@
-// Frame times of the daily logs list in a real window while it scrolls from
-// top to bottom in steps of 40 px: a page of 24 days of a three-year farm,
-// every day open. A frame runs from the scroll step to the end of the paint
-// that shows it: the engine's work on the step, the wait for the frame
-// clock's tick, and GTK's layout and paint (also printed on their own). Prints p50, p95 and the
-// worst frame. Not a test: run by hand under Xvfb on a Release build:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/daily_logs_scroll_bench
+// Frame times of the daily logs list in a real window while a user reads a
+// three-year farm (one record a day, 1,095 days) from its newest day to its
+// oldest: each page of 24 days is opened day by day, scrolled from top to
+// bottom in steps of 40 px, and left with "Next" for the following page,
+// which the back end answers as it would. A frame runs from the scroll step
+// to the end of the paint that shows it: the engine's work on the step, the
+// wait for the frame clock's tick, and GTK's layout and paint (also printed
+// on their own). Page changes (Next to the new page painted) are reported
+// apart. Prints p50, p95 and the worst frame and the machine's load. Not a
+// test: run by hand under Xvfb on a Release build:
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/daily_logs_scroll_bench [pages]
 
 #include <gtk/gtk.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "bench/daily_logs/farm_history.h"
@@ -29,7 +35,18 @@ namespace {
 using namespace engine;
 using nlohmann::json;
 
-void tapEveryDayHeader(Element& root, const std::vector<std::string>& days) {
+constexpr int kDays = 1095;
+
+// The farm's history as the back end lists it, newest first, one record a day.
+json threeYears() {
+  json days = json::array();
+  for (const auto& log : bench_support::farmHistory(kDays * 9))
+    if (days.empty() || days.back()["log_date"] != log["log_date"]) days.push_back(log);
+  return days;
+}
+
+// Taps the header of every day of the page (a new page's days are all closed).
+int openEveryDay(Element& root, const std::vector<std::string>& days) {
   std::vector<PrimitiveElement*> headers;
   std::function<void(Element&)> visit = [&](Element& e) {
     // A day item is keyed by its day and starts with its header's gesture region.
@@ -50,7 +67,7 @@ void tapEveryDayHeader(Element& root, const std::vector<std::string>& days) {
   };
   visit(root);
   for (auto* h : headers) h->tap();
-  std::printf("opened %zu days\n", headers.size());
+  return static_cast<int>(headers.size());
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -58,15 +75,68 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
 }
 
+std::string loadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// The list's scroll area: the scrolled window with the tallest content.
+GtkAdjustment* listAdjustment(GtkWidget* window) {
+  GtkAdjustment* adjustment = nullptr;
+  for (GtkWidget* s : gtk_tests::findWidgets(window, [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); })) {
+    GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s));
+    if (!adjustment || gtk_adjustment_get_upper(a) > gtk_adjustment_get_upper(adjustment)) adjustment = a;
+  }
+  return adjustment;
+}
+
+GtkWidget* nextButton(GtkWidget* window) {
+  return gtk_tests::findWidget(window, [](GtkWidget* x) {
+    if (!GTK_IS_BUTTON(x)) return false;
+    gchar* tip = gtk_widget_get_tooltip_text(x);
+    const bool next = tip && std::string(tip) == "Next";
+    g_free(tip);
+    return next;
+  });
+}
+
+struct Probe {
+  gint64 start = 0, end = 0;
+};
+
+// Runs the loop until a paint has ended after `probe` was reset (false after two seconds).
+bool waitForPaint(Probe& probe) {
+  const gint64 giveUp = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  while (!probe.end && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
+  return probe.end != 0;
+}
+
+bool waitForLabel(gtk_tests::Window& w, const std::string& text) {
+  for (int i = 0; i < 2000; ++i) {
+    if (gtk_tests::findLabel(w.window(), text)) return true;
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(1'000);
+  }
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  const json history = threeYears();
+  const int pageCount = (kDays + hub::farmer::kDailyLogsPageSize - 1) / hub::farmer::kDailyLogsPageSize;
+  const int pagesToRead = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, pageCount) : pageCount;
   testsupport::FakeBackend server;
-  json page = json::array();
-  for (const auto& log : bench_support::farmHistory(24 * 9))
-    if (page.empty() || page.back()["log_date"] != log["log_date"]) page.push_back(log);
-  server.onJson("GET", "/api/v1/farmers/farms/5/daily-logs", {{"items", page}, {"total", 1095}});
+  server.on("GET", "/api/v1/farmers/farms/5/daily-logs", [&](const testsupport::RecordedRequest& r) {
+    const int page = std::max(1, std::atoi(r.queryParam("page").value_or("1").c_str()));
+    const int size = std::max(1, std::atoi(r.queryParam("page_size").value_or("24").c_str()));
+    json items = json::array();
+    for (int i = (page - 1) * size; i < std::min<int>(kDays, page * size); ++i) items.push_back(history[size_t(i)]);
+    return testsupport::Reply::json({{"items", items}, {"total", kDays}});
+  });
   server.onJson("GET", "/api/v1/farmers/farms/5/recording-groups",
                 json::array({{{"id", 1}, {"name", "House A"}}, {{"id", 2}, {"name", "House B"}}}));
 
@@ -75,28 +145,7 @@ int main(int argc, char** argv) {
   gtk_tests::Window w(1280, 900);
   w.mount(platform::ProviderScope(container, hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
                                                                 make<hub::farmer::DailyLogsListPage>(5))));
-  for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), "Page 1 of 46"); ++i) {
-    w.settle();
-    g_usleep(5'000);
-  }
-  std::vector<std::string> days;
-  for (const auto& log : page) days.push_back(log["log_date"].get<std::string>().substr(0, 10));
-  tapEveryDayHeader(*w.host().tree().rootElement(), days);
-  w.settle();
-  w.settle();
-
-  GtkAdjustment* adjustment = nullptr;
-  for (GtkWidget* s : gtk_tests::findWidgets(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); })) {
-    GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s));
-    if (!adjustment || gtk_adjustment_get_upper(a) > gtk_adjustment_get_upper(adjustment)) adjustment = a;
-  }
-  if (!adjustment) {
-    std::fprintf(stderr, "no scrolled list found\n");
-    return 1;
-  }
-  struct Probe {
-    gint64 start = 0, end = 0;
-  } probe;
+  Probe probe;
   GdkFrameClock* clock = gtk_widget_get_frame_clock(w.window());
   g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, Probe* p) {
                      if (!p->start) p->start = g_get_monotonic_time();
@@ -106,28 +155,67 @@ int main(int argc, char** argv) {
                      if (p->start && !p->end) p->end = g_get_monotonic_time();
                    }),
                    &probe);
-  std::vector<double> frames, paints;
-  for (double y = 40;; y += 40) {
-    const double bottom = gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
-    if (gtk_adjustment_get_value(adjustment) >= bottom) break;
+
+  std::printf("load before: %s\n", loadAverage().c_str());
+  std::vector<double> frames, paints, pageChanges;
+  double listHeight = 0;
+  for (int page = 1; page <= pagesToRead; ++page) {
+    const std::string label = "Page " + std::to_string(page) + " of " + std::to_string(pageCount);
+    if (!waitForLabel(w, label)) {
+      std::fprintf(stderr, "\"%s\" never showed\n", label.c_str());
+      return 1;
+    }
+    w.settle();
+    std::vector<std::string> days;
+    for (int i = (page - 1) * hub::farmer::kDailyLogsPageSize; i < std::min(kDays, page * hub::farmer::kDailyLogsPageSize); ++i)
+      days.push_back(history[size_t(i)]["log_date"].get<std::string>().substr(0, 10));
+    openEveryDay(*w.host().tree().rootElement(), days);
+    w.settle();
+    w.settle();
+
+    GtkAdjustment* adjustment = listAdjustment(w.window());
+    if (!adjustment) {
+      std::fprintf(stderr, "no scrolled list found\n");
+      return 1;
+    }
+    listHeight += gtk_adjustment_get_upper(adjustment);
+    for (double y = 40;; y += 40) {
+      const double bottom = gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
+      if (gtk_adjustment_get_value(adjustment) >= bottom) break;
+      probe = {};
+      const gint64 start = g_get_monotonic_time();
+      gtk_adjustment_set_value(adjustment, std::min(y, bottom));
+      if (!waitForPaint(probe)) continue;  // nothing to redraw
+      frames.push_back((probe.end - start) / 1000.0);
+      paints.push_back((probe.end - probe.start) / 1000.0);
+    }
+    if (page == pagesToRead) break;
+    GtkWidget* next = nextButton(w.window());
+    if (!next) {
+      std::fprintf(stderr, "no \"Next\" button on page %d\n", page);
+      return 1;
+    }
+    const gint64 pressed = g_get_monotonic_time();
+    gtk_button_clicked(GTK_BUTTON(next));
+    const std::string following = "Page " + std::to_string(page + 1) + " of " + std::to_string(pageCount);
+    if (!waitForLabel(w, following)) continue;  // reported at the top of the loop
     probe = {};
-    const gint64 start = g_get_monotonic_time();
-    gtk_adjustment_set_value(adjustment, std::min(y, bottom));
-    const gint64 giveUp = start + 2 * G_USEC_PER_SEC;
-    while (!probe.end && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
-    if (!probe.end) continue;  // nothing to redraw
-    frames.push_back((probe.end - start) / 1000.0);
-    paints.push_back((probe.end - probe.start) / 1000.0);
+    waitForPaint(probe);
+    pageChanges.push_back((g_get_monotonic_time() - pressed) / 1000.0);
   }
   if (frames.empty()) {
     std::fprintf(stderr, "no frame was drawn\n");
     return 1;
   }
-  std::printf("list height %.0f px, %zu frames\n", gtk_adjustment_get_upper(adjustment), frames.size());
+  std::printf("load after: %s\n", loadAverage().c_str());
+  std::printf("%d pages of %d, %.0f px of list, %zu frames\n", pagesToRead, pageCount, listHeight, frames.size());
   std::printf("frame (scroll step to painted): p50 %.2f ms, p95 %.2f ms, worst %.2f ms\n", percentile(frames, 0.5),
               percentile(frames, 0.95), *std::max_element(frames.begin(), frames.end()));
   std::printf("of which GTK layout and paint: p50 %.2f ms, p95 %.2f ms\n", percentile(paints, 0.5),
               percentile(paints, 0.95));
+  if (!pageChanges.empty())
+    std::printf("page change (Next to the new page painted): p50 %.2f ms, p95 %.2f ms\n", percentile(pageChanges, 0.5),
+                percentile(pageChanges, 0.95));
   w.mount(SizedBox(0, 0));
   w.settle();
   return 0;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/async/promise.h"
+#include "platform/sqlite/statement_cache.h"
 
 namespace platform::sqlite {
 
@@ -13,7 +14,10 @@ struct Database::Connection {
   // Used on the worker only (and after it stopped); atomic so that isOpen()
   // may look from the loop.
   std::atomic<sqlite3*> db{nullptr};
+  // Worker only; emptied before the handle closes.
+  StatementCache statements;
   ~Connection() {
+    statements.clear();
     if (auto* handle = db.load()) sqlite3_close_v2(handle);
   }
 };
@@ -83,10 +87,10 @@ Database::~Database() {
 
 bool Database::isOpen() const { return connection_->db != nullptr; }
 
-sqlite3* Database::openHandle(Connection& conn) {
+SqlExecutor Database::executorFor(Connection& conn) {
   sqlite3* handle = conn.db.load();
   if (!handle) throw SqliteError(SQLITE_MISUSE, "database is closed");
-  return handle;
+  return SqlExecutor(handle, &conn.statements);
 }
 
 engine::Task<std::shared_ptr<Database>> Database::open(std::string path, OpenOptions options) {
@@ -161,6 +165,7 @@ engine::Task<void> Database::close() {
   auto& open = registry().open;
   if (auto it = open.find(path_); it != open.end()) open.erase(it);
   return worker_->run([conn = connection_] {
+    conn->statements.clear();
     if (auto* handle = conn->db.exchange(nullptr)) sqlite3_close_v2(handle);
   });
 }

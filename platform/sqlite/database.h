@@ -2,8 +2,9 @@
 // Database: one SQLite connection behind one engine::Worker thread. Every call
 // runs on the worker and returns a Task resumed on the main loop; calls
 // complete in the order they were made. Values are bound as parameters only;
-// the helper builders validate table and column names. Failures are
-// SqliteError.
+// the helper builders validate table and column names. Statements stay
+// prepared on the connection (StatementCache) for the next call of the same
+// text. Failures are SqliteError.
 
 #include <chrono>
 #include <functional>
@@ -101,11 +102,12 @@ class Database {
   template <typename Fn>
   auto onWorker(Fn fn) -> engine::Task<std::invoke_result_t<Fn&, SqlExecutor&>> {
     return worker_->run([conn = connection_, fn = std::move(fn)]() mutable {
-      SqlExecutor ex(openHandle(*conn));
+      SqlExecutor ex = executorFor(*conn);
       return fn(ex);
     });
   }
-  static sqlite3* openHandle(Connection& conn);
+  // Throws SqliteError when the connection is closed.
+  static SqlExecutor executorFor(Connection& conn);
 
   std::string path_;
   std::shared_ptr<Connection> connection_;

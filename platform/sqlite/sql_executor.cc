@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/sqlite/sqlite_error.h"
+#include "platform/sqlite/statement_cache.h"
 
 namespace platform::sqlite {
 
@@ -14,9 +15,19 @@ namespace {
   throw SqliteError(code ? code : rc, msg + (context.empty() ? "" : " (" + context + ")"));
 }
 
-struct Stmt {
-  sqlite3_stmt* s = nullptr;
-  ~Stmt() { sqlite3_finalize(s); }
+// One statement for the length of a call: the cache's (given back reset)
+// or a fresh one (finalized).
+struct Lease {
+  StatementCache* cache;
+  sqlite3_stmt* s;
+  Lease(sqlite3* db, StatementCache* c, const std::string& sql)
+      : cache(c), s(c ? c->acquire(db, sql) : prepareOne(db, sql)) {}
+  ~Lease() {
+    if (cache) cache->release(s);
+    else sqlite3_finalize(s);
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
 };
 
 void bind(sqlite3* db, sqlite3_stmt* s, const Args& args) {
@@ -74,25 +85,22 @@ Value column(sqlite3_stmt* s, int i) {
   }
 }
 
-// Prepares, binds and steps one statement; collects rows when asked.
-void run(sqlite3* db, const std::string& sql, const Args& args, Rows* rows) {
-  Stmt stmt;
-  const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &stmt.s, &tail);
-  if (rc != SQLITE_OK) fail(db, rc, "prepare");
+// Prepares (or takes from the cache), binds and steps one statement;
+// collects rows when asked.
+void run(sqlite3* db, StatementCache* cache, const std::string& sql, const Args& args, Rows* rows) {
+  Lease stmt(db, cache, sql);
   if (!stmt.s) {
     if (!args.empty()) throw SqliteError(SQLITE_RANGE, "empty statement takes no arguments");
     return;
   }
-  for (const char* p = tail; p && *p; ++p) {
-    if (!isspace(static_cast<unsigned char>(*p)) && *p != ';') {
-      throw SqliteError(SQLITE_MISUSE, "one statement at a time (use executeScript for scripts)");
-    }
-  }
   bind(db, stmt.s, args);
-  int columns = sqlite3_column_count(stmt.s);
+  int rc;
+  int columns = -1;
   while ((rc = sqlite3_step(stmt.s)) == SQLITE_ROW) {
     if (!rows) continue;
+    // Counted once stepped: a kept statement that a schema change made stale
+    // is compiled again by its first step, and "*" may name more columns now.
+    if (columns < 0) columns = sqlite3_column_count(stmt.s);
     Row row = Row::object();
     for (int i = 0; i < columns; ++i) row[sqlite3_column_name(stmt.s, i)] = column(stmt.s, i);
     rows->push_back(std::move(row));
@@ -103,13 +111,13 @@ void run(sqlite3* db, const std::string& sql, const Args& args, Rows* rows) {
 }  // namespace
 
 ExecResult SqlExecutor::rawExecute(const std::string& sql, const Args& args) {
-  run(db_, sql, args, nullptr);
+  run(db_, cache_, sql, args, nullptr);
   return {sqlite3_changes64(db_), sqlite3_last_insert_rowid(db_)};
 }
 
 Rows SqlExecutor::rawQuery(const std::string& sql, const Args& args) {
   Rows rows;
-  run(db_, sql, args, &rows);
+  run(db_, cache_, sql, args, &rows);
   return rows;
 }
 

@@ -13,9 +13,13 @@ struct sqlite3;
 
 namespace platform::sqlite {
 
+class StatementCache;
+
 class SqlExecutor {
  public:
-  explicit SqlExecutor(sqlite3* db) : db_(db) {}
+  // With a cache, statements are kept prepared across calls (the
+  // connection's own cache, see Database); without, each is compiled anew.
+  explicit SqlExecutor(sqlite3* db, StatementCache* cache = nullptr) : db_(db), cache_(cache) {}
 
   ExecResult rawExecute(const std::string& sql, const Args& args = {});
   Rows rawQuery(const std::string& sql, const Args& args = {});
@@ -35,6 +39,7 @@ class SqlExecutor {
 
  private:
   sqlite3* db_;
+  StatementCache* cache_;
 };
 
 }  // namespace platform::sqlite

@@ -24,6 +24,7 @@
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/session/last_confirmed_user.h"
+#include "tests/app_ui/started_app.h"
 #include "tests/support/fake_backend.h"
 
 namespace hub {
@@ -35,36 +36,8 @@ using testsupport::FakeBackend;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
 
-// Secrets in memory, as the secure-storage plug-in keeps them without a
-// Secret Service; the channel is the real one the app uses.
-class SecureStorageChannel {
- public:
-  std::map<std::string, std::string> values;
-  Messenger::ScopedHandler handler{"quorvel_hub/secure_storage", [this](MethodCall call) -> Task<nlohmann::json> {
-                                     const std::string key = call.args["key"];
-                                     if (call.method == "read") {
-                                       auto it = values.find(key);
-                                       co_return it == values.end() ? nlohmann::json() : nlohmann::json(it->second);
-                                     }
-                                     if (call.method == "write") values[key] = call.args["value"];
-                                     if (call.method == "delete") values.erase(key);
-                                     co_return nullptr;
-                                   }};
-};
-
-void pointAt(const std::string& address) {
-  static bool once = [] {
-    const char* tmp = g_getenv("QH_TEST_TMP");
-    g_setenv("QH_CONFIG_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/config").c_str(), TRUE);
-    g_setenv("QH_DATABASE_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/databases").c_str(), TRUE);
-    useAppDirectories();
-    return true;
-  }();
-  (void)once;
-  auto& prefs = platform::prefs::Preferences::shared();
-  prefs.setString(kApiEndpointPresetKey, "custom");
-  prefs.setString(kApiCustomBaseUrlKey, address);
-}
+using app_test::pointAt;
+using app_test::SecureStorageChannel;
 
 class RootTest : public ::testing::Test {
  protected:

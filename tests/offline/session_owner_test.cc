@@ -87,6 +87,12 @@ class SessionOwnerTest : public LocalStoreTest {
 
 using Sent = std::vector<std::pair<std::string, std::string>>;
 
+// Serves the loop (and the fake back end) for a while.
+void serveFor(std::chrono::milliseconds span) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  engine::iterateUntil([&] { return std::chrono::steady_clock::now() >= until; }, span + 5s);
+}
+
 TEST_F(SessionOwnerTest, ASecondAccountNeverSeesNorUploadsTheFirstAccountsRows) {
   signIn("ama");
   EXPECT_EQ(LocalOwner::current(), 1);
@@ -107,6 +113,73 @@ TEST_F(SessionOwnerTest, ASecondAccountNeverSeesNorUploadsTheFirstAccountsRows) 
   signIn("ama");
   EXPECT_EQ(farmNames(), std::vector<std::string>{"Ama's farm"});
   EXPECT_EQ(pushFarms(), (Sent{{"Ama's farm", "Bearer token-ama"}}));
+}
+
+// A pass that is still waiting on an answer when its account signs out and
+// another signs in sends nothing more, with either token, and writes nothing:
+// the first account's rows wait for its own next pass.
+TEST_F(SessionOwnerTest, APassCutBySignOutSendsNoRowWithTheNextAccountsToken) {
+  signIn("ama");
+  runUntilComplete(FarmLocalRepository().createFarm("Ama's first farm"));
+  runUntilComplete(FarmLocalRepository().createFarm("Ama's second farm"));
+  server.on("POST", "/api/v1/farmers/farms", [this](const RecordedRequest& r) {
+    json body = r.json();
+    body["id"] = nextFarm++;
+    return Reply::json(body).after(400ms);
+  });
+  server.clearRequests();
+  auto pass = container->read(syncServiceProvider)->syncAll(SyncScope::pushOnly);
+  engine::iterateUntil([&] { return !server.requestsTo("POST", "/api/v1/farmers/farms").empty(); }, 10s);
+
+  signOut();
+  signIn("bo");
+  EXPECT_EQ(runUntilComplete(pass), SyncOutcome::signedOut);
+  const auto firstPass = server.requestsTo("POST", "/api/v1/farmers/farms");
+  serveFor(600ms);  // well past the slow answer
+  ASSERT_EQ(server.requestsTo("POST", "/api/v1/farmers/farms").size(), 1u);
+  EXPECT_EQ(firstPass[0].headers.get("Authorization"), "Bearer token-ama");
+  EXPECT_TRUE(farmNames().empty());
+  EXPECT_TRUE(pushFarms().empty());
+
+  // The cut upload's answer never arrived: that farm goes up again with the
+  // same idempotency key, so a server that knows the key keeps one copy.
+  signOut();
+  signIn("ama");
+  server.clearRequests();
+  runUntilComplete(container->read(syncServiceProvider)->syncAll(SyncScope::pushOnly));
+  const auto again = server.requestsTo("POST", "/api/v1/farmers/farms");
+  ASSERT_EQ(again.size(), 2u);
+  for (const auto& r : again) EXPECT_EQ(r.headers.get("Authorization"), "Bearer token-ama");
+  EXPECT_EQ(again[0].json()["name"], firstPass[0].json()["name"]);
+  EXPECT_EQ(again[0].headers.get("Idempotency-Key"), firstPass[0].headers.get("Idempotency-Key"));
+  EXPECT_TRUE(sql("SELECT id FROM farms WHERE sync_status != 'synced'").empty());
+}
+
+// The pull's answer to the first account, arriving after the switch, is
+// stored for nobody, and the pass asks nothing more.
+TEST_F(SessionOwnerTest, APullCutBySignOutStoresNothingForTheNextAccount) {
+  signIn("ama");
+  server.on("GET", "/api/v1/farmers/farms", [](const RecordedRequest& r) {
+    const bool ama = r.headers.get("Authorization") == "Bearer token-ama";
+    json farm = {{"id", ama ? 501 : 502}, {"name", ama ? "Ama's server farm" : "Bo's server farm"},
+                 {"updated_at", "2026-01-02T00:00:00Z"}};
+    return Reply::json({{"items", {farm}}, {"total", 1}}).after(300ms);
+  });
+  server.clearRequests();
+  auto pass = container->read(syncServiceProvider)->syncAll(SyncScope::full);
+  engine::iterateUntil([&] { return !server.requestsTo("GET", "/api/v1/farmers/farms").empty(); }, 10s);
+  signOut();
+  signIn("bo");
+  EXPECT_EQ(runUntilComplete(pass), SyncOutcome::signedOut);
+  serveFor(500ms);
+  for (const auto& r : server.requests()) {
+    if (!r.path.starts_with("/api/v1/auth/")) {
+      EXPECT_NE(r.headers.get("Authorization"), "Bearer token-bo") << r.path;
+    }
+  }
+  EXPECT_TRUE(farmNames().empty());
+  EXPECT_TRUE(sql("SELECT id FROM farms").empty());
+  EXPECT_TRUE(sql("SELECT entity_type FROM sync_metadata").empty());
 }
 
 // An offline start takes the remembered user before the server answers; its

@@ -1,4 +1,5 @@
 #include "platform/sqlite/database.h"
+#include "platform/sqlite/statement_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,51 @@ TEST(Database, DamagedFileFailsTheOpen) {
     std::ofstream(path) << std::string(8192, 'x');
   }
   EXPECT_THROW(runUntilComplete(Database::open(path, {.version = 1})), SqliteError);
+}
+
+}  // namespace
+}  // namespace platform::sqlite
+
+namespace platform::sqlite {
+namespace {
+
+// Statements are kept prepared across calls; a reused one must behave like a
+// fresh one: no value left bound from the last call, usable after a failed
+// step, and seeing the table as it is after the schema changed.
+TEST(StatementCache, AReusedStatementBehavesLikeAFreshOne) {
+  auto db = openItems("cache.db");
+  const std::string insert = "INSERT INTO items (name, price) VALUES (?, ?)";
+  runUntilComplete(db->rawExecute(insert, {"egg", 2.5}));
+  EXPECT_THROW(runUntilComplete(db->rawExecute(insert, {"egg", 3.0})), SqliteError);  // UNIQUE
+  runUntilComplete(db->rawExecute(insert, {"feed", nullptr}));
+  EXPECT_EQ(runUntilComplete(db->rawQuery("SELECT name, price FROM items ORDER BY id")),
+            (Rows{{{"name", "egg"}, {"price", 2.5}}, {{"name", "feed"}, {"price", nullptr}}}));
+
+  // A kept "SELECT *" sees the column added since it was prepared.
+  auto work = [](SqlExecutor& ex) {
+    ex.rawExecute("ALTER TABLE items ADD COLUMN unit TEXT");
+    return ex.rawQuery("SELECT * FROM items WHERE id = ?", {1});
+  };
+  runUntilComplete(db->rawQuery("SELECT * FROM items WHERE id = ?", {1}));
+  auto after = runUntilComplete(db->transaction(work));
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_TRUE(after[0].contains("unit"));
+}
+
+TEST(StatementCache, KeepsAtMostItsLimitAndFinalizesTheRest) {
+  auto db = openItems("cache-limit.db");
+  auto work = [](SqlExecutor& ex) {
+    StatementCache cache(4);
+    SqlExecutor cached(ex.handle(), &cache);
+    for (int i = 0; i < 20; ++i) cached.rawQuery("SELECT " + std::to_string(i) + " AS n");
+    const auto kept = cache.size();
+    // The most recent texts are the ones kept; an older one is compiled again.
+    auto again = cached.rawQuery("SELECT 3 AS n");
+    return std::make_pair(kept, again.at(0)["n"].get<int>());
+  };
+  auto [kept, value] = runUntilComplete(db->transaction(work));
+  EXPECT_EQ(kept, 4u);
+  EXPECT_EQ(value, 3);
 }
 
 }  // namespace

@@ -191,6 +191,9 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
     try {
       response = co_await client->send(std::move(request));
     } catch (const http::HttpError& e) {
+      // Only a client bound to a token (boundTo) cancels: the work the
+      // request served was called off, which is no failure to report.
+      if (e.kind() == http::HttpErrorKind::Cancelled) throw engine::Cancelled();
       throw toApiError(e);
     }
     if (type == ResponseType::bytes) {
@@ -220,43 +223,50 @@ const std::string& ApiClient::baseUrl() const { return state_->baseUrl; }
 
 void ApiClient::setSessionClearedHandler(std::function<void()> handler) { state_->sessionCleared = std::move(handler); }
 
-namespace {
-http::Request makeRequest(http::Method method, std::string path, RequestData data, QueryParameters query,
-                          const RequestOptions& options) {
+ApiClient::ApiClient(std::shared_ptr<State> state, http::CancelToken token)
+    : state_(std::move(state)), cancel_(std::move(token)) {}
+
+// A cancelled request of the view fails with engine::Cancelled (see send).
+std::shared_ptr<ApiClient> ApiClient::boundTo(http::CancelToken token) const {
+  return std::shared_ptr<ApiClient>(new ApiClient(state_, std::move(token)));
+}
+
+http::Request ApiClient::request(http::Method method, std::string path, RequestData data, QueryParameters query,
+                                 const RequestOptions& options) const {
   http::Request r;
   r.method = method;
   r.path = std::move(path);
   r.body = std::move(data);
   r.query = std::move(query);
   r.headers = options.headers;
+  if (cancel_) r.cancelToken = *cancel_;
   return r;
 }
-}  // namespace
 
 Task<ApiResponse> ApiClient::get(std::string path, QueryParameters queryParameters, RequestOptions options) {
-  return state_->send(makeRequest(http::Method::Get, std::move(path), {}, std::move(queryParameters), options),
+  return state_->send(request(http::Method::Get, std::move(path), {}, std::move(queryParameters), options),
                       options.responseType);
 }
 
 Task<ApiResponse> ApiClient::post(std::string path, RequestData data, QueryParameters queryParameters,
                                   RequestOptions options) {
   return state_->send(
-      makeRequest(http::Method::Post, std::move(path), std::move(data), std::move(queryParameters), options),
+      request(http::Method::Post, std::move(path), std::move(data), std::move(queryParameters), options),
       options.responseType);
 }
 
 Task<ApiResponse> ApiClient::put(std::string path, RequestData data, QueryParameters queryParameters) {
-  return state_->send(makeRequest(http::Method::Put, std::move(path), std::move(data), std::move(queryParameters), {}),
+  return state_->send(request(http::Method::Put, std::move(path), std::move(data), std::move(queryParameters), {}),
                       ResponseType::json);
 }
 
 Task<ApiResponse> ApiClient::patch(std::string path, RequestData data, RequestOptions options) {
-  return state_->send(makeRequest(http::Method::Patch, std::move(path), std::move(data), {}, options),
+  return state_->send(request(http::Method::Patch, std::move(path), std::move(data), {}, options),
                       options.responseType);
 }
 
 Task<ApiResponse> ApiClient::del(std::string path, RequestOptions options) {
-  return state_->send(makeRequest(http::Method::Delete, std::move(path), {}, {}, options), options.responseType);
+  return state_->send(request(http::Method::Delete, std::move(path), {}, {}, options), options.responseType);
 }
 
 Task<ApiResponse> ApiClient::uploadXFile(std::string path, std::string filePath) {

@@ -59,10 +59,20 @@ class ApiClient {
   // Single-flight: callers arriving while a refresh runs share its result.
   engine::Task<bool> refreshTokens();
 
+  // The same client (session upkeep shared) whose every request is cancelled
+  // once `token` is: one not yet sent never goes, one under way is dropped.
+  // For work that must end with the session it started in.
+  std::shared_ptr<ApiClient> boundTo(platform::http::CancelToken token) const;
+
   struct State;
 
  private:
+  ApiClient(std::shared_ptr<State> state, platform::http::CancelToken token);
+  platform::http::Request request(platform::http::Method method, std::string path, RequestData data,
+                                  QueryParameters query, const RequestOptions& options) const;
+
   std::shared_ptr<State> state_;
+  std::optional<platform::http::CancelToken> cancel_;
 };
 
 }  // namespace hub

@@ -197,6 +197,10 @@ engine::Task<void> CrmLeadLocalRepository::upsertFromServer(json serverLead) con
   const json* idValue = platform::member(serverLead, "id");
   if (!idValue || !idValue->is_number_integer()) throw LocalRowError("server lead without an integer \"id\"");
   const std::int64_t serverId = idValue->get<std::int64_t>();
+  // Whose lead this is is decided now, not after the read: an account
+  // change meanwhile must not hand it to the next account.
+  Row owner;
+  LocalOwner::stamp(owner);
   auto reading = ownedRows("server_id = ?", {serverId}, {}, 1);
   auto rows = co_await reading;
   const auto now = nowMillis();
@@ -213,7 +217,7 @@ engine::Task<void> CrmLeadLocalRepository::upsertFromServer(json serverLead) con
     values["id"] = platform::uuidV4();
     values["local_version"] = 1;
     values["created_at"] = now;
-    LocalOwner::stamp(values);
+    values[LocalOwner::kColumn] = owner[LocalOwner::kColumn];
     auto inserting = db->insert(kTable, values);
     co_await inserting;
     co_return;

@@ -5,6 +5,7 @@
 #include "core/offline/local_database.h"
 #include "core/offline/local_schema.h"
 #include "platform/sqlite/database.h"
+#include "platform/streams/stream.h"
 
 namespace hub::offline {
 
@@ -12,6 +13,18 @@ namespace {
 std::optional<std::int64_t> &currentOwner() {
   static std::optional<std::int64_t> owner;
   return owner;
+}
+
+platform::StreamController<std::optional<std::int64_t>> &changes() {
+  static platform::StreamController<std::optional<std::int64_t>> controller;
+  return controller;
+}
+
+void setOwner(std::optional<std::int64_t> owner) {
+  if (currentOwner() == owner)
+    return;
+  currentOwner() = owner;
+  changes().add(owner);
 }
 
 void adopt(platform::sqlite::SqlExecutor &ex, std::int64_t owner) {
@@ -51,7 +64,7 @@ const std::vector<std::string> &LocalOwner::ownedTables() {
 std::optional<std::int64_t> LocalOwner::current() { return currentOwner(); }
 
 engine::Task<void> LocalOwner::signIn(std::int64_t userId) {
-  currentOwner() = userId;
+  setOwner(userId);
   auto db = LocalDatabase::databaseIfReady();
   if (!db)
     co_return;
@@ -67,7 +80,12 @@ engine::Task<void> LocalOwner::signIn(std::int64_t userId) {
   }
 }
 
-void LocalOwner::signOut() { currentOwner().reset(); }
+void LocalOwner::signOut() { setOwner(std::nullopt); }
+
+platform::Subscription LocalOwner::onChange(
+    std::function<void(std::optional<std::int64_t>)> listener) {
+  return changes().stream().listen(std::move(listener));
+}
 
 std::string LocalOwner::condition() {
   return currentOwner() ? "owner_user_id = ?" : "owner_user_id IS NULL";

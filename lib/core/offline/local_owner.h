@@ -8,12 +8,14 @@
 // how the rows of a file from before owners existed find theirs.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/async/task.h"
 #include "platform/sqlite/sql_statement.h"
+#include "platform/streams/subscription.h"
 
 namespace platform::sqlite {
 class SqlExecutor;
@@ -36,6 +38,11 @@ public:
   static engine::Task<void> signIn(std::int64_t userId);
   // Sign-out: no user's rows are visible until the next sign-in.
   static void signOut();
+  // Calls `listener` with the new owner (none: signed out) whenever it
+  // changes, at once inside signIn/signOut: work bound to one owner (a sync
+  // pass) stops before the next owner's rows or token can reach it.
+  [[nodiscard]] static platform::Subscription
+  onChange(std::function<void(std::optional<std::int64_t>)> listener);
 
   // The condition that selects the current owner's rows, with its arguments:
   // "owner_user_id = ?" [id], or "owner_user_id IS NULL" [] when nobody is

@@ -71,29 +71,28 @@ engine::Task<std::optional<std::int64_t>> SyncBookkeeping::lastSyncTimestamp(std
 engine::Task<void> SyncBookkeeping::updateLastSyncTimestamp(std::string key, std::int64_t millis) {
   auto db = db_;
   if (!db) co_return;
+  const std::int64_t now = engine::Clock::current().nowMillis();
+  // Marks are each account's own: a new account pulls from scratch. The
+  // owner is taken now and the mark is found and written in one step, so an
+  // account change meanwhile cannot move it into the next account's marks.
+  std::string where = "entity_type = ?";
+  platform::sqlite::Args args = {key};
+  LocalOwner::restrict(where, args);
+  platform::sqlite::Row fresh = {{"entity_type", key},
+                                 {"last_sync_at", millis},
+                                 {"last_sync_status", "success"},
+                                 {"created_at", now},
+                                 {"updated_at", now}};
+  LocalOwner::stamp(fresh);
+  auto work = [where = std::move(where), args = std::move(args), fresh = std::move(fresh), millis,
+               now](platform::sqlite::SqlExecutor& ex) {
+    const auto changed = ex.update(
+        "sync_metadata", {{"last_sync_at", millis}, {"last_sync_status", "success"}, {"updated_at", now}}, where, args);
+    if (changed == 0) ex.insert("sync_metadata", fresh);
+  };
+  auto writing = db->transaction(std::move(work));
   try {
-    const std::int64_t now = engine::Clock::current().nowMillis();
-    // Marks are each account's own: a new account pulls from scratch.
-    std::string where = "entity_type = ?";
-    platform::sqlite::Args args = {key};
-    LocalOwner::restrict(where, args);
-    auto read = db->query("sync_metadata", {.where = where, .whereArgs = args, .limit = 1});
-    Rows rows = co_await read;
-    if (rows.empty()) {
-      platform::sqlite::Row row = {{"entity_type", key},
-                                   {"last_sync_at", millis},
-                                   {"last_sync_status", "success"},
-                                   {"created_at", now},
-                                   {"updated_at", now}};
-      LocalOwner::stamp(row);
-      auto insert = db->insert("sync_metadata", row);
-      co_await insert;
-    } else {
-      auto update = db->update("sync_metadata",
-                               {{"last_sync_at", millis}, {"last_sync_status", "success"}, {"updated_at", now}},
-                               where, args);
-      co_await update;
-    }
+    co_await writing;
   } catch (...) {
   }
 }

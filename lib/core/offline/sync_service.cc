@@ -3,6 +3,7 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/daily_farm_log_local_repository.h"
+#include "core/offline/local_owner.h"
 #include "core/offline/price_board_cache_repository.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_steps.h"
@@ -36,6 +37,7 @@ struct SyncService::Core {
   // True from the start of a pass until it has really ended, also after its
   // caller stopped waiting for it.
   bool passRunning = false;
+  std::weak_ptr<SyncPass> runningPass;
   bool disposed = false;
 
   void setState(SyncState next) {
@@ -64,9 +66,10 @@ Task<SyncOutcome> doSync(std::shared_ptr<SyncService::Core> core, SyncScope scop
   co_return SyncOutcome::completed;
 }
 
-// Runs the pass to its real end and settles `finished` unless the limit did first.
+// Runs the pass to its real end and settles `finished` unless the limit did
+// first. `ownerWatch` fences the pass when its owner goes.
 Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std::shared_ptr<SyncPass> pass,
-                   engine::Promise<SyncOutcome> finished) {
+                   engine::Promise<SyncOutcome> finished, platform::Subscription ownerWatch) {
   std::exception_ptr failure;
   SyncOutcome outcome = SyncOutcome::completed;
   try {
@@ -74,6 +77,12 @@ Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std
     outcome = co_await body;
   } catch (...) {
     failure = std::current_exception();
+  }
+  ownerWatch.cancel();
+  // Cut short by a sign-out: what it left undone is the next owner's pass's.
+  if (pass->fenced()) {
+    failure = nullptr;
+    outcome = SyncOutcome::signedOut;
   }
   core->passRunning = false;
   core->progress.add(SyncProgress{});
@@ -92,7 +101,9 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
   core->setState(SyncState::syncing);
 
   auto pass = std::make_shared<SyncPass>();
-  pass->client = core->options.client;
+  core->runningPass = pass;
+  pass->owner = LocalOwner::current();
+  pass->bindClient(core->options.client);
   pass->db = core->options.database ? core->options.database() : nullptr;
   pass->isSignedIn = core->options.isSignedIn;
   pass->book = SyncBookkeeping(pass->db);
@@ -118,8 +129,13 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
     if (auto c = weak.lock()) c->progress.add(SyncProgress{step, done, total});
   };
 
+  std::weak_ptr<SyncPass> weakPass = pass;
+  auto ownerWatch = LocalOwner::onChange([weakPass](std::optional<std::int64_t> owner) {
+    if (auto p = weakPass.lock()) p->ownerChanged(owner);
+  });
   engine::Promise<SyncOutcome> finished;
-  engine::detach(runPass(core, scope, pass, finished));  // settles `finished`; never fails itself
+  // Settles `finished`; never fails itself.
+  engine::detach(runPass(core, scope, pass, finished, std::move(ownerWatch)));
   auto limit = Clock::current().timer(core->options.passLimit, [weak, pass, finished]() mutable {
     pass->abandoned = true;
     if (auto c = weak.lock()) c->setState(SyncState::error);
@@ -205,6 +221,10 @@ void SyncService::dispose() {
   core_->schedule.cancel();
   core_->connectivitySubscription.cancel();
   if (core_->connectivity) core_->connectivity->dispose();
+  // A pass of a disposed service would go on against a database and a
+  // session its owner is about to close: it is fenced like one whose account
+  // signed out.
+  if (auto pass = core_->runningPass.lock()) pass->fence();
   core_->states.close();
 }
 

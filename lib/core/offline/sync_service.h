@@ -4,7 +4,9 @@
 // service is initialised, every 300 s while idle, 2 s after the network comes
 // back, 2 s after the last scheduleSync, and on request. One pass at a time:
 // a request during a pass is dropped, and a pass that outlived its 90-s limit
-// keeps later passes out until it has really stopped.
+// keeps later passes out until it has really stopped. A pass serves the
+// owner of the local rows it started for (sync_pass.h): a sign-out, another
+// account or dispose() cuts it short, and it sends and writes nothing after.
 
 #include <chrono>
 #include <functional>
@@ -61,6 +63,7 @@ class SyncService {
   platform::Stream<SyncProgress> progressStream() const;
   // The local database the passes work on (null when there is none).
   std::shared_ptr<platform::sqlite::Database> database() const;
+  // Stops the timers and cuts a running pass short.
   void dispose();
 
   struct Core;

@@ -15,7 +15,7 @@ enum class SyncOutcome {
   completed,       // a pass ran to its end
   offline,         // no network at the start: nothing was sent
   alreadyRunning,  // another pass runs (or an abandoned one has not ended yet)
-  signedOut,       // nobody is signed in: nothing was sent
+  signedOut,       // nobody is signed in: nothing was sent; or the account signed out mid-pass: the rest was not
   noClient,        // no ApiClient
 };
 
