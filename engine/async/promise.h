@@ -53,7 +53,7 @@ class Promise {
       waiters.clear();
       for (size_t i = 0; i < pending.size(); ++i) {
         fill(*pending[i]);
-        if (auto next = pending[i]->finish()) next.resume();
+        if (auto next = pending[i]->finish()) detail::resumeOutside(next);
       }
     }
   };

@@ -36,15 +36,39 @@ inline void reportUnlessCancelled(const std::exception_ptr& error) {
   if (!isCancellation(error)) reportUncaughtError(error);
 }
 
+// How many frames of bound coroutines whose owner is gone are being
+// destroyed right now. The tasks such a frame holds were waiting for an
+// owner that no longer exists: their failures are its cancellation, not
+// uncaught errors (a page left while its request fails as the test or the
+// app shuts down).
+inline thread_local int orphaningFrames = 0;
+
+struct OrphaningFrame {
+  OrphaningFrame() { ++orphaningFrames; }
+  ~OrphaningFrame() { --orphaningFrames; }
+  OrphaningFrame(const OrphaningFrame&) = delete;
+  OrphaningFrame& operator=(const OrphaningFrame&) = delete;
+};
+
+// Resumes a coroutine as its own business: whatever it releases is not
+// orphaned by a frame being torn down around the call.
+inline void resumeOutside(std::coroutine_handle<> h) {
+  const int depth = std::exchange(orphaningFrames, 0);
+  h.resume();
+  orphaningFrames = depth;
+}
+
 // The coroutine waiting for a task, and how to resume it: a bound awaiter
 // whose owner is gone is destroyed instead, and the one after it is resumed.
+struct TaskStateBase;
+
 struct Continuation {
   std::coroutine_handle<> handle;
-  std::coroutine_handle<> (*resumeOrCancel)(std::coroutine_handle<>) = nullptr;
+  std::coroutine_handle<> (*resumeOrCancel)(std::coroutine_handle<>, TaskStateBase& awaited) = nullptr;
 
-  std::coroutine_handle<> next() const {
+  std::coroutine_handle<> next(TaskStateBase& awaited) const {
     if (!handle) return nullptr;
-    return resumeOrCancel ? resumeOrCancel(handle) : handle;
+    return resumeOrCancel ? resumeOrCancel(handle, awaited) : handle;
   }
 };
 
@@ -62,7 +86,7 @@ struct TaskStateBase {
       retrieved = true;
       reportUnlessCancelled(error);
     }
-    return std::exchange(continuation, {}).next();
+    return std::exchange(continuation, {}).next(*this);
   }
 };
 
@@ -79,13 +103,19 @@ struct TaskState : TaskStateBase {
 
 // Destroys a suspended bound coroutine whose owner is gone and completes its
 // task with Cancelled; otherwise hands the coroutine back to be resumed.
+// What it awaited, and every task its frame holds, ended for nobody: their
+// failures are not reported.
 template <typename P>
-std::coroutine_handle<> resumeOrCancel(std::coroutine_handle<> h) {
+std::coroutine_handle<> resumeOrCancel(std::coroutine_handle<> h, TaskStateBase& awaited) {
   auto typed = std::coroutine_handle<P>::from_address(h.address());
   auto& promise = typed.promise();
   if (!promise.life.bound() || promise.life.alive()) return h;
+  awaited.retrieved = true;
   auto state = promise.state;  // outlives the frame
-  typed.destroy();
+  {
+    OrphaningFrame orphaning;
+    typed.destroy();
+  }
   state->value.reset();
   state->error = std::make_exception_ptr(Cancelled());
   return state->finish();
@@ -200,6 +230,7 @@ class [[nodiscard]] Task {
   void release() {
     if (!state_) return;
     state_->handleAlive = false;
+    if (detail::orphaningFrames > 0) state_->retrieved = true;
     if (state_->done && state_->error && !state_->retrieved) {
       state_->retrieved = true;
       detail::reportUnlessCancelled(state_->error);

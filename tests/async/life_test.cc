@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/async/fake_clock.h"
 #include "engine/async/life.h"
@@ -39,6 +40,21 @@ class Owner : public LifeOwner {
     int v = co_await inner;
     resumed = true;
     co_return v * 10;
+  }
+  Task<void> await(Task<void> what) {
+    co_await what;
+    resumed = true;
+  }
+  Task<void> awaitBoth(Task<void> first, Task<void> second) {
+    co_await first;
+    co_await second;
+    resumed = true;
+  }
+  // Holds `held` in its frame while it waits.
+  Task<void> awaitHolding(Task<void> what, Promise<void> held) {
+    co_await what;
+    held.resolve();
+    resumed = true;
   }
   Task<void> failAfter(Promise<void> gate) {
     co_await gate.task();
@@ -182,6 +198,96 @@ TEST(Life, DetachReportsFailuresButNotCancellations) {
   }
   setUncaughtErrorHandler(previous);
   EXPECT_EQ(logged, std::vector<std::string>{"boom"});
+}
+
+Task<void> unboundAwait(Task<void> what) { co_await what; }
+Task<void> failNow() {
+  throw std::runtime_error("late failure");
+  co_return;
+}
+// Starts a failing task of its own once `what` ends, however it ends.
+Task<void> failWhenDone(Task<void> what) {
+  try {
+    co_await what;
+  } catch (...) {
+  }
+  detach(failNow());
+}
+
+// A failure on its way to an owner that is gone had nobody left to tell (a
+// page's request failing as the window or the test shuts down); a failure
+// nobody awaits while its owner lives, or that belongs to no owner, is an
+// uncaught error.
+TEST(Life, OnlyFailuresWithNoOwnerLeftAreSilent) {
+  const std::runtime_error refused("connection refused");
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {"awaited request fails after its owner went",
+       [&] {
+         auto owner = std::make_unique<Owner>();
+         Promise<void> gate;
+         detach(owner->await(gate.task()));
+         owner.reset();
+         gate.rejectWith(refused);
+       },
+       {}},
+      {"awaited request abandoned after its owner went",
+       [&] {
+         auto owner = std::make_unique<Owner>();
+         std::optional<Promise<void>> gate(std::in_place);
+         detach(owner->await(gate->task()));
+         owner.reset();
+         gate.reset();
+       },
+       {}},
+      {"a second request held by the torn-down frame fails later",
+       [&] {
+         auto owner = std::make_unique<Owner>();
+         Promise<void> first, second;
+         detach(owner->awaitBoth(first.task(), second.task()));
+         owner.reset();
+         first.resolve();
+         second.rejectWith(refused);
+       },
+       {}},
+      {"a live owner's detached task fails",
+       [&] {
+         Owner owner;
+         Promise<void> gate;
+         detach(owner.await(gate.task()));
+         gate.rejectWith(refused);
+       },
+       {"connection refused"}},
+      {"a task bound to no owner fails",
+       [&] {
+         Promise<void> gate;
+         detach(unboundAwait(gate.task()));
+         gate.rejectWith(refused);
+       },
+       {"connection refused"}},
+      {"a coroutine woken while a gone owner's frame is torn down fails on its own",
+       [&] {
+         auto owner = std::make_unique<Owner>();
+         Promise<void> gate, held;
+         detach(failWhenDone(held.task()));
+         detach(owner->awaitHolding(gate.task(), std::move(held)));
+         owner.reset();
+         gate.resolve();  // the frame goes, and the promise it held is abandoned
+       },
+       {"late failure"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> logged;
+    auto previous = setUncaughtErrorHandler([&](std::exception_ptr e) { logged.push_back(describeException(e)); });
+    c.run();
+    setUncaughtErrorHandler(previous);
+    EXPECT_EQ(logged, c.logged);
+  }
 }
 
 TEST(Life, WhileAliveDropsLateCallbacks) {
