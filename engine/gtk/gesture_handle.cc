@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/gtk/handle.h"
+#include "engine/gtk/keyboard_activation.h"
 #include "engine/gtk/interaction_widgets.h"
 #include "engine/gtk/pointer_layer.h"
 #include "engine/gtk/slide_box.h"
@@ -34,6 +35,7 @@ class GestureHandle final : public Handle {
   GestureHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     GtkWidget* box = inputBox();
     setWidget(box);
+    connectKeyboardActivation(*this, box);
     connect(box, "button-press-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, GestureHandle* h) -> gboolean {
               return h->pressed(ev);
             }));
@@ -71,6 +73,8 @@ class GestureHandle final : public Handle {
     const auto& p = el->props<GestureProps>();
     setAccessible(widget(), p.semantics.label,
                   p.semantics.role == SemanticRole::None && p.onTap ? SemanticRole::Button : p.semantics.role);
+    setFocusRingRadius(widget(), p.inkRadius);
+    setKeyboardActivatable(*this, widget(), bool(p.onTap), p.semantics.label);
   }
 
  private:

@@ -598,6 +598,35 @@ void layout_get_preferred_width_for_height(GtkWidget* w, int, int* min, int* nat
 }
 GtkSizeRequestMode layout_get_request_mode(GtkWidget*) { return GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
 
+// What the widget draws beyond its allocation: a box's shadows, and what its
+// children draw beyond theirs. GTK cuts every widget's drawing to this area,
+// which would cut a shadow square at the box's edges, corners and all.
+void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
+  const LayoutSpec& s = *self->rules;
+  GdkRectangle clip = a;
+  if (s.kind == LayoutKind::Box) {
+    for (const Shadow& sh : s.shadows) {
+      const double grow = std::max(0.0, sh.spread + sh.blur / 2);
+      const int left = static_cast<int>(std::floor(sh.offset.x - grow));
+      const int top = static_cast<int>(std::floor(sh.offset.y - grow));
+      const int right = static_cast<int>(std::ceil(sh.offset.x + grow));
+      const int bottom = static_cast<int>(std::ceil(sh.offset.y + grow));
+      GdkRectangle r{a.x + left, a.y + top, a.width - left + right, a.height - top + bottom};
+      gdk_rectangle_union(&clip, &r, &clip);
+    }
+  }
+  const bool clips = (s.kind == LayoutKind::Box || s.kind == LayoutKind::Stack) && s.clip;
+  if (!clips) {
+    for (GtkWidget* c : *self->children) {
+      if (!gtk_widget_get_visible(c) || gtk_widget_get_has_window(c)) continue;
+      GtkAllocation cc;
+      gtk_widget_get_clip(c, &cc);
+      gdk_rectangle_union(&clip, &cc, &clip);
+    }
+  }
+  gtk_widget_set_clip(w, &clip);
+}
+
 void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
   gtk_widget_set_allocation(w, a);
   Layout* self = QH_LAYOUT(w);
@@ -617,6 +646,7 @@ void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
     }
   }
   allocate(self, *a);
+  update_clip(w, self, *a);
   if (self->rules->onAllocate && (a->width != self->last_width || a->height != self->last_height)) {
     self->last_width = a->width;
     self->last_height = a->height;

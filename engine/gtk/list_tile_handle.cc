@@ -6,6 +6,7 @@
 
 #include "engine/gtk/chrome_widgets.h"
 #include "engine/gtk/handle.h"
+#include "engine/gtk/keyboard_activation.h"
 #include "engine/gtk/sheet_handle.h"
 #include "engine/gtk/text_label.h"
 #include "engine/ui/primitives/chrome.h"
@@ -35,6 +36,7 @@ class ListTileHandle final : public Handle {
     gtk_container_add(GTK_CONTAINER(box), frame_);
     gtk_widget_show_all(box);
     setWidget(box);
+    connectKeyboardActivation(*this, box);
     connect(box, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, Handle* h) -> gboolean {
               if (ev->button != 1) return FALSE;
               h->el->tap();
@@ -60,6 +62,9 @@ class ListTileHandle final : public Handle {
     setClass(widget(), "qh-selected", p.selected);
     gtk_widget_set_sensitive(widget(), p.enabled);
     setAccessible(widget(), p.semantics.label, SemanticRole::ListItem);
+    const double ring = el->theme().metric("listTile.radius");
+    setFocusRingRadius(widget(), BorderRadius::all(ring));
+    setKeyboardActivatable(*this, widget(), p.enabled && bool(p.onTap), p.semantics.label);
   }
   void setChildren(const std::vector<RenderChild>& children) override {
     std::vector<GtkWidget*> texts;

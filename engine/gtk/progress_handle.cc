@@ -8,6 +8,7 @@
 #include "engine/gtk/control_widgets.h"
 #include "engine/gtk/field_frame.h"
 #include "engine/gtk/handle.h"
+#include "engine/gtk/progress_bar_colors.h"
 #include "engine/gtk/text_label.h"
 #include "engine/gtk/theme_css.h"
 #include "engine/ui/focus_node.h"
@@ -37,6 +38,7 @@ class ProgressHandle final : public Handle {
     if (linear) {
       if (p.value) gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(indicator_), std::clamp(*p.value, 0.0, 1.0));
       gtk_widget_set_size_request(indicator_, -1, static_cast<int>(p.strokeWidth));
+      showProgressBarColors(indicator_, p.color, p.trackColor);
     } else {
       gtk_widget_set_size_request(indicator_, static_cast<int>(p.size), static_cast<int>(p.size));
     }

@@ -341,6 +341,76 @@ TEST(GtkProgress, IndeterminateIndicatorsMoveWithTheEngineClockAndStopWithTheirW
   }
 }
 
+// A health bar over a theme whose bars are purple, beside a bar that keeps
+// the theme's look.
+constexpr Color kPurple = 0xFF6750A4, kGreen = 0xFF2E7D32, kRed = 0xFFC62828, kSand = 0xFFFFE0B2;
+
+class HealthBars final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class HealthBarsState final : public State<HealthBars> {
+ public:
+  Color health = kGreen;
+  Node build(BuildContext&) override {
+    auto theme = std::make_shared<ThemeData>();
+    theme->colors = {{"primary", kPurple}, {"progress.color", kPurple}, {"surface", colors::white}};
+    return Theme(theme, Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 20},
+                               {Progress({.kind = ProgressKind::Linear,
+                                          .value = 0.5,
+                                          .strokeWidth = 12,
+                                          .color = health,
+                                          .trackColor = kSand})
+                                    .withKey("health"),
+                                Progress({.kind = ProgressKind::Linear, .value = 0.5, .strokeWidth = 12}).withKey("plain")}));
+  }
+};
+std::unique_ptr<StateBase> HealthBars::createState() const { return std::make_unique<HealthBarsState>(); }
+
+// The colour drawn at a fraction of the bar's width (0xRRGGBB).
+guint32 barColourAt(GtkWidget* bar, double fraction) {
+  const auto bytes = pixelsOf(bar);
+  const int width = gtk_widget_get_allocated_width(bar), height = gtk_widget_get_allocated_height(bar);
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  // The trough may stand anywhere in the height the bar got: the middle of
+  // what is drawn in that column.
+  std::vector<int> drawn;
+  for (int y = 0; y < height; ++y) {
+    if (bytes[size_t(y * stride + int(width * fraction) * 4) + 3] == 0xFF) drawn.push_back(y);
+  }
+  if (drawn.empty()) return 0;
+  const unsigned char* px = &bytes[size_t(drawn[drawn.size() / 2] * stride + int(width * fraction) * 4)];
+  return guint32(px[2]) << 16 | guint32(px[1]) << 8 | px[0];  // BGRA in memory, opaque here
+}
+
+bool near(guint32 got, Color want) {
+  const int dr = std::abs(int(got >> 16 & 0xFF) - want.red()), dg = std::abs(int(got >> 8 & 0xFF) - want.green()),
+            db = std::abs(int(got & 0xFF) - want.blue());
+  return dr + dg + db < 30;
+}
+
+TEST(GtkProgress, ALinearBarShowsTheColoursItIsGivenOverTheThemesLook) {
+  Window w(400, 200);
+  w.mount(make<HealthBars>());
+  w.settle();
+  auto barOf = [&](const char* key) {
+    return findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, key)), [](GtkWidget* x) { return GTK_IS_PROGRESS_BAR(x); });
+  };
+  GtkWidget* health = barOf("health");
+  GtkWidget* plain = barOf("plain");
+  ASSERT_NE(health, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(near(barColourAt(health, 0.25), kGreen)) << std::hex << barColourAt(health, 0.25);
+  EXPECT_TRUE(near(barColourAt(health, 0.75), kSand)) << std::hex << barColourAt(health, 0.75);
+  EXPECT_TRUE(near(barColourAt(plain, 0.25), kPurple)) << std::hex << barColourAt(plain, 0.25);
+
+  auto& s = stateIn<HealthBarsState>(w);
+  s.setState([&] { s.health = kRed; });
+  w.settle();
+  EXPECT_TRUE(near(barColourAt(health, 0.25), kRed)) << std::hex << barColourAt(health, 0.25);
+  EXPECT_TRUE(near(barColourAt(plain, 0.25), kPurple)) << std::hex << barColourAt(plain, 0.25);
+}
+
 class Saver final : public StatefulComponent {
  public:
   std::unique_ptr<StateBase> createState() const override;

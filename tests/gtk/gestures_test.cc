@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atk/atk.h>
+
 #include <map>
 #include <set>
 
@@ -752,6 +754,73 @@ class Buttons final : public StatelessComponent {
     }});
   }
 };
+
+// ---- keyboard on tappable rows -----------------------------------------------------------
+
+// A tappable row, a row that takes no taps, a tappable card with a button
+// of its own, and a button after them.
+class Rows final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class RowsState final : public State<Rows> {
+ public:
+  std::vector<std::string> pressed;
+  Node build(BuildContext&) override {
+    auto press = [this](std::string what) { return [this, what] { pressed.push_back(what); }; };
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+                  {ListTile({.title = Text("Coop A"), .subtitle = Text("120 birds"), .onTap = press("row")}),
+                   ListTile({.title = Text("Coop B")}),
+                   Gesture({.onTap = press("card"), .inkRadius = BorderRadius::all(12)},
+                           Box({.padding = EdgeInsets::all(12),
+                                .child = Column({Text("Layer farm"),
+                                                 FilledButton({.onPressed = press("edit"), .label = "Edit"})})})),
+                   FilledButton({.onPressed = press("done"), .label = "Done"})});
+  }
+};
+std::unique_ptr<StateBase> Rows::createState() const { return std::make_unique<RowsState>(); }
+
+std::string focusedName(Window& w) {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(w.window()));
+  const char* name = focus ? atk_object_get_name(gtk_widget_get_accessible(focus)) : nullptr;
+  return name ? name : "";
+}
+
+TEST_F(Gestures, TabReachesTappableRowsAndCardsWhichEnterAndSpacePress) {
+  Window w(400, 400);
+  w.mount(make<Rows>());
+  auto& s = stateIn<RowsState>(w);
+  giveKeyboardFocus(w.window());
+  auto tab = [&](bool back = false) {
+    if (back) pressKey(w.window(), GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+    else pressKey(w.window(), GDK_KEY_Tab);
+    w.settle();
+    return focusedName(w);
+  };
+  // Wherever the window put its first focus, Tab comes round to the row.
+  for (int i = 0; i < 6 && tab() != "Coop A 120 birds"; ++i) {
+  }
+  ASSERT_EQ(focusedName(w), "Coop A 120 birds");
+  GtkWidget* row = gtk_window_get_focus(GTK_WINDOW(w.window()));
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(row, w.window(), 1, gtk_widget_get_allocated_height(row) / 2, &x, &y);
+  EXPECT_TRUE(pixelNear(w, x, y, 0x6750A4)) << "no focus ring round the focused row";
+  pressKey(w.window(), GDK_KEY_Return);
+  w.settle();
+
+  EXPECT_EQ(tab(), "Layer farm") << "the row without taps is no stop";
+  EXPECT_FALSE(pixelNear(w, x, y, 0x6750A4)) << "the ring stayed on the row";
+  pressKey(w.window(), GDK_KEY_space);
+  w.settle();
+  EXPECT_EQ(tab(), "Edit") << "the controls inside a card take their turn";
+  pressKey(w.window(), GDK_KEY_space);
+  w.settle();
+  EXPECT_EQ(tab(), "Done");
+  EXPECT_EQ(tab(true), "Edit");
+  EXPECT_EQ(tab(true), "Layer farm");
+  EXPECT_EQ(tab(true), "Coop A 120 birds");
+  EXPECT_EQ(s.pressed, (std::vector<std::string>{"row", "card", "edit"}));
+}
 
 TEST_F(Gestures, TabWalksALazyListPastItsFirstScreen) {
   Window w(400, 400);

@@ -8,6 +8,7 @@
 #include "engine/ui/image_loader.h"
 #include "engine/ui/ui.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/gtk/pointer_input.h"
 
 namespace gtk_tests {
 namespace {
@@ -426,6 +427,35 @@ TEST(LayoutWidget, BoxesApplyMarginPaddingSizeAndAlignment) {
   auto f = layOut(fixed, {{10, 10}}, 200, 100);
   EXPECT_EQ(f[0].x, 8);
   EXPECT_EQ(f[0].width, 80 - 16);  // fills the fixed width inside its padding
+}
+
+// A rounded card with a hard shadow 10 wide all round it.
+class ShadowedCard final : public StatelessComponent {
+ public:
+  Node build(BuildContext&) const override {
+    return Box({.padding = EdgeInsets::all(60),
+                .alignment = Alignment::topLeft(),
+                .color = colors::white,
+                .child = Box({.width = 200.0,
+                              .height = 100.0,
+                              .color = colors::white,
+                              .radius = BorderRadius::all(24),
+                              .shadows = {Shadow{.color = 0xFF000000, .spread = 10}}})});
+  }
+};
+
+TEST(LayoutWidget, AShadowShowsBeyondItsBoxAndFollowsTheBoxCorners) {
+  Window w(400, 300);
+  w.mount(make<ShadowedCard>());
+  w.settle();
+  // The card stands at (60, 60) to (260, 160); its shadow is half black.
+  const guint32 shade = 0x808080, paper = 0xFFFFFF;
+  EXPECT_TRUE(pixelNear(w, 160, 165, shade)) << "the shadow is cut off below the card";
+  EXPECT_TRUE(pixelNear(w, 55, 110, shade)) << "the shadow is cut off left of the card";
+  EXPECT_TRUE(pixelNear(w, 160, 110, paper));
+  // Diagonally out of a corner the shadow rounds off as the card does.
+  EXPECT_TRUE(pixelNear(w, 53, 53, paper)) << "the shadow has square corners";
+  EXPECT_TRUE(pixelNear(w, 62, 62, shade)) << "the shadow is missing under the rounded corner";
 }
 
 TEST(LayoutWidget, GridsAndStacksPlaceChildrenByTheirRules) {

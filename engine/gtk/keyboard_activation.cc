@@ -1,0 +1,147 @@
+#include "engine/gtk/keyboard_activation.h"
+
+#include "engine/gtk/handle.h"
+#include "engine/gtk/layout_widget.h"
+#include "engine/ui/element.h"
+#include "engine/ui/theme_data.h"
+
+namespace engine::gtk {
+namespace {
+
+struct Activation {
+  BorderRadius ringRadius;
+  std::string label;  // given by the props; empty: what the region shows
+};
+
+constexpr const char* kActivationKey = "qh-keyboard-activation";
+
+Activation& activationOf(GtkWidget* region) {
+  auto* a = static_cast<Activation*>(g_object_get_data(G_OBJECT(region), kActivationKey));
+  if (!a) {
+    a = new Activation;
+    g_object_set_data_full(G_OBJECT(region), kActivationKey, a, +[](gpointer p) { delete static_cast<Activation*>(p); });
+  }
+  return *a;
+}
+
+// The accessible name follows the texts shown, which change without the
+// region's own props changing; every change of them redraws the region.
+void nameAfterContent(GtkWidget* region, Handle& h) {
+  const Activation& a = activationOf(region);
+  const std::string name = a.label.empty() ? shownLabel(*h.el) : a.label;
+  AtkObject* accessible = gtk_widget_get_accessible(region);
+  const char* current = accessible ? atk_object_get_name(accessible) : nullptr;
+  if (accessible && !name.empty() && (!current || name != current)) atk_object_set_name(accessible, name.c_str());
+}
+
+gboolean keyPressed(GtkWidget* region, GdkEventKey* ev, Handle* h) {
+  if (!gtk_widget_get_can_focus(region) || !gtk_widget_is_focus(region)) return FALSE;
+  if (ev->state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK)) return FALSE;
+  switch (ev->keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+    case GDK_KEY_space:
+    case GDK_KEY_KP_Space:
+      h->el->tap();
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+gboolean drawRing(GtkWidget* region, cairo_t* cr, Handle* h) {
+  nameAfterContent(region, *h);
+  if (!gtk_widget_get_can_focus(region) || !gtk_widget_has_visible_focus(region)) return FALSE;
+  const double w = gtk_widget_get_allocated_width(region), hgt = gtk_widget_get_allocated_height(region);
+  if (w < 4 || hgt < 4) return FALSE;
+  cairo_save(cr);
+  rounded_rect_path(cr, 1, 1, w - 2, hgt - 2, activationOf(region).ringRadius, BoxShape::Rectangle);
+  cairoColor(cr, h->el->theme().color("primary", 0xFF6750A4));
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  return FALSE;
+}
+
+// A focusable container is one stop of the Tab order and GTK would never
+// enter it: the region comes first going forward (last going back), then
+// the controls inside it take their turns.
+gboolean moveFocus(GtkWidget* region, GtkDirectionType direction, Handle*) {
+  if (!gtk_widget_get_can_focus(region)) return FALSE;
+  const bool forward = direction == GTK_DIR_TAB_FORWARD || direction == GTK_DIR_DOWN || direction == GTK_DIR_RIGHT;
+  const bool self = gtk_widget_is_focus(region);
+  const bool inside = gtk_container_get_focus_child(GTK_CONTAINER(region)) != nullptr;
+  if (forward && !self && !inside) {
+    gtk_widget_grab_focus(region);
+    return TRUE;
+  }
+  gboolean moved = FALSE;
+  if (forward || !self) {
+    gtk_widget_set_can_focus(region, FALSE);
+    moved = GTK_WIDGET_GET_CLASS(region)->focus(region, direction);
+    gtk_widget_set_can_focus(region, TRUE);
+    if (!moved && !forward) {
+      gtk_widget_grab_focus(region);
+      moved = TRUE;
+    }
+  }
+  // The toolkit's own handler, which runs after a FALSE, would take the
+  // focus back into the region.
+  if (!moved) g_signal_stop_emission_by_name(region, "focus");
+  return moved;
+}
+
+void collectTexts(const PrimitiveElement& e, std::string& out, bool top) {
+  if (!top) {
+    switch (e.primitiveKind()) {
+      case PrimitiveKind::Text: {
+        const std::string t = e.visibleText();
+        if (!t.empty()) out += (out.empty() ? "" : " ") + t;
+        return;
+      }
+      case PrimitiveKind::Gesture:
+      case PrimitiveKind::ListTile:
+      case PrimitiveKind::Button:
+      case PrimitiveKind::TextField:
+      case PrimitiveKind::Checkbox:
+      case PrimitiveKind::Switch:
+      case PrimitiveKind::Radio:
+      case PrimitiveKind::Chip:
+      case PrimitiveKind::Dropdown:
+      case PrimitiveKind::MenuButton:
+        return;
+      default:
+        break;
+    }
+  }
+  for (const RenderChild& c : e.renderChildren()) collectTexts(*c.element, out, false);
+}
+
+}  // namespace
+
+void connectKeyboardActivation(Handle& handle, GtkWidget* region, BorderRadius ringRadius) {
+  activationOf(region).ringRadius = ringRadius;
+  handle.connect(region, "key-press-event", QH_CB(&keyPressed));
+  handle.connect(region, "draw", QH_CB(&drawRing), true);
+  handle.connect(region, "focus", QH_CB(&moveFocus));
+}
+
+void setKeyboardActivatable(Handle& handle, GtkWidget* region, bool activatable, const std::string& label) {
+  activationOf(region).label = label;
+  if (gtk_widget_get_can_focus(region) != activatable) {
+    gtk_widget_set_can_focus(region, activatable);
+    gtk_widget_queue_draw(region);
+  }
+  nameAfterContent(region, handle);
+}
+
+void setFocusRingRadius(GtkWidget* region, BorderRadius radius) { activationOf(region).ringRadius = radius; }
+
+std::string shownLabel(const PrimitiveElement& element) {
+  std::string out;
+  collectTexts(element, out, true);
+  return out;
+}
+
+}  // namespace engine::gtk
