@@ -2,15 +2,26 @@
 // three-year farm (one record a day, 1,095 days) from its newest day to its
 // oldest: each page of 24 days is opened day by day, scrolled from top to
 // bottom in steps of 40 px, and left with "Next" for the following page,
-// which the back end answers as it would. A frame runs from the scroll step
-// to the end of the paint that shows it: the engine's work on the step, the
-// wait for the frame clock's tick, and GTK's layout and paint (also printed
-// on their own). Page changes (Next to the new page painted) are reported
-// apart. Prints p50, p95 and the worst frame and the machine's load. Not a
-// test: run by hand under Xvfb on a Release build:
+// which the back end answers as it would.
+//
+// Each step is taken at the start of a frame of the window's frame clock
+// (a tick callback), as GTK's own animated and kinetic scrolling move a
+// scroller, and every step is painted before the next is taken. A frame
+// runs from the step to the end of the paint that shows it: the engine's
+// work on the step and GTK's layout and paint (the latter also printed on
+// its own). Taking a step just after a paint would instead add the wait for
+// the display's next frame (the frame clock runs at 60 Hz) to every frame.
+// That wait is in the interval between painted frames, printed too with
+// the frames that missed the display's pace, so work done outside the
+// frame (an idle rebuild after a step) still shows. Page changes (Next to
+// the new page painted) are reported apart. Prints p50, p95 and the worst
+// frame and the machine's load. Not a test: run by hand under Xvfb on a
+// Release build:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/daily_logs_scroll_bench [pages]
 
 #include <gtk/gtk.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,6 +113,14 @@ GtkWidget* nextButton(GtkWidget* window) {
   });
 }
 
+// Microseconds of CPU this thread has used: a frame's own work, whatever the
+// other processes of a busy machine take from it.
+gint64 threadCpuTime() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return gint64(t.tv_sec) * G_USEC_PER_SEC + t.tv_nsec / 1000;
+}
+
 struct Probe {
   gint64 start = 0, end = 0;
 };
@@ -112,6 +131,90 @@ bool waitForPaint(Probe& probe) {
   while (!probe.end && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
   return probe.end != 0;
 }
+
+// Scrolls a list from top to bottom, one step per frame of the frame clock.
+class FrameScroll {
+ public:
+  FrameScroll(GtkWidget* window, GtkAdjustment* adjustment) : window_(window), adjustment_(adjustment) {
+    clock_ = gtk_widget_get_frame_clock(window);
+    handlers_[0] = g_signal_connect(clock_, "layout", G_CALLBACK(+[](GdkFrameClock*, FrameScroll* s) {
+                                      if (s->stepAt_ && !s->layoutAt_) s->layoutAt_ = g_get_monotonic_time();
+                                    }),
+                                    this);
+    handlers_[1] = g_signal_connect(clock_, "after-paint", G_CALLBACK(+[](GdkFrameClock*, FrameScroll* s) {
+                                      s->frameEnded();
+                                    }),
+                                    this);
+    drawHandler_ = g_signal_connect_after(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, FrameScroll* s) -> gboolean {
+                                            s->drawn_ = true;
+                                            return FALSE;
+                                          }),
+                                          this);
+  }
+  ~FrameScroll() {
+    for (gulong h : handlers_) g_signal_handler_disconnect(clock_, h);
+    g_signal_handler_disconnect(window_, drawHandler_);
+  }
+
+  // Scrolls to the bottom in `step` px steps; false when the frames stopped.
+  bool run(double step) {
+    step_ = step;
+    target_ = gtk_adjustment_get_value(adjustment_);
+    done_ = false;
+    lastPainted_ = 0;
+    gtk_widget_add_tick_callback(window_, +[](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
+      return static_cast<FrameScroll*>(data)->tick();
+    }, this, nullptr);
+    const gint64 giveUp = g_get_monotonic_time() + 120 * G_USEC_PER_SEC;
+    while (!done_ && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
+    return done_;
+  }
+
+  std::vector<double> frames, paints, cpu, intervals;
+  int undrawn = 0;  // steps whose frame painted nothing
+
+ private:
+  // At the start of a frame: the next step, or the end at the bottom.
+  gboolean tick() {
+    const double bottom = gtk_adjustment_get_upper(adjustment_) - gtk_adjustment_get_page_size(adjustment_);
+    if (gtk_adjustment_get_value(adjustment_) >= bottom) {
+      stepAt_ = 0;
+      done_ = true;
+      return G_SOURCE_REMOVE;
+    }
+    target_ = std::min(target_ + step_, bottom);
+    drawn_ = false;
+    layoutAt_ = 0;
+    stepAt_ = g_get_monotonic_time();
+    stepCpu_ = threadCpuTime();
+    gtk_adjustment_set_value(adjustment_, target_);
+    return G_SOURCE_CONTINUE;
+  }
+
+  void frameEnded() {
+    if (!stepAt_) return;
+    const gint64 now = g_get_monotonic_time();
+    if (!drawn_) {
+      ++undrawn;  // reported: every step should show
+    } else {
+      frames.push_back((now - stepAt_) / 1000.0);
+      paints.push_back((now - (layoutAt_ ? layoutAt_ : stepAt_)) / 1000.0);
+      cpu.push_back((threadCpuTime() - stepCpu_) / 1000.0);
+      if (lastPainted_) intervals.push_back((now - lastPainted_) / 1000.0);
+      lastPainted_ = now;
+    }
+    stepAt_ = 0;
+  }
+
+  GtkWidget* window_;
+  GtkAdjustment* adjustment_;
+  GdkFrameClock* clock_;
+  gulong handlers_[2] = {0, 0};
+  gulong drawHandler_ = 0;
+  double step_ = 0, target_ = 0;
+  gint64 stepAt_ = 0, layoutAt_ = 0, lastPainted_ = 0, stepCpu_ = 0;
+  bool drawn_ = false, done_ = false;
+};
 
 bool waitForLabel(gtk_tests::Window& w, const std::string& text) {
   for (int i = 0; i < 2000; ++i) {
@@ -157,7 +260,8 @@ int main(int argc, char** argv) {
                    &probe);
 
   std::printf("load before: %s\n", loadAverage().c_str());
-  std::vector<double> frames, paints, pageChanges;
+  std::vector<double> frames, paints, cpu, intervals, pageChanges;
+  int undrawn = 0;
   double listHeight = 0;
   for (int page = 1; page <= pagesToRead; ++page) {
     const std::string label = "Page " + std::to_string(page) + " of " + std::to_string(pageCount);
@@ -179,16 +283,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     listHeight += gtk_adjustment_get_upper(adjustment);
-    for (double y = 40;; y += 40) {
-      const double bottom = gtk_adjustment_get_upper(adjustment) - gtk_adjustment_get_page_size(adjustment);
-      if (gtk_adjustment_get_value(adjustment) >= bottom) break;
-      probe = {};
-      const gint64 start = g_get_monotonic_time();
-      gtk_adjustment_set_value(adjustment, std::min(y, bottom));
-      if (!waitForPaint(probe)) continue;  // nothing to redraw
-      frames.push_back((probe.end - start) / 1000.0);
-      paints.push_back((probe.end - probe.start) / 1000.0);
+    // A new page may open where the last one was left.
+    gtk_adjustment_set_value(adjustment, 0);
+    w.settle();
+    FrameScroll scroll(w.window(), adjustment);
+    if (!scroll.run(40)) {
+      std::fprintf(stderr, "the frames stopped while page %d scrolled\n", page);
+      return 1;
     }
+    frames.insert(frames.end(), scroll.frames.begin(), scroll.frames.end());
+    paints.insert(paints.end(), scroll.paints.begin(), scroll.paints.end());
+    cpu.insert(cpu.end(), scroll.cpu.begin(), scroll.cpu.end());
+    intervals.insert(intervals.end(), scroll.intervals.begin(), scroll.intervals.end());
+    undrawn += scroll.undrawn;
     if (page == pagesToRead) break;
     GtkWidget* next = nextButton(w.window());
     if (!next) {
@@ -209,10 +316,19 @@ int main(int argc, char** argv) {
   }
   std::printf("load after: %s\n", loadAverage().c_str());
   std::printf("%d pages of %d, %.0f px of list, %zu frames\n", pagesToRead, pageCount, listHeight, frames.size());
+  if (undrawn) std::printf("%d steps painted nothing (not counted as frames)\n", undrawn);
   std::printf("frame (scroll step to painted): p50 %.2f ms, p95 %.2f ms, worst %.2f ms\n", percentile(frames, 0.5),
               percentile(frames, 0.95), *std::max_element(frames.begin(), frames.end()));
   std::printf("of which GTK layout and paint: p50 %.2f ms, p95 %.2f ms\n", percentile(paints, 0.5),
               percentile(paints, 0.95));
+  std::printf("CPU time of this thread per frame: p50 %.2f ms, p95 %.2f ms\n", percentile(cpu, 0.5),
+              percentile(cpu, 0.95));
+  if (!intervals.empty()) {
+    const double pace = percentile(intervals, 0.5);
+    const auto late = std::count_if(intervals.begin(), intervals.end(), [&](double i) { return i > 1.5 * pace; });
+    std::printf("between painted frames: p50 %.2f ms, p95 %.2f ms, %td of %zu later than 1.5 x p50\n", pace,
+                percentile(intervals, 0.95), late, intervals.size());
+  }
   if (!pageChanges.empty())
     std::printf("page change (Next to the new page painted): p50 %.2f ms, p95 %.2f ms\n", percentile(pageChanges, 0.5),
                 percentile(pageChanges, 0.95));
