@@ -102,6 +102,14 @@ Node recordFormBody(std::vector<Node> children) {
                             .maxWidth = 760}));
 }
 
+Node recordFormScaffold(std::string title, std::function<void()> onClose, std::vector<Node> actions, FormController& form,
+                        std::vector<Node> fields) {
+  return Scaffold({.appBar = AppBar({.titleText = std::move(title),
+                                     .leading = IconButton({.onPressed = std::move(onClose), .icon = "close", .tooltip = "Close"}),
+                                     .actions = std::move(actions)}),
+                   .body = Form({.controller = &form, .child = recordFormBody(std::move(fields))})});
+}
+
 Node recordFieldRow(std::vector<Node> cells) {
   return LayoutBuilder([cells = std::move(cells)](BuildContext&, BoxConstraints constraints) -> Node {
     // An input narrower than this cannot show its prefix and a number, so a

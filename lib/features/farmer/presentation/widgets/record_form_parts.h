@@ -66,6 +66,12 @@ engine::Node recordSaveButton(std::string label, bool saving, std::function<void
 // 16 pixels apart, at most 760 pixels wide and centred on wide windows.
 engine::Node recordFormBody(std::vector<engine::Node> children);
 
+// A record form's page: the title, a close button (tooltip "Close") that
+// calls `onClose`, `actions` at the end of the bar, and `fields` inside
+// Form(`form`) on a recordFormBody.
+engine::Node recordFormScaffold(std::string title, std::function<void()> onClose, std::vector<engine::Node> actions,
+                                engine::FormController& form, std::vector<engine::Node> fields);
+
 // Cells side by side, each taking an equal share of the row; where the row
 // is too narrow for all of them (under 200 pixels a cell) they go on two or
 // more lines.

@@ -105,11 +105,7 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
                                    .label = saving_ ? "" : "Save feed lot",
                                    .child = saving_ ? CircularProgress(std::nullopt, 18) : Node(),
                                    .fullWidth = true}));
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "New feed lot",
-                           .leading = IconButton({.onPressed = [this] { leave(); },
-                                                  .icon = "close", .tooltip = "Close"})}),
-         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
+    return recordFormScaffold("New feed lot", [this] { leave(); }, {}, form_, std::move(fields));
   }
 
  private:

@@ -2,25 +2,13 @@
 
 #include <algorithm>
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
-#include "engine/async/uncaught.h"
-#include "features/farmer/data/record_field_values.h"
-#include "features/farmer/data/recording_group.h"
-#include "features/farmer/data/recording_groups_service.h"
-#include "features/farmer/data/records/active_bird_batches.h"
 #include "features/farmer/data/records/feed_lot_choice.h"
 #include "features/farmer/data/records/feed_lot_fields.h"
 #include "features/farmer/data/records/feed_lot_service.h"
 #include "features/farmer/data/records/feed_usage_record_values.h"
-#include "features/farmer/presentation/widgets/record_for_choice.h"
-#include "features/farmer/presentation/widgets/record_form_parts.h"
-#include "platform/json/json_values.h"
+#include "features/farmer/presentation/pages/records/batch_and_group_form_state.h"
 #include "platform/json/number_text.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
-#include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farmer {
@@ -38,12 +26,18 @@ std::string lotLabel(const json& lot) {
   return "Lot #" + platform::textAsReceived(platform::member(lot, "id") ? lot["id"] : json());
 }
 
-class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageRecordForm> {
+// "B-11 - layer": the batch's number and bird type.
+std::string batchLabel(const json& batch) {
+  const json* type = platform::member(batch, "bird_type");
+  return platform::stringAt(batch, "batch_number").value_or("") + " - " +
+         (type && !type->is_null() ? platform::textAsReceived(*type) : "N/A");
+}
+
+class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRecordForm> {
  public:
   void initState() override {
     date_.setText(todayDayText());
-    detach(loadBatches());
-    detach(loadGroups());
+    loadBatchesAndGroups();
     detach(loadFeedLots());
   }
 
@@ -69,10 +63,7 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
                                               },
                                               .label = "Feed Type *",
                                               .errorText = feedTypeError_}));
-    if (batchesLoading_)
-      fields.push_back(make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading batches...", .compact = true}));
-    else if (!batches_.empty())
-      fields.push_back(batchChoice());
+    if (auto batch = batchField(batchLabel, "Select if this feed is for a specific batch")) fields.push_back(*batch);
     fields.push_back(TextField({.controller = &brand_, .label = "Feed Brand"}));
     fields.push_back(TextField({.controller = &batchIdentifier_, .label = "Feed Batch ID", .helper = "Manufacturer batch identifier"}));
     fields.push_back(TextField({.controller = &quantity_, .label = "Quantity Used (kg) *", .keyboard = KeyboardType::Decimal,
@@ -82,22 +73,12 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
     fields.push_back(TextField({.controller = &method_, .label = "Feeding Method", .helper = "e.g., Manual, Automatic, etc."}));
     fields.push_back(TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
     fields.push_back(recordSaveButton("Save Record", saving_, [this] { detach(submit()); }));
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Feed Usage Record",
-                           .leading = IconButton({.onPressed = [this] { leave(); },
-                                                  .icon = "close", .tooltip = "Close"}),
-                           .actions = {TextButton({.onPressed = [this] { detach(openFeedLots()); }, .label = "Feed lots",
-                                                   .icon = "inventory_2"}),
-                                       recordGroupsAction(!groups_.empty(), [this] { detach(openGroups()); })}}),
-         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
+    return scaffold("Feed Usage Record", std::move(fields),
+                    {TextButton({.onPressed = [this] { detach(openFeedLots()); }, .label = "Feed lots", .icon = "inventory_2"})});
   }
 
  private:
-  // Back to where the form was opened from, or to the farm when it was opened directly.
-  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
-
   const json* activeLot() const { return findFeedLot(lots_, choice_.lotId); }
-  std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
 
   Node lotSection(const theme::ThemeDescription& t, const json* lot) {
     if (lotsLoading_) return LinearProgress();
@@ -166,23 +147,6 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6}, std::move(parts));
   }
 
-  Node batchChoice() {
-    std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None"}};
-    for (const json& b : batches_) {
-      const json* type = platform::member(b, "bird_type");
-      items.push_back({*platform::intAt(b, "id"), platform::stringAt(b, "batch_number").value_or("") + " - " +
-                                                      (type && !type->is_null() ? platform::textAsReceived(*type) : "N/A")});
-    }
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 4},
-                  {DropdownOf<std::int64_t>({.items = std::move(items),
-                                             .value = batchId_.value_or(0),
-                                             .onChanged = [this](std::int64_t id) {
-                                               setState([&] { batchId_ = id ? std::optional<std::int64_t>(id) : std::nullopt; });
-                                             },
-                                             .label = "Bird Batch (Optional)"}),
-                   Text("Select if this feed is for a specific batch")});
-  }
-
   void selectGroup(std::optional<std::int64_t> id) {
     setState([&] {
       choice_.groupId = id;
@@ -212,27 +176,6 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
       if (choice_.feedType) feedTypeError_.reset();
     });
     detach(refreshRemainingForLot(id));
-  }
-
-  Task<void> loadBatches() {
-    setState([this] { batchesLoading_ = true; });
-    try {
-      auto loading = loadActiveBirdBatches(ref().read(apiClientProvider), widget().farmId);
-      batches_ = co_await loading;
-    } catch (...) {
-      // Without batches the entry is simply not tied to one.
-    }
-    setState([this] { batchesLoading_ = false; });
-  }
-
-  Task<void> loadGroups() {
-    try {
-      auto loading = ref().read(recordingGroupsServiceProvider)->list(widget().farmId);
-      groups_ = co_await loading;
-    } catch (...) {
-      // The list stays as it was.
-    }
-    setState([this] { groupsLoading_ = false; });
   }
 
   Task<void> loadFeedLots() {
@@ -270,13 +213,6 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
     setState([&] { remainingKg_ = answered ? remaining : std::nullopt; });
   }
 
-  Task<void> openGroups() {
-    auto pushing = platform::Router::of(context()).pushAny(recordingGroupsLocation(widget().farmId));
-    co_await pushing;
-    auto reloading = loadGroups();
-    co_await reloading;
-  }
-
   Task<void> openFeedLots() {
     auto pushing = platform::Router::of(context()).pushAny(farmLocation() + "/feed-lots");
     co_await pushing;
@@ -312,43 +248,23 @@ class FeedUsageRecordFormState final : public platform::ConsumerState<FeedUsageR
     auto day = platform::DateTime::parseIso(date_.text());
     auto quantity = platform::parseNumber(quantity_.text());
     if (!day || !quantity) co_return;
-    setState([this] { saving_ = true; });
     const std::optional<std::int64_t> groupId = isWholeFarmLot(lot) ? std::nullopt : choice_.groupId;
     const json body = feedUsageRecordBody({.farmId = widget().farmId, .day = *day, .feedType = *choice_.feedType,
                                            .brand = brand_.text(), .batchIdentifier = batchIdentifier_.text(),
                                            .quantityKg = *quantity, .costPerUnit = cost_.text(),
                                            .feedingMethod = method_.text(), .notes = notes_.text(), .batchId = batchId_,
                                            .groupId = groupId, .feedLotId = lot ? choice_.lotId : std::nullopt});
-    std::optional<std::string> failure;
-    try {
-      auto sending = ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records", body);
-      co_await sending;
-    } catch (...) {
-      failure = recordErrorMessage(std::current_exception());
-    }
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
-    showFloatingMessage(context(), {.text = "Feed usage record saved"});
-    leave();
+    auto posting = postRecord("feed-records", body, "Feed usage record saved");
+    co_await posting;
   }
 
-  FormController form_;
   TextEditingController date_, brand_, batchIdentifier_, quantity_, cost_, method_, notes_;
-  std::vector<json> batches_;
-  bool batchesLoading_ = false;
-  std::optional<std::int64_t> batchId_;
-  std::vector<RecordingGroup> groups_;
-  bool groupsLoading_ = true;
   std::vector<json> lots_;
   bool lotsLoading_ = true;
   bool preselectionDone_ = false;
   FeedLotChoice choice_;
   std::optional<double> remainingKg_;
   int remainingGeneration_ = 0;
-  bool saving_ = false;
   std::optional<std::string> feedTypeError_, groupError_;
 };
 

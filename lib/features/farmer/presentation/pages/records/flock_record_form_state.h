@@ -46,14 +46,9 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   }
 
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields) {
-    using namespace engine;
-    return Scaffold(
-        {.appBar = AppBar({.titleText = std::move(title),
-                           .leading = IconButton({.onPressed = [this] { widgets::popOrGo(this->context(), farmLocation()); },
-                                                  .icon = "close",
-                                                  .tooltip = "Close"}),
-                           .actions = {recordGroupsAction(!groups_.groups.empty(), [this] { detach(openGroups()); })}}),
-         .body = Form({.controller = &form_, .child = recordFormBody(std::move(fields))})});
+    return recordFormScaffold(
+        std::move(title), [this] { widgets::popOrGo(this->context(), farmLocation()); },
+        {recordGroupsAction(!groups_.groups.empty(), [this] { engine::detach(openGroups()); })}, form_, std::move(fields));
   }
 
   // Turns the input into the record and starts sending it; throws when the

@@ -1,0 +1,139 @@
+#pragma once
+// What the feed usage and treatment forms share around their loads: the
+// farm's active bird batches (an entry may name one) and its recording
+// groups, both loaded on opening; the groups page opened from the form,
+// after which the groups load again; the page with its close and groups
+// buttons; and the save that posts one record and keeps the input when it
+// fails. Each form keeps its own "Record for" choice: a feed lot may fix it.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client_provider.h"
+#include "engine/ui/ui.h"
+#include "features/farmer/data/record_field_values.h"
+#include "features/farmer/data/recording_group.h"
+#include "features/farmer/data/recording_groups_service.h"
+#include "features/farmer/data/records/active_bird_batches.h"
+#include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "features/farmer/presentation/widgets/record_form_parts.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/loading_widget.h"
+
+namespace hub::farmer {
+
+template <class FormPage>
+class BatchAndGroupFormState : public platform::ConsumerState<FormPage> {
+ protected:
+  // Starts both loads, the batches first (from initState).
+  void loadBatchesAndGroups() {
+    engine::detach(loadBatches());
+    engine::detach(loadGroups());
+  }
+
+  // "Loading batches..." while they load; then, when the farm has active
+  // batches, the "Bird Batch (Optional)" drop-down ("None" first, each batch
+  // named by `label`, `hint` under it when given); otherwise nothing.
+  std::optional<engine::Node> batchField(const std::function<std::string(const nlohmann::json&)>& label,
+                                         std::string hint = {}) {
+    using namespace engine;
+    if (batchesLoading_)
+      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading batches...", .compact = true});
+    if (batches_.empty()) return std::nullopt;
+    std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None"}};
+    for (const nlohmann::json& b : batches_) items.push_back({*platform::intAt(b, "id"), label(b)});
+    Node choice = DropdownOf<std::int64_t>({.items = std::move(items),
+                                            .value = batchId_.value_or(0),
+                                            .onChanged =
+                                                [this](std::int64_t id) {
+                                                  this->setState([&] {
+                                                    batchId_ = id ? std::optional<std::int64_t>(id) : std::nullopt;
+                                                  });
+                                                },
+                                            .label = "Bird Batch (Optional)"});
+    if (hint.empty()) return choice;
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 4},
+                  {std::move(choice), Text(std::move(hint))});
+  }
+
+  // The page: `title`, close, `actions` and then the groups button.
+  engine::Node scaffold(std::string title, std::vector<engine::Node> fields, std::vector<engine::Node> actions = {}) {
+    actions.push_back(recordGroupsAction(!groups_.empty(), [this] { engine::detach(openGroups()); }));
+    return recordFormScaffold(std::move(title), [this] { leave(); }, std::move(actions), form_, std::move(fields));
+  }
+
+  // Back to where the form was opened from, or to the farm when it was opened directly.
+  void leave() { widgets::popOrGo(this->context(), farmLocation()); }
+
+  std::string farmLocation() const { return "/farms/" + std::to_string(farmId()); }
+  std::int64_t farmId() const { return this->widget().farmId; }
+
+  engine::Task<void> openGroups() {
+    auto pushing = platform::Router::of(this->context()).pushAny(recordingGroupsLocation(farmId()));
+    co_await pushing;
+    auto reloading = loadGroups();
+    co_await reloading;
+  }
+
+  // Posts `body` to the farm's `collection` with the save button spinning;
+  // a failure is shown and the input stays, a success shows `savedMessage`
+  // and leaves.
+  engine::Task<void> postRecord(std::string collection, nlohmann::json body, std::string savedMessage) {
+    this->setState([this] { saving_ = true; });
+    std::optional<std::string> failure;
+    try {
+      auto sending = this->ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(farmId()) + "/" + collection, body);
+      co_await sending;
+    } catch (...) {
+      failure = recordErrorMessage(std::current_exception());
+    }
+    this->setState([this] { saving_ = false; });
+    if (failure) {
+      engine::showFloatingMessage(this->context(), {.text = *failure});
+      co_return;
+    }
+    engine::showFloatingMessage(this->context(), {.text = std::move(savedMessage)});
+    leave();
+  }
+
+  engine::FormController form_;
+  std::vector<nlohmann::json> batches_;
+  bool batchesLoading_ = false;
+  std::optional<std::int64_t> batchId_;
+  std::vector<RecordingGroup> groups_;
+  bool groupsLoading_ = true;
+  bool saving_ = false;
+
+ private:
+  engine::Task<void> loadBatches() {
+    this->setState([this] { batchesLoading_ = true; });
+    try {
+      auto loading = loadActiveBirdBatches(this->ref().read(apiClientProvider), farmId());
+      batches_ = co_await loading;
+    } catch (...) {
+      // Without batches the entry is simply not tied to one.
+    }
+    this->setState([this] { batchesLoading_ = false; });
+  }
+
+  engine::Task<void> loadGroups() {
+    try {
+      auto loading = this->ref().read(recordingGroupsServiceProvider)->list(farmId());
+      groups_ = co_await loading;
+    } catch (...) {
+      // The list stays as it was.
+    }
+    this->setState([this] { groupsLoading_ = false; });
+  }
+};
+
+}  // namespace hub::farmer
