@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/pages/records/flock_record_table_state.h"
+#include "features/farmer/presentation/pages/records/record_table_state.h"
 #include "features/farmer/presentation/widgets/records/record_day_text.h"
 #include "features/farmer/presentation/widgets/records/record_rate_text.h"
 #include "shared/widgets/quorvel_card.h"
@@ -43,7 +43,7 @@ Node batchCard(BuildContext& context, const json& record) {
                          .onTap = [] {}})});
 }
 
-class BirdBatchesTablePageState final : public FlockRecordTableState<BirdBatchesTablePage> {
+class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTablePage> {
  public:
   void initState() override { reload(); }
 

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/pages/records/flock_record_table_state.h"
+#include "features/farmer/presentation/pages/records/record_table_state.h"
 #include "features/farmer/presentation/widgets/records/record_day_text.h"
 #include "features/farmer/presentation/widgets/records/record_rate_text.h"
 #include "platform/intl/number_format.h"
@@ -36,7 +36,7 @@ Node recordCard(BuildContext& context, const json& row) {
                          .trailing = Icon("chevron_right")})});
 }
 
-class BreedingRecordsTablePageState final : public FlockRecordTableState<BreedingRecordsTablePage> {
+class BreedingRecordsTablePageState final : public RecordTableState<BreedingRecordsTablePage> {
  public:
   void initState() override { reload(); }
 

@@ -3,16 +3,12 @@
 #include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/format_utils.h"
-#include "engine/async/uncaught.h"
-#include "features/farmer/data/record_page.h"
 #include "features/farmer/data/records/feed_lot_metrics.h"
 #include "features/farmer/data/records/feed_usage_record_values.h"
-#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "features/farmer/presentation/pages/records/record_table_state.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
 
 namespace hub::farmer {
 
@@ -34,9 +30,9 @@ std::string textOr(const json& record, const char* key, const char* fallback) {
 
 std::string quantityOf(const json& record) { return textOr(record, "quantity_used", "0"); }
 
-class FeedUsageTablePageState final : public platform::ConsumerState<FeedUsageTablePage> {
+class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage> {
  public:
-  void initState() override { detach(load()); }
+  void initState() override { reload(); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto totals = feedUsageTotals(records_.items);
@@ -46,45 +42,31 @@ class FeedUsageTablePageState final : public platform::ConsumerState<FeedUsageTa
                       {Expanded(recordSummaryCard(context, "Total Feed Used (this page)",
                                                   platform::formatFixed(totals.kilograms, 1) + " kg", "scale")),
                        Expanded(recordSummaryCard(context, "Total Cost (this page)", formatMwkAmount(totals.cost), "payments"))});
+    auto props = tableProps("Loading records...", "Failed to load records");
+    props.columns = {{"Date", "feed_date", dayOf, 130},
+                     {"Feed Type", "feed_type", [](const json& r) { return textOr(r, "feed_type", "N/A"); }, 110},
+                     {"Lot", "feed_lot_id",
+                      [](const json& r) {
+                        const json* lot = platform::member(r, "feed_lot_id");
+                        return lot && !lot->is_null() ? "#" + platform::textAsReceived(*lot) : std::string("—");
+                      },
+                      70},
+                     {"Brand", "feed_brand", [](const json& r) { return textOr(r, "feed_brand", ""); }, 150},
+                     {"Quantity (kg)", "quantity_used", quantityOf, 120},
+                     {"Cost/Unit", "cost_per_unit",
+                      [](const json& r) { return formatMwkAmount(platform::doubleAt(r, "cost_per_unit")); }, 130},
+                     {"Total Cost", "", [](const json& r) { return formatMwkAmount(feedUsageCost(r)); }, 140},
+                     {"Method", "feeding_method", [](const json& r) { return textOr(r, "feeding_method", ""); }, 140}};
+    props.card = [](const json& r) { return usageCard(r); };
+    props.wideHeader = header;
+    props.empty.icon = "restaurant";
+    props.empty.title = "No feed usage records";
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Feed Usage Records",
-                           .actions = {IconButton({.onPressed = [this] { open("/feed-lots"); }, .icon = "inventory_2", .tooltip = "Feed lots"}),
-                                       IconButton({.onPressed = [this] { open("/feed-records/analytics"); }, .icon = "insights",
-                                                   .tooltip = "Feed analytics"}),
-                                       IconButton({.onPressed = [this] { detach(selectDateRange()); }, .icon = "filter_list",
-                                                   .tooltip = "Filter by date range"}),
-                                       IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"})}}),
-         .body = pagedRecordTable(
-             context,
-             {.loading = loading_,
-              .error = error_,
-              .loadingMessage = "Loading records...",
-              .errorMessage = "Failed to load records",
-              .onRetry = [this] { detach(load()); },
-              .records = &records_.items,
-              .total = records_.total,
-              .page = query_.page,
-              .columns = {{"Date", "feed_date", dayOf, 130},
-                          {"Feed Type", "feed_type", [](const json& r) { return textOr(r, "feed_type", "N/A"); }, 110},
-                          {"Lot", "feed_lot_id",
-                           [](const json& r) {
-                             const json* lot = platform::member(r, "feed_lot_id");
-                             return lot && !lot->is_null() ? "#" + platform::textAsReceived(*lot) : std::string("—");
-                           },
-                           70},
-                          {"Brand", "feed_brand", [](const json& r) { return textOr(r, "feed_brand", ""); }, 150},
-                          {"Quantity (kg)", "quantity_used", quantityOf, 120},
-                          {"Cost/Unit", "cost_per_unit",
-                           [](const json& r) { return formatMwkAmount(platform::doubleAt(r, "cost_per_unit")); }, 130},
-                          {"Total Cost", "", [](const json& r) { return formatMwkAmount(feedUsageCost(r)); }, 140},
-                          {"Method", "feeding_method", [](const json& r) { return textOr(r, "feeding_method", ""); }, 140}},
-              .card = [](const json& r) { return usageCard(r); },
-              .wideHeader = header,
-              .empty = {.icon = "restaurant", .title = "No feed usage records", .onAdd = [this] { open("/records/new"); }},
-              .onPage = [this](int page) {
-                query_.page = page;
-                detach(load());
-              }})});
+        {.appBar = tableAppBar("Feed Usage Records", "/feed-records/analytics", "Feed analytics",
+                               {IconButton({.onPressed = [this] { detach(selectDateRange()); }, .icon = "filter_list",
+                                            .tooltip = "Filter by date range"})},
+                               {IconButton({.onPressed = [this] { open("/feed-lots"); }, .icon = "inventory_2", .tooltip = "Feed lots"})}),
+         .body = pagedRecordTable(context, props)});
   }
 
  private:
@@ -101,10 +83,6 @@ class FeedUsageTablePageState final : public platform::ConsumerState<FeedUsageTa
                      .trailing = Icon("chevron_right")});
   }
 
-  void open(const std::string& rest) {
-    detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + rest));
-  }
-
   Task<void> selectDateRange() {
     auto picking = pickRecordDateRange(context(), query_);
     auto range = co_await picking;
@@ -113,40 +91,19 @@ class FeedUsageTablePageState final : public platform::ConsumerState<FeedUsageTa
                     range->end.day);
     // The range ends when its last day does, so that day's entries are in it.
     if (query_.end) query_.end = query_.end->addDays(1).addMicroseconds(-1000);
-    auto reloading = load();
-    co_await reloading;
+    page_ = query_.page;
+    reload();
   }
 
-  Task<void> load() {
-    const int generation = ++generation_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    try {
-      auto api = ref().read(apiClientProvider);
-      auto loading = fetchRecordPage(api, "/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records", query_.params());
-      RecordPage page = co_await loading;
-      if (generation != generation_) co_return;
-      setState([&] {
-        records_ = std::move(page);
-        loading_ = false;
-      });
-    } catch (...) {
-      if (generation != generation_) co_return;
-      const std::string failure = describeException(std::current_exception());
-      setState([&] {
-        error_ = failure;
-        loading_ = false;
-      });
-    }
+  Task<RecordPage> fetch() override {
+    RecordPageQuery query = query_;
+    query.page = page_;
+    return fetchRecordPage(ref().read(apiClientProvider), "/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records",
+                           query.params());
   }
 
+  // The date range; the page is the table's.
   RecordPageQuery query_;
-  RecordPage records_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
-  int generation_ = 0;
 };
 
 }  // namespace

@@ -2,14 +2,10 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
-#include "engine/async/uncaught.h"
-#include "features/farmer/data/record_page.h"
 #include "features/farmer/data/records/health_treatment_values.h"
-#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "features/farmer/presentation/pages/records/record_table_state.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
 
 namespace hub::farmer {
 
@@ -41,46 +37,32 @@ Node statusChip(const theme::ThemeDescription& t, bool active) {
                         {.style = t.textTheme.labelMedium.merged({.color = active ? t.colorScheme.onTertiary : Color{0xFFFFFFFF}})})));
 }
 
-class HealthTreatmentsTablePageState final : public platform::ConsumerState<HealthTreatmentsTablePage> {
+class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreatmentsTablePage> {
  public:
-  void initState() override { detach(load()); }
+  void initState() override { reload(); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto& t = theme::themeOf(context);
     const auto now = platform::DateTime::now();
-    Node table = pagedRecordTable(
-        context,
-        {.loading = loading_,
-         .error = error_,
-         .loadingMessage = "Loading treatments...",
-         .errorMessage = "Failed to load treatments",
-         .onRetry = [this] { detach(load()); },
-         .records = &records_.items,
-         .total = records_.total,
-         .page = page_,
-         .columns = {{"Date", "treatment_date", [](const json& r) { return dayText(r, "treatment_date", ""); }, 130},
+    auto props = tableProps("Loading treatments...", "Failed to load treatments");
+    props.columns = {{"Date", "treatment_date", [](const json& r) { return dayText(r, "treatment_date", ""); }, 130},
                      {"Medication", "medication_name", [](const json& r) { return textOrNa(r, "medication_name"); }, 200},
                      {"Type", "treatment_type", [](const json& r) { return textOrNa(r, "treatment_type"); }, 140},
                      {"Withdrawal End", "withdrawal_end_date",
                       [](const json& r) { return dayText(r, "withdrawal_end_date", "N/A"); }, 170},
                      {"Status", "",
                       [now](const json& r) { return withdrawalActive(r, now) ? std::string("Active Withdrawal") : "Clear"; }, 170,
-                      [&t, now](const json& r) { return statusChip(t, withdrawalActive(r, now)); }}},
-         .card = [&t, now](const json& r) { return treatmentCard(t, r, withdrawalActive(r, now)); },
-         .empty = {.icon = "medical_services", .title = "No treatment records", .onAdd = [this] { addRecord(); }},
-         .onPage = [this](int page) {
-           page_ = page;
-           detach(load());
-         }});
-    const bool banner = activeOnly_ && !loading_ && !error_ && !records_.items.empty();
+                      [&t, now](const json& r) { return statusChip(t, withdrawalActive(r, now)); }}};
+    props.card = [&t, now](const json& r) { return treatmentCard(t, r, withdrawalActive(r, now)); };
+    props.empty.icon = "medical_services";
+    props.empty.title = "No treatment records";
+    Node table = pagedRecordTable(context, props);
+    const bool banner = activeOnly_ && showsRecords();
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Health Treatments",
-                           .actions = {IconButton({.onPressed = [this] { open("/health-treatments/analytics"); }, .icon = "insights",
-                                                   .tooltip = "Treatment analytics"}),
-                                       IconButton({.onPressed = [this] { flipFilter(); },
-                                                   .icon = activeOnly_ ? "warning" : "filter_list",
-                                                   .tooltip = activeOnly_ ? "Show All" : "Show Active Withdrawals"}),
-                                       IconButton({.onPressed = [this] { addRecord(); }, .icon = "add", .tooltip = "Add Record"})}}),
+        {.appBar = tableAppBar("Health Treatments", "/health-treatments/analytics", "Treatment analytics",
+                               {IconButton({.onPressed = [this] { flipFilter(); },
+                                            .icon = activeOnly_ ? "warning" : "filter_list",
+                                            .tooltip = activeOnly_ ? "Show All" : "Show Active Withdrawals"})}),
          .body = banner ? Column({.crossAxis = CrossAxisAlignment::Stretch},
                                  {Box({.padding = EdgeInsets::all(12), .color = t.colorScheme.tertiaryContainer},
                                       Row({.spacing = 8},
@@ -112,51 +94,20 @@ class HealthTreatmentsTablePageState final : public platform::ConsumerState<Heal
                          .trailing = active ? Icon("warning", {.color = t.colorScheme.tertiary}) : Icon("chevron_right")}));
   }
 
-  void open(const std::string& rest) {
-    detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + rest));
-  }
-  void addRecord() { open("/records/new"); }
-
   void flipFilter() {
     activeOnly_ = !activeOnly_;
     page_ = 1;
-    detach(load());
+    reload();
   }
 
-  Task<void> load() {
-    const int generation = ++generation_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    try {
-      auto api = ref().read(apiClientProvider);
-      RecordPageQuery query{.page = page_};
-      auto loading = fetchRecordPage(api, "/farmers/farms/" + std::to_string(widget().farmId) + "/health-treatments",
-                                     query.params({{"active_withdrawal", activeOnly_ ? "true" : "false"}}));
-      RecordPage page = co_await loading;
-      // A load overtaken by a newer one (the filter flipped again) is dropped.
-      if (generation != generation_) co_return;
-      setState([&] {
-        records_ = std::move(page);
-        loading_ = false;
-      });
-    } catch (...) {
-      if (generation != generation_) co_return;
-      const std::string failure = describeException(std::current_exception());
-      setState([&] {
-        error_ = failure;
-        loading_ = false;
-      });
-    }
+  Task<RecordPage> fetch() override {
+    RecordPageQuery query{.page = page_};
+    return fetchRecordPage(ref().read(apiClientProvider),
+                           "/farmers/farms/" + std::to_string(widget().farmId) + "/health-treatments",
+                           query.params({{"active_withdrawal", activeOnly_ ? "true" : "false"}}));
   }
 
-  int page_ = 1;
   bool activeOnly_ = false;
-  RecordPage records_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
-  int generation_ = 0;
 };
 
 }  // namespace

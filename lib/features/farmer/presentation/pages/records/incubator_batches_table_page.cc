@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/farmer/data/records/flock_records_service.h"
-#include "features/farmer/presentation/pages/records/flock_record_table_state.h"
+#include "features/farmer/presentation/pages/records/record_table_state.h"
 #include "features/farmer/presentation/widgets/records/record_day_text.h"
 #include "features/farmer/presentation/widgets/records/record_rate_text.h"
 #include "shared/widgets/quorvel_card.h"
@@ -31,7 +31,7 @@ Node batchCard(BuildContext& context, const json& row) {
                          .trailing = Icon("chevron_right")})});
 }
 
-class IncubatorBatchesTablePageState final : public FlockRecordTableState<IncubatorBatchesTablePage> {
+class IncubatorBatchesTablePageState final : public RecordTableState<IncubatorBatchesTablePage> {
  public:
   void initState() override { reload(); }
 

@@ -1,9 +1,10 @@
 #pragma once
-// What the bird batch, breeding and incubator tables share: the page they
-// show, its load (only the answer of the latest request is shown, so a
-// filter chosen while a page loads never shows the older answer), the pager
-// and retry, and the app bar whose last button adds a record. A table says
-// how it asks for a page (fetch).
+// What the paged record tables (bird batches, breeding, incubator, feed
+// usage, health treatments) share: the page they show, its load (only the
+// answer of the latest request is shown, so a filter chosen while a page
+// loads never shows the older answer), the pager and retry, and the app bar
+// with the analytics button and, last, the one that adds a record. A table
+// says how it asks for a page (fetch).
 
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@
 namespace hub::farmer {
 
 template <class TablePage>
-class FlockRecordTableState : public platform::ConsumerState<TablePage> {
+class RecordTableState : public platform::ConsumerState<TablePage> {
  protected:
   void reload() { engine::detach(load()); }
 
@@ -43,19 +44,30 @@ class FlockRecordTableState : public platform::ConsumerState<TablePage> {
     return props;
   }
 
-  // The app bar: the analytics button first, then `more`, then "Add Record".
+  // The app bar: `first`, the analytics button, then `more`, then "Add Record".
+  engine::Node tableAppBar(std::string title, std::string analytics, std::string analyticsTooltip,
+                           std::vector<engine::Node> more, std::vector<engine::Node> first = {}) {
+    using namespace engine;
+    std::vector<Node> actions = std::move(first);
+    actions.push_back(IconButton({.onPressed = [this, analytics] { open(analytics); },
+                                  .icon = "insights",
+                                  .tooltip = std::move(analyticsTooltip)}));
+    for (auto& action : more) actions.push_back(std::move(action));
+    actions.push_back(IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"}));
+    return AppBar({.titleText = std::move(title), .actions = std::move(actions)});
+  }
+
+  // The page: that app bar over `table` in the page's width.
   engine::Node scaffold(std::string title, std::string analytics, std::string analyticsTooltip,
                         std::vector<engine::Node> more, engine::Node table) {
     using namespace engine;
-    std::vector<Node> actions = {IconButton({.onPressed = [this, analytics] { open(analytics); },
-                                             .icon = "insights",
-                                             .tooltip = std::move(analyticsTooltip)})};
-    for (auto& action : more) actions.push_back(std::move(action));
-    actions.push_back(IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"}));
-    return Scaffold({.appBar = AppBar({.titleText = std::move(title), .actions = std::move(actions)}),
+    return Scaffold({.appBar = tableAppBar(std::move(title), std::move(analytics), std::move(analyticsTooltip), std::move(more)),
                      .body = make<widgets::QuorvelPagePadding>(
                          widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
   }
+
+  // A page of records is shown: loaded, not failed, not empty.
+  bool showsRecords() const { return !loading_ && !error_ && !records_.items.empty(); }
 
   // Pushes "/farms/<farm>" + `rest`; nothing reloads when it closes.
   void open(const std::string& rest) {
