@@ -1,16 +1,8 @@
 // The feed lots list, form and detail, the feed usage form with a lot and
 // both tables in a real window at a wide and a narrow width: screenshots.
 
-#include <gtest/gtest.h>
-#include <gtk/gtk.h>
-
-#include "core/theme/app_theme.h"
-#include "core/theme/app_theme_scope.h"
 #include "features/farmer/record_routes.h"
-#include "platform/routing/ui/router_view.h"
-#include "platform/state/ui/provider_scope.h"
-#include "tests/daily_logs/daily_log_fixture.h"
-#include "tests/gtk/gtk_fixture.h"
+#include "tests/records_gtk/record_screens_gtk.h"
 
 namespace hub::farmer {
 namespace {
@@ -20,10 +12,12 @@ using testing::json;
 
 const std::string kFarm = "/api/v1/farmers/farms/5";
 
-class FeedRecordsGtk : public testing::DailyLogTest {
+class FeedRecordsGtk : public testing::RecordScreensGtk {
  protected:
+  routing::RouteRows routes() const override { return feedRecordRoutes(); }
+
   void SetUp() override {
-    DailyLogTest::SetUp();
+    RecordScreensGtk::SetUp();
     server.onJson("GET", kFarm + "/recording-groups", json::array({{{"id", 4}, {"name", "House B"}}, {{"id", 9}, {"name", "House C"}}}));
     server.onJson("GET", kFarm + "/bird-batches", {{"items", {{{"id", 11}, {"batch_number", "B-11"}, {"bird_type", "layer"}}}}});
     const json lot = {{"id", 8}, {"feed_name", "Layer pellets"}, {"feed_type", "layer"}, {"scope", "groups"},
@@ -47,26 +41,6 @@ class FeedRecordsGtk : public testing::DailyLogTest {
                               {{"treatment_date", "2025-02-01"}, {"withdrawal_end_date", "2025-02-08"},
                                {"medication_name", "Newcastle vaccine"}, {"treatment_type", "vaccination"}}}},
                    {"total", 2}});
-  }
-
-  void shoot(const std::string& location, int width, const std::string& name, const std::string& ready) {
-    platform::ProviderContainer container(overrides());
-    platform::Router router({.routes = feedRecordRoutes(), .initialLocation = location});
-    const auto& themes = theme::AppTheme::defaultTheme();
-    gtk_tests::Window w(width, 900);
-    w.mount(platform::ProviderScope(container, theme::themed(themes.lightTheme, make<platform::RouterView>(router))));
-    for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), ready); ++i) {
-      w.settle();
-      g_usleep(5'000);
-    }
-    ASSERT_TRUE(gtk_tests::findLabel(w.window(), ready)) << ready;
-    w.settle();
-    w.settle();
-    const std::string path = gtk_tests::scratchPath(name + "_" + std::to_string(width) + ".png");
-    ASSERT_TRUE(w.screenshot(path)) << path;
-    EXPECT_GT(w.distinctColours(), 3) << path;
-    w.mount(SizedBox(0, 0));
-    w.settle();
   }
 };
 

@@ -1,13 +1,5 @@
-#include <gtest/gtest.h>
-#include <gtk/gtk.h>
-
-#include "core/theme/app_theme.h"
-#include "core/theme/app_theme_scope.h"
 #include "features/farmer/record_routes.h"
-#include "platform/routing/ui/router_view.h"
-#include "platform/state/ui/provider_scope.h"
-#include "tests/daily_logs/daily_log_fixture.h"
-#include "tests/gtk/gtk_fixture.h"
+#include "tests/records_gtk/record_screens_gtk.h"
 
 namespace hub::farmer {
 namespace {
@@ -17,10 +9,12 @@ using testing::json;
 
 const std::string kApi = "/api/v1/farmers/farms/5";
 
-class RecordsGtk : public testing::DailyLogTest {
+class RecordsGtk : public testing::RecordScreensGtk {
  protected:
+  routing::RouteRows routes() const override { return eggRecordRoutes(); }
+
   void SetUp() override {
-    DailyLogTest::SetUp();
+    RecordScreensGtk::SetUp();
     server.onJson("GET", kApi + "/recording-groups",
                   json::array({{{"id", 1}, {"name", "Cage 1"}}, {{"id", 2}, {"name", "Cage 2"}},
                                {{"id", 3}, {"name", "Shed A"}}}));
@@ -46,26 +40,6 @@ class RecordsGtk : public testing::DailyLogTest {
       for (size_t i = 0; i < 20; ++i) page.push_back(items[i]);
       return testsupport::Reply::json({{"items", page}, {"total", items.size()}});
     });
-  }
-
-  void shoot(const std::string& location, int width, const std::string& name, const std::string& ready) {
-    platform::ProviderContainer container(overrides());
-    platform::Router router({.routes = eggRecordRoutes(), .initialLocation = location});
-    const auto& themes = theme::AppTheme::defaultTheme();
-    gtk_tests::Window w(width, 900);
-    w.mount(platform::ProviderScope(container, theme::themed(themes.lightTheme, make<platform::RouterView>(router))));
-    for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), ready); ++i) {
-      w.settle();
-      g_usleep(5'000);
-    }
-    ASSERT_TRUE(gtk_tests::findLabel(w.window(), ready)) << ready;
-    w.settle();
-    w.settle();
-    const std::string path = gtk_tests::scratchPath(name + "_" + std::to_string(width) + ".png");
-    ASSERT_TRUE(w.screenshot(path)) << path;
-    EXPECT_GT(w.distinctColours(), 3) << path;
-    w.mount(SizedBox(0, 0));
-    w.settle();
   }
 };
 
