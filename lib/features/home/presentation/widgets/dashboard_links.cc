@@ -21,11 +21,32 @@ DashboardLink farmScoped(std::string label, std::string icon, engine::Color colo
   return {std::move(label), std::move(icon), color, Kind::FarmScoped, std::move(suffix)};
 }
 
+// Links offered in more than one list.
+const DashboardLink kUsers = push("Users", "people", kBlue, "/admin/users");
+const DashboardLink kAdminAnalytics = push("Analytics", "analytics", kIndigo, "/admin/analytics");
+const DashboardLink kAdminSettings = push("Settings", "settings", kGrey, "/admin/settings");
+const DashboardLink kDeletionRequests = push("Deletion requests", "delete_forever", kRed, "/admin/deletion-requests");
+const DashboardLink kMultiFarmOverview = push("Multi-farm overview", "dashboard_customize", kTeal, "/farms/overview");
+const DashboardLink kCollaborations = push("Collaborations", "groups", kPurple, "/collaborations");
+const DashboardLink kPriorityListings = push("Priority listings", "rocket_launch", kPink, "/marketplace/seller/priority-listings");
+const DashboardLink kCreditScore = push("Credit score", "account_balance", kIndigo, "/credit-score");
+const DashboardLink kAdvancedAnalytics = farmScoped("Advanced analytics", "analytics", kCyan, "/analytics/advanced");
+const DashboardLink kForecasting = farmScoped("Forecasting", "timeline", kBlue, "/analytics/forecast");
+const DashboardLink kReputation = push("Reputation", "star", kAmber, "/farms/reputation");
+const DashboardLink kPriceBoard = push("Price Board", "trending_up", kGreen, "/market-intelligence/prices");
+const DashboardLink kKnowledge = push("Knowledge", "lightbulb", kAmber, "/knowledge");
+const DashboardLink kAchievements = push("Achievements", "emoji_events", kAmber, "/engagement/achievements");
+const DashboardLink kDailySpin = push("Daily spin", "casino", kPurple, "/engagement/daily-spin");
+const DashboardLink kChallenges = push("Challenges", "flag", kTeal, "/engagement/challenges");
+const DashboardLink kMyOrders = push("My Orders", "shopping_bag", kBlue, "/orders");
+const DashboardLink kMessages = push("Messages", "chat", kIndigo, "/chat");
+const DashboardLink kFavorites = push("Favorites", "favorite", kPink, "/engagement/favorites");
+
 std::vector<DashboardLink> adminTiles(bool superAdmin) {
   std::vector<DashboardLink> tiles{push("Admin Dashboard", "dashboard", kIndigo, "/admin/dashboard"),
                                    push("Platform monitor", "monitor_heart", kRed, "/admin/monitor"),
-                                   push("Users", "people", kBlue, "/admin/users")};
-  if (superAdmin) tiles.push_back(push("Deletion requests", "delete_forever", kRed, "/admin/deletion-requests"));
+                                   kUsers};
+  if (superAdmin) tiles.push_back(kDeletionRequests);
   for (auto& t : std::vector<DashboardLink>{push("Verifications", "verified_user", kGreen, "/admin/verifications"),
                                             push("Farm Monitor", "agriculture", kGreen, "/admin/farms"),
                                             push("Market", "store", kOrange, "/admin/market"),
@@ -33,8 +54,8 @@ std::vector<DashboardLink> adminTiles(bool superAdmin) {
                                             push("Oversight", "visibility", kPurple, "/admin/oversight"),
                                             push("Market intel", "insights", kCyan, "/admin/market-intelligence"),
                                             push("Notifications", "notifications_active", kAmber, "/admin/notifications"),
-                                            push("Analytics", "analytics", kIndigo, "/admin/analytics"),
-                                            push("Settings", "settings", kGrey, "/admin/settings"),
+                                            kAdminAnalytics,
+                                            kAdminSettings,
                                             push("Knowledge mod", "lightbulb", kAmber, "/admin/knowledge")})
     tiles.push_back(std::move(t));
   return tiles;
@@ -42,46 +63,46 @@ std::vector<DashboardLink> adminTiles(bool superAdmin) {
 
 std::vector<DashboardLink> farmerTiles() {
   return {push("My Farms", "agriculture", kGreen, "/farms"),
-          push("Multi-farm overview", "dashboard_customize", kTeal, "/farms/overview"),
+          kMultiFarmOverview,
           push("Sales CRM", "handshake", kOrange, "/crm"),
           push("Bookings", "event", kBlue, "/booking"),
           push("Clients", "people", kIndigo, "/booking/clients"),
-          push("Collaborations", "groups", kPurple, "/collaborations"),
+          kCollaborations,
           push("My Products", "inventory_2", kBrown, "/marketplace?my_products=true"),
           push("Seller hub", "dashboard", kOrange, "/marketplace/seller"),
-          push("Priority listings", "rocket_launch", kPink, "/marketplace/seller/priority-listings"),
+          kPriorityListings,
           push("Accounting", "account_balance", kTeal, "/accounting"),
           push("Farm team", "badge", kBlue, "/farmer-team"),
-          push("Credit score", "account_balance", kIndigo, "/credit-score"),
+          kCreditScore,
           push("AI Tools", "psychology", kPurple, "/ai-tools"),
-          farmScoped("Advanced analytics", "analytics", kCyan, "/analytics/advanced"),
-          farmScoped("Forecasting", "timeline", kBlue, "/analytics/forecast"),
-          push("Reputation", "star", kAmber, "/farms/reputation"),
-          push("Price Board", "trending_up", kGreen, "/market-intelligence/prices"),
-          push("Knowledge", "lightbulb", kAmber, "/knowledge"),
+          kAdvancedAnalytics,
+          kForecasting,
+          kReputation,
+          kPriceBoard,
+          kKnowledge,
           push("Post wanted", "request_quote", kOrange, "/marketplace/demand"),
           push("Log reminders", "alarm", kRed, "/engagement/log-reminders"),
-          push("Achievements", "emoji_events", kAmber, "/engagement/achievements"),
+          kAchievements,
           push("Farm posts", "campaign", kPink, "/engagement/posts"),
-          push("Daily spin", "casino", kPurple, "/engagement/daily-spin"),
-          push("Challenges", "flag", kTeal, "/engagement/challenges")};
+          kDailySpin,
+          kChallenges};
 }
 
 std::vector<DashboardLink> customerTiles() {
   return {push("Browse Products", "storefront", kOrange, "/marketplace"),
-          push("My Orders", "shopping_bag", kBlue, "/orders"),
-          push("Price Board", "trending_up", kGreen, "/market-intelligence/prices"),
+          kMyOrders,
+          kPriceBoard,
           push("Demand Board", "request_quote", kOrange, "/market-intelligence/demand"),
-          push("Messages", "chat", kIndigo, "/chat"),
+          kMessages,
           push("Notifications", "notifications", kAmber, "/notifications"),
-          push("Knowledge", "lightbulb", kAmber, "/knowledge"),
-          push("Favorites", "favorite", kPink, "/engagement/favorites"),
+          kKnowledge,
+          kFavorites,
           push("Standing orders", "repeat", kTeal, "/engagement/standing-orders"),
-          push("Achievements", "emoji_events", kAmber, "/engagement/achievements"),
+          kAchievements,
           push("Savings", "savings", kGreen, "/engagement/savings"),
           push("Group buys", "groups", kPurple, "/engagement/group-buys"),
-          push("Daily spin", "casino", kPurple, "/engagement/daily-spin"),
-          push("Challenges", "flag", kTeal, "/engagement/challenges"),
+          kDailySpin,
+          kChallenges,
           push("Delivery planner", "calendar_month", kBlue, "/engagement/delivery-planner")};
 }
 
@@ -91,7 +112,7 @@ std::vector<DashboardLink> employeeTiles(const std::vector<std::string>& permiss
   if (granted("farms.view")) tiles.push_back(push("Farms", "agriculture", kGreen, "/farms"));
   if (granted("marketplace.view")) tiles.push_back(push("Products", "inventory_2", kBrown, "/marketplace?my_products=true"));
   if (granted("orders.view")) tiles.push_back(push("Orders", "receipt", kBlue, "/orders"));
-  if (granted("chat.use")) tiles.push_back(push("Messages", "chat", kIndigo, "/chat"));
+  if (granted("chat.use")) tiles.push_back(kMessages);
   if (tiles.empty()) tiles.push_back({"No access", "lock_outline", kGrey, Kind::NoAccess, ""});
   return tiles;
 }
@@ -108,33 +129,33 @@ std::vector<DashboardLink> dashboardNavItems(const std::string& role, const std:
 std::vector<DashboardLink> dashboardQuickActions(const std::string& role) {
   if (role == "farmer")
     return {push("Seller hub", "storefront", kOrange, "/marketplace/seller"),
-            push("Collaborations", "groups", kPurple, "/collaborations"),
+            kCollaborations,
             push("My Orders", "receipt", kBlue, "/orders"),
             push("Offers sent", "handshake", kOrange, "/marketplace/offers?view=buyer"),
-            push("Price Board", "trending_up", kGreen, "/market-intelligence/prices"),
-            push("Credit score", "account_balance", kIndigo, "/credit-score"),
-            farmScoped("Advanced analytics", "analytics", kCyan, "/analytics/advanced"),
-            farmScoped("Forecasting", "timeline", kBlue, "/analytics/forecast"),
-            push("Multi-farm overview", "dashboard_customize", kTeal, "/farms/overview"),
-            push("Priority listings", "rocket_launch", kPink, "/marketplace/seller/priority-listings"),
-            push("Reputation", "star", kAmber, "/farms/reputation"),
+            kPriceBoard,
+            kCreditScore,
+            kAdvancedAnalytics,
+            kForecasting,
+            kMultiFarmOverview,
+            kPriorityListings,
+            kReputation,
             push("Log today", "edit_note", kGreen, "/farms")};
   if (role == "admin" || role == "super_admin") {
     std::vector<DashboardLink> chips{{"Admin Home", "home", kIndigo, Kind::Replace, "/admin"},
-                                     push("Users", "people", kBlue, "/admin/users"),
+                                     kUsers,
                                      push("Farms", "agriculture", kGreen, "/admin/farms"),
-                                     push("Analytics", "analytics", kIndigo, "/admin/analytics"),
-                                     push("Settings", "settings", kGrey, "/admin/settings")};
+                                     kAdminAnalytics,
+                                     kAdminSettings};
     if (role == "super_admin")
-      chips.push_back(push("Deletion requests", "delete_forever", kRed, "/admin/deletion-requests"));
+      chips.push_back(kDeletionRequests);
     return chips;
   }
   return {push("Browse", "storefront", kOrange, "/marketplace"),
-          push("My Orders", "shopping_bag", kBlue, "/orders"),
+          kMyOrders,
           push("My offers", "handshake", kOrange, "/marketplace/offers"),
           push("Prices", "trending_up", kGreen, "/market-intelligence/prices"),
-          push("Messages", "chat", kIndigo, "/chat"),
-          push("Favorites", "favorite", kPink, "/engagement/favorites")};
+          kMessages,
+          kFavorites};
 }
 
 std::string noAccessMessage(const std::optional<std::string>& employerName) {
