@@ -3,6 +3,7 @@
 
 #include "engine/gtk/overlay_handles.h"
 
+#include "engine/gtk/event_box_stack.h"
 #include "engine/gtk/handle.h"
 #include "engine/gtk/pointer_layer.h"
 #include "engine/gtk/sheet_handle.h"
@@ -28,18 +29,12 @@ GtkWidget* lastSensitiveButton(GtkWidget* w) {
 class ModalRouteHandle final : public Handle {
  public:
   ModalRouteHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    GtkWidget* box = gtk_event_box_new();
-    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+    auto [box, stack] = event_box_stack_new([this](int, int) { placeMenu(); });
+    stack_ = stack;
     gtk_widget_add_events(box, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_KEY_PRESS_MASK);
-    LayoutSpec s;
-    s.kind = LayoutKind::Stack;
-    s.stackExpand = true;
-    s.onAllocate = [this](int, int) { placeMenu(); };
-    stack_ = layout_widget_new(s);
     barrier_ = layout_widget_new();
     placer_ = layout_widget_new();
-    gtk_container_add(GTK_CONTAINER(box), stack_);
-    for (GtkWidget* w : {stack_, barrier_, placer_}) gtk_widget_show(w);
+    for (GtkWidget* w : {barrier_, placer_}) gtk_widget_show(w);
     layout_widget_set_children(stack_, {barrier_, placer_});
     setWidget(box);
     connect(box, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, ModalRouteHandle* h) -> gboolean {

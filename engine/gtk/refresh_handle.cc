@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/gtk/event_box_stack.h"
 #include "engine/gtk/handle.h"
 #include "engine/gtk/lazy_list_widget.h"
 #include "engine/gtk/scrolling_widgets.h"
@@ -16,14 +17,8 @@ namespace {
 class RefreshHandle final : public Handle {
  public:
   RefreshHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    GtkWidget* box = gtk_event_box_new();
-    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
-    LayoutSpec s;
-    s.kind = LayoutKind::Stack;
-    s.stackExpand = true;
-    stack_ = layout_widget_new(s);
-    gtk_widget_show(stack_);
-    gtk_container_add(GTK_CONTAINER(box), stack_);
+    auto [box, stack] = event_box_stack_new();
+    stack_ = stack;
     LayoutSpec top;
     top.positioned = PositionedProps{.left = 0.0, .top = 16.0, .right = 0.0};
     indicatorSlot_ = layout_widget_new(top);
