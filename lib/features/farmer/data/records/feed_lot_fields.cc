@@ -4,6 +4,7 @@
 
 #include "core/utils/format_utils.h"
 #include "core/utils/text.h"
+#include "features/farmer/data/record_field_values.h"
 #include "features/farmer/data/recording_group.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
@@ -135,8 +136,7 @@ FeedLotChange feedLotChangeFrom(const json& lot, engine::CalendarDate today) {
 json feedLotEditBody(const FeedLotChange& change) {
   json body = json::object();
   body["feed_name"] = trim(change.name);
-  const std::string notes = trim(change.notes);
-  body["notes"] = notes.empty() ? json(nullptr) : json(notes);
+  body["notes"] = optionalTextValue(trim(change.notes));
   body["usage_start"] = usageStartTimestamp(change.start);
   auto cost = positiveCost(change.purchaseCost);
   body["total_purchase_cost_mwk"] = cost ? json(*cost) : json(nullptr);

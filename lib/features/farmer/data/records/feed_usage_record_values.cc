@@ -1,6 +1,7 @@
 #include "features/farmer/data/records/feed_usage_record_values.h"
 
 #include "core/utils/text.h"
+#include "features/farmer/data/record_field_values.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 
@@ -8,23 +9,17 @@ namespace hub::farmer {
 
 using nlohmann::json;
 
-namespace {
-
-json typedOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
-
-}  // namespace
-
 json feedUsageRecordBody(const FeedUsageEntry& e) {
   json body = json::object();
   body["farm_id"] = e.farmId;
   body["feed_date"] = e.day.startOfDay().toIso8601();
   body["feed_type"] = e.feedType;
-  body["feed_brand"] = typedOrNull(e.brand);
-  body["batch_identifier"] = typedOrNull(e.batchIdentifier);
+  body["feed_brand"] = optionalTextValue(e.brand);
+  body["batch_identifier"] = optionalTextValue(e.batchIdentifier);
   body["quantity_used"] = e.quantityKg;
   body["cost_per_unit"] = platform::parseNumber(trim(e.costPerUnit)).value_or(0.0);
-  body["feeding_method"] = typedOrNull(e.feedingMethod);
-  body["notes"] = typedOrNull(e.notes);
+  body["feeding_method"] = optionalTextValue(e.feedingMethod);
+  body["notes"] = optionalTextValue(e.notes);
   if (e.batchId) body["batch_id"] = *e.batchId;
   if (e.groupId) body["group_id"] = *e.groupId;
   if (e.feedLotId) body["feed_lot_id"] = *e.feedLotId;

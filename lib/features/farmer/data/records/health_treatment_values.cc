@@ -1,6 +1,7 @@
 #include "features/farmer/data/records/health_treatment_values.h"
 
 #include "core/utils/text.h"
+#include "features/farmer/data/record_field_values.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 
@@ -18,8 +19,6 @@ const std::vector<std::pair<std::string, std::string>>& treatmentTypeOptions() {
 }
 
 namespace {
-
-json typedOrNull(const std::string& text) { return text.empty() ? json(nullptr) : json(text); }
 
 json wholeNumberOrNull(const std::string& text) {
   auto days = platform::parseInteger(text);
@@ -39,12 +38,12 @@ json treatmentRecordBody(const TreatmentEntry& e) {
   body["farm_id"] = e.farmId;
   body["treatment_date"] = e.day.startOfDay().toIso8601();
   body["treatment_type"] = e.treatmentType;
-  body["symptoms"] = typedOrNull(e.symptoms);
+  body["symptoms"] = optionalTextValue(e.symptoms);
   body["medication_name"] = e.medicationName;
-  body["dosage"] = typedOrNull(e.dosage);
+  body["dosage"] = optionalTextValue(e.dosage);
   body["duration_days"] = wholeNumberOrNull(e.durationDays);
   body["withdrawal_period_days"] = wholeNumberOrNull(e.withdrawalDays);
-  body["notes"] = typedOrNull(e.notes);
+  body["notes"] = optionalTextValue(e.notes);
   if (e.batchId) body["batch_id"] = *e.batchId;
   if (e.groupId) body["group_id"] = *e.groupId;
   return body;
