@@ -1,13 +1,9 @@
 #include "features/farmer/presentation/pages/records/other_record_form_page.h"
 
 #include "core/utils/text.h"
-#include "features/engagement/data/engagement_service.h"
 #include "features/farmer/data/records/sales_record_values.h"
-#include "features/farmer/data/records/store_sales_record.h"
+#include "features/farmer/presentation/pages/records/sales_record_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
-#include "shared/widgets/app_bar_back_button.h"
 
 namespace hub::farmer {
 
@@ -15,7 +11,7 @@ using namespace engine;
 
 namespace {
 
-class OtherRecordFormPageState final : public platform::ConsumerState<OtherRecordFormPage> {
+class OtherRecordFormPageState final : public SalesRecordFormState<OtherRecordFormPage> {
  public:
   Node build(BuildContext&, platform::WidgetRef&) override {
     return Scaffold(
@@ -31,27 +27,10 @@ class OtherRecordFormPageState final : public platform::ConsumerState<OtherRecor
   }
 
  private:
-  // Back to where the form was opened from, or to the farm when it was opened directly.
-  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+  nlohmann::json record() override { return otherRecordBody(widget().farmId, platform::DateTime::now(), notes_.text()); }
+  std::string savedMessage() const override { return "Saved"; }
 
-  Task<void> save() {
-    if (saving_ || !form_.validate()) co_return;
-    setState([this] { saving_ = true; });
-    const auto record = otherRecordBody(widget().farmId, platform::DateTime::now(), notes_.text());
-    auto storing = storeSalesRecord(ref().read(engagement::engagementServiceProvider), record);
-    const auto failure = co_await storing;
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
-    showFloatingMessage(context(), {.text = "Saved"});
-    leave();
-  }
-
-  FormController form_;
   TextEditingController notes_;
-  bool saving_ = false;
 };
 
 }  // namespace

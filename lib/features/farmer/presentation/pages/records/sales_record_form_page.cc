@@ -1,13 +1,9 @@
 #include "features/farmer/presentation/pages/records/sales_record_form_page.h"
 
 #include "core/utils/text.h"
-#include "features/engagement/data/engagement_service.h"
 #include "features/farmer/data/records/sales_record_values.h"
-#include "features/farmer/data/records/store_sales_record.h"
+#include "features/farmer/presentation/pages/records/sales_record_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
-#include "shared/widgets/app_bar_back_button.h"
 
 namespace hub::farmer {
 
@@ -20,7 +16,7 @@ std::optional<std::string> requiredText(const std::string& text) {
   return std::nullopt;
 }
 
-class SalesRecordFormPageState final : public platform::ConsumerState<SalesRecordFormPage> {
+class SalesRecordFormPageState final : public SalesRecordFormState<SalesRecordFormPage> {
  public:
   Node build(BuildContext& context, platform::WidgetRef&) override {
     return Scaffold(
@@ -43,29 +39,13 @@ class SalesRecordFormPageState final : public platform::ConsumerState<SalesRecor
   }
 
  private:
-  // Back to where the form was opened from, or to the farm when it was opened directly.
-  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
-
-  Task<void> save() {
-    if (saving_ || !form_.validate()) co_return;
-    setState([this] { saving_ = true; });
-    const auto record = saleRecordBody(widget().farmId, platform::DateTime::now(),
-                                       {product_.text(), quantity_.text(), unit_.text(), amount_.text(), buyer_.text(),
-                                        notes_.text()});
-    auto storing = storeSalesRecord(ref().read(engagement::engagementServiceProvider), record);
-    const auto failure = co_await storing;
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = *failure});
-      co_return;
-    }
-    showFloatingMessage(context(), {.text = "Sale recorded"});
-    leave();
+  nlohmann::json record() override {
+    return saleRecordBody(widget().farmId, platform::DateTime::now(),
+                          {product_.text(), quantity_.text(), unit_.text(), amount_.text(), buyer_.text(), notes_.text()});
   }
+  std::string savedMessage() const override { return "Sale recorded"; }
 
-  FormController form_;
   TextEditingController product_, quantity_{"1"}, unit_{"kg"}, amount_, buyer_, notes_;
-  bool saving_ = false;
 };
 
 }  // namespace
