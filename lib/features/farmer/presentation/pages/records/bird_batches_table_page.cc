@@ -82,7 +82,7 @@ class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTable
 
  private:
   Task<RecordPage> fetch() override {
-    return ref().read(flockRecordsServiceProvider)->birdBatches(widget().farmId, page_, statusQueryValue(filter_));
+    return ref().read(flockRecordsServiceProvider)->birdBatches(widget().farmId, query_.page, statusQueryValue(filter_));
   }
 
   void filter(int entry) {
@@ -90,7 +90,7 @@ class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTable
                                                          BirdBatchStatusFilter::completed};
     if (entry < 0 || entry > 2) return;
     filter_ = kEntries[entry];
-    page_ = 1;
+    query_.page = 1;
     reload();
   }
 

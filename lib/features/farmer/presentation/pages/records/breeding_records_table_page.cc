@@ -69,7 +69,7 @@ class BreedingRecordsTablePageState final : public RecordTableState<BreedingReco
 
  private:
   Task<RecordPage> fetch() override {
-    return ref().read(flockRecordsServiceProvider)->breedingRecords(widget().farmId, page_);
+    return ref().read(flockRecordsServiceProvider)->breedingRecords(widget().farmId, query_.page);
   }
 
   Node summary(BuildContext& context) {

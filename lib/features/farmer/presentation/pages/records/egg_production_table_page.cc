@@ -5,16 +5,11 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
-#include "engine/async/uncaught.h"
-#include "features/farmer/data/record_page.h"
 #include "features/farmer/data/record_sort.h"
-#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "features/farmer/presentation/pages/records/record_table_state.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
 
@@ -39,69 +34,27 @@ std::int64_t countOf(const json& record, const char* key) {
   return static_cast<std::int64_t>(platform::doubleAt(record, key).value_or(0));
 }
 
-class EggProductionTablePageState final : public platform::ConsumerState<EggProductionTablePage> {
-  RecordPageQuery query_;
-  std::vector<json> records_;
-  std::int64_t total_ = 0;
-  bool loading_ = true;
-  std::optional<std::string> error_;
+class EggProductionTablePageState final : public RecordTableState<EggProductionTablePage> {
   RecordSort sort_;
-  int generation_ = 0;
 
   void initState() override { reload(); }
-  void reload() { detach(loadRecords()); }
 
   std::string farm() const { return std::to_string(widget().farmId); }
 
-  Task<void> loadRecords() {
-    const int generation = ++generation_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    std::optional<RecordPage> page;
-    std::optional<std::string> failure;
-    try {
-      auto fetching = fetchRecordPage(ref().read(apiClientProvider), "/farmers/farms/" + farm() + "/daily-logs",
-                                      query_.params());
-      page = co_await fetching;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    // Only the newest load is shown.
-    if (generation != generation_) co_return;
-    setState([&] {
-      if (page) {
-        records_ = std::move(page->items);
-        total_ = page->total;
-      }
-      error_ = failure;
-      loading_ = false;
-    });
+  Task<RecordPage> fetch() override {
+    return fetchRecordPage(ref().read(apiClientProvider), "/farmers/farms/" + farm() + "/daily-logs", query_.params());
   }
-
-  Task<void> selectDateRange() {
-    auto picking = pickRecordDateRange(context(), query_);
-    auto range = co_await picking;
-    if (!range) co_return;
-    query_.setRange(range->start.year, range->start.month, range->start.day, range->end.year, range->end.month,
-                    range->end.day);
-    reload();
-  }
-
-  void open(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
 
   Node summary(BuildContext& context) {
     std::int64_t collected = 0, sold = 0;
-    for (const json& r : records_) {
+    for (const json& r : records_.items) {
       collected += countOf(r, "eggs_collected");
       sold += countOf(r, "eggs_sold");
     }
     // One decimal, halves rounded away from zero (8.25 shows as 8.3).
     const long long tenths =
-        records_.empty() ? 0 : std::llround(static_cast<double>(collected) * 10 / static_cast<double>(records_.size()));
+        records_.items.empty() ? 0
+                               : std::llround(static_cast<double>(collected) * 10 / static_cast<double>(records_.items.size()));
     const std::string average = std::to_string(tenths / 10) + "." + std::to_string(std::llabs(tenths % 10));
     return Row({.spacing = 12},
                {Expanded(recordSummaryCard(context, "Total Collected", std::to_string(collected), "egg")),
@@ -124,10 +77,7 @@ class EggProductionTablePageState final : public platform::ConsumerState<EggProd
                            .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
                                               std::move(lines)),
                            .trailing = Icon("chevron_right"),
-                           .onTap = id ? Callback([this, id] {
-                             open("/farms/" + farm() + "/egg-production/" + std::to_string(*id));
-                           })
-                                       : Callback()})});
+                           .onTap = id ? Callback([this, id] { open("/egg-production/" + std::to_string(*id)); }) : Callback()})});
   }
 
  public:
@@ -139,43 +89,20 @@ class EggProductionTablePageState final : public platform::ConsumerState<EggProd
         {"Size L", "egg_size_l"},        {"Size XL", "egg_size_xl"}};
     for (const auto& [label, key] : counts)
       columns.push_back({.label = label, .key = key, .cell = [key](const json& r) { return countCell(r, key); }});
-    const auto addRecord = [this] { open("/farms/" + farm() + "/records/new"); };
-    Node body = pagedRecordTable(
-        context, {.loading = loading_,
-                  .error = error_,
-                  .onRetry = [this] { reload(); },
-                  .records = &records_,
-                  .total = total_,
-                  .page = query_.page,
-                  .columns = std::move(columns),
-                  .onSort =
-                      [this](const std::string& key) {
-                        setState([&] {
-                          sort_.toggle(key);
-                          sortRecords(records_, key, sort_.ascending);
-                        });
-                      },
-                  .card = [this, &context](const json& r) { return card(context, r); },
-                  .wideHeader = records_.empty() ? Node{} : summary(context),
-                  .empty = {.icon = "egg", .title = "No egg production records", .onAdd = addRecord},
-                  .onPage =
-                      [this](int page) {
-                        query_.page = page;
-                        reload();
-                      }});
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Egg Production Records",
-                           .actions = {IconButton({.onPressed = [this] {
-                                                     open("/farms/" + farm() + "/egg-production/analytics");
-                                                   },
-                                                   .icon = "insights",
-                                                   .tooltip = "Egg production analytics"}),
-                                       IconButton({.onPressed = [this] { detach(selectDateRange()); },
-                                                   .icon = "filter_list",
-                                                   .tooltip = "Filter by date range"}),
-                                       IconButton({.onPressed = addRecord, .icon = "add", .tooltip = "Add Record"})}}),
-         .body = make<widgets::QuorvelPagePadding>(
-             widgets::QuorvelPagePaddingProps{.child = std::move(body), .padding = EdgeInsets{}})});
+    auto props = tableProps("Loading records...", "Failed to load records");
+    props.columns = std::move(columns);
+    props.onSort = [this](const std::string& key) {
+      setState([&] {
+        sort_.toggle(key);
+        sortRecords(records_.items, key, sort_.ascending);
+      });
+    };
+    props.card = [this, &context](const json& r) { return card(context, r); };
+    props.wideHeader = records_.items.empty() ? Node{} : summary(context);
+    props.empty.icon = "egg";
+    props.empty.title = "No egg production records";
+    return scaffold("Egg Production Records", "/egg-production/analytics", "Egg production analytics", {dateRangeButton(false)},
+                    pagedRecordTable(context, props));
   }
 };
 

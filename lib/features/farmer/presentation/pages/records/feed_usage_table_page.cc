@@ -63,8 +63,7 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
     props.empty.title = "No feed usage records";
     return Scaffold(
         {.appBar = tableAppBar("Feed Usage Records", "/feed-records/analytics", "Feed analytics",
-                               {IconButton({.onPressed = [this] { detach(selectDateRange()); }, .icon = "filter_list",
-                                            .tooltip = "Filter by date range"})},
+                               {dateRangeButton(true)},
                                {IconButton({.onPressed = [this] { open("/feed-lots"); }, .icon = "inventory_2", .tooltip = "Feed lots"})}),
          .body = pagedRecordTable(context, props)});
   }
@@ -83,27 +82,10 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
                      .trailing = Icon("chevron_right")});
   }
 
-  Task<void> selectDateRange() {
-    auto picking = pickRecordDateRange(context(), query_);
-    auto range = co_await picking;
-    if (!range) co_return;
-    query_.setRange(range->start.year, range->start.month, range->start.day, range->end.year, range->end.month,
-                    range->end.day);
-    // The range ends when its last day does, so that day's entries are in it.
-    if (query_.end) query_.end = query_.end->addDays(1).addMicroseconds(-1000);
-    page_ = query_.page;
-    reload();
-  }
-
   Task<RecordPage> fetch() override {
-    RecordPageQuery query = query_;
-    query.page = page_;
     return fetchRecordPage(ref().read(apiClientProvider), "/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records",
-                           query.params());
+                           query_.params());
   }
-
-  // The date range; the page is the table's.
-  RecordPageQuery query_;
 };
 
 }  // namespace

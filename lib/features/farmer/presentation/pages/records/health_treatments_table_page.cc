@@ -96,15 +96,14 @@ class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreat
 
   void flipFilter() {
     activeOnly_ = !activeOnly_;
-    page_ = 1;
+    query_.page = 1;
     reload();
   }
 
   Task<RecordPage> fetch() override {
-    RecordPageQuery query{.page = page_};
     return fetchRecordPage(ref().read(apiClientProvider),
                            "/farmers/farms/" + std::to_string(widget().farmId) + "/health-treatments",
-                           query.params({{"active_withdrawal", activeOnly_ ? "true" : "false"}}));
+                           query_.params({{"active_withdrawal", activeOnly_ ? "true" : "false"}}));
   }
 
   bool activeOnly_ = false;

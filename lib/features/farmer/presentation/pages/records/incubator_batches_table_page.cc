@@ -65,7 +65,7 @@ class IncubatorBatchesTablePageState final : public RecordTableState<IncubatorBa
 
  private:
   Task<RecordPage> fetch() override {
-    return ref().read(flockRecordsServiceProvider)->incubatorBatches(widget().farmId, page_);
+    return ref().read(flockRecordsServiceProvider)->incubatorBatches(widget().farmId, query_.page);
   }
 };
 

@@ -35,10 +35,10 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
                                 .onRetry = [this] { reload(); },
                                 .records = &records_.items,
                                 .total = records_.total,
-                                .page = page_};
+                                .page = query_.page};
     props.empty.onAdd = [this] { open("/records/new"); };
     props.onPage = [this](int page) {
-      page_ = page;
+      query_.page = page;
       reload();
     };
     return props;
@@ -69,6 +69,16 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
   // A page of records is shown: loaded, not failed, not empty.
   bool showsRecords() const { return !loading_ && !error_ && !records_.items.empty(); }
 
+  // "Filter by date range": a chosen range goes into the query and the
+  // table goes back to its first page. With `throughLastDay` the range ends
+  // when its last day does, so that day's entries are in it; otherwise at
+  // the start of that day.
+  engine::Node dateRangeButton(bool throughLastDay) {
+    return engine::IconButton({.onPressed = [this, throughLastDay] { engine::detach(selectDateRange(throughLastDay)); },
+                               .icon = "filter_list",
+                               .tooltip = "Filter by date range"});
+  }
+
   // Pushes "/farms/<farm>" + `rest`; nothing reloads when it closes.
   void open(const std::string& rest) {
     auto pushing = platform::Router::of(this->context()).pushAny("/farms/" + std::to_string(this->widget().farmId) + rest);
@@ -77,10 +87,21 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
 
   virtual engine::Task<RecordPage> fetch() = 0;
 
-  int page_ = 1;
+  // The page asked for and the date range, when the table has one.
+  RecordPageQuery query_;
   RecordPage records_;
 
  private:
+  engine::Task<void> selectDateRange(bool throughLastDay) {
+    auto picking = pickRecordDateRange(this->context(), query_);
+    auto range = co_await picking;
+    if (!range) co_return;
+    query_.setRange(range->start.year, range->start.month, range->start.day, range->end.year, range->end.month,
+                    range->end.day);
+    if (throughLastDay && query_.end) query_.end = query_.end->addDays(1).addMicroseconds(-1000);
+    reload();
+  }
+
   engine::Task<void> load() {
     const int request = ++request_;
     this->setState([this] {
