@@ -1,10 +1,10 @@
 #pragma once
-// What the feed usage and treatment forms share around their loads: the
-// farm's active bird batches (an entry may name one) and its recording
-// groups, both loaded on opening; the groups page opened from the form,
-// after which the groups load again; the page with its close and groups
-// buttons; and the save that posts one record and keeps the input when it
-// fails. Each form keeps its own "Record for" choice: a feed lot may fix it.
+// What the feed usage and treatment forms share beyond the recording groups
+// (record_groups_form_state.h): the farm's active bird batches (an entry may
+// name one), loaded on opening with the groups; the page with its close and
+// groups buttons; and the save that posts one record and keeps the input
+// when it fails. Each form keeps its own "Record for" choice: a feed lot may
+// fix it.
 
 #include <cstdint>
 #include <functional>
@@ -18,26 +18,21 @@
 #include "core/network/api_client_provider.h"
 #include "engine/ui/ui.h"
 #include "features/farmer/data/record_field_values.h"
-#include "features/farmer/data/recording_group.h"
-#include "features/farmer/data/recording_groups_service.h"
 #include "features/farmer/data/records/active_bird_batches.h"
-#include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "features/farmer/presentation/pages/records/record_groups_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
 #include "platform/json/json_values.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/loading_widget.h"
 
 namespace hub::farmer {
 
 template <class FormPage>
-class BatchAndGroupFormState : public platform::ConsumerState<FormPage> {
+class BatchAndGroupFormState : public RecordGroupsFormState<FormPage> {
  protected:
   // Starts both loads, the batches first (from initState).
   void loadBatchesAndGroups() {
     engine::detach(loadBatches());
-    engine::detach(loadGroups());
+    engine::detach(this->loadGroups());
   }
 
   // "Loading batches..." while they load; then, when the farm has active
@@ -67,72 +62,46 @@ class BatchAndGroupFormState : public platform::ConsumerState<FormPage> {
 
   // The page: `title`, close, `actions` and then the groups button.
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields, std::vector<engine::Node> actions = {}) {
-    actions.push_back(recordGroupsAction(!groups_.empty(), [this] { engine::detach(openGroups()); }));
-    return recordFormScaffold(std::move(title), [this] { leave(); }, std::move(actions), form_, std::move(fields));
-  }
-
-  // Back to where the form was opened from, or to the farm when it was opened directly.
-  void leave() { widgets::popOrGo(this->context(), farmLocation()); }
-
-  std::string farmLocation() const { return "/farms/" + std::to_string(farmId()); }
-  std::int64_t farmId() const { return this->widget().farmId; }
-
-  engine::Task<void> openGroups() {
-    auto pushing = platform::Router::of(this->context()).pushAny(recordingGroupsLocation(farmId()));
-    co_await pushing;
-    auto reloading = loadGroups();
-    co_await reloading;
+    actions.push_back(recordGroupsAction(!this->groups_.empty(), [this] { engine::detach(this->openGroups()); }));
+    return recordFormScaffold(std::move(title), [this] { this->leave(); }, std::move(actions), this->form_, std::move(fields));
   }
 
   // Posts `body` to the farm's `collection` with the save button spinning;
   // a failure is shown and the input stays, a success shows `savedMessage`
   // and leaves.
   engine::Task<void> postRecord(std::string collection, nlohmann::json body, std::string savedMessage) {
-    this->setState([this] { saving_ = true; });
+    this->setState([this] { this->saving_ = true; });
     std::optional<std::string> failure;
     try {
-      auto sending = this->ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(farmId()) + "/" + collection, body);
+      auto sending =
+          this->ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(this->farmId()) + "/" + collection, body);
       co_await sending;
     } catch (...) {
       failure = recordErrorMessage(std::current_exception());
     }
-    this->setState([this] { saving_ = false; });
+    this->setState([this] { this->saving_ = false; });
     if (failure) {
       engine::showFloatingMessage(this->context(), {.text = *failure});
       co_return;
     }
     engine::showFloatingMessage(this->context(), {.text = std::move(savedMessage)});
-    leave();
+    this->leave();
   }
 
-  engine::FormController form_;
   std::vector<nlohmann::json> batches_;
   bool batchesLoading_ = false;
   std::optional<std::int64_t> batchId_;
-  std::vector<RecordingGroup> groups_;
-  bool groupsLoading_ = true;
-  bool saving_ = false;
 
  private:
   engine::Task<void> loadBatches() {
     this->setState([this] { batchesLoading_ = true; });
     try {
-      auto loading = loadActiveBirdBatches(this->ref().read(apiClientProvider), farmId());
+      auto loading = loadActiveBirdBatches(this->ref().read(apiClientProvider), this->farmId());
       batches_ = co_await loading;
     } catch (...) {
       // Without batches the entry is simply not tied to one.
     }
     this->setState([this] { batchesLoading_ = false; });
-  }
-
-  engine::Task<void> loadGroups() {
-    try {
-      auto loading = this->ref().read(recordingGroupsServiceProvider)->list(farmId());
-      groups_ = co_await loading;
-    } catch (...) {
-      // The list stays as it was.
-    }
-    this->setState([this] { groupsLoading_ = false; });
   }
 };
 

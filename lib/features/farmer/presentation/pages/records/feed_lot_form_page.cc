@@ -5,16 +5,11 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/async/uncaught.h"
-#include "features/farmer/data/recording_group.h"
-#include "features/farmer/data/recording_groups_service.h"
 #include "features/farmer/data/records/feed_lot_fields.h"
 #include "features/farmer/data/records/feed_lot_service.h"
-#include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "features/farmer/presentation/pages/records/record_groups_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
 #include "platform/json/number_text.h"
-#include "platform/routing/router.h"
-#include "platform/state/ui/consumer.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farmer {
@@ -30,7 +25,7 @@ std::optional<std::string> positiveQuantityError(const std::string& text) {
   return std::nullopt;
 }
 
-class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPage> {
+class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage> {
  public:
   void initState() override { detach(loadGroups()); }
 
@@ -109,9 +104,6 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
   }
 
  private:
-  // Back to where the form was opened from, or to the farm when it was opened directly.
-  void leave() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
-
   void planEnd(bool on) {
     setState([&] {
       if (on)
@@ -140,24 +132,6 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
       (start ? start_ : end_.emplace()) = *picked;
       periodError_.reset();
     });
-  }
-
-  Task<void> loadGroups() {
-    try {
-      auto loading = ref().read(recordingGroupsServiceProvider)->list(widget().farmId);
-      auto groups = co_await loading;
-      groups_ = std::move(groups);
-    } catch (...) {
-      // Without groups the form offers to create them.
-    }
-    setState([this] { groupsLoading_ = false; });
-  }
-
-  Task<void> openGroups() {
-    auto pushing = platform::Router::of(context()).pushAny(recordingGroupsLocation(widget().farmId));
-    co_await pushing;
-    auto reloading = loadGroups();
-    co_await reloading;
   }
 
   Task<void> submit() {
@@ -193,16 +167,12 @@ class FeedLotFormPageState final : public platform::ConsumerState<FeedLotFormPag
     leave();
   }
 
-  FormController form_;
   TextEditingController name_, quantity_, cost_, notes_;
   CalendarDate start_ = localDayFromToday();
   std::optional<CalendarDate> end_;
   std::string feedType_ = "layer";
   bool wholeFarm_ = true;
   std::vector<std::int64_t> tickedGroups_;
-  std::vector<RecordingGroup> groups_;
-  bool groupsLoading_ = true;
-  bool saving_ = false;
   std::optional<std::string> periodError_;
 };
 

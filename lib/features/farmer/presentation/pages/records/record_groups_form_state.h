@@ -1,0 +1,54 @@
+#pragma once
+// What the record forms that offer the farm's recording groups share: the
+// groups, loaded on opening (only the first load shows progress; a failed
+// load keeps the list as it was); the groups page opened from the form,
+// after which they load again; the form and its saving flag; and the way
+// back to where the form was opened from.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui.h"
+#include "features/farmer/data/recording_group.h"
+#include "features/farmer/data/recording_groups_service.h"
+#include "features/farmer/presentation/widgets/record_for_choice.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+
+namespace hub::farmer {
+
+template <class FormPage>
+class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
+ protected:
+  // Back to where the form was opened from, or to the farm when it was opened directly.
+  void leave() { widgets::popOrGo(this->context(), farmLocation()); }
+
+  std::string farmLocation() const { return "/farms/" + std::to_string(farmId()); }
+  std::int64_t farmId() const { return this->widget().farmId; }
+
+  engine::Task<void> loadGroups() {
+    try {
+      auto loading = this->ref().read(recordingGroupsServiceProvider)->list(farmId());
+      groups_ = co_await loading;
+    } catch (...) {
+      // The list stays as it was.
+    }
+    this->setState([this] { groupsLoading_ = false; });
+  }
+
+  engine::Task<void> openGroups() {
+    auto pushing = platform::Router::of(this->context()).pushAny(recordingGroupsLocation(farmId()));
+    co_await pushing;
+    auto reloading = loadGroups();
+    co_await reloading;
+  }
+
+  engine::FormController form_;
+  std::vector<RecordingGroup> groups_;
+  bool groupsLoading_ = true;
+  bool saving_ = false;
+};
+
+}  // namespace hub::farmer
