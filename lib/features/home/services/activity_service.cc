@@ -45,13 +45,26 @@ void RecentActivityNotifier::clear() {
   setState(RecentActivityState{});
 }
 
-engine::Task<void> RecentActivityNotifier::loadRecentActivity() {
+std::uint64_t RecentActivityNotifier::startLoad(bool more) {
   const std::uint64_t mine = ++generation_;
   RecentActivityState loading = state();
-  loading.isLoading = true;
-  loading.isLoadingMore = false;
+  loading.isLoading = !more;
+  loading.isLoadingMore = more;
   loading.error.reset();
   setState(loading);
+  return mine;
+}
+
+void RecentActivityNotifier::showFailure(std::exception_ptr error) {
+  RecentActivityState failed = state();
+  failed.isLoading = false;
+  failed.isLoadingMore = false;
+  failed.error = failureText(error);
+  setState(std::move(failed));
+}
+
+engine::Task<void> RecentActivityNotifier::loadRecentActivity() {
+  const std::uint64_t mine = startLoad(false);
   auto api = ref().read(apiClientProvider);
   try {
     auto request = api->get("/activities/recent", {{"limit", std::to_string(kRecentActivityLimit)}});
@@ -66,20 +79,12 @@ engine::Task<void> RecentActivityNotifier::loadRecentActivity() {
     setState(std::move(next));
   } catch (...) {
     if (mine != generation_) co_return;
-    RecentActivityState failed = state();
-    failed.isLoading = false;
-    failed.error = failureText(std::current_exception());
-    setState(std::move(failed));
+    showFailure(std::current_exception());
   }
 }
 
 engine::Task<void> RecentActivityNotifier::loadAllActivity(int page) {
-  const std::uint64_t mine = ++generation_;
-  RecentActivityState loading = state();
-  loading.isLoading = page == 1;
-  loading.isLoadingMore = page != 1;
-  loading.error.reset();
-  setState(loading);
+  const std::uint64_t mine = startLoad(page != 1);
   auto api = ref().read(apiClientProvider);
   try {
     auto request = api->get("/activities/all", {{"page", std::to_string(page)},
@@ -103,11 +108,7 @@ engine::Task<void> RecentActivityNotifier::loadAllActivity(int page) {
     setState(std::move(next));
   } catch (...) {
     if (mine != generation_) co_return;
-    RecentActivityState failed = state();
-    failed.isLoading = false;
-    failed.isLoadingMore = false;
-    failed.error = failureText(std::current_exception());
-    setState(std::move(failed));
+    showFailure(std::current_exception());
   }
 }
 

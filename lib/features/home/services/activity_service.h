@@ -9,6 +9,7 @@
 // answer never overwrites or appends to a newer list.
 
 #include <cstdint>
+#include <exception>
 
 #include "engine/async/task.h"
 #include "features/home/services/recent_activity_state.h"
@@ -32,6 +33,12 @@ class RecentActivityNotifier : public platform::Notifier<RecentActivityState> {
   void clear();
 
  private:
+  // A new load: its spinner (the list's, or "Load more"'s when `more`) on,
+  // the last failure gone; returns its generation.
+  std::uint64_t startLoad(bool more);
+  // A load that failed: both spinners off, its failure's text shown.
+  void showFailure(std::exception_ptr error);
+
   std::uint64_t generation_ = 0;
 };
 
