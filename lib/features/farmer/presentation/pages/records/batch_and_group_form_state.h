@@ -17,7 +17,6 @@
 
 #include "core/network/api_client_provider.h"
 #include "engine/ui/ui.h"
-#include "features/farmer/data/record_field_values.h"
 #include "features/farmer/data/records/active_bird_batches.h"
 #include "features/farmer/presentation/pages/records/record_groups_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
@@ -66,26 +65,11 @@ class BatchAndGroupFormState : public RecordGroupsFormState<FormPage> {
     return recordFormScaffold(std::move(title), [this] { this->leave(); }, std::move(actions), this->form_, std::move(fields));
   }
 
-  // Posts `body` to the farm's `collection` with the save button spinning;
-  // a failure is shown and the input stays, a success shows `savedMessage`
-  // and leaves.
-  engine::Task<void> postRecord(std::string collection, nlohmann::json body, std::string savedMessage) {
-    this->setState([this] { this->saving_ = true; });
-    std::optional<std::string> failure;
-    try {
-      auto sending =
-          this->ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(this->farmId()) + "/" + collection, body);
-      co_await sending;
-    } catch (...) {
-      failure = recordErrorMessage(std::current_exception());
-    }
-    this->setState([this] { this->saving_ = false; });
-    if (failure) {
-      engine::showFloatingMessage(this->context(), {.text = *failure});
-      co_return;
-    }
-    engine::showFloatingMessage(this->context(), {.text = std::move(savedMessage)});
-    this->leave();
+  // Posts `body` to the farm's `collection` (saveRecord).
+  engine::Task<void> postRecord(const std::string& collection, const nlohmann::json& body, std::string savedMessage) {
+    auto sending =
+        this->ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(this->farmId()) + "/" + collection, body);
+    return this->saveRecord(std::move(sending), std::move(savedMessage));
   }
 
   std::vector<nlohmann::json> batches_;

@@ -4,7 +4,6 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
-#include "engine/async/uncaught.h"
 #include "features/farmer/data/records/feed_lot_fields.h"
 #include "features/farmer/data/records/feed_lot_service.h"
 #include "features/farmer/presentation/pages/records/record_groups_form_state.h"
@@ -147,24 +146,11 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
     }
     auto quantity = platform::parseNumber(trim(quantity_.text()));
     if (!quantity || *quantity <= 0) co_return;
-    setState([this] { saving_ = true; });
     const json body = feedLotCreateBody({.name = name_.text(), .feedType = feedType_, .totalQuantityKg = *quantity,
                                          .start = start_, .end = end_, .wholeFarm = wholeFarm_, .groupIds = tickedGroups_,
                                          .notes = notes_.text(), .purchaseCost = cost_.text()});
-    std::optional<std::string> failure;
-    try {
-      auto sending = ref().read(feedLotServiceProvider)->create(widget().farmId, body);
-      co_await sending;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = "Error: " + *failure});
-      co_return;
-    }
-    showFloatingMessage(context(), {.text = "Feed lot saved"});
-    leave();
+    auto saving = saveRecord(ref().read(feedLotServiceProvider)->create(widget().farmId, body), "Feed lot saved");
+    co_await saving;
   }
 
   TextEditingController name_, quantity_, cost_, notes_;

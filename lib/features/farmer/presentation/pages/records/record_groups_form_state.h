@@ -2,14 +2,17 @@
 // What the record forms that offer the farm's recording groups share: the
 // groups, loaded on opening (only the first load shows progress; a failed
 // load keeps the list as it was); the groups page opened from the form,
-// after which they load again; the form and its saving flag; and the way
-// back to where the form was opened from.
+// after which they load again; the form and its save; and the way back to
+// where the form was opened from.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "features/farmer/data/record_field_values.h"
 #include "features/farmer/data/recording_group.h"
 #include "features/farmer/data/recording_groups_service.h"
 #include "features/farmer/presentation/widgets/record_for_choice.h"
@@ -43,6 +46,27 @@ class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
     co_await pushing;
     auto reloading = loadGroups();
     co_await reloading;
+  }
+
+  // Awaits `sending` (the request, started) with the save button spinning:
+  // a failure is shown and the input stays; once sent, `savedMessage` is
+  // shown and the form leaves.
+  template <class Answer>
+  engine::Task<void> saveRecord(engine::Task<Answer> sending, std::string savedMessage) {
+    this->setState([this] { saving_ = true; });
+    std::optional<std::string> failure;
+    try {
+      co_await sending;
+    } catch (...) {
+      failure = recordErrorMessage(std::current_exception());
+    }
+    this->setState([this] { saving_ = false; });
+    if (failure) {
+      engine::showFloatingMessage(this->context(), {.text = *failure});
+      co_return;
+    }
+    engine::showFloatingMessage(this->context(), {.text = std::move(savedMessage)});
+    leave();
   }
 
   engine::FormController form_;
