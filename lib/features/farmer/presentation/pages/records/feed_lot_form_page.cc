@@ -8,6 +8,7 @@
 #include "features/farmer/data/records/feed_lot_service.h"
 #include "features/farmer/presentation/pages/records/record_groups_form_state.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
+#include "features/farmer/presentation/widgets/records/usage_day_picker.h"
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
 
@@ -122,9 +123,8 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
   }
 
   Task<void> pick(bool start) {
-    const CalendarDate first{2020, 1, 1}, last = localDayFromToday(start ? 730 : 1095);
-    const CalendarDate current = start ? start_ : end_.value_or(localDayFromToday());
-    auto picking = showDatePicker(context(), {.initial = std::clamp(current, first, last), .first = first, .last = last});
+    auto picking =
+        pickUsageDay(context(), start ? start_ : end_.value_or(localDayFromToday()), localDayFromToday(start ? 730 : 1095));
     auto picked = co_await picking;
     if (!picked) co_return;
     setState([&] {

@@ -4,6 +4,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
+#include "features/farmer/presentation/widgets/records/usage_day_picker.h"
 
 namespace hub::farmer {
 
@@ -78,9 +79,7 @@ class FeedLotEditDialogState final : public State<FeedLotEditDialog> {
   }
 
   Task<void> pick(bool start) {
-    const CalendarDate first{2020, 1, 1}, last = localDayFromToday(1095);
-    const CalendarDate current = start ? start_ : end_.value_or(localDayFromToday());
-    auto picking = showDatePicker(context(), {.initial = std::clamp(current, first, last), .first = first, .last = last});
+    auto picking = pickUsageDay(context(), start ? start_ : end_.value_or(localDayFromToday()), localDayFromToday(1095));
     auto picked = co_await picking;
     if (!picked) co_return;
     setState([&] {
