@@ -1,10 +1,11 @@
 #pragma once
-// What the paged record tables (bird batches, breeding, incubator, feed
-// usage, health treatments) share: the page they show, its load (only the
-// answer of the latest request is shown, so a filter chosen while a page
-// loads never shows the older answer), the pager and retry, and the app bar
-// with the analytics button and, last, the one that adds a record. A table
-// says how it asks for a page (fetch).
+// What the paged record tables (egg production, bird batches, breeding,
+// incubator, feed usage, health treatments) share: the query (page and date
+// range) and the page it shows, its load (only the answer of the latest
+// request is shown, so a filter chosen while a page loads never shows the
+// older answer), the pager and retry, the date-range filter, and the app
+// bar with the analytics button and, last, the one that adds a record. A
+// table says how it asks for a page (fetch).
 
 #include <optional>
 #include <string>
