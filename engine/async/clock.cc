@@ -61,15 +61,20 @@ Timer Clock::schedule(Millis after, std::function<void()> fn, bool repeat, bool 
 }
 
 Task<void> Clock::delay(Millis after) {
-  Promise<void> done;
-  auto task = done.task();
-  // The entry keeps the promise alive until it fires; the Timer handle is
-  // deliberately leaked into the entry's own callback scope by releasing it.
-  auto entry = std::make_shared<Timer::Entry>();
-  entry->clock = this;
-  entry->fn = [done]() mutable { done.resolve(); };
-  entry->interval = after;
-  arm(entry, after);
+  Task<void> task;
+  {
+    // Only the armed entry keeps the promise: a clock that drops it unfired
+    // (a test's clock going away, a source removed from its loop) abandons
+    // the promise, so this frame ends instead of waiting forever in a cycle
+    // with its own promise.
+    Promise<void> done;
+    task = done.task();
+    auto entry = std::make_shared<Timer::Entry>();
+    entry->clock = this;
+    entry->fn = [done]() mutable { done.resolve(); };
+    entry->interval = after;
+    arm(entry, after);
+  }
   co_await task;
 }
 

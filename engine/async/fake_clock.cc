@@ -5,7 +5,11 @@ namespace engine {
 FakeClock::FakeClock(TimePoint start) : now_(start) {}
 
 FakeClock::~FakeClock() {
-  for (auto& [key, entry] : queue_) entry->active = false;
+  // Dropping the entries abandons pending delays, whose awaiters run on
+  // at once: take them out of the queue first.
+  auto pending = std::move(queue_);
+  queue_.clear();
+  for (auto& [key, entry] : pending) entry->active = false;
 }
 
 void FakeClock::arm(const std::shared_ptr<Timer::Entry>& entry, Millis after) {

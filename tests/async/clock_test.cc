@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
+#include "engine/async/promise.h"
 #include "engine/async/worker.h"
 
 namespace engine {
@@ -21,6 +24,29 @@ TEST(FakeClock, DelayCompletesOnlyWhenItsTimeHasCome) {
   EXPECT_FALSE(t.isReady());
   clock.advance(1ms);
   EXPECT_TRUE(t.isReady());
+}
+
+// A delay whose clock goes away unfired must end its awaiter; waiting
+// forever leaked the awaiting frames in a cycle with their own promise.
+TEST(FakeClock, ADelayPendingWhenItsClockGoesFailsItsAwaiter) {
+  bool ended = false;
+  std::string error;
+  auto waiter = [&](Clock& c) -> Task<void> {
+    try {
+      co_await c.delay(1s);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    ended = true;
+  };
+  std::optional<Task<void>> t;
+  {
+    FakeClock clock;
+    t.emplace(waiter(clock));
+    EXPECT_FALSE(ended);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(error, AbandonedPromise().what());
 }
 
 TEST(FakeClock, TimersFireInDueOrderAndSeeTheirOwnTime) {
