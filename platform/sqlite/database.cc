@@ -29,8 +29,11 @@ struct Registry {
   std::map<std::string, std::weak_ptr<Database>> open;
   std::map<std::string, engine::Promise<std::shared_ptr<Database>>> opening;
 };
+// Never destroyed: a database held by another static (the app's local
+// store) is closed at exit after the statics built before it, and its
+// destructor still looks itself up here.
 Registry& registry() {
-  static Registry r;
+  static Registry& r = *new Registry;
   return r;
 }
 
