@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
                    &probe);
 
   std::printf("load before: %s\n", loadAverage().c_str());
-  std::vector<double> frames, paints, cpu, intervals, pageChanges;
+  std::vector<double> frames, paints, cpu, intervals, pageChanges, pageChangeCpu;
   int undrawn = 0;
   double listHeight = 0;
   for (int page = 1; page <= pagesToRead; ++page) {
@@ -302,13 +302,14 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "no \"Next\" button on page %d\n", page);
       return 1;
     }
-    const gint64 pressed = g_get_monotonic_time();
+    const gint64 pressed = g_get_monotonic_time(), pressedCpu = threadCpuTime();
     gtk_button_clicked(GTK_BUTTON(next));
     const std::string following = "Page " + std::to_string(page + 1) + " of " + std::to_string(pageCount);
     if (!waitForLabel(w, following)) continue;  // reported at the top of the loop
     probe = {};
     waitForPaint(probe);
     pageChanges.push_back((g_get_monotonic_time() - pressed) / 1000.0);
+    pageChangeCpu.push_back((threadCpuTime() - pressedCpu) / 1000.0);
   }
   if (frames.empty()) {
     std::fprintf(stderr, "no frame was drawn\n");
@@ -330,8 +331,9 @@ int main(int argc, char** argv) {
                 percentile(intervals, 0.95), late, intervals.size());
   }
   if (!pageChanges.empty())
-    std::printf("page change (Next to the new page painted): p50 %.2f ms, p95 %.2f ms\n", percentile(pageChanges, 0.5),
-                percentile(pageChanges, 0.95));
+    std::printf("page change (Next to the new page painted): p50 %.2f ms, p95 %.2f ms (CPU p50 %.2f ms, p95 %.2f ms)\n",
+                percentile(pageChanges, 0.5), percentile(pageChanges, 0.95), percentile(pageChangeCpu, 0.5),
+                percentile(pageChangeCpu, 0.95));
   w.mount(SizedBox(0, 0));
   w.settle();
   return 0;

@@ -56,14 +56,15 @@ class TextHandle final : public Handle {
     // every rebuild and must outlive a window destroyed under a pending frame.
     label_ = hold(text_label_new());
     gtk_widget_show(label_);
-    GtkWidget* box = gtk_event_box_new();
-    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
-    gtk_container_add(GTK_CONTAINER(box), label_);
-    setWidget(box);
-    connect(box, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, TextHandle* h) -> gboolean {
-              return h->clicked(ev);
-            }));
+    // A windowless holder: an input window round every text made each
+    // scroll step move hundreds of windows and each new row create them.
+    // Only a text with tappable spans gets one (listenForLinks).
+    setWidget(layout_widget_new());
+    layout_widget_set_children(widget(), {label_});
   }
+
+  // A text has no children of its own: its holder keeps what update() put in.
+  void setChildren(const std::vector<RenderChild>&) override {}
 
   void update() override {
     const auto& p = el->props<TextProps>();
@@ -89,6 +90,7 @@ class TextHandle final : public Handle {
       pango_attr_list_splice(attrs, base, 0, 0);
       pango_attr_list_unref(base);
       appendSpans(p.spans, p.style, text, attrs, links_);
+      if (!links_.empty()) listenForLinks();
       gtk_label_set_text(l, text.c_str());
       gtk_label_set_attributes(l, attrs);
       pango_attr_list_unref(attrs);
@@ -131,15 +133,27 @@ class TextHandle final : public Handle {
     setAccessibleRole(label_, p.semantics.role == SemanticRole::Header ? ATK_ROLE_HEADING : ATK_ROLE_LABEL);
   }
 
+  // Puts the label into an event box once a span can be tapped; it stays
+  // for the handle's life (clicks find no link when the spans lose theirs).
+  void listenForLinks() {
+    if (linkBox_) return;
+    linkBox_ = hold(gtk_event_box_new());
+    gtk_event_box_set_visible_window(GTK_EVENT_BOX(linkBox_), FALSE);
+    gtk_widget_show(linkBox_);
+    connect(linkBox_, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, TextHandle* h) -> gboolean {
+              return h->clicked(ev);
+            }));
+    layout_widget_set_children(widget(), {linkBox_});
+    gtk_container_add(GTK_CONTAINER(linkBox_), label_);
+  }
+
   gboolean clicked(GdkEventButton* ev) {
     if (links_.empty() || ev->button != 1) return FALSE;
     PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label_));
     int ox = 0, oy = 0;
     gtk_label_get_layout_offsets(GTK_LABEL(label_), &ox, &oy);
-    GtkAllocation a;
-    gtk_widget_get_allocation(label_, &a);
     GtkAllocation box;
-    gtk_widget_get_allocation(widget(), &box);
+    gtk_widget_get_allocation(linkBox_, &box);
     // Layout offsets are in the window's coordinates; the event is in the box's.
     int x = static_cast<int>(ev->x) + box.x - ox, y = static_cast<int>(ev->y) + box.y - oy;
     int index = 0, trailing = 0;
@@ -154,6 +168,7 @@ class TextHandle final : public Handle {
   }
 
   GtkWidget* label_;
+  GtkWidget* linkBox_ = nullptr;
   std::vector<SpanRange> links_;
   std::string shownText_;
   TextStyle shownStyle_;

@@ -49,8 +49,8 @@ class DialogHandle final : public Handle {
         addClass(t, "qh-dialog-title");
         kids.push_back(t);
         if (el->props<DialogProps>().semantics.label.empty()) {
-          if (GTK_IS_BIN(t) && GTK_IS_LABEL(gtk_bin_get_child(GTK_BIN(t)))) {
-            setAccessible(card_, gtk_label_get_text(GTK_LABEL(gtk_bin_get_child(GTK_BIN(t)))), SemanticRole::Dialog);
+          if (GtkWidget* label = text_label_within(t)) {
+            setAccessible(card_, gtk_label_get_text(GTK_LABEL(label)), SemanticRole::Dialog);
           }
         }
       }

@@ -80,4 +80,15 @@ GtkWidget* text_label_new_shown(const std::string& text) {
 
 bool is_text_label(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(widget, qh_text_label_get_type()); }
 
+GtkWidget* text_label_within(GtkWidget* widget) {
+  while (widget && !is_text_label(widget)) {
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GList* kids = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* only = kids && !kids->next ? GTK_WIDGET(kids->data) : nullptr;
+    g_list_free(kids);
+    widget = only;
+  }
+  return widget;
+}
+
 }  // namespace engine::gtk

@@ -15,5 +15,7 @@ GtkWidget* text_label_new(const std::string& text = {});
 // The same, already shown: ready to be put into a container.
 GtkWidget* text_label_new_shown(const std::string& text);
 bool is_text_label(GtkWidget* widget);
+// The text label a text's widget shows (through its single-child holders), or null.
+GtkWidget* text_label_within(GtkWidget* widget);
 
 }  // namespace engine::gtk

@@ -428,6 +428,59 @@ TEST_F(Gestures, TheWheelTurnedUpAtTheTopRefreshesAndNowhereElse) {
   EXPECT_EQ(s.refreshes, 1);
 }
 
+// ---- tappable spans ----------------------------------------------------------------------------
+
+class Terms final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class TermsState final : public State<Terms> {
+ public:
+  int links = 0, taps = 0;
+  Node build(BuildContext&) override {
+    return Center(Gesture({.onTap = [this] { ++taps; }},
+                          Column({.size = MainAxisSize::Min},
+                                 {RichText({{.text = "Read the "}, {.text = "terms", .onTap = [this] { ++links; }}}),
+                                  Text("plain words")})));
+  }
+};
+std::unique_ptr<StateBase> Terms::createState() const { return std::make_unique<TermsState>(); }
+
+// The point of `label` at byte `index` of its text, in the label's coordinates.
+std::pair<double, double> pointOfIndex(GtkWidget* label, int index) {
+  PangoRectangle at;
+  pango_layout_index_to_pos(gtk_label_get_layout(GTK_LABEL(label)), index, &at);
+  int ox = 0, oy = 0;
+  gtk_label_get_layout_offsets(GTK_LABEL(label), &ox, &oy);
+  GtkAllocation a;
+  gtk_widget_get_allocation(label, &a);
+  return {ox - a.x + (at.x + at.width / 2.0) / PANGO_SCALE, oy - a.y + (at.y + at.height / 2.0) / PANGO_SCALE};
+}
+
+TEST_F(Gestures, AClickOnALinkSpanRunsTheLinkAndAClickOnOtherWordsReachesTheRegionAround) {
+  Window w(400, 300);
+  w.mount(make<Terms>());
+  auto& s = stateIn<TermsState>(w);
+  GtkWidget* rich = findLabel(w.window(), "Read the terms");
+  ASSERT_NE(rich, nullptr);
+  Pointer pointer(w.window());
+  const auto [lx, ly] = pointOfIndex(rich, int(std::string("Read the t").size()));
+  pointer.press(rich, lx, ly);
+  pointer.release();
+  w.settle();
+  EXPECT_EQ(s.links, 1);
+  EXPECT_EQ(s.taps, 0) << "the link takes its click";
+
+  const auto [rx, ry] = pointOfIndex(rich, 1);
+  pointer.press(rich, rx, ry);
+  pointer.release();
+  pointer.press(findLabel(w.window(), "plain words"));
+  pointer.release();
+  w.settle();
+  EXPECT_EQ(s.links, 1);
+  EXPECT_EQ(s.taps, 2);
+}
+
 // ---- collapsing header -----------------------------------------------------------------------
 
 class Flock final : public StatelessComponent {

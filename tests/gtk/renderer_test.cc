@@ -274,9 +274,7 @@ TEST(GtkRenderer, RightClickIsTheLongPressAndOverscrollAtTheTopRefreshes) {
   }
   ASSERT_NE(tile, nullptr);
   EXPECT_TRUE(rightClick(tile));
-  GtkWidget* held = gtk_widget_get_ancestor(gtk_widget_get_parent(gtk_widget_get_ancestor(findLabel(w.window(), "held"),
-                                                                                          GTK_TYPE_EVENT_BOX)),
-                                            GTK_TYPE_EVENT_BOX);
+  GtkWidget* held = gtk_widget_get_ancestor(findLabel(w.window(), "held"), GTK_TYPE_EVENT_BOX);
   ASSERT_NE(held, nullptr);
   EXPECT_TRUE(rightClick(held));
   EXPECT_EQ(s.longPresses, 2);
