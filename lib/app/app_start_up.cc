@@ -1,5 +1,7 @@
 #include "app/app_start_up.h"
 
+#include <utility>
+
 #include "app/quorvel_hub_app.h"
 #include "core/ai/initialize_gemma.h"
 #include "core/config/app_directories.h"
@@ -48,7 +50,10 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
   // Known before the router's first redirect.
   co_await onboarding::OnboardingRegistry::load();
 
-  container = new platform::ProviderContainer();
+  // The app starts once and keeps its container; a later start (each test
+  // of the start-up) replaces it, and the one replaced served a tree that
+  // is gone.
+  delete std::exchange(container, new platform::ProviderContainer());
   runApp(engine::make<platform::ProviderScope>(*container, engine::make<QuorvelHubApp>()));
 }
 
