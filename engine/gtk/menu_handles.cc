@@ -19,7 +19,7 @@ class MenuListHandle final : public Handle {
     // A drop-down's menu has a look of its own in the theme.
     if (PrimitiveElement* route = e.ancestorPrimitive(PrimitiveKind::ModalRoute)) {
       const auto& r = route->props<ModalRouteProps>();
-      if (r.anchor && !r.openerAlive.expired() && r.anchor->primitiveKind() == PrimitiveKind::Dropdown)
+      if (r.anchor && r.openerAlive.alive() && r.anchor->primitiveKind() == PrimitiveKind::Dropdown)
         addClass(box_, "qh-dropdown-menu");
     }
     gtk_widget_set_size_request(box_, 112, -1);

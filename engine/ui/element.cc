@@ -19,7 +19,7 @@ Element* lookupParent(Element* e) {
     auto* p = static_cast<PrimitiveElement*>(e);
     if (p->primitiveKind() == PrimitiveKind::ModalRoute) {
       const auto& props = p->props<ModalRouteProps>();
-      if (props.opener && !props.openerAlive.expired()) return props.opener;
+      if (props.opener && props.openerAlive.alive()) return props.opener;
     }
   }
   return e->parent();
@@ -171,12 +171,7 @@ void Element::unmount() {
     tree_->forgetDirty(this);
     inDirtyList_ = false;
   }
-  life_.reset();
-}
-
-std::weak_ptr<void> Element::lifeToken() {
-  if (!life_ && mounted_) life_ = std::make_shared<int>(0);
-  return life_;
+  endLife();
 }
 
 void Element::markNeedsBuild() {

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/async/life.h"
 #include "engine/ui/build_context.h"
 #include "engine/ui/calendar_date.h"
 #include "engine/ui/component.h"
@@ -33,7 +34,9 @@ class TabController;
 class FormController;
 struct ThemeData;
 
-class Element : public BuildContext {
+// An element's life (LifeOwner) ends when it leaves the tree: coroutines
+// bound to it are not resumed after that, whileAlive callbacks are dropped.
+class Element : public BuildContext, public LifeOwner {
  public:
   Element(const Node& node, ComponentTree& tree);
   Element(const Element&) = delete;
@@ -60,8 +63,6 @@ class Element : public BuildContext {
 
   void markNeedsBuild();
   bool dirty() const { return dirty_; }
-  // Expires when the element leaves the tree.
-  std::weak_ptr<void> lifeToken();
   // Nearest ancestor primitive of `kind` (through modal routes to their opener).
   PrimitiveElement* ancestorPrimitive(PrimitiveKind kind);
 
@@ -89,7 +90,6 @@ class Element : public BuildContext {
   bool dirty_ = false;
   bool inDirtyList_ = false;
   std::vector<InheritedElement*> dependencies_;
-  std::shared_ptr<int> life_;
 
   friend class ComponentTree;
   friend class InheritedElement;

@@ -18,12 +18,12 @@ bool ChangeNotifier::hasListeners() const { return !listeners_.empty(); }
 void ChangeNotifier::notifyListeners() {
   // Listeners may add or remove listeners (or destroy the notifier's owner's
   // state); walk a snapshot of ids and skip those removed meanwhile.
-  std::weak_ptr<int> alive = token_;
+  LifeToken life = lifeToken();
   std::vector<ListenerId> ids;
   ids.reserve(listeners_.size());
   for (auto& e : listeners_) ids.push_back(e.id);
   for (ListenerId id : ids) {
-    if (alive.expired()) return;
+    if (!life.alive()) return;
     auto it = std::find_if(listeners_.begin(), listeners_.end(), [id](const Entry& e) { return e.id == id; });
     if (it == listeners_.end()) continue;
     auto fn = it->fn;
@@ -48,15 +48,15 @@ class ListenableBuilderState final : public State<ListenableBuilder> {
  private:
   void listen(ChangeNotifier* n) {
     on_ = n;
-    token_ = n->lifeToken();
+    onLife_ = n->lifeToken();
     id_ = n->addListener([this] { setState(); });
   }
   void unlisten() {
-    if (on_ && !token_.expired()) on_->removeListener(id_);
+    if (on_ && onLife_.alive()) on_->removeListener(id_);
     on_ = nullptr;
   }
   ChangeNotifier* on_ = nullptr;
-  std::weak_ptr<void> token_;
+  LifeToken onLife_;
   ChangeNotifier::ListenerId id_ = 0;
 };
 

@@ -6,24 +6,24 @@
 #include <memory>
 #include <vector>
 
+#include "engine/async/life.h"
 #include "engine/ui/component.h"
 
 namespace engine {
 
-class ChangeNotifier {
+// Its life (LifeOwner) ends when it is destroyed: holders of a raw pointer
+// check lifeToken() before calling removeListener.
+class ChangeNotifier : public LifeOwner {
  public:
   using ListenerId = int;
   ChangeNotifier() = default;
   ChangeNotifier(const ChangeNotifier&) = delete;
   ChangeNotifier& operator=(const ChangeNotifier&) = delete;
-  virtual ~ChangeNotifier() = default;
+  virtual ~ChangeNotifier() { endLife(); }
 
   ListenerId addListener(std::function<void()> fn);
   void removeListener(ListenerId id);
   bool hasListeners() const;
-  // Expires when the notifier is destroyed: holders of a raw pointer check it
-  // before calling removeListener.
-  std::weak_ptr<void> lifeToken() const { return token_; }
 
  protected:
   void notifyListeners();
@@ -35,7 +35,6 @@ class ChangeNotifier {
   };
   std::vector<Entry> listeners_;
   ListenerId next_ = 1;
-  std::shared_ptr<int> token_ = std::make_shared<int>(0);
 };
 
 // Rebuilds `builder` whenever `listenable` notifies.

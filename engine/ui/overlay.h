@@ -87,7 +87,7 @@ struct ModalRouteProps {
   // The element that opened the route: inherited data (theme, providers) is
   // looked up from there, as if the route were built in its place.
   Element* opener = nullptr;
-  std::weak_ptr<void> openerAlive;
+  LifeToken openerAlive;
 };
 
 struct DialogOptions {

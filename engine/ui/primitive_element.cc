@@ -261,7 +261,7 @@ void PrimitiveElement::attachControllers(const Primitive* old) {
       want = o.text.get();
     }
     if (want != o.textIn) {
-      if (o.textIn && !o.textAlive.expired()) o.textIn->removeListener(o.textListener);
+      if (o.textIn && o.textAlive.alive()) o.textIn->removeListener(o.textListener);
       o.textIn = want;
       o.textAlive = want->lifeToken();
       o.textListener = want->addListener([this] {
@@ -279,7 +279,7 @@ void PrimitiveElement::attachControllers(const Primitive* old) {
     wantFocus = o.focus.get();
   }
   if (wantFocus != o.focusIn) {
-    if (o.focusIn && !o.focusAlive.expired() && o.focusIn->element_ == this) {
+    if (o.focusIn && o.focusAlive.alive() && o.focusIn->element_ == this) {
       if (o.focusIn->focused_) tree_->setFocus(nullptr);
       o.focusIn->element_ = nullptr;
     }
@@ -302,7 +302,7 @@ void PrimitiveElement::attachControllers(const Primitive* old) {
       want = o.scroll.get();
     }
     if (want != o.scrollIn) {
-      if (o.scrollIn && !o.scrollAlive.expired() && o.scrollIn->element_ == this) o.scrollIn->element_ = nullptr;
+      if (o.scrollIn && o.scrollAlive.alive() && o.scrollIn->element_ == this) o.scrollIn->element_ = nullptr;
       o.scrollIn = want;
       o.scrollAlive = want->lifeToken();
       want->element_ = this;
@@ -317,7 +317,7 @@ void PrimitiveElement::attachControllers(const Primitive* old) {
       want = o.page.get();
     }
     if (want != o.pageIn) {
-      if (o.pageIn && !o.pageAlive.expired()) o.pageIn->removeListener(o.pageListener);
+      if (o.pageIn && o.pageAlive.alive()) o.pageIn->removeListener(o.pageListener);
       o.pageIn = want;
       o.pageAlive = want->lifeToken();
       o.pageListener = want->addListener([this] {
@@ -336,7 +336,7 @@ void PrimitiveElement::attachControllers(const Primitive* old) {
       want = o.tab.get();
     }
     if (want != o.tabIn) {
-      if (o.tabIn && !o.tabAlive.expired()) o.tabIn->removeListener(o.tabListener);
+      if (o.tabIn && o.tabAlive.alive()) o.tabIn->removeListener(o.tabListener);
       o.tabIn = want;
       o.tabAlive = want->lifeToken();
       o.tabListener = want->addListener([this] {
@@ -350,18 +350,18 @@ void PrimitiveElement::attachControllers(const Primitive* old) {
 void PrimitiveElement::detachControllers() {
   if (!owned_) return;
   Owned& o = *owned_;
-  if (o.textIn && !o.textAlive.expired()) o.textIn->removeListener(o.textListener);
+  if (o.textIn && o.textAlive.alive()) o.textIn->removeListener(o.textListener);
   o.textIn = nullptr;
-  if (o.focusIn && !o.focusAlive.expired() && o.focusIn->element_ == this) {
+  if (o.focusIn && o.focusAlive.alive() && o.focusIn->element_ == this) {
     if (o.focusIn->focused_) tree_->setFocus(nullptr);
     o.focusIn->element_ = nullptr;
   }
   o.focusIn = nullptr;
-  if (o.scrollIn && !o.scrollAlive.expired() && o.scrollIn->element_ == this) o.scrollIn->element_ = nullptr;
+  if (o.scrollIn && o.scrollAlive.alive() && o.scrollIn->element_ == this) o.scrollIn->element_ = nullptr;
   o.scrollIn = nullptr;
-  if (o.pageIn && !o.pageAlive.expired()) o.pageIn->removeListener(o.pageListener);
+  if (o.pageIn && o.pageAlive.alive()) o.pageIn->removeListener(o.pageListener);
   o.pageIn = nullptr;
-  if (o.tabIn && !o.tabAlive.expired()) o.tabIn->removeListener(o.tabListener);
+  if (o.tabIn && o.tabAlive.alive()) o.tabIn->removeListener(o.tabListener);
   o.tabIn = nullptr;
 }
 

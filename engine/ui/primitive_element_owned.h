@@ -13,26 +13,26 @@ namespace engine {
 struct PrimitiveElement::Owned {
   std::unique_ptr<TextEditingController> text;
   TextEditingController* textIn = nullptr;
-  std::weak_ptr<void> textAlive;
+  LifeToken textAlive;
   int textListener = 0;
   bool suppressText = false;
 
   std::unique_ptr<FocusNode> focus;
   FocusNode* focusIn = nullptr;
-  std::weak_ptr<void> focusAlive;
+  LifeToken focusAlive;
 
   std::unique_ptr<ScrollController> scroll;
   ScrollController* scrollIn = nullptr;
-  std::weak_ptr<void> scrollAlive;
+  LifeToken scrollAlive;
 
   std::unique_ptr<PageController> page;
   PageController* pageIn = nullptr;
-  std::weak_ptr<void> pageAlive;
+  LifeToken pageAlive;
   int pageListener = 0;
 
   std::unique_ptr<TabController> tab;
   TabController* tabIn = nullptr;
-  std::weak_ptr<void> tabAlive;
+  LifeToken tabAlive;
   int tabListener = 0;
   std::vector<bool> keptTabs;
 

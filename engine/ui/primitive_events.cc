@@ -34,13 +34,12 @@ std::optional<int> firstSpanTap(const std::vector<TextSpan>& spans, Callback& ou
   return std::nullopt;
 }
 
-Task<void> chooseFromMenu(PrimitiveElement* self, std::weak_ptr<void> alive, std::vector<MenuEntry> items,
-                          ValueChanged<int> onSelected) {
+// Bound to `self` (a LifeOwner): not resumed once the element left the tree.
+Task<void> chooseFromMenu(PrimitiveElement* self, std::vector<MenuEntry> items, ValueChanged<int> onSelected) {
   // Bound to a local first: GCC 12 double-frees temporaries inside a co_await expression.
   auto pending = showMenu(*self, std::move(items), self);
   auto chosen = co_await pending;
-  if (alive.expired() || !chosen) co_return;
-  if (onSelected) onSelected(*chosen);
+  if (chosen && onSelected) onSelected(*chosen);
 }
 
 Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done) {
@@ -53,12 +52,12 @@ Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done
   done();
 }
 
-Task<void> confirmThenDismiss(std::function<Task<bool>(DismissDirection)> confirm, DismissDirection d,
-                              std::weak_ptr<void> alive, ValueChanged<DismissDirection> onDismissed,
-                              std::function<void(bool)> settled) {
+// Bound to the dismissible element: not resumed once it left the tree.
+Task<void> confirmThenDismiss(const PrimitiveElement& self,
+                              std::function<Task<bool>(DismissDirection)> confirm, DismissDirection d,
+                              ValueChanged<DismissDirection> onDismissed, std::function<void(bool)> settled) {
   auto asked = confirm(d);
   bool ok = co_await asked;
-  if (alive.expired()) co_return;
   if (ok && onDismissed) onDismissed(d);
   if (settled) settled(ok);
 }
@@ -134,14 +133,14 @@ void PrimitiveElement::tap() {
     }
     case PrimitiveKind::MenuButton: {
       const auto& p = props<MenuButtonProps>();
-      keep(owned_->tasks, chooseFromMenu(this, lifeToken(), p.items, p.onSelected));
+      keep(owned_->tasks, chooseFromMenu(this, p.items, p.onSelected));
       break;
     }
     case PrimitiveKind::Dropdown: {
       const auto& p = props<DropdownProps>();
       std::vector<MenuEntry> entries;
       for (auto& it : p.items) entries.push_back({it.label, {}, it.enabled});
-      keep(owned_->tasks, chooseFromMenu(this, lifeToken(), std::move(entries), p.onChanged));
+      keep(owned_->tasks, chooseFromMenu(this, std::move(entries), p.onChanged));
       break;
     }
     case PrimitiveKind::TextField: {
@@ -461,13 +460,11 @@ void PrimitiveElement::refreshRequested() {
   if (!fn) return;
   refreshing_ = true;
   tree_->renderer().stateChanged(*this, StateChange::Refreshing);
-  std::weak_ptr<void> alive = lifeToken();
-  keep(owned_->tasks, runRefresh(std::move(fn), [this, alive] {
-    if (alive.expired()) return;
+  keep(owned_->tasks, runRefresh(std::move(fn), whileAlive([this] {
     refreshing_ = false;
     tree_->renderer().stateChanged(*this, StateChange::Refreshing);
     tree_->requestFrame();
-  }));
+  })));
 }
 
 void PrimitiveElement::pageChanged(int page) {
@@ -491,7 +488,7 @@ void PrimitiveElement::swiped(DismissDirection d, std::function<void(bool)> sett
     return;
   }
   if (p.confirmDismiss) {
-    keep(owned_->tasks, confirmThenDismiss(p.confirmDismiss, d, lifeToken(), p.onDismissed, std::move(settled)));
+    keep(owned_->tasks, confirmThenDismiss(*this, p.confirmDismiss, d, p.onDismissed, std::move(settled)));
   } else {
     auto fn = p.onDismissed;
     if (fn) fn(d);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/promise.h"
 #include "engine/testing/tester.h"
 #include "engine/ui/ui.h"
 
@@ -95,6 +96,23 @@ TEST(ItemWindow, SwipedTellsTheRendererWhetherTheItemWasDismissed) {
     EXPECT_EQ(settled, std::optional<bool>(c.dismissed));
     EXPECT_EQ(onDismissed, c.dismissed ? 1 : 0);
   }
+}
+
+TEST(ItemWindow, AnItemThatLeftWhileItsDismissalWasConfirmedHearsNothing) {
+  Tester t;
+  Promise<bool> answer;
+  int onDismissed = 0;
+  t.mount(Dismissible({.confirmDismiss = [answer](DismissDirection) mutable { return answer.task(); },
+                       .onDismissed = [&](DismissDirection) { ++onDismissed; }},
+                      Text("item")));
+  std::optional<bool> settled;
+  t.primitive(byKind(PrimitiveKind::Dismissible)).swiped(DismissDirection::EndToStart, [&](bool d) { settled = d; });
+  t.mount(Text("list without the item"));
+  t.pump();
+  answer.resolve(true);
+  t.pumpUntilSettled();
+  EXPECT_FALSE(settled.has_value());
+  EXPECT_EQ(onDismissed, 0);
 }
 
 }  // namespace
