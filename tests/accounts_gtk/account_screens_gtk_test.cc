@@ -138,8 +138,9 @@ TEST(AccountScreensGtk, FarmTeamShowsItsMembersAcrossThePage) {
   EXPECT_LT(boxOf(first).y, boxOf(second).y);
   EXPECT_EQ(boxOf(first).x, boxOf(second).x);
   GtkWidget* menus = gtk_tests::findWidget(w, [](GtkWidget* b) {
-    return GTK_IS_BUTTON(b) && gtk_widget_get_mapped(b) && gtk_widget_get_tooltip_text(b) &&
-           std::string(gtk_widget_get_tooltip_text(b)) == "Member actions";
+    if (!GTK_IS_BUTTON(b) || !gtk_widget_get_mapped(b)) return false;
+    g_autofree gchar* tooltip = gtk_widget_get_tooltip_text(b);  // a copy of ours
+    return tooltip && std::string(tooltip) == "Member actions";
   });
   ASSERT_TRUE(menus);
   const GdkRectangle menu = boxOf(menus);
