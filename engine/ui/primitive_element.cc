@@ -213,14 +213,21 @@ void PrimitiveElement::reconcileChildren() {
         if (it != keyed.end() && children_[it->second].element && canUpdate(children_[it->second].element->node_, n))
           reuse = std::move(children_[it->second].element);
       } else {
+        // The next old child, in order, that this one can update: one that
+        // came or went before it (a progress bar above a form) must not
+        // rebuild everything after it and lose those states. The look-ahead
+        // is bounded so that a list replaced wholesale stays linear.
         auto& list = unkeyed[int(slot)];
         size_t& pos = taken[int(slot)];
-        if (pos < list.size()) {
-          auto& cand = children_[list[pos]].element;
-          if (cand && canUpdate(cand->node_, n ? n : emptyNode())) {
+        const Node& want = n ? n : emptyNode();
+        constexpr size_t kLookAhead = 8;
+        for (size_t at = pos; at < list.size() && at < pos + kLookAhead; ++at) {
+          auto& cand = children_[list[at]].element;
+          if (cand && canUpdate(cand->node_, want)) {
             reuse = std::move(cand);
+            pos = at + 1;
+            break;
           }
-          ++pos;
         }
       }
       next.push_back({slot, updateChild(std::move(reuse), n)});

@@ -154,6 +154,40 @@ TEST(ComponentTree, KeyedChildrenKeepTheirStatesWhenReordered) {
   EXPECT_EQ(t.visibleTexts(), (std::vector<std::string>{"z 2", "x 1"}));
 }
 
+// A page whose progress bar above its fields comes and goes: the unkeyed
+// fields after it must keep their states either way.
+class Banner final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class BannerState final : public State<Banner> {
+ public:
+  Node build(BuildContext&) override {
+    std::vector<Node> kids{Text("title")};
+    if (loading) kids.push_back(LinearProgress());
+    kids.push_back(make<Counter>("first"));
+    kids.push_back(Text("between"));
+    kids.push_back(make<Counter>("second"));
+    return Column({}, kids);
+  }
+  bool loading = true;
+};
+std::unique_ptr<StateBase> Banner::createState() const { return std::make_unique<BannerState>(); }
+
+TEST(ComponentTree, UnkeyedChildrenKeepTheirStatesWhenASiblingBeforeThemComesOrGoes) {
+  Tester t;
+  t.mount(make<Banner>());
+  t.tap(byText("first 0"));
+  t.tap(byText("second 0"));
+  t.tap(byText("second 1"));
+  auto& s = t.stateOf<BannerState>(byType<Banner>());
+  for (bool loading : {false, true, false}) {
+    s.setState([&] { s.loading = loading; });
+    t.pump();
+    EXPECT_EQ(t.visibleTexts(), (std::vector<std::string>{"title", "first 1", "between", "second 2"})) << loading;
+  }
+}
+
 // Inherited data: dependents rebuild only when updateShouldNotify says so.
 class Level final : public InheritedComponent {
  public:
