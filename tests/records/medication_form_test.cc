@@ -69,5 +69,30 @@ TEST(MedicationForm, WithoutGroupsOrBatchesTheFormStillSaves) {
   EXPECT_FALSE(body.contains("batch_id"));
 }
 
+TEST(MedicationForm, AGroupDeletedOnTheGroupsPageIsNeverSent) {
+  testsupport::AppHarness app("farmer");
+  json groups = json::array({{{"id", 3}, {"name", "House A"}}, {{"id", 4}, {"name", "House B"}}});
+  app.server.on("GET", api("/recording-groups"), [&](const RecordedRequest&) { return Reply::json(groups); });
+  app.server.onJson("GET", api("/bird-batches"), {{"items", json::array()}});
+  app.server.onJson("POST", api("/health-treatments"), json::object(), 201);
+  app.go("/farms/5/health-treatments/new");
+  app.waitForText("By group (2)");
+  app.tester.tap(byText("By group (2)"));
+  app.tester.pumpUntilSettled();
+  app.tester.select(byFieldLabel("Recording group"), "House B");
+  app.tester.select(byFieldLabel("Treatment Type *"), "Vaccination");
+  app.tester.enterText(byFieldLabel("Medication Name *"), "Newcastle");
+  app.tester.tap(byText("Manage groups"));
+  app.waitForText("Recording groups");
+  groups = json::array({{{"id", 3}, {"name", "House A"}}});
+  app.router().pop();
+  waitForRequest(app, "GET", "/recording-groups", 2);
+  app.waitForText("By group (1)");
+  app.tester.tap(byText("Save Record"));
+  app.tester.pumpUntilSettled();
+  EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Recording group")), "Select a group");
+  EXPECT_TRUE(sent(app, "POST", "/health-treatments").empty());
+}
+
 }  // namespace
 }  // namespace hub::farmer::records_test

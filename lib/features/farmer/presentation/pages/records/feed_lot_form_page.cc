@@ -153,6 +153,10 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
     co_await saving;
   }
 
+  void forgetUnlistedGroups() override {
+    std::erase_if(tickedGroups_, [this](std::int64_t id) { return !listed(id); });
+  }
+
   TextEditingController name_, quantity_, cost_, notes_;
   CalendarDate start_ = localDayFromToday();
   std::optional<CalendarDate> end_;

@@ -258,6 +258,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     co_await posting;
   }
 
+  void forgetUnlistedGroups() override { forgetIfUnlisted(choice_.groupId); }
+
   TextEditingController date_, brand_, batchIdentifier_, quantity_, cost_, method_, notes_;
   std::vector<json> lots_;
   bool lotsLoading_ = true;

@@ -89,6 +89,8 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
     co_await posting;
   }
 
+  void forgetUnlistedGroups() override { forgetIfUnlisted(groupId_); }
+
   TextEditingController date_, medication_, symptoms_, dosage_, duration_, withdrawal_, notes_;
   bool byGroup_ = false;
   std::optional<std::int64_t> groupId_;

@@ -5,6 +5,7 @@
 // after which they load again; the form and its save; and the way back to
 // where the form was opened from.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,13 +33,28 @@ class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
   std::int64_t farmId() const { return this->widget().farmId; }
 
   engine::Task<void> loadGroups() {
+    bool loaded = false;
     try {
       auto loading = this->ref().read(recordingGroupsServiceProvider)->list(farmId());
       groups_ = co_await loading;
+      loaded = true;
     } catch (...) {
       // The list stays as it was.
     }
-    this->setState([this] { groupsLoading_ = false; });
+    this->setState([this, loaded] {
+      groupsLoading_ = false;
+      if (loaded) forgetUnlistedGroups();
+    });
+  }
+
+  // After a load: a chosen group that is no longer listed (deleted on the
+  // groups page) is forgotten, so that it is never sent.
+  virtual void forgetUnlistedGroups() {}
+  bool listed(std::int64_t id) const {
+    return std::any_of(groups_.begin(), groups_.end(), [&](const RecordingGroup& g) { return g.id == id; });
+  }
+  void forgetIfUnlisted(std::optional<std::int64_t>& chosen) const {
+    if (chosen && !listed(*chosen)) chosen.reset();
   }
 
   engine::Task<void> openGroups() {
