@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -222,6 +223,21 @@ TEST(StatementCache, KeepsAtMostItsLimitAndFinalizesTheRest) {
   auto [kept, value] = runUntilComplete(db->transaction(work));
   EXPECT_EQ(kept, 4u);
   EXPECT_EQ(value, 3);
+}
+
+// The app's local store is a static made before the first database opens, so
+// it is closed at exit after the statics made later (the registry of open
+// databases) would be gone. Under the sanitizers a registry destroyed first
+// fails the child's exit.
+TEST(DatabaseDeathTest, ADatabaseHeldByAStaticClosesCleanlyAtExit) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no registry yet
+  EXPECT_EXIT(
+      {
+        static std::shared_ptr<Database> held;
+        held = openItems("static.db");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
