@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "bench/offline/fresh_local_database.h"
@@ -40,11 +41,19 @@ const std::vector<json>& serverFarms() {
   return farms;
 }
 
-engine::Task<void> mergeAll(hub::offline::SyncPass& pass, int page) {
+// The pages as a pull holds them once their answers are read; the pull
+// moves each into the merge, so copying them is no part of the timed work.
+std::vector<std::vector<json>> pagesOf(int page) {
   const auto& farms = serverFarms();
-  for (int start = 0; start < kRows; start += page) {
-    auto merge = hub::offline::mergeRecordsFromServer(
-        pass, "farms", std::vector<json>(farms.begin() + start, farms.begin() + start + page));
+  std::vector<std::vector<json>> pages;
+  for (int start = 0; start < kRows; start += page)
+    pages.emplace_back(farms.begin() + start, farms.begin() + std::min(start + page, kRows));
+  return pages;
+}
+
+engine::Task<void> mergeAll(hub::offline::SyncPass& pass, std::vector<std::vector<json>> pages) {
+  for (auto& records : pages) {
+    auto merge = hub::offline::mergeRecordsFromServer(pass, "farms", std::move(records));
     co_await merge;
   }
 }
@@ -61,10 +70,13 @@ void BM_PullMergeThroughSync(benchmark::State& state) {
     engine::runUntilComplete(hub::offline::LocalOwner::signIn(1));
     hub::offline::SyncPass pass;
     pass.db = LocalDatabase::databaseIfReady();
-    serverFarms();
+    auto pages = pagesOf(int(state.range(0)));
     state.ResumeTiming();
-    engine::runUntilComplete(mergeAll(pass, int(state.range(0))), std::chrono::minutes(10));
-    if (farmCount() != kRows) {
+    engine::runUntilComplete(mergeAll(pass, std::move(pages)), std::chrono::minutes(10));
+    state.PauseTiming();
+    const bool complete = farmCount() == kRows;
+    state.ResumeTiming();
+    if (!complete) {
       state.SkipWithError("rows missing");
       break;
     }
@@ -95,6 +107,8 @@ void BM_PullMergeRawTransaction(benchmark::State& state) {
     engine::runUntilComplete(LocalDatabase::closeForTesting());
     sqlite3* db = nullptr;
     checkSqlite(sqlite3_open(path.c_str(), &db), db);
+    // As the app's connection commits (the file is in WAL already).
+    checkSqlite(sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr), db);
     const auto& farms = serverFarms();
     state.ResumeTiming();
 

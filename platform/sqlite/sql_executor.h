@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sqlite/prepared_statement.h"
 #include "platform/sqlite/sql_statement.h"
 
 struct sqlite3;
@@ -34,6 +35,9 @@ class SqlExecutor {
   std::int64_t update(const std::string& table, const Row& values, const std::string& where = {},
                       const Args& whereArgs = {}, ConflictAlgorithm conflict = ConflictAlgorithm::Abort);
   std::int64_t del(const std::string& table, const std::string& where = {}, const Args& whereArgs = {});
+
+  // The statement of `sql` to bind and step row by row (see PreparedStatement).
+  PreparedStatement prepare(const std::string& sql);
 
   sqlite3* handle() const { return db_; }
 

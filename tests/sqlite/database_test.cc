@@ -240,5 +240,43 @@ TEST(DatabaseDeathTest, ADatabaseHeldByAStaticClosesCleanlyAtExit) {
       testing::ExitedWithCode(0), "");
 }
 
+// Row-by-row work binds only what changes: the other values stay bound across
+// resets, a failed step leaves the statement usable, and the statement goes
+// back to the cache for the next caller of the same text.
+TEST(PreparedStatement, RebindsOnlyWhatChangesAndGoesBackToTheCache) {
+  auto db = openItems("prepared.db");
+  auto work = [](SqlExecutor& ex) {
+    const std::string insert = "INSERT INTO items (name, price) VALUES (?, ?)";
+    {
+      PreparedStatement s = ex.prepare(insert);
+      s.bindAll({"egg", 2.5});
+      EXPECT_FALSE(s.step());
+      s.reset();
+      s.bind(1, "feed");  // the price stays bound
+      s.step();
+      s.reset();
+      EXPECT_THROW(s.step(), SqliteError);  // "feed" again: UNIQUE
+      s.reset();
+      s.bind(1, "grit");
+      s.step();
+      s.reset();
+      EXPECT_THROW(s.bind(2, nlohmann::json::array()), SqliteError);
+      EXPECT_THROW(s.bindAll({"one"}), SqliteError);
+    }
+    // The cached statement comes back with nothing bound.
+    PreparedStatement again = ex.prepare(insert);
+    again.bind(1, "salt");
+    again.step();
+    PreparedStatement read = ex.prepare("SELECT name, price FROM items ORDER BY id");
+    Rows rows;
+    while (read.step()) rows.push_back({{read.columnName(0), read.column(0)}, {read.columnName(1), read.column(1)}});
+    return rows;
+  };
+  EXPECT_EQ(runUntilComplete(db->transaction(work)), (Rows{{{"name", "egg"}, {"price", 2.5}},
+                                                           {{"name", "feed"}, {"price", 2.5}},
+                                                           {{"name", "grit"}, {"price", 2.5}},
+                                                           {{"name", "salt"}, {"price", nullptr}}}));
+}
+
 }  // namespace
 }  // namespace platform::sqlite

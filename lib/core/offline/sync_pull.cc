@@ -17,7 +17,9 @@ using engine::Task;
 using nlohmann::json;
 using platform::DateTime;
 using platform::sqlite::Row;
+using platform::sqlite::PreparedStatement;
 using platform::sqlite::Rows;
+using platform::sqlite::Value;
 
 namespace {
 
@@ -41,11 +43,6 @@ const std::vector<const char*>& copiedFields(const std::string& table) {
   static const std::vector<const char*> none;
   auto it = fields.find(table);
   return it == fields.end() ? none : it->second;
-}
-
-void copyEntityFields(const std::string& table, const json& record, Row& row) {
-  for (const char* f : copiedFields(table))
-    if (record.contains(f)) row[f] = record[f];
 }
 
 std::string utcIso(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, true).toIso8601(); }
@@ -96,6 +93,7 @@ struct PreparedRecord {
   json record;
   json serverId;
   std::int64_t serverTime = 0;
+  json serverTimeValue;  // the same, as bound
   std::string newLocalId;  // used only when no local row has its id
 };
 
@@ -124,53 +122,166 @@ MergeOwner currentMergeOwner() {
   return owner;
 }
 
-// The conflict rule for one record, on the worker inside the page's
-// transaction: the row read and the write it decides are one step, so no
-// local edit can come between them.
-void mergeOnWorker(platform::sqlite::SqlExecutor& ex, const std::string& table, const MergeOwner& owner,
-                   const PreparedRecord& p) {
-  platform::sqlite::Args args = {p.serverId};
-  args.insert(args.end(), owner.args.begin(), owner.args.end());
-  Rows found = ex.query(table, {.columns = {"id", "sync_status", "updated_at", "server_version"},
-                                .where = owner.where,
-                                .whereArgs = args,
-                                .limit = 1});
-  std::optional<std::string> status;
-  std::int64_t localTime = 0;
-  if (!found.empty()) {
-    status = found[0].value("sync_status", "");
-    if (found[0]["updated_at"].is_number_integer()) localTime = found[0]["updated_at"].get<std::int64_t>();
-  }
-  const json version = p.record.value("version", json());
-  switch (decideMerge(status, localTime, p.serverTime)) {
-    case MergeDecision::keep:
-      return;
-    case MergeDecision::insert: {
-      Row row = {{"id", p.newLocalId},
-                 {"server_id", p.serverId},
-                 {"sync_status", "synced"},
-                 {"local_version", 1},
-                 {"server_version", version.is_null() ? json(1) : version},
-                 {"created_at", p.serverTime},
-                 {"updated_at", p.serverTime},
-                 {LocalOwner::kColumn, owner.stamp}};
-      copyEntityFields(table, p.record, row);
-      ex.insert(table, row);
-      return;
+// The statements of one page's merge, prepared once for all its records:
+// every record asks the same lookup, and only which of the copied fields it
+// carries changes the insert or the update it may need. Each record's values
+// are bound straight from the record, with no row of JSON or SQL text per
+// record. Worker only, inside the page's transaction.
+class PageMerge {
+ public:
+  PageMerge(platform::sqlite::SqlExecutor& ex, const std::string& table, const MergeOwner& owner)
+      : ex_(ex), table_(table), owner_(owner), fields_(copiedFields(table)), lookup_(prepareLookup()) {}
+
+  // The conflict rule for one record: the row read and the write it decides
+  // are one step, so no local edit can come between them.
+  void merge(const PreparedRecord& p) {
+    lookup_.bind(1, p.serverId);
+    const bool exists = lookup_.step();
+    Value id, status, updatedAt, storedVersion;
+    if (exists) {
+      id = lookup_.column(0);
+      status = lookup_.column(1);
+      updatedAt = lookup_.column(2);
+      storedVersion = lookup_.column(3);
     }
-    case MergeDecision::conflict:
-      ex.update(table, {{"sync_status", "conflict"}, {"conflict_data", p.record.dump()}}, "id = ?", {found[0]["id"]});
-      return;
-    case MergeDecision::overwrite: {
-      Row row = {{"sync_status", "synced"},
-                 {"server_version", version.is_null() ? found[0].value("server_version", json()) : version},
-                 {"updated_at", p.serverTime}};
-      copyEntityFields(table, p.record, row);
-      ex.update(table, row, "id = ?", {found[0]["id"]});
-      return;
+    lookup_.reset();
+    std::optional<std::string> localStatus;
+    std::int64_t localTime = 0;
+    if (exists) {
+      localStatus = status.get<std::string>();
+      if (updatedAt.is_number_integer()) localTime = updatedAt.get<std::int64_t>();
+    }
+    const Value version = p.record.value("version", Value());
+    switch (decideMerge(localStatus, localTime, p.serverTime)) {
+      case MergeDecision::keep:
+        return;
+      case MergeDecision::insert: {
+        const Value stored = version.is_null() ? Value(1) : version;
+        const Value localId = p.newLocalId;
+        write(inserts_, Write::insert, p.record, [&](Source source) -> const Value& {
+          switch (source) {
+            case Source::localId: return localId;
+            case Source::serverId: return p.serverId;
+            case Source::version: return stored;
+            case Source::serverTime: return p.serverTimeValue;
+            case Source::owner: return owner_.stamp;
+            default: return constant(source);
+          }
+        });
+        return;
+      }
+      case MergeDecision::conflict: {
+        if (!conflict_) {
+          auto s = platform::sqlite::buildUpdate(table_, {{"sync_status", "conflict"}, {"conflict_data", nullptr}},
+                                                 "id = ?", {nullptr}, platform::sqlite::ConflictAlgorithm::Abort);
+          conflict_.emplace(ex_.prepare(s.sql));
+          conflict_->bindAll(s.args);
+        }
+        // Columns sort by name: conflict_data (1), sync_status (2), id (3).
+        conflict_->bind(1, p.record.dump());
+        conflict_->bind(2, "conflict");
+        conflict_->bind(3, id);
+        conflict_->step();
+        conflict_->reset();
+        return;
+      }
+      case MergeDecision::overwrite: {
+        const Value stored = version.is_null() ? storedVersion : version;
+        write(updates_, Write::update, p.record, [&](Source source) -> const Value& {
+          switch (source) {
+            case Source::localId: return id;
+            case Source::version: return stored;
+            case Source::serverTime: return p.serverTimeValue;
+            default: return constant(source);
+          }
+        });
+        return;
+      }
     }
   }
-}
+
+ private:
+  // Where a bound value comes from; a copied field k is kField + k.
+  enum class Source : int { localId, serverId, synced, one, version, serverTime, owner, kField };
+  enum class Write { insert, update };
+
+  struct Shaped {
+    PreparedStatement statement;
+    std::vector<Source> sources;  // per parameter, in order
+  };
+
+  static const Value& constant(Source source) {
+    static const Value synced = "synced", one = 1;
+    return source == Source::synced ? synced : one;
+  }
+
+  PreparedStatement prepareLookup() {
+    platform::sqlite::Args args = {nullptr};
+    args.insert(args.end(), owner_.args.begin(), owner_.args.end());
+    auto s = platform::sqlite::buildQuery(table_, {.columns = {"id", "sync_status", "updated_at", "server_version"},
+                                                   .where = owner_.where,
+                                                   .whereArgs = args,
+                                                   .limit = 1});
+    PreparedStatement statement = ex_.prepare(s.sql);
+    statement.bindAll(s.args);
+    return statement;
+  }
+
+  // The statement for a record carrying the copied fields in `present`,
+  // made the first time that set is seen. The builders name each column
+  // once; a template row whose values are sources tells which value each
+  // parameter takes.
+  Shaped& shaped(std::map<std::uint32_t, Shaped>& cache, Write kind, std::uint32_t present) {
+    if (auto it = cache.find(present); it != cache.end()) return it->second;
+    Row row;
+    if (kind == Write::insert) {
+      row = {{"id", int(Source::localId)},         {"server_id", int(Source::serverId)},
+             {"sync_status", int(Source::synced)}, {"local_version", int(Source::one)},
+             {"server_version", int(Source::version)}, {"created_at", int(Source::serverTime)},
+             {"updated_at", int(Source::serverTime)},  {LocalOwner::kColumn, int(Source::owner)}};
+    } else {
+      row = {{"sync_status", int(Source::synced)},
+             {"server_version", int(Source::version)},
+             {"updated_at", int(Source::serverTime)}};
+    }
+    for (size_t k = 0; k < fields_.size(); ++k)
+      if (present & (1u << k)) row[fields_[k]] = int(Source::kField) + int(k);
+    auto s = kind == Write::insert
+                 ? platform::sqlite::buildInsert(table_, row, platform::sqlite::ConflictAlgorithm::Abort)
+                 : platform::sqlite::buildUpdate(table_, row, "id = ?", {int(Source::localId)},
+                                                 platform::sqlite::ConflictAlgorithm::Abort);
+    Shaped made{ex_.prepare(s.sql), {}};
+    for (const auto& arg : s.args) made.sources.push_back(Source(arg.get<int>()));
+    return cache.emplace(present, std::move(made)).first->second;
+  }
+
+  template <typename ValueOf>
+  void write(std::map<std::uint32_t, Shaped>& cache, Write kind, const nlohmann::json& record, ValueOf valueOf) {
+    std::uint32_t present = 0;
+    std::vector<nlohmann::json::const_iterator> found(fields_.size(), record.end());
+    for (size_t k = 0; k < fields_.size(); ++k) {
+      found[k] = record.find(fields_[k]);
+      if (found[k] != record.end()) present |= 1u << k;
+    }
+    Shaped& target = shaped(cache, kind, present);
+    for (size_t i = 0; i < target.sources.size(); ++i) {
+      const int source = int(target.sources[i]);
+      const int k = source - int(Source::kField);
+      target.statement.bind(int(i) + 1, k >= 0 ? *found[size_t(k)] : valueOf(target.sources[i]));
+    }
+    target.statement.step();
+    target.statement.reset();
+  }
+
+  platform::sqlite::SqlExecutor& ex_;
+  const std::string& table_;
+  const MergeOwner& owner_;
+  const std::vector<const char*>& fields_;
+  PreparedStatement lookup_;
+  std::map<std::uint32_t, Shaped> inserts_;
+  std::map<std::uint32_t, Shaped> updates_;
+  std::optional<PreparedStatement> conflict_;
+};
 
 }  // namespace
 
@@ -187,6 +298,7 @@ Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector
       PreparedRecord p;
       p.serverId = record.value("id", json());
       p.serverTime = serverTimeOf(record);
+      p.serverTimeValue = p.serverTime;
       p.newLocalId = nextMergedRowId();
       p.record = std::move(record);
       ready.push_back(std::move(p));
@@ -197,13 +309,11 @@ Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector
   if (!ready.empty()) {
     auto work = [table, owner = currentMergeOwner(), ready = std::move(ready)](platform::sqlite::SqlExecutor& ex) {
       std::exception_ptr stored;
-      for (const auto& p : ready) {
-        try {
-          mergeOnWorker(ex, table, owner, p);
-        } catch (...) {
-          stored = std::current_exception();
-          break;
-        }
+      try {
+        PageMerge page(ex, table, owner);
+        for (const auto& p : ready) page.merge(p);
+      } catch (...) {
+        stored = std::current_exception();
       }
       return stored;
     };
