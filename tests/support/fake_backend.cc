@@ -1,8 +1,11 @@
 #include "tests/support/fake_backend.h"
 
+#include <errno.h>
 #include <glib/gstdio.h>
 #include <libsoup/soup.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace testsupport {
@@ -178,6 +181,62 @@ struct FakeBackend::Impl {
   std::vector<std::unique_ptr<WebSocketPeer>> peers;
   std::string certDir;
 
+  // libsoup keeps an idle keep-alive connection whose client hung up open
+  // (in CLOSE_WAIT) until the server goes, so a long test program piles up
+  // sockets. Every connection that brought a request is looked at on a short
+  // timer and closed once its peer is gone.
+  struct Watched {
+    GSocket* socket;
+    int hungUpSweeps = 0;
+  };
+  std::vector<Watched> watched;
+  guint sweepSource = 0;
+  static constexpr guint kSweepMillis = 20;
+
+  static void onRequestStarted(SoupServer*, SoupServerMessage* msg, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    GSocket* socket = soup_server_message_get_socket(msg);
+    if (!socket) return;
+    for (const auto& w : self->watched)
+      if (w.socket == socket) return;
+    self->watched.push_back({G_SOCKET(g_object_ref(socket))});
+    if (!self->sweepSource) self->sweepSource = g_timeout_add(kSweepMillis, &Impl::sweep, self);
+  }
+
+  // True once the peer closed its end (a zero read) or reset it; waiting
+  // bytes are the next request's and are left for libsoup.
+  static bool peerHungUp(GSocket* socket) {
+    char byte;
+    const ssize_t n = recv(g_socket_get_fd(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (n == 0) return true;
+    return n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+  }
+
+  // A hang-up seen on two sweeps in a row: libsoup had a turn of the loop
+  // to take it first, and has no source left on the socket when it did not.
+  static gboolean sweep(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    std::erase_if(self->watched, [](Watched& w) {
+      if (!g_socket_is_closed(w.socket)) {
+        w.hungUpSweeps = peerHungUp(w.socket) ? w.hungUpSweeps + 1 : 0;
+        if (w.hungUpSweeps < 2) return false;
+        g_socket_close(w.socket, nullptr);
+      }
+      g_object_unref(w.socket);
+      return true;
+    });
+    if (!self->watched.empty()) return G_SOURCE_CONTINUE;
+    self->sweepSource = 0;
+    return G_SOURCE_REMOVE;
+  }
+
+  void stopWatching() {
+    if (sweepSource) g_source_remove(sweepSource);
+    sweepSource = 0;
+    for (auto& w : watched) g_object_unref(w.socket);
+    watched.clear();
+  }
+
   Reply route(RecordedRequest& req) {
     if (failCount > 0) {
       --failCount;
@@ -253,7 +312,9 @@ struct FakeBackend::Impl {
         [](gpointer p) -> gboolean {
           auto* l = static_cast<Later*>(p);
           std::erase(l->self->pendingSources, l->id);
-          if (!l->gone) {
+          // Gone too when the sweep closed the socket of a client that hung up.
+          GSocket* socket = soup_server_message_get_socket(l->msg);
+          if (!l->gone && !(socket && g_socket_is_closed(socket))) {
             apply(l->msg, l->reply);
             soup_server_message_unpause(l->msg);
           }
@@ -272,6 +333,13 @@ struct FakeBackend::Impl {
   static void onWebSocket(SoupServer*, SoupServerMessage* msg, const char* path, SoupWebsocketConnection* connection,
                           gpointer data) {
     auto* self = static_cast<Impl*>(data);
+    // The WebSocket connection reads its socket itself from now on.
+    GSocket* socket = soup_server_message_get_socket(msg);
+    std::erase_if(self->watched, [socket](const Watched& w) {
+      if (w.socket != socket) return false;
+      g_object_unref(w.socket);
+      return true;
+    });
     auto peer = std::make_unique<WebSocketPeer>();
     peer->path = path ? path : "";
     peer->handshakeHeaders = collectHeaders(soup_server_message_get_request_headers(msg));
@@ -329,6 +397,7 @@ FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()) {
     impl_->server = soup_server_new(nullptr, nullptr);
   }
   soup_server_add_handler(impl_->server, nullptr, &Impl::onRequest, impl_.get(), nullptr);
+  g_signal_connect(impl_->server, "request-started", G_CALLBACK(&Impl::onRequestStarted), impl_.get());
   auto flags = SoupServerListenOptions(options.https ? SOUP_SERVER_LISTEN_HTTPS : 0);
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
   GSocketAddress* address = g_inet_socket_address_new(loopback, 0);
@@ -347,6 +416,7 @@ FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()) {
 
 FakeBackend::~FakeBackend() {
   for (guint id : impl_->pendingSources) g_source_remove(id);
+  impl_->stopWatching();
   impl_->peers.clear();
   soup_server_disconnect(impl_->server);
   g_object_unref(impl_->server);
