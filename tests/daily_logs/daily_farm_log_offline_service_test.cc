@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/offline/daily_farm_log_outbox_repository.h"
+#include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
 #include "features/farmer/data/daily_log_unavailable.h"
 #include "tests/daily_logs/daily_log_fixture.h"
@@ -21,21 +23,7 @@ const char* kDay = "2024-05-01T00:00:00.000";
 
 class DailyLogServiceTest : public testing::DailyLogTest {
  protected:
-  engine::FakeClock clock;
-  engine::FakeClock::Scope clockScope{clock};
-  std::unique_ptr<platform::ProviderContainer> container;
-  std::shared_ptr<DailyFarmLogOfflineService> service;
-
-  void SetUp() override {
-    DailyLogTest::SetUp();
-    container = std::make_unique<platform::ProviderContainer>(overrides());
-    service = container->read(dailyFarmLogOfflineServiceProvider);
-  }
-  void TearDown() override {
-    service.reset();
-    container.reset();
-    DailyLogTest::TearDown();
-  }
+  std::shared_ptr<DailyFarmLogOfflineService> service = app.container().read(dailyFarmLogOfflineServiceProvider);
 
   DailyFarmLogSaveResult save(json payload, std::optional<std::string> localId = {},
                               std::optional<std::int64_t> serverId = {}) {
@@ -61,11 +49,11 @@ TEST_F(DailyLogServiceTest, OfflineANewLogWaitsInTheOutboxAndIsPostedOnceWhenThe
   EXPECT_EQ(json::parse(rows[0]["payload_json"].get<std::string>())["eggs_collected"], 12);
 
   goOnline();
-  runScheduledSync(clock);
+  runScheduledSync();
   ASSERT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 1u);
   EXPECT_EQ(server.requests().back().json()["eggs_collected"], 12);
   EXPECT_EQ(outboxRows()[0]["sync_status"], "synced");
-  runScheduledSync(clock);
+  runScheduledSync();
   EXPECT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 1u);
 }
 
@@ -92,7 +80,7 @@ TEST_F(DailyLogServiceTest, OfflineAnExistingServerLogIsQueuedAsAnUpdate) {
   EXPECT_EQ(rows[0]["id"], *saved.localOutboxId);
 
   goOnline();
-  runScheduledSync(clock);
+  runScheduledSync();
   EXPECT_EQ(requests("PUT", "/farmers/farms/5/daily-logs/40"), 1u);
   EXPECT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 0u);
 }
@@ -119,7 +107,7 @@ TEST_F(DailyLogServiceTest, OnlineTheAnswerIsCachedAndNothingIsQueued) {
   EXPECT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 1u);
   EXPECT_EQ(requests("PUT", "/farmers/farms/5/daily-logs/500"), 1u);
   EXPECT_TRUE(outboxRows().empty());
-  auto cached = sql("SELECT eggs_collected FROM daily_farm_logs WHERE server_id = 500");
+  auto cached = app.sql("SELECT eggs_collected FROM daily_farm_logs WHERE server_id = 500");
   ASSERT_EQ(cached.size(), 1u);
   EXPECT_EQ(cached[0]["eggs_collected"], 14);
 }
@@ -132,7 +120,7 @@ TEST_F(DailyLogServiceTest, OnlineAnAcceptedSaveIsReportedEvenWhenItsAnswerCanno
     EXPECT_FALSE(saved.localOutboxId) << answer;
   }
   EXPECT_TRUE(outboxRows().empty());
-  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM daily_farm_logs")[0]["n"], 0);
+  EXPECT_EQ(app.sql("SELECT COUNT(*) AS n FROM daily_farm_logs")[0]["n"], 0);
 }
 
 TEST_F(DailyLogServiceTest, OnlineOnlyTransportFailuresAndServerFaultsAreQueued) {
@@ -150,7 +138,7 @@ TEST_F(DailyLogServiceTest, OnlineOnlyTransportFailuresAndServerFaultsAreQueued)
       {Reply::withStatus(422), false},
   };
   for (const auto& c : cases) {
-    sql("DELETE FROM daily_farm_log_outbox");
+    app.sql("DELETE FROM daily_farm_log_outbox");
     server.on("POST", "/api/v1/farmers/farms/5/daily-logs", [reply = c.reply](const RecordedRequest&) { return reply; });
     if (c.queued) {
       const auto saved = save(record(12));
@@ -175,7 +163,7 @@ TEST_F(DailyLogServiceTest, OnlineASaveSettlesTheWaitingOutboxRowOfTheSameLog) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["sync_status"], "synced");
   EXPECT_EQ(rows[0]["server_id"], 500);
-  runScheduledSync(clock);
+  runScheduledSync();
   EXPECT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 1u);  // the online save only
 
   // A queued update of a server log is settled by an online save of that log too.
@@ -183,7 +171,7 @@ TEST_F(DailyLogServiceTest, OnlineASaveSettlesTheWaitingOutboxRowOfTheSameLog) {
   save(record(16), {}, 500);
   goOnline();
   save(record(17), {}, 500);
-  runScheduledSync(clock);
+  runScheduledSync();
   EXPECT_EQ(requests("PUT", "/farmers/farms/5/daily-logs/500"), 1u);
   EXPECT_EQ(outboxRows()[0]["sync_status"], "synced");
 }
@@ -201,7 +189,7 @@ TEST_F(DailyLogServiceTest, AMalformedDateOrGroupFailsBeforeAnythingIsSentOrWrit
   // Epoch milliseconds are read as local time.
   goOffline();
   save({{"log_date", platform::DateTime::local(2024, 5, 1, 9).millisecondsSinceEpoch()}, {"group_id", 3}});
-  EXPECT_EQ(sql("SELECT log_date, group_id FROM daily_farm_log_outbox")[0]["log_date"],
+  EXPECT_EQ(app.sql("SELECT log_date, group_id FROM daily_farm_log_outbox")[0]["log_date"],
             platform::DateTime::local(2024, 5, 1).millisecondsSinceEpoch());
 }
 
@@ -212,8 +200,10 @@ TEST_F(DailyLogServiceTest, OfflineWithoutALocalDatabaseTheSaveFails) {
 }
 
 TEST_F(DailyLogServiceTest, ACallStillWaitingWhenItsContainerGoesIsDroppedNotResumed) {
-  auto loading = service->loadLog(5, {}, "2024-05-01", {});
-  service.reset();
+  auto container = std::make_unique<platform::ProviderContainer>();
+  auto own = container->read(dailyFarmLogOfflineServiceProvider);
+  auto loading = own->loadLog(5, {}, "2024-05-01", {});
+  own.reset();
   container.reset();
   EXPECT_THROW(runUntilComplete(loading), engine::Cancelled);
 }
@@ -223,7 +213,7 @@ TEST_F(DailyLogServiceTest, ACallStillWaitingWhenItsContainerGoesIsDroppedNotRes
 TEST_F(DailyLogServiceTest, AnOutboxRowIsLoadedByItsLocalIdWhateverItsStatus) {
   goOffline();
   const auto saved = save(record(12), {}, 40);
-  sql("UPDATE daily_farm_log_outbox SET sync_status = 'synced'");
+  app.sql("UPDATE daily_farm_log_outbox SET sync_status = 'synced'");
   const auto loaded = load(saved.localOutboxId, {}, {});
   ASSERT_TRUE(loaded);
   EXPECT_EQ((*loaded)["eggs_collected"], 12);
@@ -240,14 +230,14 @@ TEST_F(DailyLogServiceTest, ByServerIdAnUnsentVersionWinsAndASyncedRowIsIgnored)
   save(record(12), {}, 40);
   goOnline();
   for (const char* status : {"pending", "modified", "error"}) {
-    sql("UPDATE daily_farm_log_outbox SET sync_status = ?", {status});
+    app.sql("UPDATE daily_farm_log_outbox SET sync_status = ?", {status});
     const auto loaded = load({}, {}, 40);
     ASSERT_TRUE(loaded);
     EXPECT_EQ((*loaded)["eggs_collected"], 12) << status;
     EXPECT_EQ((*loaded)["sync_status"], status);
   }
   EXPECT_EQ(requests("GET", "/farmers/farms/5/daily-logs/40"), 0u);
-  sql("UPDATE daily_farm_log_outbox SET sync_status = 'synced'");
+  app.sql("UPDATE daily_farm_log_outbox SET sync_status = 'synced'");
   EXPECT_EQ((*load({}, {}, 40))["eggs_collected"], 99);  // from the back end, then cached
   goOffline();
   EXPECT_EQ((*load({}, {}, 40))["eggs_collected"], 99);
@@ -262,7 +252,7 @@ TEST_F(DailyLogServiceTest, OnlineByDateTheFirstItemOfThatDayOrNothing) {
   const auto found = load({}, "2024-05-01", {});
   ASSERT_TRUE(found);
   EXPECT_EQ((*found)["id"], 41);
-  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM daily_farm_logs WHERE server_id = 41")[0]["n"], 1);
+  EXPECT_EQ(app.sql("SELECT COUNT(*) AS n FROM daily_farm_logs WHERE server_id = 41")[0]["n"], 1);
   EXPECT_FALSE(load({}, "2024-05-02", {}));
 }
 

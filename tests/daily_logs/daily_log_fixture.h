@@ -1,62 +1,41 @@
 #pragma once
-// A signed-in local store on a real SQLite file, the fake back end, a
-// connectivity checker the test switches, and a provider container whose
-// API client, connectivity and sync service use them.
+// A signed-in farmer on the app harness with a local database of the test's
+// own and a sync service that runs only when asked, plus fake back ends that
+// keep the daily logs of a farm. Page tests open the pages over the start
+// page, so that a page that closes itself has somewhere to go.
+
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "core/network/api_client_provider.h"
-#include "core/offline/connectivity_providers.h"
 #include "core/offline/daily_farm_log_local_repository.h"
-#include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/sync_providers.h"
-#include "engine/async/fake_clock.h"
-#include "platform/connectivity/fake_connectivity_checker.h"
-#include "platform/state/provider_container.h"
-#include "tests/offline/local_store_fixture.h"
-#include "tests/support/fake_backend.h"
+#include "engine/async/main_loop.h"
+#include "engine/async/task.h"
+#include "tests/support/app_harness/app_harness.h"
 
 namespace hub::farmer::testing {
 
 using nlohmann::json;
-using platform::connectivity::FakeConnectivityChecker;
 using platform::connectivity::LinkKind;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
 
-class DailyLogTest : public offline::testing::LocalStoreTest {
+inline const std::string kStartPage = "/start-page";
+
+class DailyLogTest : public ::testing::Test {
  protected:
-  testsupport::FakeBackend server;
-  std::shared_ptr<FakeConnectivityChecker> checker = std::make_shared<FakeConnectivityChecker>(LinkKind::wifi);
-  std::shared_ptr<ApiClient> api;
-  std::shared_ptr<offline::SyncService> sync;
+  // The requests a test sees are its own.
+  void SetUp() override { server.clearRequests(); }
+
+  testsupport::AppHarness app{"farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}};
+  testsupport::FakeBackend& server = app.server;
   int nextId = 500;
 
-  void SetUp() override {
-    LocalStoreTest::SetUp();
-    openLocal();
-    engine::runUntilComplete(offline::LocalOwner::signIn(7));
-    api = std::make_shared<ApiClient>(server.baseUrl());
-    offline::SyncServiceOptions o;
-    o.client = api;
-    o.checker = checker;
-    o.database = [] { return offline::LocalDatabase::databaseIfReady(); };
-    sync = std::make_shared<offline::SyncService>(std::move(o));
-  }
-  void TearDown() override {
-    sync->dispose();
-    LocalStoreTest::TearDown();
-  }
-
-  std::vector<platform::ProviderOverride> overrides() {
-    return {apiClientProvider.overrideWithValue(api),
-            offline::connectivityServiceProvider.overrideWithValue(
-                std::make_shared<offline::ConnectivityService>(checker)),
-            offline::syncServiceProvider.overrideWithValue(sync)};
-  }
-
-  void goOffline() { checker->current = LinkKind::none; }
-  void goOnline() { checker->current = LinkKind::wifi; }
+  void goOffline() { app.network().current = LinkKind::none; }
+  void goOnline() { app.network().current = LinkKind::wifi; }
 
   // A back end that stores what it is sent under fresh ids.
   void acceptCreates(std::int64_t farmId) {
@@ -121,19 +100,44 @@ class DailyLogTest : public offline::testing::LocalStoreTest {
   }
 
   // Lets the sync timer that a save scheduled fire and waits for its pass.
-  void runScheduledSync(engine::FakeClock& clock) {
-    clock.advance(engine::Millis(2'000));
+  void runScheduledSync() {
+    app.tester.clock().advance(engine::Millis(2'000));
+    auto sync = app.container().read(offline::syncServiceProvider);
     engine::iterateUntil([&] { return sync->state() != offline::SyncState::syncing; }, std::chrono::seconds(20));
   }
 
   void cache(json record) { engine::runUntilComplete(offline::DailyFarmLogLocalRepository().upsertFromServer(record)); }
 
   platform::sqlite::Rows outboxRows() {
-    return sql("SELECT id, server_id, sync_status, local_version, payload_json FROM daily_farm_log_outbox");
+    return app.sql("SELECT id, server_id, sync_status, local_version, payload_json FROM daily_farm_log_outbox");
   }
-  size_t requests(const std::string& method, const std::string& path) const {
-    return server.requestsTo(method, "/api/v1" + path).size();
+  size_t requests(const std::string& method, const std::string& path) const { return app.requestsTo(method, path); }
+};
+
+// The daily log pages in the app's router, over its start page.
+class DailyLogPageTest : public DailyLogTest {
+ protected:
+  void SetUp() override {
+    app.go(kStartPage);
+    DailyLogTest::SetUp();
   }
+
+  // Pushes `location` over the start page and waits until nothing loads.
+  void open(const std::string& location) {
+    engine::detach(app.router().pushAny(location));
+    settle();
+  }
+  // Waits for the loopback requests and the local store, then for the frames.
+  void settle() {
+    app.tester.pumpUntil(
+        [&] {
+          return !app.router().isNavigating() && !app.tester.exists(engine::byText("Loading log...")) &&
+                 !app.tester.exists(engine::byText("Loading records..."));
+        },
+        std::chrono::seconds(10));
+    app.tester.pump(engine::Millis(50));
+  }
+  bool onStartPage() { return app.router().location() == kStartPage; }
 };
 
 }  // namespace hub::farmer::testing

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tests/daily_logs/daily_log_page_fixture.h"
+#include "tests/daily_logs/daily_log_fixture.h"
 
 namespace hub::farmer {
 namespace {
@@ -40,11 +40,11 @@ class DailyLogsList : public testing::DailyLogPageTest {
   }
   std::vector<RecordedRequest> listRequests() { return server.requestsTo("GET", kList); }
   void waitFor(const std::string& text) {
-    tester->pumpUntil([&] { return tester->exists(byText(text)); }, std::chrono::seconds(10));
+    app.tester.pumpUntil([&] { return app.tester.exists(byText(text)); }, std::chrono::seconds(10));
   }
   // Index of a shown text in reading order (-1 when absent).
   int position(const std::string& text) {
-    const auto texts = tester->visibleTexts();
+    const auto texts = app.tester.visibleTexts();
     auto it = std::find(texts.begin(), texts.end(), text);
     return it == texts.end() ? -1 : int(it - texts.begin());
   }
@@ -56,47 +56,53 @@ TEST_F(DailyLogsList, DaysStartCollapsedAndADayWithTwoGroupsShowsItsTotalsByGrou
            log(12, "2024-05-06T07:30:00", {{"eggs_collected", 10}, {"feed_quantity", 2.5}}),
            log(9, "2024-05-05", {{"eggs_collected", 8}})};
   open("/farms/5/daily-logs");
-  tester->expectText("Daily Records");
-  tester->expectText("Monday, May 6");
-  tester->expectText("Sunday, May 5");
+  app.tester.expectText("Daily Records");
+  app.tester.expectText("Monday, May 6");
+  app.tester.expectText("Sunday, May 5");
   EXPECT_LT(position("Monday, May 6"), position("Sunday, May 5"));
-  tester->expectText("30 eggs");
-  tester->expectText("2.5 kg feed");
-  tester->expectText("1 mortality");
-  tester->expectNoText("Day total");
+  app.tester.expectText("30 eggs");
+  app.tester.expectText("2.5 kg feed");
+  app.tester.expectText("1 mortality");
+  app.tester.expectNoText("Day total");
 
-  tester->tap(byText("Monday, May 6"));
-  tester->pump();
-  tester->expectText("Day total");
-  tester->expectText("By group");
+  app.tester.tap(byText("Monday, May 6"));
+  app.tester.pump();
+  app.tester.expectText("Day total");
+  app.tester.expectText("By group");
   ASSERT_GE(position("House A"), 0);
   EXPECT_LT(position("By group"), position("Whole farm"));
   EXPECT_LT(position("House A"), position("Whole farm"));
-  tester->expectText("1 mort.");
-  tester->expectText("Two pecked");
-  tester->expectText("7:30 AM");
+  app.tester.expectText("1 mort.");
+  app.tester.expectText("Two pecked");
+  app.tester.expectText("7:30 AM");
 
-  tester->tap(byText("Sunday, May 5"));
-  tester->pump();
-  EXPECT_EQ(tester->count(byText("Day total")), 2);
-  EXPECT_EQ(tester->count(byText("By group")), 1);  // a day of whole-farm records only has none
-  tester->tap(byText("Monday, May 6"));
-  tester->pump();
-  EXPECT_EQ(tester->count(byText("Day total")), 1);
+  app.tester.tap(byText("Sunday, May 5"));
+  app.tester.pump();
+  EXPECT_EQ(app.tester.count(byText("Day total")), 2);
+  EXPECT_EQ(app.tester.count(byText("By group")), 1);  // a day of whole-farm records only has none
+  app.tester.tap(byText("Monday, May 6"));
+  app.tester.pump();
+  EXPECT_EQ(app.tester.count(byText("Day total")), 1);
 }
 
 TEST_F(DailyLogsList, EditDayAndARecordOpenTheirPages) {
   items = {log(15, "2024-05-06"), log(12, "2024-05-06")};
+  // The day's edit page reads the day's records.
+  server.on("GET", std::string(kList) + "/:id", [this](const RecordedRequest& r) {
+    for (const auto& item : items)
+      if (item["id"] == std::stoll(r.param("id"))) return Reply::json(item);
+    return Reply::json({{"detail", "Not found"}}, 404);
+  });
   open("/farms/5/daily-logs");
-  tester->tap(byText("Monday, May 6"));
-  tester->pump();
-  tester->tap(byText("Edit day"));
-  tester->pumpUntil([&] { return !router->isNavigating(); });
-  EXPECT_EQ(router->location(), "/farms/5/egg-production/edit-day?date=2024-05-06&ids=12,15");
-  tester->back();
-  tester->pumpUntil([&] { return router->location() == "/farms/5/daily-logs"; });
-  tester->tap(byText("Whole farm").first());
-  tester->pumpUntil([&] { return router->location() == "/farms/5/daily-logs/15"; }, std::chrono::seconds(10));
+  app.tester.tap(byText("Monday, May 6"));
+  app.tester.pump();
+  app.tester.tap(byText("Edit day"));
+  app.tester.pumpUntil([&] { return !app.router().isNavigating(); });
+  EXPECT_EQ(app.router().location(), "/farms/5/egg-production/edit-day?date=2024-05-06&ids=12,15");
+  app.tester.back();
+  app.tester.pumpUntil([&] { return app.router().location() == "/farms/5/daily-logs"; });
+  app.tester.tap(byText("Whole farm").first());
+  app.tester.pumpUntil([&] { return app.router().location() == "/farms/5/daily-logs/15"; }, std::chrono::seconds(10));
 }
 
 TEST_F(DailyLogsList, ADeleteIsConfirmedThenReloadsAndAFailureIsShown) {
@@ -105,37 +111,37 @@ TEST_F(DailyLogsList, ADeleteIsConfirmedThenReloadsAndAFailureIsShown) {
   cache(stored[0]);
   server.on("GET", kList, [this](const RecordedRequest&) { return Reply::json({{"items", stored}, {"total", stored.size()}}); });
   open("/farms/5/daily-logs");
-  tester->tap(byText("Monday, May 6"));
-  tester->pump();
+  app.tester.tap(byText("Monday, May 6"));
+  app.tester.pump();
 
-  tester->select(byTooltip("Entry actions"), "Delete entry");
-  tester->pump();
-  tester->expectText("Delete entry?");
-  tester->expectText("This will permanently delete this daily record. This cannot be undone.");
-  tester->tap(byText("Cancel"));
-  tester->pump();
+  app.tester.select(byTooltip("Entry actions"), "Delete entry");
+  app.tester.pump();
+  app.tester.expectText("Delete entry?");
+  app.tester.expectText("This will permanently delete this daily record. This cannot be undone.");
+  app.tester.tap(byText("Cancel"));
+  app.tester.pump();
   EXPECT_EQ(requests("DELETE", "/farmers/farms/5/daily-logs/12"), 0u);
   const size_t loads = listRequests().size();
 
-  tester->select(byTooltip("Entry actions"), "Delete entry");
-  tester->pump();
-  tester->tap(byText("Delete"));
+  app.tester.select(byTooltip("Entry actions"), "Delete entry");
+  app.tester.pump();
+  app.tester.tap(byText("Delete"));
   waitFor("Entry deleted");
   EXPECT_EQ(requests("DELETE", "/farmers/farms/5/daily-logs/12"), 1u);
   EXPECT_EQ(listRequests().size(), loads + 1);
   EXPECT_EQ(listRequests().back().queryParam("page"), "1");
-  tester->expectNoText("Monday, May 6");
-  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM daily_farm_logs WHERE server_id = 12")[0]["n"], 0);
+  app.tester.expectNoText("Monday, May 6");
+  EXPECT_EQ(app.sql("SELECT COUNT(*) AS n FROM daily_farm_logs WHERE server_id = 12")[0]["n"], 0);
 
   server.onJson("DELETE", std::string(kList) + "/:id", {{"detail", "Locked"}}, 409);
-  tester->tap(byText("Tuesday, May 7"));
-  tester->pump();
-  tester->select(byTooltip("Entry actions"), "Delete entry");
-  tester->pump();
-  tester->tap(byText("Delete"));
-  tester->pumpUntil([&] { return !tester->findAll(byTextContaining("Error: ")).empty(); }, std::chrono::seconds(10));
-  tester->expectText("Error: Locked");
-  tester->expectText("Tuesday, May 7");
+  app.tester.tap(byText("Tuesday, May 7"));
+  app.tester.pump();
+  app.tester.select(byTooltip("Entry actions"), "Delete entry");
+  app.tester.pump();
+  app.tester.tap(byText("Delete"));
+  app.tester.pumpUntil([&] { return !app.tester.findAll(byTextContaining("Error: ")).empty(); }, std::chrono::seconds(10));
+  app.tester.expectText("Error: Locked");
+  app.tester.expectText("Tuesday, May 7");
 }
 
 TEST_F(DailyLogsList, ThePagerAppearsAboveTwentyFourRecords) {
@@ -143,43 +149,43 @@ TEST_F(DailyLogsList, ThePagerAppearsAboveTwentyFourRecords) {
   total = 24;
   open("/farms/5/daily-logs");
   EXPECT_EQ(listRequests().back().queryParam("page_size"), "24");
-  tester->expectNoText("Page 1 of 1");
+  app.tester.expectNoText("Page 1 of 1");
 
   total = 25;
-  tester->pullToRefresh(byKind(PrimitiveKind::Refresh));
+  app.tester.pullToRefresh(byKind(PrimitiveKind::Refresh));
   settle();
-  tester->expectText("Page 1 of 2");
-  EXPECT_FALSE(tester->isEnabled(byTooltip("Previous")));
-  tester->tap(byTooltip("Next"));
+  app.tester.expectText("Page 1 of 2");
+  EXPECT_FALSE(app.tester.isEnabled(byTooltip("Previous")));
+  app.tester.tap(byTooltip("Next"));
   settle();
   EXPECT_EQ(listRequests().back().queryParam("page"), "2");
-  tester->expectText("Page 2 of 2");
-  EXPECT_FALSE(tester->isEnabled(byTooltip("Next")));
+  app.tester.expectText("Page 2 of 2");
+  EXPECT_FALSE(app.tester.isEnabled(byTooltip("Next")));
 }
 
 TEST_F(DailyLogsList, GroupChipsFilterAndAnEmptyFilteredAnswerKeepsThem) {
   items = {log(1, "2024-05-06")};
   open("/farms/5/daily-logs");
-  tester->expectNoText("All");  // no groups, no filter: no chips
+  app.tester.expectNoText("All");  // no groups, no filter: no chips
 
   groups = {{{"id", 3}, {"name", "House A"}}, {{"id", 4}}};
-  tester->pullToRefresh(byKind(PrimitiveKind::Refresh));
+  app.tester.pullToRefresh(byKind(PrimitiveKind::Refresh));
   settle();
-  EXPECT_TRUE(tester->isSelected(byText("All")));
-  tester->expectText("Group");
+  EXPECT_TRUE(app.tester.isSelected(byText("All")));
+  app.tester.expectText("Group");
 
   items = json::array();
-  tester->tap(byText("Whole farm").first());
+  app.tester.tap(byText("Whole farm").first());
   settle();
   EXPECT_EQ(listRequests().back().queryParam("group_id"), "0");
-  tester->expectText("No daily records yet");
-  tester->expectText("Start logging eggs, feed, and observations to see them here—by date and by group.");
-  EXPECT_TRUE(tester->isSelected(byText("Whole farm")));
+  app.tester.expectText("No daily records yet");
+  app.tester.expectText("Start logging eggs, feed, and observations to see them here—by date and by group.");
+  EXPECT_TRUE(app.tester.isSelected(byText("Whole farm")));
 
-  tester->tap(byText("House A"));
+  app.tester.tap(byText("House A"));
   settle();
   EXPECT_EQ(listRequests().back().queryParam("group_id"), "3");
-  tester->tap(byText("All"));
+  app.tester.tap(byText("All"));
   settle();
   EXPECT_FALSE(listRequests().back().queryParam("group_id"));
 }
@@ -187,71 +193,71 @@ TEST_F(DailyLogsList, GroupChipsFilterAndAnEmptyFilteredAnswerKeepsThem) {
 TEST_F(DailyLogsList, AFailedLoadOffersARetry) {
   failingLoads = 1;
   items = {log(1, "2024-05-06")};
-  engine::detach(router->pushAny("/farms/5/daily-logs"));
+  engine::detach(app.router().pushAny("/farms/5/daily-logs"));
   waitFor("Failed to load records");
-  tester->tap(byText("Try Again"));
+  app.tester.tap(byText("Try Again"));
   settle();
-  tester->expectText("Monday, May 6");
+  app.tester.expectText("Monday, May 6");
 }
 
 TEST_F(DailyLogsList, OpenDaysStayOpenAcrossReloads) {
   items = {log(1, "2024-05-06"), log(2, "2024-05-05")};
   total = 30;
   open("/farms/5/daily-logs");
-  tester->tap(byText("Monday, May 6"));
-  tester->pump();
-  tester->pullToRefresh(byKind(PrimitiveKind::Refresh));
+  app.tester.tap(byText("Monday, May 6"));
+  app.tester.pump();
+  app.tester.pullToRefresh(byKind(PrimitiveKind::Refresh));
   settle();
-  tester->tap(byTooltip("Next"));
+  app.tester.tap(byTooltip("Next"));
   settle();
-  EXPECT_EQ(tester->count(byText("Day total")), 1);
+  EXPECT_EQ(app.tester.count(byText("Day total")), 1);
 }
 
 TEST_F(DailyLogsList, MissedDaysAreReportedOnlyWhenThereAreAny) {
   items = {log(1, "2024-05-06")};
   open("/farms/5/daily-logs");
   server.onJson("GET", "/api/v1/farmers/farms/5/daily-logs/missed", {{"count", 0}});
-  tester->tap(byTooltip("Check missed logs"));
-  tester->pumpUntil([&] { return requests("GET", "/farmers/farms/5/daily-logs/missed") == 1; });
-  tester->pump(Millis(100));
+  app.tester.tap(byTooltip("Check missed logs"));
+  app.tester.pumpUntil([&] { return requests("GET", "/farmers/farms/5/daily-logs/missed") == 1; });
+  app.tester.pump(Millis(100));
   EXPECT_EQ(position("You have 0 missed log(s) in the last 30 days"), -1);
   server.onJson("GET", "/api/v1/farmers/farms/5/daily-logs/missed", {{"count", 3}});
-  tester->tap(byTooltip("Check missed logs"));
+  app.tester.tap(byTooltip("Check missed logs"));
   waitFor("You have 3 missed log(s) in the last 30 days");
   EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms/5/daily-logs/missed").back().queryParam("days"), "30");
 }
 
 TEST_F(DailyLogsList, TheLiteralSegmentsAreNotReadAsTheDayOfALog) {
   open("/farms/5/daily-logs/new");
-  tester->expectText("Daily Farm Log");
-  tester->expectNoText("New Daily Log");
-  tester->back();
+  app.tester.expectText("Daily Farm Log");
+  app.tester.expectNoText("New Daily Log");
+  app.tester.back();
   open("/farms/5/daily-logs/insights");
-  EXPECT_EQ(router->location(), "/farms/5/analytics/daily-records");
-  tester->back();
+  EXPECT_EQ(app.router().location(), "/farms/5/analytics/daily-records");
+  app.tester.back();
   open("/farms/x/daily-logs");
-  tester->expectNoText("Daily Records");
+  app.tester.expectNoText("Daily Records");
 }
 
 TEST_F(DailyLogsList, AddRecordOpensTheChooserWhoseCardsOpenTheirForms) {
   open("/farms/7/records/new");
-  tester->expectText("Add Farm Record");
-  tester->expectText("Select Record Type");
+  app.tester.expectText("Add Farm Record");
+  app.tester.expectText("Select Record Type");
   for (const char* name : {"Daily Farm Log", "Egg Production Record", "Feed Usage Record", "Incubator / Hatchery Record",
                            "Chick / Grower Batch Record", "Medication / Treatment Record", "Breeding / Fertility Record",
                            "Sales Record", "Other Record"})
-    tester->expectText(name);
-  EXPECT_EQ(tester->count(byText("Add")), 9);
-  tester->tap(byText("Medication / Treatment Record"));
-  tester->pumpUntil([&] { return router->location() == "/farms/7/health-treatments/new"; });
-  tester->back();
-  tester->pumpUntil([&] { return router->location() == "/farms/7/records/new"; });
-  tester->tap(byTooltip("Close"));
-  tester->pumpUntil([&] { return onStartPage(); });
+    app.tester.expectText(name);
+  EXPECT_EQ(app.tester.count(byText("Add")), 9);
+  app.tester.tap(byText("Medication / Treatment Record"));
+  app.tester.pumpUntil([&] { return app.router().location() == "/farms/7/health-treatments/new"; });
+  app.tester.back();
+  app.tester.pumpUntil([&] { return app.router().location() == "/farms/7/records/new"; });
+  app.tester.tap(byTooltip("Close"));
+  app.tester.pumpUntil([&] { return onStartPage(); });
 
   open("/farms/5/daily-logs");
-  tester->tap(byText("Add your first record"));
-  tester->pumpUntil([&] { return router->location() == "/farms/5/records/new"; });
+  app.tester.tap(byText("Add your first record"));
+  app.tester.pumpUntil([&] { return app.router().location() == "/farms/5/records/new"; });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "engine/async/clock.h"
 #include "engine/ui/element.h"
 #include "features/farmer/daily_log_routes.h"
 #include "platform/routing/ui/router_view.h"
@@ -48,7 +49,8 @@ bool tapText(gtk_tests::Window& w, const std::string& text) {
 class DailyLogsGtk : public testing::DailyLogTest {
  protected:
   void SetUp() override {
-    DailyLogTest::SetUp();
+    // The window runs on the real main loop: the real clock, not the tester's.
+    Clock::setCurrent(nullptr);
     keepLogs(5);
     stored = {
         {{"id", 40}, {"farm_id", 5}, {"log_date", "2024-05-06T07:30:00.000"}, {"eggs_collected", 212},
@@ -67,11 +69,10 @@ class DailyLogsGtk : public testing::DailyLogTest {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    platform::ProviderContainer container(overrides());
     platform::Router router({.routes = dailyLogRoutes(), .initialLocation = location});
     const auto& themes = theme::AppTheme::defaultTheme();
     gtk_tests::Window w(1280, 900);
-    w.mount(platform::ProviderScope(container, theme::themed(dark ? themes.darkTheme : themes.lightTheme,
+    w.mount(platform::ProviderScope(app.container(), theme::themed(dark ? themes.darkTheme : themes.lightTheme,
                                                              make<platform::RouterView>(router))));
     auto waitFor = [&](const std::string& text) {
       for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), text); ++i) {

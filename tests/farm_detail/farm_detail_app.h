@@ -5,14 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
-#include "core/offline/local_database.h"
-#include "core/offline/local_owner.h"
-#include "engine/async/main_loop.h"
+#include "engine/async/task.h"
 #include "engine/ui/ui.h"
-#include "platform/sqlite/database.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::farm_detail_test {
@@ -21,27 +17,12 @@ using nlohmann::json;
 
 class FarmDetailApp {
  public:
-  explicit FarmDetailApp(std::string role) : app(std::move(role)) {
-    const char* root = std::getenv("QH_TEST_TMP");
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path dir = std::filesystem::path(root ? root : "/tmp") / "db" / info->test_suite_name() / info->name();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    setenv("QH_DATABASE_DIR", dir.c_str(), 1);
-    engine::runUntilComplete(offline::LocalDatabase::closeForTesting());
-    engine::runUntilComplete(offline::LocalDatabase::initialize());
-    engine::runUntilComplete(offline::LocalOwner::signIn(1));
-  }
-  ~FarmDetailApp() {
-    app.tester.mount(engine::SizedBox(0, 0));
-    engine::runUntilComplete(offline::LocalDatabase::closeForTesting());
-    offline::LocalOwner::signOut();
-  }
+  explicit FarmDetailApp(std::string role) : app(std::move(role), {.localDatabase = true}) {}
 
   testsupport::AppHarness app;
 
   platform::sqlite::Rows sql(const std::string& statement, platform::sqlite::Args args = {}) {
-    return engine::runUntilComplete(offline::LocalDatabase::database()->rawQuery(statement, std::move(args)));
+    return app.sql(statement, std::move(args));
   }
   // A synced local copy of server farm `serverId` (what a pull leaves).
   void cacheFarm(std::int64_t serverId, const std::string& name) {
@@ -55,11 +36,7 @@ class FarmDetailApp {
     engine::detach(app.router().pushAny(location));
     app.tester.pump();
   }
-  void settle() {
-    app.tester.pumpUntilSettled();
-    app.tester.pump(std::chrono::milliseconds(50));
-    app.tester.pumpUntilSettled();
-  }
+  void settle() { app.settle(); }
 };
 
 }  // namespace hub::farm_detail_test

@@ -1,7 +1,7 @@
 // Creating and editing a farm, with its logo, against the fake back end.
 
 #include "core/offline/sync_providers.h"
-#include "farms_app.h"
+#include "tests/farms/farm_test_support.h"
 
 namespace hub::farms_test {
 namespace {
@@ -10,12 +10,12 @@ using namespace engine;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
 
-void fillRequired(FarmsApp& app, const std::string& name = "Hill Farm", const std::string& location = "Zomba") {
+void fillRequired(AppHarness& app, const std::string& name = "Hill Farm", const std::string& location = "Zomba") {
   app.tester.enterText(byFieldLabel("Farm Name *"), name);
   app.tester.enterText(byFieldLabel("Location *"), location);
 }
 
-void pickLogo(FarmsApp& app) {
+void pickLogo(AppHarness& app) {
   app.tester.tap(byText("Add logo"));
   app.settle();
   app.tester.tap(byText("Choose from Gallery"));
@@ -23,9 +23,10 @@ void pickLogo(FarmsApp& app) {
 }
 
 TEST(CreateFarm, OnlineSendsTheTypedFieldsAndNullsForEmptyOnes) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("POST", "/api/v1/farmers/farms", {{"id", 3}});
-  app.start("/farms/new");
+  app.go("/farms/new");
+  app.settle();
   fillRequired(app);
   app.tester.enterText(byFieldLabel("Latitude"), "12.5");
   app.tester.tap(byText("Create Farm"));
@@ -38,10 +39,11 @@ TEST(CreateFarm, OnlineSendsTheTypedFieldsAndNullsForEmptyOnes) {
 }
 
 TEST(CreateFarm, BadInputGetsAMessageAndSendsNothing) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   FileSelector files;
   files.picks = {writeFile(scratchFolder("files"), "notes.png", "just text")};
-  app.start("/farms/new");
+  app.go("/farms/new");
+  app.settle();
   app.tester.tap(byText("Create Farm"));
   app.settle();
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Farm Name *")), "Please enter farm name");
@@ -68,7 +70,7 @@ TEST(CreateFarm, BadInputGetsAMessageAndSendsNothing) {
 }
 
 TEST(CreateFarm, ALogoIsUploadedAsMultipartAndItsAddressSent) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   FileSelector files;
   const auto dir = scratchFolder("files");
   files.picks = {writeFile(dir, "hen.png", pngBytes()), writeFile(dir, "hen2.png", pngBytes())};
@@ -79,9 +81,10 @@ TEST(CreateFarm, ALogoIsUploadedAsMultipartAndItsAddressSent) {
     return Reply::json({{"url", "/media/hen.png"}});
   });
   app.server.onJson("POST", "/api/v1/farmers/farms", {{"id", 3}});
-  app.start("/farms/new");
+  app.go("/farms/new");
+  app.settle();
   pickLogo(app);
-  app.waitForRequest("POST", "/upload/image");
+  app.waitForRequests("POST", "/upload/image");
   app.tester.expectText("Change logo");
   app.tester.expectText("Remove");
 
@@ -99,11 +102,12 @@ TEST(CreateFarm, ALogoIsUploadedAsMultipartAndItsAddressSent) {
 }
 
 TEST(CreateFarm, OfflineKeepsTheFarmAndItsLogoLocallyAndTheSyncUploadsBoth) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   FileSelector files;
   files.picks = {writeFile(scratchFolder("files"), "hen.png", pngBytes())};
-  app.checker->current = LinkKind::none;
-  app.start("/farms/new");
+  app.network().current = LinkKind::none;
+  app.go("/farms/new");
+  app.settle();
   app.server.failNext(1, 0);  // the logo's upload finds no network
   pickLogo(app);
   app.waitForContaining("Logo upload failed: ");
@@ -127,9 +131,9 @@ TEST(CreateFarm, OfflineKeepsTheFarmAndItsLogoLocallyAndTheSyncUploadsBoth) {
     b["id"] = 44;
     return Reply::json(b);
   });
-  app.checker->current = LinkKind::wifi;
-  engine::detach(app.container->read(offline::syncServiceProvider)->syncAll(offline::SyncScope::pushOnly));
-  app.waitForRequest("POST", "/farmers/farms");
+  app.network().current = LinkKind::wifi;
+  engine::detach(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::pushOnly));
+  app.waitForRequests("POST", "/farmers/farms");
   ASSERT_EQ(app.sent("POST", "/upload/image").size(), 2u);  // the failed one and the sync's
   EXPECT_EQ(app.sent("POST", "/farmers/farms")[0].json()["logo_url"], "/media/logo-9.png");
   app.tester.pumpUntil([&] { return app.sql("SELECT sync_status FROM farms")[0]["sync_status"] == "synced"; });
@@ -142,10 +146,11 @@ Json storedFarm() {
 }
 
 TEST(EditFarm, LoadsTheFarmAndSendsAllEightKeysWithARemovedLogoAsNull) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1/farmers/farms/8", storedFarm());
   app.server.onJson("PUT", "/api/v1/farmers/farms/8", storedFarm());
-  app.start("/farms/8/edit");
+  app.go("/farms/8/edit");
+  app.settle();
   app.waitFor("Update Farm");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Total Area (acres)")), "40");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Description")), "");
@@ -163,9 +168,10 @@ TEST(EditFarm, LoadsTheFarmAndSendsAllEightKeysWithARemovedLogoAsNull) {
 }
 
 TEST(EditFarm, AFailedLoadShowsRetryAndCannotOverwriteTheFarm) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1/farmers/farms/8", {{"detail", "Farm service down"}}, 503);
-  app.start("/farms/8/edit");
+  app.go("/farms/8/edit");
+  app.settle();
   app.waitFor("Retry");
   EXPECT_TRUE(app.tester.exists(byTextContaining("Failed to load farm: GET /farmers/farms/8")));
   EXPECT_FALSE(app.tester.exists(byText("Update Farm")));
@@ -189,7 +195,7 @@ namespace hub::farms_test {
 namespace {
 
 TEST(FarmPush, ALogoCopyThatIsGoneOrNotOursIsDroppedAndTheFarmStillGoesUp) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   const auto elsewhere = writeFile(scratchFolder("elsewhere"), "hen.png", pngBytes());
   // A copy that vanished, and an address outside the app's own copies.
   app.sql("INSERT INTO farms (id, name, status, logo_url, sync_status, local_version, created_at, updated_at, owner_user_id) "
@@ -202,7 +208,7 @@ TEST(FarmPush, ALogoCopyThatIsGoneOrNotOursIsDroppedAndTheFarmStillGoesUp) {
     b["id"] = next++;
     return Reply::json(b);
   });
-  runUntilComplete(app.container->read(offline::syncServiceProvider)->syncAll(offline::SyncScope::pushOnly));
+  runUntilComplete(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::pushOnly));
   auto posts = app.sent("POST", "/farmers/farms");
   ASSERT_EQ(posts.size(), 2u);
   for (const auto& p : posts) EXPECT_FALSE(p.json().contains("logo_url")) << p.body;

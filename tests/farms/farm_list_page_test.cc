@@ -1,10 +1,11 @@
 // The farm list and farm navigation against the fake back end.
 
 #include "core/offline/farm_local_repository.h"
-#include "farms_app.h"
 #include "features/farmer/presentation/pages/farm_list_page.h"
 #include "features/farmer/presentation/widgets/farm_navigation.h"
+#include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
+#include "tests/farms/farm_test_support.h"
 
 namespace hub::farms_test {
 namespace {
@@ -15,12 +16,20 @@ using testsupport::Reply;
 
 Json farmsAnswer(std::vector<Json> items) { return {{"items", items}, {"total", items.size()}}; }
 
+// A route whose page only names its location.
+platform::RouteNode stubRoute(std::string path) {
+  return platform::route(path, [](BuildContext&, const platform::RouteState& s) {
+    return Node(Scaffold({.appBar = AppBar({.titleText = "stub"}), .body = Text("at " + s.location)}));
+  });
+}
+
 TEST(FarmList, AnOfflineFarmIsPendingUntilTheSyncPushesItThenGainsItsActions) {
-  FarmsApp app;
-  app.checker->current = LinkKind::none;
+  AppHarness app("farmer", kWithLocalFarms);
+  app.network().current = LinkKind::none;
   auto farm = runUntilComplete(offline::FarmLocalRepository().createFarm("Hill Farm", std::nullopt, "Zomba"));
   app.server.onJson("GET", "/api/v1/farmers/farms", {{"detail", "down"}}, 503);
-  app.start("/farms");
+  app.go("/farms");
+  app.settle();
   app.waitFor("Hill Farm");
   app.tester.expectText("Pending sync");
   app.tester.expectText("Syncing\u2026");
@@ -38,7 +47,7 @@ TEST(FarmList, AnOfflineFarmIsPendingUntilTheSyncPushesItThenGainsItsActions) {
   });
   app.server.onJson("GET", "/api/v1/farmers/farms",
                     farmsAnswer({{{"id", 31}, {"name", "Hill Farm"}, {"location", "Zomba"}, {"status", "active"}}}));
-  app.checker->report(LinkKind::wifi);
+  app.network().report(LinkKind::wifi);
   app.tester.pump(std::chrono::milliseconds(2'100));
   app.tester.pumpUntil([&] { return !app.tester.exists(byText("Pending sync")); });
   app.settle();
@@ -48,18 +57,20 @@ TEST(FarmList, AnOfflineFarmIsPendingUntilTheSyncPushesItThenGainsItsActions) {
   EXPECT_EQ(app.sql("SELECT server_id FROM farms WHERE id = ?", {farm.id})[0]["server_id"], 31);
   app.tester.tap(byText("Logs"));
   app.settle();
-  EXPECT_EQ(app.router->location(), "/farms/31/logs");
+  EXPECT_EQ(app.router().location(), "/farms/31/logs");
 }
 
 TEST(FarmList, LocalRowsThenTheMergedServerListInItsOrder) {
-  FarmsApp app({599, 900});
+  AppHarness app("farmer", kWithLocalFarms);
+  app.tester.setWindowSize({599, 900});
   app.sql("INSERT INTO farms (id, server_id, name, status, sync_status, created_at, updated_at, owner_user_id) VALUES "
           "('a', 4, 'Copy of four', 'active', 'synced', 1, 30, 1), ('b', NULL, 'Offline farm', 'active', 'pending', 1, 20, 1), "
           "('c', 9, 'Old copy of nine', 'active', 'synced', 1, 10, 1)");
   app.server.onJson("GET", "/api/v1/farmers/farms",
                     farmsAnswer({{{"id", 9}, {"name", "Nine"}, {"status", "Pending"}, {"total_area", 12.5}},
                                  {{"id", 12}, {"name", "Twelve"}}}));
-  app.start("/farms");
+  app.go("/farms");
+  app.settle();
   app.waitFor("Twelve");
   // One column below 600: the cards top to bottom in the merged order.
   std::vector<double> tops;
@@ -73,7 +84,7 @@ TEST(FarmList, LocalRowsThenTheMergedServerListInItsOrder) {
   EXPECT_FALSE(app.tester.isSelected(byText("Twelve").first()));
   app.tester.tap(byText("Twelve").first());
   app.settle();
-  EXPECT_EQ(app.router->location(), "/farms/12");
+  EXPECT_EQ(app.router().location(), "/farms/12");
 }
 
 TEST(FarmList, OneColumnBelow600TwoFrom600AndThreeFrom1200) {
@@ -82,10 +93,12 @@ TEST(FarmList, OneColumnBelow600TwoFrom600AndThreeFrom1200) {
     int columns;
   } cases[] = {{599, 1}, {600, 2}, {1199, 2}, {1200, 3}};
   for (const auto& c : cases) {
-    FarmsApp app({c.width, 900});
+    AppHarness app("farmer", kWithLocalFarms);
+    app.tester.setWindowSize({c.width, 900});
     app.server.onJson("GET", "/api/v1/farmers/farms",
                       farmsAnswer({{{"id", 1}, {"name", "Farm A"}}, {{"id", 2}, {"name", "Farm B"}}, {{"id", 3}, {"name", "Farm C"}}}));
-    app.start("/farms");
+    app.go("/farms");
+    app.settle();
     app.waitFor("Farm C");
     // Cards on the first row share its top.
     const double top = app.tester.rectOf(byText("Farm A").last()).y;
@@ -96,9 +109,10 @@ TEST(FarmList, OneColumnBelow600TwoFrom600AndThreeFrom1200) {
 }
 
 TEST(FarmList, FailureWithoutLocalRowsShowsTheErrorAndRetryLoadsAgain) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", "seven"}, {"name", "Bad"}}}));
-  app.start("/farms");
+  app.go("/farms");
+  app.settle();
   app.waitFor("Failed to load farms");
   app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Only farm"}}}));
   app.tester.tap(byText("Try Again"));
@@ -112,10 +126,11 @@ TEST(FarmList, FailureWithoutLocalRowsShowsTheErrorAndRetryLoadsAgain) {
 }
 
 TEST(FarmList, NoFarmsOffersTheFirstAndReturningFromCreateShowsIt) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1/farmers/farms", Json::object());
   app.server.onJson("POST", "/api/v1/farmers/farms", {{"id", 5}});
-  app.start("/farms");
+  app.go("/farms");
+  app.settle();
   app.waitFor("No farms yet");
   app.tester.expectText("Add your first farm to get started");
   app.tester.tap(byText("Add Farm").first());
@@ -126,28 +141,27 @@ TEST(FarmList, NoFarmsOffersTheFirstAndReturningFromCreateShowsIt) {
   app.tester.tap(byText("Create Farm"));
   app.waitFor("Farm created successfully");
   app.waitFor("Lake Farm");
-  EXPECT_EQ(app.router->location(), "/farms");
+  EXPECT_EQ(app.router().location(), "/farms");
   app.tester.expectNoText("No farms yet");
 }
 
 TEST(FarmList, EmbeddedInTheHomeShellItHasItsTabHeaderAndTheSameActions) {
-  FarmsApp app;
-  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Only farm"}}}));
   auto routes = std::vector<platform::RouteNode>{
       platform::route("/home",
                       [](BuildContext&, const platform::RouteState&) {
                         return Scaffold({.body = make<farmer::FarmListPage>(true)});
                       }),
       stubRoute("/farms/overview"), stubRoute("/farms/new")};
-  app.router = std::make_unique<platform::Router>(platform::RouterConfig{.routes = routes, .initialLocation = "/home"});
-  app.tester.mount(platform::ProviderScope(*app.container, theme::themed(theme::AppTheme::defaultTheme().lightTheme,
-                                                                         make<platform::RouterView>(*app.router))));
+  platform::Router router(platform::RouterConfig{.routes = routes, .initialLocation = "/home"});
+  AppHarness app("farmer", kWithLocalFarms);
+  app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Only farm"}}}));
+  app.show(make<platform::RouterView>(router));
   app.waitFor("Only farm");
   app.tester.expectText("My Farms");
   EXPECT_FALSE(app.tester.exists(byKind(PrimitiveKind::AppBar)));
   app.tester.tap(byTooltip("Multi-farm overview"));
   app.waitFor("at /farms/overview");
-  app.router->pop();
+  router.pop();
   app.settle();
   app.tester.tap(byText("Add Farm"));
   app.waitFor("at /farms/new");
@@ -172,13 +186,12 @@ class ScopedOpenerState final : public platform::ConsumerState<ScopedOpener> {
 std::unique_ptr<StateBase> ScopedOpener::createState() const { return std::make_unique<ScopedOpenerState>(); }
 
 TEST(OpenFarmScopedRoute, OneFarmGoesStraightThereSeveralAskAndFailuresLeadToTheList) {
-  FarmsApp app;
   auto routes = std::vector<platform::RouteNode>{
       platform::route("/start", [](BuildContext&, const platform::RouteState&) { return make<ScopedOpener>(); }),
       stubRoute("/farms"), stubRoute("/farms/:id/analytics/forecast")};
-  app.router = std::make_unique<platform::Router>(platform::RouterConfig{.routes = routes, .initialLocation = "/start"});
-  app.tester.mount(platform::ProviderScope(*app.container, theme::themed(theme::AppTheme::defaultTheme().lightTheme,
-                                                                         make<platform::RouterView>(*app.router))));
+  platform::Router router(platform::RouterConfig{.routes = routes, .initialLocation = "/start"});
+  AppHarness app("farmer", kWithLocalFarms);
+  app.show(make<platform::RouterView>(router));
   app.settle();
 
   app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Seven"}}, {{"name", "No id"}}}));
@@ -186,7 +199,7 @@ TEST(OpenFarmScopedRoute, OneFarmGoesStraightThereSeveralAskAndFailuresLeadToThe
   app.waitFor("at /farms/7/analytics/forecast");
   EXPECT_FALSE(app.tester.exists(byText("Choose a farm")));
 
-  app.router->go("/start");
+  router.go("/start");
   app.settle();
   app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Seven"}}, {{"id", 8}}}));
   app.tester.tap(byText("Forecast"));
@@ -194,7 +207,7 @@ TEST(OpenFarmScopedRoute, OneFarmGoesStraightThereSeveralAskAndFailuresLeadToThe
   app.tester.expectText("Farm");  // no name
   app.tester.back();              // dismissed: nothing happens
   app.settle();
-  EXPECT_EQ(app.router->location(), "/start");
+  EXPECT_EQ(router.location(), "/start");
   app.tester.tap(byText("Forecast"));
   app.waitFor("Choose a farm");
   app.tester.tap(byText("Seven"));
@@ -208,12 +221,12 @@ TEST(OpenFarmScopedRoute, OneFarmGoesStraightThereSeveralAskAndFailuresLeadToThe
                {{{"detail", "down"}}, 500, "Could not load farms. Try again from the Farms tab."},
                {{{"items", "nope"}}, 200, "Could not load farms. Try again from the Farms tab."}};
   for (const auto& c : cases) {
-    app.router->go("/start");
+    router.go("/start");
     app.settle();
     app.server.onJson("GET", "/api/v1/farmers/farms", c.body, c.status);
     app.tester.tap(byText("Forecast"));
     app.waitFor(c.message);
-    EXPECT_EQ(app.router->location(), "/farms") << c.message;
+    EXPECT_EQ(router.location(), "/farms") << c.message;
   }
 }
 

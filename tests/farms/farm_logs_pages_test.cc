@@ -1,6 +1,6 @@
 // General farm logs: list, detail, create and edit against the fake back end.
 
-#include "farms_app.h"
+#include "tests/farms/farm_test_support.h"
 
 namespace hub::farms_test {
 namespace {
@@ -14,7 +14,7 @@ const std::string kLogs = "/farmers/farms/5/logs";
 // A back end that keeps the logs it is sent.
 struct LogStore {
   std::vector<Json> logs;
-  void serve(FarmsApp& app) {
+  void serve(AppHarness& app) {
     app.server.on("GET", "/api/v1" + kLogs, [this](const RecordedRequest&) { return Reply::json({{"items", logs}}); });
     app.server.on("POST", "/api/v1" + kLogs, [this](const RecordedRequest& r) {
       Json log = r.json();
@@ -36,10 +36,11 @@ struct LogStore {
 };
 
 TEST(FarmLogs, ALogRoundTripsThroughCreateListDetailAndEdit) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   LogStore store;
   store.serve(app);
-  app.start("/farms/5/logs");
+  app.go("/farms/5/logs");
+  app.settle();
   app.waitFor("No logs yet");
   app.tester.tap(byText("Add First Log"));
   app.waitFor("Add Farm Log");
@@ -80,14 +81,15 @@ TEST(FarmLogs, ALogRoundTripsThroughCreateListDetailAndEdit) {
 }
 
 TEST(FarmLogs, FailedLoadsShowErrorsAndAnEditCannotOverwriteTheLog) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1" + kLogs, {{"detail", "down"}}, 500);
   app.server.onJson("GET", "/api/v1" + kLogs + "/3", {{"detail", "down"}}, 500);
-  app.start("/farms/5/logs");
+  app.go("/farms/5/logs");
+  app.settle();
   app.waitFor("Failed to load logs");
-  app.router->go("/farms/5/logs/3");
+  app.router().go("/farms/5/logs/3");
   app.waitFor("Failed to load log");
-  app.router->go("/farms/5/logs/3/edit");
+  app.router().go("/farms/5/logs/3/edit");
   app.waitFor("Retry");
   EXPECT_TRUE(app.tester.exists(byTextContaining("Failed to load log: ")));
   EXPECT_FALSE(app.tester.exists(byText("Save Log")));
@@ -99,13 +101,14 @@ TEST(FarmLogs, FailedLoadsShowErrorsAndAnEditCannotOverwriteTheLog) {
 }
 
 TEST(FarmRoutes, LiteralRowsWinAndBadIdsShowThePlaceholder) {
-  FarmsApp app;
-  app.start("/farms/new");
+  AppHarness app("farmer", kWithLocalFarms);
+  app.go("/farms/new");
+  app.settle();
   app.tester.expectText("Create Farm");
-  app.router->go("/farms/5/logs/new");
+  app.router().go("/farms/5/logs/new");
   app.settle();
   app.tester.expectText("Add Farm Log");
-  app.router->go("/farms/abc/edit");
+  app.router().go("/farms/abc/edit");
   app.settle();
   EXPECT_FALSE(app.tester.exists(byText("Edit Farm")));
   EXPECT_TRUE(app.sent("GET", "/farmers/farms/abc").empty());

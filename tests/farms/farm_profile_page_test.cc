@@ -1,6 +1,6 @@
 // The production profile against the fake back end.
 
-#include "farms_app.h"
+#include "tests/farms/farm_test_support.h"
 
 namespace hub::farms_test {
 namespace {
@@ -10,7 +10,7 @@ using testsupport::RecordedRequest;
 using testsupport::Reply;
 
 TEST(FarmProfile, AFarmWithoutAProfileCreatesOneAndThenUpdatesIt) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   Json stored;
   app.server.on("GET", "/api/v1/farmers/farms/5/profile", [&](const RecordedRequest&) {
     return stored.is_null() ? Reply::json({{"detail", "Profile not found"}}, 404) : Reply::json(stored);
@@ -21,7 +21,8 @@ TEST(FarmProfile, AFarmWithoutAProfileCreatesOneAndThenUpdatesIt) {
     return Reply::json(stored);
   });
   app.server.onJson("PUT", "/api/v1/farmers/farms/5/profile", Json::object());
-  app.start("/farms/5/profile");
+  app.go("/farms/5/profile");
+  app.settle();
   app.waitFor("Create Profile");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Male Count")), "");
 
@@ -56,14 +57,15 @@ TEST(FarmProfile, AFarmWithoutAProfileCreatesOneAndThenUpdatesIt) {
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Size S")), "120.0");
 
   app.tester.tap(byText("Update Profile"));
-  app.waitForRequest("PUT", "/farmers/farms/5/profile");
+  app.waitForRequests("PUT", "/farmers/farms/5/profile");
   EXPECT_EQ(app.sent("POST", "/farmers/farms/5/profile").size(), 1u);
 }
 
 TEST(FarmProfile, OnlyANotFoundCountsAsNoProfile) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1/farmers/farms/5/profile", {{"detail", "down"}}, 500);
-  app.start("/farms/5/profile");
+  app.go("/farms/5/profile");
+  app.settle();
   app.waitFor("Retry");
   EXPECT_TRUE(app.tester.exists(byTextContaining("Failed to load profile: ")));
   EXPECT_FALSE(app.tester.exists(byText("Create Profile")));

@@ -1,6 +1,6 @@
 // Farm tasks against the fake back end.
 
-#include "farms_app.h"
+#include "tests/farms/farm_test_support.h"
 #include "platform/intl/date_time.h"
 #include "tests/support/time_zone_scope.h"
 
@@ -20,11 +20,12 @@ Json answer(std::vector<Json> items, std::int64_t total = -1) {
 std::string param(const RecordedRequest& r, const char* name) { return r.queryParam(name).value_or("<none>"); }
 
 TEST(FarmTasks, FiltersAskForTheirStatusAndTasksShowTheirDefaults) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1" + kTasks, answer({{{"id", 1}}, {{"id", 2}, {"title", "Clean house"},
                                                                       {"task_type", "cleaning"}, {"status", "skipped"},
                                                                       {"description", "Layers"}}}));
-  app.start("/farms/5/tasks");
+  app.go("/farms/5/tasks");
+  app.settle();
   app.waitFor("Task");
   auto gets = app.sent("GET", kTasks);
   ASSERT_EQ(gets.size(), 1u);
@@ -36,18 +37,19 @@ TEST(FarmTasks, FiltersAskForTheirStatusAndTasksShowTheirDefaults) {
   app.tester.expectText("cleaning · Layers");
 
   app.tester.tap(byText("Done"));
-  app.waitForRequest("GET", kTasks, 2);
+  app.waitForRequests("GET", kTasks, 2);
   app.tester.tap(byText("All"));
-  app.waitForRequest("GET", kTasks, 3);
+  app.waitForRequests("GET", kTasks, 3);
   gets = app.sent("GET", kTasks);
   EXPECT_EQ(param(gets[1], "status"), "completed");
   EXPECT_EQ(param(gets[2], "status"), "<none>");
 }
 
 TEST(FarmTasks, AFailedLoadShowsAnErrorWithRetryAndMoreThanAPageIsPaged) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1" + kTasks, {{"detail", "down"}}, 500);
-  app.start("/farms/5/tasks");
+  app.go("/farms/5/tasks");
+  app.settle();
   app.waitFor("Retry");
   EXPECT_TRUE(app.tester.exists(byTextContaining("Failed to load tasks: ")));
   app.tester.expectNoText("Loading tasks...");
@@ -74,18 +76,19 @@ TEST(FarmTasks, AFailedLoadShowsAnErrorWithRetryAndMoreThanAPageIsPaged) {
 }
 
 TEST(FarmTasks, StatusChangesFromTheMenuAndTheDialog) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1" + kTasks, answer({{{"id", 4}, {"title", "Feed"}, {"status", "completed"}}}));
   app.server.onJson("PUT", "/api/v1" + kTasks + "/4", Json::object());
-  app.start("/farms/5/tasks");
+  app.go("/farms/5/tasks");
+  app.settle();
   app.waitFor("Feed");
   // The menu sends even the status the task already has.
   app.tester.tap(byTooltip("Change status"));
   app.settle();
   app.tester.tap(byText("Mark completed"));
-  app.waitForRequest("PUT", kTasks + "/4");
+  app.waitForRequests("PUT", kTasks + "/4");
   EXPECT_EQ(app.sent("PUT", kTasks + "/4")[0].json(), (Json{{"status", "completed"}}));
-  app.waitForRequest("GET", kTasks, 2);  // and reloads
+  app.waitForRequests("GET", kTasks, 2);  // and reloads
 
   // The dialog does not.
   app.tester.tap(byText("Feed"));
@@ -106,9 +109,10 @@ TEST(FarmTasks, StatusChangesFromTheMenuAndTheDialog) {
 }
 
 TEST(FarmTasks, CreatingSendsTheTrimmedTaskAndAFailureKeepsTheInput) {
-  FarmsApp app;
+  AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1" + kTasks, answer({}));
-  app.start("/farms/5/tasks");
+  app.go("/farms/5/tasks");
+  app.settle();
   app.waitFor("No tasks");
   app.tester.tap(byText("New task"));
   app.waitFor("New farm task");
@@ -136,7 +140,7 @@ TEST(FarmTasks, CreatingSendsTheTrimmedTaskAndAFailureKeepsTheInput) {
   app.waitFor("New farm task");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Title")), "  Vaccinate  ");
   app.tester.tap(byText("Create"));
-  app.waitForRequest("POST", kTasks, 2);
+  app.waitForRequests("POST", kTasks, 2);
   Json body = app.sent("POST", kTasks)[1].json();
   EXPECT_EQ(body["farm_id"], 5);
   EXPECT_EQ(body["title"], "Vaccinate");
@@ -148,11 +152,12 @@ TEST(FarmTasks, CreatingSendsTheTrimmedTaskAndAFailureKeepsTheInput) {
 TEST(FarmTasks, ATaskShowsItsPickedDayInEveryZone) {
   for (const char* zone : {"Africa/Blantyre", "America/Bogota"}) {
     testsupport::TimeZoneScope scope(zone);
-    FarmsApp app;
+    AppHarness app("farmer", kWithLocalFarms);
     // What the creation of a task for 5 March sends from this zone.
     const std::string sent = platform::DateTime::local(2025, 3, 5).toUtc().toIso8601();
     app.server.onJson("GET", "/api/v1" + kTasks, answer({{{"id", 1}, {"title", "Vaccinate"}, {"task_date", sent}}}));
-    app.start("/farms/5/tasks");
+    app.go("/farms/5/tasks");
+  app.settle();
     app.waitFor("Vaccinate");
     EXPECT_TRUE(app.tester.exists(byText("Mar 5, 2025 · general"))) << zone << " " << sent;
   }

@@ -3,14 +3,22 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
+#include "core/network/api_client_provider.h"
+#include "core/offline/local_database.h"
+#include "core/offline/local_owner.h"
+#include "core/offline/sync_providers.h"
 #include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "platform/prefs/preferences.h"
+#include "platform/sqlite/database.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
@@ -18,17 +26,57 @@
 
 namespace testsupport {
 
-AppHarness::AppHarness() { prepare(std::nullopt); }
+namespace {
 
-AppHarness::AppHarness(std::string role) { prepare(std::move(role)); }
+// The app's sync service without the passes it starts by itself.
+std::shared_ptr<hub::offline::SyncService> syncServiceOnlyWhenAsked(platform::Ref ref) {
+  platform::ProviderContainer* container = &ref.container();
+  hub::offline::SyncServiceOptions options;
+  options.client = ref.watch(hub::apiClientProvider);
+  options.isSignedIn = [container] { return container->read(hub::authProvider).isAuthenticated; };
+  options.database = [] { return hub::offline::LocalDatabase::databaseIfReady(); };
+  auto service = std::make_shared<hub::offline::SyncService>(std::move(options));
+  ref.onDispose([service] { service->dispose(); });
+  return service;
+}
+
+}  // namespace
+
+AppHarness::AppHarness() { prepare(std::nullopt, {}); }
+
+AppHarness::AppHarness(std::string role, AppHarnessOptions options) { prepare(std::move(role), options); }
 
 AppHarness::~AppHarness() {
   tester.mount(engine::SizedBox(std::nullopt, std::nullopt));  // pages go before the container they read
+  if (localDatabase_) {
+    container_.reset();  // its services finish with the database
+    engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
+    hub::offline::LocalOwner::signOut();
+  }
   hub::TokenStorage::use(nullptr, nullptr);
+  platform::connectivity::ConnectivityChecker::setShared(nullptr);
 }
 
-void AppHarness::prepare(std::optional<std::string> role) {
+void AppHarness::openLocalDatabase() {
+  const char* root = std::getenv("QH_TEST_TMP");
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::filesystem::path dir = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "db";
+  if (info) dir = dir / info->test_suite_name() / info->name();
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("QH_DATABASE_DIR", dir.c_str(), 1);
+  engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
+  engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
+  if (!hub::offline::LocalDatabase::isReady())
+    ADD_FAILURE() << "no local database: " << hub::offline::LocalDatabase::lastError().value_or("");
+  localDatabase_ = true;
+}
+
+void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOptions& options) {
   useScratchFolders();
+  network_ = std::make_shared<platform::connectivity::FakeConnectivityChecker>(platform::connectivity::LinkKind::wifi);
+  platform::connectivity::ConnectivityChecker::setShared(network_);
+  if (options.localDatabase) openLocalDatabase();
   // The server address chosen the way a user does, so that every client the
   // app makes talks to the fake back end.
   auto& prefs = platform::prefs::Preferences::shared();
@@ -37,28 +85,41 @@ void AppHarness::prepare(std::optional<std::string> role) {
   hub::AppConfig::setRuntimeBaseUrl(server.baseUrl());
   secrets_ = std::make_shared<hub::test_support::MemorySecrets>();
   hub::TokenStorage::use(secrets_, std::make_shared<hub::test_support::MemoryPrefs>());
-  container_ = std::make_unique<platform::ProviderContainer>();
+  std::vector<platform::ProviderOverride> overrides;
+  if (options.syncOnlyWhenAsked) overrides.push_back(hub::offline::syncServiceProvider.overrideWith(syncServiceOnlyWhenAsked));
+  container_ = std::make_unique<platform::ProviderContainer>(std::move(overrides));
   if (!role) return;
+  if (localDatabase_) engine::runUntilComplete(hub::offline::LocalOwner::signIn(1));
   // The session check of the authentication state asks "/auth/me" for the
   // stored session's user: it answers with the same user.
   server.onJson("GET", "/api/v1/auth/me", {{"id", 1}, {"full_name", "Test User"}, {"role", *role}});
   engine::runUntilComplete(hub::TokenStorage::saveTokens("harness-access", 3600, "harness-refresh", 30, true));
-  container_->notifier(hub::authProvider).setSignedIn(hub::UserModel{.id = 1, .fullName = "Test User", .role = *role});
+  auto& auth = container_->notifier(hub::authProvider);
+  auth.setSignedIn(hub::UserModel{.id = 1, .fullName = "Test User", .role = *role});
+  // The test starts once the stored session is confirmed, so that the check's
+  // answer never arrives in the middle of what the test does.
+  try {
+    tester.pumpUntil([&] { return auth.sessionChecked(); });
+  } catch (const std::exception&) {
+    ADD_FAILURE() << "the stored session was never checked";
+  }
 }
 
 platform::Router& AppHarness::router() { return *container_->read(hub::routing::routerProvider); }
 
 void AppHarness::go(const std::string& location) {
-  if (!routerShown_) {
-    routerShown_ = true;
-    show(engine::make<platform::RouterView>(router()));
-  }
   router().go(location);
   try {
     tester.pumpUntil([&] { return !router().isNavigating(); });
   } catch (...) {
     ADD_FAILURE() << "stuck at " << router().location() << "\n" << tester.dump();
     throw;
+  }
+  // Shown once the first location is reached, so that the router's start
+  // page (home, for a signed-in user) never builds and loads on the way.
+  if (!routerShown_) {
+    routerShown_ = true;
+    show(engine::make<platform::RouterView>(router()));
   }
   tester.pump();
 }
@@ -77,8 +138,46 @@ void AppHarness::waitForText(const std::string& text) {
   }
 }
 
+void AppHarness::waitFor(const std::string& text) {
+  waitForText(text);
+  tester.pumpUntilSettled();
+}
+
+void AppHarness::waitForContaining(const std::string& part) {
+  try {
+    tester.pumpUntil([&] { return tester.exists(engine::byTextContaining(part)); });
+  } catch (const std::exception&) {
+    ADD_FAILURE() << "no text with \"" << part << "\":\n" << tester.dump();
+  }
+  tester.pumpUntilSettled();
+}
+
+void AppHarness::waitForRequests(const std::string& method, const std::string& path, std::size_t count) {
+  try {
+    tester.pumpUntil([&] { return requestsTo(method, path) >= count; });
+  } catch (const std::exception&) {
+    ADD_FAILURE() << count << " " << method << " " << path << " never came:\n" << tester.dump();
+    throw;
+  }
+  settle();
+}
+
+void AppHarness::settle() {
+  tester.pumpUntilSettled();
+  tester.pump(std::chrono::milliseconds(50));
+  tester.pumpUntilSettled();
+}
+
 std::size_t AppHarness::requestsTo(const std::string& method, const std::string& path) const {
-  return server.requestsTo(method, "/api/v1" + path).size();
+  return sent(method, path).size();
+}
+
+std::vector<RecordedRequest> AppHarness::sent(const std::string& method, const std::string& path) const {
+  return server.requestsTo(method, "/api/v1" + path);
+}
+
+platform::sqlite::Rows AppHarness::sql(const std::string& statement, platform::sqlite::Args args) {
+  return engine::runUntilComplete(hub::offline::LocalDatabase::database()->rawQuery(statement, std::move(args)));
 }
 
 }  // namespace testsupport

@@ -13,26 +13,51 @@
 // the given role in with a stored session that "/auth/me" confirms (or
 // nobody), and shows the app's own router (its route table and redirect
 // rule) inside a provider scope of its own container under the light theme,
-// driven by the engine's tester. `show` mounts one page without the router.
+// driven by the engine's tester. `show` mounts one page without the router
+// (or a router of the test's own: declare that router before the harness, so
+// that it outlives the page).
+//
+// The network link the app sees is a fake one the test switches
+// (`network()`: wifi until told otherwise). Pages that keep data offline ask
+// for a local database of the test's own:
+//
+//   testsupport::AppHarness app("farmer", {.localDatabase = true});
+//   app.network().current = platform::connectivity::LinkKind::none;
+//   app.go("/farms/new");  …  EXPECT_EQ(app.sql("SELECT id FROM farms").size(), 1u);
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/testing/tester.h"
+#include "platform/connectivity/fake_connectivity_checker.h"
 #include "platform/routing/router.h"
+#include "platform/sqlite/sql_statement.h"
 #include "platform/state/provider_container.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/support/fake_backend.h"
 
 namespace testsupport {
 
+struct AppHarnessOptions {
+  // A local database in the test's own scratch folder (emptied first), open
+  // and owned by the signed-in user before anything shows; closed with the
+  // harness.
+  bool localDatabase = false;
+  // The sync service starts no pass by itself (none at start, none periodic,
+  // none when the network returns): only `scheduleSync` and `syncAll` run
+  // one, so the test sees exactly the requests of what it did.
+  bool syncOnlyWhenAsked = false;
+};
+
 class AppHarness {
  public:
   // Signed out.
   AppHarness();
-  // Signed in as user 1 ("Test User") with `role` ("farmer", "customer", "admin", …).
-  explicit AppHarness(std::string role);
+  // Signed in as user 1 ("Test User") with `role` ("farmer", "customer", "admin", …),
+  // once the stored session's check has had its answer.
+  explicit AppHarness(std::string role, AppHarnessOptions options = {});
   ~AppHarness();
   AppHarness(const AppHarness&) = delete;
   AppHarness& operator=(const AppHarness&) = delete;
@@ -42,6 +67,9 @@ class AppHarness {
 
   platform::ProviderContainer& container() { return *container_; }
   hub::test_support::MemorySecrets& secrets() { return *secrets_; }
+  // The link every connectivity check of the app answers with: set `current`
+  // for the next check, or `report` a change to the listeners as well.
+  platform::connectivity::FakeConnectivityChecker& network() { return *network_; }
 
   // Shows the app's router and navigates to `location` (through the redirect
   // rule, so a signed-out harness lands on the sign-in pages).
@@ -51,15 +79,31 @@ class AppHarness {
   void show(engine::Node page);
   // Pumps until `text` is on screen (fails the test after five seconds).
   void waitForText(const std::string& text);
+  // waitForText, then pumps until the frames, animations and due timers are
+  // done, for a test that goes on acting on the page.
+  void waitFor(const std::string& text);
+  // The same for a text that contains `part`.
+  void waitForContaining(const std::string& part);
+  // Pumps until `count` requests to "/api/v1" + `path` came, then settles.
+  void waitForRequests(const std::string& method, const std::string& path, std::size_t count = 1);
+  // Lets the page finish what it started: frames, animations, due timers and
+  // the loopback answers that come meanwhile.
+  void settle();
   // Requests the app sent to "/api/v1" + `path`.
   std::size_t requestsTo(const std::string& method, const std::string& path) const;
+  std::vector<RecordedRequest> sent(const std::string& method, const std::string& path) const;
+  // A statement on the local database (`localDatabase` only).
+  platform::sqlite::Rows sql(const std::string& statement, platform::sqlite::Args args = {});
 
  private:
-  void prepare(std::optional<std::string> role);
+  void prepare(std::optional<std::string> role, const AppHarnessOptions& options);
+  void openLocalDatabase();
 
   std::shared_ptr<hub::test_support::MemorySecrets> secrets_;
+  std::shared_ptr<platform::connectivity::FakeConnectivityChecker> network_;
   std::unique_ptr<platform::ProviderContainer> container_;
   bool routerShown_ = false;
+  bool localDatabase_ = false;
 };
 
 }  // namespace testsupport
