@@ -12,7 +12,7 @@ engine::Node asyncLoadingView(const AsyncViewOptions& options) {
 
 engine::Node asyncErrorView(std::exception_ptr error, const AsyncViewOptions& options) {
   return engine::make<ErrorDisplayWidget>(ErrorDisplayWidgetProps{
-      .message = formatApiError(error), .onRetry = options.onRetry, .retryLabel = options.retryLabel});
+      .message = options.errorText ? options.errorText(error) : formatApiError(error), .onRetry = options.onRetry, .retryLabel = options.retryLabel});
 }
 
 }  // namespace hub::widgets

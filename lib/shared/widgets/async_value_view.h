@@ -7,6 +7,10 @@
 //   return asyncValueView(ref.watch(farmsProvider),
 //                         {.loadingMessage = "Loading farms…", .onRetry = [&] { ref.invalidate(farmsProvider); }},
 //                         [&](const std::vector<Farm>& farms) { return farmList(farms); });
+//
+// A page that loads a record itself (an edit form) keeps the record in an
+// AsyncValue member of its state and hands that over the same way; a page
+// whose error text is its own ("Failed to load farm: …") gives `errorText`.
 
 #include <functional>
 #include <optional>
@@ -21,6 +25,8 @@ struct AsyncViewOptions {
   std::optional<std::string> loadingMessage;
   engine::Callback onRetry;
   std::optional<std::string> retryLabel;  // ErrorDisplayWidget's default when none
+  // The error view's text for the error; its formatApiError text when none.
+  std::function<std::string(std::exception_ptr)> errorText;
 };
 
 engine::Node asyncLoadingView(const AsyncViewOptions& options);

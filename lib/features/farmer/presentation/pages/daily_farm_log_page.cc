@@ -13,9 +13,9 @@
 #include "platform/intl/date_time.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farmer {
@@ -44,12 +44,14 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
   // One per entry field, in the order of dailyLogFields().
   std::vector<std::unique_ptr<TextEditingController>> fields_;
   bool saving_ = false;
-  bool loading_ = false;
-  // A log named by its id that could not be loaded: the form is not offered,
-  // since saving it would create the log a second time.
-  std::optional<std::string> loadError_;
-  std::optional<json> existing_;
+  // The log being edited, or none for a new one. It is an error only for a
+  // log named by its id that could not be loaded: the form is not offered
+  // then, since saving it would create the log a second time.
+  using Existing = std::optional<json>;
+  platform::AsyncValue<Existing> existing_ = platform::AsyncValue<Existing>::data(std::nullopt);
   std::optional<std::string> localOutboxId_;
+
+  bool editing() const { return existing_.hasValue() && existing_.value()->has_value(); }
 
   void initState() override {
     for (size_t i = 0; i < dailyLogFields().size(); ++i) fields_.push_back(std::make_unique<TextEditingController>());
@@ -72,28 +74,27 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
   }
 
   Task<void> load() {
-    setState([this] {
-      loading_ = true;
-      loadError_.reset();
-    });
+    setState([this] { existing_ = platform::AsyncValue<Existing>::loading(); });
     auto service = ref().read(dailyFarmLogOfflineServiceProvider);
     std::optional<json> record;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
       auto loading = service->loadLog(widget().farmId, localOutboxId_, widget().date, widget().logId);
       record = co_await loading;
     } catch (...) {
-      failure = formatApiError(std::current_exception());
+      failure = std::current_exception();
     }
-    if (failure) g_debug("Error loading log: %s", failure->c_str());
+    if (failure) g_debug("Error loading log: %s", formatApiError(failure).c_str());
     setState([&] {
-      loading_ = false;
       if (record) {
-        existing_ = *record;
+        existing_ = platform::AsyncValue<Existing>::data(*record);
         if (auto id = platform::stringAt(*record, "local_outbox_id")) localOutboxId_ = *id;
         fill(*record);
       } else if (failure && widget().logId) {
-        loadError_ = *failure;
+        existing_ = platform::AsyncValue<Existing>::error(failure);
+      } else {
+        // No such log, or a day that could not be looked up: a new log of that day.
+        existing_ = platform::AsyncValue<Existing>::data(std::nullopt);
       }
     });
   }
@@ -110,11 +111,11 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
   }
 
   Task<void> save() {
-    if (saving_ || !form_.validate()) co_return;
+    if (saving_ || !existing_.hasValue() || existing_.isLoading() || !form_.validate()) co_return;
     setState([this] { saving_ = true; });
     auto service = ref().read(dailyFarmLogOfflineServiceProvider);
-    const bool wasExisting = existing_.has_value();
-    std::optional<std::int64_t> serverId = existing_ ? platform::intAt(*existing_, "id") : std::nullopt;
+    const bool wasExisting = editing();
+    std::optional<std::int64_t> serverId = wasExisting ? platform::intAt(**existing_.value(), "id") : std::nullopt;
     std::optional<DailyFarmLogSaveResult> result;
     std::optional<std::string> failure;
     try {
@@ -185,7 +186,7 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
                                 .readOnly = true});
     Node saveButton =
         FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                      .label = existing_ ? "Update Log" : "Save Log",
+                      .label = editing() ? "Update Log" : "Save Log",
                       .busy = saving_,
                       .fullWidth = true});
     return Form({.controller = &form_,
@@ -207,16 +208,16 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    const char* title = loading_ || loadError_ ? kLoadingTitle : existing_ ? kEditTitle : kNewTitle;
-    Node body;
-    if (loading_) {
-      body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading log..."});
-    } else if (loadError_) {
-      body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Error: " + *loadError_, .onRetry = [this] { detach(load()); }, .retryLabel = "Retry"});
-    } else {
-      body = ScrollView({.padding = EdgeInsets::all(16)}, form(context));
-    }
+    const char* title = existing_.isLoading() || existing_.hasError() ? kLoadingTitle
+                        : editing()                                  ? kEditTitle
+                                                                     : kNewTitle;
+    Node body = widgets::asyncValueView(
+        existing_,
+        {.loadingMessage = "Loading log...",
+         .onRetry = [this] { detach(load()); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return "Error: " + formatApiError(e); }},
+        [&](const Existing&) { return ScrollView({.padding = EdgeInsets::all(16)}, form(context)); });
     return Scaffold({.appBar = AppBar({.titleText = title}), .body = body});
   }
 };

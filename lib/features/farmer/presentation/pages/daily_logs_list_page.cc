@@ -14,9 +14,9 @@
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farmer {
@@ -207,12 +207,15 @@ class EmptyState final : public StatelessComponent {
 
 // ---- the page -----------------------------------------------------------------
 
+// One page of the farm's records as the back end answered it.
+struct RecordPage {
+  std::vector<json> records;
+  std::int64_t total = 0;
+};
+
 class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsListPage> {
   int page_ = 1;
-  std::vector<json> records_;
-  std::int64_t total_ = 0;
-  bool loading_ = true;
-  std::optional<std::string> error_;
+  platform::AsyncValue<RecordPage> records_ = platform::AsyncValue<RecordPage>::loading();
   std::vector<json> groups_;
   bool loadingGroups_ = true;
   // None: every record; 0: whole-farm records; otherwise one group's id.
@@ -233,32 +236,29 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
 
   Task<void> loadLogs() {
     const int request = ++recordRequest_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
+    setState([this] { records_ = platform::AsyncValue<RecordPage>::loading(); });
     QueryParameters query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kDailyLogsPageSize)}};
     if (groupFilter_) query.push_back({"group_id", std::to_string(*groupFilter_)});
     auto api = ref().read(apiClientProvider);
     std::optional<json> answer;
-    std::string failure;
+    std::exception_ptr failure;
     try {
       auto fetching = api->get(farmPath() + "/daily-logs", query);
       answer = (co_await fetching).data;
     } catch (...) {
-      failure = formatApiError(std::current_exception());
+      failure = std::current_exception();
     }
     if (request != recordRequest_) co_return;
     setState([&] {
-      loading_ = false;
       if (!answer) {
-        error_ = failure;
+        records_ = platform::AsyncValue<RecordPage>::error(failure);
         return;
       }
-      records_.clear();
+      RecordPage page;
       for (const auto& item : platform::arrayAt(*answer, "items"))
-        if (item.is_object()) records_.push_back(item);
-      total_ = platform::intAt(*answer, "total").value_or(0);
+        if (item.is_object()) page.records.push_back(item);
+      page.total = platform::intAt(*answer, "total").value_or(0);
+      records_ = platform::AsyncValue<RecordPage>::data(std::move(page));
     });
   }
 
@@ -395,16 +395,16 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
 
   // A page holds at most 24 records, so every day is built at once: a plain
   // list scrolls without the relayout that lazily built items cost.
-  Node dayList() {
+  Node dayList(const std::vector<json>& records) {
     const auto now = platform::DateTime::now();
     std::vector<Node> items;
-    for (const auto& day : groupDailyLogsByDay(records_)) items.push_back(dayItem(day, now));
+    for (const auto& day : groupDailyLogsByDay(records)) items.push_back(dayItem(day, now));
     return Refresh({.onRefresh = [this] { return refresh(); }},
                    ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)));
   }
 
-  Node paginationBar() {
-    const auto pages = dailyLogPageCount(total_, kDailyLogsPageSize);
+  Node paginationBar(std::int64_t total) {
+    const auto pages = dailyLogPageCount(total, kDailyLogsPageSize);
     return Padding(EdgeInsets::symmetric(12, 6),
                    Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
                        {IconButton({.onPressed = page_ > 1 ? Callback([this] { goToPage(page_ - 1); }) : Callback(),
@@ -418,21 +418,17 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
 
   Node build(BuildContext&, platform::WidgetRef&) override {
     auto addRecord = [this] { open(farmLocation() + "/records/new"); };
-    Node body;
-    if (loading_) {
-      body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading records..."});
-    } else if (error_) {
-      body = make<widgets::ErrorDisplayWidget>(
-          widgets::ErrorDisplayWidgetProps{.message = "Failed to load records", .onRetry = [this] { detach(loadLogs()); }});
-    } else if (records_.empty()) {
-      body = make<EmptyState>(addRecord);
-    } else {
-      body = dayList();
-    }
+    Node body = widgets::asyncValueView(
+        records_,
+        {.loadingMessage = "Loading records...",
+         .onRetry = [this] { detach(loadLogs()); },
+         .errorText = [](std::exception_ptr) { return std::string("Failed to load records"); }},
+        [&](const RecordPage& page) { return page.records.empty() ? make<EmptyState>(addRecord) : dayList(page.records); });
     std::vector<Node> column;
     if (!loadingGroups_ && (!groups_.empty() || groupFilter_)) column.push_back(filterRow());
     column.push_back(Expanded(body));
-    if (!records_.empty() && !loading_ && !error_ && total_ > kDailyLogsPageSize) column.push_back(paginationBar());
+    if (const auto& shown = records_.value(); shown && !shown->records.empty() && shown->total > kDailyLogsPageSize)
+      column.push_back(paginationBar(shown->total));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Daily Records",
                            .actions = {IconButton({.onPressed = [this] { open(farmLocation() + "/analytics/daily-records"); },

@@ -6,9 +6,9 @@
 #include "features/farmer/presentation/widgets/farm_logo_field.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
@@ -31,17 +31,15 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   void initState() override { detach(loadFarmData()); }
 
   Node build(BuildContext&, platform::WidgetRef&) override {
-    Node body;
-    if (loading_) {
-      body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading farm data..."});
-    } else if (loadError_) {
-      body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load farm: " + *loadError_,
-          .onRetry = [this] { detach(loadFarmData()); },
-          .retryLabel = "Retry"});
-    } else {
-      body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = form()}));
-    }
+    Node body = widgets::asyncValueView(
+        farm_,
+        {.loadingMessage = "Loading farm data...",
+         .onRetry = [this] { detach(loadFarmData()); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return "Failed to load farm: " + describeException(e); }},
+        [this](const json&) {
+          return ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = form()}));
+        });
     return Scaffold({.appBar = AppBar({.titleText = "Edit Farm"}), .body = std::move(body)});
   }
 
@@ -65,19 +63,16 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   }
 
   Task<void> loadFarmData() {
-    setState([this] {
-      loading_ = true;
-      loadError_.reset();
-    });
+    setState([this] { farm_ = platform::AsyncValue<json>::loading(); });
     std::optional<json> farm;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
       auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId));
       ApiResponse answer = co_await request;
       if (!answer.data.is_object()) throw std::runtime_error("Unexpected farm answer");
       farm = answer.data;
     } catch (...) {
-      failure = describeException(std::current_exception());
+      failure = std::current_exception();
     }
     if (farm) {
       fields_.name.setText(fieldText(*farm, "name"));
@@ -88,8 +83,7 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
       fields_.totalArea.setText(fieldText(*farm, "total_area"));
     }
     setState([&] {
-      loading_ = false;
-      loadError_ = failure;
+      farm_ = farm ? platform::AsyncValue<json>::data(*farm) : platform::AsyncValue<json>::error(failure);
       if (farm) {
         status_ = platform::stringAt(*farm, "status");
         const json* logo = platform::member(*farm, "logo_url");
@@ -99,7 +93,8 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   }
 
   Task<void> submit() {
-    if (loading_ || loadError_ || !form_.validate()) co_return;
+    // A form whose farm has not loaded would overwrite the farm with blanks.
+    if (!farm_.hasValue() || farm_.isLoading() || !form_.validate()) co_return;
     const FarmFormText text = fields_.text();
     FarmNumbers numbers;
     try {
@@ -130,8 +125,7 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   FormController form_;
   FarmFormControllers fields_;
   std::optional<std::string> status_, logoUrl_;
-  bool loading_ = true;
-  std::optional<std::string> loadError_;
+  platform::AsyncValue<json> farm_ = platform::AsyncValue<json>::loading();
   bool saving_ = false;
 };
 

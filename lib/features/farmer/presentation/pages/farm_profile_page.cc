@@ -5,9 +5,9 @@
 #include "engine/async/uncaught.h"
 #include "features/farmer/data/farm_profile_values.h"
 #include "platform/json/json_values.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
@@ -38,17 +38,16 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
   void initState() override { detach(loadProfile()); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    Node body;
-    if (loading_) {
-      body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."});
-    } else if (loadError_) {
-      body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load profile: " + *loadError_,
-          .onRetry = [this] { detach(loadProfile()); },
-          .retryLabel = "Retry"});
-    } else {
-      body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = form(context)}));
-    }
+    Node body = widgets::asyncValueView(
+        profile_,
+        {.loadingMessage = "Loading profile...",
+         .onRetry = [this] { detach(loadProfile()); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return "Failed to load profile: " + describeException(e); }},
+        [&](const Profile& profile) {
+          return ScrollView(make<widgets::QuorvelPagePadding>(
+              widgets::QuorvelPagePaddingProps{.child = form(context, !profile.has_value())}));
+        });
     return Scaffold({.appBar = AppBar({.titleText = "Farm Profile"}), .body = std::move(body)});
   }
 
@@ -65,7 +64,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
     return TextField({.controller = &c, .label = label, .prefixText = "MWK ", .keyboard = KeyboardType::Decimal});
   }
 
-  Node form(BuildContext& context) {
+  Node form(BuildContext& context, bool creating) {
     const auto& t = theme::themeOf(context);
     std::vector<Segment> segments;
     std::vector<int> selected;
@@ -74,7 +73,6 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       if (farmType_ == kFarmTypes[i].first) selected.push_back(static_cast<int>(i));
     }
     auto countValidator = [](const std::string& v) { return countProblem(v); };
-    const bool creating = !profile_;
     return Form(
         {.controller = &form_,
          .child = Column(
@@ -118,14 +116,10 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
 
   // `quiet`: a reload after a save keeps the form on screen.
   Task<void> loadProfile(bool quiet = false) {
-    if (!quiet)
-      setState([this] {
-        loading_ = true;
-        loadError_.reset();
-      });
+    if (!quiet) setState([this] { profile_ = platform::AsyncValue<Profile>::loading(); });
     std::optional<json> loaded;
     bool missing = false;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
       auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/profile");
       ApiResponse answer = co_await request;
@@ -135,16 +129,12 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       if (isNotFound(std::current_exception()))
         missing = true;
       else
-        failure = describeException(std::current_exception());
+        failure = std::current_exception();
     }
     if (failure) {
       // Only a missing profile may lead to a create; after any other failure
       // the form would post a second profile or blank the stored one.
-      if (!quiet)
-        setState([&] {
-          loading_ = false;
-          loadError_ = failure;
-        });
+      if (!quiet) setState([&] { profile_ = platform::AsyncValue<Profile>::error(failure); });
       co_return;
     }
     const json profile = loaded && loaded->is_object() ? *loaded : json::object();
@@ -163,16 +153,16 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
     priceL_.setText(priceFieldText(platform::member(profile, "default_egg_price_l_mwk")));
     priceXl_.setText(priceFieldText(platform::member(profile, "default_egg_price_xl_mwk")));
     setState([&] {
-      loading_ = false;
-      loadError_.reset();
-      profile_ = missing || !loaded || loaded->is_null() ? std::nullopt : std::optional(profile);
+      profile_ = platform::AsyncValue<Profile>::data(missing || !loaded || loaded->is_null() ? std::nullopt
+                                                                                             : std::optional(profile));
       farmType_ = platform::stringAt(profile, "farm_type");
       productionFocus_ = platform::stringAt(profile, "production_focus");
     });
   }
 
   Task<void> saveProfile() {
-    if (!form_.validate()) co_return;
+    // Before the profile is known, a save could post a second profile or blank the stored one.
+    if (!profile_.hasValue() || !form_.validate()) co_return;
     if (!farmType_ || !productionFocus_) {
       showFloatingMessage(context(), {.text = "Please select farm type and production focus"});
       co_return;
@@ -191,7 +181,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
     try {
       auto api = ref().read(apiClientProvider);
       const std::string path = "/farmers/farms/" + std::to_string(widget().farmId) + "/profile";
-      auto sending = profile_ ? api->put(path, body) : api->post(path, body);
+      auto sending = *profile_.value() ? api->put(path, body) : api->post(path, body);
       co_await sending;
     } catch (...) {
       failure = describeException(std::current_exception());
@@ -202,7 +192,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       co_return;
     }
     // Until the reload answers, the next save updates what was just created.
-    if (!profile_) setState([&] { profile_ = body; });
+    if (!*profile_.value()) setState([&] { profile_ = platform::AsyncValue<Profile>::data(body); });
     showFloatingMessage(context(), {.text = "Farm profile saved successfully"});
     detach(loadProfile(true));
   }
@@ -210,9 +200,9 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
   FormController form_;
   TextEditingController male_, female_, country_, region_, district_, priceS_, priceM_, priceL_, priceXl_;
   std::optional<std::string> farmType_, productionFocus_;
-  std::optional<json> profile_;
-  bool loading_ = true;
-  std::optional<std::string> loadError_;
+  // The stored profile, or none when the farm has none yet (the form creates it).
+  using Profile = std::optional<json>;
+  platform::AsyncValue<Profile> profile_ = platform::AsyncValue<Profile>::loading();
   bool saving_ = false;
 };
 
