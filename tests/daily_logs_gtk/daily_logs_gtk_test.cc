@@ -5,7 +5,6 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
-#include "engine/async/clock.h"
 #include "engine/ui/element.h"
 #include "features/farmer/daily_log_routes.h"
 #include "platform/routing/ui/router_view.h"
@@ -49,8 +48,8 @@ bool tapText(gtk_tests::Window& w, const std::string& text) {
 class DailyLogsGtk : public testing::DailyLogTest {
  protected:
   void SetUp() override {
-    // The window runs on the real main loop: the real clock, not the tester's.
-    Clock::setCurrent(nullptr);
+    app.useRealClock();
+    DailyLogTest::SetUp();
     keepLogs(5);
     stored = {
         {{"id", 40}, {"farm_id", 5}, {"log_date", "2024-05-06T07:30:00.000"}, {"eggs_collected", 212},

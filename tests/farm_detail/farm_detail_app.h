@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/async/main_loop.h"
 #include "engine/async/task.h"
 #include "engine/ui/ui.h"
 #include "tests/support/app_harness/app_harness.h"

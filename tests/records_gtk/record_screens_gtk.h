@@ -23,14 +23,18 @@ class RecordScreensGtk : public DailyLogTest {
  protected:
   virtual routing::RouteRows routes() const = 0;
 
+  void SetUp() override {
+    app.useRealClock();
+    DailyLogTest::SetUp();
+  }
+
   // `location`, `width` wide: waits for a label `ready`, then saves
   // "<name>_<width>.png" and checks that it is not blank.
   void shoot(const std::string& location, int width, const std::string& name, const std::string& ready) {
-    platform::ProviderContainer container(overrides());
     platform::Router router({.routes = routes(), .initialLocation = location});
     const auto& themes = theme::AppTheme::defaultTheme();
     gtk_tests::Window w(width, 900);
-    w.mount(platform::ProviderScope(container, theme::themed(themes.lightTheme, engine::make<platform::RouterView>(router))));
+    w.mount(platform::ProviderScope(app.container(), theme::themed(themes.lightTheme, engine::make<platform::RouterView>(router))));
     for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), ready); ++i) {
       w.settle();
       g_usleep(5'000);

@@ -16,6 +16,7 @@
 #include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "engine/async/clock.h"
 #include "engine/async/main_loop.h"
 #include "platform/prefs/preferences.h"
 #include "platform/sqlite/database.h"
@@ -38,6 +39,16 @@ std::shared_ptr<hub::offline::SyncService> syncServiceOnlyWhenAsked(platform::Re
   auto service = std::make_shared<hub::offline::SyncService>(std::move(options));
   ref.onDispose([service] { service->dispose(); });
   return service;
+}
+
+// Pumps until `finder` finds something on screen; false after five seconds.
+bool pumpUntilShown(engine::Tester& tester, const engine::Finder& finder) {
+  try {
+    tester.pumpUntil([&] { return tester.exists(finder); });
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -131,11 +142,7 @@ void AppHarness::show(engine::Node page) {
 }
 
 void AppHarness::waitForText(const std::string& text) {
-  try {
-    tester.pumpUntil([&] { return tester.exists(engine::byText(text)); });
-  } catch (const std::exception&) {
-    ADD_FAILURE() << "\"" << text << "\" never showed:\n" << tester.dump();
-  }
+  if (!pumpUntilShown(tester, engine::byText(text))) ADD_FAILURE() << "\"" << text << "\" never showed:\n" << tester.dump();
 }
 
 void AppHarness::waitFor(const std::string& text) {
@@ -144,11 +151,8 @@ void AppHarness::waitFor(const std::string& text) {
 }
 
 void AppHarness::waitForContaining(const std::string& part) {
-  try {
-    tester.pumpUntil([&] { return tester.exists(engine::byTextContaining(part)); });
-  } catch (const std::exception&) {
+  if (!pumpUntilShown(tester, engine::byTextContaining(part)))
     ADD_FAILURE() << "no text with \"" << part << "\":\n" << tester.dump();
-  }
   tester.pumpUntilSettled();
 }
 
@@ -175,6 +179,8 @@ std::size_t AppHarness::requestsTo(const std::string& method, const std::string&
 std::vector<RecordedRequest> AppHarness::sent(const std::string& method, const std::string& path) const {
   return server.requestsTo(method, "/api/v1" + path);
 }
+
+void AppHarness::useRealClock() { engine::Clock::setCurrent(nullptr); }
 
 platform::sqlite::Rows AppHarness::sql(const std::string& statement, platform::sqlite::Args args) {
   return engine::runUntilComplete(hub::offline::LocalDatabase::database()->rawQuery(statement, std::move(args)));

@@ -92,6 +92,9 @@ class AppHarness {
   // Requests the app sent to "/api/v1" + `path`.
   std::size_t requestsTo(const std::string& method, const std::string& path) const;
   std::vector<RecordedRequest> sent(const std::string& method, const std::string& path) const;
+  // For a test that drives a real window on the main loop instead of the
+  // tester: timers run on the real clock from now on.
+  void useRealClock();
   // A statement on the local database (`localDatabase` only).
   platform::sqlite::Rows sql(const std::string& statement, platform::sqlite::Args args = {});
 
