@@ -51,11 +51,16 @@ public:
   // Stores `item` as a new pending row: the id, times and version it carries
   // are replaced; server id, server version and deletion time are kept.
   engine::Task<Model> createLocal(Model item) const {
+    return createLocalAt(std::move(item), nowMillis());
+  }
+
+  // As createLocal, created at `now` (milliseconds since the epoch): for
+  // records whose own dates default to the moment they were made.
+  engine::Task<Model> createLocalAt(Model item, std::int64_t now) const {
     auto db = LocalDatabase::databaseIfReady();
     if (!db)
       throw LocalDatabaseUnavailable();
     Row row = toDbMap(item, platform::uuidV4(), SyncStatus::pending);
-    const auto now = nowMillis();
     row["created_at"] = now;
     row["updated_at"] = now;
     row["local_version"] = 1;

@@ -10,7 +10,7 @@ engine::Task<LocalCollaborationHatchRecord> CollaborationHatchLocalRepository::c
   record.notes = std::move(notes);
   const auto now = DateTime::now();
   record.recordDate = record.createdAt = record.updatedAt = now;
-  auto creating = createLocal(std::move(record));
+  auto creating = createLocalAt(std::move(record), toMillis(now));
   co_return co_await creating;
 }
 

@@ -13,7 +13,7 @@ engine::Task<LocalCollaborationLossRecord> CollaborationLossLocalRepository::cre
   record.valueAmount = valueAmount;
   const auto now = DateTime::now();
   record.recordDate = record.createdAt = record.updatedAt = now;
-  auto creating = createLocal(std::move(record));
+  auto creating = createLocalAt(std::move(record), toMillis(now));
   co_return co_await creating;
 }
 
