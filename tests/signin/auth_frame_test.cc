@@ -14,9 +14,10 @@ using namespace engine;
 KeyboardType keyboardOf(Tester& t) { return t.primitive(byFieldLabel(kEmailOrPhoneLabel)).props<TextFieldProps>().keyboard; }
 
 TEST(EmailOrPhoneField, FollowsWhatTheTextLooksLikeWithoutRewritingIt) {
-  Tester t;
+  // The controllers outlive the tree, which detaches its fields from them.
   TextEditingController controller;
   FormController form;
+  Tester t;
   t.mount(Form({.controller = &form, .child = make<EmailOrPhoneField>(EmailOrPhoneField::Props{.controller = &controller})}));
   EXPECT_TRUE(t.exists(byIcon("person_outline")));
   t.expectText("Email address or phone with country code");
@@ -60,8 +61,8 @@ class HolderState final : public State<Holder> {
 std::unique_ptr<StateBase> Holder::createState() const { return std::make_unique<HolderState>(); }
 
 TEST(EmailOrPhoneField, FollowsAControllerHandedOverByTheParent) {
-  Tester t;
   TextEditingController first("0991 234 567"), second("ama@example.com");
+  Tester t;
   t.mount(make<Holder>(&first, &second));
   EXPECT_TRUE(t.exists(byIcon("phone")));
   t.stateOf<HolderState>(byType<Holder>()).swap();
