@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glib.h>
+
 #include <algorithm>
 
+#include "engine/ui/scroll_controller.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
 namespace hub::farmer {
@@ -161,6 +164,48 @@ TEST_F(DailyLogsList, ThePagerAppearsAboveTwentyFourRecords) {
   EXPECT_EQ(listRequests().back().queryParam("page"), "2");
   app.tester.expectText("Page 2 of 2");
   EXPECT_FALSE(app.tester.isEnabled(byTooltip("Next")));
+}
+
+// Whether the next page's answer comes before or after its loading view is
+// drawn depends on the network: either way the new page opens at its top.
+TEST_F(DailyLogsList, ANewPageOpensAtItsTopHoweverFastItsAnswerComes) {
+  for (int day = 1; day <= 24; ++day) {
+    char date[16];
+    std::snprintf(date, sizeof date, "2024-05-%02d", day);
+    items.push_back(log(day, date));
+  }
+  total = 72;
+  int answerDelayMs = 0;
+  server.on("GET", kList, [&](const RecordedRequest&) {
+    return Reply::json({{"items", items}, {"total", total}}).after(std::chrono::milliseconds(answerDelayMs));
+  });
+  open("/farms/5/daily-logs");
+  const Finder list = descendant(byKind(PrimitiveKind::Refresh), byKind(PrimitiveKind::Scroll)).first();
+  auto offset = [&] { return app.tester.primitive(list).scrollController()->offset(); };
+
+  // Fast: the answer is in before the frame that would show the loading view.
+  app.tester.scroll(list, 400);
+  ASSERT_GT(offset(), 0);
+  const size_t loads = listRequests().size();
+  app.tester.primitive(byTooltip("Next")).tap();
+  // The main loop alone, no frame, until the loopback answer has long been taken in.
+  const gint64 deadline = g_get_monotonic_time() + 300'000;
+  while (g_get_monotonic_time() < deadline)
+    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+  ASSERT_GT(listRequests().size(), loads);
+  app.tester.pump();
+  app.tester.expectText("Page 2 of 3");
+  EXPECT_EQ(offset(), 0);
+
+  // Slow: the loading view is drawn first.
+  app.tester.scroll(list, 400);
+  ASSERT_GT(offset(), 0);
+  answerDelayMs = 200;
+  app.tester.tap(byTooltip("Next"));
+  app.tester.expectText("Loading records...");
+  settle();
+  app.tester.expectText("Page 3 of 3");
+  EXPECT_EQ(offset(), 0);
 }
 
 TEST_F(DailyLogsList, GroupChipsFilterAndAnEmptyFilteredAnswerKeepsThem) {
