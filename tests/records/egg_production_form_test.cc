@@ -3,6 +3,7 @@
 
 #include "records_app.h"
 
+#include "engine/async/uncaught.h"
 #include "features/farmer/data/record_field_values.h"
 
 namespace hub::farmer::testing {
@@ -411,6 +412,37 @@ TEST(EggProductionDayEdit, AWholeFarmDayEditsItsRecordAndAFailedLoadCloses) {
     t.open("/farms/5/egg-production/edit-day?date=2025-03-05&ids=12");
     t.waitUntilClosed();
     EXPECT_TRUE(t.tester.exists(byTextContaining("Error: ")));
+  }
+}
+
+// The failures of the day's reads are the page's to show: none of them may
+// end up with the detached-task catch-all.
+TEST(EggProductionDayEdit, ADayWhoseReadsAnswer404ClosesWithItsErrorAndNothingUncaught) {
+  struct Case {
+    const char* name;
+    std::string location;
+    bool groupsKnown;
+  };
+  const Case cases[] = {
+      {"every log of the day is gone", "/farms/5/egg-production/edit-day?date=2025-03-05&ids=12,15,16", true},
+      {"an unknown farm", "/farms/77/egg-production/edit-day?date=2025-03-05&ids=12,15", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> uncaught;
+    auto previous = engine::setUncaughtErrorHandler(
+        [&](std::exception_ptr e) { uncaught.push_back(engine::describeException(e)); });
+    {
+      RecordsApp t;
+      if (c.groupsKnown) t.groups(threeGroups());
+      for (const char* id : {"12", "15", "16"}) t.server.onJson("GET", kLogs + "/" + id, {{"detail", "gone"}}, 404);
+      t.open(c.location);
+      t.waitUntilClosed();
+      EXPECT_TRUE(t.tester.exists(byTextContaining("Error: ")));
+      t.tester.pumpUntilSettled();
+    }
+    engine::setUncaughtErrorHandler(previous);
+    EXPECT_TRUE(uncaught.empty()) << uncaught.front();
   }
 }
 

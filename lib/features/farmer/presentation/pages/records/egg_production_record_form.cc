@@ -195,19 +195,26 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     setState([this] { loadingDay_ = true; });
     std::vector<json> entries;
     std::optional<std::string> failure;
-    try {
-      if (!widget().logIds.empty()) {
-        std::vector<Task<ApiResponse>> asking;
-        for (auto id : widget().logIds)
-          asking.push_back(api()->get(farmPath(widget().farmId) + "/daily-logs/" + std::to_string(id)));
-        auto all = whenAll(std::move(asking));
-        for (auto& answer : co_await all)
-          if (answer.data.is_object()) entries.push_back(std::move(answer.data));
+    std::vector<Task<ApiResponse>> asking;
+    for (auto id : widget().logIds)
+      asking.push_back(api()->get(farmPath(widget().farmId) + "/daily-logs/" + std::to_string(id)));
+    // Every read is awaited, the failed ones too: a read left behind after the
+    // first failure would take its own failure to the detached-task catch-all.
+    for (auto& reading : asking) {
+      try {
+        ApiResponse answer = co_await reading;
+        if (answer.data.is_object()) entries.push_back(std::move(answer.data));
+      } catch (const Cancelled&) {
+        throw;
+      } catch (...) {
+        if (!failure) failure = recordErrorMessage(std::current_exception());
       }
-      if (entries.empty() && widget().date) {
-        auto asking = api()->get(farmPath(widget().farmId) + "/daily-logs/by-date",
+    }
+    try {
+      if (!failure && entries.empty() && widget().date) {
+        auto byDate = api()->get(farmPath(widget().farmId) + "/daily-logs/by-date",
                                  {{"date", platform::formatDate(*widget().date, "yyyy-MM-dd")}});
-        ApiResponse answer = co_await asking;
+        ApiResponse answer = co_await byDate;
         if (answer.data.is_object())
           for (const json& entry : platform::arrayAt(answer.data, "entries"))
             if (entry.is_object()) entries.push_back(entry);
