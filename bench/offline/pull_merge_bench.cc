@@ -1,5 +1,5 @@
 // Merges 10,000 server farms into the local store as a pull does (pages of
-// 100 under the conflict rule), and stores the same rows with one raw SQLite
+// 100, merged in runs, under the conflict rule), and stores the same rows with one raw SQLite
 // transaction doing the same lookup and insert per row. Reports the times;
 // asserts nothing.
 
@@ -51,11 +51,15 @@ std::vector<std::vector<json>> pagesOf(int page) {
   return pages;
 }
 
+// As a pull hands its pages on: held and merged in runs.
 engine::Task<void> mergeAll(hub::offline::SyncPass& pass, std::vector<std::vector<json>> pages) {
+  hub::offline::PulledRecords pulled(pass, "farms");
   for (auto& records : pages) {
-    auto merge = hub::offline::mergeRecordsFromServer(pass, "farms", std::move(records));
-    co_await merge;
+    auto add = pulled.add(std::move(records));
+    co_await add;
   }
+  auto rest = pulled.mergeHeld();
+  co_await rest;
 }
 
 std::int64_t farmCount() {

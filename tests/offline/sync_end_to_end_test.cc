@@ -243,6 +243,39 @@ TEST_F(PullEndToEnd, AFarmWithTwoHundredFiftyLogsIsReadInPages) {
   EXPECT_TRUE(gets[3].queryParam("updated_since").has_value());
 }
 
+// Farms come in pages until "total"; a page that fails keeps the pages
+// before it, and the mark stays until a pull has read every page.
+TEST_F(PullEndToEnd, AnEntityIsReadInPagesAndAFailedPageKeepsThoseBeforeIt) {
+  checker->current = LinkKind::wifi;
+  bool thirdPageFails = true;
+  server.on("GET", "/api/v1/farmers/farms", [&](const RecordedRequest& r) {
+    const int page = std::stoi(r.queryParam("page").value_or("1"));
+    if (page == 3 && thirdPageFails) return Reply::dropped();
+    json items = json::array();
+    for (int i = (page - 1) * 2; i < std::min(page * 2, 5); ++i)
+      items.push_back({{"id", 300 + i}, {"name", "Farm " + std::to_string(i)}, {"updated_at", 2'000 + i}});
+    return Reply::json({{"items", items}, {"total", 5}});
+  });
+  auto farmCount = [&] { return sql("SELECT COUNT(*) AS n FROM farms WHERE owner_user_id = 7")[0]["n"].get<int>(); };
+
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(farmCount(), 4);
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM sync_logs WHERE entity_type = 'farms'")[0]["n"], 1);
+  const size_t firstPull = server.requestsTo("GET", "/api/v1/farmers/farms").size();
+
+  thirdPageFails = false;
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(farmCount(), 5);
+  auto gets = server.requestsTo("GET", "/api/v1/farmers/farms");
+  ASSERT_EQ(gets.size(), firstPull + 3);
+  EXPECT_FALSE(gets[firstPull].queryParam("updated_since")) << "a failed pull leaves the mark";
+  EXPECT_EQ(gets[firstPull + 1].queryParam("page_size"), "2");
+  EXPECT_EQ(gets.back().queryParam("page"), "3");
+
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_TRUE(server.requestsTo("GET", "/api/v1/farmers/farms").back().queryParam("updated_since"));
+}
+
 TEST_F(PullEndToEnd, AFullPassRefreshesThePriceBoardAndTheLeads) {
   checker->current = LinkKind::wifi;
   server.onJson("GET", "/api/v1/farmers/farms", {{"items", json::array()}});

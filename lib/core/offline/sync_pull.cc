@@ -331,12 +331,36 @@ Task<void> mergeFromServer(SyncPass& pass, std::string table, json record) {
   co_await merge;
 }
 
+Task<void> PulledRecords::add(std::vector<json> page) {
+  if (held_.empty()) held_ = std::move(page);
+  else held_.insert(held_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+  if (held_.size() < kMergeRunRecords) co_return;
+  auto merge = mergeHeld();
+  co_await merge;
+}
+
+Task<void> PulledRecords::mergeHeld() {
+  if (held_.empty()) co_return;
+  // Records asked for with a session that has ended (a fenced pass, a
+  // sign-out) are not the next owner's to keep.
+  if (pass_.fenced() || (pass_.isSignedIn && !pass_.isSignedIn())) {
+    held_.clear();
+    co_return;
+  }
+  std::vector<json> run = std::move(held_);
+  held_.clear();
+  auto merge = mergeRecordsFromServer(pass_, table_, std::move(run));
+  co_await merge;
+}
+
 Task<void> pullChanges(SyncPass& pass, std::string entityType) {
   if (!pass.db || !pass.client) co_return;
   auto path = entityPaths().find(entityType);
   if (path == entityPaths().end()) co_return;
   const std::int64_t started = nowMillis();
+  PulledRecords pulled(pass, entityType);
   std::exception_ptr e;
+  bool stopped = false;
   try {
     auto markRead = pass.book.lastSyncTimestamp(entityType);
     auto mark = co_await markRead;
@@ -353,28 +377,39 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       auto get = pass.client->get(path->second, q);
       ApiResponse answer = co_await get;
       json items = itemsOf(answer.data);
-      if (pass.stopped()) co_return;
+      if (pass.stopped()) {
+        stopped = true;
+        break;
+      }
       const size_t count = items.size();
       auto total = totalOf(answer.data);
       // The step's name is the static key: progress values outlive the pass.
       pass.report(path->first.c_str(), static_cast<int>(received),
                   static_cast<int>(total.value_or(static_cast<std::int64_t>(received + count))));
-      auto merge = mergeRecordsFromServer(pass, entityType, std::vector<json>(std::make_move_iterator(items.begin()),
-                                                                              std::make_move_iterator(items.end())));
-      co_await merge;
+      auto add = pulled.add(std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+      co_await add;
       if (page == 1) firstPage = count;
       received += count;
       if (count == 0 || firstPage == 0 || !total || received >= static_cast<size_t>(*total)) break;
     }
+    auto merge = pulled.mergeHeld();
+    co_await merge;
+    if (stopped) co_return;
     auto moved = pass.book.updateLastSyncTimestamp(entityType, started - kSyncMarkMarginMillis);
     co_await moved;
   } catch (...) {
     e = std::current_exception();
   }
-  if (e) {
-    auto log = pass.book.logSyncError(entityType, "all", "pull", failureText(e));
-    co_await log;
+  if (!e) co_return;
+  // The pages that came before the failure are kept; the mark stays, so the
+  // next pull asks for them again.
+  try {
+    auto merge = pulled.mergeHeld();
+    co_await merge;
+  } catch (...) {
   }
+  auto log = pass.book.logSyncError(entityType, "all", "pull", failureText(e));
+  co_await log;
 }
 
 Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark) {

@@ -29,6 +29,29 @@ QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int pa
 std::int64_t serverTimeOf(const nlohmann::json& record);
 
 engine::Task<void> pullChanges(SyncPass& pass, std::string entityType);
+
+// The records of one pull's consecutive pages, merged in runs of at least
+// kMergeRunRecords: every merge is one transaction, and a commit per page of
+// 100 costs more than merging the page. A pull that ends, fails or stops
+// merges what it holds first (unless its session has ended), so every record
+// received before a failure is stored, as when each page was merged alone.
+class PulledRecords {
+ public:
+  static constexpr size_t kMergeRunRecords = 1000;
+
+  PulledRecords(SyncPass& pass, std::string table) : pass_(pass), table_(std::move(table)) {}
+  // Holds the page; merges the run once it is long enough.
+  engine::Task<void> add(std::vector<nlohmann::json> page);
+  // Merges what is held.
+  engine::Task<void> mergeHeld();
+  size_t held() const { return held_.size(); }
+
+ private:
+  SyncPass& pass_;
+  std::string table_;
+  std::vector<nlohmann::json> held_;
+};
+
 engine::Task<void> mergeFromServer(SyncPass& pass, std::string table, nlohmann::json record);
 // Several records in one transaction, in order; the first that cannot be
 // merged fails the call after the ones before it were stored.
