@@ -108,6 +108,19 @@ engine::Task<void> RowPush::settle(std::vector<Settlement> settlements) {
   co_await writing;
 }
 
+RowPush::Settlement RowPush::accepted(const TakenRow& row, Row keep, Row columns) {
+  for (const auto& [key, value] : keep.items()) columns[key] = value;
+  columns["updated_at"] = engine::Clock::current().nowMillis();
+  return {&row, std::move(columns), std::move(keep)};
+}
+
+engine::Task<void> RowPush::settleAccepted(const TakenRow& row, Row keep, Row columns) {
+  std::vector<Settlement> one;
+  one.push_back(accepted(row, std::move(keep), std::move(columns)));
+  auto settling = settle(std::move(one));
+  co_await settling;
+}
+
 engine::Task<void> RowPush::fail(const TakenRow& row, std::exception_ptr error, FailurePolicy policy,
                                  std::string action) {
   auto db = pass_.db;

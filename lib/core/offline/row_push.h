@@ -53,6 +53,11 @@ class RowPush {
   };
   // The same for several rows in one transaction.
   engine::Task<void> settle(std::vector<Settlement> settlements);
+  // A row the server took: `keep` (what the server assigned it, as its id)
+  // and `columns`, stamped with the time; a row edited meanwhile gets `keep`.
+  static Settlement accepted(const TakenRow& row, platform::sqlite::Row keep = {}, platform::sqlite::Row columns = {});
+  engine::Task<void> settleAccepted(const TakenRow& row, platform::sqlite::Row keep = {},
+                                    platform::sqlite::Row columns = {});
   engine::Task<void> fail(const TakenRow& row, std::exception_ptr error, FailurePolicy policy,
                           std::string action = "sync");
 

@@ -16,7 +16,6 @@
 #include "core/offline/sync_steps.h"
 #include "core/utils/image_upload.h"
 #include "core/utils/upload_file_check.h"
-#include "engine/async/clock.h"
 #include "platform/json/nesting_limited_parse.h"
 #include "platform/intl/date_time.h"
 
@@ -27,8 +26,6 @@ using engine::Task;
 using nlohmann::json;
 using platform::sqlite::Row;
 using platform::sqlite::Rows;
-
-std::int64_t nowMillis() { return engine::Clock::current().nowMillis(); }
 
 std::string idText(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
@@ -71,6 +68,35 @@ Task<void> recoverInterrupted(SyncPass& pass, std::string table) {
   co_await reset;
 }
 
+// One row's upload: a failure is settled for that row by `policy` and the
+// pass goes on with the next. The guard, like the coroutine that `upload` (a
+// plain lambda) starts, takes the pass first, so that both end with the pass.
+template <typename Upload>
+Task<void> uploadGuarded(SyncPass& /*bound to*/, RowPush& push, const TakenRow& t, FailurePolicy policy, std::string action,
+                         Upload upload) {
+  std::exception_ptr e;
+  try {
+    auto sending = upload();
+    co_await sending;
+  } catch (...) {
+    e = std::current_exception();
+  }
+  if (e) {
+    auto failing = push.fail(t, e, policy, std::move(action));
+    co_await failing;
+  }
+}
+
+// A row deleted here: gone from the server (when it ever got there), then from the table.
+Task<void> deleteEverywhere(SyncPass& pass, const Row& r, std::string table, std::string serverPath) {
+  if (!empty(r["server_id"])) {
+    auto del = pass.client->del(serverPath + serverIdText(r["server_id"]));
+    co_await del;
+  }
+  auto gone = pass.db->del(table, "id = ?", {r["id"]});
+  co_await gone;
+}
+
 // ---- farms ----
 
 // The logo a new farm goes up with. A logo picked offline is uploaded first
@@ -103,6 +129,44 @@ Task<json> farmLogoForUpload(SyncPass& pass, Row row) {
   co_return address;
 }
 
+// A create's answer: the server's id (where `integerId`, refused unless it
+// is one) and version (1 when it sends none). Gives the id.
+Task<json> settleCreated(SyncPass& /*bound to*/, RowPush& push, const TakenRow& t, const ApiResponse& answer,
+                         Row columns = {}, bool integerId = false) {
+  const json& a = answerObject(answer);
+  json id = integerId ? json(answerIntegerId(answer)) : a.value("id", json());
+  json version = answerVersion(answer, 1);
+  auto settle = push.settleAccepted(t, {{"server_id", id}, {"server_version", version}}, std::move(columns));
+  co_await settle;
+  co_return id;
+}
+
+Task<void> sendFarm(SyncPass& pass, RowPush& push, const TakenRow& t) {
+  const Row& r = t.row;
+  if (!r["deleted_at"].is_null()) {
+    auto deleting = deleteEverywhere(pass, r, "farms", "/farmers/farms/");
+    co_await deleting;
+    co_return;
+  }
+  json body = pick(r, {"name", "description", "location", "latitude", "longitude", "total_area"});
+  if (empty(r["server_id"])) {
+    auto syncing = push.markSyncing(t);
+    co_await syncing;
+    auto logoReady = farmLogoForUpload(pass, r);
+    json logo = co_await logoReady;
+    if (logo.is_string()) body["logo_url"] = logo;
+    auto post = pass.client->post("/farmers/farms", body, {}, createOptions(r));
+    ApiResponse answer = co_await post;
+    auto settle = settleCreated(pass, push, t, answer);
+    co_await settle;
+  } else {
+    auto put = pass.client->put("/farmers/farms/" + serverIdText(r["server_id"]), body);
+    co_await put;
+    auto settle = push.settleAccepted(t);
+    co_await settle;
+  }
+}
+
 Task<void> syncFarms(SyncPass& pass) {
   RowPush push(pass, "farms");
   auto taking = push.take({"pending", "modified"}, {}, false);
@@ -111,46 +175,10 @@ Task<void> syncFarms(SyncPass& pass) {
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
     pass.report("farms", done++, static_cast<int>(rows.size()));
-    const Row& r = t.row;
-    std::exception_ptr e;
-    try {
-      if (!r["deleted_at"].is_null()) {
-        if (!empty(r["server_id"])) {
-          auto del = pass.client->del("/farmers/farms/" + serverIdText(r["server_id"]));
-          co_await del;
-        }
-        auto gone = pass.db->del("farms", "id = ?", {r["id"]});
-        co_await gone;
-        continue;
-      }
-      json body = pick(r, {"name", "description", "location", "latitude", "longitude", "total_area"});
-      if (empty(r["server_id"])) {
-        auto syncing = push.markSyncing(t);
-        co_await syncing;
-        auto logoReady = farmLogoForUpload(pass, r);
-        json logo = co_await logoReady;
-        if (logo.is_string()) body["logo_url"] = logo;
-        auto post = pass.client->post("/farmers/farms", body, {}, createOptions(r));
-        ApiResponse answer = co_await post;
-        const json& a = answerObject(answer);
-        json version = answerVersion(answer, 1);
-        auto settle = push.settle(t, {{"server_id", a.value("id", json())}, {"server_version", version}, {"updated_at", nowMillis()}},
-                                  {{"server_id", a.value("id", json())}, {"server_version", version}});
-        co_await settle;
-      } else {
-        auto put = pass.client->put("/farmers/farms/" + serverIdText(r["server_id"]), body);
-        ApiResponse answer = co_await put;
-        (void)answer;
-        auto settle = push.settle(t, {{"updated_at", nowMillis()}});
-        co_await settle;
-      }
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::keepStatus, r["deleted_at"].is_null() ? "sync" : "delete");
-      co_await failing;
-    }
+    const std::string action = t.row["deleted_at"].is_null() ? "sync" : "delete";
+    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::keepStatus, action,
+                                 [&] { return sendFarm(pass, push, t); });
+    co_await attempt;
   }
 }
 
@@ -168,6 +196,28 @@ json firstFilled(const Row& r, const char* a, const char* b) {
   return empty(v) ? r.value(b, json()) : v;
 }
 
+Task<void> sendFarmLog(SyncPass& pass, RowPush& push, const TakenRow& t, std::string farm) {
+  const Row& r = t.row;
+  auto syncing = push.markSyncing(t);
+  co_await syncing;
+  json body = {{"weather_conditions", firstFilled(r, "weather", "weather_conditions")},
+               {"activities", firstFilled(r, "title", "activities")},
+               {"observations", r.value("observations", json())},
+               {"notes", r.value("notes", json())}};
+  if (empty(r["server_id"])) {
+    body["log_date"] = logDateText(r.value("log_date", json()));
+    auto post = pass.client->post("/farmers/farms/" + farm + "/logs", body, {}, createOptions(r));
+    ApiResponse answer = co_await post;
+    auto settle = settleCreated(pass, push, t, answer);
+    co_await settle;
+  } else {
+    auto put = pass.client->put("/farmers/farms/" + farm + "/logs/" + serverIdText(r["server_id"]), body);
+    co_await put;
+    auto settle = push.settleAccepted(t);
+    co_await settle;
+  }
+}
+
 Task<void> syncFarmLogs(SyncPass& pass) {
   RowPush push(pass, "farm_logs");
   auto taking = push.take({"pending", "modified"}, "deleted_at IS NULL", true);
@@ -179,36 +229,9 @@ Task<void> syncFarmLogs(SyncPass& pass) {
     Rows parent = co_await parentRead;
     if (parent.empty() || empty(parent[0]["server_id"])) continue;  // waits for its farm
     const std::string farm = serverIdText(parent[0]["server_id"]);
-    std::exception_ptr e;
-    try {
-      auto syncing = push.markSyncing(t);
-      co_await syncing;
-      json body = {{"weather_conditions", firstFilled(r, "weather", "weather_conditions")},
-                   {"activities", firstFilled(r, "title", "activities")},
-                   {"observations", r.value("observations", json())},
-                   {"notes", r.value("notes", json())}};
-      if (empty(r["server_id"])) {
-        body["log_date"] = logDateText(r.value("log_date", json()));
-        auto post = pass.client->post("/farmers/farms/" + farm + "/logs", body, {}, createOptions(r));
-        ApiResponse answer = co_await post;
-        const json& a = answerObject(answer);
-        json version = answerVersion(answer, 1);
-        auto settle = push.settle(t, {{"server_id", a.value("id", json())}, {"server_version", version}, {"updated_at", nowMillis()}},
-                                  {{"server_id", a.value("id", json())}, {"server_version", version}});
-        co_await settle;
-      } else {
-        auto put = pass.client->put("/farmers/farms/" + farm + "/logs/" + serverIdText(r["server_id"]), body);
-        co_await put;
-        auto settle = push.settle(t, {{"updated_at", nowMillis()}});
-        co_await settle;
-      }
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::markError);
-      co_await failing;
-    }
+    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::markError, "sync",
+                                 [&] { return sendFarmLog(pass, push, t, farm); });
+    co_await attempt;
   }
 }
 
@@ -220,6 +243,37 @@ Task<void> syncFarmLogs(SyncPass& pass) {
 // each of them up on the server (by farm, day and group) before sending it
 // again, so neither a lost answer nor a lost mark makes a duplicate.
 constexpr size_t kOutboxChunk = 50;
+
+// One outbox row up; the server's record joins the chunk's settlements and
+// the records for the read cache.
+Task<void> sendOutboxRow(SyncPass& pass, const TakenRow& t, std::string farm, std::vector<RowPush::Settlement>& settled,
+                         json& records) {
+  const Row& r = t.row;
+  json payload = parseObject(r.value("payload_json", json()));
+  std::optional<json> record;
+  if (empty(r["server_id"])) {
+    // A create whose earlier attempt may have reached the server is
+    // looked up by farm, day and group before it is sent again.
+    if (t.attemptedBefore || t.status == "syncing") {
+      auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
+      record = co_await lookup;
+    }
+    if (!record) {
+      auto post = pass.client->post("/farmers/farms/" + farm + "/daily-logs", payload, {}, createOptions(r));
+      ApiResponse answer = co_await post;
+      answerIntegerId(answer);
+      record = answer.data;
+    }
+  } else {
+    auto put = pass.client->put("/farmers/farms/" + farm + "/daily-logs/" + serverIdText(r["server_id"]), payload);
+    ApiResponse answer = co_await put;
+    answerIntegerId(answer);
+    record = answer.data;
+  }
+  const json serverId = (*record)["id"];
+  settled.push_back(RowPush::accepted(t, {{"server_id", serverId}}, {{"payload_json", record->dump()}}));
+  records.push_back(std::move(*record));
+}
 
 Task<void> syncDailyFarmLogOutbox(SyncPass& pass) {
   RowPush push(pass, "daily_farm_log_outbox");
@@ -242,43 +296,10 @@ Task<void> syncDailyFarmLogOutbox(SyncPass& pass) {
       if (pass.stopped()) break;
       pass.report("daily_farm_log_outbox", static_cast<int>(first + sent), static_cast<int>(rows.size()));
       ++sent;
-      const Row& r = t->row;
-      const std::string farm = serverIdText(r["farm_server_id"]);
-      std::exception_ptr e;
-      try {
-        json payload = parseObject(r.value("payload_json", json()));
-        std::optional<json> record;
-        if (empty(r["server_id"])) {
-          // A create whose earlier attempt may have reached the server is
-          // looked up by farm, day and group before it is sent again.
-          if (t->attemptedBefore || t->status == "syncing") {
-            auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
-            record = co_await lookup;
-          }
-          if (!record) {
-            auto post = pass.client->post("/farmers/farms/" + farm + "/daily-logs", payload, {}, createOptions(r));
-            ApiResponse answer = co_await post;
-            answerIntegerId(answer);
-            record = answer.data;
-          }
-        } else {
-          auto put = pass.client->put("/farmers/farms/" + farm + "/daily-logs/" + serverIdText(r["server_id"]), payload);
-          ApiResponse answer = co_await put;
-          answerIntegerId(answer);
-          record = answer.data;
-        }
-        const json serverId = (*record)["id"];
-        settled.push_back({t,
-                           {{"server_id", serverId}, {"payload_json", record->dump()}, {"updated_at", nowMillis()}},
-                           {{"server_id", serverId}}});
-        records.push_back(std::move(*record));
-      } catch (...) {
-        e = std::current_exception();
-      }
-      if (e) {
-        auto failing = push.fail(*t, e, FailurePolicy::markError);
-        co_await failing;
-      }
+      const std::string farm = serverIdText(t->row["farm_server_id"]);
+      auto attempt = uploadGuarded(pass, push, *t, FailurePolicy::markError, "sync",
+                                   [&] { return sendOutboxRow(pass, *t, farm, settled, records); });
+      co_await attempt;
     }
     auto settling = push.settle(std::move(settled));
     co_await settling;
@@ -350,6 +371,34 @@ struct EntityStep {
 
 Task<void> setChildCollaborationServerId(SyncPass& pass, json localId, json serverId);
 
+Task<void> sendEntity(SyncPass& pass, RowPush& push, const EntityStep& step, const TakenRow& t) {
+  const Row& r = t.row;
+  auto syncing = push.markSyncing(t);
+  co_await syncing;
+  if (empty(r["server_id"]) || !step.updateBody) {
+    auto post = pass.client->post(step.createPath(r), step.createBody(r), {}, createOptions(r));
+    ApiResponse answer = co_await post;
+    auto settle = settleCreated(pass, push, t, answer, step.extraOnCreate, step.integerId);
+    json id = co_await settle;
+    if (step.hasChildren) {
+      auto children = setChildCollaborationServerId(pass, r["id"], id);
+      co_await children;
+    }
+  } else {
+    const std::string path = step.updatePath(r);
+    json body = step.updateBody(r);
+    if (std::string(step.updateMethod) == "PATCH") {
+      auto patch = pass.client->patch(path, body);
+      co_await patch;
+    } else {
+      auto put = pass.client->put(path, body);
+      co_await put;
+    }
+    auto settle = push.settleAccepted(t);
+    co_await settle;
+  }
+}
+
 Task<void> runEntityStep(SyncPass& pass, const EntityStep& step) {
   RowPush push(pass, step.table);
   auto taking = push.take(step.statuses, step.where, true);
@@ -358,47 +407,9 @@ Task<void> runEntityStep(SyncPass& pass, const EntityStep& step) {
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
     pass.report(step.table, done++, static_cast<int>(rows.size()));
-    const Row& r = t.row;
-    std::exception_ptr e;
-    try {
-      auto syncing = push.markSyncing(t);
-      co_await syncing;
-      if (empty(r["server_id"]) || !step.updateBody) {
-        auto post = pass.client->post(step.createPath(r), step.createBody(r), {}, createOptions(r));
-        ApiResponse answer = co_await post;
-        const json& a = answerObject(answer);
-        json id = step.integerId ? json(answerIntegerId(answer)) : a.value("id", json());
-        json version = answerVersion(answer, 1);
-        Row columns = step.extraOnCreate;
-        columns["server_id"] = id;
-        columns["server_version"] = version;
-        columns["updated_at"] = nowMillis();
-        auto settle = push.settle(t, columns, {{"server_id", id}, {"server_version", version}});
-        co_await settle;
-        if (step.hasChildren) {
-          auto children = setChildCollaborationServerId(pass, r["id"], id);
-          co_await children;
-        }
-      } else {
-        const std::string path = step.updatePath(r);
-        json body = step.updateBody(r);
-        if (std::string(step.updateMethod) == "PATCH") {
-          auto patch = pass.client->patch(path, body);
-          co_await patch;
-        } else {
-          auto put = pass.client->put(path, body);
-          co_await put;
-        }
-        auto settle = push.settle(t, {{"updated_at", nowMillis()}});
-        co_await settle;
-      }
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::markError);
-      co_await failing;
-    }
+    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::markError, "sync",
+                                 [&] { return sendEntity(pass, push, step, t); });
+    co_await attempt;
   }
 }
 
@@ -408,22 +419,9 @@ Task<void> syncProductDeletions(SyncPass& pass) {
   auto rows = co_await taking;
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
-    const Row& r = t.row;
-    std::exception_ptr e;
-    try {
-      if (!empty(r["server_id"])) {
-        auto del = pass.client->del("/marketplace/products/" + serverIdText(r["server_id"]));
-        co_await del;
-      }
-      auto gone = pass.db->del("products", "id = ?", {r["id"]});
-      co_await gone;
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::keepStatus, "delete");
-      co_await failing;
-    }
+    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::keepStatus, "delete",
+                                 [&] { return deleteEverywhere(pass, t.row, "products", "/marketplace/products/"); });
+    co_await attempt;
   }
 }
 
@@ -475,35 +473,32 @@ Task<void> syncCollaborationChild(SyncPass& pass, const ChildStep& child) {
   co_await inner;
 }
 
+Task<void> sendManualDistribution(SyncPass& pass, RowPush& push, const TakenRow& t) {
+  const Row& r = t.row;
+  auto syncing = push.markSyncing(t);
+  co_await syncing;
+  json items =
+      r["items_json"].is_string() ? platform::tryParseJson(r["items_json"].get<std::string>()).value_or(json()) : json();
+  bool ok = items.is_array();
+  if (ok)
+    for (const auto& i : items) ok = ok && i.is_object();
+  if (!ok) throw UnexpectedAnswer("Manual distribution items are not a list of objects");
+  auto put = pass.client->put("/collaborations/" + serverIdText(r["collaboration_server_id"]) + "/manual-distribution",
+                              json{{"items", items}});
+  co_await put;
+  auto settle = push.settleAccepted(t);
+  co_await settle;
+}
+
 Task<void> syncManualDistributions(SyncPass& pass) {
   RowPush push(pass, "collaboration_manual_distributions");
   auto taking = push.take({"pending", "modified"}, "deleted_at IS NULL AND collaboration_server_id IS NOT NULL", true);
   auto rows = co_await taking;
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
-    const Row& r = t.row;
-    std::exception_ptr e;
-    try {
-      auto syncing = push.markSyncing(t);
-      co_await syncing;
-      json items =
-          r["items_json"].is_string() ? platform::tryParseJson(r["items_json"].get<std::string>()).value_or(json()) : json();
-      bool ok = items.is_array();
-      if (ok)
-        for (const auto& i : items) ok = ok && i.is_object();
-      if (!ok) throw UnexpectedAnswer("Manual distribution items are not a list of objects");
-      auto put = pass.client->put("/collaborations/" + serverIdText(r["collaboration_server_id"]) + "/manual-distribution",
-                                  json{{"items", items}});
-      co_await put;
-      auto settle = push.settle(t, {{"updated_at", nowMillis()}});
-      co_await settle;
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::markError);
-      co_await failing;
-    }
+    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::markError, "sync",
+                                 [&] { return sendManualDistribution(pass, push, t); });
+    co_await attempt;
   }
 }
 
@@ -517,39 +512,45 @@ json crmBody(const Row& r, std::initializer_list<const char*> keys) {
   return parsed;
 }
 
+Task<void> sendCrmLead(SyncPass& pass, RowPush& push, const TakenRow& t) {
+  const Row& r = t.row;
+  json body = crmBody(r, {"name", "contact_phone", "contact_email", "stage", "priority", "notes"});
+  json id;
+  ApiResponse answer;
+  if (empty(r["server_id"])) {
+    auto post = pass.client->post("/crm/leads", body, {}, createOptions(r));
+    answer = co_await post;
+    id = answerIntegerId(answer);
+  } else {
+    auto put = pass.client->put("/crm/leads/" + serverIdText(r["server_id"]), body);
+    answer = co_await put;
+    answerObject(answer);
+    id = r["server_id"];
+  }
+  auto settle = push.settleAccepted(t, {{"server_id", id}}, {{"payload_json", answer.data.dump()}});
+  co_await settle;
+}
+
 Task<void> syncCrmLeads(SyncPass& pass) {
   RowPush push(pass, "crm_leads");
   auto taking = push.take({"pending", "modified"}, "deleted_at IS NULL", false);
   auto rows = co_await taking;
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
-    const Row& r = t.row;
-    std::exception_ptr e;
-    try {
-      json body = crmBody(r, {"name", "contact_phone", "contact_email", "stage", "priority", "notes"});
-      json id;
-      ApiResponse answer;
-      if (empty(r["server_id"])) {
-        auto post = pass.client->post("/crm/leads", body, {}, createOptions(r));
-        answer = co_await post;
-        id = answerIntegerId(answer);
-      } else {
-        auto put = pass.client->put("/crm/leads/" + serverIdText(r["server_id"]), body);
-        answer = co_await put;
-        answerObject(answer);
-        id = r["server_id"];
-      }
-      auto settle = push.settle(t, {{"server_id", id}, {"payload_json", answer.data.dump()}, {"updated_at", nowMillis()}},
-                                {{"server_id", id}});
-      co_await settle;
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::keepStatus);
-      co_await failing;
-    }
+    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::keepStatus, "sync",
+                                 [&] { return sendCrmLead(pass, push, t); });
+    co_await attempt;
   }
+}
+
+Task<void> sendCrmActivity(SyncPass& pass, RowPush& push, const TakenRow& t, json lead) {
+  const Row& r = t.row;
+  json body = crmBody(r, {"activity_type", "summary"});
+  auto post = pass.client->post("/crm/leads/" + serverIdText(lead) + "/activities", body, {}, createOptions(r));
+  ApiResponse answer = co_await post;
+  json id = answerIntegerId(answer);
+  auto settle = push.settleAccepted(t, {{"server_id", id}});
+  co_await settle;
 }
 
 Task<void> syncCrmActivities(SyncPass& pass) {
@@ -566,21 +567,9 @@ Task<void> syncCrmActivities(SyncPass& pass) {
       if (!found.empty()) lead = found[0]["server_id"];
     }
     if (empty(lead)) continue;
-    std::exception_ptr e;
-    try {
-      json body = crmBody(r, {"activity_type", "summary"});
-      auto post = pass.client->post("/crm/leads/" + serverIdText(lead) + "/activities", body, {}, createOptions(r));
-      ApiResponse answer = co_await post;
-      json id = answerIntegerId(answer);
-      auto settle = push.settle(t, {{"server_id", id}, {"updated_at", nowMillis()}}, {{"server_id", id}});
-      co_await settle;
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto failing = push.fail(t, e, FailurePolicy::keepStatus);
-      co_await failing;
-    }
+    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::keepStatus, "sync",
+                                 [&] { return sendCrmActivity(pass, push, t, lead); });
+    co_await attempt;
   }
 }
 
