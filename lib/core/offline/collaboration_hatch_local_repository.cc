@@ -6,31 +6,18 @@ engine::Task<LocalCollaborationHatchRecord> CollaborationHatchLocalRepository::c
     std::int64_t chicksHatched, std::int64_t collaborationServerId, std::optional<std::string> notes) const {
   LocalCollaborationHatchRecord record;
   record.chicksHatched = chicksHatched;
-  record.collaborationServerId = collaborationServerId;
   record.notes = std::move(notes);
-  const auto now = DateTime::now();
-  record.recordDate = record.createdAt = record.updatedAt = now;
-  auto creating = createLocalAt(std::move(record), toMillis(now));
+  auto creating = createForCollaboration(std::move(record), collaborationServerId);
   co_return co_await creating;
 }
 
-Row CollaborationHatchLocalRepository::toDbMap(const LocalCollaborationHatchRecord& record, const std::string& id,
-                                               SyncStatus status) const {
-  Row row = Row::object();
-  record.writeRecordColumns(row, id, status);
+void CollaborationHatchLocalRepository::writeOwnColumns(const LocalCollaborationHatchRecord& record,
+                                                        Row& row) const {
   row["chicks_hatched"] = record.chicksHatched;
-  row["notes"] = orNull(record.notes);
-  row["record_date"] = toMillis(record.recordDate);
-  return row;
 }
 
-LocalCollaborationHatchRecord CollaborationHatchLocalRepository::fromDbMap(const Row& row) const {
-  LocalCollaborationHatchRecord record;
-  record.readRecordColumns(row);
+void CollaborationHatchLocalRepository::readOwnColumns(const Row& row, LocalCollaborationHatchRecord& record) const {
   record.chicksHatched = requireInt(row, "chicks_hatched");
-  record.notes = optionalText(row, "notes");
-  record.recordDate = optionalDateTime(row, "record_date");
-  return record;
 }
 
 }  // namespace hub::offline

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "core/offline/base_local_repository.h"
+#include "core/offline/collab_record_local_repository.h"
 #include "core/offline/local_collaboration_hatch_record.h"
 
 namespace hub::offline {
 
-class CollaborationHatchLocalRepository : public BaseLocalRepository<LocalCollaborationHatchRecord> {
+class CollaborationHatchLocalRepository : public CollabRecordLocalRepository<LocalCollaborationHatchRecord> {
  public:
-  CollaborationHatchLocalRepository() : BaseLocalRepository("collaboration_hatch_records") {}
+  CollaborationHatchLocalRepository() : CollabRecordLocalRepository("collaboration_hatch_records") {}
 
   // A pending record of a collaboration the server knows; its record date is
   // its creation time.
@@ -20,8 +20,9 @@ class CollaborationHatchLocalRepository : public BaseLocalRepository<LocalCollab
                                                           std::int64_t collaborationServerId,
                                                           std::optional<std::string> notes = {}) const;
 
-  Row toDbMap(const LocalCollaborationHatchRecord& record, const std::string& id, SyncStatus status) const override;
-  LocalCollaborationHatchRecord fromDbMap(const Row& row) const override;
+ protected:
+  void writeOwnColumns(const LocalCollaborationHatchRecord& record, Row& row) const override;
+  void readOwnColumns(const Row& row, LocalCollaborationHatchRecord& record) const override;
 };
 
 }  // namespace hub::offline

@@ -16,38 +16,25 @@ engine::Task<LocalCollaboration> CollaborationLocalRepository::createCollaborati
 
 Row CollaborationLocalRepository::toDbMap(const LocalCollaboration& c, const std::string& id,
                                           SyncStatus status) const {
-  return {
-      {"id", id},
-      {"server_id", orNull(c.serverId)},
+  Row row = {
       {"name", c.name},
       {"purpose", c.purpose},
       {"status", c.status},
       {"distribution_mode", c.distributionMode},
       {"currency", c.currency},
-      {"sync_status", syncStatusText(status)},
-      {"local_version", c.localVersion},
-      {"server_version", orNull(c.serverVersion)},
-      {"created_at", toMillis(c.createdAt)},
-      {"updated_at", toMillis(c.updatedAt)},
-      {"deleted_at", toMillis(c.deletedAt)},
   };
+  c.writeSyncColumns(row, id, status);
+  return row;
 }
 
 LocalCollaboration CollaborationLocalRepository::fromDbMap(const Row& row) const {
   LocalCollaboration c;
-  c.id = requireText(row, "id");
-  c.serverId = optionalInt(row, "server_id");
+  c.readSyncColumns(row);
   c.name = requireText(row, "name");
   c.purpose = requireText(row, "purpose");
   c.status = textOr(row, "status", "active");
   c.distributionMode = textOr(row, "distribution_mode", "proportional");
   c.currency = textOr(row, "currency", "MWK");
-  c.syncStatus = syncStatusFromColumn(row.value("sync_status", Value()));
-  c.localVersion = requireInt(row, "local_version");
-  c.serverVersion = optionalInt(row, "server_version");
-  c.createdAt = requireDateTime(row, "created_at");
-  c.updatedAt = requireDateTime(row, "updated_at");
-  c.deletedAt = optionalDateTime(row, "deleted_at");
   return c;
 }
 

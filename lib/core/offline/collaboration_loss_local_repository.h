@@ -5,14 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "core/offline/base_local_repository.h"
+#include "core/offline/collab_record_local_repository.h"
 #include "core/offline/local_collaboration_loss_record.h"
 
 namespace hub::offline {
 
-class CollaborationLossLocalRepository : public BaseLocalRepository<LocalCollaborationLossRecord> {
+class CollaborationLossLocalRepository : public CollabRecordLocalRepository<LocalCollaborationLossRecord> {
  public:
-  CollaborationLossLocalRepository() : BaseLocalRepository("collaboration_loss_records") {}
+  CollaborationLossLocalRepository() : CollabRecordLocalRepository("collaboration_loss_records") {}
 
   // A pending record of a collaboration the server knows; its record date is
   // its creation time.
@@ -21,8 +21,9 @@ class CollaborationLossLocalRepository : public BaseLocalRepository<LocalCollabo
                                                         std::optional<double> quantity = {},
                                                         std::optional<double> valueAmount = {}) const;
 
-  Row toDbMap(const LocalCollaborationLossRecord& record, const std::string& id, SyncStatus status) const override;
-  LocalCollaborationLossRecord fromDbMap(const Row& row) const override;
+ protected:
+  void writeOwnColumns(const LocalCollaborationLossRecord& record, Row& row) const override;
+  void readOwnColumns(const Row& row, LocalCollaborationLossRecord& record) const override;
 };
 
 }  // namespace hub::offline

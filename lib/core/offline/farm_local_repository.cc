@@ -48,8 +48,7 @@ Row FarmLocalRepository::toDbMap(const LocalFarm &farm, const std::string &id,
 
 LocalFarm FarmLocalRepository::fromDbMap(const Row &row) const {
   LocalFarm farm;
-  farm.id = requireText(row, "id");
-  farm.serverId = optionalInt(row, "server_id");
+  farm.readSyncColumns(row);
   farm.name = requireText(row, "name");
   farm.description = optionalText(row, "description");
   farm.location = optionalText(row, "location");
@@ -59,12 +58,6 @@ LocalFarm FarmLocalRepository::fromDbMap(const Row &row) const {
   farm.farmType = optionalText(row, "farm_type");
   farm.status = optionalText(row, "status");
   farm.logoUrl = optionalText(row, "logo_url");
-  farm.syncStatus = syncStatusFromColumn(row.value("sync_status", Value()));
-  farm.localVersion = requireInt(row, "local_version");
-  farm.serverVersion = optionalInt(row, "server_version");
-  farm.createdAt = requireDateTime(row, "created_at");
-  farm.updatedAt = requireDateTime(row, "updated_at");
-  farm.deletedAt = optionalDateTime(row, "deleted_at");
   return farm;
 }
 

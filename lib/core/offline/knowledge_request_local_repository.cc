@@ -20,38 +20,25 @@ engine::Task<LocalKnowledgeRequest> KnowledgeRequestLocalRepository::createFromP
 
 Row KnowledgeRequestLocalRepository::toDbMap(const LocalKnowledgeRequest& request, const std::string& id,
                                              SyncStatus status) const {
-  return {
-      {"id", id},
-      {"server_id", orNull(request.serverId)},
+  Row row = {
       {"title", request.title},
       {"description", request.description},
       {"category_id", orNull(request.categoryId)},
       {"status", request.status},
       {"payload_json", orNull(request.payloadJson)},
-      {"sync_status", syncStatusText(status)},
-      {"local_version", request.localVersion},
-      {"server_version", orNull(request.serverVersion)},
-      {"created_at", toMillis(request.createdAt)},
-      {"updated_at", toMillis(request.updatedAt)},
-      {"deleted_at", toMillis(request.deletedAt)},
   };
+  request.writeSyncColumns(row, id, status);
+  return row;
 }
 
 LocalKnowledgeRequest KnowledgeRequestLocalRepository::fromDbMap(const Row& row) const {
   LocalKnowledgeRequest request;
-  request.id = requireText(row, "id");
-  request.serverId = optionalInt(row, "server_id");
+  request.readSyncColumns(row);
   request.title = requireText(row, "title");
   request.description = requireText(row, "description");
   request.categoryId = optionalInt(row, "category_id");
   request.status = textOr(row, "status", "draft");
   request.payloadJson = optionalText(row, "payload_json");
-  request.syncStatus = syncStatusFromColumn(row.value("sync_status", Value()));
-  request.localVersion = requireInt(row, "local_version");
-  request.serverVersion = optionalInt(row, "server_version");
-  request.createdAt = requireDateTime(row, "created_at");
-  request.updatedAt = requireDateTime(row, "updated_at");
-  request.deletedAt = optionalDateTime(row, "deleted_at");
   return request;
 }
 

@@ -5,29 +5,15 @@
 namespace hub::offline {
 
 void LocalCollabRecord::writeRecordColumns(nlohmann::json& row, const std::string& rowId, SyncStatus status) const {
-  row["id"] = rowId;
-  row["server_id"] = orNull(serverId);
+  writeSyncColumns(row, rowId, status);
   row["collaboration_local_id"] = orNull(collaborationLocalId);
   row["collaboration_server_id"] = orNull(collaborationServerId);
-  row["sync_status"] = syncStatusText(status);
-  row["local_version"] = localVersion;
-  row["server_version"] = orNull(serverVersion);
-  row["created_at"] = toMillis(createdAt);
-  row["updated_at"] = toMillis(updatedAt);
-  row["deleted_at"] = toMillis(deletedAt);
 }
 
 void LocalCollabRecord::readRecordColumns(const nlohmann::json& row) {
-  id = requireText(row, "id");
-  serverId = optionalInt(row, "server_id");
+  readSyncColumns(row);
   collaborationLocalId = optionalText(row, "collaboration_local_id");
   collaborationServerId = optionalInt(row, "collaboration_server_id");
-  syncStatus = syncStatusFromColumn(row.value("sync_status", Value()));
-  localVersion = requireInt(row, "local_version");
-  serverVersion = optionalInt(row, "server_version");
-  createdAt = requireDateTime(row, "created_at");
-  updatedAt = requireDateTime(row, "updated_at");
-  deletedAt = optionalDateTime(row, "deleted_at");
 }
 
 }  // namespace hub::offline

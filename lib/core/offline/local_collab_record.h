@@ -9,22 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/offline/sync_status.h"
-#include "platform/intl/date_time.h"
+#include "core/offline/local_sync_fields.h"
 
 namespace hub::offline {
 
-struct LocalCollabRecord {
-  std::string id;
-  std::optional<std::int64_t> serverId;
+struct LocalCollabRecord : LocalSyncFields {
   std::optional<std::string> collaborationLocalId;
   std::optional<std::int64_t> collaborationServerId;
-  SyncStatus syncStatus = SyncStatus::pending;
-  std::int64_t localVersion = 1;
-  std::optional<std::int64_t> serverVersion;
-  platform::DateTime createdAt;
-  platform::DateTime updatedAt;
-  std::optional<platform::DateTime> deletedAt;
 
   // The shared columns into a row, and back from one.
   void writeRecordColumns(nlohmann::json& row, const std::string& rowId, SyncStatus status) const;

@@ -6,25 +6,16 @@
 #include <optional>
 #include <string>
 
-#include "core/offline/sync_status.h"
-#include "platform/intl/date_time.h"
+#include "core/offline/local_sync_fields.h"
 
 namespace hub::offline {
 
-struct LocalCollaboration {
-  std::string id;
-  std::optional<std::int64_t> serverId;
+struct LocalCollaboration : LocalSyncFields {
   std::string name;
   std::string purpose;
   std::string status = "active";
   std::string distributionMode = "proportional";
   std::string currency = "MWK";
-  SyncStatus syncStatus = SyncStatus::pending;
-  std::int64_t localVersion = 1;
-  std::optional<std::int64_t> serverVersion;
-  platform::DateTime createdAt;
-  platform::DateTime updatedAt;
-  std::optional<platform::DateTime> deletedAt;
 };
 
 }  // namespace hub::offline

@@ -5,9 +5,7 @@
 namespace hub::offline {
 
 nlohmann::json LocalFarm::toJson() const {
-  return {
-      {"id", id},
-      {"server_id", orNull(serverId)},
+  nlohmann::json row = {
       {"name", name},
       {"description", orNull(description)},
       {"location", orNull(location)},
@@ -17,13 +15,9 @@ nlohmann::json LocalFarm::toJson() const {
       {"farm_type", orNull(farmType)},
       {"status", orNull(status)},
       {"logo_url", orNull(logoUrl)},
-      {"sync_status", syncStatusText(syncStatus)},
-      {"local_version", localVersion},
-      {"server_version", orNull(serverVersion)},
-      {"created_at", toMillis(createdAt)},
-      {"updated_at", toMillis(updatedAt)},
-      {"deleted_at", toMillis(deletedAt)},
   };
+  writeSyncColumns(row, id, syncStatus);
+  return row;
 }
 
 nlohmann::json LocalFarm::toApiMap() const {

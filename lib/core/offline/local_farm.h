@@ -7,14 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/offline/sync_status.h"
-#include "platform/intl/date_time.h"
+#include "core/offline/local_sync_fields.h"
 
 namespace hub::offline {
 
-struct LocalFarm {
-  std::string id;
-  std::optional<std::int64_t> serverId;
+struct LocalFarm : LocalSyncFields {
   std::string name;
   std::optional<std::string> description;
   std::optional<std::string> location;
@@ -24,12 +21,6 @@ struct LocalFarm {
   std::optional<std::string> farmType;
   std::optional<std::string> status;
   std::optional<std::string> logoUrl;
-  SyncStatus syncStatus = SyncStatus::pending;
-  std::int64_t localVersion = 1;
-  std::optional<std::int64_t> serverVersion;
-  platform::DateTime createdAt;
-  platform::DateTime updatedAt;
-  std::optional<platform::DateTime> deletedAt;
 
   // The row's keys with this farm's values (status as held, no default).
   nlohmann::json toJson() const;

@@ -5,21 +5,15 @@
 namespace hub::offline {
 
 nlohmann::json LocalMessage::toJson() const {
-  return {
-      {"id", id},
-      {"server_id", orNull(serverId)},
+  nlohmann::json row = {
       {"room_id", roomId},
       {"content", content},
       {"message_type", messageType},
       {"sender_id", senderId},
       {"delivery_status", deliveryStatus},
-      {"sync_status", syncStatusText(syncStatus)},
-      {"local_version", localVersion},
-      {"server_version", orNull(serverVersion)},
-      {"created_at", toMillis(createdAt)},
-      {"updated_at", toMillis(updatedAt)},
-      {"deleted_at", toMillis(deletedAt)},
   };
+  writeSyncColumns(row, id, syncStatus);
+  return row;
 }
 
 }  // namespace hub::offline

@@ -5,9 +5,7 @@
 namespace hub::offline {
 
 nlohmann::json LocalProduct::toJson() const {
-  return {
-      {"id", id},
-      {"server_id", orNull(serverId)},
+  nlohmann::json row = {
       {"name", name},
       {"description", orNull(description)},
       {"price_per_unit", pricePerUnit},
@@ -16,13 +14,9 @@ nlohmann::json LocalProduct::toJson() const {
       {"min_order_quantity", minOrderQuantity},
       {"farm_id", orNull(farmId)},
       {"status", status},
-      {"sync_status", syncStatusText(syncStatus)},
-      {"local_version", localVersion},
-      {"server_version", orNull(serverVersion)},
-      {"created_at", toMillis(createdAt)},
-      {"updated_at", toMillis(updatedAt)},
-      {"deleted_at", toMillis(deletedAt)},
   };
+  writeSyncColumns(row, id, syncStatus);
+  return row;
 }
 
 }  // namespace hub::offline

@@ -8,14 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/offline/sync_status.h"
-#include "platform/intl/date_time.h"
+#include "core/offline/local_sync_fields.h"
 
 namespace hub::offline {
 
-struct LocalProduct {
-  std::string id;
-  std::optional<std::int64_t> serverId;
+struct LocalProduct : LocalSyncFields {
   std::string name;
   std::optional<std::string> description;
   double pricePerUnit = 0;
@@ -25,12 +22,6 @@ struct LocalProduct {
   // The server id of the seller's farm.
   std::optional<std::int64_t> farmId;
   std::string status = "draft";
-  SyncStatus syncStatus = SyncStatus::pending;
-  std::int64_t localVersion = 1;
-  std::optional<std::int64_t> serverVersion;
-  platform::DateTime createdAt;
-  platform::DateTime updatedAt;
-  std::optional<platform::DateTime> deletedAt;
 
   // The row's keys with this product's values ("id" the local id).
   nlohmann::json toJson() const;

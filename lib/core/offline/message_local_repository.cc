@@ -36,20 +36,13 @@ Row MessageLocalRepository::toDbMap(const LocalMessage& message, const std::stri
 
 LocalMessage MessageLocalRepository::fromDbMap(const Row& row) const {
   LocalMessage message;
-  message.id = requireText(row, "id");
-  message.serverId = optionalInt(row, "server_id");
+  message.readSyncColumns(row);
   message.roomId = requireText(row, "room_id");
   message.content = requireText(row, "content");
   // An empty column and an empty text both read as the defaults.
   message.messageType = textOr(row, "message_type", "text");
   message.deliveryStatus = textOr(row, "delivery_status", "queued");
   message.senderId = requireInt(row, "sender_id");
-  message.syncStatus = syncStatusFromColumn(row.value("sync_status", Value()));
-  message.localVersion = requireInt(row, "local_version");
-  message.serverVersion = optionalInt(row, "server_version");
-  message.createdAt = requireDateTime(row, "created_at");
-  message.updatedAt = requireDateTime(row, "updated_at");
-  message.deletedAt = optionalDateTime(row, "deleted_at");
   return message;
 }
 

@@ -29,8 +29,7 @@ Row ProductLocalRepository::toDbMap(const LocalProduct& product, const std::stri
 
 LocalProduct ProductLocalRepository::fromDbMap(const Row& row) const {
   LocalProduct product;
-  product.id = requireText(row, "id");
-  product.serverId = optionalInt(row, "server_id");
+  product.readSyncColumns(row);
   product.name = requireText(row, "name");
   product.description = optionalText(row, "description");
   product.pricePerUnit = requireReal(row, "price_per_unit");
@@ -39,12 +38,6 @@ LocalProduct ProductLocalRepository::fromDbMap(const Row& row) const {
   product.minOrderQuantity = requireReal(row, "min_order_quantity");
   product.farmId = optionalInt(row, "farm_id");
   product.status = textOr(row, "status", "draft");
-  product.syncStatus = syncStatusFromColumn(row.value("sync_status", Value()));
-  product.localVersion = requireInt(row, "local_version");
-  product.serverVersion = optionalInt(row, "server_version");
-  product.createdAt = requireDateTime(row, "created_at");
-  product.updatedAt = requireDateTime(row, "updated_at");
-  product.deletedAt = optionalDateTime(row, "deleted_at");
   return product;
 }
 
