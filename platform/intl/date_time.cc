@@ -3,6 +3,9 @@
 #include <glib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "engine/async/clock.h"
 
@@ -38,6 +41,56 @@ DateTime::Fields fieldsAtOffset(std::int64_t us, int offsetSeconds) {
   f.microsecond = static_cast<int>(rem % kUsPerSecond);
   f.offsetSeconds = offsetSeconds;
   return f;
+}
+
+// The local zone, kept per thread: GLib reads the zone file afresh for
+// every local lookup when TZ is unset, which costs a page of dates dearly.
+// It is made again only when TZ differs from the value it was made for
+// (tests, and a user who starts the app with another TZ, change it).
+class LocalZone {
+ public:
+  ~LocalZone() { clear(); }
+
+  GTimeZone* zone() {
+    refresh();
+    return zone_;
+  }
+
+  // As g_date_time_new_from_unix_local: null beyond GLib's range.
+  GDateTime* atUnixSeconds(std::int64_t seconds) {
+    if (seconds > G_MAXINT64 / G_USEC_PER_SEC || seconds < G_MININT64 / G_USEC_PER_SEC) return nullptr;
+    refresh();
+    return g_date_time_add(epoch_, seconds * G_USEC_PER_SEC);
+  }
+
+ private:
+  void refresh() {
+    const char* tz = std::getenv("TZ");
+    const bool same = zone_ && (tz ? madeFor_ && *madeFor_ == tz : !madeFor_);
+    if (same) return;
+    clear();
+    zone_ = g_time_zone_new_local();
+    GDateTime* epochUtc = g_date_time_new_from_unix_utc(0);
+    epoch_ = g_date_time_to_timezone(epochUtc, zone_);
+    g_date_time_unref(epochUtc);
+    madeFor_ = tz ? std::optional<std::string>(tz) : std::nullopt;
+  }
+
+  void clear() {
+    if (epoch_) g_date_time_unref(epoch_);
+    if (zone_) g_time_zone_unref(zone_);
+    epoch_ = nullptr;
+    zone_ = nullptr;
+  }
+
+  GTimeZone* zone_ = nullptr;
+  GDateTime* epoch_ = nullptr;  // the epoch in zone_
+  std::optional<std::string> madeFor_;  // TZ when zone_ was made (none: unset)
+};
+
+LocalZone& localZone() {
+  thread_local LocalZone zone;
+  return zone;
 }
 
 }  // namespace
@@ -84,9 +137,7 @@ DateTime DateTime::fromFields(bool isUtc, std::int64_t year, std::int64_t month,
   const int mi = static_cast<int>(timeUs / (60 * kUsPerSecond) % 60);
   const int s = static_cast<int>(timeUs / kUsPerSecond % 60);
   const std::int64_t subSecond = timeUs % kUsPerSecond;
-  GTimeZone* tz = g_time_zone_new_local();
-  GDateTime* dt = g_date_time_new(tz, y, mo, d, h, mi, s);
-  g_time_zone_unref(tz);
+  GDateTime* dt = g_date_time_new(localZone().zone(), y, mo, d, h, mi, s);
   if (!dt) return DateTime(wallUs, false);  // beyond GLib's years 1–9999: read as UTC
   std::int64_t unix = g_date_time_to_unix(dt);
   const bool inGap = g_date_time_get_hour(dt) != h || g_date_time_get_minute(dt) != mi;
@@ -95,7 +146,7 @@ DateTime DateTime::fromFields(bool isUtc, std::int64_t year, std::int64_t month,
     // GLib snaps a wall clock inside a daylight-saving gap to the gap's end;
     // reading it with the offset in force before the gap instead moves it
     // forward by the gap's length (02:30 → 03:30), keeping the minutes.
-    GDateTime* before = g_date_time_new_from_unix_local(unix - 1);
+    GDateTime* before = localZone().atUnixSeconds(unix - 1);
     const std::int64_t offset = g_date_time_get_utc_offset(before) / G_TIME_SPAN_SECOND;
     g_date_time_unref(before);
     return DateTime(wallUs - offset * kUsPerSecond, false);
@@ -122,7 +173,7 @@ std::int64_t DateTime::millisecondsSinceEpoch() const { return floorDiv(us_, 100
 DateTime::Fields DateTime::fields() const {
   if (utc_) return fieldsAtOffset(us_, 0);
   const std::int64_t seconds = floorDiv(us_, kUsPerSecond);
-  GDateTime* dt = g_date_time_new_from_unix_local(seconds);
+  GDateTime* dt = localZone().atUnixSeconds(seconds);
   if (!dt) return fieldsAtOffset(us_, 0);
   const int offset = static_cast<int>(g_date_time_get_utc_offset(dt) / G_TIME_SPAN_SECOND);
   g_date_time_unref(dt);

@@ -98,6 +98,23 @@ TEST_F(NewYorkTime, FieldsCarryOverLikeACalendar) {
   EXPECT_EQ(formatDate(DateTime::utc(2024, 0, 1), "yyyy-MM-dd"), "2023-12-01");
 }
 
+// The local zone is kept between conversions; a changed TZ must still reach
+// the very next one, both ways (instant to wall clock and back), and the
+// first zone again once TZ returns to it.
+TEST_F(NewYorkTime, AChangedTzAppliesToTheNextConversion) {
+  const auto noonUtc = DateTime::utc(2024, 5, 1, 12, 0);
+  struct Case {
+    const char* tz;
+    int hour, minute;
+  };
+  for (const Case& c : {Case{"America/New_York", 8, 0}, Case{"Asia/Kolkata", 17, 30}, Case{"America/New_York", 8, 0}}) {
+    setenv("TZ", c.tz, 1);
+    EXPECT_EQ(noonUtc.toLocal().hour(), c.hour) << c.tz;
+    EXPECT_EQ(noonUtc.toLocal().minute(), c.minute) << c.tz;
+    EXPECT_EQ(DateTime::local(2024, 5, 1, c.hour, c.minute), noonUtc) << c.tz;
+  }
+}
+
 TEST_F(NewYorkTime, NowComesFromTheEngineClock) {
   engine::FakeClock clock(engine::TimePoint(engine::Millis(1'714'552'200'000)));  // 2024-05-01T08:30Z
   engine::FakeClock::Scope scope(clock);
