@@ -1,6 +1,7 @@
 #include "core/offline/local_daily_farm_log.h"
 
 #include <cmath>
+#include <type_traits>
 
 #include "core/offline/local_row_error.h"
 #include "core/offline/row_values.h"
@@ -57,6 +58,41 @@ std::int64_t storedCount(const json &row, const char *column) {
   return optionalInt(row, column).value_or(0);
 }
 
+// The day's figures in column order: counts, prices by egg size, feed. The
+// readers of a server record and of a row and the row's writer all follow it.
+template <typename Log, typename Visit>
+void forEachFigure(Log &log, Visit &&visit) {
+  visit("eggs_collected", log.eggsCollected);
+  visit("eggs_broken", log.eggsBroken);
+  visit("eggs_sold", log.eggsSold);
+  visit("eggs_stored", log.eggsStored);
+  visit("egg_size_s", log.eggSizeS);
+  visit("egg_size_m", log.eggSizeM);
+  visit("egg_size_l", log.eggSizeL);
+  visit("egg_size_xl", log.eggSizeXl);
+  visit("egg_price_s_mwk", log.eggPriceSMwk);
+  visit("egg_price_m_mwk", log.eggPriceMMwk);
+  visit("egg_price_l_mwk", log.eggPriceLMwk);
+  visit("egg_price_xl_mwk", log.eggPriceXlMwk);
+  visit("feed_quantity", log.feedQuantity);
+  visit("feed_cost_per_unit", log.feedCostPerUnit);
+  visit("mortality_count", log.mortalityCount);
+}
+
+// Counts through `count`, the rest through `real` (an absent feed quantity is 0).
+template <typename Count, typename Real>
+void readFigures(LocalDailyFarmLog &log, Count count, Real real) {
+  forEachFigure(log, [&](const char *key, auto &field) {
+    using Field = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::int64_t>)
+      field = count(key);
+    else if constexpr (std::is_same_v<Field, double>)
+      field = real(key).value_or(0);
+    else
+      field = real(key);
+  });
+}
+
 } // namespace
 
 std::optional<DateTime> readLogDate(const json &value) {
@@ -101,21 +137,9 @@ LocalDailyFarmLog LocalDailyFarmLog::fromApiRow(const json &record) {
     throw LocalRowError("daily log " + std::to_string(log.serverId) +
                         " has no readable \"log_date\"");
   log.logDate = day->toLocal().startOfDay();
-  log.eggsCollected = count(record, "eggs_collected");
-  log.eggsBroken = count(record, "eggs_broken");
-  log.eggsSold = count(record, "eggs_sold");
-  log.eggsStored = count(record, "eggs_stored");
-  log.eggSizeS = count(record, "egg_size_s");
-  log.eggSizeM = count(record, "egg_size_m");
-  log.eggSizeL = count(record, "egg_size_l");
-  log.eggSizeXl = count(record, "egg_size_xl");
-  log.eggPriceSMwk = real(record, "egg_price_s_mwk");
-  log.eggPriceMMwk = real(record, "egg_price_m_mwk");
-  log.eggPriceLMwk = real(record, "egg_price_l_mwk");
-  log.eggPriceXlMwk = real(record, "egg_price_xl_mwk");
-  log.feedQuantity = real(record, "feed_quantity").value_or(0);
-  log.feedCostPerUnit = real(record, "feed_cost_per_unit");
-  log.mortalityCount = count(record, "mortality_count");
+  readFigures(
+      log, [&](const char *key) { return count(record, key); },
+      [&](const char *key) { return real(record, key); });
   log.notes = text(record, "notes");
   log.payload = record;
   log.cachedAt = DateTime::now();
@@ -129,21 +153,9 @@ LocalDailyFarmLog LocalDailyFarmLog::fromDbMap(const json &row) {
   log.groupId = optionalInt(row, "group_id");
   log.groupName = optionalText(row, "group_name");
   log.logDate = requireDateTime(row, "log_date");
-  log.eggsCollected = storedCount(row, "eggs_collected");
-  log.eggsBroken = storedCount(row, "eggs_broken");
-  log.eggsSold = storedCount(row, "eggs_sold");
-  log.eggsStored = storedCount(row, "eggs_stored");
-  log.eggSizeS = storedCount(row, "egg_size_s");
-  log.eggSizeM = storedCount(row, "egg_size_m");
-  log.eggSizeL = storedCount(row, "egg_size_l");
-  log.eggSizeXl = storedCount(row, "egg_size_xl");
-  log.eggPriceSMwk = optionalReal(row, "egg_price_s_mwk");
-  log.eggPriceMMwk = optionalReal(row, "egg_price_m_mwk");
-  log.eggPriceLMwk = optionalReal(row, "egg_price_l_mwk");
-  log.eggPriceXlMwk = optionalReal(row, "egg_price_xl_mwk");
-  log.feedQuantity = optionalReal(row, "feed_quantity").value_or(0);
-  log.feedCostPerUnit = optionalReal(row, "feed_cost_per_unit");
-  log.mortalityCount = storedCount(row, "mortality_count");
+  readFigures(
+      log, [&](const char *column) { return storedCount(row, column); },
+      [&](const char *column) { return optionalReal(row, column); });
   log.notes = optionalText(row, "notes");
   log.payload = jsonObjectColumn(row, "payload_json");
   log.cachedAt = requireDateTime(row, "cached_at");
@@ -151,31 +163,24 @@ LocalDailyFarmLog LocalDailyFarmLog::fromDbMap(const json &row) {
 }
 
 json LocalDailyFarmLog::toDbMap() const {
-  return {
+  json row = {
       {"server_id", serverId},
       {"farm_server_id", farmServerId},
       {"group_id", orNull(groupId)},
       {"group_name", orNull(groupName)},
       {"log_date", localMidnightMillis(logDate)},
-      {"eggs_collected", eggsCollected},
-      {"eggs_broken", eggsBroken},
-      {"eggs_sold", eggsSold},
-      {"eggs_stored", eggsStored},
-      {"egg_size_s", eggSizeS},
-      {"egg_size_m", eggSizeM},
-      {"egg_size_l", eggSizeL},
-      {"egg_size_xl", eggSizeXl},
-      {"egg_price_s_mwk", orNull(eggPriceSMwk)},
-      {"egg_price_m_mwk", orNull(eggPriceMMwk)},
-      {"egg_price_l_mwk", orNull(eggPriceLMwk)},
-      {"egg_price_xl_mwk", orNull(eggPriceXlMwk)},
-      {"feed_quantity", feedQuantity},
-      {"feed_cost_per_unit", orNull(feedCostPerUnit)},
-      {"mortality_count", mortalityCount},
       {"notes", orNull(notes)},
       {"payload_json", payload ? json(payload->dump()) : json(nullptr)},
       {"cached_at", toMillis(cachedAt)},
   };
+  forEachFigure(*this, [&](const char *column, const auto &field) {
+    using Field = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::optional<double>>)
+      row[column] = orNull(field);
+    else
+      row[column] = field;
+  });
+  return row;
 }
 
 } // namespace hub::offline

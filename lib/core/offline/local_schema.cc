@@ -1,5 +1,8 @@
 #include "core/offline/local_schema.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/sqlite/sql_executor.h"
 #include "platform/sqlite/sqlite_error.h"
 
@@ -43,10 +46,33 @@ void createCollaborationChildTable(SqlExecutor &ex, const char *table,
       "collaboration_local_id TEXT, collaboration_server_id INTEGER, ");
 }
 
-void createIndex(SqlExecutor &ex, const char *name, const char *table,
+void createIndex(SqlExecutor &ex, const std::string &name, const char *table,
                  const char *columns) {
-  ex.rawExecute(std::string("CREATE INDEX IF NOT EXISTS ") + name + " ON " +
-                table + "(" + columns + ")");
+  ex.rawExecute("CREATE INDEX IF NOT EXISTS " + name + " ON " + table + "(" +
+                columns + ")");
+}
+
+// What the push looks rows up by: their state, and the server's id.
+void createSyncIndexes(SqlExecutor &ex, const std::string &table) {
+  createIndex(ex, "idx_" + table + "_sync_status", table.c_str(),
+              "sync_status");
+  createIndex(ex, "idx_" + table + "_server_id", table.c_str(), "server_id");
+}
+
+// A child table's: its state, and its collaboration's server id.
+void createChildIndexes(SqlExecutor &ex, const std::string &prefix,
+                        const char *table) {
+  createIndex(ex, "idx_" + prefix + "_sync_status", table, "sync_status");
+  createIndex(ex, "idx_" + prefix + "_collab_server", table,
+              "collaboration_server_id");
+}
+
+bool hasColumn(SqlExecutor &ex, const std::string &table,
+               const std::string &column) {
+  for (const auto &row : ex.rawQuery("PRAGMA table_info(" + table + ")"))
+    if (row.value("name", "") == column)
+      return true;
+  return false;
 }
 
 } // namespace
@@ -91,12 +117,10 @@ void createTables(SqlExecutor &ex) {
 }
 
 void createIndexes(SqlExecutor &ex) {
-  createIndex(ex, "idx_farms_sync_status", "farms", "sync_status");
-  createIndex(ex, "idx_farms_server_id", "farms", "server_id");
+  createSyncIndexes(ex, "farms");
   createIndex(ex, "idx_farm_logs_farm_id", "farm_logs", "farm_id");
   createIndex(ex, "idx_farm_logs_sync_status", "farm_logs", "sync_status");
-  createIndex(ex, "idx_products_sync_status", "products", "sync_status");
-  createIndex(ex, "idx_products_server_id", "products", "server_id");
+  createSyncIndexes(ex, "products");
   createIndex(ex, "idx_messages_room_id", "messages", "room_id");
   createIndex(ex, "idx_messages_sync_status", "messages", "sync_status");
   createIndex(ex, "idx_knowledge_requests_sync_status", "knowledge_requests",
@@ -136,34 +160,13 @@ void createCollaborationTables(SqlExecutor &ex) {
 }
 
 void createCollaborationIndexes(SqlExecutor &ex) {
-  createIndex(ex, "idx_collaborations_sync_status", "collaborations",
-              "sync_status");
-  createIndex(ex, "idx_collaborations_server_id", "collaborations",
-              "server_id");
-  createIndex(ex, "idx_collab_contrib_sync_status",
-              "collaboration_contributions", "sync_status");
-  createIndex(ex, "idx_collab_contrib_collab_server",
-              "collaboration_contributions", "collaboration_server_id");
-  createIndex(ex, "idx_collab_sales_sync_status", "collaboration_sales",
-              "sync_status");
-  createIndex(ex, "idx_collab_sales_collab_server", "collaboration_sales",
-              "collaboration_server_id");
-  createIndex(ex, "idx_collab_exp_sync_status", "collaboration_expenses",
-              "sync_status");
-  createIndex(ex, "idx_collab_exp_collab_server", "collaboration_expenses",
-              "collaboration_server_id");
-  createIndex(ex, "idx_collab_hatch_sync_status", "collaboration_hatch_records",
-              "sync_status");
-  createIndex(ex, "idx_collab_hatch_collab_server",
-              "collaboration_hatch_records", "collaboration_server_id");
-  createIndex(ex, "idx_collab_loss_sync_status", "collaboration_loss_records",
-              "sync_status");
-  createIndex(ex, "idx_collab_loss_collab_server", "collaboration_loss_records",
-              "collaboration_server_id");
-  createIndex(ex, "idx_collab_payout_sync_status", "collaboration_payouts",
-              "sync_status");
-  createIndex(ex, "idx_collab_payout_collab_server", "collaboration_payouts",
-              "collaboration_server_id");
+  createSyncIndexes(ex, "collaborations");
+  createChildIndexes(ex, "collab_contrib", "collaboration_contributions");
+  createChildIndexes(ex, "collab_sales", "collaboration_sales");
+  createChildIndexes(ex, "collab_exp", "collaboration_expenses");
+  createChildIndexes(ex, "collab_hatch", "collaboration_hatch_records");
+  createChildIndexes(ex, "collab_loss", "collaboration_loss_records");
+  createChildIndexes(ex, "collab_payout", "collaboration_payouts");
   createCollaborationManualDistributionIndexes(ex);
 }
 
@@ -173,10 +176,8 @@ void createCollaborationManualDistributionTable(SqlExecutor &ex) {
 }
 
 void createCollaborationManualDistributionIndexes(SqlExecutor &ex) {
-  createIndex(ex, "idx_collab_manual_dist_sync_status",
-              "collaboration_manual_distributions", "sync_status");
-  createIndex(ex, "idx_collab_manual_dist_collab_server",
-              "collaboration_manual_distributions", "collaboration_server_id");
+  createChildIndexes(ex, "collab_manual_dist",
+                     "collaboration_manual_distributions");
 }
 
 void createAiCacheTables(SqlExecutor &ex) {
@@ -235,15 +236,9 @@ void createHealthScanHistoryIndexes(SqlExecutor &ex) {
 void migrateFarmsV6(SqlExecutor &ex) {
   // Guarded like every other column addition, so a file whose farms table
   // already has the columns upgrades instead of failing on a duplicate.
-  auto hasColumn = [&](const char *column) {
-    for (const auto &row : ex.rawQuery("PRAGMA table_info(farms)"))
-      if (row.value("name", "") == column)
-        return true;
-    return false;
-  };
-  if (!hasColumn("farm_type"))
+  if (!hasColumn(ex, "farms", "farm_type"))
     ex.rawExecute("ALTER TABLE farms ADD COLUMN farm_type TEXT");
-  if (!hasColumn("status"))
+  if (!hasColumn(ex, "farms", "status"))
     ex.rawExecute("ALTER TABLE farms ADD COLUMN status TEXT DEFAULT 'active'");
 }
 
@@ -268,8 +263,7 @@ void createCrmTables(SqlExecutor &ex) {
 }
 
 void createCrmIndexes(SqlExecutor &ex) {
-  createIndex(ex, "idx_crm_leads_sync_status", "crm_leads", "sync_status");
-  createIndex(ex, "idx_crm_leads_server_id", "crm_leads", "server_id");
+  createSyncIndexes(ex, "crm_leads");
   createIndex(ex, "idx_crm_activities_sync_status", "crm_activities",
               "sync_status");
 }
@@ -289,9 +283,8 @@ void addColumnIfMissing(SqlExecutor &ex, const std::string &table,
                         const std::string &column, ColumnType type) {
   platform::sqlite::requireIdentifier(table);
   platform::sqlite::requireIdentifier(column);
-  for (const auto &row : ex.rawQuery("PRAGMA table_info(" + table + ")"))
-    if (row.value("name", "") == column)
-      return;
+  if (hasColumn(ex, table, column))
+    return;
   ex.rawExecute("ALTER TABLE " + table + " ADD COLUMN " + column +
                 (type == ColumnType::Integer ? " INTEGER" : " TEXT"));
 }
@@ -312,52 +305,47 @@ void onCreate(SqlExecutor &ex) {
 
 void onUpgrade(SqlExecutor &ex, int oldVersion, int newVersion,
                const std::function<void(int step)> &afterStep) {
-  auto done = [&](int step) {
+  // Step N brings a file at version N to version N + 1.
+  using Step = void (*)(SqlExecutor &);
+  static constexpr Step kSteps[] = {
+      [](SqlExecutor &ex) {
+        createCollaborationTables(ex);
+        createCollaborationIndexes(ex);
+      },
+      [](SqlExecutor &ex) {
+        createCollaborationManualDistributionTable(ex);
+        createCollaborationManualDistributionIndexes(ex);
+      },
+      [](SqlExecutor &ex) {
+        createAiCacheTables(ex);
+        createAiCacheIndexes(ex);
+      },
+      [](SqlExecutor &ex) {
+        createHealthScanHistoryTable(ex);
+        createHealthScanHistoryIndexes(ex);
+      },
+      migrateFarmsV6,
+      [](SqlExecutor &ex) {
+        createCrmTables(ex);
+        createCrmIndexes(ex);
+      },
+      [](SqlExecutor &ex) {
+        addColumnIfMissing(ex, "crm_leads", "conflict_data");
+      },
+      [](SqlExecutor &ex) {
+        createDailyFarmLogOutboxTable(ex);
+        addColumnIfMissing(ex, "knowledge_requests", "payload_json");
+      },
+      [](SqlExecutor &ex) {
+        addColumnIfMissing(ex, "farms", "logo_url");
+        addColumnIfMissing(ex, "knowledge_requests", "payload_json");
+      },
+  };
+  const int last = static_cast<int>(std::size(kSteps));
+  for (int step = std::max(oldVersion, 1); step <= last; ++step) {
+    kSteps[step - 1](ex);
     if (afterStep)
       afterStep(step);
-  };
-  if (oldVersion < 2) {
-    createCollaborationTables(ex);
-    createCollaborationIndexes(ex);
-    done(1);
-  }
-  if (oldVersion < 3) {
-    createCollaborationManualDistributionTable(ex);
-    createCollaborationManualDistributionIndexes(ex);
-    done(2);
-  }
-  if (oldVersion < 4) {
-    createAiCacheTables(ex);
-    createAiCacheIndexes(ex);
-    done(3);
-  }
-  if (oldVersion < 5) {
-    createHealthScanHistoryTable(ex);
-    createHealthScanHistoryIndexes(ex);
-    done(4);
-  }
-  if (oldVersion < 6) {
-    migrateFarmsV6(ex);
-    done(5);
-  }
-  if (oldVersion < 7) {
-    createCrmTables(ex);
-    createCrmIndexes(ex);
-    done(6);
-  }
-  if (oldVersion < 8) {
-    addColumnIfMissing(ex, "crm_leads", "conflict_data");
-    done(7);
-  }
-  if (oldVersion < 9) {
-    createDailyFarmLogOutboxTable(ex);
-    addColumnIfMissing(ex, "knowledge_requests", "payload_json");
-    done(8);
-  }
-  if (oldVersion < 10) {
-    addColumnIfMissing(ex, "farms", "logo_url");
-    addColumnIfMissing(ex, "knowledge_requests", "payload_json");
-    done(9);
   }
 }
 
