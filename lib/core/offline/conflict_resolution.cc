@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "core/offline/synced_tables.h"
 #include "engine/async/clock.h"
 #include "platform/json/nesting_limited_parse.h"
 
@@ -14,21 +15,11 @@ using platform::sqlite::Row;
 using platform::sqlite::Rows;
 
 const std::vector<std::string>& conflictTables() {
-  static const std::vector<std::string> tables = {"farms",
-                                                  "farm_logs",
-                                                  "products",
-                                                  "messages",
-                                                  "knowledge_requests",
-                                                  "collaborations",
-                                                  "collaboration_contributions",
-                                                  "collaboration_sales",
-                                                  "collaboration_expenses",
-                                                  "collaboration_hatch_records",
-                                                  "collaboration_loss_records",
-                                                  "collaboration_payouts",
-                                                  "collaboration_manual_distributions",
-                                                  "daily_farm_log_outbox",
-                                                  "crm_leads"};
+  static const std::vector<std::string> tables = [] {
+    std::vector<std::string> all = syncedEntityTables();
+    all.insert(all.end(), {"daily_farm_log_outbox", "crm_leads"});
+    return all;
+  }();
   return tables;
 }
 

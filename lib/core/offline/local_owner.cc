@@ -4,6 +4,7 @@
 
 #include "core/offline/local_database.h"
 #include "core/offline/local_schema.h"
+#include "core/offline/synced_tables.h"
 #include "platform/sqlite/database.h"
 #include "platform/streams/stream.h"
 
@@ -36,28 +37,14 @@ void adopt(platform::sqlite::SqlExecutor &ex, std::int64_t owner) {
 } // namespace
 
 const std::vector<std::string> &LocalOwner::ownedTables() {
-  static const std::vector<std::string> tables = {
-      "sync_metadata",
-      "farms",
-      "farm_logs",
-      "products",
-      "messages",
-      "knowledge_requests",
-      "sync_logs",
-      "collaborations",
-      "collaboration_contributions",
-      "collaboration_sales",
-      "collaboration_expenses",
-      "collaboration_hatch_records",
-      "collaboration_loss_records",
-      "collaboration_payouts",
-      "collaboration_manual_distributions",
-      "daily_farm_logs",
-      "health_scan_history",
-      "crm_leads",
-      "crm_activities",
-      "daily_farm_log_outbox",
-  };
+  static const std::vector<std::string> tables = [] {
+    std::vector<std::string> all = {"sync_metadata", "sync_logs"};
+    const auto &entities = syncedEntityTables();
+    all.insert(all.end(), entities.begin(), entities.end());
+    all.insert(all.end(), {"daily_farm_logs", "health_scan_history", "crm_leads",
+                           "crm_activities", "daily_farm_log_outbox"});
+    return all;
+  }();
   return tables;
 }
 

@@ -14,6 +14,7 @@
 #include "core/offline/row_push.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_steps.h"
+#include "core/offline/synced_tables.h"
 #include "core/utils/image_upload.h"
 #include "core/utils/upload_file_check.h"
 #include "platform/json/nesting_limited_parse.h"
@@ -425,13 +426,8 @@ Task<void> syncProductDeletions(SyncPass& pass) {
   }
 }
 
-const char* const kChildTables[] = {"collaboration_contributions", "collaboration_sales",
-                                    "collaboration_expenses",      "collaboration_hatch_records",
-                                    "collaboration_loss_records",  "collaboration_payouts",
-                                    "collaboration_manual_distributions"};
-
 Task<void> setChildCollaborationServerId(SyncPass& pass, json localId, json serverId) {
-  for (const char* table : kChildTables) {
+  for (const auto& table : collaborationChildTables()) {
     auto update = pass.db->update(table, {{"collaboration_server_id", serverId}},
                                   "collaboration_local_id = ? AND collaboration_server_id IS NULL", {localId});
     co_await update;
@@ -573,16 +569,11 @@ Task<void> syncCrmActivities(SyncPass& pass) {
   }
 }
 
-const char* const kRecoverable[] = {"farms", "farm_logs", "products", "messages", "knowledge_requests", "collaborations",
-                                    "collaboration_contributions", "collaboration_sales", "collaboration_expenses",
-                                    "collaboration_hatch_records", "collaboration_loss_records", "collaboration_payouts",
-                                    "collaboration_manual_distributions"};
-
 }  // namespace
 
 Task<void> pushLocalChanges(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;
-  for (const char* table : kRecoverable) {
+  for (const auto& table : syncedEntityTables()) {
     auto recover = recoverInterrupted(pass, table);
     co_await recover;
   }
