@@ -114,6 +114,24 @@ ButtonLook button(std::optional<Color> bg, std::optional<Color> fg, EdgeInsets p
   return b;
 }
 
+// Text buttons: the label at 14 and weight 600, and no radius of their own.
+ButtonLook textButtonLook(Color foreground) {
+  TextStyle label;
+  label.fontSize = 14;
+  label.fontWeight = 600;
+  ButtonLook b = button(std::nullopt, foreground, EdgeInsets::symmetric(16, 10), label);
+  b.radius.reset();
+  return b;
+}
+
+TextStyle snackBarText(Color color) {
+  TextStyle text;
+  text.fontSize = 14;
+  text.fontWeight = 500;
+  text.color = color;
+  return text;
+}
+
 ThemeDescription buildLight() {
   ThemeDescription t;
   t.brightness = Brightness::Light;
@@ -148,11 +166,7 @@ ThemeDescription buildLight() {
   l.filledButton = button(kOrange, kWhite, EdgeInsets::symmetric(28, 16), whiteLabel);
   l.outlinedButton = button(Color(0xFFFFFCF8), kDeepOrange, EdgeInsets::symmetric(28, 16), std::nullopt);
   l.outlinedButton.border = BorderSide{0xFFD9D0C4, 1.5};
-  TextStyle textButton;
-  textButton.fontSize = 14;
-  textButton.fontWeight = 600;
-  l.textButton = button(std::nullopt, kDeepOrange, EdgeInsets::symmetric(16, 10), textButton);
-  l.textButton.radius.reset();
+  l.textButton = textButtonLook(kDeepOrange);
   l.iconButton = button(std::nullopt, Color(0xFF6B635A), EdgeInsets{}, std::nullopt);
   l.iconButton.radius.reset();
   l.iconButton.hoverOverlay = Color(0x12FF7A00);
@@ -180,11 +194,7 @@ ThemeDescription buildLight() {
   l.dialog = {0xFFFFFCF8, 16, 8.0, Color(0x281C1917), std::nullopt, tt.titleLarge, tt.bodyMedium};
   l.bottomSheet = {0xFFFFFCF8, 24, std::nullopt, Color(0xFF2A2218).withOpacity(0.12), Color(0xFFD9D0C4),
                    std::nullopt, std::nullopt};
-  TextStyle snack;
-  snack.fontSize = 14;
-  snack.fontWeight = 500;
-  snack.color = Color(0xFFFFFCF8);
-  l.snackBar = {0xFF2A241E, snack, 0xFFFFB366, 8, true};
+  l.snackBar = {0xFF2A241E, snackBarText(0xFFFFFCF8), 0xFFFFB366, 8, true};
   l.tabBar = {kOrange, std::nullopt, kDeepOrange, kMutedLight, with(tt.labelLarge, kDeepOrange),
               with(tt.labelMedium, kMutedLight), kOrange.withOpacity(0.06)};
   l.listTile = {8, 16, Color(0xFF6B635A), kInk, Color(0x14FF7A00)};
@@ -282,11 +292,7 @@ ThemeDescription buildDark() {
   l.filledButton = button(kOrange, kWhite, EdgeInsets::symmetric(28, 16), whiteLabel);
   l.outlinedButton = button(std::nullopt, kOrange, EdgeInsets::symmetric(24, 14), std::nullopt);
   l.outlinedButton.border = BorderSide{kOrange, 1};
-  TextStyle textButton;
-  textButton.fontSize = 14;
-  textButton.fontWeight = 600;
-  l.textButton = button(std::nullopt, kOrange, EdgeInsets::symmetric(16, 10), textButton);
-  l.textButton.radius.reset();
+  l.textButton = textButtonLook(kOrange);
   l.floatingButton = button(kOrange, kWhite, EdgeInsets{}, std::nullopt);
   l.floatingButton.elevation = 3;
 
@@ -299,11 +305,8 @@ ThemeDescription buildDark() {
   l.chip.padding = EdgeInsets::symmetric(8, 2);
   l.dialog = {kDarkCard, 16, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   l.bottomSheet = {kDarkCard, 20, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-  TextStyle snack;
-  snack.fontSize = 14;
-  snack.fontWeight = 500;
-  snack.color = t.colorScheme.onInverseSurface;
-  l.snackBar = {t.colorScheme.inverseSurface, snack, t.colorScheme.onInverseSurface, 8, true};
+  l.snackBar = {t.colorScheme.inverseSurface, snackBarText(t.colorScheme.onInverseSurface),
+                t.colorScheme.onInverseSurface, 8, true};
   l.tabBar = {kOrange, BorderSide{kHairlineDark, 1}, kOrange, kUnselectedDark, std::nullopt, std::nullopt,
               std::nullopt};
   l.listTile = {8, 16, std::nullopt, std::nullopt, std::nullopt};
@@ -357,22 +360,25 @@ std::vector<Color> AppTheme::welcomeHeaderGradient(Brightness brightness) {
   return {0xFFFFF6EB, 0xFFFFEDD8, 0xFFF8F4ED};
 }
 
-void AppTheme::showErrorSnackBar(engine::BuildContext& context, std::string message) {
-  const auto& scheme = themeOf(context).colorScheme;
+namespace {
+
+void showMessage(engine::BuildContext& context, std::string message, Color background, Color foreground) {
   engine::FloatingMessage m;
   m.text = std::move(message);
-  m.background = scheme.error;
-  m.foreground = scheme.onError;
+  m.background = background;
+  m.foreground = foreground;
   engine::showFloatingMessage(context, std::move(m));
 }
 
-void AppTheme::showSuccessSnackBar(engine::BuildContext& context, std::string message) {
+}  // namespace
+
+void AppTheme::showErrorSnackBar(engine::BuildContext& context, std::string message) {
   const auto& scheme = themeOf(context).colorScheme;
-  engine::FloatingMessage m;
-  m.text = std::move(message);
-  m.background = Color(0xFF2E7D32);
-  m.foreground = scheme.onPrimary;
-  engine::showFloatingMessage(context, std::move(m));
+  showMessage(context, std::move(message), scheme.error, scheme.onError);
+}
+
+void AppTheme::showSuccessSnackBar(engine::BuildContext& context, std::string message) {
+  showMessage(context, std::move(message), Color(0xFF2E7D32), themeOf(context).colorScheme.onPrimary);
 }
 
 const QuorvelThemeExtras& quorvelExtras(const ThemeDescription& theme) {
