@@ -155,6 +155,24 @@ TEST_F(SessionOwnerTest, APassCutBySignOutSendsNoRowWithTheNextAccountsToken) {
   EXPECT_TRUE(sql("SELECT id FROM farms WHERE sync_status != 'synced'").empty());
 }
 
+// A request cut by the sign-out is no failure of its row: nothing is logged
+// (the log would go to whoever signs in next), and the row stays "syncing"
+// for its owner's next pass to recover.
+TEST_F(SessionOwnerTest, AnUploadCutBySignOutRecordsNoFailure) {
+  signIn("ama");
+  runUntilComplete(FarmLocalRepository().createFarm("Ama's farm"));
+  server.on("POST", "/api/v1/farmers/farms",
+            [](const RecordedRequest&) { return Reply::json({{"id", 301}}).after(400ms); });
+  auto pass = container->read(syncServiceProvider)->syncAll(SyncScope::pushOnly);
+  engine::iterateUntil([&] { return !server.requestsTo("POST", "/api/v1/farmers/farms").empty(); }, 10s);
+
+  signOut();
+  EXPECT_EQ(runUntilComplete(pass), SyncOutcome::signedOut);
+  serveFor(600ms);  // well past the slow answer
+  EXPECT_TRUE(sql("SELECT id FROM sync_logs").empty());
+  EXPECT_EQ(sql("SELECT sync_status FROM farms").at(0)["sync_status"], "syncing");
+}
+
 // The pull's answer to the first account, arriving after the switch, is
 // stored for nobody, and the pass asks nothing more.
 TEST_F(SessionOwnerTest, APullCutBySignOutStoresNothingForTheNextAccount) {
