@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/offline/sync_state.h"
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
+#include "tests/offline/local_store_fixture.h"
 #include "tests/support/fake_backend.h"
 
 namespace hub::offline {
@@ -118,6 +120,23 @@ TEST_F(SyncTimers, APassThatOutlivesItsLimitFailsAndKeepsOthersOutUntilItEnds) {
   EXPECT_EQ(service->state(), SyncState::idle);
 }
 
+// Unlike a failed pass, one that timed out leaves the timers running: the
+// next tick after it has ended tries again.
+TEST_F(SyncTimers, AfterATimedOutPassTheNextTickStartsAPass) {
+  make();
+  checker->gate.emplace();
+  advance(0);
+  advance(90'000);
+  EXPECT_EQ(service->state(), SyncState::error);
+  checker->gate->resolve();
+  checker->gate.reset();
+  advance(0);
+  EXPECT_EQ(passes(), 1);
+  advance(210'000);
+  EXPECT_EQ(passes(), 2);
+  EXPECT_EQ(service->state(), SyncState::idle);
+}
+
 TEST_F(SyncTimers, AfterAFailedPassOnlyARequestStartsTheNext) {
   make();
   checker->queryError = "no bus";
@@ -150,6 +169,115 @@ TEST_F(SyncTimers, DisposeStopsEveryTimer) {
   checker->report(LinkKind::wifi);
   advance(5'000);
   EXPECT_EQ(passes(), 0);
+}
+
+// The on-device tools' catch-up, outside any pass, on a real local database.
+class SyncCatchUp : public testing::LocalStoreTest {
+ protected:
+  testsupport::FakeBackend server;
+  std::shared_ptr<FakeConnectivityChecker> checker = std::make_shared<FakeConnectivityChecker>(LinkKind::wifi);
+  bool signedIn = true;
+  bool withDatabase = true;
+  std::unique_ptr<SyncService> service;
+
+  void SetUp() override {
+    LocalStoreTest::SetUp();
+    openLocal();
+    engine::runUntilComplete(LocalOwner::signIn(7));
+    SyncServiceOptions o;
+    o.client = std::make_shared<ApiClient>(server.baseUrl());
+    o.checker = checker;
+    o.isSignedIn = [this] { return signedIn; };
+    o.database = [this] { return withDatabase ? LocalDatabase::databaseIfReady() : nullptr; };
+    service = std::make_unique<SyncService>(std::move(o));
+  }
+  void TearDown() override {
+    service.reset();
+    LocalStoreTest::TearDown();
+  }
+  static nlohmann::json farms(std::initializer_list<int> ids) {
+    nlohmann::json items = nlohmann::json::array();
+    for (int id : ids) items.push_back({{"id", id}, {"name", "Farm " + std::to_string(id)}, {"updated_at", 5'000}});
+    return {{"items", items}, {"total", items.size()}};
+  }
+  std::string failureOf(engine::Task<int> task) {
+    try {
+      engine::runUntilComplete(std::move(task));
+    } catch (const SyncStateError& e) {
+      return e.what();
+    }
+    return "no failure";
+  }
+};
+
+TEST_F(SyncCatchUp, EnsuringTheFarmsSaysWhyItCannot) {
+  checker->current = LinkKind::none;
+  EXPECT_EQ(failureOf(service->ensureFarmsCachedFromServer()), "offline");
+  signedIn = false;
+  EXPECT_EQ(failureOf(service->ensureFarmsCachedFromServer()), "Sign in again to sync your farms for AI Tools.");
+  withDatabase = false;
+  EXPECT_EQ(failureOf(service->ensureFarmsCachedFromServer()), "Local storage is not available on this platform.");
+  EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(SyncCatchUp, EnsuringTheFarmsPullsThemAndAsksTheListOnlyWhenThePullLeftNone) {
+  // The pull finds the farms: that one request is all.
+  server.onJson("GET", "/api/v1/farmers/farms", farms({1, 2}));
+  EXPECT_EQ(engine::runUntilComplete(service->ensureFarmsCachedFromServer()), 2);
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms").size(), 1u);
+
+  // Changes since the mark bring none and the farms were deleted here: the
+  // first page of the list is read and merged.
+  sql("UPDATE farms SET deleted_at = 1");
+  sql("DELETE FROM farms");
+  server.on("GET", "/api/v1/farmers/farms", [](const testsupport::RecordedRequest& r) {
+    if (r.queryParam("updated_since")) return testsupport::Reply::json(farms({}));
+    EXPECT_EQ(r.queryParam("page"), "1");
+    EXPECT_EQ(r.queryParam("page_size"), "100");
+    return testsupport::Reply::json(farms({3, 4, 5}));
+  });
+  EXPECT_EQ(engine::runUntilComplete(service->ensureFarmsCachedFromServer()), 3);
+
+  // A failing list request fails the call.
+  sql("DELETE FROM farms");
+  server.on("GET", "/api/v1/farmers/farms", [](const testsupport::RecordedRequest& r) {
+    if (r.queryParam("updated_since")) return testsupport::Reply::json(farms({}));
+    return testsupport::Reply::withStatus(500);
+  });
+  EXPECT_ANY_THROW(engine::runUntilComplete(service->ensureFarmsCachedFromServer()));
+}
+
+// A backfill reads the whole window even when the farm's mark says it was
+// pulled, pages until "total" and leaves the mark.
+TEST_F(SyncCatchUp, ABackfillReadsTheWholeWindowAndLeavesTheMark) {
+  sql("INSERT INTO sync_metadata (entity_type, last_sync_at, last_sync_status, created_at, updated_at, owner_user_id) "
+      "VALUES ('daily_farm_logs:12', 1000, 'success', 1, 1, 7)");
+  server.on("GET", "/api/v1/farmers/farms/12/daily-logs", [](const testsupport::RecordedRequest& r) {
+    const int page = std::stoi(r.queryParam("page").value_or("1"));
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = (page - 1) * 100; i < std::min(page * 100, 150); ++i)
+      items.push_back({{"id", 900 + i}, {"farm_id", 12}, {"log_date", "2026-08-01"}});
+    return testsupport::Reply::json({{"items", items}, {"total", 150}});
+  });
+  engine::runUntilComplete(service->backfillDailyLogsForFarm(12));
+  auto gets = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs");
+  ASSERT_EQ(gets.size(), 2u);
+  for (const auto& get : gets) {
+    EXPECT_TRUE(get.queryParam("start_date"));
+    EXPECT_FALSE(get.queryParam("updated_since"));
+  }
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM daily_farm_logs")[0]["n"], 150);
+  EXPECT_EQ(sql("SELECT last_sync_at FROM sync_metadata WHERE entity_type = 'daily_farm_logs:12'")[0]["last_sync_at"],
+            1000);
+
+  // Offline it asks nothing; a failed request fails it.
+  checker->current = LinkKind::none;
+  engine::runUntilComplete(service->backfillDailyLogsForFarm(12));
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs").size(), 2u);
+  checker->current = LinkKind::wifi;
+  server.on("GET", "/api/v1/farmers/farms/12/daily-logs",
+            [](const testsupport::RecordedRequest&) { return testsupport::Reply::withStatus(500); });
+  EXPECT_ANY_THROW(engine::runUntilComplete(service->backfillDailyLogsForFarm(12)));
 }
 
 }  // namespace

@@ -430,6 +430,32 @@ Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::op
   }
 }
 
+Task<int> countSyncedFarms(SyncPass& pass) {
+  if (!pass.db) co_return 0;
+  std::string where = "server_id IS NOT NULL AND deleted_at IS NULL";
+  platform::sqlite::Args args;
+  LocalOwner::restrict(where, args);
+  auto read = pass.db->rawQuery("SELECT COUNT(*) AS n FROM farms WHERE " + where, args);
+  Rows rows = co_await read;
+  co_return rows.empty() ? 0 : rows[0]["n"].get<int>();
+}
+
+Task<int> pullFarmsUntilCached(SyncPass& pass) {
+  auto pull = pullChanges(pass, "farms");
+  co_await pull;
+  auto counting = countSyncedFarms(pass);
+  const int synced = co_await counting;
+  if (synced > 0) co_return synced;
+  auto get = pass.client->get("/farmers/farms", {{"page", "1"}, {"page_size", "100"}});
+  ApiResponse answer = co_await get;
+  json items = itemsOf(answer.data);
+  auto merge = mergeRecordsFromServer(pass, "farms", std::vector<json>(std::make_move_iterator(items.begin()),
+                                                                       std::make_move_iterator(items.end())));
+  co_await merge;
+  auto recount = countSyncedFarms(pass);
+  co_return co_await recount;
+}
+
 namespace {
 
 Task<void> pullDailyFarmLogs(SyncPass& pass) {

@@ -59,4 +59,12 @@ engine::Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std
 // One farm's daily logs, page by page until "total"; the request failures escape.
 engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark);
 
+// The signed-in account's farms that have a server id and are not deleted
+// (0 without a database).
+engine::Task<int> countSyncedFarms(SyncPass& pass);
+// The farms pull; when it leaves no synced farm, the first page of the farm
+// list read and merged directly, whose failures escape. Answers
+// countSyncedFarms.
+engine::Task<int> pullFarmsUntilCached(SyncPass& pass);
+
 }  // namespace hub::offline

@@ -6,6 +6,7 @@
 #include "core/offline/local_owner.h"
 #include "core/offline/price_board_cache_repository.h"
 #include "core/offline/sync_pass.h"
+#include "core/offline/sync_pull.h"
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
 #include "engine/async/promise.h"
@@ -38,6 +39,10 @@ struct SyncService::Core {
   // caller stopped waiting for it.
   bool passRunning = false;
   std::weak_ptr<SyncPass> runningPass;
+  // The last pass outlived its limit. Its callers were told and the state
+  // shows the error, but unlike a pass that failed it leaves the timers
+  // running: the next tick tries again once it has really ended.
+  bool lastPassTimedOut = false;
   bool disposed = false;
 
   void setState(SyncState next) {
@@ -46,6 +51,12 @@ struct SyncService::Core {
     states.add(next);
   }
   bool hasClient() const { return options.client != nullptr; }
+  bool signedIn() const { return !options.isSignedIn || options.isSignedIn(); }
+  // The periodic tick and the network return start passes from idle only.
+  bool timersMayStart() const { return state == SyncState::idle || (state == SyncState::error && lastPassTimedOut); }
+  std::shared_ptr<platform::sqlite::Database> database() const {
+    return options.database ? options.database() : nullptr;
+  }
 };
 
 namespace {
@@ -94,20 +105,16 @@ Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std
     finished.resolve(outcome);
 }
 
-Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope scope) {
-  if (!core->hasClient() || core->disposed) co_return SyncOutcome::noClient;
-  if (core->passRunning) co_return SyncOutcome::alreadyRunning;
-  core->passRunning = true;
-  core->setState(SyncState::syncing);
-
+// A pass with the service's client, database, caches and backoff, serving
+// the owner signed in now.
+std::shared_ptr<SyncPass> makePass(const SyncService::Core& core) {
   auto pass = std::make_shared<SyncPass>();
-  core->runningPass = pass;
   pass->owner = LocalOwner::current();
-  pass->bindClient(core->options.client);
-  pass->db = core->options.database ? core->options.database() : nullptr;
-  pass->isSignedIn = core->options.isSignedIn;
+  pass->bindClient(core.options.client);
+  pass->db = core.database();
+  pass->isSignedIn = core.options.isSignedIn;
   pass->book = SyncBookkeeping(pass->db);
-  pass->retryBackoff = core->options.retryBackoff;
+  pass->retryBackoff = core.options.retryBackoff;
   if (pass->db) {
     pass->caches.upsertDailyLogs = [](nlohmann::json items) -> Task<void> {
       DailyFarmLogLocalRepository repository;
@@ -124,21 +131,41 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
       co_await upsert;
     };
   }
+  return pass;
+}
+
+// Fences the pass when its owner signs out or another account takes over.
+platform::Subscription watchOwner(const std::shared_ptr<SyncPass>& pass) {
+  std::weak_ptr<SyncPass> weakPass = pass;
+  return LocalOwner::onChange([weakPass](std::optional<std::int64_t> owner) {
+    if (auto p = weakPass.lock()) p->ownerChanged(owner);
+  });
+}
+
+Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope scope) {
+  if (!core->hasClient() || core->disposed) co_return SyncOutcome::noClient;
+  if (core->passRunning) co_return SyncOutcome::alreadyRunning;
+  core->passRunning = true;
+  core->setState(SyncState::syncing);
+
+  core->lastPassTimedOut = false;
+  auto pass = makePass(*core);
+  core->runningPass = pass;
   std::weak_ptr<SyncService::Core> weak = core;
   pass->progress = [weak](const char* step, int done, int total) {
     if (auto c = weak.lock()) c->progress.add(SyncProgress{step, done, total});
   };
 
-  std::weak_ptr<SyncPass> weakPass = pass;
-  auto ownerWatch = LocalOwner::onChange([weakPass](std::optional<std::int64_t> owner) {
-    if (auto p = weakPass.lock()) p->ownerChanged(owner);
-  });
+  auto ownerWatch = watchOwner(pass);
   engine::Promise<SyncOutcome> finished;
   // Settles `finished`; never fails itself.
   engine::detach(runPass(core, scope, pass, finished, std::move(ownerWatch)));
   auto limit = Clock::current().timer(core->options.passLimit, [weak, pass, finished]() mutable {
     pass->abandoned = true;
-    if (auto c = weak.lock()) c->setState(SyncState::error);
+    if (auto c = weak.lock()) {
+      c->lastPassTimedOut = true;
+      c->setState(SyncState::error);
+    }
     finished.rejectWith(SyncTimeoutError());
   });
   auto waiting = finished.task();
@@ -155,6 +182,41 @@ Task<void> syncInBackground(std::shared_ptr<SyncService::Core> core, SyncScope s
   }
 }
 
+// The work outside a pass holds its pass and the owner fence while it runs.
+Task<void> pullChangesOn(std::shared_ptr<SyncService::Core> core, std::string entityType) {
+  if (!core->hasClient() || core->disposed || !core->signedIn()) co_return;
+  auto pass = makePass(*core);
+  auto ownerWatch = watchOwner(pass);
+  auto pull = pullChanges(*pass, std::move(entityType));
+  co_await pull;
+}
+
+Task<void> backfillOn(std::shared_ptr<SyncService::Core> core, std::int64_t farmServerId) {
+  if (!core->hasClient() || core->disposed || !core->signedIn() || !core->database()) co_return;
+  ConnectivityService connectivity(core->options.checker);
+  auto online = connectivity.isOnline();
+  if (!co_await online) co_return;
+  auto pass = makePass(*core);
+  auto ownerWatch = watchOwner(pass);
+  // The window's start, not the mark: a farm the pulls have not reached yet
+  // (or whose cache was cleared) needs its whole window, not the changes since.
+  auto pull = pullDailyLogsOfFarm(*pass, std::to_string(farmServerId), std::nullopt);
+  co_await pull;
+}
+
+Task<int> ensureFarmsCachedOn(std::shared_ptr<SyncService::Core> core) {
+  if (!core->database()) throw SyncStateError("Local storage is not available on this platform.");
+  if (!core->hasClient() || core->disposed || !core->signedIn())
+    throw SyncStateError("Sign in again to sync your farms for AI Tools.");
+  ConnectivityService connectivity(core->options.checker);
+  auto online = connectivity.isOnline();
+  if (!co_await online) throw SyncStateError("offline");
+  auto pass = makePass(*core);
+  auto ownerWatch = watchOwner(pass);
+  auto pull = pullFarmsUntilCached(*pass);
+  co_return co_await pull;
+}
+
 }  // namespace
 
 SyncService::SyncService(SyncServiceOptions options) : core_(std::make_shared<Core>()) {
@@ -169,7 +231,7 @@ void SyncService::initialize() {
   auto fullPassIf = [weak](bool onlyWhenIdle) {
     auto core = weak.lock();
     if (!core || core->disposed || !core->hasClient()) return;
-    if (onlyWhenIdle && core->state != SyncState::idle) return;
+    if (onlyWhenIdle && !core->timersMayStart()) return;
     engine::detach(syncInBackground(core, SyncScope::full));
   };
   core_->firstPass = Clock::current().timer(Millis(0), [fullPassIf] { fullPassIf(false); });
@@ -181,7 +243,7 @@ void SyncService::initialize() {
   core_->connectivitySubscription = stream.listen([weak, fullPassIf](const ConnectivityStatus& status) {
     auto core = weak.lock();
     if (!core || status != ConnectivityStatus::online) return;
-    if (core->state != SyncState::idle || !core->hasClient()) return;
+    if (!core->timersMayStart() || !core->hasClient()) return;
     core->networkReturn = Clock::current().timer(kNetworkReturnDelay, [fullPassIf] { fullPassIf(true); });
   });
   // After the listener is in place, so the first answer reaches it too.
@@ -202,13 +264,17 @@ void SyncService::scheduleSync() {
   });
 }
 
+Task<void> SyncService::pullChanges(std::string entityType) { return pullChangesOn(core_, std::move(entityType)); }
+
+Task<void> SyncService::backfillDailyLogsForFarm(std::int64_t farmServerId) { return backfillOn(core_, farmServerId); }
+
+Task<int> SyncService::ensureFarmsCachedFromServer() { return ensureFarmsCachedOn(core_); }
+
 platform::Stream<SyncState> SyncService::stateStream() const { return core_->states.stream(); }
 
 SyncState SyncService::state() const { return core_->state; }
 
-std::shared_ptr<platform::sqlite::Database> SyncService::database() const {
-  return core_->options.database ? core_->options.database() : nullptr;
-}
+std::shared_ptr<platform::sqlite::Database> SyncService::database() const { return core_->database(); }
 
 platform::Stream<SyncProgress> SyncService::progressStream() const { return core_->progress.stream(); }
 

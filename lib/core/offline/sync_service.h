@@ -9,6 +9,7 @@
 // account or dispose() cuts it short, and it sends and writes nothing after.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -57,6 +58,21 @@ class SyncService {
   engine::Task<SyncOutcome> syncAll(SyncScope scope);
   // Debounced: 2 s after the last call, one pass with the pending scope.
   void scheduleSync();
+
+  // Outside any pass (the on-device tools' catch-up); they may run beside
+  // one, and a sign-out cuts them short as it does a pass.
+  // One entity's pull, as a full pass makes it.
+  engine::Task<void> pullChanges(std::string entityType);
+  // Fills one farm's daily-log cache from the whole 120-day window, whatever
+  // the farm's mark says, and leaves the mark. Does nothing without a
+  // client, a database, a session or the network; a failed request fails it.
+  engine::Task<void> backfillDailyLogsForFarm(std::int64_t farmServerId);
+  // Makes sure the farms are in the local store and answers how many have a
+  // server id. Fails with SyncStateError "Local storage is not available on
+  // this platform." (no database), "Sign in again to sync your farms for AI
+  // Tools." (no client or session) or "offline"; a failed direct request of
+  // the farm list fails it too.
+  engine::Task<int> ensureFarmsCachedFromServer();
   platform::Stream<SyncState> stateStream() const;
   SyncState state() const;
   // Changes while a pass runs; a default value when none does.

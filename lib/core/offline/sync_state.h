@@ -25,4 +25,10 @@ struct SyncTimeoutError : std::runtime_error {
   SyncTimeoutError() : std::runtime_error("Sync timed out after 90 seconds") {}
 };
 
+// An operation that cannot run in the service's present state (no local
+// store, no session, no network); the text says which.
+struct SyncStateError : std::logic_error {
+  using std::logic_error::logic_error;
+};
+
 }  // namespace hub::offline
