@@ -100,6 +100,39 @@ TEST(FarmLogs, FailedLoadsShowErrorsAndAnEditCannotOverwriteTheLog) {
   EXPECT_TRUE(app.sent("PUT", kLogs + "/3").empty());
 }
 
+TEST(FarmLogs, TryAgainAfterAFailedLoadShowsTheList) {
+  AppHarness app("farmer", kWithLocalFarms);
+  int failures = 1;
+  app.server.on("GET", "/api/v1" + kLogs, [&](const RecordedRequest&) {
+    if (failures > 0 && failures--) return Reply::json({{"detail", "down"}}, 500);
+    return Reply::json({{"items", {{{"id", 3}, {"log_date", "2023-05-03"}, {"weather_conditions", "Rain"}}}}});
+  });
+  app.go("/farms/5/logs");
+  app.waitFor("Failed to load logs");
+  app.tester.tap(byText("Try Again"));
+  app.waitFor("Weather: Rain");
+  app.tester.expectNoText("Failed to load logs");
+
+  // A failed reload keeps the list.
+  failures = 1;
+  app.tester.pullToRefresh(byKind(PrimitiveKind::Refresh));
+  app.waitForRequests("GET", kLogs, 3);
+  app.tester.expectText("Weather: Rain");
+  app.tester.expectNoText("Failed to load logs");
+}
+
+TEST(FarmLogs, TryAgainAfterAFailedLoadShowsTheLog) {
+  AppHarness app("farmer", kWithLocalFarms);
+  app.server.onJson("GET", "/api/v1" + kLogs + "/3", {{"detail", "down"}}, 500);
+  app.go("/farms/5/logs/3");
+  app.waitFor("Failed to load log");
+  app.server.onJson("GET", "/api/v1" + kLogs + "/3", {{"id", 3}, {"log_date", "2023-05-03"}, {"notes", "Dry litter"}});
+  app.tester.tap(byText("Try Again"));
+  app.waitFor("Dry litter");
+  app.tester.expectText("May 03, 2023");
+  app.tester.expectNoText("Failed to load log");
+}
+
 TEST(FarmRoutes, LiteralRowsWinAndBadIdsShowThePlaceholder) {
   AppHarness app("farmer", kWithLocalFarms);
   app.go("/farms/new");

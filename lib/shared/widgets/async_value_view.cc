@@ -11,8 +11,11 @@ engine::Node asyncLoadingView(const AsyncViewOptions& options) {
 }
 
 engine::Node asyncErrorView(std::exception_ptr error, const AsyncViewOptions& options) {
-  return engine::make<ErrorDisplayWidget>(ErrorDisplayWidgetProps{
-      .message = options.errorText ? options.errorText(error) : formatApiError(error), .onRetry = options.onRetry, .retryLabel = options.retryLabel});
+  ErrorDisplayWidgetProps props{.message = options.errorText ? options.errorText(error) : formatApiError(error),
+                                .onRetry = options.onRetry,
+                                .retryLabel = options.retryLabel};
+  if (options.errorIcon) props.icon = *options.errorIcon;
+  return engine::make<ErrorDisplayWidget>(std::move(props));
 }
 
 }  // namespace hub::widgets

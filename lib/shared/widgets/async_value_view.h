@@ -27,6 +27,7 @@ struct AsyncViewOptions {
   std::optional<std::string> retryLabel;  // ErrorDisplayWidget's default when none
   // The error view's text for the error; its formatApiError text when none.
   std::function<std::string(std::exception_ptr)> errorText;
+  std::optional<std::string> errorIcon;  // ErrorDisplayWidget's default when none
 };
 
 engine::Node asyncLoadingView(const AsyncViewOptions& options);

@@ -1,6 +1,7 @@
 #include "features/farmer/presentation/pages/create_farm_log_page.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "core/network/api_client_provider.h"
 #include "engine/async/uncaught.h"
@@ -8,9 +9,9 @@
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
@@ -30,15 +31,16 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   }
 
   Node build(BuildContext&, platform::WidgetRef&) override {
-    if (loading_)
-      return Scaffold({.appBar = AppBar({.titleText = "Farm Log"}),
-                       .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading log..."})});
-    if (loadError_)
-      return Scaffold({.appBar = AppBar({.titleText = "Edit Farm Log"}),
-                       .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-                           .message = "Failed to load log: " + *loadError_,
-                           .onRetry = [this] { detach(loadLog()); },
-                           .retryLabel = "Retry"})});
+    if (!loaded_.hasValue()) {
+      const widgets::AsyncViewOptions options{
+          .loadingMessage = "Loading log...",
+          .onRetry = [this] { detach(loadLog()); },
+          .retryLabel = "Retry",
+          .errorText = [](std::exception_ptr e) { return "Failed to load log: " + describeException(e); }};
+      if (loaded_.hasError())
+        return Scaffold({.appBar = AppBar({.titleText = "Edit Farm Log"}), .body = widgets::asyncErrorView(loaded_.error(), options)});
+      return Scaffold({.appBar = AppBar({.titleText = "Farm Log"}), .body = widgets::asyncLoadingView(options)});
+    }
     auto field = [](TextEditingController& c, const char* label, const char* hint, const char* icon, int lines) {
       return TextField({.controller = &c, .label = label, .hint = hint, .prefixIcon = icon, .multiline = lines > 1,
                         .minLines = 1, .maxLines = lines});
@@ -76,19 +78,16 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   }
 
   Task<void> loadLog() {
-    setState([this] {
-      loading_ = true;
-      loadError_.reset();
-    });
+    setState([this] { loaded_ = Loaded::loading(); });
     std::optional<json> log;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
       auto request = ref().read(apiClientProvider)->get(path());
       ApiResponse answer = co_await request;
       if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
       log = answer.data;
     } catch (...) {
-      failure = describeException(std::current_exception());
+      failure = std::current_exception();
     }
     if (log) {
       setLogDate(farmLogDate(*log).value_or(platform::DateTime::now()));
@@ -97,12 +96,9 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
       observations_.setText(platform::stringAt(*log, "observations").value_or(""));
       notes_.setText(platform::stringAt(*log, "notes").value_or(""));
     } else {
-      showFloatingMessage(context(), {.text = "Failed to load log: " + *failure});
+      showFloatingMessage(context(), {.text = "Failed to load log: " + describeException(failure)});
     }
-    setState([&] {
-      loading_ = false;
-      loadError_ = failure;
-    });
+    setState([&] { loaded_ = log ? Loaded::data({}) : Loaded::error(failure); });
   }
 
   Task<void> selectDate() {
@@ -119,7 +115,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   }
 
   Task<void> submit() {
-    if (loadError_ || loading_) co_return;
+    if (!loaded_.hasValue()) co_return;
     form_.validate();
     setState([this] { submitting_ = true; });
     const json body = farmLogBody(widget().farmId, {logDate_, weather_.text(), activities_.text(),
@@ -145,8 +141,10 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   TextEditingController dateText_, weather_, activities_, observations_, notes_;
   platform::DateTime logDate_ = platform::DateTime::now();
   bool submitting_ = false;
-  bool loading_ = false;
-  std::optional<std::string> loadError_;
+  // Whether the fields hold the log (a new log: from the start); the fields
+  // themselves are the controllers'.
+  using Loaded = platform::AsyncValue<std::monostate>;
+  Loaded loaded_ = Loaded::data({});
 };
 
 }  // namespace

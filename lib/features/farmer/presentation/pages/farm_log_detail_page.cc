@@ -6,9 +6,9 @@
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
@@ -42,15 +42,20 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
   void initState() override { detach(load()); }
 
   Node build(BuildContext&, platform::WidgetRef&) override {
-    if (!log_) {
-      Node body = failed_ ? make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-                                .message = "Failed to load log", .onRetry = [this] { detach(load()); }, .icon = "error"})
-                          : make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading log..."});
-      return Scaffold({.appBar = AppBar({.titleText = "Farm Log"}), .body = std::move(body)});
+    if (!log_.hasValue()) {
+      const widgets::AsyncViewOptions options{
+          .loadingMessage = "Loading log...",
+          .onRetry = [this] { detach(load()); },
+          .errorText = [](std::exception_ptr) { return std::string("Failed to load log"); },
+          .errorIcon = "error"};
+      return Scaffold({.appBar = AppBar({.titleText = "Farm Log"}),
+                       .body = log_.hasError() ? widgets::asyncErrorView(log_.error(), options)
+                                               : widgets::asyncLoadingView(options)});
     }
-    const auto date = farmLogDate(*log_);
-    const std::string title = date || platform::member(*log_, "log_date")
-                                  ? farmLogDateTitle(*log_)
+    const json& log = *log_.value();
+    const auto date = farmLogDate(log);
+    const std::string title = date || platform::member(log, "log_date")
+                                  ? farmLogDateTitle(log)
                                   : platform::formatDate(platform::DateTime::now(), "MMM dd, yyyy");
     std::vector<Node> sections;
     const std::tuple<const char*, const char*, const char*> parts[] = {
@@ -59,7 +64,7 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
         {"Observations", "visibility", "observations"},
         {"Notes", "note", "notes"}};
     for (const auto& [heading, icon, key] : parts) {
-      const json* v = platform::member(*log_, key);
+      const json* v = platform::member(log, key);
       if (v && !v->is_null()) sections.push_back(make<SectionCard>(heading, platform::textAsReceived(*v), icon));
     }
     return Scaffold(
@@ -74,8 +79,10 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
 
  private:
   Task<void> load() {
-    setState([this] { failed_ = false; });
+    // A retry shows the loading view; a reload keeps the log on screen.
+    if (!log_.hasValue()) setState([this] { log_ = platform::AsyncValue<json>::loading(); });
     std::optional<json> log;
+    std::exception_ptr failure;
     try {
       auto request = ref().read(apiClientProvider)
                          ->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs/" +
@@ -84,11 +91,10 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
       if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
       log = answer.data;
     } catch (...) {
+      failure = std::current_exception();
     }
-    setState([&] {
-      failed_ = !log;
-      if (log) log_ = std::move(log);
-    });
+    if (!log && log_.hasValue()) co_return;
+    setState([&] { log_ = log ? platform::AsyncValue<json>::data(std::move(*log)) : platform::AsyncValue<json>::error(failure); });
   }
 
   Task<void> openEdit() {
@@ -99,8 +105,7 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
     co_await reloading;
   }
 
-  std::optional<json> log_;
-  bool failed_ = false;
+  platform::AsyncValue<json> log_ = platform::AsyncValue<json>::loading();
 };
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include "features/farmer/data/farm_log_values.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 
 namespace hub::farmer {
 
@@ -33,12 +33,17 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
 
  private:
   Node body(BuildContext& context) {
-    if (failed_ && !logs_)
-      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load logs", .onRetry = [this] { detach(load()); }, .icon = "error"});
-    if (!logs_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading logs..."});
+    return widgets::asyncValueView(logs_,
+                                   {.loadingMessage = "Loading logs...",
+                                    .onRetry = [this] { detach(load()); },
+                                    .errorText = [](std::exception_ptr) { return std::string("Failed to load logs"); },
+                                    .errorIcon = "error"},
+                                   [&](const std::vector<json>& logs) { return logList(context, logs); });
+  }
+
+  Node logList(BuildContext& context, const std::vector<json>& logs) {
     const auto& t = theme::themeOf(context);
-    if (logs_->empty())
+    if (logs.empty())
       return Refresh({.onRefresh = [this] { return load(); }},
                      ListView({Center(Column(
                          {.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
@@ -49,7 +54,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
                                           .icon = "add"})}))},
                               EdgeInsets::ltrb(0, 48, 0, 0)));
     std::vector<Node> rows;
-    for (const json& log : *logs_) {
+    for (const json& log : logs) {
       std::vector<Node> lines;
       if (auto weather = platform::stringAt(log, "weather_conditions")) lines.push_back(Text("Weather: " + *weather));
       if (auto activities = platform::stringAt(log, "activities"))
@@ -70,6 +75,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
   Task<void> load() {
     const int generation = ++generation_;
     std::optional<std::vector<json>> logs;
+    std::exception_ptr failure;
     try {
       auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs");
       ApiResponse answer = co_await request;
@@ -78,11 +84,14 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
       for (const json& item : platform::arrayAt(answer.data, "items"))
         if (item.is_object()) logs->push_back(item);
     } catch (...) {
+      failure = std::current_exception();
     }
     if (generation != generation_) co_return;
+    // A failed reload keeps the list on screen.
+    if (!logs && logs_.hasValue()) co_return;
     setState([&] {
-      failed_ = !logs;
-      if (logs) logs_ = std::move(logs);
+      logs_ = logs ? platform::AsyncValue<std::vector<json>>::data(std::move(*logs))
+                   : platform::AsyncValue<std::vector<json>>::error(failure);
     });
   }
 
@@ -101,8 +110,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
     co_await reloading;
   }
 
-  std::optional<std::vector<json>> logs_;
-  bool failed_ = false;
+  platform::AsyncValue<std::vector<json>> logs_ = platform::AsyncValue<std::vector<json>>::loading();
   int generation_ = 0;
 };
 

@@ -8,13 +8,13 @@
 #include "features/farmer/data/farm_task_values.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/empty_state_widget.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
@@ -80,6 +80,12 @@ class NewTaskDialogState final : public State<NewTaskDialog> {
 
 std::unique_ptr<StateBase> NewTaskDialog::createState() const { return std::make_unique<NewTaskDialogState>(); }
 
+// One page of the farm's tasks as the back end answered it.
+struct TaskPage {
+  std::vector<json> items;
+  std::int64_t total = -1;  // none: the answer did not say
+};
+
 class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
  public:
   void initState() override { reload(); }
@@ -111,21 +117,27 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
 
  private:
   Node listArea() {
-    if (!tasks_ && loadError_)
-      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load tasks: " + *loadError_, .onRetry = [this] { reload(); }, .retryLabel = "Retry"});
-    if (!tasks_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading tasks..."});
-    if (tasks_->empty() && page_ == 1)
+    return widgets::asyncValueView(
+        tasks_,
+        {.loadingMessage = "Loading tasks...",
+         .onRetry = [this] { reload(); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return "Failed to load tasks: " + describeException(e); }},
+        [this](const TaskPage& page) { return taskList(page); });
+  }
+
+  Node taskList(const TaskPage& page) {
+    if (page.items.empty() && page_ == 1)
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "task_alt", .title = "No tasks", .message = "Create tasks for farm work, reminders, and follow-ups."});
     std::vector<Node> cards;
-    for (const json& task : *tasks_) cards.push_back(taskCard(task));
+    for (const json& task : page.items) cards.push_back(taskCard(task));
     // More tasks than one answer holds: say so and page through them,
     // rather than silently listing the first 100.
     // An answer without "total" that fills the page may have more behind it.
-    const bool totalKnown = total_ >= 0;
-    const int pages = totalKnown ? std::max(1, static_cast<int>((total_ + kPageSize - 1) / kPageSize)) : page_;
-    const bool more = totalKnown ? page_ < pages : static_cast<int>(tasks_->size()) >= kPageSize;
+    const bool totalKnown = page.total >= 0;
+    const int pages = totalKnown ? std::max(1, static_cast<int>((page.total + kPageSize - 1) / kPageSize)) : page_;
+    const bool more = totalKnown ? page_ < pages : static_cast<int>(page.items.size()) >= kPageSize;
     if (pages > 1 || more || page_ > 1)
       cards.push_back(Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
                           {TextButton({.onPressed = page_ > 1 ? Callback([this] { turnPage(-1); }) : Callback(),
@@ -170,33 +182,23 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     const int generation = ++generation_;
     platform::http::QueryParams query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kPageSize)}};
     if (filter_ != "all") query.push_back({"status", filter_});
-    std::optional<std::vector<json>> items;
-    std::int64_t total = -1;
-    std::optional<std::string> failure;
+    std::optional<TaskPage> answered;
+    std::exception_ptr failure;
     try {
       auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks",
                                                          query);
       ApiResponse answer = co_await request;
       if (!answer.data.is_object()) throw std::runtime_error("Unexpected task list answer");
-      items.emplace();
+      answered.emplace();
       for (const json& item : platform::arrayAt(answer.data, "items"))
-        if (item.is_object()) items->push_back(item);
-      total = platform::intAt(answer.data, "total").value_or(-1);
+        if (item.is_object()) answered->items.push_back(item);
+      answered->total = platform::intAt(answer.data, "total").value_or(-1);
     } catch (...) {
-      failure = describeException(std::current_exception());
+      failure = std::current_exception();
     }
     // Only the newest load is shown.
     if (generation != generation_) co_return;
-    setState([&] {
-      if (items) {
-        tasks_ = std::move(items);
-        total_ = total;
-        loadError_.reset();
-      } else {
-        tasks_.reset();
-        loadError_ = failure;
-      }
-    });
+    setState([&] { tasks_ = answered ? Tasks::data(std::move(*answered)) : Tasks::error(failure); });
   }
 
   Task<void> updateStatus(std::int64_t taskId, std::string status) {
@@ -271,9 +273,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
 
   std::string filter_ = "pending";
   int page_ = 1;
-  std::optional<std::vector<json>> tasks_;
-  std::int64_t total_ = -1;  // none: the answer did not say
-  std::optional<std::string> loadError_;
+  using Tasks = platform::AsyncValue<TaskPage>;
+  Tasks tasks_ = Tasks::loading();
   int generation_ = 0;
   std::unique_ptr<TaskDraft> draft_;
 };
