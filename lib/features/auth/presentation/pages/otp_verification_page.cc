@@ -1,13 +1,13 @@
 #include "features/auth/presentation/pages/otp_verification_page.h"
 
-#include <array>
-
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/async/clock.h"
 #include "features/auth/data/simple_email_pattern.h"
 #include "features/auth/presentation/widgets/auth_choice_switch.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
+#include "features/auth/presentation/widgets/code_digits.h"
+#include "features/auth/presentation/widgets/sign_in_link_row.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
@@ -23,7 +23,7 @@ using widgets::AuthFormHeader;
 using widgets::AuthLogoHeader;
 using widgets::AuthPageShell;
 
-constexpr int kDigits = 6;
+constexpr int kDigits = CodeDigits::kCount;
 constexpr int kResendSeconds = 60;
 
 class OTPVerificationPageState final : public platform::ConsumerState<OTPVerificationPage> {
@@ -89,26 +89,15 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
     std::vector<Node> boxes;
     for (int i = 0; i < kDigits; ++i) {
       if (i == 3) boxes.push_back(SizedBox(8, std::nullopt));
-      const std::string name = "Verification code digit " + std::to_string(i + 1) + " of 6";
       boxes.push_back(SizedBox(
           46, 54,
           Focus({.onKey = [this, i](const KeyEvent& e) { return onKeyEvent(i, e); }},
-                TextField({.controller = &digits_[i],
-                           .focusNode = &focus_[i],
-                           .maxLength = 1,
-                           .showCounter = false,
-                           .filters = {InputFilter::digitsOnly()},
-                           .keyboard = KeyboardType::Number,
-                           .onChanged = [this, i](const std::string& v) { onOtpDigitChanged(i, v); },
-                           .style = {.fontSize = 22, .fontWeight = 700},
-                           .align = TextAlign::Center,
-                           .semantics = {.label = name}}))));
+                digits_.field(i, [this, i](const std::string& v) { onOtpDigitChanged(i, v); },
+                              {.fontSize = 22, .fontWeight = 700}))));
       if (i < kDigits - 1) boxes.push_back(SizedBox(8, std::nullopt));
     }
     TextStyle muted = t.textTheme.bodySmall;
     muted.color = s.onSurfaceVariant;
-    TextStyle body = t.textTheme.bodyMedium;
-    body.color = s.onSurfaceVariant;
     Node resend = resendAllowed_
                       ? TextButton({.onPressed = [this] { resendCode(); }, .label = "Resend Code", .icon = "refresh"})
                       : Text("Resend code in " + std::to_string(countdown_) + "s", {.style = muted});
@@ -121,30 +110,22 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
             make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
                 .onPressed = [this] { detach(verifyOTP()); }, .label = "Verify Code", .isLoading = busy_}),
             Center(resend),
-            Row({.mainAxis = MainAxisAlignment::Center},
-                {Text(identifierIsEmail_ ? "Wrong email? " : "Wrong number? ", {.style = body}),
-                 TextButton({.onPressed = [this] { goToLogin(); }, .label = "Go Back"})}),
+            signInLinkRow(context, identifierIsEmail_ ? "Wrong email? " : "Wrong number? ", "Go Back"),
         });
-  }
-
-  std::string code() const {
-    std::string joined;
-    for (const auto& d : digits_) joined += d.text();
-    return joined;
   }
 
   void goToLogin() { platform::Router::of(context()).go("/login"); }
 
   void onOtpDigitChanged(int index, const std::string& value) {
-    if (!value.empty() && index < kDigits - 1) focus_[index + 1].requestFocus();
-    if (code().size() == kDigits) {
+    if (!value.empty() && index < kDigits - 1) digits_.focus(index + 1).requestFocus();
+    if (digits_.complete()) {
       detach(verifyOTP());
     }
   }
 
   bool onKeyEvent(int index, const KeyEvent& event) {
     if (event.key != "Backspace") return false;
-    if (digits_[index].text().empty() && index > 0) focus_[index - 1].requestFocus();
+    if (digits_.digit(index).text().empty() && index > 0) digits_.focus(index - 1).requestFocus();
     return false;  // only the focus moves; the field still handles the key
   }
 
@@ -228,7 +209,7 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
   }
 
   Task<void> verifyOTP() {
-    const std::string entered = code();
+    const std::string entered = digits_.code();
     if (entered.size() != kDigits) {
       showAuthError(context(), "Please enter the complete 6-digit code.");
       co_return;
@@ -247,12 +228,11 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
     }
     showAuthError(context(),
                   ref().read(authProvider).error.value_or("The code you entered is incorrect. Please try again."));
-    for (auto& d : digits_) d.clear();
-    focus_[0].requestFocus();
+    digits_.clear();
+    digits_.focus(0).requestFocus();
   }
 
-  std::array<TextEditingController, kDigits> digits_;
-  std::array<FocusNode, kDigits> focus_;
+  CodeDigits digits_;
   TextEditingController emailInput_, phoneInput_;
   AnimationController fade_{800ms};
   bool busy_ = false;

@@ -2,14 +2,13 @@
 
 #include "core/network/api_client.h"
 #include "core/network/api_client_provider.h"
-#include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
-#include "features/auth/data/password_rules.h"
 #include "features/auth/data/registration_request.h"
 #include "features/auth/data/simple_email_pattern.h"
 #include "features/auth/presentation/widgets/auth_choice_switch.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
-#include "features/auth/presentation/widgets/password_field.h"
+#include "features/auth/presentation/widgets/new_password_fields.h"
+#include "features/auth/presentation/widgets/sign_in_link_row.h"
 #include "platform/http/url_encoding.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -42,9 +41,6 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
   void initState() override { fade_.forward(); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    const auto& t = theme::themeOf(context);
-    TextStyle muted = t.textTheme.bodyMedium;
-    muted.color = t.colorScheme.onSurfaceVariant;
     auto eitherRequired = [this](const std::string&) -> std::optional<std::string> {
       if (trim(email_.text()).empty() && trim(phone_.text()).empty()) return std::string(kEmailOrPhoneRequired);
       return std::nullopt;
@@ -98,30 +94,11 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
                             .action = KeyboardAction::Next,
                             .validator = eitherRequired,
                             .semantics = {.label = "Phone Number"}}),
-                 make<PasswordField>(PasswordField::Props{
-                     .controller = &password_,
-                     .label = "Password",
-                     .validator = [](const std::string& v) -> std::optional<std::string> {
-                       if (v.empty()) return "Please enter a password";
-                       if (isShortPassword(v)) return "Password must be at least 6 characters";
-                       return std::nullopt;
-                     }}),
-                 make<PasswordField>(PasswordField::Props{
-                     .controller = &confirmation_,
-                     .label = "Confirm Password",
-                     .action = KeyboardAction::Done,
-                     .onSubmitted = [this](const std::string&) { startRegister(); },
-                     .validator = [this](const std::string& v) -> std::optional<std::string> {
-                       if (v.empty()) return "Please confirm your password";
-                       if (v != password_.text()) return "Passwords do not match";
-                       return std::nullopt;
-                     }}),
+                 newPasswordField(password_, "Password", "Please enter a password"),
+                 passwordConfirmationField(confirmation_, password_, "Confirm Password", [this] { startRegister(); }),
                  make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
                      .onPressed = [this] { startRegister(); }, .label = "Create Account", .isLoading = busy_}),
-                 Row({.mainAxis = MainAxisAlignment::Center},
-                     {Text("Already have an account? ", {.style = muted}),
-                      TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
-                                  .label = "Sign In"})}),
+                 signInLinkRow(context, "Already have an account? "),
              })});
     return make<AuthPageShell>(AuthPageShell::Props{
         .child = form, .logoHeader = AuthLogoHeader("Your Farm Operating System"), .fadeAnimation = &fade_});

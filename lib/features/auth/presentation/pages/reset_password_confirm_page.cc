@@ -3,9 +3,9 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/async/clock.h"
-#include "features/auth/data/password_rules.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
-#include "features/auth/presentation/widgets/password_field.h"
+#include "features/auth/presentation/widgets/new_password_fields.h"
+#include "features/auth/presentation/widgets/sign_in_link_row.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
@@ -44,9 +44,6 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
 
  private:
   Node formView(BuildContext& context, const AuthState& auth) {
-    const auto& t = theme::themeOf(context);
-    TextStyle muted = t.textTheme.bodyMedium;
-    muted.color = t.colorScheme.onSurfaceVariant;
     const std::string subtitle = !hasPreset_   ? "Enter your email or phone, the 6-digit code, and a new password"
                                  : presetIsPhone_ ? "Enter the 6-digit code we sent by SMS to " + presetDisplay_
                                                   : "Enter the 6-digit code we sent to " + presetDisplay_;
@@ -71,24 +68,8 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
                                   return std::nullopt;
                                 },
                                 .semantics = {.label = "Reset code"}}));
-    fields.push_back(make<PasswordField>(PasswordField::Props{
-        .controller = &newPassword_,
-        .label = "New Password",
-        .validator = [](const std::string& v) -> std::optional<std::string> {
-          if (v.empty()) return "Please enter a new password";
-          if (isShortPassword(v)) return "Password must be at least 6 characters";
-          return std::nullopt;
-        }}));
-    fields.push_back(make<PasswordField>(PasswordField::Props{
-        .controller = &confirmation_,
-        .label = "Confirm New Password",
-        .action = KeyboardAction::Done,
-        .onSubmitted = [this](const std::string&) { startConfirm(); },
-        .validator = [this](const std::string& v) -> std::optional<std::string> {
-          if (v.empty()) return "Please confirm your password";
-          if (v != newPassword_.text()) return "Passwords do not match";
-          return std::nullopt;
-        }}));
+    fields.push_back(newPasswordField(newPassword_, "New Password", "Please enter a new password"));
+    fields.push_back(passwordConfirmationField(confirmation_, newPassword_, "Confirm New Password", [this] { startConfirm(); }));
     fields.push_back(make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
         .onPressed = [this] { startConfirm(); }, .label = "Reset Password", .isLoading = auth.isLoading}));
     fields.push_back(TextButton({.onPressed = resending_ || auth.isLoading ? Callback{} : Callback([this] {
@@ -101,10 +82,7 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
             Form({.controller = &form_,
                   .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
                                   std::move(fields))}),
-            Row({.mainAxis = MainAxisAlignment::Center},
-                {Text("Remember your password? ", {.style = muted}),
-                 TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
-                             .label = "Sign In"})}),
+            signInLinkRow(context, "Remember your password? "),
         });
   }
 

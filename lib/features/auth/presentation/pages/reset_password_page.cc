@@ -1,7 +1,7 @@
 #include "features/auth/presentation/pages/reset_password_page.h"
 
-#include "core/theme/app_theme_scope.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
+#include "features/auth/presentation/widgets/sign_in_link_row.h"
 #include "platform/http/url_encoding.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -25,9 +25,6 @@ class ResetPasswordPageState final : public platform::ConsumerState<ResetPasswor
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const AuthState auth = ref.watch(authProvider);
-    const auto& t = theme::themeOf(context);
-    TextStyle muted = t.textTheme.bodyMedium;
-    muted.color = t.colorScheme.onSurfaceVariant;
     Node content = Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
         {
@@ -45,10 +42,7 @@ class ResetPasswordPageState final : public platform::ConsumerState<ResetPasswor
                                           .label = "Send Reset Code",
                                           .isLoading = auth.isLoading}),
                                   })}),
-            Row({.mainAxis = MainAxisAlignment::Center},
-                {Text("Remember your password? ", {.style = muted}),
-                 TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
-                             .label = "Sign In"})}),
+            signInLinkRow(context, "Remember your password? "),
         });
     return make<AuthPageShell>(
         AuthPageShell::Props{.child = content, .logoHeader = AuthLogoHeader(), .fadeAnimation = &fade_});
@@ -73,9 +67,10 @@ class ResetPasswordPageState final : public platform::ConsumerState<ResetPasswor
                     ref().read(authProvider).error.value_or("Could not send reset code. Please try again later."));
       co_return;
     }
-    detach(platform::Router::of(context()).pushAny(
-        std::string("/reset-password/confirm?") + (byEmail ? "email=" : "phone=") +
-        platform::http::percentEncode(identifier->value())));
+    // Built in steps: GCC 12 misreads the one-expression concatenation as out of bounds.
+    std::string location = byEmail ? "/reset-password/confirm?email=" : "/reset-password/confirm?phone=";
+    location += platform::http::percentEncode(identifier->value());
+    detach(platform::Router::of(context()).pushAny(location));
   }
 
   FormController form_;

@@ -1,12 +1,11 @@
 #include "features/auth/presentation/pages/verify_email_page.h"
 
-#include <array>
-
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/async/clock.h"
 #include "features/auth/data/session_duration.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
+#include "features/auth/presentation/widgets/code_digits.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
@@ -22,7 +21,7 @@ using widgets::AuthFormHeader;
 using widgets::AuthLogoHeader;
 using widgets::AuthPageShell;
 
-constexpr int kDigits = 6;
+constexpr int kDigits = CodeDigits::kCount;
 
 class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPage> {
  public:
@@ -38,22 +37,10 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
     digit.fontWeight = 700;
     digit.letterSpacing = 2;
     std::vector<Node> boxes;
-    for (int i = 0; i < kDigits; ++i) {
+    for (int i = 0; i < kDigits; ++i)
       boxes.push_back(Padding(EdgeInsets::symmetric(4, 0),
                               SizedBox(44, std::nullopt,
-                                       TextField({.controller = &digits_[i],
-                                                  .focusNode = &focus_[i],
-                                                  .maxLength = 1,
-                                                  .showCounter = false,
-                                                  .filters = {InputFilter::digitsOnly()},
-                                                  .keyboard = KeyboardType::Number,
-                                                  .onChanged = [this, i](const std::string& v) { onDigitChanged(i, v); },
-                                                  .style = digit,
-                                                  .align = TextAlign::Center,
-                                                  .filled = true,
-                                                  .semantics = {.label = "Verification code digit " +
-                                                                         std::to_string(i + 1) + " of 6"}}))));
-    }
+                                       digits_.field(i, [this, i](const std::string& v) { onDigitChanged(i, v); }, digit))));
     TextStyle muted = t.textTheme.bodyMedium;
     muted.color = s.onSurfaceVariant;
     Node resendControl = resendAllowed_
@@ -80,16 +67,10 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
   }
 
  private:
-  std::string code() const {
-    std::string joined;
-    for (const auto& d : digits_) joined += d.text();
-    return joined;
-  }
-
   void onDigitChanged(int index, const std::string& value) {
-    if (!value.empty() && index < kDigits - 1) focus_[index + 1].requestFocus();
-    else if (value.empty() && index > 0) focus_[index - 1].requestFocus();
-    if (code().size() == kDigits) focus_[index].unfocus();  // nothing is sent until "Verify"
+    if (!value.empty() && index < kDigits - 1) digits_.focus(index + 1).requestFocus();
+    else if (value.empty() && index > 0) digits_.focus(index - 1).requestFocus();
+    if (digits_.complete()) digits_.focus(index).unfocus();  // nothing is sent until "Verify"
   }
 
   Task<void> verify() {
@@ -97,7 +78,7 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
       showAuthError(context(), "Email is missing. Please go back and try again.");
       co_return;
     }
-    const std::string entered = code();
+    const std::string entered = digits_.code();
     if (entered.size() != kDigits) {
       showAuthError(context(), "Please enter the complete 6-digit code.");
       co_return;
@@ -141,8 +122,7 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
     setState([&] { resendAllowed_ = true; });
   }
 
-  std::array<TextEditingController, kDigits> digits_;
-  std::array<FocusNode, kDigits> focus_;
+  CodeDigits digits_;
   AnimationController fade_{600ms};
   std::optional<std::string> email_;
   bool busy_ = false;
