@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "core/network/api_client_provider.h"
-#include "engine/async/uncaught.h"
 #include "features/farmer/data/health_metric_values.h"
+#include "features/farmer/presentation/widgets/form_save.h"
 #include "platform/intl/date_format.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -79,19 +79,10 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
     const auto body = healthMetricBody(widget().farmId, metricDate_,
                                        {soilPh_.text(), soilMoisture_.text(), temperature_.text(), humidity_.text(),
                                         pests_.text(), diseases_.text(), score_.text()});
-    std::optional<std::string> failure;
-    try {
-      auto posting = ref().read(apiClientProvider)
-                         ->post("/farmers/farms/" + std::to_string(widget().farmId) + "/health-metrics", body);
-      co_await posting;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    setState([this] { submitting_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = "Error: " + *failure});
-      co_return;
-    }
+    auto saving = sendFormSave(
+        *this, submitting_,
+        ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/health-metrics", body));
+    if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Health metric saved successfully"});
     platform::Router::of(context()).pop();
   }

@@ -6,6 +6,7 @@
 #include "core/network/api_client_provider.h"
 #include "engine/async/uncaught.h"
 #include "features/farmer/data/farm_log_values.h"
+#include "features/farmer/presentation/widgets/form_save.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -58,10 +59,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
                        field(activities_, "Activities", "Describe activities performed today", "work", 3),
                        field(observations_, "Observations", "Any notable observations", "visibility", 3),
                        field(notes_, "Additional Notes", "", "note", 4),
-                       ElevatedButton({.onPressed = submitting_ ? Callback() : Callback([this] { detach(submit()); }),
-                                       .label = submitting_ ? "" : "Save Log",
-                                       .child = submitting_ ? CircularProgress(std::nullopt, 18) : Node(),
-                                       .fullWidth = true})})})}))});
+                       formSaveButton("Save Log", submitting_, [this] { detach(submit()); }, ElevatedButton)})})}))});
   }
 
  private:
@@ -117,22 +115,11 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   Task<void> submit() {
     if (!loaded_.hasValue()) co_return;
     form_.validate();
-    setState([this] { submitting_ = true; });
     const json body = farmLogBody(widget().farmId, {logDate_, weather_.text(), activities_.text(),
                                                     observations_.text(), notes_.text()});
-    std::optional<std::string> failure;
-    try {
-      auto api = ref().read(apiClientProvider);
-      auto sending = isEdit() ? api->put(path(), body) : api->post(path(), body);
-      co_await sending;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    setState([this] { submitting_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = "Error: " + *failure});
-      co_return;
-    }
+    auto api = ref().read(apiClientProvider);
+    auto saving = sendFormSave(*this, submitting_, isEdit() ? api->put(path(), body) : api->post(path(), body));
+    if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = isEdit() ? "Farm log updated" : "Farm log created successfully"});
     platform::Router::of(context()).pop();
   }

@@ -9,6 +9,7 @@
 #include "engine/async/uncaught.h"
 #include "features/farmer/presentation/widgets/farm_form_fields.h"
 #include "features/farmer/presentation/widgets/farm_logo_field.h"
+#include "features/farmer/presentation/widgets/form_save.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_page_padding.h"
@@ -29,10 +30,7 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
         .onChanged = [this](std::optional<std::string> url) { logoUrl_ = std::move(url); },
         .onPendingFile = [this](std::optional<std::string> file) { pendingLogoFile_ = std::move(file); }})};
     for (auto& field : farmFormFields(fields_)) children.push_back(std::move(field));
-    children.push_back(FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(submit()); }),
-                                     .label = saving_ ? "" : "Create Farm",
-                                     .child = saving_ ? CircularProgress(std::nullopt, 18) : Node(),
-                                     .fullWidth = true}));
+    children.push_back(formSaveButton("Create Farm", saving_, [this] { detach(submit()); }));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Add Farm"}),
          .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{

@@ -4,6 +4,7 @@
 #include "engine/async/uncaught.h"
 #include "features/farmer/presentation/widgets/farm_form_fields.h"
 #include "features/farmer/presentation/widgets/farm_logo_field.h"
+#include "features/farmer/presentation/widgets/form_save.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -53,10 +54,7 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
                                                 .value = status_,
                                                 .onChanged = [this](std::string s) { setState([&] { status_ = s; }); },
                                                 .label = "Status"}));
-    children.push_back(FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(submit()); }),
-                                     .label = saving_ ? "" : "Update Farm",
-                                     .child = saving_ ? CircularProgress(std::nullopt, 18) : Node(),
-                                     .fullWidth = true}));
+    children.push_back(formSaveButton("Update Farm", saving_, [this] { detach(submit()); }));
     return Form({.controller = &form_,
                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
                                  std::move(children))});
@@ -103,21 +101,11 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;
     }
-    setState([this] { saving_ = true; });
-    std::optional<std::string> failure;
-    try {
-      auto putting = ref().read(apiClientProvider)
-                         ->put("/farmers/farms/" + std::to_string(widget().farmId),
-                               editFarmBody(text, numbers, status_, logoUrl_));
-      co_await putting;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = "Error: " + *failure});
-      co_return;
-    }
+    auto saving = sendFormSave(*this, saving_,
+                               ref().read(apiClientProvider)
+                                   ->put("/farmers/farms/" + std::to_string(widget().farmId),
+                                         editFarmBody(text, numbers, status_, logoUrl_)));
+    if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Farm updated successfully"});
     platform::Router::of(context()).pop();
   }

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farmer/data/farm_profile_values.h"
+#include "features/farmer/presentation/widgets/form_save.h"
 #include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -108,10 +109,8 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
                    {TextField({.controller = &country_, .label = "Country"}),
                     TextField({.controller = &region_, .label = "Region"}),
                     TextField({.controller = &district_, .label = "District"})}),
-              FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(saveProfile()); }),
-                            .label = saving_ ? "" : (creating ? "Create Profile" : "Update Profile"),
-                            .child = saving_ ? CircularProgress(std::nullopt, 18) : Node(),
-                            .fullWidth = true})})});
+              formSaveButton(creating ? "Create Profile" : "Update Profile", saving_,
+                             [this] { detach(saveProfile()); })})});
   }
 
   // `quiet`: a reload after a save keeps the form on screen.
@@ -176,21 +175,10 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;
     }
-    setState([this] { saving_ = true; });
-    std::optional<std::string> failure;
-    try {
-      auto api = ref().read(apiClientProvider);
-      const std::string path = "/farmers/farms/" + std::to_string(widget().farmId) + "/profile";
-      auto sending = *profile_.value() ? api->put(path, body) : api->post(path, body);
-      co_await sending;
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    setState([this] { saving_ = false; });
-    if (failure) {
-      showFloatingMessage(context(), {.text = "Error: " + *failure});
-      co_return;
-    }
+    auto api = ref().read(apiClientProvider);
+    const std::string path = "/farmers/farms/" + std::to_string(widget().farmId) + "/profile";
+    auto saving = sendFormSave(*this, saving_, *profile_.value() ? api->put(path, body) : api->post(path, body));
+    if (!co_await saving) co_return;
     // Until the reload answers, the next save updates what was just created.
     if (!*profile_.value()) setState([&] { profile_ = platform::AsyncValue<Profile>::data(body); });
     showFloatingMessage(context(), {.text = "Farm profile saved successfully"});

@@ -7,6 +7,7 @@
 #include "features/farmer/data/records/feed_lot_fields.h"
 #include "features/farmer/data/records/feed_lot_service.h"
 #include "features/farmer/presentation/pages/records/record_groups_form_state.h"
+#include "features/farmer/presentation/widgets/form_save.h"
 #include "features/farmer/presentation/widgets/record_form_parts.h"
 #include "features/farmer/presentation/widgets/records/usage_day_picker.h"
 #include "platform/json/number_text.h"
@@ -96,10 +97,7 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
     fields.push_back(TextField({.controller = &notes_, .label = "Notes (optional)",
                                 .hint = "Supplier, expected performance, or other context", .multiline = true, .minLines = 1,
                                 .maxLines = 4}));
-    fields.push_back(FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(submit()); }),
-                                   .label = saving_ ? "" : "Save feed lot",
-                                   .child = saving_ ? CircularProgress(std::nullopt, 18) : Node(),
-                                   .fullWidth = true}));
+    fields.push_back(formSaveButton("Save feed lot", saving_, [this] { detach(submit()); }));
     return recordFormScaffold("New feed lot", [this] { leave(); }, {}, form_, std::move(fields));
   }
 
