@@ -6,9 +6,9 @@
 #include "features/farmer/data/records/feed_lot_service.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farmer {
@@ -19,6 +19,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int kLotsPerPage = 30;
+
+using LotPage = FeedLotService::LotPage;
+using Lots = platform::AsyncValue<LotPage>;
 
 class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListPage> {
  public:
@@ -39,12 +42,16 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
   void addLot() { detach(openThenReload(farmPath() + "/feed-lots/add")); }
 
   Node body(BuildContext& context) {
-    if (loading_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading feed lots…"});
-    if (error_)
-      return make<widgets::ErrorDisplayWidget>(
-          widgets::ErrorDisplayWidgetProps{.message = *error_, .onRetry = [this] { detach(load()); }});
+    return widgets::asyncValueView(lots_,
+                                   {.loadingMessage = "Loading feed lots…",
+                                    .onRetry = [this] { detach(load()); },
+                                    .errorText = [](std::exception_ptr e) { return describeException(e); }},
+                                   [&](const LotPage& page) { return lotList(context, page); });
+  }
+
+  Node lotList(BuildContext& context, const LotPage& page) {
     const auto& t = theme::themeOf(context);
-    if (lots_.empty() && page_ == 1)
+    if (page.lots.empty() && page_ == 1)
       return Refresh({.onRefresh = [this] { return load(); }},
                      ListView({Padding(EdgeInsets::all(24),
                                        Column({.crossAxis = CrossAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
@@ -57,7 +64,7 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
                                                FilledButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot",
                                                              .icon = "add"})}))}));
     std::vector<Node> rows;
-    for (const json& lot : lots_) {
+    for (const json& lot : page.lots) {
       auto id = platform::intAt(lot, "id");
       rows.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = ListTile({.title = Text(feedLotName(lot)),
@@ -69,27 +76,28 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
           })
                       : Callback()}));
     }
-    if (Node pager = pagerRow(); pager) rows.push_back(pager);
+    if (Node pager = pagerRow(page); pager) rows.push_back(pager);
     return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(rows)));
   }
 
   // More lots than one page holds are reached page by page, never left out unseen.
-  bool mayHaveMore() const {
-    if (total_) return *total_ > std::int64_t(page_) * kLotsPerPage;
-    return lots_.size() >= std::size_t(kLotsPerPage);
+  bool mayHaveMore(const LotPage& page) const {
+    if (page.total) return *page.total > std::int64_t(page_) * kLotsPerPage;
+    return page.lots.size() >= std::size_t(kLotsPerPage);
   }
 
-  Node pagerRow() {
-    if (page_ == 1 && !mayHaveMore()) return Node();
+  Node pagerRow(const LotPage& page) {
+    const bool more = mayHaveMore(page);
+    if (page_ == 1 && !more) return Node();
     std::string label = "Page " + std::to_string(page_);
-    if (total_) label += " of " + std::to_string((*total_ + kLotsPerPage - 1) / kLotsPerPage);
+    if (page.total) label += " of " + std::to_string((*page.total + kLotsPerPage - 1) / kLotsPerPage);
     const bool hasPrevious = page_ > 1;
     return Padding(EdgeInsets::all(16),
                    Row({.mainAxis = MainAxisAlignment::SpaceBetween},
                        {TextButton({.onPressed = hasPrevious ? Callback([this] { turnTo(page_ - 1); }) : Callback(),
                                     .label = "Previous"}),
                         Text(label + " · " + std::to_string(kLotsPerPage) + " lots per page"),
-                        TextButton({.onPressed = mayHaveMore() ? Callback([this] { turnTo(page_ + 1); }) : Callback(),
+                        TextButton({.onPressed = more ? Callback([this] { turnTo(page_ + 1); }) : Callback(),
                                     .label = "Next"})}));
   }
 
@@ -99,25 +107,16 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
   }
 
   Task<void> load() {
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
+    setState([this] { lots_ = Lots::loading(); });
+    std::optional<LotPage> answer;
+    std::exception_ptr failure;
     try {
       auto request = ref().read(feedLotServiceProvider)->listLots(widget().farmId, page_, kLotsPerPage);
-      auto answer = co_await request;
-      setState([&] {
-        lots_ = std::move(answer.lots);
-        total_ = answer.total;
-        loading_ = false;
-      });
+      answer = co_await request;
     } catch (...) {
-      const std::string failure = describeException(std::current_exception());
-      setState([&] {
-        error_ = failure;
-        loading_ = false;
-      });
+      failure = std::current_exception();
     }
+    setState([&] { lots_ = answer ? Lots::data(std::move(*answer)) : Lots::error(failure); });
   }
 
   Task<void> openThenReload(std::string location) {
@@ -127,11 +126,8 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
     co_await reloading;
   }
 
-  std::vector<json> lots_;
-  std::optional<std::int64_t> total_;
+  Lots lots_ = Lots::loading();
   int page_ = 1;
-  bool loading_ = true;
-  std::optional<std::string> error_;
 };
 
 }  // namespace
