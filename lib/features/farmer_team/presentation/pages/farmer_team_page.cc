@@ -204,12 +204,16 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     co_await refreshing;
   }
 
-  Task<bool> openSheet(EmployeeFormSheet sheet) {
+  // Opens the employee sheet; once it has saved, the team reloads and `doneMessage` shows.
+  Task<void> runSheet(EmployeeFormSheet sheet, std::string doneMessage) {
     auto node = Node(std::move(sheet));
     auto shown = showModalBottomSheet<bool>(
         context(), [node](BuildContext&) { return node; }, SheetOptions{.showDragHandle = false, .scrollControlled = true});
     auto result = co_await shown;
-    co_return result.value_or(false);
+    if (!result.value_or(false)) co_return;
+    auto refreshing = refresh();
+    co_await refreshing;
+    theme::AppTheme::showSuccessSnackBar(context(), doneMessage);
   }
 
   Task<void> showAddSheet(Json catalog) {
@@ -222,12 +226,8 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
       auto posting = api->post("/farmer-team/members", std::move(body));
       co_await posting;
     };
-    auto opening = openSheet(std::move(sheet));
-    const bool added = co_await opening;
-    if (!added) co_return;
-    auto refreshing = refresh();
-    co_await refreshing;
-    theme::AppTheme::showSuccessSnackBar(context(), "Employee added to your team");
+    auto running = runSheet(std::move(sheet), "Employee added to your team");
+    co_await running;
   }
 
   Task<void> showEditSheet(Json member) {
@@ -247,12 +247,8 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
       auto patching = api->patch(path, std::move(body));
       co_await patching;
     };
-    auto opening = openSheet(std::move(sheet));
-    const bool saved = co_await opening;
-    if (!saved) co_return;
-    auto refreshing = refresh();
-    co_await refreshing;
-    theme::AppTheme::showSuccessSnackBar(context(), "Employee updated");
+    auto running = runSheet(std::move(sheet), "Employee updated");
+    co_await running;
   }
 
   Task<void> confirmRemove(Json member) {
