@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/ui/scroll_controller.h"
 #include "tests/daily_logs/daily_log_fixture.h"
@@ -175,6 +176,7 @@ TEST_F(DailyLogsList, ANewPageOpensAtItsTopHoweverFastItsAnswerComes) {
     items.push_back(log(day, date));
   }
   total = 72;
+  groups = {{{"id", 3}, {"name", "House A"}}};
   int answerDelayMs = 0;
   server.on("GET", kList, [&](const RecordedRequest&) {
     return Reply::json({{"items", items}, {"total", total}}).after(std::chrono::milliseconds(answerDelayMs));
@@ -182,18 +184,30 @@ TEST_F(DailyLogsList, ANewPageOpensAtItsTopHoweverFastItsAnswerComes) {
   open("/farms/5/daily-logs");
   const Finder list = descendant(byKind(PrimitiveKind::Refresh), byKind(PrimitiveKind::Scroll)).first();
   auto offset = [&] { return app.tester.primitive(list).scrollController()->offset(); };
+  // Acts, then lets the answer in before the frame that would show the
+  // loading view: the main loop alone, no frame, until the loopback answer
+  // has long been taken in.
+  auto answeredBeforeAFrame = [&](const std::function<void()>& act) {
+    const size_t loads = listRequests().size();
+    act();
+    const gint64 deadline = g_get_monotonic_time() + 300'000;
+    while (g_get_monotonic_time() < deadline)
+      if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
+    ASSERT_GT(listRequests().size(), loads);
+    app.tester.pump();
+  };
 
-  // Fast: the answer is in before the frame that would show the loading view.
+  // Another filter is a new list, on its first page as the last one was.
   app.tester.scroll(list, 400);
   ASSERT_GT(offset(), 0);
-  const size_t loads = listRequests().size();
-  app.tester.primitive(byTooltip("Next")).tap();
-  // The main loop alone, no frame, until the loopback answer has long been taken in.
-  const gint64 deadline = g_get_monotonic_time() + 300'000;
-  while (g_get_monotonic_time() < deadline)
-    if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(1000);
-  ASSERT_GT(listRequests().size(), loads);
-  app.tester.pump();
+  answeredBeforeAFrame([&] { app.tester.primitive(byText("House A")).toggled(true); });
+  EXPECT_EQ(listRequests().back().queryParam("group_id"), "3");
+  app.tester.expectText("Page 1 of 3");
+  EXPECT_EQ(offset(), 0);
+
+  app.tester.scroll(list, 400);
+  ASSERT_GT(offset(), 0);
+  answeredBeforeAFrame([&] { app.tester.primitive(byTooltip("Next")).tap(); });
   app.tester.expectText("Page 2 of 3");
   EXPECT_EQ(offset(), 0);
 

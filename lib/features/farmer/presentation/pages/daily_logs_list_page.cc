@@ -395,14 +395,19 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
 
   // A page holds at most 24 records, so every day is built at once: a plain
   // list scrolls without the relayout that lazily built items cost. Keyed by
-  // page, so that every page opens at its top: when an answer comes before
-  // the loading view is drawn, an unkeyed list would keep the last offset.
+  // filter and page, so that every page opens at its top: when an answer
+  // comes before the loading view is drawn, an unkeyed list would keep the
+  // last offset.
   Node dayList(const std::vector<json>& records) {
     const auto now = platform::DateTime::now();
     std::vector<Node> items;
     for (const auto& day : groupDailyLogsByDay(records)) items.push_back(dayItem(day, now));
     return Refresh({.onRefresh = [this] { return refresh(); }},
-                   ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)).withKey(page_));
+                   ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)).withKey(listKey()));
+  }
+
+  std::string listKey() const {
+    return (groupFilter_ ? std::to_string(*groupFilter_) : std::string("all")) + "/" + std::to_string(page_);
   }
 
   Node paginationBar(std::int64_t total) {
