@@ -68,5 +68,30 @@ TEST_F(ConflictPage, UseServerTakesTheServerVersion) {
   EXPECT_EQ(row["server_id"], 40);
 }
 
+TEST_F(ConflictPage, KeepLocalKeepsTheLocalValuesForThePush) {
+  const std::string id = conflictingFarm();
+  show("farms", id);
+  tester->tap(byText("Keep Local"));
+  tester->pumpUntil([&] { return tester->exists(byText("Using local version. Will sync when online.")); });
+  auto row = sql("SELECT name, sync_status, conflict_data FROM farms WHERE id = ?", {id})[0];
+  EXPECT_EQ(row["name"], "Local name");
+  EXPECT_EQ(row["sync_status"], "modified");
+  EXPECT_TRUE(row["conflict_data"].is_null());
+}
+
+// A write the file refuses leaves the row in conflict and the page open
+// with both versions, saying why.
+TEST_F(ConflictPage, AFailedWriteSaysSoAndKeepsThePage) {
+  const std::string id = conflictingFarm();
+  show("farms", id);
+  sql("CREATE TRIGGER refuse BEFORE UPDATE ON farms BEGIN SELECT RAISE(ABORT, 'the disk is full'); END");
+  tester->tap(byText("Keep Local"));
+  tester->pumpUntil([&] { return tester->exists(byTextContaining("the disk is full")); });
+  EXPECT_TRUE(tester->exists(byTextContaining("Error resolving conflict: ")));
+  EXPECT_TRUE(tester->exists(byText("Server Version")));
+  EXPECT_TRUE(tester->exists(byText("Keep Local")));
+  EXPECT_EQ(sql("SELECT sync_status FROM farms WHERE id = ?", {id})[0]["sync_status"], "conflict");
+}
+
 }  // namespace
 }  // namespace hub::offline

@@ -47,6 +47,12 @@ TEST(ServerColumns, OnlyRealColumnsAndNeverTheRowsBookkeeping) {
   const std::vector<std::string> leadColumns = {"id", "name", "payload_json"};
   EXPECT_EQ(serverColumnsToWrite("crm_leads", {{"name", "L"}}, leadColumns),
             (json{{"name", "L"}, {"payload_json", R"({"name":"L"})"}}));
+  // A daily log's figures live in its stored payload; the record's day text
+  // never lands in the row's day column (epoch milliseconds).
+  const std::vector<std::string> outboxColumns = {"id", "server_id", "farm_server_id", "group_id", "log_date",
+                                                  "payload_json"};
+  const json log = {{"id", 78}, {"log_date", "2026-12-06"}, {"group_id", nullptr}, {"eggs_collected", 40}};
+  EXPECT_EQ(serverColumnsToWrite("daily_farm_log_outbox", log, outboxColumns), (json{{"payload_json", log.dump()}}));
 }
 
 // A small stand-in table with the columns the writes touch.

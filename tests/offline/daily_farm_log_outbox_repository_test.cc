@@ -1,6 +1,7 @@
 #include "core/offline/daily_farm_log_outbox_repository.h"
 
 #include "core/offline/local_database_unavailable.h"
+#include "core/offline/row_push.h"
 #include "local_store_fixture.h"
 
 namespace hub::offline::testing {
@@ -67,19 +68,49 @@ TEST_F(DailyFarmLogOutboxTest, RowsMoveThroughTheirStates) {
                 .at(0)["local_version"],
             3);
 
-  // An error changes only the state, and the push no longer takes the row,
-  // not even after an edit.
+  // An error changes only the state; an edit after it is a new change that
+  // the push takes at once.
   auto before =
       sql("SELECT updated_at FROM daily_farm_log_outbox").at(0)["updated_at"];
   runUntilComplete(repo.markError(created.localId));
   EXPECT_EQ(
       sql("SELECT sync_status, updated_at FROM daily_farm_log_outbox").at(0),
       (json{{"sync_status", "error"}, {"updated_at", before}}));
-  auto stillError = runUntilComplete(repo.update(
-      3, 8, created.localId, DateTime::local(2024, 5, 2), kPayload, 777));
-  EXPECT_EQ(stillError.syncStatus, SyncStatus::error);
-  EXPECT_EQ(stillError.serverId, 777);
   EXPECT_TRUE(runUntilComplete(repo.pendingRows()).empty());
+  auto editedAfterError = runUntilComplete(repo.update(
+      3, 8, created.localId, DateTime::local(2024, 5, 2), kPayload, 777));
+  EXPECT_EQ(editedAfterError.syncStatus, SyncStatus::modified);
+  EXPECT_EQ(editedAfterError.serverId, 777);
+  EXPECT_EQ(runUntilComplete(repo.pendingRows()).size(), 1u);
+}
+
+// The push settles a row while an edit of it is on its way to the file (the
+// worker runs the edit's statements and the push's in the order asked). The
+// edit keeps the server id the push wrote and becomes an update, so the next
+// pass sends it instead of looking the day up and taking the server's copy.
+TEST_F(DailyFarmLogOutboxTest, AnEditKeepsTheServerIdThePushWroteMeanwhile) {
+  auto db = openLocal();
+  const auto &repo = dailyFarmLogOutboxRepository();
+  const auto created = runUntilComplete(
+      repo.create(3, std::nullopt, DateTime::local(2026, 12, 1), kPayload));
+  sql("UPDATE daily_farm_log_outbox SET sync_status = 'syncing'");
+  TakenRow taken{.row = sql("SELECT * FROM daily_farm_log_outbox")[0],
+                 .status = "pending"};
+  SyncPass pass;
+  pass.db = db;
+  RowPush push(pass, "daily_farm_log_outbox");
+
+  auto editing = repo.update(3, std::nullopt, created.localId,
+                             DateTime::local(2026, 12, 1),
+                             {{"eggs_collected", 31}});
+  auto settling = push.settleAccepted(
+      taken, {{"server_id", 501}},
+      {{"payload_json", R"({"id":501,"eggs_collected":30})"}});
+  runUntilComplete(std::move(settling));
+  const auto edited = runUntilComplete(std::move(editing));
+  EXPECT_EQ(edited.serverId, 501);
+  EXPECT_EQ(edited.syncStatus, SyncStatus::modified);
+  EXPECT_EQ(edited.payload, (json{{"eggs_collected", 31}}));
 }
 
 TEST_F(DailyFarmLogOutboxTest, ManyRowsAreCreatedTogetherForTheSignedInUser) {

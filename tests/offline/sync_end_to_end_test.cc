@@ -6,74 +6,16 @@
 #include "core/offline/collaboration_local_repository.h"
 #include "core/offline/crm_activity_local_repository.h"
 #include "core/offline/crm_lead_local_repository.h"
-#include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/knowledge_request_local_repository.h"
 #include "core/offline/message_local_repository.h"
 #include "core/offline/price_board_cache_repository.h"
 #include "core/offline/product_local_repository.h"
-#include "core/offline/sync_service.h"
-#include "engine/async/fake_clock.h"
-#include "platform/connectivity/fake_connectivity_checker.h"
-#include "tests/offline/local_store_fixture.h"
-#include "tests/support/fake_backend.h"
+#include "tests/offline/sync_end_to_end_fixture.h"
 
 namespace hub::offline {
 namespace {
 
-using engine::Millis;
-using nlohmann::json;
-using platform::connectivity::FakeConnectivityChecker;
-using platform::connectivity::LinkKind;
-using testsupport::RecordedRequest;
-using testsupport::Reply;
-
-class SyncEndToEnd : public testing::LocalStoreTest {
- protected:
-  engine::FakeClock clock;
-  engine::FakeClock::Scope scope{clock};
-  testsupport::FakeBackend server;
-  std::shared_ptr<FakeConnectivityChecker> checker = std::make_shared<FakeConnectivityChecker>(LinkKind::none);
-  std::unique_ptr<SyncService> service;
-  int nextId = 500;
-
-  void SetUp() override {
-    LocalStoreTest::SetUp();
-    openLocal();
-    runUntilComplete(LocalOwner::signIn(7));
-    SyncServiceOptions o;
-    o.client = std::make_shared<ApiClient>(server.baseUrl());
-    o.checker = checker;
-    o.database = [] { return LocalDatabase::databaseIfReady(); };
-    o.retryBackoff = Millis(0);
-    service = std::make_unique<SyncService>(std::move(o));
-    server.on("POST", "/api/v1/farmers/farms/:farm/daily-logs", [this](const RecordedRequest& r) {
-      json body = r.json();
-      body["id"] = nextId++;
-      body["farm_id"] = std::stoll(r.param("farm"));
-      if (!body.contains("log_date")) body["log_date"] = "2026-12-03";
-      return Reply::json(body);
-    });
-    server.onJson("GET", "/api/v1/farmers/farms/:farm/daily-logs", {{"items", json::array()}, {"total", 0}});
-  }
-  void TearDown() override {
-    service.reset();
-    LocalStoreTest::TearDown();
-  }
-
-  std::string saveOffline(int day) {
-    auto entry = runUntilComplete(dailyFarmLogOutboxRepository().create(
-        12, std::nullopt, platform::DateTime::local(2026, 12, day), {{"eggs_collected", day}}));
-    return entry.localId;
-  }
-  // Waits for the pass that is running (real HTTP, fake timers).
-  void finishPass() {
-    engine::iterateUntil([&] { return service->state() != SyncState::syncing; }, std::chrono::seconds(20));
-  }
-  std::string status(const std::string& id) {
-    return sql("SELECT sync_status FROM daily_farm_log_outbox WHERE id = ?", {id})[0]["sync_status"];
-  }
-  size_t posts() const { return server.requestsTo("POST", "/api/v1/farmers/farms/12/daily-logs").size(); }
-};
+using namespace testing;
 
 TEST_F(SyncEndToEnd, AnOfflineLogIsPushedOnceTwoSecondsAfterTheNetworkReturns) {
   service->initialize();
@@ -114,10 +56,7 @@ TEST_F(SyncEndToEnd, AnOutageLeavesEveryRowQueuedAndALaterPassDeliversThem) {
 TEST_F(SyncEndToEnd, RowsAPassStoppedBeforeSendingAreNotLeftSyncing) {
   checker->current = LinkKind::wifi;
   bool signedIn = true;
-  SyncServiceOptions o;
-  o.client = std::make_shared<ApiClient>(server.baseUrl());
-  o.checker = checker;
-  o.database = [] { return LocalDatabase::databaseIfReady(); };
+  SyncServiceOptions o = options();
   o.isSignedIn = [&signedIn] { return signedIn; };
   SyncService stopping(std::move(o));
   const std::string a = saveOffline(1), b = saveOffline(2), c = saveOffline(3);
@@ -162,7 +101,9 @@ TEST_F(SyncEndToEnd, ARowLeftSyncingIsLookedUpBeforeItIsSentAgain) {
   const std::string id = saveOffline(5);
   sql("UPDATE daily_farm_log_outbox SET sync_status = 'syncing' WHERE id = ?", {id});
   server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [](const RecordedRequest&) {
-    return Reply::json({{"items", {{{"id", 77}, {"log_date", "2026-12-05"}, {"group_id", nullptr}}}}, {"total", 1}});
+    // Its own create: the day, the group and the figures of the row.
+    return Reply::json(
+        {{"items", {{{"id", 77}, {"log_date", "2026-12-05"}, {"group_id", nullptr}, {"eggs_collected", 5}}}}, {"total", 1}});
   });
   runUntilComplete(service->syncAll(SyncScope::pushOnly));
   EXPECT_EQ(posts(), 0u);
@@ -241,6 +182,39 @@ TEST_F(PullEndToEnd, AFarmWithTwoHundredFiftyLogsIsReadInPages) {
   gets = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs");
   EXPECT_FALSE(gets[3].queryParam("start_date").has_value());
   EXPECT_TRUE(gets[3].queryParam("updated_since").has_value());
+}
+
+// Each farm's daily logs keep their own mark: a farm whose pull failed asks
+// again from its old mark, while the other farm's mark moves on.
+TEST_F(PullEndToEnd, AFarmWhoseDailyLogPullFailedKeepsItsOldMark) {
+  checker->current = LinkKind::wifi;
+  localFarm("synced", 12, 1'000);
+  localFarm("synced", 13, 1'000);
+  server.onJson("GET", "/api/v1/farmers/farms", {{"items", json::array()}});
+  bool farm13Fails = false;
+  server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [&](const RecordedRequest& r) {
+    if (r.param("farm") == "13" && farm13Fails) return Reply::withStatus(500);
+    return Reply::json({{"items", json::array()}, {"total", 0}});
+  });
+  auto mark = [&](const char* farm) {
+    return sql("SELECT last_sync_at FROM sync_metadata WHERE entity_type = ?",
+               {std::string("daily_farm_logs:") + farm})[0]["last_sync_at"].get<std::int64_t>();
+  };
+  runUntilComplete(service->syncAll(SyncScope::full));
+  const std::int64_t first12 = mark("12"), first13 = mark("13");
+
+  clock.setNow(clock.now() + Millis(3'600'000));
+  farm13Fails = true;
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(mark("12"), first12 + 3'600'000);
+  EXPECT_EQ(mark("13"), first13);
+
+  farm13Fails = false;
+  runUntilComplete(service->syncAll(SyncScope::full));
+  const auto asked13 = server.requestsTo("GET", "/api/v1/farmers/farms/13/daily-logs").back().queryParam("updated_since");
+  const auto asked12 = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs").back().queryParam("updated_since");
+  ASSERT_TRUE(asked13 && asked12);
+  EXPECT_LT(*asked13, *asked12);  // ISO texts of one form order as their times
 }
 
 // Farms come in pages until "total"; a page that fails keeps the pages

@@ -64,6 +64,12 @@ json serverColumnsToWrite(const std::string& table, const json& serverVersion, c
                                               "owner_user_id"};
   json out = json::object();
   const std::set<std::string> columns(tableColumns.begin(), tableColumns.end());
+  // A daily log's figures are its stored payload; its other columns (the day
+  // in epoch milliseconds, the farm, the group) are this device's keys of it.
+  if (table == "daily_farm_log_outbox") {
+    if (columns.count("payload_json") && serverVersion.is_object()) out["payload_json"] = serverVersion.dump();
+    return out;
+  }
   if (serverVersion.is_object())
     for (const auto& [key, value] : serverVersion.items()) {
       if (never.count(key) || !columns.count(key)) continue;
@@ -117,13 +123,23 @@ engine::Task<std::optional<json>> loadConflictRow(std::shared_ptr<platform::sqli
   co_return rows[0];
 }
 
+namespace {
+
+// The state in which the push sends a row's deletion: a farm's goes with its
+// other changes; a product's has a step of its own for "deleted" rows, and
+// other tables keep a deleted row out of every upload in that state too.
+const char* deletionStatus(const std::string& table) { return table == "farms" ? "modified" : "deleted"; }
+
+}  // namespace
+
 engine::Task<void> keepLocalVersion(std::shared_ptr<platform::sqlite::Database> db, std::string table, std::string id) {
   if (!isConflictTable(table)) throw std::invalid_argument("Conflict data not found");
-  auto write = db->update(table,
-                          {{"sync_status", "modified"},
-                           {"conflict_data", nullptr},
-                           {"updated_at", engine::Clock::current().nowMillis()}},
-                          "id = ?", {id});
+  // A row deleted here keeps its deletion, which the push then sends; read
+  // and written in one statement, so the row's state at the write decides.
+  auto write = db->rawExecute("UPDATE " + table +
+                                  " SET sync_status = CASE WHEN deleted_at IS NULL THEN 'modified' ELSE ? END,"
+                                  " conflict_data = NULL, updated_at = ? WHERE id = ?",
+                              {deletionStatus(table), engine::Clock::current().nowMillis(), id});
   co_await write;
 }
 
@@ -139,6 +155,8 @@ engine::Task<void> useServerVersion(std::shared_ptr<platform::sqlite::Database> 
   Row values = serverColumnsToWrite(table, *serverVersion, names);
   values["sync_status"] = "synced";
   values["conflict_data"] = nullptr;
+  // The server still has the record: a deletion made here is given up.
+  values["deleted_at"] = nullptr;
   values["updated_at"] = engine::Clock::current().nowMillis();
   auto write = db->update(table, values, "id = ?", {id});
   co_await write;

@@ -31,7 +31,8 @@ std::optional<nlohmann::json> serverVersionOf(const nlohmann::json& conflictData
 
 // The columns "Use Server" writes: keys of the server version that name a
 // column of the table, except id, the times and the sync bookkeeping; a CRM
-// lead also keeps the record as its stored payload.
+// lead also keeps the record as its stored payload, and a daily log of the
+// outbox takes only the record as its payload.
 nlohmann::json serverColumnsToWrite(const std::string& table, const nlohmann::json& serverVersion,
                                     const std::vector<std::string>& tableColumns);
 
@@ -46,7 +47,10 @@ engine::Task<std::vector<ConflictRow>> listConflicts(std::shared_ptr<platform::s
 // The row of `id` in an allowed table; none when the table is not allowed or no row has the id.
 engine::Task<std::optional<nlohmann::json>> loadConflictRow(std::shared_ptr<platform::sqlite::Database> db,
                                                             std::string table, std::string id);
+// "modified" for the push, or, for a row deleted here, the state in which the
+// push sends its deletion.
 engine::Task<void> keepLocalVersion(std::shared_ptr<platform::sqlite::Database> db, std::string table, std::string id);
+// "synced" with the server's values; a deletion made here is dropped.
 engine::Task<void> useServerVersion(std::shared_ptr<platform::sqlite::Database> db, std::string table, std::string id,
                                     std::optional<nlohmann::json> serverVersion);
 

@@ -89,28 +89,38 @@ engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::update(
     std::string localId, DateTime logDate, nlohmann::json payload,
     std::optional<std::int64_t> serverId) const {
   auto db = writableDatabase();
-  auto reading = firstRow(db, "id = ?", {localId});
-  auto existing = co_await reading;
-  if (!existing) {
+  // One statement, so the push may settle the row at any moment around the
+  // edit: the server id and state come from what the row holds when the edit
+  // is written, never from an earlier read. A row whose upload is under way
+  // stays "syncing" (its create may already be at the server, which the next
+  // pass must look for), and its settlement sees the new version and makes it
+  // "modified"; a conflict waits for the user's choice.
+  std::string where = "id = ?";
+  platform::sqlite::Args whereArgs = {localId};
+  LocalOwner::restrict(where, whereArgs);
+  const Value newServerId = orNull(serverId);
+  platform::sqlite::Args args = {farmServerId,
+                                 orNull(groupId),
+                                 localMidnightMillis(logDate),
+                                 payload.dump(),
+                                 newServerId,
+                                 newServerId,
+                                 nowMillis()};
+  args.insert(args.end(), whereArgs.begin(), whereArgs.end());
+  auto writing = db->rawExecute(
+      std::string("UPDATE ") + kTable +
+          " SET farm_server_id = ?, group_id = ?, log_date = ?, payload_json = ?,"
+          " server_id = COALESCE(?, server_id),"
+          " sync_status = CASE WHEN sync_status IN ('syncing', 'conflict') THEN sync_status"
+          " WHEN COALESCE(?, server_id) IS NULL THEN 'pending' ELSE 'modified' END,"
+          " local_version = COALESCE(local_version, 1) + 1, updated_at = ?"
+          " WHERE " + where,
+      args);
+  auto written = co_await writing;
+  if (written.changes == 0) {
     auto creating = create(farmServerId, groupId, logDate, std::move(payload));
     co_return co_await creating;
   }
-  const SyncStatus current = syncStatusFromColumn((*existing)["sync_status"]);
-  Row changes = {
-      {"farm_server_id", farmServerId},
-      {"group_id", orNull(groupId)},
-      {"log_date", localMidnightMillis(logDate)},
-      {"payload_json", payload.dump()},
-      {"server_id", serverId ? Value(*serverId) : (*existing)["server_id"]},
-      {"sync_status",
-       syncStatusText(current == SyncStatus::synced ? SyncStatus::modified
-                                                    : current)},
-      {"local_version",
-       optionalInt(*existing, "local_version").value_or(1) + 1},
-      {"updated_at", nowMillis()},
-  };
-  auto writing = db->update(kTable, changes, "id = ?", {localId});
-  co_await writing;
   auto rereading = firstRow(db, "id = ?", {localId});
   auto row = co_await rereading;
   if (!row)

@@ -26,9 +26,11 @@ public:
   // cannot be written, none. Throws LocalDatabaseUnavailable without a database.
   engine::Task<std::vector<DailyFarmLogOutboxEntry>>
   createMany(std::vector<DailyFarmLogOutboxDraft> drafts) const;
-  // Rewrites the row of `localId` (a synced row becomes modified, any other
-  // keeps its state; the local version goes up); without such a row, creates
-  // a new one under a new id. Without `serverId` the row keeps its own.
+  // Rewrites the row of `localId` in one statement (the local version goes
+  // up): it becomes "pending" without a server id and "modified" with one,
+  // except that a row being uploaded stays "syncing" and a conflict stays a
+  // conflict; without such a row, creates a new one under a new id. Without
+  // `serverId` the row keeps the one it holds when the edit is written.
   engine::Task<DailyFarmLogOutboxEntry>
   update(std::int64_t farmServerId, std::optional<std::int64_t> groupId,
          std::string localId, platform::DateTime logDate,

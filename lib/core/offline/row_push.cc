@@ -80,8 +80,8 @@ namespace {
 // The version check: an edit saved while the request was away changes
 // updated_at (and local_version where the writer counts it).
 void settleOnWorker(platform::sqlite::SqlExecutor& ex, const std::string& table, const Row& taken, Row columns,
-                    Row keep) {
-  columns["sync_status"] = "synced";
+                    Row keep, const char* status) {
+  columns["sync_status"] = status;
   const std::int64_t changed =
       ex.update(table, columns, "id = ? AND local_version IS ? AND updated_at IS ?",
                 {taken["id"], taken.value("local_version", nlohmann::json()), taken.value("updated_at", nlohmann::json())});
@@ -102,7 +102,8 @@ engine::Task<void> RowPush::settle(const TakenRow& row, Row columns, Row keep) {
 engine::Task<void> RowPush::settle(std::vector<Settlement> settlements) {
   if (settlements.empty()) co_return;
   auto work = [table = table_, &settlements](platform::sqlite::SqlExecutor& ex) {
-    for (auto& s : settlements) settleOnWorker(ex, table, s.row->row, std::move(s.columns), std::move(s.keep));
+    for (auto& s : settlements)
+      settleOnWorker(ex, table, s.row->row, std::move(s.columns), std::move(s.keep), s.status);
   };
   auto writing = pass_.db->transaction(std::move(work));
   co_await writing;
@@ -112,6 +113,11 @@ RowPush::Settlement RowPush::accepted(const TakenRow& row, Row keep, Row columns
   for (const auto& [key, value] : keep.items()) columns[key] = value;
   columns["updated_at"] = engine::Clock::current().nowMillis();
   return {&row, std::move(columns), std::move(keep)};
+}
+
+RowPush::Settlement RowPush::conflicted(const TakenRow& row, const nlohmann::json& serverRecord) {
+  const nlohmann::json id = serverRecord.value("id", nlohmann::json());
+  return {&row, {{"server_id", id}, {"conflict_data", serverRecord.dump()}}, {{"server_id", id}}, "conflict"};
 }
 
 engine::Task<void> RowPush::settleAccepted(const TakenRow& row, Row keep, Row columns) {

@@ -50,12 +50,17 @@ class RowPush {
     const TakenRow* row;
     platform::sqlite::Row columns;
     platform::sqlite::Row keep;
+    const char* status = "synced";  // what an unchanged row becomes
   };
   // The same for several rows in one transaction.
   engine::Task<void> settle(std::vector<Settlement> settlements);
   // A row the server took: `keep` (what the server assigned it, as its id)
   // and `columns`, stamped with the time; a row edited meanwhile gets `keep`.
   static Settlement accepted(const TakenRow& row, platform::sqlite::Row keep = {}, platform::sqlite::Row columns = {});
+  // A row the server holds a newer version of: "conflict" with that record
+  // and its id (which a kept local version then updates), for the conflict
+  // page to settle; a row edited meanwhile gets the id and sends its edit.
+  static Settlement conflicted(const TakenRow& row, const nlohmann::json& serverRecord);
   engine::Task<void> settleAccepted(const TakenRow& row, platform::sqlite::Row keep = {},
                                     platform::sqlite::Row columns = {});
   engine::Task<void> fail(const TakenRow& row, std::exception_ptr error, FailurePolicy policy,

@@ -8,11 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/network/api_request_error.h"
 #include "core/offline/daily_log_lookup.h"
 #include "core/offline/knowledge_request_payload.h"
+#include "core/offline/merge_decision.h"
 #include "core/offline/pending_farm_logo.h"
 #include "core/offline/row_push.h"
 #include "core/offline/sync_failure.h"
+#include "core/offline/sync_pull.h"
 #include "core/offline/sync_steps.h"
 #include "core/offline/synced_tables.h"
 #include "core/utils/image_upload.h"
@@ -88,11 +91,18 @@ Task<void> uploadGuarded(SyncPass& /*bound to*/, RowPush& push, const TakenRow& 
   }
 }
 
-// A row deleted here: gone from the server (when it ever got there), then from the table.
+// A row deleted here: gone from the server (when it ever got there), then
+// from the table. A 404 means the server's record is gone already (an
+// earlier DELETE went through and its answer or the local delete was lost),
+// which is the outcome asked for.
 Task<void> deleteEverywhere(SyncPass& pass, const Row& r, std::string table, std::string serverPath) {
   if (!empty(r["server_id"])) {
-    auto del = pass.client->del(serverPath + serverIdText(r["server_id"]));
-    co_await del;
+    try {
+      auto del = pass.client->del(serverPath + serverIdText(r["server_id"]));
+      co_await del;
+    } catch (const ApiRequestError& e) {
+      if (e.statusCode() != 404) throw;
+    }
   }
   auto gone = pass.db->del(table, "id = ?", {r["id"]});
   co_await gone;
@@ -245,6 +255,22 @@ Task<void> syncFarmLogs(SyncPass& pass) {
 // again, so neither a lost answer nor a lost mark makes a duplicate.
 constexpr size_t kOutboxChunk = 50;
 
+// Whether a server log of the row's day and group is the row's own create:
+// it holds the row's figures for every key of the payload (the day and the
+// group, written in the server's own form, were matched by the lookup).
+bool isOwnCreate(const json& record, const json& payload) {
+  for (const auto& [key, value] : payload.items()) {
+    if (key == "log_date" || key == "group_id") continue;
+    if (record.value(key, json()) != value) return false;
+  }
+  return true;
+}
+
+std::int64_t localTimeOf(const Row& r) {
+  const json v = r.value("updated_at", json());
+  return v.is_number_integer() ? v.get<std::int64_t>() : 0;
+}
+
 // One outbox row up; the server's record joins the chunk's settlements and
 // the records for the read cache.
 Task<void> sendOutboxRow(SyncPass& pass, const TakenRow& t, std::string farm, std::vector<RowPush::Settlement>& settled,
@@ -258,6 +284,19 @@ Task<void> sendOutboxRow(SyncPass& pass, const TakenRow& t, std::string farm, st
     if (t.attemptedBefore || t.status == "syncing") {
       auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
       record = co_await lookup;
+    }
+    if (record && !isOwnCreate(*record, payload)) {
+      // Another device logged the same day: its figures are not this row's
+      // to overwrite or to take silently. The pull's rule decides: a newer
+      // server log is a conflict for the user, an older one is updated.
+      if (decideMerge(t.status, localTimeOf(r), serverTimeOf(*record)) == MergeDecision::conflict) {
+        settled.push_back(RowPush::conflicted(t, *record));
+        co_return;
+      }
+      auto put = pass.client->put("/farmers/farms/" + farm + "/daily-logs/" + serverIdText((*record)["id"]), payload);
+      ApiResponse answer = co_await put;
+      answerIntegerId(answer);
+      record = answer.data;
     }
     if (!record) {
       auto post = pass.client->post("/farmers/farms/" + farm + "/daily-logs", payload, {}, createOptions(r));
