@@ -76,7 +76,7 @@ TEST_F(DailyLogServiceTest, OfflineAnExistingServerLogIsQueuedAsAnUpdate) {
   auto rows = outboxRows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0]["server_id"], 40);
-  EXPECT_EQ(rows[0]["sync_status"], "pending");
+  EXPECT_EQ(rows[0]["sync_status"], "modified");  // a change of a log the server has
   EXPECT_EQ(rows[0]["id"], *saved.localOutboxId);
 
   goOnline();
