@@ -3,6 +3,7 @@
 #include <gio/gio.h>
 
 #include <mutex>
+#include <string>
 
 #include "engine/async/promise.h"
 #include "engine/base/gobject_ptr.h"
@@ -17,6 +18,9 @@ constexpr const char* kInterface = "org.freedesktop.NetworkManager";
 }  // namespace
 
 struct NetworkManagerChecker::Impl {
+  explicit Impl(std::string address) : busAddress(std::move(address)) {}
+
+  std::string busAddress;  // empty: the system bus
   engine::GObjectPtr<GDBusProxy> proxy;
   engine::GObjectPtr<GNetworkMonitor> monitor;
   StreamController<LinkKind> changes;
@@ -83,37 +87,62 @@ struct NetworkManagerChecker::Impl {
     if (!self->networkManagerRuns()) self->announce();
   }
 
+  // Every asynchronous step holds only a weak reference: a checker destroyed
+  // meanwhile drops what arrives late.
+  using Weak = std::weak_ptr<Impl>;
+  static std::shared_ptr<Impl> claim(gpointer data) {
+    std::unique_ptr<Weak> weak(static_cast<Weak*>(data));
+    return weak->lock();
+  }
+
+  static void onProxy(GObject*, GAsyncResult* result, gpointer data) {
+    engine::GErrorHolder error;
+    auto made = engine::GObjectPtr<GDBusProxy>::adopt(g_dbus_proxy_new_finish(result, error.out()));
+    auto impl = claim(data);
+    if (!impl) return;
+    if (made) {
+      impl->propertiesHandler =
+          g_signal_connect(made.get(), "g-properties-changed", G_CALLBACK(onProperties), impl.get());
+      impl->ownerHandler = g_signal_connect(made.get(), "notify::g-name-owner", G_CALLBACK(onOwner), impl.get());
+      impl->proxy = std::move(made);
+    }
+    // Without a proxy (no bus there) the monitor answers from now on.
+    impl->ready->resolve();
+  }
+
+  static void makeProxy(GDBusConnection* connection, Weak* keep) {
+    g_dbus_proxy_new(connection, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr, kBusName, kObjectPath, kInterface,
+                     nullptr, onProxy, keep);
+  }
+
+  static void onConnection(GObject*, GAsyncResult* result, gpointer data) {
+    engine::GErrorHolder error;
+    auto connection =
+        engine::GObjectPtr<GDBusConnection>::adopt(g_dbus_connection_new_for_address_finish(result, error.out()));
+    if (connection) return makeProxy(connection.get(), static_cast<Weak*>(data));
+    if (auto impl = claim(data)) impl->ready->resolve();
+  }
+
   void start(const std::shared_ptr<Impl>& self) {
     ready.emplace();
     monitor = engine::GObjectPtr<GNetworkMonitor>::share(g_network_monitor_get_default());
     if (monitor) monitorHandler = g_signal_connect(monitor.get(), "network-changed", G_CALLBACK(onMonitor), this);
-    auto* keep = new std::weak_ptr<Impl>(self);
-    g_dbus_proxy_new_for_bus(
-        G_BUS_TYPE_SYSTEM, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr, kBusName, kObjectPath, kInterface, nullptr,
-        [](GObject*, GAsyncResult* result, gpointer data) {
-          std::unique_ptr<std::weak_ptr<Impl>> weak(static_cast<std::weak_ptr<Impl>*>(data));
-          GError* error = nullptr;
-          GDBusProxy* made = g_dbus_proxy_new_for_bus_finish(result, &error);
-          if (error) g_error_free(error);
-          auto impl = weak->lock();
-          if (!impl) {
-            if (made) g_object_unref(made);
-            return;
-          }
-          if (made) {
-            impl->proxy = engine::GObjectPtr<GDBusProxy>::adopt(made);
-            impl->propertiesHandler =
-                g_signal_connect(made, "g-properties-changed", G_CALLBACK(onProperties), impl.get());
-            impl->ownerHandler = g_signal_connect(made, "notify::g-name-owner", G_CALLBACK(onOwner), impl.get());
-          }
-          // No system bus: the monitor answers from now on.
-          impl->ready->resolve();
-        },
-        keep);
+    auto* keep = new Weak(self);
+    if (busAddress.empty()) {
+      g_dbus_proxy_new_for_bus(G_BUS_TYPE_SYSTEM, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr, kBusName,
+                               kObjectPath, kInterface, nullptr, onProxy, keep);
+      return;
+    }
+    g_dbus_connection_new_for_address(
+        busAddress.c_str(),
+        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, onConnection, keep);
   }
 };
 
-NetworkManagerChecker::NetworkManagerChecker() : impl_(std::make_shared<Impl>()) {}
+NetworkManagerChecker::NetworkManagerChecker(std::string busAddress)
+    : impl_(std::make_shared<Impl>(std::move(busAddress))) {}
 NetworkManagerChecker::~NetworkManagerChecker() = default;
 
 engine::Task<LinkKind> NetworkManagerChecker::checkConnectivity() {

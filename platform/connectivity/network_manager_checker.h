@@ -6,6 +6,7 @@
 // instead of failing every query, and switches back when the name returns.
 
 #include <memory>
+#include <string>
 
 #include "platform/connectivity/connectivity_checker.h"
 
@@ -13,7 +14,9 @@ namespace platform::connectivity {
 
 class NetworkManagerChecker final : public ConnectivityChecker {
  public:
-  NetworkManagerChecker();
+  // Reads the system bus, or the message bus at `busAddress` (a D-Bus
+  // address such as "unix:path=...") when one is given.
+  explicit NetworkManagerChecker(std::string busAddress = {});
   ~NetworkManagerChecker() override;
   NetworkManagerChecker(const NetworkManagerChecker&) = delete;
   NetworkManagerChecker& operator=(const NetworkManagerChecker&) = delete;
