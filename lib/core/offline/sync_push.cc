@@ -256,11 +256,13 @@ Task<void> syncFarmLogs(SyncPass& pass) {
 constexpr size_t kOutboxChunk = 50;
 
 // Whether a server log of the row's day and group is the row's own create:
-// it holds the row's figures for every key of the payload (the day and the
-// group, written in the server's own form, were matched by the lookup).
+// it holds the row's figures for every key of the payload. The keys that
+// name the log (its farm, day and group, which the lookup matched in the
+// server's own form, and an id) are not figures.
 bool isOwnCreate(const json& record, const json& payload) {
+  static const std::set<std::string> naming = {"id", "farm_id", "log_date", "group_id"};
   for (const auto& [key, value] : payload.items()) {
-    if (key == "log_date" || key == "group_id") continue;
+    if (naming.count(key)) continue;
     if (record.value(key, json()) != value) return false;
   }
   return true;
