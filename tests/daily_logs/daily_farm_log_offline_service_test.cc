@@ -174,6 +174,14 @@ TEST_F(DailyLogServiceTest, OnlineASaveSettlesTheWaitingOutboxRowOfTheSameLog) {
   runScheduledSync();
   EXPECT_EQ(requests("PUT", "/farmers/farms/5/daily-logs/500"), 1u);
   EXPECT_EQ(outboxRows()[0]["sync_status"], "synced");
+
+  // So is a row the push put in conflict with another device's log of the
+  // day: this save is the latest word, so no later "Keep Local" may send the
+  // row's older figures over it.
+  app.sql("UPDATE daily_farm_log_outbox SET sync_status = 'conflict', conflict_data = '{\"id\":500}'");
+  save(record(18), {}, 500);
+  EXPECT_EQ(outboxRows()[0]["sync_status"], "synced");
+  EXPECT_EQ(json::parse(outboxRows()[0]["payload_json"].get<std::string>())["eggs_collected"], 18);
 }
 
 TEST_F(DailyLogServiceTest, AMalformedDateOrGroupFailsBeforeAnythingIsSentOrWritten) {

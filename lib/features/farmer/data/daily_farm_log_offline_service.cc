@@ -49,9 +49,11 @@ bool isRefusal(const ApiRequestError& error) {
          status != 408 && status != 429;
 }
 
-// Changes the server has not seen yet.
+// Changes the server has not seen yet (a conflict holds this device's
+// version, which the server does not have either).
 bool isUnsent(SyncStatus status) {
-  return status == SyncStatus::pending || status == SyncStatus::modified || status == SyncStatus::error;
+  return status == SyncStatus::pending || status == SyncStatus::modified || status == SyncStatus::error ||
+         status == SyncStatus::conflict;
 }
 
 json outboxRecord(const DailyFarmLogOutboxEntry& row, std::optional<std::int64_t> id) {
