@@ -44,7 +44,6 @@ class PulledRecords {
   engine::Task<void> add(std::vector<nlohmann::json> page);
   // Merges what is held.
   engine::Task<void> mergeHeld();
-  size_t held() const { return held_.size(); }
 
  private:
   SyncPass& pass_;
