@@ -141,15 +141,14 @@ class FrameScroll {
                                       if (s->stepAt_ && !s->layoutAt_) s->layoutAt_ = g_get_monotonic_time();
                                     }),
                                     this);
-    handlers_[1] = g_signal_connect(clock_, "after-paint", G_CALLBACK(+[](GdkFrameClock*, FrameScroll* s) {
-                                      s->frameEnded();
-                                    }),
-                                    this);
-    drawHandler_ = g_signal_connect_after(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, FrameScroll* s) -> gboolean {
-                                            s->drawn_ = true;
-                                            return FALSE;
-                                          }),
-                                          this);
+    handlers_[1] = g_signal_connect(clock_, "after-paint",
+                                    G_CALLBACK(+[](GdkFrameClock*, FrameScroll* s) { s->frameEnded(); }), this);
+    drawHandler_ =
+        g_signal_connect_after(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, FrameScroll* s) -> gboolean {
+                                 s->drawn_ = true;
+                                 return FALSE;
+                               }),
+                               this);
   }
   ~FrameScroll() {
     for (gulong h : handlers_) g_signal_handler_disconnect(clock_, h);
@@ -162,9 +161,10 @@ class FrameScroll {
     target_ = gtk_adjustment_get_value(adjustment_);
     done_ = false;
     lastPainted_ = 0;
-    gtk_widget_add_tick_callback(window_, +[](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean {
-      return static_cast<FrameScroll*>(data)->tick();
-    }, this, nullptr);
+    gtk_widget_add_tick_callback(
+        window_,
+        +[](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean { return static_cast<FrameScroll*>(data)->tick(); },
+        this, nullptr);
     const gint64 giveUp = g_get_monotonic_time() + 120 * G_USEC_PER_SEC;
     while (!done_ && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
     return done_;
@@ -271,7 +271,8 @@ int main(int argc, char** argv) {
     }
     w.settle();
     std::vector<std::string> days;
-    for (int i = (page - 1) * hub::farmer::kDailyLogsPageSize; i < std::min(kDays, page * hub::farmer::kDailyLogsPageSize); ++i)
+    for (int i = (page - 1) * hub::farmer::kDailyLogsPageSize;
+         i < std::min(kDays, page * hub::farmer::kDailyLogsPageSize); ++i)
       days.push_back(history[size_t(i)]["log_date"].get<std::string>().substr(0, 10));
     openEveryDay(*w.host().tree().rootElement(), days);
     w.settle();

@@ -32,31 +32,44 @@ using testsupport::FaultServer;
 namespace fs = std::filesystem;
 
 constexpr int kRequests = 1000;
-constexpr int kInFlight = 6;  // the client's connections per host: none waits in a queue
-constexpr auto kDeadline = 3s;       // per request, for the stress client
-constexpr auto kRunBound = 180s;     // the whole run
+constexpr int kInFlight = 6;      // the client's connections per host: none waits in a queue
+constexpr auto kDeadline = 3s;    // per request, for the stress client
+constexpr auto kRunBound = 180s;  // the whole run
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer holds freed memory in quarantine (256 MB) and shadows the
 // rest, so there the bound only catches a body held whole.
 constexpr long kRssBoundMb = 1024;
 #else
-constexpr long kRssBoundMb = 128;    // peak resident memory
+constexpr long kRssBoundMb = 128;  // peak resident memory
 #endif
 
 enum class Fault {
-  Ok, ShortLength, CutGzip, CutChunked, OverflowingChunk, Bomb, Dribble, DeepJson, NotFound, Download, CutDownload,
+  Ok,
+  ShortLength,
+  CutGzip,
+  CutChunked,
+  OverflowingChunk,
+  Bomb,
+  Dribble,
+  DeepJson,
+  NotFound,
+  Download,
+  CutDownload,
   CutChunkedDownload
 };
-constexpr Fault kMix[] = {Fault::Ok,         Fault::ShortLength, Fault::CutGzip,     Fault::CutChunked,
-                          Fault::OverflowingChunk, Fault::Bomb,  Fault::Dribble,     Fault::DeepJson,
-                          Fault::NotFound,   Fault::Download,    Fault::CutDownload, Fault::CutChunkedDownload};
+constexpr Fault kMix[] = {Fault::Ok,         Fault::ShortLength,      Fault::CutGzip,
+                          Fault::CutChunked, Fault::OverflowingChunk, Fault::Bomb,
+                          Fault::Dribble,    Fault::DeepJson,         Fault::NotFound,
+                          Fault::Download,   Fault::CutDownload,      Fault::CutChunkedDownload};
 
 const char* pathOf(Fault f) {
   switch (f) {
     case Fault::Ok: return "/ok";
     case Fault::ShortLength: return "/short";
-    case Fault::CutGzip: case Fault::CutDownload: return "/cut-gzip";
-    case Fault::CutChunked: case Fault::CutChunkedDownload: return "/cut-chunked";
+    case Fault::CutGzip:
+    case Fault::CutDownload: return "/cut-gzip";
+    case Fault::CutChunked:
+    case Fault::CutChunkedDownload: return "/cut-chunked";
     case Fault::OverflowingChunk: return "/overflowing-chunk";
     case Fault::Bomb: return "/bomb";
     case Fault::Dribble: return "/dribble";
@@ -69,8 +82,12 @@ const char* pathOf(Fault f) {
 
 std::optional<HttpErrorKind> expectedKind(Fault f) {
   switch (f) {
-    case Fault::ShortLength: case Fault::CutGzip: case Fault::CutDownload: case Fault::CutChunked:
-    case Fault::OverflowingChunk: case Fault::CutChunkedDownload: return HttpErrorKind::Connection;
+    case Fault::ShortLength:
+    case Fault::CutGzip:
+    case Fault::CutDownload:
+    case Fault::CutChunked:
+    case Fault::OverflowingChunk:
+    case Fault::CutChunkedDownload: return HttpErrorKind::Connection;
     case Fault::Bomb: return HttpErrorKind::BodyTooLarge;
     case Fault::Dribble: return HttpErrorKind::DeadlineExceeded;
     case Fault::NotFound: return HttpErrorKind::Status;

@@ -19,7 +19,8 @@ inline void openFreshLocalDatabase(const std::string& name) {
   namespace fs = std::filesystem;
   static int run = 0;
   engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
-  const fs::path dir = fs::temp_directory_path() / ("qh-" + name + "-" + std::to_string(getpid())) / std::to_string(run++);
+  const fs::path dir =
+      fs::temp_directory_path() / ("qh-" + name + "-" + std::to_string(getpid())) / std::to_string(run++);
   fs::remove_all(dir);
   fs::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);

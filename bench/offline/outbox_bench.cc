@@ -24,8 +24,11 @@ using hub::offline::LocalDatabase;
 constexpr int kRows = 10'000;
 
 const nlohmann::json& payload() {
-  static const nlohmann::json p = {{"eggs_collected", 240}, {"eggs_broken", 3}, {"feed_quantity", 42.5},
-                                   {"mortality_count", 0},  {"notes", "Layers house 2, all well"}};
+  static const nlohmann::json p = {{"eggs_collected", 240},
+                                   {"eggs_broken", 3},
+                                   {"feed_quantity", 42.5},
+                                   {"mortality_count", 0},
+                                   {"notes", "Layers house 2, all well"}};
   return p;
 }
 
@@ -121,12 +124,13 @@ void BM_OutboxRawTransaction(benchmark::State& state) {
 
     checkSqlite(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* insert = nullptr;
-    checkSqlite(sqlite3_prepare_v2(db,
-                             "INSERT INTO daily_farm_log_outbox (id, farm_server_id, group_id, log_date, payload_json, "
-                             "sync_status, local_version, created_at, updated_at, owner_user_id) "
-                             "VALUES (?, ?, NULL, ?, ?, 'pending', 1, ?, ?, NULL)",
-                             -1, &insert, nullptr),
-          db);
+    checkSqlite(
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO daily_farm_log_outbox (id, farm_server_id, group_id, log_date, payload_json, "
+                           "sync_status, local_version, created_at, updated_at, owner_user_id) "
+                           "VALUES (?, ?, NULL, ?, ?, 'pending', 1, ?, ?, NULL)",
+                           -1, &insert, nullptr),
+        db);
     for (int i = 0; i < kRows; ++i) {
       const std::string id = platform::uuidV4();
       const auto now = platform::DateTime::now().millisecondsSinceEpoch();
@@ -144,10 +148,10 @@ void BM_OutboxRawTransaction(benchmark::State& state) {
 
     sqlite3_stmt* select = nullptr;
     checkSqlite(sqlite3_prepare_v2(db,
-                             "SELECT * FROM daily_farm_log_outbox WHERE sync_status IN ('pending', 'modified') "
-                             "AND deleted_at IS NULL AND owner_user_id IS NULL ORDER BY updated_at ASC",
-                             -1, &select, nullptr),
-          db);
+                                   "SELECT * FROM daily_farm_log_outbox WHERE sync_status IN ('pending', 'modified') "
+                                   "AND deleted_at IS NULL AND owner_user_id IS NULL ORDER BY updated_at ASC",
+                                   -1, &select, nullptr),
+                db);
     std::size_t read = 0;
     while (sqlite3_step(select) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(select); ++c) benchmark::DoNotOptimize(sqlite3_column_text(select, c));

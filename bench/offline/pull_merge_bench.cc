@@ -30,10 +30,17 @@ constexpr std::int64_t kLaterChange = 86'400'000;
 
 json serverFarm(int i, bool later) {
   const std::string name = (later ? "Renamed farm " : "Farm ") + std::to_string(i);
-  return {{"id", 1000 + i},          {"name", name},                        {"description", "Layers and broilers"},
-          {"location", "Dowa"},      {"latitude", -13.65},                  {"longitude", 33.93},
-          {"total_area", 2.5},       {"farm_type", "poultry"},              {"status", "active"},
-          {"logo_url", nullptr},     {"updated_at", kServerTime + i + (later ? kLaterChange : 0)},
+  return {{"id", 1000 + i},
+          {"name", name},
+          {"description", "Layers and broilers"},
+          {"location", "Dowa"},
+          {"latitude", -13.65},
+          {"longitude", 33.93},
+          {"total_area", 2.5},
+          {"farm_type", "poultry"},
+          {"status", "active"},
+          {"logo_url", nullptr},
+          {"updated_at", kServerTime + i + (later ? kLaterChange : 0)},
           {"version", later ? 3 : 2}};
 }
 
@@ -108,17 +115,20 @@ void BM_PullMergeThroughSync(benchmark::State& state) {
 using bench::checkSqlite;
 
 void bindJson(sqlite3_stmt* s, int index, const json& v) {
-  if (v.is_null()) sqlite3_bind_null(s, index);
-  else if (v.is_number_integer()) sqlite3_bind_int64(s, index, v.get<std::int64_t>());
-  else if (v.is_number()) sqlite3_bind_double(s, index, v.get<double>());
+  if (v.is_null())
+    sqlite3_bind_null(s, index);
+  else if (v.is_number_integer())
+    sqlite3_bind_int64(s, index, v.get<std::int64_t>());
+  else if (v.is_number())
+    sqlite3_bind_double(s, index, v.get<double>());
   else {
     const std::string text = v.get<std::string>();
     sqlite3_bind_text(s, index, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
   }
 }
 
-const char* const kFields[] = {"name",      "description", "location", "latitude", "longitude",
-                               "total_area", "farm_type",  "status",   "logo_url"};
+const char* const kFields[] = {"name",       "description", "location", "latitude", "longitude",
+                               "total_area", "farm_type",   "status",   "logo_url"};
 
 void prepare(sqlite3* db, const char* sql, sqlite3_stmt** statement) {
   checkSqlite(sqlite3_prepare_v2(db, sql, -1, statement, nullptr), db);

@@ -24,8 +24,11 @@ using testsupport::Reply;
 constexpr int kRows = 10'000;
 
 const json& payload() {
-  static const json p = {{"eggs_collected", 240}, {"eggs_broken", 3}, {"feed_quantity", 42.5},
-                         {"mortality_count", 0},  {"notes", "Layers house 2, all well"}};
+  static const json p = {{"eggs_collected", 240},
+                         {"eggs_broken", 3},
+                         {"feed_quantity", 42.5},
+                         {"mortality_count", 0},
+                         {"notes", "Layers house 2, all well"}};
   return p;
 }
 
@@ -81,9 +84,8 @@ void BM_PushThroughSyncPass(benchmark::State& state) {
     const size_t sent = backend.server.requests().size();
     state.ResumeTiming();
     if (!left.empty() || sent != size_t(kRows)) {
-      state.SkipWithError(("rows not pushed: " + std::to_string(left.size()) + " left, " + std::to_string(sent) +
-                           " requests")
-                              .c_str());
+      state.SkipWithError(
+          ("rows not pushed: " + std::to_string(left.size()) + " left, " + std::to_string(sent) + " requests").c_str());
       break;
     }
   }

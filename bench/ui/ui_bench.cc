@@ -26,13 +26,15 @@ class LongListState final : public State<LongList> {
     std::vector<Node> rows;
     rows.reserve(2000);
     for (int i = 0; i < 2000; ++i) {
-      rows.push_back(Row({.spacing = 8},
-                         {Icon(i % 2 ? "eco" : "pets", {.size = 20}),
-                          Expanded(Text("Row " + std::to_string(i) + " gen " + std::to_string(generation),
-                                        {.maxLines = 1, .overflow = TextOverflow::Ellipsis})),
-                          Chip({.variant = ChipVariant::Filter, .label = i % 3 ? "Active" : "Idle",
-                                .selected = (i + generation) % 2 == 0, .onSelected = [](bool) {}})})
-                         .withKey(i));
+      rows.push_back(
+          Row({.spacing = 8}, {Icon(i % 2 ? "eco" : "pets", {.size = 20}),
+                               Expanded(Text("Row " + std::to_string(i) + " gen " + std::to_string(generation),
+                                             {.maxLines = 1, .overflow = TextOverflow::Ellipsis})),
+                               Chip({.variant = ChipVariant::Filter,
+                                     .label = i % 3 ? "Active" : "Idle",
+                                     .selected = (i + generation) % 2 == 0,
+                                     .onSelected = [](bool) {}})})
+              .withKey(i));
     }
     return ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows)));
   }

@@ -79,9 +79,7 @@ class Promise {
     core_->settled = true;
     core_->flush();
   }
-  void resolve()
-    requires std::is_void_v<T>
-  {
+  void resolve() requires std::is_void_v<T> {
     if (core_->settled) return;
     core_->value.emplace();
     core_->settled = true;

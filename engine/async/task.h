@@ -125,7 +125,7 @@ template <typename A>
 constexpr bool isLifeOwnerRef = std::is_base_of_v<LifeOwner, std::remove_cv_t<A>>;
 template <typename A>
 constexpr bool isLifeOwnerPtr =
-    std::is_pointer_v<A> && std::is_base_of_v<LifeOwner, std::remove_cv_t<std::remove_pointer_t<A>>>;
+    std::is_pointer_v<A>&& std::is_base_of_v<LifeOwner, std::remove_cv_t<std::remove_pointer_t<A>>>;
 
 template <typename T>
 struct PromiseBase {
@@ -136,10 +136,7 @@ struct PromiseBase {
   // C++ hands a coroutine's arguments (the object first, for a member
   // coroutine) to its promise: the first LifeOwner among them binds it.
   template <typename... Args>
-    requires(sizeof...(Args) > 0)
-  explicit PromiseBase(Args&... args) {
-    (bindTo(args), ...);
-  }
+  requires(sizeof...(Args) > 0) explicit PromiseBase(Args&... args) { (bindTo(args), ...); }
 
   std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -181,10 +178,8 @@ class [[nodiscard]] Task {
     using detail::PromiseBase<T>::PromiseBase;
     Task get_return_object() { return Task(this->state); }
     template <typename U>
-      requires std::is_convertible_v<U&&, T>
-    void return_value(U&& v) {
-      this->state->value.emplace(std::forward<U>(v));
-    }
+    requires std::is_convertible_v<U&&, T>
+    void return_value(U&& v) { this->state->value.emplace(std::forward<U>(v)); }
   };
 
   Task() = default;
@@ -217,7 +212,7 @@ class [[nodiscard]] Task {
     template <typename P>
     void await_suspend(std::coroutine_handle<P> h) noexcept {
       state->continuation.handle = h;
-      if constexpr (requires(P& p) {
+      if constexpr (requires(P & p) {
                       p.life;
                       p.state;
                     }) {

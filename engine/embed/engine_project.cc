@@ -41,9 +41,7 @@ static void qh_engine_project_class_init(QhEngineProjectClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = qh_engine_project_finalize;
 }
 
-static void qh_engine_project_init(QhEngineProject* self) {
-  self->arguments = g_new0(gchar*, 1);
-}
+static void qh_engine_project_init(QhEngineProject* self) { self->arguments = g_new0(gchar*, 1); }
 
 QhEngineProject* qh_engine_project_new_for_bundle(const gchar* bundle_dir) {
   auto* self = QH_ENGINE_PROJECT(g_object_new(QH_TYPE_ENGINE_PROJECT, nullptr));

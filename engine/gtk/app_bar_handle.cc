@@ -64,7 +64,8 @@ class AppBarHandle final : public Handle {
     s.kind = LayoutKind::Box;
     s.minHeight = p.height;
     s.padding = EdgeInsets::symmetric(8, 4);
-    s.color = p.background.value_or(el->theme().color("appBar.background", el->theme().color("surface", colors::white)));
+    s.color =
+        p.background.value_or(el->theme().color("appBar.background", el->theme().color("surface", colors::white)));
     // An app bar that asks for no elevation gets the theme's.
     const double elevation = p.elevation > 0 ? p.elevation : el->theme().metric("appBar.elevation", 0);
     if (elevation > 0) s.shadows = {Shadow{0x33000000, Offset{0, 1}, elevation * 2, 0}};

@@ -58,12 +58,14 @@ std::string buttonStyleCss(const ButtonStyle& s) {
   // itself (a muted fill) must not be faded again.
   if (s.background || s.gradient) css += "opacity: 1;";
   if (s.foreground) css += "color: " + cssColor(*s.foreground) + ";";
-  if (s.borderColor) css += "border: " + std::to_string(static_cast<int>(s.borderWidth.value_or(1))) + "px solid " +
-                            cssColor(*s.borderColor) + ";";
+  if (s.borderColor)
+    css += "border: " + std::to_string(static_cast<int>(s.borderWidth.value_or(1))) + "px solid " +
+           cssColor(*s.borderColor) + ";";
   if (s.padding) {
     css += "padding: " + std::to_string(static_cast<int>(s.padding->top)) + "px " +
-           std::to_string(static_cast<int>(s.padding->right)) + "px " + std::to_string(static_cast<int>(s.padding->bottom)) +
-           "px " + std::to_string(static_cast<int>(s.padding->left)) + "px;";
+           std::to_string(static_cast<int>(s.padding->right)) + "px " +
+           std::to_string(static_cast<int>(s.padding->bottom)) + "px " +
+           std::to_string(static_cast<int>(s.padding->left)) + "px;";
   }
   if (s.radius) css += "border-radius: " + std::to_string(static_cast<int>(s.radius->topLeft)) + "px;";
   if (s.minHeight) css += "min-height: " + std::to_string(static_cast<int>(*s.minHeight)) + "px;";
@@ -93,8 +95,7 @@ class ButtonHandle final : public Handle {
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
     rightClickIsLongPress(this, button_);
   }
-  ~ButtonHandle() override {
-  }
+  ~ButtonHandle() override {}
 
   void update() override {
     const auto& p = el->props<ButtonProps>();
@@ -120,7 +121,8 @@ class ButtonHandle final : public Handle {
       css_ = css;
       if (!provider_) {
         provider_ = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
-        gtk_style_context_add_provider(sc, GTK_STYLE_PROVIDER(provider_.get()), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+        gtk_style_context_add_provider(sc, GTK_STYLE_PROVIDER(provider_.get()),
+                                       GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
       }
       gtk_css_provider_load_from_data(provider_.get(), ("button { " + css + " }").c_str(), -1, nullptr);
     }

@@ -38,8 +38,7 @@ class ChipHandle final : public Handle {
             }));
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
   }
-  ~ChipHandle() override {
-  }
+  ~ChipHandle() override {}
   void update() override { show(); }
   void setChildren(const std::vector<RenderChild>& children) override {
     avatar_ = slotWidget(children, Slot::Avatar);

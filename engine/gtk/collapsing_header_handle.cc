@@ -50,7 +50,8 @@ class CollapsingHeaderHandle final : public Handle {
     gtk_widget_add_events(headerInput_, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
     gtk_container_add(GTK_CONTAINER(headerInput_), headerBox_);
     for (GtkWidget* w : {header_, headerBox_, bar_, barSlot_, bodySlot_, headerInput_}) gtk_widget_show(w);
-    connect(headerInput_, "scroll-event", QH_CB(+[](GtkWidget*, GdkEventScroll* ev, CollapsingHeaderHandle* h) -> gboolean {
+    connect(headerInput_, "scroll-event",
+            QH_CB(+[](GtkWidget*, GdkEventScroll* ev, CollapsingHeaderHandle* h) -> gboolean {
               return h->scroller_ && gtk_widget_event(h->scroller_, reinterpret_cast<GdkEvent*>(ev));
             }));
   }

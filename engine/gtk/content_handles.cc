@@ -117,8 +117,14 @@ class TextHandle final : public Handle {
     float x = 0;
     GtkJustification j = GTK_JUSTIFY_LEFT;
     switch (p.align) {
-      case TextAlign::Center: x = 0.5f; j = GTK_JUSTIFY_CENTER; break;
-      case TextAlign::End: x = 1.0f; j = GTK_JUSTIFY_RIGHT; break;
+      case TextAlign::Center:
+        x = 0.5f;
+        j = GTK_JUSTIFY_CENTER;
+        break;
+      case TextAlign::End:
+        x = 1.0f;
+        j = GTK_JUSTIFY_RIGHT;
+        break;
       case TextAlign::Justify: j = GTK_JUSTIFY_FILL; break;
       case TextAlign::Start: break;
     }
@@ -140,9 +146,8 @@ class TextHandle final : public Handle {
     linkBox_ = hold(gtk_event_box_new());
     gtk_event_box_set_visible_window(GTK_EVENT_BOX(linkBox_), FALSE);
     gtk_widget_show(linkBox_);
-    connect(linkBox_, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, TextHandle* h) -> gboolean {
-              return h->clicked(ev);
-            }));
+    connect(linkBox_, "button-release-event",
+            QH_CB(+[](GtkWidget*, GdkEventButton* ev, TextHandle* h) -> gboolean { return h->clicked(ev); }));
     layout_widget_set_children(widget(), {linkBox_});
     gtk_container_add(GTK_CONTAINER(linkBox_), label_);
   }
@@ -188,7 +193,8 @@ class IconHandle final : public Handle {
       setIconLabel(widget(), p.name, p.size, p.color);
       shown_ = p;
     }
-    setAccessible(widget(), p.semantics.label, p.semantics.role == SemanticRole::None ? SemanticRole::Image : p.semantics.role);
+    setAccessible(widget(), p.semantics.label,
+                  p.semantics.role == SemanticRole::None ? SemanticRole::Image : p.semantics.role);
     if (p.semantics.excluded) setAccessibleRole(widget(), ATK_ROLE_FILLER);
   }
 
@@ -299,9 +305,7 @@ class ImageHandle final : public Handle {
         finish(pb, error);
         return;
       }
-      case ImageSource::Kind::Url:
-        loadUrl(src.location);
-        return;
+      case ImageSource::Kind::Url: loadUrl(src.location); return;
     }
   }
 
@@ -365,18 +369,19 @@ class CanvasHandle final : public Handle {
  public:
   CanvasHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     GtkWidget* area = gtk_drawing_area_new();
-    gtk_widget_add_events(area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
-                                    GDK_LEAVE_NOTIFY_MASK);
+    gtk_widget_add_events(
+        area, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
     setWidget(area);
-    connect(area, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, Handle* h) -> gboolean {
-              const auto& p = h->el->props<CanvasProps>();
-              if (p.paint) {
-                cairo_save(cr);
-                p.paint(cr, Size{double(gtk_widget_get_allocated_width(w)), double(gtk_widget_get_allocated_height(w))});
-                cairo_restore(cr);
-              }
-              return TRUE;
-            }));
+    connect(
+        area, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, Handle* h) -> gboolean {
+          const auto& p = h->el->props<CanvasProps>();
+          if (p.paint) {
+            cairo_save(cr);
+            p.paint(cr, Size{double(gtk_widget_get_allocated_width(w)), double(gtk_widget_get_allocated_height(w))});
+            cairo_restore(cr);
+          }
+          return TRUE;
+        }));
     connect(area, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, Handle* h) -> gboolean {
               if (ev->button != 1) return FALSE;
               h->el->tapAt(Offset{ev->x, ev->y});
@@ -395,7 +400,8 @@ class CanvasHandle final : public Handle {
     const auto& p = el->props<CanvasProps>();
     gtk_widget_set_size_request(widget(), p.width ? static_cast<int>(*p.width) : -1,
                                 p.height ? static_cast<int>(*p.height) : -1);
-    setAccessible(widget(), p.semantics.label, p.semantics.role == SemanticRole::None ? SemanticRole::Image : p.semantics.role);
+    setAccessible(widget(), p.semantics.label,
+                  p.semantics.role == SemanticRole::None ? SemanticRole::Image : p.semantics.role);
     gtk_widget_queue_draw(widget());
   }
 };

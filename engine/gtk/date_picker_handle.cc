@@ -25,10 +25,11 @@ class DatePickerHandle final : public Handle {
   void update() override {
     const auto& p = el->props<DatePickerProps>();
     quiet_ = true;
-    std::optional<CalendarDate> show = p.range ? (p.selectedRange ? std::optional(p.selectedRange->start) : std::nullopt)
-                                               : p.selected;
+    std::optional<CalendarDate> show =
+        p.range ? (p.selectedRange ? std::optional(p.selectedRange->start) : std::nullopt) : p.selected;
     if (show) {
-      gtk_calendar_select_month(GTK_CALENDAR(calendar_), static_cast<guint>(show->month - 1), static_cast<guint>(show->year));
+      gtk_calendar_select_month(GTK_CALENDAR(calendar_), static_cast<guint>(show->month - 1),
+                                static_cast<guint>(show->year));
       gtk_calendar_select_day(GTK_CALENDAR(calendar_), static_cast<guint>(show->day));
     }
     quiet_ = false;
@@ -44,7 +45,8 @@ class DatePickerHandle final : public Handle {
     gtk_calendar_get_date(GTK_CALENDAR(calendar_), &y, &m, &d);
     for (guint day = 1; day <= 31; ++day) {
       CalendarDate cd{static_cast<int>(y), static_cast<int>(m) + 1, static_cast<int>(day)};
-      if (cd >= p.selectedRange->start && cd <= p.selectedRange->end) gtk_calendar_mark_day(GTK_CALENDAR(calendar_), day);
+      if (cd >= p.selectedRange->start && cd <= p.selectedRange->end)
+        gtk_calendar_mark_day(GTK_CALENDAR(calendar_), day);
     }
   }
   void picked(GtkCalendar* cal) {

@@ -74,11 +74,12 @@ struct DesktopColorScheme::Impl {
   // ReadOne is the current method; a portal older than it only has Read.
   void read(const char* method) {
     g_dbus_connection_call(
-        bus.get(), kPortalName, kPortalPath, kSettingsInterface, method, g_variant_new("(ss)", kAppearance, kColorScheme),
-        G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable.get(),
-        g_str_equal(method, "ReadOne") ? +[](GObject* source, GAsyncResult* result, gpointer data) {
-          answered(source, result, data, true);
-        } : +[](GObject* source, GAsyncResult* result, gpointer data) { answered(source, result, data, false); },
+        bus.get(), kPortalName, kPortalPath, kSettingsInterface, method,
+        g_variant_new("(ss)", kAppearance, kColorScheme), G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NONE, -1,
+        cancellable.get(),
+        g_str_equal(method, "ReadOne")
+            ? +[](GObject* source, GAsyncResult* result, gpointer data) { answered(source, result, data, true); }
+            : +[](GObject* source, GAsyncResult* result, gpointer data) { answered(source, result, data, false); },
         this);
   }
 
@@ -102,23 +103,23 @@ struct DesktopColorScheme::Impl {
 DesktopColorScheme::DesktopColorScheme(GDBusConnection* bus, GtkSettings* settings) : impl_(std::make_unique<Impl>()) {
   impl_->settings = GObjectPtr<GtkSettings>::share(settings);
   if (settings) {
-    impl_->settingsHandler = g_signal_connect_swapped(
-        settings, "notify::gtk-application-prefer-dark-theme",
-        G_CALLBACK(+[](Impl* impl) { impl->report(); }), impl_.get());
+    impl_->settingsHandler = g_signal_connect_swapped(settings, "notify::gtk-application-prefer-dark-theme",
+                                                      G_CALLBACK(+[](Impl* impl) { impl->report(); }), impl_.get());
   }
   impl_->report();
   if (bus) {
     impl_->start(bus);
     return;
   }
-  g_bus_get(G_BUS_TYPE_SESSION, impl_->cancellable.get(),
-            +[](GObject*, GAsyncResult* result, gpointer data) {
-              GErrorHolder error;
-              auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, error.out()));
-              if (!connection) return;  // no session bus (cancelled, or none): the GTK setting decides
-              static_cast<Impl*>(data)->start(connection.get());
-            },
-            impl_.get());
+  g_bus_get(
+      G_BUS_TYPE_SESSION, impl_->cancellable.get(),
+      +[](GObject*, GAsyncResult* result, gpointer data) {
+        GErrorHolder error;
+        auto connection = GObjectPtr<GDBusConnection>::adopt(g_bus_get_finish(result, error.out()));
+        if (!connection) return;  // no session bus (cancelled, or none): the GTK setting decides
+        static_cast<Impl*>(data)->start(connection.get());
+      },
+      impl_.get());
 }
 
 DesktopColorScheme::~DesktopColorScheme() {

@@ -29,18 +29,21 @@ class Slide {
     to_ = to;
     done_ = std::move(done);
     start_ = -1;
-    tick_ = gtk_widget_add_tick_callback(w, +[](GtkWidget*, GdkFrameClock* clock, gpointer data) -> gboolean {
-      auto* s = static_cast<Slide*>(data);
-      gint64 now = gdk_frame_clock_get_frame_time(clock);
-      if (s->start_ < 0) s->start_ = now;
-      double t = std::min(1.0, double(now - s->start_) / kDurationUs);
-      double eased = 1 - std::pow(1 - t, 3);
-      s->apply_(s->from_ + (s->to_ - s->from_) * eased);
-      if (t < 1) return G_SOURCE_CONTINUE;
-      s->tick_ = 0;
-      if (auto done = std::move(s->done_)) done();
-      return G_SOURCE_REMOVE;
-    }, this, nullptr);
+    tick_ = gtk_widget_add_tick_callback(
+        w,
+        +[](GtkWidget*, GdkFrameClock* clock, gpointer data) -> gboolean {
+          auto* s = static_cast<Slide*>(data);
+          gint64 now = gdk_frame_clock_get_frame_time(clock);
+          if (s->start_ < 0) s->start_ = now;
+          double t = std::min(1.0, double(now - s->start_) / kDurationUs);
+          double eased = 1 - std::pow(1 - t, 3);
+          s->apply_(s->from_ + (s->to_ - s->from_) * eased);
+          if (t < 1) return G_SOURCE_CONTINUE;
+          s->tick_ = 0;
+          if (auto done = std::move(s->done_)) done();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
   }
   void stop() {
     if (tick_) gtk_widget_remove_tick_callback(widget_, tick_);
@@ -163,12 +166,12 @@ class DismissibleHandle final : public Handle {
       phase_ = Phase::Asking;
       leaving_ = false;
       el->swiped(d, whileAlive([this](bool dismissed) {
-        if (dismissed) {
-          phase_ = Phase::Gone;  // the parent stops building it, or update() shows it again
-        } else {
-          slideBack();
-        }
-      }));
+                   if (dismissed) {
+                     phase_ = Phase::Gone;  // the parent stops building it, or update() shows it again
+                   } else {
+                     slideBack();
+                   }
+                 }));
     });
   }
 

@@ -22,11 +22,14 @@ class DividerHandle final : public Handle {
     connect(area, "draw", QH_CB(+[](GtkWidget* w, cairo_t* cr, Handle* h) -> gboolean {
               const auto& p = h->el->props<DividerProps>();
               double W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w);
-              cairoColor(cr, p.color.value_or(h->el->theme().color("divider", h->el->theme().color("outlineVariant", 0x1F000000))));
+              cairoColor(cr, p.color.value_or(
+                                 h->el->theme().color("divider", h->el->theme().color("outlineVariant", 0x1F000000))));
               if (p.axis == Axis::Horizontal) {
-                cairo_rectangle(cr, p.indent, (H - p.thickness) / 2, std::max(0.0, W - p.indent - p.endIndent), p.thickness);
+                cairo_rectangle(cr, p.indent, (H - p.thickness) / 2, std::max(0.0, W - p.indent - p.endIndent),
+                                p.thickness);
               } else {
-                cairo_rectangle(cr, (W - p.thickness) / 2, p.indent, p.thickness, std::max(0.0, H - p.indent - p.endIndent));
+                cairo_rectangle(cr, (W - p.thickness) / 2, p.indent, p.thickness,
+                                std::max(0.0, H - p.indent - p.endIndent));
               }
               cairo_fill(cr);
               return TRUE;

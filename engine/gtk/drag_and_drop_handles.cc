@@ -35,7 +35,8 @@ class DragTargetHandle final : public Handle {
 
   // Whether the point (in `root` coordinates) is over this target.
   bool contains(GtkWidget* root, int x, int y) const {
-    if (!gtk_widget_is_drawable(widget()) || gtk_widget_get_toplevel(widget()) != gtk_widget_get_toplevel(root)) return false;
+    if (!gtk_widget_is_drawable(widget()) || gtk_widget_get_toplevel(widget()) != gtk_widget_get_toplevel(root))
+      return false;
     int tx = 0, ty = 0;
     if (!gtk_widget_translate_coordinates(root, widget(), x, y, &tx, &ty)) return false;
     return tx >= 0 && ty >= 0 && tx < gtk_widget_get_allocated_width(widget()) &&
@@ -84,9 +85,8 @@ class DraggableHandle final : public Handle {
     connect(drag_, "drag-begin", QH_CB(+[](GtkGestureDrag* g, double x, double y, DraggableHandle* h) {
               h->pressed(gtk_gesture_single_get_current_button(GTK_GESTURE_SINGLE(g)), x, y);
             }));
-    connect(drag_, "drag-update", QH_CB(+[](GtkGestureDrag*, double dx, double dy, DraggableHandle* h) {
-              h->moved(dx, dy);
-            }));
+    connect(drag_, "drag-update",
+            QH_CB(+[](GtkGestureDrag*, double dx, double dy, DraggableHandle* h) { h->moved(dx, dy); }));
     connect(drag_, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, DraggableHandle* h) { h->released(); }));
     connect(hold, "pressed", QH_CB(+[](GtkGestureLongPress*, double, double, DraggableHandle* h) {
               if (h->el->props<DraggableProps>().longPress && h->button_ == 1 && !h->active_) h->begin();

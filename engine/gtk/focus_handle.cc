@@ -38,10 +38,13 @@ class FocusHandle final : public Handle {
     gtk_widget_set_can_focus(widget(), p.canRequestFocus);
     if (p.autofocus && !autofocused_) {
       autofocused_ = true;
-      g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, +[](gpointer w) -> gboolean {
-                        gtk_widget_grab_focus(GTK_WIDGET(w));
-                        return G_SOURCE_REMOVE;
-                      }, g_object_ref(widget()), g_object_unref);
+      g_idle_add_full(
+          G_PRIORITY_DEFAULT_IDLE,
+          +[](gpointer w) -> gboolean {
+            gtk_widget_grab_focus(GTK_WIDGET(w));
+            return G_SOURCE_REMOVE;
+          },
+          g_object_ref(widget()), g_object_unref);
     }
   }
 

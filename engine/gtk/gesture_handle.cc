@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "engine/gtk/handle.h"
-#include "engine/gtk/keyboard_activation.h"
 #include "engine/gtk/interaction_widgets.h"
+#include "engine/gtk/keyboard_activation.h"
 #include "engine/gtk/pointer_layer.h"
 #include "engine/gtk/slide_box.h"
 #include "engine/ui/primitives/interaction.h"
@@ -36,15 +36,12 @@ class GestureHandle final : public Handle {
     GtkWidget* box = inputBox();
     setWidget(box);
     connectKeyboardActivation(*this, box);
-    connect(box, "button-press-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, GestureHandle* h) -> gboolean {
-              return h->pressed(ev);
-            }));
-    connect(box, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, GestureHandle* h) -> gboolean {
-              return h->released(ev);
-            }));
-    connect(box, "motion-notify-event", QH_CB(+[](GtkWidget*, GdkEventMotion* ev, GestureHandle* h) -> gboolean {
-              return h->moved(ev);
-            }));
+    connect(box, "button-press-event",
+            QH_CB(+[](GtkWidget*, GdkEventButton* ev, GestureHandle* h) -> gboolean { return h->pressed(ev); }));
+    connect(box, "button-release-event",
+            QH_CB(+[](GtkWidget*, GdkEventButton* ev, GestureHandle* h) -> gboolean { return h->released(ev); }));
+    connect(box, "motion-notify-event",
+            QH_CB(+[](GtkWidget*, GdkEventMotion* ev, GestureHandle* h) -> gboolean { return h->moved(ev); }));
     connect(box, "enter-notify-event", QH_CB(+[](GtkWidget* w, GdkEventCrossing*, GestureHandle* h) -> gboolean {
               const auto& p = h->el->props<GestureProps>();
               if (auto cur = GObjectPtr<GdkCursor>::adopt(cursorFor(w, p.cursor)))
@@ -109,8 +106,7 @@ class GestureHandle final : public Handle {
     if (!down_) return FALSE;
     const auto& p = el->props<GestureProps>();
     double dx = ev->x - lastX_, dy = ev->y - lastY_;
-    if (!dragging_ && std::hypot(ev->x - startX_, ev->y - startY_) > 8 &&
-        (p.onDragStart || p.onDragUpdate)) {
+    if (!dragging_ && std::hypot(ev->x - startX_, ev->y - startY_) > 8 && (p.onDragStart || p.onDragUpdate)) {
       dragging_ = true;
       if (p.onDragStart) p.onDragStart(DragDetails{Offset{startX_, startY_}, Offset{}});
     }

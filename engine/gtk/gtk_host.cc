@@ -22,12 +22,14 @@ class GtkClipboardBackend final : public ClipboardBackend {
   Task<std::optional<std::string>> getText() override {
     auto* promise = new Promise<std::optional<std::string>>();
     auto task = promise->task();
-    gtk_clipboard_request_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), +[](GtkClipboard*, const gchar* text,
-                                                                              gpointer data) {
-      auto* p = static_cast<Promise<std::optional<std::string>>*>(data);
-      p->resolve(text ? std::optional<std::string>(text) : std::nullopt);
-      delete p;
-    }, promise);
+    gtk_clipboard_request_text(
+        gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+        +[](GtkClipboard*, const gchar* text, gpointer data) {
+          auto* p = static_cast<Promise<std::optional<std::string>>*>(data);
+          p->resolve(text ? std::optional<std::string>(text) : std::nullopt);
+          delete p;
+        },
+        promise);
     return task;
   }
 };
@@ -60,12 +62,13 @@ GtkWidget* GtkHost::widget() const { return impl_->renderer.rootWidget(); }
 void GtkHost::trackSize(GtkWidget* widget) {
   impl_->tracked = widget;
   g_object_add_weak_pointer(G_OBJECT(widget), reinterpret_cast<gpointer*>(&impl_->tracked));
-  impl_->sizeHandler = g_signal_connect(widget, "size-allocate", G_CALLBACK((+[](GtkWidget*, GdkRectangle* a, gpointer data) {
-                                          auto* impl = static_cast<Impl*>(data);
-                                          Size s{double(a->width), double(a->height)};
-                                          if (impl->tree.windowSize() != s) impl->tree.setWindowSize(s);
-                                        })),
-                                        impl_.get());
+  impl_->sizeHandler =
+      g_signal_connect(widget, "size-allocate", G_CALLBACK((+[](GtkWidget*, GdkRectangle* a, gpointer data) {
+                         auto* impl = static_cast<Impl*>(data);
+                         Size s{double(a->width), double(a->height)};
+                         if (impl->tree.windowSize() != s) impl->tree.setWindowSize(s);
+                       })),
+                       impl_.get());
 }
 
 ComponentTree& GtkHost::tree() { return impl_->tree; }

@@ -56,12 +56,15 @@ GtkRenderer::GtkRenderer() : impl_(std::make_unique<Impl>()) {
     if (std::find(impl->resync.begin(), impl->resync.end(), h) == impl->resync.end()) impl->resync.push_back(h);
     if (!impl->resyncIdle) {
       // After the frame the change asked for (frames run at default idle).
-      impl->resyncIdle = g_idle_add_full(G_PRIORITY_LOW, +[](gpointer data) -> gboolean {
-                                           auto* i = static_cast<Impl*>(data);
-                                           i->resyncIdle = 0;
-                                           i->flushResync();
-                                           return G_SOURCE_REMOVE;
-                                         }, impl, nullptr);
+      impl->resyncIdle = g_idle_add_full(
+          G_PRIORITY_LOW,
+          +[](gpointer data) -> gboolean {
+            auto* i = static_cast<Impl*>(data);
+            i->resyncIdle = 0;
+            i->flushResync();
+            return G_SOURCE_REMOVE;
+          },
+          impl, nullptr);
     }
   };
 }

@@ -14,7 +14,8 @@ Handle::~Handle() {
   connections_.clear();
   kept_.clear();
   if (outer_) {
-    if (GtkWidget* parent = gtk_widget_get_parent(outer_.get())) gtk_container_remove(GTK_CONTAINER(parent), outer_.get());
+    if (GtkWidget* parent = gtk_widget_get_parent(outer_.get()))
+      gtk_container_remove(GTK_CONTAINER(parent), outer_.get());
     outer_.reset();
   }
 }
@@ -159,7 +160,8 @@ void setAccessibleRole(GtkWidget* w, AtkRole role) {
 
 PangoAttrList* textAttributes(const TextStyle& s) {
   PangoAttrList* list = pango_attr_list_new();
-  if (s.fontSize) pango_attr_list_insert(list, pango_attr_size_new_absolute(static_cast<int>(*s.fontSize * PANGO_SCALE)));
+  if (s.fontSize)
+    pango_attr_list_insert(list, pango_attr_size_new_absolute(static_cast<int>(*s.fontSize * PANGO_SCALE)));
   if (s.fontWeight) pango_attr_list_insert(list, pango_attr_weight_new(static_cast<PangoWeight>(*s.fontWeight)));
   if (s.color) {
     Color c = *s.color;
@@ -171,10 +173,12 @@ PangoAttrList* textAttributes(const TextStyle& s) {
   }
   if (s.fontFamily) pango_attr_list_insert(list, pango_attr_family_new(s.fontFamily->c_str()));
   if (s.italic && *s.italic) pango_attr_list_insert(list, pango_attr_style_new(PANGO_STYLE_ITALIC));
-  if (s.decoration == TextDecoration::Underline) pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  if (s.decoration == TextDecoration::Underline)
+    pango_attr_list_insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
   if (s.decoration == TextDecoration::LineThrough) pango_attr_list_insert(list, pango_attr_strikethrough_new(TRUE));
   if (s.height && s.fontSize) {
-    pango_attr_list_insert(list, pango_attr_line_height_new_absolute(static_cast<int>(*s.height * *s.fontSize * PANGO_SCALE)));
+    pango_attr_list_insert(
+        list, pango_attr_line_height_new_absolute(static_cast<int>(*s.height * *s.fontSize * PANGO_SCALE)));
   }
   return list;
 }

@@ -19,7 +19,8 @@ Activation& activationOf(GtkWidget* region) {
   auto* a = static_cast<Activation*>(g_object_get_data(G_OBJECT(region), kActivationKey));
   if (!a) {
     a = new Activation;
-    g_object_set_data_full(G_OBJECT(region), kActivationKey, a, +[](gpointer p) { delete static_cast<Activation*>(p); });
+    g_object_set_data_full(
+        G_OBJECT(region), kActivationKey, a, +[](gpointer p) { delete static_cast<Activation*>(p); });
   }
   return *a;
 }
@@ -42,11 +43,8 @@ gboolean keyPressed(GtkWidget* region, GdkEventKey* ev, Handle* h) {
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter:
     case GDK_KEY_space:
-    case GDK_KEY_KP_Space:
-      h->el->tap();
-      return TRUE;
-    default:
-      return FALSE;
+    case GDK_KEY_KP_Space: h->el->tap(); return TRUE;
+    default: return FALSE;
   }
 }
 
@@ -109,10 +107,8 @@ void collectTexts(const PrimitiveElement& e, std::string& out, bool top) {
       case PrimitiveKind::Radio:
       case PrimitiveKind::Chip:
       case PrimitiveKind::Dropdown:
-      case PrimitiveKind::MenuButton:
-        return;
-      default:
-        break;
+      case PrimitiveKind::MenuButton: return;
+      default: break;
     }
   }
   for (const RenderChild& c : e.renderChildren()) collectTexts(*c.element, out, false);

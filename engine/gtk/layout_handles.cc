@@ -109,8 +109,7 @@ class LayoutHandle final : public Handle {
         gtk_widget_set_tooltip_text(w, m.empty() ? nullptr : m.c_str());
         break;
       }
-      default:
-        break;
+      default: break;
     }
     // Flexible and positioned children carry their placement on the widget
     // the parent sees, which for a scrollable grid is the scroller.
@@ -162,7 +161,8 @@ class LayoutHandle final : public Handle {
     int shown = el->shownChild();
     GList* kids = gtk_container_get_children(GTK_CONTAINER(layoutWidget()));
     int i = 0;
-    for (GList* l = kids; l; l = l->next, ++i) gtk_widget_set_child_visible(GTK_WIDGET(l->data), shown < 0 || shown == i);
+    for (GList* l = kids; l; l = l->next, ++i)
+      gtk_widget_set_child_visible(GTK_WIDGET(l->data), shown < 0 || shown == i);
     g_list_free(kids);
   }
 
@@ -170,7 +170,8 @@ class LayoutHandle final : public Handle {
     if (el->primitiveKind() != PrimitiveKind::Semantics) return;
     const auto& p = el->props<SemanticsProps>();
     GList* kids = gtk_container_get_children(GTK_CONTAINER(layoutWidget()));
-    if (kids) setAccessible(GTK_WIDGET(kids->data), p.semantics.label, p.header ? SemanticRole::Header : p.semantics.role);
+    if (kids)
+      setAccessible(GTK_WIDGET(kids->data), p.semantics.label, p.header ? SemanticRole::Header : p.semantics.role);
     g_list_free(kids);
   }
 

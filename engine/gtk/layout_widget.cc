@@ -28,9 +28,7 @@ struct Measure {
   int nat = 0;
 };
 
-const LayoutSpec* child_spec(GtkWidget* w) {
-  return is_layout_widget(w) ? &layout_widget_spec(w) : nullptr;
-}
+const LayoutSpec* child_spec(GtkWidget* w) { return is_layout_widget(w) ? &layout_widget_spec(w) : nullptr; }
 int flex_of(GtkWidget* w) {
   const LayoutSpec* s = child_spec(w);
   return s ? s->flex : 0;
@@ -110,8 +108,8 @@ std::vector<int> row_widths(const std::vector<GtkWidget*>& kids, const LayoutSpe
 }
 
 // Main-axis sizes for children of a column of `width` in `available` height.
-std::vector<int> column_heights(const std::vector<GtkWidget*>& kids, const LayoutSpec& s, const std::vector<int>& widths,
-                                int available) {
+std::vector<int> column_heights(const std::vector<GtkWidget*>& kids, const LayoutSpec& s,
+                                const std::vector<int>& widths, int available) {
   std::vector<int> heights(kids.size(), 0);
   int gaps = kids.empty() ? 0 : static_cast<int>(s.spacing * (kids.size() - 1));
   int fixed = 0, total_flex = 0;
@@ -131,7 +129,8 @@ std::vector<int> column_heights(const std::vector<GtkWidget*>& kids, const Layou
     if (f <= 0) continue;
     int share = std::min(static_cast<int>(double(free_space) * f / total_flex), left);
     left -= share;
-    heights[i] = child_spec(kids[i])->fit == FlexFit::Tight ? share : std::min(share, height_for(kids[i], widths[i]).nat);
+    heights[i] =
+        child_spec(kids[i])->fit == FlexFit::Tight ? share : std::min(share, height_for(kids[i], widths[i]).nat);
   }
   return heights;
 }
@@ -413,9 +412,7 @@ Measure measure_height(Layout* self, int width) {
       m.min = m.nat = static_cast<int>(std::ceil(h));
       return m;
     }
-    case LayoutKind::AspectRatio:
-      m.min = m.nat = s.ratio > 0 ? static_cast<int>(width / s.ratio) : 0;
-      return m;
+    case LayoutKind::AspectRatio: m.min = m.nat = s.ratio > 0 ? static_cast<int>(width / s.ratio) : 0; return m;
     default: {
       int inner = width;
       if (s.kind == LayoutKind::Box) {
@@ -637,12 +634,15 @@ void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
     // once this allocation is over.
     self->wrap_height = a->height;
     if (!self->remeasure) {
-      self->remeasure = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
-                                          Layout* l = QH_LAYOUT(data);
-                                          l->remeasure = 0;
-                                          gtk_widget_queue_resize(GTK_WIDGET(l));
-                                          return G_SOURCE_REMOVE;
-                                        }, self, nullptr);
+      self->remeasure = g_idle_add_full(
+          G_PRIORITY_HIGH_IDLE,
+          +[](gpointer data) -> gboolean {
+            Layout* l = QH_LAYOUT(data);
+            l->remeasure = 0;
+            gtk_widget_queue_resize(GTK_WIDGET(l));
+            return G_SOURCE_REMOVE;
+          },
+          self, nullptr);
     }
   }
   allocate(self, *a);

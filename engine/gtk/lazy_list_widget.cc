@@ -94,7 +94,7 @@ struct Impl {
   gulong adjHandler[2] = {0, 0};
   GtkScrollablePolicy policy[2] = {GTK_SCROLL_MINIMUM, GTK_SCROLL_MINIMUM};
   std::pair<int, int> asked{-1, -1};
-  bool atEnd = false;  // the user went to the far end: stay there while extents settle
+  bool atEnd = false;            // the user went to the far end: stay there while extents settle
   std::optional<double> wanted;  // an offset asked for beyond what the estimate held
   bool configuring = false;
   // A reversed list keeps its offset from the end edge, so the adjustment's
@@ -257,8 +257,8 @@ void lazy_realize(GtkWidget* w) {
   attr.wclass = GDK_INPUT_OUTPUT;
   attr.visual = gtk_widget_get_visual(w);
   // Scroll events must reach this window to bubble up to the scroller.
-  attr.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
-                    GDK_TOUCH_MASK;
+  attr.event_mask =
+      gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK;
   // Children's windows are clipped by this one, so a half-hidden row never
   // catches clicks meant for what lies beside the list.
   GdkWindow* win = gdk_window_new(gtk_widget_get_parent_window(w), &attr, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
@@ -281,8 +281,8 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   if (const auto& g = s->setup.grid) {
     s->columns = std::max(1, gridColumnCount(*g, cross));
     s->cellWidth = std::max(0.0, (cross - g->crossAxisSpacing * (s->columns - 1)) / s->columns);
-    s->cellHeight = g->mainAxisExtent ? *g->mainAxisExtent
-                                      : (g->childAspectRatio > 0 ? s->cellWidth / g->childAspectRatio : 0);
+    s->cellHeight =
+        g->mainAxisExtent ? *g->mainAxisExtent : (g->childAspectRatio > 0 ? s->cellWidth / g->childAspectRatio : 0);
   } else {
     for (size_t k = 0; k < s->items.size(); ++k) {
       GtkWidget* c = s->items[k];
@@ -340,8 +340,8 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
     double from = s->padStart() + s->extents.position(i, est) - value;
     // Reversed, the item's start edge is measured up (or left) from the end.
     int at = int(std::lround(s->setup.reverse ? viewport - from - extent[k] : from));
-    GtkAllocation ca = hor ? GtkAllocation{at, int(pad.top), extent[k], cross}
-                           : GtkAllocation{int(pad.left), at, cross, extent[k]};
+    GtkAllocation ca =
+        hor ? GtkAllocation{at, int(pad.top), extent[k], cross} : GtkAllocation{int(pad.left), at, cross, extent[k]};
     gtk_widget_size_allocate(c, &ca);
   }
 
@@ -481,7 +481,8 @@ void lazy_list_configure(GtkWidget* list, LazyListSetup setup) {
 void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget*>& items) {
   Impl* s = impl_of(list);
   for (GtkWidget* old : std::vector<GtkWidget*>(s->items)) {
-    if (old && std::find(items.begin(), items.end(), old) == items.end()) gtk_container_remove(GTK_CONTAINER(list), old);
+    if (old && std::find(items.begin(), items.end(), old) == items.end())
+      gtk_container_remove(GTK_CONTAINER(list), old);
   }
   for (GtkWidget* c : items) {
     if (!c) continue;

@@ -37,12 +37,10 @@ class ModalRouteHandle final : public Handle {
     for (GtkWidget* w : {barrier_, placer_}) gtk_widget_show(w);
     layout_widget_set_children(stack_, {barrier_, placer_});
     setWidget(box);
-    connect(box, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, ModalRouteHandle* h) -> gboolean {
-              return h->clicked(ev);
-            }));
-    connect(box, "key-press-event", QH_CB(+[](GtkWidget*, GdkEventKey* ev, ModalRouteHandle* h) -> gboolean {
-              return h->key(ev);
-            }));
+    connect(box, "button-release-event",
+            QH_CB(+[](GtkWidget*, GdkEventButton* ev, ModalRouteHandle* h) -> gboolean { return h->clicked(ev); }));
+    connect(box, "key-press-event",
+            QH_CB(+[](GtkWidget*, GdkEventKey* ev, ModalRouteHandle* h) -> gboolean { return h->key(ev); }));
     // The route itself holds the keyboard when nothing inside can, so Tab
     // and Escape still reach it rather than the page below.
     gtk_widget_set_can_focus(box, TRUE);
@@ -63,7 +61,8 @@ class ModalRouteHandle final : public Handle {
     if (!GTK_IS_WINDOW(top)) return;
     GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top));
     bool ours = !focus || focus == widget() || gtk_widget_is_ancestor(focus, widget());
-    if (ours && gtk_widget_is_drawable(previous_) && gtk_widget_is_sensitive(previous_)) gtk_widget_grab_focus(previous_);
+    if (ours && gtk_widget_is_drawable(previous_) && gtk_widget_is_sensitive(previous_))
+      gtk_widget_grab_focus(previous_);
   }
 
   void update() override {
@@ -145,13 +144,16 @@ class ModalRouteHandle final : public Handle {
     }
     if (!focused_ && !focusIdle_) {
       // Keyboard focus moves into the route once it is on screen.
-      focusIdle_ = g_idle_add_full(GDK_PRIORITY_REDRAW + 5, +[](gpointer data) -> gboolean {
-                                     auto* h = static_cast<ModalRouteHandle*>(data);
-                                     h->focusIdle_ = 0;
-                                     h->focused_ = true;
-                                     if (!h->holdsFocus()) h->cycleFocus(GTK_DIR_TAB_FORWARD);
-                                     return G_SOURCE_REMOVE;
-                                   }, this, nullptr);
+      focusIdle_ = g_idle_add_full(
+          GDK_PRIORITY_REDRAW + 5,
+          +[](gpointer data) -> gboolean {
+            auto* h = static_cast<ModalRouteHandle*>(data);
+            h->focusIdle_ = 0;
+            h->focused_ = true;
+            if (!h->holdsFocus()) h->cycleFocus(GTK_DIR_TAB_FORWARD);
+            return G_SOURCE_REMOVE;
+          },
+          this, nullptr);
     }
   }
 

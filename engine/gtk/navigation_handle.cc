@@ -37,7 +37,8 @@ class NavigationHandle final : public Handle {
     const auto& p = el->props<NavigationProps>();
     LayoutSpec box;
     box.kind = LayoutKind::Box;
-    box.color = p.background.value_or(el->theme().color(rail_ ? "navigationRail.background" : "navigationBar.background", el->theme().color("surface", colors::white)));
+    box.color = p.background.value_or(el->theme().color(
+        rail_ ? "navigationRail.background" : "navigationBar.background", el->theme().color("surface", colors::white)));
     box.padding = rail_ ? EdgeInsets::symmetric(12, 8) : EdgeInsets::symmetric(8, 12);
     if (rail_) box.width = p.extended ? 256.0 : 80.0;
     if (!rail_) box.minHeight = el->theme().metric("navigationBar.height", 80);
@@ -67,9 +68,11 @@ class NavigationHandle final : public Handle {
       LayoutSpec st;
       st.kind = LayoutKind::Stack;
       GtkWidget* iconStack = layout_widget_new(st);
-      const double iconSize = el->theme().metric(
-          std::string(rail_ ? "navigationRail" : "navigationBar") + (selected ? ".selectedIcon.size" : ".unselectedIcon.size"), 24);
-      std::vector<GtkWidget*> iconKids{iconLabel(selected && !d.selectedIcon.empty() ? d.selectedIcon : d.icon, iconSize)};
+      const double iconSize = el->theme().metric(std::string(rail_ ? "navigationRail" : "navigationBar") +
+                                                     (selected ? ".selectedIcon.size" : ".unselectedIcon.size"),
+                                                 24);
+      std::vector<GtkWidget*> iconKids{
+          iconLabel(selected && !d.selectedIcon.empty() ? d.selectedIcon : d.icon, iconSize)};
       if (d.showBadge || !d.badge.empty()) {
         GtkWidget* badge = text_label_new_shown(d.badge);
         addClass(badge, "qh-badge");

@@ -2,8 +2,8 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
-#include "engine/base/loader_pixel_cap.h"
 #include "engine/base/gobject_ptr.h"
+#include "engine/base/loader_pixel_cap.h"
 
 namespace engine::gtk {
 namespace {
@@ -25,7 +25,8 @@ GdkPixbuf* decodePixbuf(const std::vector<std::uint8_t>& bytes, std::string* err
   GError* e = nullptr;
   GObjectPtr<GdkPixbuf> pb;
   LoaderPixelCap cap(loader.get(), maxPixels);
-  if (gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &e) && gdk_pixbuf_loader_close(loader.get(), &e)) {
+  if (gdk_pixbuf_loader_write(loader.get(), bytes.data(), bytes.size(), &e) &&
+      gdk_pixbuf_loader_close(loader.get(), &e)) {
     pb = GObjectPtr<GdkPixbuf>::share(gdk_pixbuf_loader_get_pixbuf(loader.get()));
   } else {
     gdk_pixbuf_loader_close(loader.get(), nullptr);

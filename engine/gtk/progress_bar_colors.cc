@@ -30,7 +30,8 @@ void showProgressBarColors(GtkWidget* bar, std::optional<Color> fill, std::optio
     g_object_set_data_full(G_OBJECT(bar), kProviderKey, provider, g_object_unref);
   }
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
-  g_object_set_data_full(G_OBJECT(bar), kCssKey, new std::string(css), +[](gpointer p) { delete static_cast<std::string*>(p); });
+  g_object_set_data_full(
+      G_OBJECT(bar), kCssKey, new std::string(css), +[](gpointer p) { delete static_cast<std::string*>(p); });
 }
 
 }  // namespace engine::gtk

@@ -57,8 +57,8 @@ class RatingHandle final : public Handle {
   void update() override {
     const auto& p = el->props<RatingProps>();
     gtk_widget_set_size_request(widget(), static_cast<int>(p.size * p.max), static_cast<int>(p.size));
-    std::string name = p.semantics.label.empty() ? std::to_string(p.value) + " of " + std::to_string(p.max)
-                                                 : p.semantics.label;
+    std::string name =
+        p.semantics.label.empty() ? std::to_string(p.value) + " of " + std::to_string(p.max) : p.semantics.label;
     setAccessible(widget(), name, SemanticRole::Slider);
     gtk_widget_queue_draw(widget());
   }

@@ -57,7 +57,8 @@ class ScrollHandle final : public Handle {
       s.kind = horizontal ? LayoutKind::Row : LayoutKind::Column;
       s.crossAxis = CrossAxisAlignment::Stretch;
       if (GTK_IS_SCROLLED_WINDOW(widget())) {
-        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), horizontal ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
+        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()),
+                                       horizontal ? GTK_POLICY_AUTOMATIC : GTK_POLICY_NEVER,
                                        horizontal ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC);
       }
     }

@@ -67,9 +67,8 @@ class SheetHandle final : public Handle {
               h->startExtent_ = h->el->sheetExtent();
               h->dragging_ = false;
             }));
-    connect(drag, "drag-update", QH_CB(+[](GtkGestureDrag* g, double dx, double dy, SheetHandle* h) {
-              h->moved(GTK_GESTURE(g), dx, dy);
-            }));
+    connect(drag, "drag-update",
+            QH_CB(+[](GtkGestureDrag* g, double dx, double dy, SheetHandle* h) { h->moved(GTK_GESTURE(g), dx, dy); }));
     connect(drag, "drag-end", QH_CB(+[](GtkGestureDrag*, double, double, SheetHandle* h) { h->released(); }));
   }
 

@@ -43,12 +43,14 @@ void slide_preferred_height(GtkWidget* w, int* min, int* nat) {
 void slide_preferred_height_for_width(GtkWidget* w, int width, int* min, int* nat) {
   SlideBox* b = QH_SLIDE_BOX(w);
   *min = *nat = 0;
-  if (b->child && gtk_widget_get_visible(b->child)) gtk_widget_get_preferred_height_for_width(b->child, width, min, nat);
+  if (b->child && gtk_widget_get_visible(b->child))
+    gtk_widget_get_preferred_height_for_width(b->child, width, min, nat);
 }
 void slide_preferred_width_for_height(GtkWidget* w, int height, int* min, int* nat) {
   SlideBox* b = QH_SLIDE_BOX(w);
   *min = *nat = 0;
-  if (b->child && gtk_widget_get_visible(b->child)) gtk_widget_get_preferred_width_for_height(b->child, height, min, nat);
+  if (b->child && gtk_widget_get_visible(b->child))
+    gtk_widget_get_preferred_width_for_height(b->child, height, min, nat);
 }
 
 void slide_size_allocate(GtkWidget* w, GtkAllocation* a) {

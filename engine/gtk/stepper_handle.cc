@@ -95,8 +95,8 @@ class StepperHandle final : public Handle {
     for (size_t i = 0; i < p.steps.size(); ++i) {
       const StepItem& s = p.steps[i];
       Head& h = heads_[i];
-      const char* mark = s.state == StepState::Complete ? "check_circle"
-                         : s.state == StepState::Error  ? "error"
+      const char* mark = s.state == StepState::Complete  ? "check_circle"
+                         : s.state == StepState::Error   ? "error"
                          : s.state == StepState::Editing ? "edit"
                                                          : "radio_button_unchecked";
       setIcon(h.mark, mark, 24);

@@ -45,7 +45,8 @@ class TabBarHandle final : public Handle {
     for (GList* l = old; l; l = l->next) {
       GtkWidget* b = GTK_WIDGET(l->data);
       if (GtkWidget* inner = gtk_bin_get_child(GTK_BIN(b))) {
-        if (std::find(custom_.begin(), custom_.end(), inner) != custom_.end()) gtk_container_remove(GTK_CONTAINER(b), inner);
+        if (std::find(custom_.begin(), custom_.end(), inner) != custom_.end())
+          gtk_container_remove(GTK_CONTAINER(b), inner);
       }
       gtk_widget_destroy(b);
     }

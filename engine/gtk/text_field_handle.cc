@@ -64,8 +64,10 @@ class TextFieldHandle final : public Handle {
       input_ = gtk_entry_new();
       connect(input_, "changed", QH_CB(+[](GtkEditable*, TextFieldHandle* h) { h->edited(); }));
       connect(input_, "activate", QH_CB(+[](GtkEntry*, TextFieldHandle* h) { h->el->submitted(); }));
-      connect(input_, "notify::cursor-position", QH_CB(+[](GObject*, GParamSpec*, TextFieldHandle* h) { h->edited(); }));
-      connect(input_, "notify::selection-bound", QH_CB(+[](GObject*, GParamSpec*, TextFieldHandle* h) { h->edited(); }));
+      connect(input_, "notify::cursor-position",
+              QH_CB(+[](GObject*, GParamSpec*, TextFieldHandle* h) { h->edited(); }));
+      connect(input_, "notify::selection-bound",
+              QH_CB(+[](GObject*, GParamSpec*, TextFieldHandle* h) { h->edited(); }));
     }
     addClass(input_, "qh-field");
     gtk_widget_show(input_);
@@ -198,12 +200,15 @@ class TextFieldHandle final : public Handle {
   // the element once both have happened.
   void edited() {
     if (quiet_ || idle_) return;
-    idle_ = g_idle_add_full(G_PRIORITY_HIGH_IDLE, +[](gpointer data) -> gboolean {
-                              auto* h = static_cast<TextFieldHandle*>(data);
-                              h->idle_ = 0;
-                              h->report();
-                              return G_SOURCE_REMOVE;
-                            }, this, nullptr);
+    idle_ = g_idle_add_full(
+        G_PRIORITY_HIGH_IDLE,
+        +[](gpointer data) -> gboolean {
+          auto* h = static_cast<TextFieldHandle*>(data);
+          h->idle_ = 0;
+          h->report();
+          return G_SOURCE_REMOVE;
+        },
+        this, nullptr);
   }
 
   void report() {

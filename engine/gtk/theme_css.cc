@@ -72,7 +72,7 @@ std::string styleName(const Keys& k, const std::string& look, const std::string&
 }
 
 struct ButtonKind {
-  const char* key;      // "button.<kind>"
+  const char* key;       // "button.<kind>"
   const char* cssClass;  // the renderer's class
   std::string background, foreground, radius, padding, shadow;
 };
@@ -128,8 +128,9 @@ std::string themeCss(const ThemeData& theme) {
   css += fontRule(theme, "bodyMedium", ".qh-root");
 
   // Buttons: one class per variant, all with the flat look of the theme.
-  css += "button.qh-button { background-image: none; box-shadow: none; text-shadow: none; border-radius: 20px;"
-         " min-height: 40px; padding: 0 24px; border: 1px solid transparent; -gtk-icon-shadow: none; }\n";
+  css +=
+      "button.qh-button { background-image: none; box-shadow: none; text-shadow: none; border-radius: 20px;"
+      " min-height: 40px; padding: 0 24px; border: 1px solid transparent; -gtk-icon-shadow: none; }\n";
   const ButtonKind kinds[] = {
       {"button.filled", "qh-filled", primary, onPrimary, "20px", "", "none"},
       {"button.elevated", "qh-elevated", card, primary, "20px", "", "0 1px 3px rgba(0,0,0,0.3)"},
@@ -190,7 +191,8 @@ std::string themeCss(const ThemeData& theme) {
   if (c.has("switch.thumbOff"))
     css += "switch slider { background-image: none; background-color: " + c.color("switch.thumbOff", "") + "; }\n";
   if (c.has("switch.thumbOn"))
-    css += "switch:checked slider { background-image: none; background-color: " + c.color("switch.thumbOn", "") + "; }\n";
+    css +=
+        "switch:checked slider { background-image: none; background-color: " + c.color("switch.thumbOn", "") + "; }\n";
   css += "check:checked { background-color: " + c.color("checkbox.fill", primary) +
          "; color: " + c.color("checkbox.tick", onPrimary) + "; border-color: " + c.color("checkbox.fill", primary) +
          "; background-image: none; }\n";
@@ -223,28 +225,31 @@ std::string themeCss(const ThemeData& theme) {
          "; border-radius: " + px(c.metric("chip.radius", 8)) + "; min-height: 32px;" +
          (c.padding("chip").empty() ? std::string(" padding: 0 12px;") : c.padding("chip")) + " box-shadow: none; }\n";
   css += "button.qh-chip.qh-selected { background-color: " + c.color("chip.selected", tonal) +
-         "; color: " + (c.has("chip.selected") ? onSurface : onTonal) + "; border-color: " +
-         (c.has("chip.border") ? c.color("chip.border", "") : "transparent") + "; }\n";
+         "; color: " + (c.has("chip.selected") ? onSurface : onTonal) +
+         "; border-color: " + (c.has("chip.border") ? c.color("chip.border", "") : "transparent") + "; }\n";
   if (c.hasText("chip.label")) css += fontRule(theme, "chip.label", "button.qh-chip label", true);
-  css += "button.qh-segment { background-image: none; background-color: " + c.color("segment.background", "transparent") +
-         "; color: " + c.color("segment.text", onSurface) + "; border: 1px solid " + c.color("segment.border", outline) +
-         "; border-radius: 0; min-height: 40px; box-shadow: none; }\n";
+  css +=
+      "button.qh-segment { background-image: none; background-color: " + c.color("segment.background", "transparent") +
+      "; color: " + c.color("segment.text", onSurface) + "; border: 1px solid " + c.color("segment.border", outline) +
+      "; border-radius: 0; min-height: 40px; box-shadow: none; }\n";
   css += "button.qh-segment:first-child { border-radius: 20px 0 0 20px; }\n";
   css += "button.qh-segment:last-child { border-radius: 0 20px 20px 0; }\n";
   css += "button.qh-segment.qh-selected { background-color: " + c.color("segment.selectedBackground", tonal) +
          "; color: " + c.color("segment.selectedText", onTonal) + "; }\n";
 
   // Tabs and navigation.
-  css += "button.qh-tab { background-image: none; background-color: transparent; border: none; border-radius: 0;"
-         " box-shadow: none; color: " + c.color("tabBar.unselected", variant) + "; min-height: 48px; padding: 0 16px; }\n";
+  css +=
+      "button.qh-tab { background-image: none; background-color: transparent; border: none; border-radius: 0;"
+      " box-shadow: none; color: " +
+      c.color("tabBar.unselected", variant) + "; min-height: 48px; padding: 0 16px; }\n";
   css += "button.qh-tab.qh-selected { color: " + c.color("tabBar.selected", primary) + "; box-shadow: inset 0 -3px " +
          c.color("tabBar.indicator", primary) + "; }\n";
   if (c.has("tabBar.pressed"))
     css += "button.qh-tab:active { background-image: image(" + c.color("tabBar.pressed", "") + "); }\n";
   if (c.hasText("tabBar.unselectedLabel")) css += fontRule(theme, "tabBar.unselectedLabel", "button.qh-tab label");
-  if (c.hasText("tabBar.selectedLabel")) css += fontRule(theme, "tabBar.selectedLabel", "button.qh-tab.qh-selected label");
-  if (c.has("tabBar.divider"))
-    css += ".qh-tab-bar { border-bottom: " + c.border("tabBar.divider", "") + "; }\n";
+  if (c.hasText("tabBar.selectedLabel"))
+    css += fontRule(theme, "tabBar.selectedLabel", "button.qh-tab.qh-selected label");
+  if (c.has("tabBar.divider")) css += ".qh-tab-bar { border-bottom: " + c.border("tabBar.divider", "") + "; }\n";
   for (const char* kind : {"navigationBar", "navigationRail"}) {
     const std::string k = kind;
     const std::string sel = std::string(".qh-") + (k == "navigationBar" ? "navigation-bar" : "navigation-rail");
@@ -252,12 +257,16 @@ std::string themeCss(const ThemeData& theme) {
     css += sel + " button.qh-nav-item { color: " + c.color(k + ".unselectedIcon", variant) + "; }\n";
     css += sel + " button.qh-nav-item.qh-selected { background-color: " + c.color(k + ".indicator", tonal) +
            "; color: " + c.color(k + ".selectedIcon", onTonal) + "; }\n";
-    if (c.hasText(k + ".unselectedLabel")) css += sel + " button.qh-nav-item label {" + fontProps(theme.text(k + ".unselectedLabel"), false) + " }\n";
+    if (c.hasText(k + ".unselectedLabel"))
+      css += sel + " button.qh-nav-item label {" + fontProps(theme.text(k + ".unselectedLabel"), false) + " }\n";
     if (c.hasText(k + ".selectedLabel"))
-      css += sel + " button.qh-nav-item.qh-selected label {" + fontProps(theme.text(k + ".selectedLabel"), false) + " }\n";
+      css +=
+          sel + " button.qh-nav-item.qh-selected label {" + fontProps(theme.text(k + ".selectedLabel"), false) + " }\n";
   }
-  css += "button.qh-nav-item { background-image: none; background-color: transparent; border: none; box-shadow: none;"
-         " color: " + variant + "; border-radius: 16px; padding: 4px 12px; }\n";
+  css +=
+      "button.qh-nav-item { background-image: none; background-color: transparent; border: none; box-shadow: none;"
+      " color: " +
+      variant + "; border-radius: 16px; padding: 4px 12px; }\n";
   css += "button.qh-nav-item.qh-selected { background-color: " + tonal + "; color: " + onTonal + "; }\n";
   css += ".qh-navigation { background-color: " + surface + "; }\n";
 
@@ -274,7 +283,8 @@ std::string themeCss(const ThemeData& theme) {
   css += ".qh-dialog { background-color: " + c.color("dialog.background", card) + "; color: " + onSurface +
          "; border-radius: " + px(c.metric("dialog.radius", 28)) + "; padding: 24px; box-shadow: " +
          (c.hasMetric("dialog.elevation") ? c.shadow(c.metric("dialog.elevation", 0), "dialog.shadow", 0x4D000000)
-                                          : std::string("0 4px 16px rgba(0,0,0,0.3)")) + "; }\n";
+                                          : std::string("0 4px 16px rgba(0,0,0,0.3)")) +
+         "; }\n";
   css += fontRule(theme, styleName(c, "dialog.title", "headlineSmall"), ".qh-dialog-title");
   if (c.hasText("dialog.content"))
     css += fontRule(theme, "dialog.content", ".qh-dialog-content, .qh-dialog-content label", true);
@@ -282,9 +292,10 @@ std::string themeCss(const ThemeData& theme) {
   css += ".qh-sheet { background-color: " + c.color("sheet.background", card) + "; color: " + onSurface +
          "; border-radius: " + sheetRadius + " " + sheetRadius + " 0 0; padding: 8px 0 0 0;" +
          (c.has("sheet.shadow") ? " box-shadow: 0 -2px 12px " + c.color("sheet.shadow", "") + ";" : "") + " }\n";
-  css += ".qh-drag-handle { background-color: " + c.color("sheet.dragHandle", variant) +
-         "; border-radius: 2px; min-width: 32px; min-height: 4px; opacity: " + (c.has("sheet.dragHandle") ? "1" : "0.4") +
-         "; }\n";
+  css +=
+      ".qh-drag-handle { background-color: " + c.color("sheet.dragHandle", variant) +
+      "; border-radius: 2px; min-width: 32px; min-height: 4px; opacity: " + (c.has("sheet.dragHandle") ? "1" : "0.4") +
+      "; }\n";
   // The renderer's menus open from menu buttons and drop-downs: a menu
   // button's menu is a pop-up menu, which takes the general menu look where
   // the theme gives it no look of its own; a drop-down's menu adds the
@@ -295,12 +306,13 @@ std::string themeCss(const ThemeData& theme) {
   const auto menuMetric = [&](const std::string& part) {
     return c.hasMetric("popupMenu." + part) ? "popupMenu." + part : "menu." + part;
   };
-  css += ".qh-menu { background-color: " + c.color(menuColor("background"), card) + "; color: " +
-         c.color("popupMenu.text", onSurface) + "; border-radius: " + px(c.metric(menuMetric("radius"), 4)) +
-         "; padding: 8px 0; box-shadow: " +
+  css += ".qh-menu { background-color: " + c.color(menuColor("background"), card) +
+         "; color: " + c.color("popupMenu.text", onSurface) +
+         "; border-radius: " + px(c.metric(menuMetric("radius"), 4)) + "; padding: 8px 0; box-shadow: " +
          (c.hasMetric(menuMetric("elevation"))
               ? c.shadow(c.metric(menuMetric("elevation"), 0), menuColor("shadow"), 0x4D000000)
-              : std::string("0 2px 8px rgba(0,0,0,0.3)")) + "; }\n";
+              : std::string("0 2px 8px rgba(0,0,0,0.3)")) +
+         "; }\n";
   {
     std::string dropdown;
     if (c.has("dropdown.background")) dropdown += " background-color: " + c.color("dropdown.background", "") + ";";
@@ -310,21 +322,25 @@ std::string themeCss(const ThemeData& theme) {
       dropdown += " box-shadow: " + c.shadow(c.metric("dropdown.elevation", 0), "dropdown.shadow", 0x4D000000) + ";";
     if (!dropdown.empty()) css += ".qh-menu.qh-dropdown-menu {" + dropdown + " }\n";
   }
-  css += "button.qh-menu-item { background-image: none; background-color: transparent; border: none; border-radius: 0;"
-         " box-shadow: none; color: " + c.color("popupMenu.text", onSurface) + "; min-height: 48px; padding: 0 12px; }\n";
+  css +=
+      "button.qh-menu-item { background-image: none; background-color: transparent; border: none; border-radius: 0;"
+      " box-shadow: none; color: " +
+      c.color("popupMenu.text", onSurface) + "; min-height: 48px; padding: 0 12px; }\n";
   if (c.hasText("popupMenu.text")) css += fontRule(theme, "popupMenu.text", "button.qh-menu-item label");
   css += "button.qh-menu-item.qh-destructive { color: " + error + "; }\n";
-  const std::string snackText = theme.text("snackBar.text").color ? cssColor(*theme.text("snackBar.text").color) : onInverse;
+  const std::string snackText =
+      theme.text("snackBar.text").color ? cssColor(*theme.text("snackBar.text").color) : onInverse;
   css += ".qh-message { background-color: " + c.color("snackBar.background", inverse) + "; color: " + snackText +
          "; border-radius: " + px(c.metric("snackBar.radius", 4)) +
          "; padding: 6px 8px 6px 16px; box-shadow: 0 3px 6px rgba(0,0,0,0.3); }\n";
   if (c.hasText("snackBar.text")) css += fontRule(theme, "snackBar.text", ".qh-message label");
   css += ".qh-message button { color: " + c.color("snackBar.action", inversePrimary) + "; }\n";
-  css += ".qh-badge { background-color: " + c.color("badge.background", error) + "; color: " +
-         c.color("badge.text", c("onError", colors::white)) +
+  css += ".qh-badge { background-color: " + c.color("badge.background", error) +
+         "; color: " + c.color("badge.text", c("onError", colors::white)) +
          "; border-radius: 8px; padding: 0 4px; min-width: 8px; font-size: 11px; }\n";
   css += ".qh-list-tile.qh-selected { background-color: " + c.color("listTile.selected", tonal) + "; }\n";
-  if (c.hasMetric("listTile.radius")) css += ".qh-list-tile { border-radius: " + px(c.metric("listTile.radius", 0)) + "; }\n";
+  if (c.hasMetric("listTile.radius"))
+    css += ".qh-list-tile { border-radius: " + px(c.metric("listTile.radius", 0)) + "; }\n";
   if (c.has("listTile.text")) css += ".qh-list-tile label { color: " + c.color("listTile.text", "") + "; }\n";
   // Icons without a colour of their own take the tile's icon colour.
   if (c.has("listTile.icon")) css += ".qh-list-tile label.qh-glyph { color: " + c.color("listTile.icon", "") + "; }\n";
@@ -335,23 +351,26 @@ std::string themeCss(const ThemeData& theme) {
   if (c.hasMetric("divider.space"))
     css += " margin: " + px(std::max(0.0, c.metric("divider.space", 0) - dividerThickness) / 2) + " 0;";
   css += " }\n";
-  css += "tooltip { background-color: " + c.color("tooltip.background", inverse) + "; color: " +
-         c.color("tooltip.text", onInverse) + "; border-radius: " + px(c.metric("tooltip.radius", 4)) + "; }\n";
+  css += "tooltip { background-color: " + c.color("tooltip.background", inverse) +
+         "; color: " + c.color("tooltip.text", onInverse) + "; border-radius: " + px(c.metric("tooltip.radius", 4)) +
+         "; }\n";
   css += fontRule(theme, "bodySmall", "tooltip label");
-  if (c.hasMetric("tooltip.text.size")) css += "tooltip label { font-size: " + px(c.metric("tooltip.text.size", 12)) + "; }\n";
+  if (c.hasMetric("tooltip.text.size"))
+    css += "tooltip label { font-size: " + px(c.metric("tooltip.text.size", 12)) + "; }\n";
   if (c.has("scrollbar.thumb"))
-    css += "scrollbar slider { background-color: " + c.color("scrollbar.thumb", "") + "; min-width: " +
-           px(c.metric("scrollbar.thickness", 6)) + "; min-height: " + px(c.metric("scrollbar.thickness", 6)) +
+    css += "scrollbar slider { background-color: " + c.color("scrollbar.thumb", "") +
+           "; min-width: " + px(c.metric("scrollbar.thickness", 6)) +
+           "; min-height: " + px(c.metric("scrollbar.thickness", 6)) +
            "; border-radius: " + px(c.metric("scrollbar.radius", 4)) + "; }\n";
 
   // Pickers.
   if (c.has("datePicker.background")) {
-    css += "calendar { background-color: " + c.color("datePicker.background", "") + "; color: " +
-           c.color("datePicker.dayText", onSurface) + "; }\n";
+    css += "calendar { background-color: " + c.color("datePicker.background", "") +
+           "; color: " + c.color("datePicker.dayText", onSurface) + "; }\n";
     css += "calendar.header, calendar.button { background-image: none; background-color: " +
            c.color("datePicker.header", primary) + "; color: " + c.color("datePicker.headerText", onPrimary) + "; }\n";
-    css += "calendar:selected { background-color: " + c.color("datePicker.selectedDay", primary) + "; color: " +
-           c.color("datePicker.selectedDayText", onPrimary) + "; }\n";
+    css += "calendar:selected { background-color: " + c.color("datePicker.selectedDay", primary) +
+           "; color: " + c.color("datePicker.selectedDayText", onPrimary) + "; }\n";
   }
   if (c.has("timePicker.background")) {
     css += ".qh-time-picker { background-color: " + c.color("timePicker.background", "") + "; }\n";

@@ -23,12 +23,8 @@ class ToggleHandle final : public Handle {
  public:
   ToggleHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     switch (e.primitiveKind()) {
-      case PrimitiveKind::Checkbox:
-        toggle_ = gtk_check_button_new_with_label("");
-        break;
-      case PrimitiveKind::Radio:
-        toggle_ = gtk_radio_button_new_with_label(nullptr, "");
-        break;
+      case PrimitiveKind::Checkbox: toggle_ = gtk_check_button_new_with_label(""); break;
+      case PrimitiveKind::Radio: toggle_ = gtk_radio_button_new_with_label(nullptr, ""); break;
       default: {
         toggle_ = gtk_switch_new();
         break;

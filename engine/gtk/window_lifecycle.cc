@@ -27,14 +27,14 @@ void followWindowLifecycle(GtkWindow* window) {
   for (const char* signal : {"map", "unmap"}) {
     g_signal_connect_after(window, signal, G_CALLBACK(+[](GtkWindow* w, gpointer) { report(w); }), nullptr);
   }
-  g_signal_connect(window, "window-state-event", G_CALLBACK(+[](GtkWindow* w, GdkEventWindowState*, gpointer) -> gboolean {
+  g_signal_connect(window, "window-state-event",
+                   G_CALLBACK(+[](GtkWindow* w, GdkEventWindowState*, gpointer) -> gboolean {
                      report(w);
                      return FALSE;
                    }),
                    nullptr);
-  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) {
-                     AppLifecycle::instance().report(LifecycleState::detached);
-                   }),
+  g_signal_connect(window, "destroy",
+                   G_CALLBACK(+[](GtkWidget*, gpointer) { AppLifecycle::instance().report(LifecycleState::detached); }),
                    nullptr);
 }
 

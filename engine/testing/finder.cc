@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/ui/overlay.h"
 #include "engine/ui/primitives/chrome.h"
 #include "engine/ui/primitives/interaction.h"
-#include "engine/ui/overlay.h"
 
 namespace engine {
 
@@ -73,12 +73,9 @@ Finder byIcon(std::string name) {
     auto* p = asPrimitive(e);
     if (!p) return false;
     switch (p->primitiveKind()) {
-      case PrimitiveKind::Icon:
-        return p->props<IconProps>().name == name;
-      case PrimitiveKind::Button:
-        return p->props<ButtonProps>().icon == name;
-      case PrimitiveKind::Chip:
-        return p->props<ChipProps>().icon == name;
+      case PrimitiveKind::Icon: return p->props<IconProps>().name == name;
+      case PrimitiveKind::Button: return p->props<ButtonProps>().icon == name;
+      case PrimitiveKind::Chip: return p->props<ChipProps>().icon == name;
       case PrimitiveKind::MenuButton:
         return !p->props<MenuButtonProps>().child && p->props<MenuButtonProps>().icon == name;
       case PrimitiveKind::TextField:
@@ -88,8 +85,7 @@ Finder byIcon(std::string name) {
         for (auto& d : p->props<NavigationProps>().destinations)
           if (d.icon == name || d.selectedIcon == name) return true;
         return false;
-      default:
-        return false;
+      default: return false;
     }
   });
   f.item = [name](PrimitiveElement& p) {
@@ -108,14 +104,10 @@ Finder byTooltip(std::string message) {
     auto* p = asPrimitive(e);
     if (!p) return false;
     switch (p->primitiveKind()) {
-      case PrimitiveKind::Tooltip:
-        return p->props<TooltipProps>().message == message;
-      case PrimitiveKind::Button:
-        return p->props<ButtonProps>().tooltip == message;
-      case PrimitiveKind::MenuButton:
-        return p->props<MenuButtonProps>().tooltip == message;
-      default:
-        return false;
+      case PrimitiveKind::Tooltip: return p->props<TooltipProps>().message == message;
+      case PrimitiveKind::Button: return p->props<ButtonProps>().tooltip == message;
+      case PrimitiveKind::MenuButton: return p->props<MenuButtonProps>().tooltip == message;
+      default: return false;
     }
   });
 }

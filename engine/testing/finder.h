@@ -33,8 +33,8 @@ class Finder {
   int index() const { return index_; }
   bool skipOffstage() const { return skipOffstage_; }
   // Descendant/ancestor restrictions, checked by the tester.
-  std::shared_ptr<const Finder> within;   // match must be below an element `within` matches
-  std::shared_ptr<const Finder> above;    // match must be above an element `above` matches
+  std::shared_ptr<const Finder> within;  // match must be below an element `within` matches
+  std::shared_ptr<const Finder> above;   // match must be above an element `above` matches
   // For text finders: the index of the matched item (tab, destination,
   // segment, step) within a primitive that draws several, or -1.
   std::function<int(PrimitiveElement&)> item;

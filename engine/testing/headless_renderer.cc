@@ -151,8 +151,10 @@ struct HeadlessRenderer::Impl {
     auto make = [&](double minMain, double maxMainC) {
       BoxConstraints k;
       double minCross = stretch ? maxCross : 0;
-      if (horizontal) k = {minMain, maxMainC, minCross, maxCross};
-      else k = {minCross, maxCross, minMain, maxMainC};
+      if (horizontal)
+        k = {minMain, maxMainC, minCross, maxCross};
+      else
+        k = {minCross, maxCross, minMain, maxMainC};
       return k;
     };
     std::vector<Size> sizes(n);
@@ -207,8 +209,10 @@ struct HeadlessRenderer::Impl {
     for (size_t i = 0; i < n; ++i) {
       double childCross = horizontal ? sizes[i].height : sizes[i].width;
       double cross = 0;
-      if (p.crossAxis == CrossAxisAlignment::Center) cross = (crossSize - childCross) / 2;
-      else if (p.crossAxis == CrossAxisAlignment::End) cross = crossSize - childCross;
+      if (p.crossAxis == CrossAxisAlignment::Center)
+        cross = (crossSize - childCross) / 2;
+      else if (p.crossAxis == CrossAxisAlignment::End)
+        cross = crossSize - childCross;
       box(*children[i]).offset = horizontal ? Offset{pos, cross} : Offset{cross, pos};
       pos += (horizontal ? sizes[i].width : sizes[i].height) + gap;
     }
@@ -218,8 +222,8 @@ struct HeadlessRenderer::Impl {
   Size stack(PrimitiveElement& e, BoxConstraints c) {
     const auto& p = e.props<StackProps>();
     auto children = kids(e, Slot::Children);
-    BoxConstraints childC = p.fit == StackFit::Expand ? BoxConstraints{c.maxWidth, c.maxWidth, c.maxHeight, c.maxHeight}
-                                                      : c.loosen();
+    BoxConstraints childC =
+        p.fit == StackFit::Expand ? BoxConstraints{c.maxWidth, c.maxWidth, c.maxHeight, c.maxHeight} : c.loosen();
     Size s{0, 0};
     bool any = false;
     for (size_t i = 0; i < children.size(); ++i) {
@@ -246,7 +250,8 @@ struct HeadlessRenderer::Impl {
         box(*k).offset = {x, y};
       } else {
         Size ks = box(*k).size;
-        box(*k).offset = {(s.width - ks.width) * (p.alignment.x + 1) / 2, (s.height - ks.height) * (p.alignment.y + 1) / 2};
+        box(*k).offset = {(s.width - ks.width) * (p.alignment.x + 1) / 2,
+                          (s.height - ks.height) * (p.alignment.y + 1) / 2};
       }
     }
     return s;
@@ -331,8 +336,8 @@ struct HeadlessRenderer::Impl {
     reportScroll(e, vertical ? outer.height : outer.width, vertical ? size.height : size.width);
     offset = e.scrollController() ? e.scrollController()->offset() : offset;
     if (child)
-      box(*child).offset = vertical ? Offset{p.padding.left, p.padding.top - offset}
-                                    : Offset{p.padding.left - offset, p.padding.top};
+      box(*child).offset =
+          vertical ? Offset{p.padding.left, p.padding.top - offset} : Offset{p.padding.left - offset, p.padding.top};
     return size;
   }
 
@@ -340,8 +345,9 @@ struct HeadlessRenderer::Impl {
     const auto& p = e.props<ListProps>();
     bool vertical = p.axis == Axis::Vertical;
     BoxConstraints inner = c.deflate(p.padding);
-    BoxConstraints childC = vertical ? BoxConstraints{inner.maxWidth < kInfinity ? inner.maxWidth : 0, inner.maxWidth, 0, kInfinity}
-                                     : BoxConstraints{0, kInfinity, inner.maxHeight < kInfinity ? inner.maxHeight : 0, inner.maxHeight};
+    BoxConstraints childC =
+        vertical ? BoxConstraints{inner.maxWidth < kInfinity ? inner.maxWidth : 0, inner.maxWidth, 0, kInfinity}
+                 : BoxConstraints{0, kInfinity, inner.maxHeight < kInfinity ? inner.maxHeight : 0, inner.maxHeight};
     double offset = p.shrinkWrap ? 0 : (e.scrollController() ? e.scrollController()->offset() : 0);
     double pos = 0, cross = 0;
     std::vector<std::pair<PrimitiveElement*, double>> starts;  // item, its start along the list
@@ -538,10 +544,8 @@ struct HeadlessRenderer::Impl {
 
   Size measure(PrimitiveElement& e, BoxConstraints c) {
     switch (e.primitiveKind()) {
-      case PrimitiveKind::Empty:
-        return c.constrain({0, 0});
-      case PrimitiveKind::Text:
-        return text(e, c);
+      case PrimitiveKind::Empty: return c.constrain({0, 0});
+      case PrimitiveKind::Text: return text(e, c);
       case PrimitiveKind::Icon: {
         double s = e.props<IconProps>().size;
         return c.constrain({s, s});
@@ -555,20 +559,15 @@ struct HeadlessRenderer::Impl {
         const auto& p = e.props<CanvasProps>();
         return c.constrain({p.width.value_or(finite(c.maxWidth, 0)), p.height.value_or(finite(c.maxHeight, 0))});
       }
-      case PrimitiveKind::Box:
-        return boxLayout(e, c);
-      case PrimitiveKind::Row:
-        return flex(e, c, true);
+      case PrimitiveKind::Box: return boxLayout(e, c);
+      case PrimitiveKind::Row: return flex(e, c, true);
       case PrimitiveKind::Column:
       case PrimitiveKind::MenuList:
         if (e.primitiveKind() == PrimitiveKind::MenuList) return column(e, c, {Slot::Children}, 8);
         return flex(e, c, false);
-      case PrimitiveKind::Stack:
-        return stack(e, c);
-      case PrimitiveKind::Wrap:
-        return wrap(e, c);
-      case PrimitiveKind::Grid:
-        return grid(e, c);
+      case PrimitiveKind::Stack: return stack(e, c);
+      case PrimitiveKind::Wrap: return wrap(e, c);
+      case PrimitiveKind::Grid: return grid(e, c);
       case PrimitiveKind::Visibility:
         if (!e.props<VisibilityProps>().visible) {
           for (const auto& rc : e.renderChildren()) place(*rc.element, BoxConstraints::tight({0, 0}), {0, 0});
@@ -587,10 +586,8 @@ struct HeadlessRenderer::Impl {
         for (const auto& rc : e.renderChildren()) place(*rc.element, BoxConstraints::tight(s), {0, 0});
         return s;
       }
-      case PrimitiveKind::Scroll:
-        return scrollView(e, c);
-      case PrimitiveKind::List:
-        return list(e, c);
+      case PrimitiveKind::Scroll: return scrollView(e, c);
+      case PrimitiveKind::List: return list(e, c);
       case PrimitiveKind::PageView: {
         Size s{finite(c.maxWidth, 400), finite(c.maxHeight, 300)};
         auto pages = kids(e, Slot::Children);
@@ -611,11 +608,11 @@ struct HeadlessRenderer::Impl {
         for (Slot slot : {Slot::Background, Slot::Leading, Slot::Title})
           for (auto* k : kids(e, slot)) place(*k, BoxConstraints::loose({s.width, header}), {0, 0});
         for (auto* k : kids(e, Slot::Actions)) place(*k, BoxConstraints::loose({s.width, header}), {s.width - 48, 0});
-        if (auto* body = kid(e, Slot::Body)) place(*body, BoxConstraints::tight({s.width, std::max(0.0, s.height - header)}), {0, header});
+        if (auto* body = kid(e, Slot::Body))
+          place(*body, BoxConstraints::tight({s.width, std::max(0.0, s.height - header)}), {0, header});
         return c.constrain(s);
       }
-      case PrimitiveKind::Button:
-        return buttonLike(e, c);
+      case PrimitiveKind::Button: return buttonLike(e, c);
       case PrimitiveKind::TextField: {
         const auto& p = e.props<TextFieldProps>();
         double w = finite(c.maxWidth, 240);
@@ -629,12 +626,9 @@ struct HeadlessRenderer::Impl {
         }
         return c.constrain({w, h});
       }
-      case PrimitiveKind::Checkbox:
-        return c.constrain({40 + textWidth(e.props<CheckboxProps>().label, 14), 40});
-      case PrimitiveKind::Switch:
-        return c.constrain({52 + textWidth(e.props<SwitchProps>().label, 14), 40});
-      case PrimitiveKind::Radio:
-        return c.constrain({40 + textWidth(e.props<RadioProps>().label, 14), 40});
+      case PrimitiveKind::Checkbox: return c.constrain({40 + textWidth(e.props<CheckboxProps>().label, 14), 40});
+      case PrimitiveKind::Switch: return c.constrain({52 + textWidth(e.props<SwitchProps>().label, 14), 40});
+      case PrimitiveKind::Radio: return c.constrain({40 + textWidth(e.props<RadioProps>().label, 14), 40});
       case PrimitiveKind::Segmented: {
         double w = 0;
         for (auto& s : e.props<SegmentedProps>().segments) w += textWidth(s.label, 14) + 48;
@@ -642,13 +636,12 @@ struct HeadlessRenderer::Impl {
       }
       case PrimitiveKind::Chip: {
         const auto& p = e.props<ChipProps>();
-        double w = textWidth(p.label, 14) + 32 + (p.icon.empty() && !kid(e, Slot::Avatar) ? 0 : 26) +
-                   (p.onDeleted ? 26 : 0);
+        double w =
+            textWidth(p.label, 14) + 32 + (p.icon.empty() && !kid(e, Slot::Avatar) ? 0 : 26) + (p.onDeleted ? 26 : 0);
         for (auto* k : kids(e, Slot::Avatar)) place(*k, BoxConstraints::loose({24, 24}), {8, 4});
         return c.constrain({w, 32});
       }
-      case PrimitiveKind::Dropdown:
-        return fixed(e, c, {finite(c.maxWidth, 240), 56});
+      case PrimitiveKind::Dropdown: return fixed(e, c, {finite(c.maxWidth, 240), 56});
       case PrimitiveKind::MenuButton:
         if (kid(e, Slot::Child)) return stackAll(e, c.loosen());
         return c.constrain({48, 48});
@@ -660,8 +653,7 @@ struct HeadlessRenderer::Impl {
         const auto& p = e.props<RatingProps>();
         return c.constrain({p.max * p.size, p.size});
       }
-      case PrimitiveKind::Slider:
-        return c.constrain({finite(c.maxWidth, 200), 40});
+      case PrimitiveKind::Slider: return c.constrain({finite(c.maxWidth, 200), 40});
       case PrimitiveKind::Progress: {
         const auto& p = e.props<ProgressProps>();
         if (p.kind == ProgressKind::Linear) return c.constrain({finite(c.maxWidth, 200), p.strokeWidth});
@@ -670,16 +662,13 @@ struct HeadlessRenderer::Impl {
       case PrimitiveKind::Divider: {
         const auto& p = e.props<DividerProps>();
         double t = std::max(p.thickness, p.space);
-        return p.axis == Axis::Horizontal ? c.constrain({finite(c.maxWidth, 0), t}) : c.constrain({t, finite(c.maxHeight, 0)});
+        return p.axis == Axis::Horizontal ? c.constrain({finite(c.maxWidth, 0), t})
+                                          : c.constrain({t, finite(c.maxHeight, 0)});
       }
-      case PrimitiveKind::ListTile:
-        return listTile(e, c);
-      case PrimitiveKind::AppBar:
-        return appBar(e, c);
-      case PrimitiveKind::Scaffold:
-        return scaffold(e, c);
-      case PrimitiveKind::TabBar:
-        return fixed(e, c, {finite(c.maxWidth, 400), 48});
+      case PrimitiveKind::ListTile: return listTile(e, c);
+      case PrimitiveKind::AppBar: return appBar(e, c);
+      case PrimitiveKind::Scaffold: return scaffold(e, c);
+      case PrimitiveKind::TabBar: return fixed(e, c, {finite(c.maxWidth, 400), 48});
       case PrimitiveKind::TabView: {
         Size s{finite(c.maxWidth, 400), finite(c.maxHeight, 300)};
         for (auto* k : kids(e, Slot::Children)) place(*k, BoxConstraints::tight(s), {0, 0});
@@ -689,29 +678,23 @@ struct HeadlessRenderer::Impl {
         Size s{e.props<NavigationProps>().extended ? 256.0 : 80.0, finite(c.maxHeight, 600)};
         return fixed(e, c, s);
       }
-      case PrimitiveKind::NavigationBar:
-        return fixed(e, c, {finite(c.maxWidth, 400), 80});
-      case PrimitiveKind::Dialog:
-        return dialog(e, c);
+      case PrimitiveKind::NavigationBar: return fixed(e, c, {finite(c.maxWidth, 400), 80});
+      case PrimitiveKind::Dialog: return dialog(e, c);
       case PrimitiveKind::DraggableSheet: {
         double h = finite(c.maxHeight, 600) * e.sheetExtent();
         Size s{finite(c.maxWidth, 400), h};
         for (auto* k : kids(e, Slot::Child)) place(*k, BoxConstraints::tight(s), {0, 0});
         return c.constrain(s);
       }
-      case PrimitiveKind::DatePicker:
-        return c.constrain({328, 360});
-      case PrimitiveKind::TimePicker:
-        return c.constrain({328, 300});
+      case PrimitiveKind::DatePicker: return c.constrain({328, 360});
+      case PrimitiveKind::TimePicker: return c.constrain({328, 300});
       case PrimitiveKind::PageStack: {
         Size s{finite(c.maxWidth, 1280), finite(c.maxHeight, 720)};
         for (auto* k : kids(e, Slot::Children)) place(*k, BoxConstraints::tight(s), {0, 0});
         return c.constrain(s);
       }
-      case PrimitiveKind::Root:
-        return root(e, c);
-      case PrimitiveKind::ModalRoute:
-        return modal(e, c);
+      case PrimitiveKind::Root: return root(e, c);
+      case PrimitiveKind::ModalRoute: return modal(e, c);
       case PrimitiveKind::FloatingMessage: {
         double w = finite(c.maxWidth, 600);
         double x = w - 8;
@@ -723,11 +706,9 @@ struct HeadlessRenderer::Impl {
         for (auto* k : kids(e, Slot::Content)) place(*k, BoxConstraints::loose({std::max(0.0, x - 16), 200}), {16, 14});
         return c.constrain({w, 48});
       }
-      case PrimitiveKind::MenuItem:
-        return c.constrain({finite(c.maxWidth, 200), 48});
+      case PrimitiveKind::MenuItem: return c.constrain({finite(c.maxWidth, 200), 48});
       case PrimitiveKind::Badge:
-      default:
-        return stackAll(e, c);
+      default: return stackAll(e, c);
     }
   }
 };
@@ -773,7 +754,8 @@ void HeadlessRenderer::frameFinished() {
     } else if (src.kind == ImageSource::Kind::Bytes) {
       state = src.bytes && !src.bytes->empty() ? ImageLoadState::Loaded : ImageLoadState::Failed;
     } else if (src.kind == ImageSource::Kind::File) {
-      state = g_file_test(src.location.c_str(), G_FILE_TEST_IS_REGULAR) ? ImageLoadState::Loaded : ImageLoadState::Failed;
+      state =
+          g_file_test(src.location.c_str(), G_FILE_TEST_IS_REGULAR) ? ImageLoadState::Loaded : ImageLoadState::Failed;
     }
     e->imageStateChanged(state);
   }

@@ -42,20 +42,15 @@ bool takesTap(PrimitiveElement& p) {
     case PrimitiveKind::MenuButton:
     case PrimitiveKind::MenuItem:
     case PrimitiveKind::Dropdown:
-    case PrimitiveKind::TextField:
-      return true;
-    case PrimitiveKind::Gesture:
-      return bool(p.props<GestureProps>().onTap);
-    case PrimitiveKind::ListTile:
-      return p.props<ListTileProps>().onTap || p.props<ListTileProps>().onLongPress;
-    case PrimitiveKind::Canvas:
-      return bool(p.props<CanvasProps>().onTapAt);
+    case PrimitiveKind::TextField: return true;
+    case PrimitiveKind::Gesture: return bool(p.props<GestureProps>().onTap);
+    case PrimitiveKind::ListTile: return p.props<ListTileProps>().onTap || p.props<ListTileProps>().onLongPress;
+    case PrimitiveKind::Canvas: return bool(p.props<CanvasProps>().onTapAt);
     case PrimitiveKind::Text:
       for (auto& s : p.props<TextProps>().spans)
         if (s.onTap) return true;
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -248,14 +243,10 @@ void Tester::longPress(const Finder& f) {
   Element& m = firstOf(*this, f);
   PrimitiveElement* target = upFrom(m, [](PrimitiveElement& p) {
     switch (p.primitiveKind()) {
-      case PrimitiveKind::Gesture:
-        return bool(p.props<GestureProps>().onLongPress);
-      case PrimitiveKind::Button:
-        return bool(p.props<ButtonProps>().onLongPress);
-      case PrimitiveKind::ListTile:
-        return bool(p.props<ListTileProps>().onLongPress);
-      default:
-        return false;
+      case PrimitiveKind::Gesture: return bool(p.props<GestureProps>().onLongPress);
+      case PrimitiveKind::Button: return bool(p.props<ButtonProps>().onLongPress);
+      case PrimitiveKind::ListTile: return bool(p.props<ListTileProps>().onLongPress);
+      default: return false;
     }
   });
   if (!target) throw TesterError("nothing takes long presses at " + f.description());
@@ -319,16 +310,13 @@ void Tester::drag(const Finder& f, Offset delta) {
       case PrimitiveKind::Scroll:
       case PrimitiveKind::List:
       case PrimitiveKind::PageView:
-      case PrimitiveKind::CollapsingHeader:
-        return true;
-      case PrimitiveKind::Grid:
-        return p.props<GridProps>().scrollable;
+      case PrimitiveKind::CollapsingHeader: return true;
+      case PrimitiveKind::Grid: return p.props<GridProps>().scrollable;
       case PrimitiveKind::Gesture: {
         const auto& g = p.props<GestureProps>();
         return g.onDragStart || g.onDragUpdate || g.onDragEnd;
       }
-      default:
-        return false;
+      default: return false;
     }
   });
   if (!target) throw TesterError("nothing takes drags at " + f.description());
@@ -373,7 +361,8 @@ void Tester::drag(const Finder& f, Offset delta) {
     default: {
       bool horizontal = target->primitiveKind() == PrimitiveKind::Scroll &&
                         target->props<ScrollProps>().axes == ScrollAxes::Horizontal;
-      if (target->primitiveKind() == PrimitiveKind::List) horizontal = target->props<ListProps>().axis == Axis::Horizontal;
+      if (target->primitiveKind() == PrimitiveKind::List)
+        horizontal = target->props<ListProps>().axis == Axis::Horizontal;
       double d = horizontal ? delta.x : delta.y;
       // A reversed list's offset grows towards its start edge.
       if (target->primitiveKind() == PrimitiveKind::List && target->props<ListProps>().reverse) d = -d;
@@ -424,9 +413,8 @@ void Tester::scrollUntilVisible(const Finder& target, const Finder& scrollable, 
     auto found = findAll(target);
     if (!found.empty()) {
       PrimitiveElement* p = found.front()->renderElement();
-      PrimitiveElement* view = nearby(firstOf(*this, scrollable), [](PrimitiveElement& e) {
-        return e.scrollController() != nullptr;
-      });
+      PrimitiveElement* view =
+          nearby(firstOf(*this, scrollable), [](PrimitiveElement& e) { return e.scrollController() != nullptr; });
       if (p && view) {
         Rect r = renderer_.rectOf(*p), v = renderer_.rectOf(*view);
         if (r.y + r.height > v.y && r.y < v.y + v.height && r.x + r.width > v.x && r.x < v.x + v.width) return;
@@ -434,7 +422,8 @@ void Tester::scrollUntilVisible(const Finder& target, const Finder& scrollable, 
         return;
       }
     }
-    PrimitiveElement* view = nearby(firstOf(*this, scrollable), [](PrimitiveElement& e) { return e.scrollController() != nullptr; });
+    PrimitiveElement* view =
+        nearby(firstOf(*this, scrollable), [](PrimitiveElement& e) { return e.scrollController() != nullptr; });
     double before = view && view->scrollController() ? view->scrollController()->offset() : 0;
     scroll(scrollable, step);
     double after = view && view->scrollController() ? view->scrollController()->offset() : 0;
@@ -476,9 +465,9 @@ void Tester::swipe(const Finder& f, DismissDirection direction) {
 
 void Tester::select(const Finder& f, const std::string& itemLabel) {
   Element& m = firstOf(*this, f);
-  PrimitiveElement* p = nearby(m, kindIs({PrimitiveKind::Dropdown, PrimitiveKind::MenuButton, PrimitiveKind::Segmented,
-                                          PrimitiveKind::TabBar, PrimitiveKind::NavigationRail,
-                                          PrimitiveKind::NavigationBar, PrimitiveKind::Stepper}));
+  PrimitiveElement* p = nearby(
+      m, kindIs({PrimitiveKind::Dropdown, PrimitiveKind::MenuButton, PrimitiveKind::Segmented, PrimitiveKind::TabBar,
+                 PrimitiveKind::NavigationRail, PrimitiveKind::NavigationBar, PrimitiveKind::Stepper}));
   if (!p) throw TesterError("nothing to choose from at " + f.description());
   std::vector<std::string> labels;
   if (p->primitiveKind() == PrimitiveKind::Dropdown) {
@@ -629,7 +618,8 @@ std::optional<bool> Tester::isChecked(const Finder& f) {
 }
 
 double Tester::valueOf(const Finder& f) {
-  PrimitiveElement* p = nearby(find(f), kindIs({PrimitiveKind::Slider, PrimitiveKind::Rating, PrimitiveKind::Progress}));
+  PrimitiveElement* p =
+      nearby(find(f), kindIs({PrimitiveKind::Slider, PrimitiveKind::Rating, PrimitiveKind::Progress}));
   if (!p) throw TesterError("no slider, rating or progress at " + f.description());
   return p->value();
 }

@@ -44,7 +44,7 @@ class Tester {
 
   // ---- finding ----
   std::vector<Element*> findAll(const Finder& f);
-  Element& find(const Finder& f);  // exactly one match, else TesterError
+  Element& find(const Finder& f);                // exactly one match, else TesterError
   PrimitiveElement& primitive(const Finder& f);  // the match's render element
   bool exists(const Finder& f) { return !findAll(f).empty(); }
   int count(const Finder& f) { return int(findAll(f).size()); }
@@ -104,9 +104,9 @@ class Tester {
   std::string textOf(const Finder& f);
   std::string fieldText(const Finder& f);
   bool isEnabled(const Finder& f);
-  bool isSelected(const Finder& f);        // chips, tabs, segments, radios, list tiles, nav destinations
+  bool isSelected(const Finder& f);                // chips, tabs, segments, radios, list tiles, nav destinations
   std::optional<bool> isChecked(const Finder& f);  // check box (nullopt: mixed), switch
-  double valueOf(const Finder& f);          // slider, rating, progress
+  double valueOf(const Finder& f);                 // slider, rating, progress
   std::optional<std::string> errorTextOf(const Finder& f);
   bool hasFocus(const Finder& f);
   Rect rectOf(const Finder& f);

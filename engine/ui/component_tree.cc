@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "engine/ui/focus_node.h"
-#include "engine/ui/primitives/layout.h"
 #include "engine/ui/overlay_host.h"
 #include "engine/ui/primitives/controls.h"
 #include "engine/ui/primitives/interaction.h"
+#include "engine/ui/primitives/layout.h"
 #include "engine/ui/window_metrics.h"
 
 namespace engine {
@@ -16,14 +16,14 @@ namespace engine {
 Node makeOverlayRoot(Node app, OverlayHost* host);  // overlay.cc
 
 ComponentTree::ComponentTree(Renderer& renderer, FrameScheduler& scheduler, Size windowSize)
-    : renderer_(&renderer), scheduler_(&scheduler), windowSize_(windowSize),
+    : renderer_(&renderer),
+      scheduler_(&scheduler),
+      windowSize_(windowSize),
       overlay_(std::make_unique<OverlayHost>(*this)) {}
 
 ComponentTree::~ComponentTree() { unmountAll(); }
 
-Node ComponentTree::wrap(Node app) {
-  return Node(WindowMetrics(WindowMetricsData{windowSize_, 1.0}, std::move(app)));
-}
+Node ComponentTree::wrap(Node app) { return Node(WindowMetrics(WindowMetricsData{windowSize_, 1.0}, std::move(app))); }
 
 void ComponentTree::mount(Node app) {
   unmountAll();

@@ -17,8 +17,10 @@ double bezier(double a, double b, double c, double d, double x) {
   double lo = 0, hi = 1, t = x;
   for (int i = 0; i < 40; ++i) {
     t = (lo + hi) / 2;
-    if (at(a, c, t) < x) lo = t;
-    else hi = t;
+    if (at(a, c, t) < x)
+      lo = t;
+    else
+      hi = t;
   }
   return at(b, d, t);
 }

@@ -211,8 +211,7 @@ const InheritedComponent* Element::inherited(std::type_index type, bool depend) 
     auto* ie = static_cast<InheritedElement*>(e);
     if (depend) {
       ie->addDependent(this);
-      if (std::find(dependencies_.begin(), dependencies_.end(), ie) == dependencies_.end())
-        dependencies_.push_back(ie);
+      if (std::find(dependencies_.begin(), dependencies_.end(), ie) == dependencies_.end()) dependencies_.push_back(ie);
     }
     return &ie->component();
   }
@@ -285,14 +284,10 @@ bool canUpdate(const Node& current, const Node& next) {
 
 std::unique_ptr<Element> inflate(const Node& node, ComponentTree& tree) {
   switch (node->componentKind()) {
-    case ComponentKind::Stateless:
-      return std::make_unique<StatelessElement>(node, tree);
-    case ComponentKind::Stateful:
-      return std::make_unique<StatefulElement>(node, tree);
-    case ComponentKind::Inherited:
-      return std::make_unique<InheritedElement>(node, tree);
-    case ComponentKind::Primitive:
-      break;
+    case ComponentKind::Stateless: return std::make_unique<StatelessElement>(node, tree);
+    case ComponentKind::Stateful: return std::make_unique<StatefulElement>(node, tree);
+    case ComponentKind::Inherited: return std::make_unique<InheritedElement>(node, tree);
+    case ComponentKind::Primitive: break;
   }
   return std::make_unique<PrimitiveElement>(node, tree);
 }

@@ -185,20 +185,20 @@ class PrimitiveElement final : public Element {
   void longPress();
   void secondaryTap(Offset at);
   void hover(bool inside);
-  void tapAt(Offset at);                      // canvas
-  void hoverAt(std::optional<Offset> at);     // canvas
-  void textEdited(TextEditValue value);       // filters run here; the controller follows
-  void submitted();                           // keyboard action; moves focus on Next
+  void tapAt(Offset at);                   // canvas
+  void hoverAt(std::optional<Offset> at);  // canvas
+  void textEdited(TextEditValue value);    // filters run here; the controller follows
+  void submitted();                        // keyboard action; moves focus on Next
   void focusChanged(bool focused);
-  bool keyPressed(const KeyEvent& key);       // true when handled
+  bool keyPressed(const KeyEvent& key);  // true when handled
   void scrolled(double offset, double maxExtent, double viewport);
-  void requestItems(int count);               // List/Grid builders
+  void requestItems(int count);  // List/Grid builders
   // List/Grid builder: build exactly items [first, end), for renderers that place
   // items by their index and keep only what is near the viewport.
   void showItems(int first, int end);
   void laidOut(BoxConstraints constraints, Size size);
-  void toggled(bool value);                   // checkbox, switch, chip selection
-  void selectIndex(int index);                // dropdown, tabs, navigation, segment tap, stepper step, page dots
+  void toggled(bool value);     // checkbox, switch, chip selection
+  void selectIndex(int index);  // dropdown, tabs, navigation, segment tap, stepper step, page dots
   void valueChanged(double value, bool final = true);  // slider, rating
   void refreshRequested();
   void pageChanged(int page);
@@ -206,16 +206,16 @@ class PrimitiveElement final : public Element {
   // direction is not allowed or confirmDismiss said no.
   void swiped(DismissDirection direction, std::function<void(bool)> settled = {});
   void dragStarted();
-  void dragEnded(PrimitiveElement* target);   // target DragTarget or null
+  void dragEnded(PrimitiveElement* target);                   // target DragTarget or null
   void dragOver(PrimitiveElement* draggable, bool entering);  // on a DragTarget
   void imageStateChanged(ImageLoadState state);
   void datePicked(CalendarDate date);
   void rangePicked(DateRange range);
   void timePicked(TimeOfDay time);
   void sheetExtentChanged(double fraction);
-  void deleteTapped();                        // input chip
-  void barrierTapped();                       // modal route
-  void searchClosed();                        // app bar in search mode
+  void deleteTapped();   // input chip
+  void barrierTapped();  // modal route
+  void searchClosed();   // app bar in search mode
 
   // ---- engine internals ----
   void mount(Element* parent) override;
@@ -224,7 +224,7 @@ class PrimitiveElement final : public Element {
   void unmount() override;
   void relistRenderChildren();
   const ThemeData& theme();  // the nearest theme (no dependency); for renderers
-  void validate();  // text field in a form
+  void validate();           // text field in a form
   void resetField();
   void setHandle(std::unique_ptr<NativeHandle> h) { handle_ = std::move(h); }
   std::unique_ptr<NativeHandle> releaseHandle() { return std::move(handle_); }

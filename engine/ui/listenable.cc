@@ -62,8 +62,6 @@ class ListenableBuilderState final : public State<ListenableBuilder> {
 
 }  // namespace
 
-std::unique_ptr<StateBase> ListenableBuilder::createState() const {
-  return std::make_unique<ListenableBuilderState>();
-}
+std::unique_ptr<StateBase> ListenableBuilder::createState() const { return std::make_unique<ListenableBuilderState>(); }
 
 }  // namespace engine

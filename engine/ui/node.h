@@ -27,8 +27,8 @@ class Node {
   Node() = default;  // the empty node: shows nothing
   Node(std::shared_ptr<const Component> c) : c_(std::move(c)) {}
   template <typename C>
-    requires std::derived_from<std::remove_cvref_t<C>, Component>
-  Node(C&& c) : c_(std::make_shared<const std::remove_cvref_t<C>>(std::forward<C>(c))) {}
+  requires std::derived_from<std::remove_cvref_t<C>, Component> Node(C&& c)
+      : c_(std::make_shared<const std::remove_cvref_t<C>>(std::forward<C>(c))) {}
 
   Node withKey(Key k) const& {
     Node n = *this;

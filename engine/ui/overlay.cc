@@ -187,7 +187,7 @@ Task<std::any> OverlayHost::push(ModalRouteProps props, NodeBuilder builder) {
     };
   }
   r.node = Node(std::make_shared<const PrimitiveOf<ModalRouteProps>>(PrimitiveKind::ModalRoute, std::move(props),
-                                                                       &visitRoute))
+                                                                     &visitRoute))
                .withKey(Key(std::int64_t(id)));
   auto task = r.promise.task();
   routes_.push_back(std::move(r));
@@ -234,7 +234,7 @@ void OverlayHost::showMessage(FloatingMessage message, Element* opener) {
   auto duration = message.duration;
   p.message = std::move(message);
   Node node = Node(std::make_shared<const PrimitiveOf<FloatingMessageProps>>(PrimitiveKind::FloatingMessage,
-                                                                              std::move(p), &visitMessage))
+                                                                             std::move(p), &visitMessage))
                   .withKey(Key(std::int64_t(id)));
   // Replacing the message drops the old timer, which cancels it.
   message_.reset();
@@ -270,8 +270,8 @@ Node makeOverlayRoot(Node app, OverlayHost* host) { return make<OverlayRoot>(std
 // ---- context API -------------------------------------------------------------------------
 
 Node PageStack(PageStackProps props) {
-  return Node(std::make_shared<const PrimitiveOf<PageStackProps>>(PrimitiveKind::PageStack, std::move(props),
-                                                                    &visitPageStack));
+  return Node(
+      std::make_shared<const PrimitiveOf<PageStackProps>>(PrimitiveKind::PageStack, std::move(props), &visitPageStack));
 }
 
 Node MenuListNode(std::vector<Node> items) {

@@ -15,21 +15,73 @@ class PrimitiveElement;
 enum class PrimitiveKind : std::uint8_t {
   Empty,
   // content
-  Text, Icon, Image, Canvas,
+  Text,
+  Icon,
+  Image,
+  Canvas,
   // layout
-  Box, Row, Column, Flexible, Stack, Positioned, Wrap, Grid, LayoutBuilder, Visibility, AspectRatio,
+  Box,
+  Row,
+  Column,
+  Flexible,
+  Stack,
+  Positioned,
+  Wrap,
+  Grid,
+  LayoutBuilder,
+  Visibility,
+  AspectRatio,
   // scrolling and paging
-  Scroll, List, Refresh, PageView, PageIndicator, CollapsingHeader,
+  Scroll,
+  List,
+  Refresh,
+  PageView,
+  PageIndicator,
+  CollapsingHeader,
   // input regions and semantics
-  Gesture, Semantics, Focus, Tooltip, Dismissible, Draggable, DragTarget,
+  Gesture,
+  Semantics,
+  Focus,
+  Tooltip,
+  Dismissible,
+  Draggable,
+  DragTarget,
   // controls
-  Button, TextField, Checkbox, Switch, Radio, Segmented, Chip, Dropdown, MenuButton, Stepper, Rating, Slider,
+  Button,
+  TextField,
+  Checkbox,
+  Switch,
+  Radio,
+  Segmented,
+  Chip,
+  Dropdown,
+  MenuButton,
+  Stepper,
+  Rating,
+  Slider,
   // decoration and chrome
-  Progress, Divider, Badge, ListTile, AppBar, Scaffold, TabBar, TabView, NavigationRail, NavigationBar,
+  Progress,
+  Divider,
+  Badge,
+  ListTile,
+  AppBar,
+  Scaffold,
+  TabBar,
+  TabView,
+  NavigationRail,
+  NavigationBar,
   // dialogs and pickers
-  Dialog, DraggableSheet, DatePicker, TimePicker,
+  Dialog,
+  DraggableSheet,
+  DatePicker,
+  TimePicker,
   // overlays (made by the engine itself)
-  PageStack, Root, ModalRoute, FloatingMessage, MenuList, MenuItem,
+  PageStack,
+  Root,
+  ModalRoute,
+  FloatingMessage,
+  MenuList,
+  MenuItem,
 };
 
 const char* primitiveKindName(PrimitiveKind k);
@@ -37,8 +89,8 @@ const char* primitiveKindName(PrimitiveKind k);
 // Named places for child nodes. A primitive uses only the slots its family
 // header lists; the renderer receives children tagged with their slot.
 enum class Slot : std::uint8_t {
-  Child,        // the one child of wrappers (box, gesture, button, tooltip ...)
-  Children,     // list children (row, column, stack, wrap, grid, list items, pages of a page view)
+  Child,     // the one child of wrappers (box, gesture, button, tooltip ...)
+  Children,  // list children (row, column, stack, wrap, grid, list items, pages of a page view)
   Title,
   Subtitle,
   Leading,
@@ -57,9 +109,9 @@ enum class Slot : std::uint8_t {
   FloatingButton,
   BottomBar,
   Drawer,
-  Bottom,       // app bar bottom (tab bar)
-  Overlay,      // root: modal routes, in order, last on top
-  Message,      // root: the floating message
+  Bottom,   // app bar bottom (tab bar)
+  Overlay,  // root: modal routes, in order, last on top
+  Message,  // root: the floating message
   Avatar,
   Icon,
   Header,

@@ -49,42 +49,29 @@ bool usesScrollController(PrimitiveKind k) {
 
 ScrollController* scrollControllerProp(const PrimitiveElement& e) {
   switch (e.primitiveKind()) {
-    case PrimitiveKind::Scroll:
-      return e.props<ScrollProps>().controller;
-    case PrimitiveKind::List:
-      return e.props<ListProps>().controller;
-    case PrimitiveKind::Grid:
-      return e.props<GridProps>().controller;
-    case PrimitiveKind::CollapsingHeader:
-      return e.props<CollapsingHeaderProps>().controller;
-    default:
-      return nullptr;
+    case PrimitiveKind::Scroll: return e.props<ScrollProps>().controller;
+    case PrimitiveKind::List: return e.props<ListProps>().controller;
+    case PrimitiveKind::Grid: return e.props<GridProps>().controller;
+    case PrimitiveKind::CollapsingHeader: return e.props<CollapsingHeaderProps>().controller;
+    default: return nullptr;
   }
 }
 
 FocusNode* focusNodeProp(const PrimitiveElement& e) {
   switch (e.primitiveKind()) {
-    case PrimitiveKind::TextField:
-      return e.props<TextFieldProps>().focusNode;
-    case PrimitiveKind::Button:
-      return e.props<ButtonProps>().focusNode;
-    case PrimitiveKind::Focus:
-      return e.props<FocusProps>().focusNode;
-    default:
-      return nullptr;
+    case PrimitiveKind::TextField: return e.props<TextFieldProps>().focusNode;
+    case PrimitiveKind::Button: return e.props<ButtonProps>().focusNode;
+    case PrimitiveKind::Focus: return e.props<FocusProps>().focusNode;
+    default: return nullptr;
   }
 }
 
 bool autofocusProp(const PrimitiveElement& e) {
   switch (e.primitiveKind()) {
-    case PrimitiveKind::TextField:
-      return e.props<TextFieldProps>().autofocus;
-    case PrimitiveKind::Button:
-      return e.props<ButtonProps>().autofocus;
-    case PrimitiveKind::Focus:
-      return e.props<FocusProps>().autofocus;
-    default:
-      return false;
+    case PrimitiveKind::TextField: return e.props<TextFieldProps>().autofocus;
+    case PrimitiveKind::Button: return e.props<ButtonProps>().autofocus;
+    case PrimitiveKind::Focus: return e.props<FocusProps>().autofocus;
+    default: return false;
   }
 }
 
@@ -117,7 +104,8 @@ void PrimitiveElement::mount(Element* parent) {
   Element::mount(parent);
   owned_ = std::make_unique<Owned>();
   if (primitiveKind() == PrimitiveKind::DraggableSheet) sheetExtent_ = props<DraggableSheetProps>().initial;
-  if (primitiveKind() == PrimitiveKind::List) builtItems_ = std::min(props<ListProps>().itemCount, props<ListProps>().initialItems);
+  if (primitiveKind() == PrimitiveKind::List)
+    builtItems_ = std::min(props<ListProps>().itemCount, props<ListProps>().initialItems);
   if (primitiveKind() == PrimitiveKind::Grid) {
     const auto& g = props<GridProps>();
     builtItems_ = g.scrollable ? std::min(g.itemCount, 60) : g.itemCount;
@@ -154,7 +142,8 @@ void PrimitiveElement::update(const Node& next) {
       builtItems_ = std::min(builtItems_, g.itemCount);
       firstBuiltItem_ = std::min(firstBuiltItem_, builtItems_);
     } else {
-      builtItems_ = g.scrollable ? std::min(std::max(builtItems_, std::min(g.itemCount, 60)), g.itemCount) : g.itemCount;
+      builtItems_ =
+          g.scrollable ? std::min(std::max(builtItems_, std::min(g.itemCount, 60)), g.itemCount) : g.itemCount;
     }
   }
   attachControllers(&oldPrim);
@@ -336,7 +325,8 @@ void PrimitiveElement::attachControllers(const Primitive* old) {
   }
 
   if (usesTabController(k)) {
-    TabController* want = k == PrimitiveKind::TabBar ? props<TabBarProps>().controller : props<TabViewProps>().controller;
+    TabController* want =
+        k == PrimitiveKind::TabBar ? props<TabBarProps>().controller : props<TabViewProps>().controller;
     if (!want) want = tabControllerOf(*this);
     if (!want) {
       if (!o.tab) o.tab = std::make_unique<TabController>(tabCount(*this));
@@ -432,63 +422,46 @@ int PrimitiveElement::shownChild() const {
       auto idx = props<StackProps>().index;
       return idx ? *idx : -1;
     }
-    case PrimitiveKind::TabView:
-      return tabController() ? tabController()->index() : 0;
-    case PrimitiveKind::PageView:
-      return pageController() ? pageController()->page() : 0;
+    case PrimitiveKind::TabView: return tabController() ? tabController()->index() : 0;
+    case PrimitiveKind::PageView: return pageController() ? pageController()->page() : 0;
     case PrimitiveKind::PageStack: {
       int n = int(props<PageStackProps>().pages.size());
       return n > 0 ? n - 1 : -1;
     }
-    case PrimitiveKind::Stepper:
-      return props<StepperProps>().current;
-    default:
-      return -1;
+    case PrimitiveKind::Stepper: return props<StepperProps>().current;
+    default: return -1;
   }
 }
 
 bool PrimitiveElement::enabled() const {
   switch (primitiveKind()) {
-    case PrimitiveKind::Button:
-      return buttonEnabled(props<ButtonProps>());
+    case PrimitiveKind::Button: return buttonEnabled(props<ButtonProps>());
     case PrimitiveKind::Gesture: {
       const auto& p = props<GestureProps>();
       return p.onTap || p.onDoubleTap || p.onLongPress || p.onSecondaryTap || p.onHover || p.onDragStart ||
              p.onDragUpdate || p.onDragEnd;
     }
-    case PrimitiveKind::TextField:
-      return props<TextFieldProps>().enabled;
-    case PrimitiveKind::Checkbox:
-      return bool(props<CheckboxProps>().onChanged);
-    case PrimitiveKind::Switch:
-      return bool(props<SwitchProps>().onChanged);
-    case PrimitiveKind::Radio:
-      return bool(props<RadioProps>().onSelected);
+    case PrimitiveKind::TextField: return props<TextFieldProps>().enabled;
+    case PrimitiveKind::Checkbox: return bool(props<CheckboxProps>().onChanged);
+    case PrimitiveKind::Switch: return bool(props<SwitchProps>().onChanged);
+    case PrimitiveKind::Radio: return bool(props<RadioProps>().onSelected);
     case PrimitiveKind::Chip: {
       const auto& p = props<ChipProps>();
       return p.onSelected || p.onPressed || p.onDeleted;
     }
-    case PrimitiveKind::Dropdown:
-      return props<DropdownProps>().onChanged && !props<DropdownProps>().items.empty();
-    case PrimitiveKind::MenuButton:
-      return props<MenuButtonProps>().enabled && props<MenuButtonProps>().onSelected;
-    case PrimitiveKind::Slider:
-      return bool(props<SliderProps>().onChanged);
-    case PrimitiveKind::Rating:
-      return bool(props<RatingProps>().onChanged);
+    case PrimitiveKind::Dropdown: return props<DropdownProps>().onChanged && !props<DropdownProps>().items.empty();
+    case PrimitiveKind::MenuButton: return props<MenuButtonProps>().enabled && props<MenuButtonProps>().onSelected;
+    case PrimitiveKind::Slider: return bool(props<SliderProps>().onChanged);
+    case PrimitiveKind::Rating: return bool(props<RatingProps>().onChanged);
     case PrimitiveKind::ListTile: {
       const auto& p = props<ListTileProps>();
       return p.enabled;
     }
-    case PrimitiveKind::Segmented:
-      return bool(props<SegmentedProps>().onChanged);
+    case PrimitiveKind::Segmented: return bool(props<SegmentedProps>().onChanged);
     case PrimitiveKind::NavigationRail:
-    case PrimitiveKind::NavigationBar:
-      return bool(props<NavigationProps>().onSelected);
-    case PrimitiveKind::MenuItem:
-      return props<MenuItemProps>().entry.enabled && !props<MenuItemProps>().entry.divider;
-    default:
-      return true;
+    case PrimitiveKind::NavigationBar: return bool(props<NavigationProps>().onSelected);
+    case PrimitiveKind::MenuItem: return props<MenuItemProps>().entry.enabled && !props<MenuItemProps>().entry.divider;
+    default: return true;
   }
 }
 
@@ -498,31 +471,22 @@ std::string PrimitiveElement::visibleText() const {
       const auto& p = props<TextProps>();
       return p.spans.empty() ? p.text : plainText(p.spans);
     }
-    case PrimitiveKind::Button:
-      return props<ButtonProps>().label;
+    case PrimitiveKind::Button: return props<ButtonProps>().label;
     case PrimitiveKind::TextField:
       return textController() && !props<TextFieldProps>().obscure ? textController()->text() : std::string();
-    case PrimitiveKind::Checkbox:
-      return props<CheckboxProps>().label;
-    case PrimitiveKind::Switch:
-      return props<SwitchProps>().label;
-    case PrimitiveKind::Radio:
-      return props<RadioProps>().label;
-    case PrimitiveKind::Chip:
-      return props<ChipProps>().label;
+    case PrimitiveKind::Checkbox: return props<CheckboxProps>().label;
+    case PrimitiveKind::Switch: return props<SwitchProps>().label;
+    case PrimitiveKind::Radio: return props<RadioProps>().label;
+    case PrimitiveKind::Chip: return props<ChipProps>().label;
     case PrimitiveKind::Dropdown: {
       const auto& p = props<DropdownProps>();
       if (p.selected >= 0 && size_t(p.selected) < p.items.size()) return p.items[size_t(p.selected)].label;
       return {};
     }
-    case PrimitiveKind::MenuItem:
-      return props<MenuItemProps>().entry.label;
-    case PrimitiveKind::Badge:
-      return props<BadgeProps>().label;
-    case PrimitiveKind::Slider:
-      return props<SliderProps>().label;
-    default:
-      return {};
+    case PrimitiveKind::MenuItem: return props<MenuItemProps>().entry.label;
+    case PrimitiveKind::Badge: return props<BadgeProps>().label;
+    case PrimitiveKind::Slider: return props<SliderProps>().label;
+    default: return {};
   }
 }
 
@@ -538,8 +502,10 @@ std::vector<std::string> PrimitiveElement::shownTexts() const {
       add(p.label);
       if (!textController() || textController()->text().empty()) add(p.hint);
       auto err = shownError();
-      if (err) add(*err);
-      else add(p.helper);
+      if (err)
+        add(*err);
+      else
+        add(p.helper);
       add(p.prefixText);
       add(p.suffixText);
       add(counterText());
@@ -575,57 +541,42 @@ std::vector<std::string> PrimitiveElement::itemLabels() const {
     case PrimitiveKind::Stepper:
       for (auto& s : props<StepperProps>().steps) out.push_back(s.title);
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }
 
 bool PrimitiveElement::itemSelected(int i) const {
   switch (primitiveKind()) {
-    case PrimitiveKind::TabBar:
-      return tabController() && tabController()->index() == i;
+    case PrimitiveKind::TabBar: return tabController() && tabController()->index() == i;
     case PrimitiveKind::NavigationRail:
-    case PrimitiveKind::NavigationBar:
-      return props<NavigationProps>().selected == i;
+    case PrimitiveKind::NavigationBar: return props<NavigationProps>().selected == i;
     case PrimitiveKind::Segmented: {
       const auto& sel = props<SegmentedProps>().selected;
       return std::find(sel.begin(), sel.end(), i) != sel.end();
     }
-    case PrimitiveKind::Stepper:
-      return props<StepperProps>().current == i;
-    default:
-      return false;
+    case PrimitiveKind::Stepper: return props<StepperProps>().current == i;
+    default: return false;
   }
 }
 
 bool PrimitiveElement::selected() const {
   switch (primitiveKind()) {
-    case PrimitiveKind::Chip:
-      return props<ChipProps>().selected;
-    case PrimitiveKind::Radio:
-      return props<RadioProps>().selected;
-    case PrimitiveKind::ListTile:
-      return props<ListTileProps>().selected;
-    case PrimitiveKind::Switch:
-      return props<SwitchProps>().value;
-    case PrimitiveKind::Checkbox:
-      return props<CheckboxProps>().value.value_or(false);
-    default:
-      return false;
+    case PrimitiveKind::Chip: return props<ChipProps>().selected;
+    case PrimitiveKind::Radio: return props<RadioProps>().selected;
+    case PrimitiveKind::ListTile: return props<ListTileProps>().selected;
+    case PrimitiveKind::Switch: return props<SwitchProps>().value;
+    case PrimitiveKind::Checkbox: return props<CheckboxProps>().value.value_or(false);
+    default: return false;
   }
 }
 
 double PrimitiveElement::value() const {
   switch (primitiveKind()) {
-    case PrimitiveKind::Slider:
-      return props<SliderProps>().value;
-    case PrimitiveKind::Rating:
-      return props<RatingProps>().value;
-    case PrimitiveKind::Progress:
-      return props<ProgressProps>().value.value_or(0);
-    default:
-      return 0;
+    case PrimitiveKind::Slider: return props<SliderProps>().value;
+    case PrimitiveKind::Rating: return props<RatingProps>().value;
+    case PrimitiveKind::Progress: return props<ProgressProps>().value.value_or(0);
+    default: return 0;
   }
 }
 
@@ -664,10 +615,8 @@ std::string PrimitiveElement::semanticLabel() const {
       const auto& p = props<TextFieldProps>();
       return !p.label.empty() ? p.label : p.hint;
     }
-    case PrimitiveKind::MenuButton:
-      return props<MenuButtonProps>().tooltip;
-    default:
-      return visibleText();
+    case PrimitiveKind::MenuButton: return props<MenuButtonProps>().tooltip;
+    default: return visibleText();
   }
 }
 

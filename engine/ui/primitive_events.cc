@@ -53,9 +53,9 @@ Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done
 }
 
 // Bound to the dismissible element: not resumed once it left the tree.
-Task<void> confirmThenDismiss(const PrimitiveElement& self,
-                              std::function<Task<bool>(DismissDirection)> confirm, DismissDirection d,
-                              ValueChanged<DismissDirection> onDismissed, std::function<void(bool)> settled) {
+Task<void> confirmThenDismiss(const PrimitiveElement& self, std::function<Task<bool>(DismissDirection)> confirm,
+                              DismissDirection d, ValueChanged<DismissDirection> onDismissed,
+                              std::function<void(bool)> settled) {
   auto asked = confirm(d);
   bool ok = co_await asked;
   if (ok && onDismissed) onDismissed(d);
@@ -101,9 +101,7 @@ void PrimitiveElement::tap() {
       }
       break;
     }
-    case PrimitiveKind::Switch:
-      toggled(!props<SwitchProps>().value);
-      break;
+    case PrimitiveKind::Switch: toggled(!props<SwitchProps>().value); break;
     case PrimitiveKind::Radio: {
       auto fn = props<RadioProps>().onSelected;
       if (fn) fn();
@@ -158,8 +156,7 @@ void PrimitiveElement::tap() {
     case PrimitiveKind::Focus:
       if (focusNode()) tree_->requestFocusOn(this);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -174,17 +171,10 @@ void PrimitiveElement::longPress() {
   if (!enabled()) return;
   Callback fn;
   switch (primitiveKind()) {
-    case PrimitiveKind::Gesture:
-      fn = props<GestureProps>().onLongPress;
-      break;
-    case PrimitiveKind::Button:
-      fn = props<ButtonProps>().onLongPress;
-      break;
-    case PrimitiveKind::ListTile:
-      fn = props<ListTileProps>().onLongPress;
-      break;
-    default:
-      break;
+    case PrimitiveKind::Gesture: fn = props<GestureProps>().onLongPress; break;
+    case PrimitiveKind::Button: fn = props<ButtonProps>().onLongPress; break;
+    case PrimitiveKind::ListTile: fn = props<ListTileProps>().onLongPress; break;
+    default: break;
   }
   if (fn) fn();
 }
@@ -307,9 +297,12 @@ void PrimitiveElement::scrolled(double offset, double maxExtent, double viewport
 
 void PrimitiveElement::requestItems(int count) {
   int total = 0;
-  if (primitiveKind() == PrimitiveKind::List) total = props<ListProps>().itemCount;
-  else if (primitiveKind() == PrimitiveKind::Grid) total = props<GridProps>().itemCount;
-  else return;
+  if (primitiveKind() == PrimitiveKind::List)
+    total = props<ListProps>().itemCount;
+  else if (primitiveKind() == PrimitiveKind::Grid)
+    total = props<GridProps>().itemCount;
+  else
+    return;
   int want = std::min(count, total);
   if (want > builtItems_) {
     builtItems_ = want;
@@ -319,9 +312,12 @@ void PrimitiveElement::requestItems(int count) {
 
 void PrimitiveElement::showItems(int first, int end) {
   int total = 0;
-  if (primitiveKind() == PrimitiveKind::List) total = props<ListProps>().itemCount;
-  else if (primitiveKind() == PrimitiveKind::Grid) total = props<GridProps>().itemCount;
-  else return;
+  if (primitiveKind() == PrimitiveKind::List)
+    total = props<ListProps>().itemCount;
+  else if (primitiveKind() == PrimitiveKind::Grid)
+    total = props<GridProps>().itemCount;
+  else
+    return;
   end = std::clamp(end, 0, total);
   first = std::clamp(first, 0, end);
   windowedItems_ = true;
@@ -356,8 +352,7 @@ void PrimitiveElement::toggled(bool v) {
       if (fn) fn(v);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -428,11 +423,8 @@ void PrimitiveElement::selectIndex(int i) {
       if (fn) fn(i);
       break;
     }
-    case PrimitiveKind::PageView:
-      pageChanged(i);
-      break;
-    default:
-      break;
+    case PrimitiveKind::PageView: pageChanged(i); break;
+    default: break;
   }
 }
 
@@ -461,10 +453,10 @@ void PrimitiveElement::refreshRequested() {
   refreshing_ = true;
   tree_->renderer().stateChanged(*this, StateChange::Refreshing);
   keep(owned_->tasks, runRefresh(std::move(fn), whileAlive([this] {
-    refreshing_ = false;
-    tree_->renderer().stateChanged(*this, StateChange::Refreshing);
-    tree_->requestFrame();
-  })));
+                                   refreshing_ = false;
+                                   tree_->renderer().stateChanged(*this, StateChange::Refreshing);
+                                   tree_->requestFrame();
+                                 })));
 }
 
 void PrimitiveElement::pageChanged(int page) {

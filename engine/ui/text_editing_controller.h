@@ -17,7 +17,7 @@ class TextEditingController : public ChangeNotifier {
   const TextSelection& selection() const { return value_.selection; }
   const TextEditValue& value() const { return value_; }
 
-  void setText(std::string text);  // cursor to the end
+  void setText(std::string text);      // cursor to the end
   void setSelection(TextSelection s);  // clamped to the text
   void setValue(TextEditValue v);
   void clear() { setText({}); }

@@ -4,8 +4,8 @@
 
 #include "app/quorvel_hub_app.h"
 #include "core/ai/initialize_gemma.h"
-#include "core/config/app_directories.h"
 #include "core/config/api_base_url_notifier.h"
+#include "core/config/app_directories.h"
 #include "core/offline/local_database.h"
 #include "core/push/push_messaging.h"
 #include "core/storage/legacy_token_prefs.h"

@@ -10,8 +10,8 @@
 #include "core/theme/theme_provider.h"
 #include "engine/ui/system_color_scheme.h"
 #include "features/engagement/data/engagement_service.h"
-#include "shared/providers/auth_provider.h"
 #include "platform/routing/ui/router_view.h"
+#include "shared/providers/auth_provider.h"
 #include "shared/widgets/quorvel_ambient_shell.h"
 #ifdef QH_DEVELOPER_BUILD
 #include "app/developer_screens.h"
@@ -55,9 +55,7 @@ Task<void> syncAfterSignIn(std::shared_ptr<offline::SyncService> service) {
 
 }  // namespace
 
-std::unique_ptr<engine::StateBase> QuorvelHubApp::createState() const {
-  return std::make_unique<QuorvelHubAppState>();
-}
+std::unique_ptr<engine::StateBase> QuorvelHubApp::createState() const { return std::make_unique<QuorvelHubAppState>(); }
 
 void QuorvelHubAppState::initState() {
   // Every replacement of the state by a signed-in one counts, not only the

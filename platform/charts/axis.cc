@@ -10,7 +10,7 @@ namespace platform::charts {
 namespace {
 // Ticks closer than this fraction of an interval count as one.
 constexpr double kSameTick = 1e-6;
-}
+}  // namespace
 
 double automaticInterval(double min, double max) {
   double range = std::fabs(max - min);

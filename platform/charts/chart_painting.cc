@@ -18,11 +18,26 @@ void drawText(cairo_t* cr, const char* family, const TickLabel& label, double x,
   double w = ext.x_advance, h = label.fontSize;
   double left = x, baseline = y;
   switch (anchor) {
-    case Anchor::kTopCentre: left = x - w / 2; baseline = y + h * 0.8; break;
-    case Anchor::kBottomCentre: left = x - w / 2; baseline = y - h * 0.2; break;
-    case Anchor::kRightMiddle: left = x - w; baseline = y + h * 0.35; break;
-    case Anchor::kLeftMiddle: left = x; baseline = y + h * 0.35; break;
-    case Anchor::kCentre: left = x - w / 2; baseline = y + h * 0.35; break;
+    case Anchor::kTopCentre:
+      left = x - w / 2;
+      baseline = y + h * 0.8;
+      break;
+    case Anchor::kBottomCentre:
+      left = x - w / 2;
+      baseline = y - h * 0.2;
+      break;
+    case Anchor::kRightMiddle:
+      left = x - w;
+      baseline = y + h * 0.35;
+      break;
+    case Anchor::kLeftMiddle:
+      left = x;
+      baseline = y + h * 0.35;
+      break;
+    case Anchor::kCentre:
+      left = x - w / 2;
+      baseline = y + h * 0.35;
+      break;
   }
   setSource(cr, label.colour);
   cairo_move_to(cr, left, baseline);

@@ -89,8 +89,10 @@ std::vector<ChartPoint> toPixels(const Frame& f, const std::vector<ChartPoint>& 
 // Adds the series' line to the current path (continuing it).
 void tracePath(cairo_t* cr, const std::vector<ChartPoint>& px, bool curved, double smoothness, bool moveFirst) {
   if (px.empty()) return;
-  if (moveFirst) cairo_move_to(cr, px[0].x, px[0].y);
-  else cairo_line_to(cr, px[0].x, px[0].y);
+  if (moveFirst)
+    cairo_move_to(cr, px[0].x, px[0].y);
+  else
+    cairo_line_to(cr, px[0].x, px[0].y);
   if (curved) {
     for (const auto& s : curveSegments(px, smoothness))
       cairo_curve_to(cr, s.control1.x, s.control1.y, s.control2.x, s.control2.y, s.to.x, s.to.y);
@@ -101,8 +103,8 @@ void tracePath(cairo_t* cr, const std::vector<ChartPoint>& px, bool curved, doub
 
 }  // namespace
 
-std::optional<LineSpot> hitTestLineChart(const LineChartData& data, double width, double height, double px,
-                                         double py, double radius) {
+std::optional<LineSpot> hitTestLineChart(const LineChartData& data, double width, double height, double px, double py,
+                                         double radius) {
   Frame f = frameOf(data, width, height);
   std::optional<LineSpot> best;
   for (size_t s = 0; s < data.series.size(); ++s) {

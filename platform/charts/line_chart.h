@@ -68,8 +68,8 @@ struct LineSpot {
 };
 
 // The data point nearest to (px, py) within `radius` pixels, if any.
-std::optional<LineSpot> hitTestLineChart(const LineChartData& data, double width, double height, double px,
-                                         double py, double radius = 12);
+std::optional<LineSpot> hitTestLineChart(const LineChartData& data, double width, double height, double px, double py,
+                                         double radius = 12);
 
 void paintLineChart(cairo_t* cr, const LineChartData& data, double width, double height);
 

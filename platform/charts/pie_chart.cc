@@ -49,8 +49,10 @@ void paintPieChart(cairo_t* cr, const PieChartData& data, double width, double h
     double a0 = rad(s.startDegree + gap / 2), a1 = rad(s.startDegree + s.sweepDegree - gap / 2);
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, s.outerRadius, a0, a1);
-    if (s.innerRadius > 0) cairo_arc_negative(cr, cx, cy, s.innerRadius, a1, a0);
-    else cairo_line_to(cr, cx, cy);
+    if (s.innerRadius > 0)
+      cairo_arc_negative(cr, cx, cy, s.innerRadius, a1, a0);
+    else
+      cairo_line_to(cr, cx, cy);
     cairo_close_path(cr);
     detail::setSource(cr, sec.colour);
     cairo_fill(cr);

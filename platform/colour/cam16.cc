@@ -92,8 +92,7 @@ std::array<double, 3> Cam16::toXyz(const ViewingConditions& vc) const {
     return signum(adapted) * (100.0 / vc.fl) * std::pow(base, 1.0 / 0.42) / vc.rgbD[i];
   };
   double rF = undo(rA, 0), gF = undo(gA, 1), bF = undo(bA, 2);
-  return {1.86206786 * rF - 1.01125463 * gF + 0.14918677 * bF,
-          0.38752654 * rF + 0.62144744 * gF - 0.00897398 * bF,
+  return {1.86206786 * rF - 1.01125463 * gF + 0.14918677 * bF, 0.38752654 * rF + 0.62144744 * gF - 0.00897398 * bF,
           -0.01584150 * rF - 0.03412294 * gF + 1.04996444 * bF};
 }
 

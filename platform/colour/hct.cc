@@ -36,7 +36,8 @@ std::optional<Solved> solveForY(double hue, double chroma, double y) {
     if (!(j > 0)) return std::nullopt;
   }
   std::array<double, 3> lin{};
-  for (int r = 0; r < 3; ++r) lin[r] = kXyzToLinrgb[r][0] * xyz[0] + kXyzToLinrgb[r][1] * xyz[1] + kXyzToLinrgb[r][2] * xyz[2];
+  for (int r = 0; r < 3; ++r)
+    lin[r] = kXyzToLinrgb[r][0] * xyz[0] + kXyzToLinrgb[r][1] * xyz[1] + kXyzToLinrgb[r][2] * xyz[2];
   bool in = true;
   for (double v : lin) in = in && v >= -1e-9 && v <= 100.0 + 1e-9;
   return Solved{lin, in};

@@ -63,7 +63,7 @@ struct NetworkManagerChecker::Impl {
     if (!g_network_monitor_get_network_available(monitor.get())) return LinkKind::none;
     // GIO does not say which kind of link it sees.
     return g_network_monitor_get_connectivity(monitor.get()) == G_NETWORK_CONNECTIVITY_LOCAL ? LinkKind::none
-                                                                                              : LinkKind::other;
+                                                                                             : LinkKind::other;
   }
 
   LinkKind current() const { return networkManagerRuns() ? fromNetworkManager() : fromMonitor(); }
@@ -129,15 +129,14 @@ struct NetworkManagerChecker::Impl {
     if (monitor) monitorHandler = g_signal_connect(monitor.get(), "network-changed", G_CALLBACK(onMonitor), this);
     auto* keep = new Weak(self);
     if (busAddress.empty()) {
-      g_dbus_proxy_new_for_bus(G_BUS_TYPE_SYSTEM, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr, kBusName,
-                               kObjectPath, kInterface, nullptr, onProxy, keep);
+      g_dbus_proxy_new_for_bus(G_BUS_TYPE_SYSTEM, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr, kBusName, kObjectPath,
+                               kInterface, nullptr, onProxy, keep);
       return;
     }
-    g_dbus_connection_new_for_address(
-        busAddress.c_str(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, onConnection, keep);
+    g_dbus_connection_new_for_address(busAddress.c_str(),
+                                      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                      nullptr, nullptr, onConnection, keep);
   }
 };
 

@@ -15,7 +15,7 @@ bool familyInstalled(const std::string& family) {
   std::unique_ptr<FcObjectSet, decltype(&FcObjectSetDestroy)> props(FcObjectSetBuild(FC_FAMILY, nullptr),
                                                                     FcObjectSetDestroy);
   std::unique_ptr<FcFontSet, decltype(&FcFontSetDestroy)> set(FcFontList(nullptr, pattern.get(), props.get()),
-                                                             FcFontSetDestroy);
+                                                              FcFontSetDestroy);
   return set && set->nfont > 0;
 }
 

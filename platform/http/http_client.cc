@@ -91,7 +91,8 @@ HttpErrorKind kindOf(const GError* error, const Phase& phase) {
   if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
     return phase.connected ? HttpErrorKind::ReceiveTimeout : HttpErrorKind::ConnectTimeout;
   }
-  if (error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR || error->domain == soup().soup_session_error_quark()) {
+  if (error->domain == G_IO_ERROR || error->domain == G_RESOLVER_ERROR ||
+      error->domain == soup().soup_session_error_quark()) {
     return HttpErrorKind::Connection;
   }
   return HttpErrorKind::Other;
@@ -152,11 +153,12 @@ void setBody(SoupMessage* msg, const Request& req) {
   } else if (const auto* form = std::get_if<MultipartForm>(&req.body)) {
     soup().soup_message_headers_remove(headers, "Content-Type");
     SoupMultipart* multipart = soup().soup_multipart_new(SOUP_FORM_MIME_TYPE_MULTIPART);
-    for (const auto& [name, value] : form->fields) soup().soup_multipart_append_form_string(multipart, name.c_str(), value.c_str());
+    for (const auto& [name, value] : form->fields)
+      soup().soup_multipart_append_form_string(multipart, name.c_str(), value.c_str());
     for (const auto& file : form->files) {
       GBytes* bytes = toGBytes(file.bytes);
       soup().soup_multipart_append_form_file(multipart, file.field.c_str(), safeFileName(file.fileName).c_str(),
-                                      file.contentType.c_str(), bytes);
+                                             file.contentType.c_str(), bytes);
       g_bytes_unref(bytes);
     }
     GBytes* body = nullptr;
@@ -208,7 +210,8 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
                         std::shared_ptr<Download> download) {
   const Request& req = *shared;
   auto fail = [&](HttpErrorKind kind, std::optional<Response> response, std::string detail) {
-    if (kind == HttpErrorKind::DeadlineExceeded && req.deadline) detail = "took longer than " + durationText(*req.deadline);
+    if (kind == HttpErrorKind::DeadlineExceeded && req.deadline)
+      detail = "took longer than " + durationText(*req.deadline);
     return HttpError(kind, req, std::move(response), std::move(detail));
   };
   if (req.cancelToken.cancelled()) throw fail(HttpErrorKind::Cancelled, std::nullopt, "");
@@ -219,7 +222,8 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   for (const auto& [name, value] : req.headers.entries()) {
     // A line break would start a header of its own; refused here rather than
     // by libsoup, whose warning would print the value (a token, maybe).
-    if (!Headers::validField(name, value)) throw fail(HttpErrorKind::Other, std::nullopt, "invalid header field " + safeName(name));
+    if (!Headers::validField(name, value))
+      throw fail(HttpErrorKind::Other, std::nullopt, "invalid header field " + safeName(name));
     soup().soup_message_headers_append(requestHeaders, name.c_str(), value.c_str());
   }
   try {
@@ -230,7 +234,8 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     throw fail(HttpErrorKind::Other, std::nullopt, "the request body holds text that is not valid UTF-8");
   }
   // Bodies are unpacked by us (BodyDecoder), so only what it understands is asked for.
-  if (!req.headers.get("Accept-Encoding")) soup().soup_message_headers_append(requestHeaders, "Accept-Encoding", "gzip, deflate");
+  if (!req.headers.get("Accept-Encoding"))
+    soup().soup_message_headers_append(requestHeaders, "Accept-Encoding", "gzip, deflate");
   if (!req.followRedirects) soup().soup_message_add_flags(msg.get(), SOUP_MESSAGE_NO_REDIRECT);
 
   auto cancellable = GObjectPtr<GCancellable>::adopt(g_cancellable_new());
@@ -265,11 +270,12 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   response.url = url;
 
   detail::AsyncCall sent;
-  soup().soup_session_send_async(session.get(), msg.get(), G_PRIORITY_DEFAULT, cancellable.get(), detail::AsyncCall::done,
-                          sent.data());
+  soup().soup_session_send_async(session.get(), msg.get(), G_PRIORITY_DEFAULT, cancellable.get(),
+                                 detail::AsyncCall::done, sent.data());
   auto sentResult = co_await sent.task;
   GError* error = nullptr;
-  auto stream = GObjectPtr<GInputStream>::adopt(soup().soup_session_send_finish(session.get(), sentResult.get(), &error));
+  auto stream =
+      GObjectPtr<GInputStream>::adopt(soup().soup_session_send_finish(session.get(), sentResult.get(), &error));
   if (!stream) {
     engine::GErrorHolder holder;
     *holder.out() = error;
@@ -302,7 +308,9 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   // Error bodies of a download are held in memory, so they get the in-memory bound.
   std::uint64_t limit = req.maxBodyBytes.value_or(kDefaultMaxBodyBytes);
   if (download && !toFile) limit = std::min(limit, kDefaultMaxBodyBytes);
-  auto tooLarge = [&] { return fail(HttpErrorKind::BodyTooLarge, std::nullopt, "larger than the limit of " + sizeText(limit)); };
+  auto tooLarge = [&] {
+    return fail(HttpErrorKind::BodyTooLarge, std::nullopt, "larger than the limit of " + sizeText(limit));
+  };
   BodyDecoder decoder(response.headers.get("Content-Encoding").value_or(""));
   if (!failure && !decoder.supported()) failure = fail(HttpErrorKind::Other, std::nullopt, decoder.error());
   if (!failure && !decoder.compressed() && total >= 0 && std::uint64_t(total) > limit) failure = tooLarge();
@@ -343,7 +351,8 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
       if (total >= 0 && received != total) {
         failure = fail(HttpErrorKind::Connection, std::nullopt, "the connection closed before the whole body arrived");
       } else if (chunked && !endedWithLastChunk(buffer.data())) {
-        failure = fail(HttpErrorKind::Connection, std::nullopt, "the connection closed before the last chunk of the body");
+        failure =
+            fail(HttpErrorKind::Connection, std::nullopt, "the connection closed before the last chunk of the body");
       } else if (!decoder.finish()) {
         failure = fail(HttpErrorKind::Connection, std::nullopt, decoder.error());
       }
@@ -386,9 +395,8 @@ GObjectPtr<SoupSession> sessionOf(HttpClient::Impl& self, const Request& req) {
     try {
       // Time-outs are ours (per request, per phase); the session's own would
       // cut long downloads and long polls short.
-      self.session = GObjectPtr<SoupSession>::adopt(
-          soup().soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, "max-conns-per-host",
-                                               kMaxConnectionsPerHost, nullptr));
+      self.session = GObjectPtr<SoupSession>::adopt(soup().soup_session_new_with_options(
+          "timeout", 0u, "idle-timeout", 60u, "max-conns-per-host", kMaxConnectionsPerHost, nullptr));
       // Bodies are unpacked by BodyDecoder, which bounds them and sees a
       // compressed stream cut short.
       soup().soup_session_remove_feature_by_type(self.session.get(), soup().soup_content_decoder_get_type());
@@ -488,4 +496,3 @@ std::string HttpClient::urlFor(const Request& request) const {
 }
 
 }  // namespace platform::http
-

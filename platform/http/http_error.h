@@ -12,14 +12,14 @@
 namespace platform::http {
 
 enum class HttpErrorKind {
-  Connection,      // refused, unreachable, name not found, connection dropped
+  Connection,  // refused, unreachable, name not found, connection dropped
   ConnectTimeout,
   SendTimeout,
   ReceiveTimeout,
-  BadCertificate,  // the server's TLS certificate failed verification
-  Cancelled,       // through the request's CancelToken
-  Status,          // the server answered with a status the request does not accept
-  BodyTooLarge,    // the body, unpacked, went over the request's limit
+  BadCertificate,    // the server's TLS certificate failed verification
+  Cancelled,         // through the request's CancelToken
+  Status,            // the server answered with a status the request does not accept
+  BodyTooLarge,      // the body, unpacked, went over the request's limit
   DeadlineExceeded,  // the whole exchange took longer than the request's deadline
   Other,
 };

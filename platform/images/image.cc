@@ -29,8 +29,8 @@ Image oriented(GdkPixbuf* decoded) {
 GObjectPtr<GdkPixbuf> opaque(GdkPixbuf* p) {
   if (!gdk_pixbuf_get_has_alpha(p)) return GObjectPtr<GdkPixbuf>::share(p);
   int w = gdk_pixbuf_get_width(p), h = gdk_pixbuf_get_height(p);
-  auto out = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_composite_color_simple(p, w, h, GDK_INTERP_NEAREST, 255, 8,
-                                                                            0xffffffff, 0xffffffff));
+  auto out = GObjectPtr<GdkPixbuf>::adopt(
+      gdk_pixbuf_composite_color_simple(p, w, h, GDK_INTERP_NEAREST, 255, 8, 0xffffffff, 0xffffffff));
   if (!out) throw ImageError("out of memory");
   auto rgb = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h));
   if (!rgb) throw ImageError("out of memory");
@@ -59,7 +59,8 @@ Image Image::decode(const Bytes& bytes, std::int64_t maxPixels) {
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   engine::LoaderPixelCap cap(loader, maxPixels);
   GError* error = nullptr;
-  bool ok = gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) && gdk_pixbuf_loader_close(loader, &error);
+  bool ok =
+      gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), &error) && gdk_pixbuf_loader_close(loader, &error);
   if (!ok || cap.refused()) {
     gdk_pixbuf_loader_close(loader, nullptr);
     g_object_unref(loader);

@@ -13,8 +13,8 @@ struct Skeleton {
 
 // en_US expansions of the skeletons in use.
 constexpr Skeleton kSkeletons[] = {
-    {"yMMMd", "MMM d, y"}, {"yMMMEd", "EEE, MMM d, y"}, {"MMMd", "MMM d"}, {"Md", "M/d"},
-    {"jm", "h:mm a"},      {"E", "EEE"},
+    {"yMMMd", "MMM d, y"}, {"yMMMEd", "EEE, MMM d, y"}, {"MMMd", "MMM d"}, {"Md", "M/d"}, {"jm", "h:mm a"},
+    {"E", "EEE"},
 };
 
 constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -88,9 +88,7 @@ std::string DateFormat::format(const DateTime& value) const {
   std::string out;
   for (const auto& t : tokens_) {
     switch (t.letter) {
-      case 0:
-        out += t.text;
-        break;
+      case 0: out += t.text; break;
       case 'y':
         if (t.count == 2)
           out += padded(((f.year % 100) + 100) % 100, 2);
@@ -105,29 +103,17 @@ std::string DateFormat::format(const DateTime& value) const {
         else
           out += padded(f.month, t.count);
         break;
-      case 'd':
-        out += padded(f.day, t.count);
-        break;
+      case 'd': out += padded(f.day, t.count); break;
       case 'E': {
         const char* name = kWeekdays[value.weekday() - 1];
         out += t.count >= 4 ? std::string(name) : std::string(name, 3);
         break;
       }
-      case 'h':
-        out += padded(f.hour % 12 == 0 ? 12 : f.hour % 12, t.count);
-        break;
-      case 'H':
-        out += padded(f.hour, t.count);
-        break;
-      case 'm':
-        out += padded(f.minute, t.count);
-        break;
-      case 's':
-        out += padded(f.second, t.count);
-        break;
-      case 'a':
-        out += f.hour < 12 ? "AM" : "PM";
-        break;
+      case 'h': out += padded(f.hour % 12 == 0 ? 12 : f.hour % 12, t.count); break;
+      case 'H': out += padded(f.hour, t.count); break;
+      case 'm': out += padded(f.minute, t.count); break;
+      case 's': out += padded(f.second, t.count); break;
+      case 'a': out += f.hour < 12 ? "AM" : "PM"; break;
     }
   }
   return out;

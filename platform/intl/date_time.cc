@@ -84,7 +84,7 @@ class LocalZone {
   }
 
   GTimeZone* zone_ = nullptr;
-  GDateTime* epoch_ = nullptr;  // the epoch in zone_
+  GDateTime* epoch_ = nullptr;          // the epoch in zone_
   std::optional<std::string> madeFor_;  // TZ when zone_ was made (none: unset)
 };
 
@@ -117,9 +117,8 @@ void civilFromDays(std::int64_t z, int& year, int& month, int& day) {
   year = static_cast<int>(y + (month <= 2));
 }
 
-DateTime DateTime::fromFields(bool isUtc, std::int64_t year, std::int64_t month, std::int64_t day,
-                              std::int64_t hour, std::int64_t minute, std::int64_t second,
-                              std::int64_t microsecond) {
+DateTime DateTime::fromFields(bool isUtc, std::int64_t year, std::int64_t month, std::int64_t day, std::int64_t hour,
+                              std::int64_t minute, std::int64_t second, std::int64_t microsecond) {
   std::int64_t m0 = month - 1;
   year += floorDiv(m0, 12);
   m0 -= floorDiv(m0, 12) * 12;

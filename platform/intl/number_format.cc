@@ -84,8 +84,8 @@ std::string assemble(bool negative, std::string integer, std::string fraction, i
   while (static_cast<int>(fraction.size()) > minFraction && fraction.back() == '0') fraction.pop_back();
   if (static_cast<int>(integer.size()) < minInteger) integer.insert(0, minInteger - integer.size(), '0');
   if (minInteger == 0 && integer == "0") integer.clear();
-  const bool zero = integer.find_first_not_of('0') == std::string::npos &&
-                    fraction.find_first_not_of('0') == std::string::npos;
+  const bool zero =
+      integer.find_first_not_of('0') == std::string::npos && fraction.find_first_not_of('0') == std::string::npos;
   std::string out = (negative && !zero) ? "-" : "";
   out += group(integer, groupSize);
   if (!fraction.empty()) out += '.' + fraction;

@@ -27,22 +27,19 @@ const Json& emptyArray() {
 
 std::optional<std::int64_t> asInt(const Json& value) {
   switch (value.type()) {
-    case Json::value_t::number_integer:
-      return value.get<std::int64_t>();
+    case Json::value_t::number_integer: return value.get<std::int64_t>();
     case Json::value_t::number_unsigned: {
       auto u = value.get<std::uint64_t>();
       if (u > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
       return static_cast<std::int64_t>(u);
     }
-    case Json::value_t::number_float:
-      return integralDouble(value.get<double>());
+    case Json::value_t::number_float: return integralDouble(value.get<double>());
     case Json::value_t::string: {
       const auto& text = value.get_ref<const std::string&>();
       // Text must spell an integer: "12.0" and "1e3" are numbers but not integers.
       return parseInteger(text);
     }
-    default:
-      return std::nullopt;
+    default: return std::nullopt;
   }
 }
 
@@ -50,12 +47,9 @@ std::optional<double> asDouble(const Json& value) {
   switch (value.type()) {
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float:
-      return value.get<double>();
-    case Json::value_t::string:
-      return parseNumber(value.get_ref<const std::string&>());
-    default:
-      return std::nullopt;
+    case Json::value_t::number_float: return value.get<double>();
+    case Json::value_t::string: return parseNumber(value.get_ref<const std::string&>());
+    default: return std::nullopt;
   }
 }
 
@@ -67,10 +61,8 @@ std::optional<std::string> asString(const Json& value) {
 std::string textAsReceived(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null:
-    case Json::value_t::discarded:
-      return {};
-    case Json::value_t::string:
-      return value.get<std::string>();
+    case Json::value_t::discarded: return {};
+    case Json::value_t::string: return value.get<std::string>();
     default:
       // nlohmann prints reals shortest round-trip and keeps ".0" on integral
       // reals, which is exactly the received form.

@@ -58,8 +58,7 @@ Json parseLimited(std::string_view text, std::size_t maxDepth) {
   DepthLimitedSax<Json> sax(result, maxDepth);
   bool ok = Json::sax_parse(text.begin(), text.end(), &sax);
   if (!ok || sax.tooDeep()) {
-    throw Json::parse_error::create(
-        101, 0, "nesting deeper than " + std::to_string(maxDepth) + " levels", nullptr);
+    throw Json::parse_error::create(101, 0, "nesting deeper than " + std::to_string(maxDepth) + " levels", nullptr);
   }
   return result;
 }

@@ -22,7 +22,6 @@ nlohmann::json parseJson(std::string_view text, std::size_t maxDepth = kMaxJsonD
 // Nothing for malformed or too deeply nested text.
 std::optional<nlohmann::json> tryParseJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
 // The same for a value that keeps its members in the order they came.
-std::optional<nlohmann::ordered_json> tryParseOrderedJson(std::string_view text,
-                                                          std::size_t maxDepth = kMaxJsonDepth);
+std::optional<nlohmann::ordered_json> tryParseOrderedJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
 
 }  // namespace platform

@@ -22,23 +22,14 @@ std::string literal(cmark_node* node) {
   return text ? text : "";
 }
 
-void collectInlines(cmark_node* parent, const TextStyle& style, const MarkdownStyle& md,
-                    std::vector<TextSpan>& spans) {
+void collectInlines(cmark_node* parent, const TextStyle& style, const MarkdownStyle& md, std::vector<TextSpan>& spans) {
   for (cmark_node* n = cmark_node_first_child(parent); n; n = cmark_node_next(n)) {
     switch (cmark_node_get_type(n)) {
       case CMARK_NODE_TEXT:
-      case CMARK_NODE_HTML_INLINE:
-        spans.push_back({.text = literal(n), .style = style});
-        break;
-      case CMARK_NODE_SOFTBREAK:
-        spans.push_back({.text = " ", .style = style});
-        break;
-      case CMARK_NODE_LINEBREAK:
-        spans.push_back({.text = "\n", .style = style});
-        break;
-      case CMARK_NODE_CODE:
-        spans.push_back({.text = literal(n), .style = style.merged(md.code)});
-        break;
+      case CMARK_NODE_HTML_INLINE: spans.push_back({.text = literal(n), .style = style}); break;
+      case CMARK_NODE_SOFTBREAK: spans.push_back({.text = " ", .style = style}); break;
+      case CMARK_NODE_LINEBREAK: spans.push_back({.text = "\n", .style = style}); break;
+      case CMARK_NODE_CODE: spans.push_back({.text = literal(n), .style = style.merged(md.code)}); break;
       case CMARK_NODE_EMPH: {
         TextStyle s = style;
         s.italic = true;
@@ -95,10 +86,10 @@ Node listBlock(cmark_node* list, const MarkdownStyle& md, const TextStyle& body)
                         {SizedBox(ordered ? 28 : 20, std::nullopt, Text(marker, {.style = body})),
                          Expanded(column(blocks(item, md, body, tight)))}));
   }
-  return Padding(EdgeInsets::ltrb(0, 0, 0, md.paragraphSpacing), Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                                          .size = MainAxisSize::Min,
-                                                                          .spacing = tight ? 4.0 : 8.0},
-                                                                         std::move(items)));
+  return Padding(
+      EdgeInsets::ltrb(0, 0, 0, md.paragraphSpacing),
+      Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = tight ? 4.0 : 8.0},
+             std::move(items)));
 }
 
 std::vector<Node> blocks(cmark_node* parent, const MarkdownStyle& md, const TextStyle& body, bool tight) {
@@ -108,24 +99,22 @@ std::vector<Node> blocks(cmark_node* parent, const MarkdownStyle& md, const Text
       case CMARK_NODE_HEADING: {
         const int level = cmark_node_get_heading_level(n);
         const double above = out.empty() ? 0 : md.headingSpaceAbove;
-        out.push_back(Padding(EdgeInsets::ltrb(0, above, 0, md.headingSpaceBelow),
-                              inlineText(n, headingStyle(level, md), md)));
+        out.push_back(
+            Padding(EdgeInsets::ltrb(0, above, 0, md.headingSpaceBelow), inlineText(n, headingStyle(level, md), md)));
         break;
       }
       case CMARK_NODE_PARAGRAPH:
         out.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, tight ? 0 : md.paragraphSpacing), inlineText(n, body, md)));
         break;
-      case CMARK_NODE_LIST:
-        out.push_back(listBlock(n, md, body));
-        break;
+      case CMARK_NODE_LIST: out.push_back(listBlock(n, md, body)); break;
       case CMARK_NODE_BLOCK_QUOTE: {
         TextStyle italic = body;
         italic.italic = true;
-        out.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, md.paragraphSpacing),
-                              Row({.crossAxis = CrossAxisAlignment::Stretch},
-                                  {Box({.width = 3, .color = md.quoteBar}),
-                                   Expanded(Padding(EdgeInsets::ltrb(12, 0, 0, 0),
-                                                    column(blocks(n, md, italic, false))))})));
+        out.push_back(
+            Padding(EdgeInsets::ltrb(0, 0, 0, md.paragraphSpacing),
+                    Row({.crossAxis = CrossAxisAlignment::Stretch},
+                        {Box({.width = 3, .color = md.quoteBar}),
+                         Expanded(Padding(EdgeInsets::ltrb(12, 0, 0, 0), column(blocks(n, md, italic, false))))})));
         break;
       }
       case CMARK_NODE_CODE_BLOCK:
@@ -140,11 +129,10 @@ std::vector<Node> blocks(cmark_node* parent, const MarkdownStyle& md, const Text
         break;
       }
       case CMARK_NODE_THEMATIC_BREAK:
-        out.push_back(Box({.margin = EdgeInsets::ltrb(0, 8, 0, 8 + md.paragraphSpacing), .height = 1,
-                           .color = md.rule}));
+        out.push_back(
+            Box({.margin = EdgeInsets::ltrb(0, 8, 0, 8 + md.paragraphSpacing), .height = 1, .color = md.rule}));
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return out;

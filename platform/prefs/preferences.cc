@@ -114,13 +114,9 @@ void Preferences::removeLeftovers() {
 void Preferences::load() {
   nlohmann::json parsed;
   switch (readObject(path_, parsed)) {
-    case ReadResult::Missing:
-      return;
-    case ReadResult::Read:
-      values_ = std::move(parsed);
-      return;
-    case ReadResult::Unreadable:
-      break;
+    case ReadResult::Missing: return;
+    case ReadResult::Read: values_ = std::move(parsed); return;
+    case ReadResult::Unreadable: break;
   }
   std::string aside = path_ + ".corrupt-" + std::to_string(engine::Clock::current().nowMillis());
   if (g_rename(path_.c_str(), aside.c_str()) == 0) {

@@ -18,10 +18,10 @@ namespace platform {
 
 // What a router resolves a location to, handed to page builders and redirects.
 struct RouteState {
-  std::string location;         // the full location: path and query
-  std::string path;             // "/farms/12/tasks"
-  std::string matchedLocation;  // the part of the path the row (page) stands for
-  std::string pattern;          // the row's full pattern, "/farms/:id/tasks"
+  std::string location;                                // the full location: path and query
+  std::string path;                                    // "/farms/12/tasks"
+  std::string matchedLocation;                         // the part of the path the row (page) stands for
+  std::string pattern;                                 // the row's full pattern, "/farms/:id/tasks"
   std::map<std::string, std::string> pathParameters;   // percent-decoded
   std::map<std::string, std::string> queryParameters;  // percent-decoded
   std::optional<std::string> error;                    // not-found / routing error text

@@ -10,9 +10,9 @@
 namespace platform {
 
 struct RouteLocation {
-  std::string text;                   // as given, without a fragment
-  std::string path;                   // "/farms/12" (never empty; a trailing "/" is dropped)
-  std::vector<std::string> segments;  // percent-decoded: {"farms", "12"}
+  std::string text;                      // as given, without a fragment
+  std::string path;                      // "/farms/12" (never empty; a trailing "/" is dropped)
+  std::vector<std::string> segments;     // percent-decoded: {"farms", "12"}
   std::vector<std::string> rawSegments;  // as written
   // Percent-decoded, '+' read as a blank; a repeated key keeps its last value.
   std::map<std::string, std::string> query;

@@ -31,11 +31,11 @@ struct RouteTable {
 };
 
 struct Resolution {
-  std::string location;                 // where the navigation ended
-  RouteLocation parsed;                 // of `location`
-  RouteMatch match;                     // empty on error
-  std::optional<std::string> error;     // not found / routing error text
-  std::vector<std::string> redirects;   // the locations redirects produced, in order
+  std::string location;                // where the navigation ended
+  RouteLocation parsed;                // of `location`
+  RouteMatch match;                    // empty on error
+  std::optional<std::string> error;    // not found / routing error text
+  std::vector<std::string> redirects;  // the locations redirects produced, in order
   bool ok() const { return !error.has_value(); }
   RouteState state(const MatchStep* step = nullptr) const;
 };

@@ -78,9 +78,7 @@ struct Router::Impl {
 
   void apply(Pending& request, Resolution r) {
     switch (request.kind) {
-      case Request::Go:
-        applyGo(std::move(r));
-        break;
+      case Request::Go: applyGo(std::move(r)); break;
       case Request::Push: {
         if (!base) {  // nothing to push onto: it becomes the base
           applyGo(std::move(r));
@@ -153,8 +151,8 @@ engine::Task<void> pump(std::weak_ptr<Router::Impl> weak) {
 
 Router::Router(RouterConfig config) : impl_(std::make_shared<Impl>()) {
   impl_->owner = this;
-  impl_->table = std::make_shared<RouteTable>(RouteTable{std::move(config.routes), std::move(config.redirect),
-                                                         config.redirectLimit});
+  impl_->table = std::make_shared<RouteTable>(
+      RouteTable{std::move(config.routes), std::move(config.redirect), config.redirectLimit});
   if (config.refreshListenable) refreshSubscription_ = config.refreshListenable->addListener([this] { refresh(); });
   go(config.initialLocation);
 }
@@ -248,9 +246,7 @@ bool Router::pop(std::any result) {
   return false;
 }
 
-void Router::replace(std::string location) {
-  enqueue(impl_, {Request::Replace, std::move(location), std::nullopt});
-}
+void Router::replace(std::string location) { enqueue(impl_, {Request::Replace, std::move(location), std::nullopt}); }
 
 void Router::popOrGo(std::string fallback) {
   if (canPop())

@@ -51,10 +51,7 @@ class Router : public ChangeNotifier {
   // Removes the top page. Returns false (and does nothing) when only one page is left.
   bool pop(std::any result = {});
   template <typename T>
-    requires(!std::is_same_v<std::decay_t<T>, std::any>)
-  bool pop(T result) {
-    return pop(std::any(std::move(result)));
-  }
+  requires(!std::is_same_v<std::decay_t<T>, std::any>) bool pop(T result) { return pop(std::any(std::move(result))); }
   // A page that has no location of its own goes on top of the page shown,
   // in its shells; the location stays. Completes like pushAny.
   engine::Task<std::any> pushPageAny(std::shared_ptr<const PageSpec> page);

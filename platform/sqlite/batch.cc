@@ -18,9 +18,8 @@ void Batch::rawExecute(std::string sql, Args args) {
 }
 
 void Batch::rawQuery(std::string sql, Args args) {
-  steps_.push_back([sql = std::move(sql), args = std::move(args)](SqlExecutor& ex) {
-    return rowsValue(ex.rawQuery(sql, args));
-  });
+  steps_.push_back(
+      [sql = std::move(sql), args = std::move(args)](SqlExecutor& ex) { return rowsValue(ex.rawQuery(sql, args)); });
 }
 
 void Batch::query(std::string table, QueryOptions options) {
@@ -37,9 +36,8 @@ void Batch::insert(std::string table, Row values, ConflictAlgorithm conflict) {
 
 void Batch::update(std::string table, Row values, std::string where, Args whereArgs, ConflictAlgorithm conflict) {
   steps_.push_back([table = std::move(table), values = std::move(values), where = std::move(where),
-                    whereArgs = std::move(whereArgs), conflict](SqlExecutor& ex) {
-    return Value(ex.update(table, values, where, whereArgs, conflict));
-  });
+                    whereArgs = std::move(whereArgs),
+                    conflict](SqlExecutor& ex) { return Value(ex.update(table, values, where, whereArgs, conflict)); });
 }
 
 void Batch::del(std::string table, std::string where, Args whereArgs) {

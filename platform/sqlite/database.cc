@@ -39,8 +39,8 @@ Registry& registry() {
 
 void openOnWorker(Database::Connection& conn, const std::string& path, const OpenOptions& options) {
   sqlite3* db = nullptr;
-  int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
-              SQLITE_OPEN_NOMUTEX;
+  int flags =
+      (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -150,14 +150,13 @@ engine::Task<std::int64_t> Database::insert(std::string table, Row values, Confl
 engine::Task<std::int64_t> Database::update(std::string table, Row values, std::string where, Args whereArgs,
                                             ConflictAlgorithm conflict) {
   return onWorker([table = std::move(table), values = std::move(values), where = std::move(where),
-                   whereArgs = std::move(whereArgs), conflict](SqlExecutor& ex) {
-    return ex.update(table, values, where, whereArgs, conflict);
-  });
+                   whereArgs = std::move(whereArgs),
+                   conflict](SqlExecutor& ex) { return ex.update(table, values, where, whereArgs, conflict); });
 }
 
 engine::Task<std::int64_t> Database::del(std::string table, std::string where, Args whereArgs) {
-  return onWorker([table = std::move(table), where = std::move(where), whereArgs = std::move(whereArgs)](
-                      SqlExecutor& ex) { return ex.del(table, where, whereArgs); });
+  return onWorker([table = std::move(table), where = std::move(where),
+                   whereArgs = std::move(whereArgs)](SqlExecutor& ex) { return ex.del(table, where, whereArgs); });
 }
 
 engine::Task<std::vector<Value>> Database::commitBatch(Batch batch) {

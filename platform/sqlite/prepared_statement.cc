@@ -22,8 +22,10 @@ PreparedStatement::PreparedStatement(sqlite3* db, StatementCache* cache, const s
 
 PreparedStatement::~PreparedStatement() {
   if (!statement_) return;
-  if (cache_) cache_->release(statement_);
-  else sqlite3_finalize(statement_);
+  if (cache_)
+    cache_->release(statement_);
+  else
+    sqlite3_finalize(statement_);
 }
 
 PreparedStatement::PreparedStatement(PreparedStatement&& other) noexcept
@@ -69,8 +71,8 @@ void PreparedStatement::bindAll(const Args& args) {
   }
   int expected = sqlite3_bind_parameter_count(statement_);
   if (expected != int(args.size())) {
-    throw SqliteError(SQLITE_RANGE, "statement takes " + std::to_string(expected) + " arguments, got " +
-                                        std::to_string(args.size()));
+    throw SqliteError(SQLITE_RANGE,
+                      "statement takes " + std::to_string(expected) + " arguments, got " + std::to_string(args.size()));
   }
   for (int i = 0; i < int(args.size()); ++i) bind(i + 1, args[size_t(i)]);
 }

@@ -63,11 +63,8 @@ class AsyncValue {
     return onError(error_);
   }
 
-  friend bool operator==(const AsyncValue& a, const AsyncValue& b)
-    requires requires(const T& x) { x == x; }
-  {
-    return a.loading_ == b.loading_ && a.value_ == b.value_ && a.error_ == b.error_;
-  }
+  friend bool operator==(const AsyncValue& a, const AsyncValue& b) requires requires(const T& x) { x == x; }
+  { return a.loading_ == b.loading_ && a.value_ == b.value_ && a.error_ == b.error_; }
 
  private:
   AsyncValue() = default;

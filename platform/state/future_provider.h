@@ -22,8 +22,7 @@ namespace detail {
 // while the build that started it is still current; a superseded or disposed
 // build drops it.
 template <typename T>
-engine::Task<void> settleWhenCurrent(std::weak_ptr<ElementBase> weak, std::uint64_t generation,
-                                     engine::Task<T> task) {
+engine::Task<void> settleWhenCurrent(std::weak_ptr<ElementBase> weak, std::uint64_t generation, engine::Task<T> task) {
   std::optional<T> value;
   std::exception_ptr error;
   try {

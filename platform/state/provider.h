@@ -35,8 +35,8 @@ class Provider : public MadeProvider<Provider<T>, std::function<T(Ref)>> {
   using MadeProvider<Provider<T>, Create>::MadeProvider;
   template <typename Arg>
   static auto family(std::function<T(Ref, const Arg&)> create, bool autoDispose = false) {
-    return Family<Provider, Arg>([create](const Arg& a) { return Provider([create, a](Ref r) { return create(r, a); }); },
-                                 autoDispose);
+    return Family<Provider, Arg>(
+        [create](const Arg& a) { return Provider([create, a](Ref r) { return create(r, a); }); }, autoDispose);
   }
 
   ProviderOverride overrideWithValue(T value) const {

@@ -276,7 +276,10 @@ class ProviderBase {
 // Gives a provider type its element type and value type: `P::Value` and
 // `P::Element` (a ValueElement<P::Value>).
 template <typename P>
-concept ProviderLike = std::derived_from<P, ProviderBase> && requires { typename P::Value; typename P::Element; };
+concept ProviderLike = std::derived_from<P, ProviderBase> && requires {
+  typename P::Value;
+  typename P::Element;
+};
 
 class ProviderContainer {
  public:
@@ -459,10 +462,10 @@ class MadeProvider : public ProviderBase {
     return p;
   }
   ProviderOverride overrideWith(Make make) const {
-    return {origin(), [make = std::move(make)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
-              return std::shared_ptr<detail::ElementBase>(
-                  std::make_shared<typename Self::Element>(c, std::move(id), make));
-            }};
+    return {
+        origin(), [make = std::move(make)](ProviderContainer& c, std::shared_ptr<const ProviderBase> id) {
+          return std::shared_ptr<detail::ElementBase>(std::make_shared<typename Self::Element>(c, std::move(id), make));
+        }};
   }
   std::shared_ptr<detail::ElementBase> createElement(ProviderContainer& c,
                                                      std::shared_ptr<const ProviderBase> id) const override {

@@ -148,7 +148,8 @@ void WebSocket::send(const std::string& text) {
 
 void WebSocket::close(int code, const std::string& reason) {
   if (!isOpen()) return;
-  soup().soup_websocket_connection_close(impl_->connection.get(), gushort(code), reason.empty() ? nullptr : reason.c_str());
+  soup().soup_websocket_connection_close(impl_->connection.get(), gushort(code),
+                                         reason.empty() ? nullptr : reason.c_str());
 }
 
 void WebSocket::onMessage(std::function<void(const std::string&)> handler) { impl_->onMessage = std::move(handler); }

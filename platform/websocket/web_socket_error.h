@@ -7,11 +7,11 @@
 namespace platform::websocket {
 
 enum class WebSocketErrorKind {
-  Connection,      // refused, unreachable, dropped
-  Timeout,         // the handshake did not finish within the connect time-out
-  Handshake,       // the server answered, but not with a WebSocket upgrade
+  Connection,  // refused, unreachable, dropped
+  Timeout,     // the handshake did not finish within the connect time-out
+  Handshake,   // the server answered, but not with a WebSocket upgrade
   BadCertificate,
-  NotOpen,         // sending on a socket that is not open
+  NotOpen,  // sending on a socket that is not open
   Other,
 };
 

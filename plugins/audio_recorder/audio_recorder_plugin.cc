@@ -20,12 +20,12 @@ constexpr engine::Millis kSettleLimit{3000};
 // GStreamer is opened on the first recording rather than linked: it and what
 // it pulls in (libdw, libelf, libunwind …) would otherwise be mapped before
 // every start, and most sessions never record.
-#define GSTREAMER_FUNCTIONS(X)                                                                    \
-  X(gst_init_check) X(gst_bin_get_type) X(gst_bin_iterate_elements) X(gst_bin_add_many)           \
-  X(gst_iterator_next) X(gst_iterator_free) X(gst_element_get_factory) X(gst_message_parse_error) \
-  X(gst_pipeline_new) X(gst_element_factory_make) X(gst_object_unref) X(gst_element_link_many)    \
-  X(gst_pipeline_get_bus) X(gst_bus_add_watch) X(gst_element_set_state) X(gst_element_send_event) \
-  X(gst_event_new_eos)
+#define GSTREAMER_FUNCTIONS(X)                                                                                  \
+  X(gst_init_check)                                                                                             \
+  X(gst_bin_get_type) X(gst_bin_iterate_elements) X(gst_bin_add_many) X(gst_iterator_next) X(gst_iterator_free) \
+      X(gst_element_get_factory) X(gst_message_parse_error) X(gst_pipeline_new) X(gst_element_factory_make)     \
+          X(gst_object_unref) X(gst_element_link_many) X(gst_pipeline_get_bus) X(gst_bus_add_watch)             \
+              X(gst_element_set_state) X(gst_element_send_event) X(gst_event_new_eos)
 
 struct GstFunctions {
   GSTREAMER_FUNCTIONS(QH_LAZY_FUNCTION)
@@ -44,9 +44,7 @@ struct BusWait {
 gboolean on_bus_message(GstBus*, GstMessage* message, gpointer data) {
   auto* wait = static_cast<BusWait*>(data);
   switch (GST_MESSAGE_TYPE(message)) {
-    case GST_MESSAGE_EOS:
-      wait->promise.resolve(std::string());
-      break;
+    case GST_MESSAGE_EOS: wait->promise.resolve(std::string()); break;
     case GST_MESSAGE_ERROR: {
       GError* error = nullptr;
       gst().gst_message_parse_error(message, &error, nullptr);
@@ -54,8 +52,7 @@ gboolean on_bus_message(GstBus*, GstMessage* message, gpointer data) {
       g_clear_error(&error);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return G_SOURCE_CONTINUE;
 }
@@ -157,9 +154,8 @@ class AudioRecorder {
   engine::Task<json> stop() {
     if (!pipeline_) co_return json(nullptr);
     BusWait* wait = wait_.get();
-    wait->limit = engine::Clock::current().timer(kSettleLimit, [wait] {
-      wait->promise.resolve(std::string("the recording did not finish in time"));
-    });
+    wait->limit = engine::Clock::current().timer(
+        kSettleLimit, [wait] { wait->promise.resolve(std::string("the recording did not finish in time")); });
     gst().gst_element_send_event(pipeline_, gst().gst_event_new_eos());
     std::string failure = co_await wait->promise.task();
     std::string path = path_;

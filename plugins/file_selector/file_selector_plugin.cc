@@ -65,7 +65,8 @@ std::string string_arg(const json& args, const char* name) {
 
 class FileSelector {
  public:
-  explicit FileSelector(QhPluginRegistrar* registrar) : registrar_(engine::GObjectPtr<QhPluginRegistrar>::share(registrar)) {}
+  explicit FileSelector(QhPluginRegistrar* registrar)
+      : registrar_(engine::GObjectPtr<QhPluginRegistrar>::share(registrar)) {}
 
   engine::Task<json> handle(engine::MethodCall call) {
     if (call.method == "open") {
@@ -93,7 +94,7 @@ class FileSelector {
     std::string title = string_arg(args, "title");
     const char* accept = action == GTK_FILE_CHOOSER_ACTION_SAVE ? "_Save" : "_Open";
     if (title.empty()) {
-      title = action == GTK_FILE_CHOOSER_ACTION_SAVE ? "Save File"
+      title = action == GTK_FILE_CHOOSER_ACTION_SAVE            ? "Save File"
               : action == GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER ? "Select Folder"
                                                                 : "Open File";
     }

@@ -17,12 +17,12 @@ using nlohmann::json;
 // libsecret is opened on the first call rather than linked, so starting the
 // program does not load it; a machine without it is treated like one without
 // a Secret Service.
-#define LIBSECRET_FUNCTIONS(X)                                                            \
-  X(secret_password_lookup) X(secret_password_lookup_finish) X(secret_password_free)      \
-  X(secret_password_store) X(secret_password_store_finish) X(secret_password_clear)       \
-  X(secret_password_clearv) X(secret_password_clear_finish) X(secret_service_search)      \
-  X(secret_service_search_finish) X(secret_item_get_attributes) X(secret_item_get_secret) \
-  X(secret_value_get_text) X(secret_value_unref)
+#define LIBSECRET_FUNCTIONS(X)                                                                                      \
+  X(secret_password_lookup)                                                                                         \
+  X(secret_password_lookup_finish) X(secret_password_free) X(secret_password_store) X(secret_password_store_finish) \
+      X(secret_password_clear) X(secret_password_clearv) X(secret_password_clear_finish) X(secret_service_search)   \
+          X(secret_service_search_finish) X(secret_item_get_attributes) X(secret_item_get_secret)                   \
+              X(secret_value_get_text) X(secret_value_unref)
 
 struct SecretFunctions {
   LIBSECRET_FUNCTIONS(QH_LAZY_FUNCTION)
@@ -175,10 +175,10 @@ class SecureStorage {
       auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
       auto task = promise->task();
       GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
-      secret().secret_service_search(nullptr, schema(), attributes,
-                                     static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK |
-                                                                    SECRET_SEARCH_LOAD_SECRETS),
-                                     nullptr, on_done, promise);
+      secret().secret_service_search(
+          nullptr, schema(), attributes,
+          static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
+          nullptr, on_done, promise);
       g_hash_table_unref(attributes);
       auto outcome = co_await task;
       GError* error = nullptr;

@@ -9,8 +9,8 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/storage/token_storage.h"
-#include "core/theme/app_theme_scope.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
 #include "core/utils/asset_text.h"
 #include "engine/async/main_loop.h"
 #include "engine/testing/tester.h"
@@ -37,8 +37,8 @@ inline UserModel user(std::int64_t id, std::string role, std::string name = "Ada
 // A page that only names its location, standing in for pages of other areas.
 inline platform::RouteNode stubRoute(std::string path) {
   return platform::route(path, [path](engine::BuildContext&, const platform::RouteState& s) {
-    return engine::Node(engine::Scaffold({.appBar = engine::AppBar({.titleText = "stub " + path}),
-                             .body = engine::Text("at " + s.location)}));
+    return engine::Node(engine::Scaffold(
+        {.appBar = engine::AppBar({.titleText = "stub " + path}), .body = engine::Text("at " + s.location)}));
   });
 }
 
@@ -71,9 +71,8 @@ class AccountsApp {
     router = std::make_unique<platform::Router>(
         platform::RouterConfig{.routes = std::move(routes), .initialLocation = std::move(location)});
     const auto& themes = theme::AppTheme::defaultTheme();
-    tester.mount(platform::ProviderScope(
-        *container, theme::themed(dark ? themes.darkTheme : themes.lightTheme,
-                                  engine::make<platform::RouterView>(*router))));
+    tester.mount(platform::ProviderScope(*container, theme::themed(dark ? themes.darkTheme : themes.lightTheme,
+                                                                   engine::make<platform::RouterView>(*router))));
     settle();
   }
 

@@ -31,9 +31,9 @@ TEST(TeamContextState, ReadsOnlyAnswersOfTheRightKinds) {
   EXPECT_FALSE(TeamContextState::fromJson({{"is_employee", "true"}}).isEmployee);
   EXPECT_FALSE(TeamContextState::fromJson({{"is_employee", 1}}).isEmployee);
   const TeamContextState none;
-  for (const Json& wrong : {Json{{"is_employee", true}, {"owner_farmer_id", "7"}},
-                            Json{{"is_employee", true}, {"permissions", {{"a", 1}}}},
-                            Json{{"is_employee", true}, {"owner_name", 5}}, Json::array()})
+  for (const Json& wrong :
+       {Json{{"is_employee", true}, {"owner_farmer_id", "7"}}, Json{{"is_employee", true}, {"permissions", {{"a", 1}}}},
+        Json{{"is_employee", true}, {"owner_name", 5}}, Json::array()})
     EXPECT_EQ(TeamContextState::fromJson(wrong), none) << wrong.dump();
 }
 
@@ -61,7 +61,10 @@ TEST(EmployerContextBanner, ShowsTheOwnerOrNothing) {
       {{{"is_employee", true}, {"owner_name", "Chikondi"}}, 200, true, "Working under Chikondi's farm account"},
       {{{"is_employee", true}, {"owner_name", "   "}}, 200, true, "Farm employee account"},
       {{{"is_employee", true}, {"owner_name", "   "}, {"job_title", "  "}}, 200, false, "Farm account"},
-      {{{"is_employee", true}, {"owner_name", "Chikondi"}, {"job_title", "Egg collector"}}, 200, false, "Egg collector"},
+      {{{"is_employee", true}, {"owner_name", "Chikondi"}, {"job_title", "Egg collector"}},
+       200,
+       false,
+       "Egg collector"},
       {{{"is_employee", false}, {"owner_name", "Chikondi"}}, 200, false, ""},
       {{{"detail", "boom"}}, 500, true, ""},
   };
@@ -70,12 +73,13 @@ TEST(EmployerContextBanner, ShowsTheOwnerOrNothing) {
     app.server.onJson("GET", "/api/v1/farmer-team/context", c.answer, c.status);
     app.signIn(user(4, "farm_employee"));
     const bool compact = c.compact;
-    app.start({platform::route("/home",
-                               [compact](BuildContext&, const platform::RouteState&) {
-                                 return Node(Scaffold({.body = Column({make<farmer_team::EmployerContextBanner>(compact),
-                                                                       Text("content")})}));
-                               })},
-              "/home");
+    app.start(
+        {platform::route("/home",
+                         [compact](BuildContext&, const platform::RouteState&) {
+                           return Node(Scaffold(
+                               {.body = Column({make<farmer_team::EmployerContextBanner>(compact), Text("content")})}));
+                         })},
+        "/home");
     app.waitForRequest("GET", "/api/v1/farmer-team/context");
     app.tester.pumpUntil([&] { return !app.container->read(farmer_team::teamContextProvider).isLoading(); });
     app.settle();
@@ -103,15 +107,14 @@ class FarmTeamPage : public ::testing::Test {
     app.server.on("GET", "/api/v1/farmer-team/members", [this](const RecordedRequest&) {
       return Reply::json({{"items", members}});
     });
-    app.server.on("GET", "/api/v1/farmer-team/permissions", [this](const RecordedRequest&) {
-      return Reply::json(catalog);
-    });
+    app.server.on("GET", "/api/v1/farmer-team/permissions",
+                  [this](const RecordedRequest&) { return Reply::json(catalog); });
     app.signIn(user(1, "farmer"));
   }
   void open() {
-    app.start({platform::route("/farmer-team", [](BuildContext&, const platform::RouteState&) {
-                return make<farmer_team::FarmerTeamPage>();
-              })},
+    app.start({platform::route(
+                  "/farmer-team",
+                  [](BuildContext&, const platform::RouteState&) { return make<farmer_team::FarmerTeamPage>(); })},
               "/farmer-team");
     app.waitForRequest("GET", "/api/v1/farmer-team/members");
     app.waitForRequest("GET", "/api/v1/farmer-team/permissions");
@@ -122,9 +125,9 @@ TEST_F(FarmTeamPage, OthersThanFarmersSeeOnlyTheNotice) {
   for (const char* role : {"farm_employee", "customer", "admin"}) {
     AccountsApp other;
     other.signIn(user(2, role));
-    other.start({platform::route("/farmer-team", [](BuildContext&, const platform::RouteState&) {
-                  return make<farmer_team::FarmerTeamPage>();
-                })},
+    other.start({platform::route(
+                    "/farmer-team",
+                    [](BuildContext&, const platform::RouteState&) { return make<farmer_team::FarmerTeamPage>(); })},
                 "/farmer-team");
     other.tester.expectText("Farmers only");
     other.tester.expectText("Only farmer accounts can manage employees.");
@@ -134,8 +137,10 @@ TEST_F(FarmTeamPage, OthersThanFarmersSeeOnlyTheNotice) {
 }
 
 TEST_F(FarmTeamPage, ListsMembersWithInitialsAndLabels) {
-  members = {{{"id", 5}, {"employee", {{"full_name", "  grace   mwale phiri "}, {"email", "g@x.mw"}}},
-              {"job_title", "Egg collector"}, {"permissions", {"farms.view", "crm.leads"}}},
+  members = {{{"id", 5},
+              {"employee", {{"full_name", "  grace   mwale phiri "}, {"email", "g@x.mw"}}},
+              {"job_title", "Egg collector"},
+              {"permissions", {"farms.view", "crm.leads"}}},
              {{"id", 6}}};
   open();
   app.tester.expectText("2 active members");
@@ -214,10 +219,10 @@ TEST_F(FarmTeamPage, FailedEditKeepsTheSheetAndEmptyPermissionsStartWithTheDefau
 
 TEST_F(FarmTeamPage, FailedListShowsTheDetailWithRetry) {
   app.server.onJson("GET", "/api/v1/farmer-team/members", {{"detail", "Team service down"}}, 503);
-  app.start({platform::route("/farmer-team", [](BuildContext&, const platform::RouteState&) {
-              return make<farmer_team::FarmerTeamPage>();
-            })},
-            "/farmer-team");
+  app.start(
+      {platform::route("/farmer-team",
+                       [](BuildContext&, const platform::RouteState&) { return make<farmer_team::FarmerTeamPage>(); })},
+      "/farmer-team");
   app.waitFor("Team service down");
   app.server.on("GET", "/api/v1/farmer-team/members", [](const RecordedRequest&) {
     return Reply::json({{"items", Json::array()}});

@@ -31,17 +31,11 @@ TEST(HelpSections, EveryDocumentIsPackaged) {
 }
 
 TEST(HelpSections, RolesSeeTheirSections) {
-  const std::vector<std::string> everyone = {"Getting Started",
-                                             "Engagement & Rewards",
-                                             "Marketplace",
-                                             "Market Intelligence",
-                                             "Knowledge Sharing",
-                                             "Messaging & Notifications",
-                                             "Offline & Sync",
-                                             "Verification & Trust",
-                                             "Privacy Policy",
-                                             "Terms of Service",
-                                             "Frequently Asked Questions"};
+  const std::vector<std::string> everyone = {
+      "Getting Started",     "Engagement & Rewards",      "Marketplace",
+      "Market Intelligence", "Knowledge Sharing",         "Messaging & Notifications",
+      "Offline & Sync",      "Verification & Trust",      "Privacy Policy",
+      "Terms of Service",    "Frequently Asked Questions"};
   EXPECT_EQ(titles(filterHelpSections(std::nullopt, "")), everyone);
   EXPECT_EQ(titles(filterHelpSections("customer", "")), everyone);
   EXPECT_EQ(titles(filterHelpSections("moderator", "")), everyone);
@@ -52,7 +46,8 @@ TEST(HelpSections, RolesSeeTheirSections) {
 
   const auto employee = titles(filterHelpSections("farm_employee", ""));
   EXPECT_TRUE(has(employee, "Farm Employee Guide"));
-  for (const char* hidden : {"Farm Team", "Collaborations", "Vet AI contributions", "Export & import data", "Admin Guide"})
+  for (const char* hidden :
+       {"Farm Team", "Collaborations", "Vet AI contributions", "Export & import data", "Admin Guide"})
     EXPECT_FALSE(has(employee, hidden)) << hidden;
 }
 
@@ -69,9 +64,8 @@ TEST(HelpSections, SearchMatchesTitleOrSummaryInAnyCase) {
 TEST(HelpCentre, IndexFiltersByRoleAndSearchThenOpensTheDocument) {
   AccountsApp app;
   app.signIn(accounts_test::user(3, "farm_employee"));
-  app.start({platform::route("/help", [](BuildContext&, const platform::RouteState&) {
-              return make<help::HelpIndexPage>();
-            })},
+  app.start({platform::route("/help",
+                             [](BuildContext&, const platform::RouteState&) { return make<help::HelpIndexPage>(); })},
             "/help");
   app.tester.expectText("Help & User Guide");
   app.tester.expectText("Farm Employee Guide");
@@ -101,21 +95,21 @@ TEST(HelpCentre, IndexFiltersByRoleAndSearchThenOpensTheDocument) {
 
 TEST(HelpCentre, MissingDocumentShowsTheLoadError) {
   AccountsApp app;
-  app.start({platform::route("/help", [](BuildContext& c, const platform::RouteState&) {
-              return Builder([](BuildContext& context) {
-                return FilledButton({.onPressed = [&context] {
-                                       help::openHelpDetail(context, "Lost", "assets/help/lost.md");
-                                     },
-                                     .label = "open"});
-              });
-            })},
+  app.start({platform::route(
+                "/help",
+                [](BuildContext& c, const platform::RouteState&) {
+                  return Builder([](BuildContext& context) {
+                    return FilledButton(
+                        {.onPressed = [&context] { help::openHelpDetail(context, "Lost", "assets/help/lost.md"); },
+                         .label = "open"});
+                  });
+                })},
             "/help");
   app.tester.tap(byText("open"));
   app.settle();
   app.tester.expectText("Lost");
   app.tester.expectText("Unable to load this help article.");
-  app.tester.expectText(
-      "Exception: Could not load help content for \"Lost\". Please make sure the app is up to date.");
+  app.tester.expectText("Exception: Could not load help content for \"Lost\". Please make sure the app is up to date.");
 }
 
 }  // namespace

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "accounts_harness.h"
+#include "core/utils/upload_file_check.h"
 #include "engine/embed/messenger.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/profile/presentation/pages/account_data_portability_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
 #include "features/profile/profile_routes.h"
-#include "core/utils/upload_file_check.h"
 #include "features/profile/services/verification_service.h"
 
 namespace hub {
@@ -24,7 +24,10 @@ using testsupport::RecordedRequest;
 using testsupport::Reply;
 using Json = nlohmann::json;
 
-const unsigned char kPngBytes[] = {137,80,78,71,13,10,26,10,0,0,0,13,73,72,68,82,0,0,0,1,0,0,0,1,8,6,0,0,0,31,21,196,137,0,0,0,13,73,68,65,84,120,156,99,248,207,192,240,31,0,5,0,1,255,137,153,61,29,0,0,0,0,73,69,78,68,174,66,96,130};
+const unsigned char kPngBytes[] = {137, 80,  78, 71, 13, 10,  26,  10, 0,   0,   0,   13,  73,  72,  68,  82, 0, 0,
+                                   0,   1,   0,  0,  0,  1,   8,   6,  0,   0,   0,   31,  21,  196, 137, 0,  0, 0,
+                                   13,  73,  68, 65, 84, 120, 156, 99, 248, 207, 192, 240, 31,  0,   5,   0,  1, 255,
+                                   137, 153, 61, 29, 0,  0,   0,   0,  73,  69,  78,  68,  174, 66,  96,  130};
 const std::string kPng(reinterpret_cast<const char*>(kPngBytes), sizeof kPngBytes);
 const std::string kPdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n";
 
@@ -70,7 +73,8 @@ struct FileSelector {
 
 TEST(ProfileRules, EmailInitialsBandsAndDates) {
   using profile::isValidProfileEmail;
-  for (const char* ok : {"", "ada@farm.mw", "a.b-c@x-y.co.uk", "ada@farm.info"}) EXPECT_TRUE(isValidProfileEmail(ok)) << ok;
+  for (const char* ok : {"", "ada@farm.mw", "a.b-c@x-y.co.uk", "ada@farm.info"})
+    EXPECT_TRUE(isValidProfileEmail(ok)) << ok;
   for (const char* bad : {"ada@farm", "ada@farm.m", "ada@farm.museum", "ada farm@x.mw"})
     EXPECT_FALSE(isValidProfileEmail(bad)) << bad;
 
@@ -91,7 +95,11 @@ TEST(UploadCheck, RefusesEmptyOversizedAndOtherFiles) {
   EXPECT_EQ(uploadProblem(bytes(kPdf), UploadKinds::imagesAndPdf), "");
   EXPECT_NE(uploadProblem(bytes(kPdf), UploadKinds::imagesOnly), "");
   EXPECT_EQ(uploadProblem({}, UploadKinds::imagesAndPdf), "The selected file is empty.");
-  EXPECT_NE(uploadProblem(bytes("PK\x03\x04" " zip"), UploadKinds::imagesAndPdf).find("not an image"), std::string::npos);
+  EXPECT_NE(uploadProblem(bytes("PK\x03\x04"
+                                " zip"),
+                          UploadKinds::imagesAndPdf)
+                .find("not an image"),
+            std::string::npos);
   std::vector<std::uint8_t> huge(hub::kMaxUploadBytes + 1, 0);
   std::copy(kPng.begin(), kPng.end(), huge.begin());
   EXPECT_NE(uploadProblem(huge, UploadKinds::imagesOnly).find("larger than 10 MB"), std::string::npos);
@@ -104,7 +112,8 @@ TEST(AccountPackage, NameAndSummaryRule) {
   using OJ = nlohmann::ordered_json;
   EXPECT_FALSE(profile::importSummaryHasContent(OJ::object()));
   EXPECT_FALSE(profile::importSummaryHasContent(OJ{{"created", OJ::object()}}));
-  EXPECT_TRUE(profile::importSummaryHasContent(OJ{{"created", OJ::object()}, {"team_temp_passwords", {{{"email", "a"}}}}}));
+  EXPECT_TRUE(
+      profile::importSummaryHasContent(OJ{{"created", OJ::object()}, {"team_temp_passwords", {{{"email", "a"}}}}}));
   EXPECT_TRUE(profile::importSummaryHasContent(OJ{{"warnings", {"w"}}}));
 }
 
@@ -133,11 +142,18 @@ TEST(PublicProfile, FarmerWithoutCreditSummaryShowsReputationAndStartsAConversat
   AccountsApp app;
   app.signIn(user(1, "customer"));
   app.server.onJson("GET", "/api/v1/users/7/profile",
-                    {{"full_name", "Chikondi Phiri"}, {"role", "farmer"}, {"is_verified", true},
+                    {{"full_name", "Chikondi Phiri"},
+                     {"role", "farmer"},
+                     {"is_verified", true},
                      {"farms", {{{"id", 3}, {"name", "Hill Farm"}, {"location", "Dedza"}}}},
-                     {"active_product_count", 4}, {"created_at", "not a date"},
-                     {"reputation", {{"reliability_score", 5}, {"quality_score", 4}, {"communication_score", 4.5},
-                                     {"total_reviews", 12}, {"total_orders", 30}}}});
+                     {"active_product_count", 4},
+                     {"created_at", "not a date"},
+                     {"reputation",
+                      {{"reliability_score", 5},
+                       {"quality_score", 4},
+                       {"communication_score", 4.5},
+                       {"total_reviews", 12},
+                       {"total_orders", 30}}}});
   app.server.onJson("GET", "/api/v1/credit-score/farmers/7/summary", {{"detail", "no"}}, 500);
   app.server.onJson("POST", "/api/v1/chat/rooms/7", {{"id", 44}});
   app.start(appRoutes(), "/users/7/profile");
@@ -156,8 +172,11 @@ TEST(PublicProfile, FailureShowsRetryAndCustomersShowNoFarmerParts) {
   app.start(appRoutes(), "/users/8/profile");
   app.waitFor("Failed to load profile");
   app.server.onJson("GET", "/api/v1/users/8/profile",
-                    {{"full_name", "Mercy"}, {"role", "customer"}, {"farms", {{{"id", 1}, {"name", "X"}}}},
-                     {"active_product_count", 3}, {"reputation", {{"total_orders", 2}}}});
+                    {{"full_name", "Mercy"},
+                     {"role", "customer"},
+                     {"farms", {{{"id", 1}, {"name", "X"}}}},
+                     {"active_product_count", 3},
+                     {"reputation", {{"total_orders", 2}}}});
   app.tester.tap(byText("Try Again"));
   app.waitFor("Mercy");
   for (const char* text : {"Farms", "Reputation", "View Products (3 available)"}) app.tester.expectNoText(text);
@@ -185,8 +204,13 @@ TEST(EditProfile, ProfileAndPhotoEditShowsInSettings) {
   FileSelector files;
   const std::string dir = scratch("photo");
   files.picks = {Json::array({writeFile(dir, "hen.png", kPng)})};
-  Json record = {{"id", 1}, {"full_name", "Ada Banda"}, {"role", "farmer"}, {"email", nullptr},
-                 {"phone_number", nullptr}, {"bio", "Layers"}, {"profile_image_url", nullptr}};
+  Json record = {{"id", 1},
+                 {"full_name", "Ada Banda"},
+                 {"role", "farmer"},
+                 {"email", nullptr},
+                 {"phone_number", nullptr},
+                 {"bio", "Layers"},
+                 {"profile_image_url", nullptr}};
   app.server.on("GET", "/api/v1/users/me", [&](const RecordedRequest&) { return Reply::json(record); });
   app.server.on("POST", "/api/v1/upload/image", [](const RecordedRequest& r) {
     EXPECT_NE(r.body.find("filename=\"hen.png\""), std::string::npos);
@@ -221,8 +245,11 @@ TEST(EditProfile, ProfileAndPhotoEditShowsInSettings) {
 
   auto put = app.server.requestsTo("PUT", "/api/v1/users/me");
   ASSERT_EQ(put.size(), 1u);
-  EXPECT_EQ(put[0].json(), (Json{{"full_name", "Ada Banda"}, {"email", "ada@farm.mw"}, {"phone_number", nullptr},
-                                 {"bio", nullptr}, {"profile_image_url", "/media/hen.png"}}));
+  EXPECT_EQ(put[0].json(), (Json{{"full_name", "Ada Banda"},
+                                 {"email", "ada@farm.mw"},
+                                 {"phone_number", nullptr},
+                                 {"bio", nullptr},
+                                 {"profile_image_url", "/media/hen.png"}}));
   EXPECT_EQ(app.container->read(authProvider).user->profileImageUrl, "/media/hen.png");
 }
 
@@ -371,8 +398,12 @@ TEST(AccountData, ExportIsSavedWhereTheUserPicksUnderTheDatedName) {
   app.tester.clock().setNow(engine::TimePoint(std::chrono::milliseconds(1772712000000)));
   FileSelector files;
   const std::string dir = scratch("export");
-  app.server.on("GET", "/api/v1/account/export",
-                [](const RecordedRequest&) { return Reply::bytes("PK\x03\x04" "package", "application/zip"); });
+  app.server.on("GET", "/api/v1/account/export", [](const RecordedRequest&) {
+    return Reply::bytes(
+        "PK\x03\x04"
+        "package",
+        "application/zip");
+  });
   app.signIn(user(1, "farmer"));
   app.start(appRoutes(), "/settings/account-data");
   files.picks = {Json(dir + "/quorvel-account-2026-03-05.quorvel")};
@@ -384,10 +415,13 @@ TEST(AccountData, ExportIsSavedWhereTheUserPicksUnderTheDatedName) {
   gchar* saved = nullptr;
   gsize length = 0;
   ASSERT_TRUE(g_file_get_contents((dir + "/quorvel-account-2026-03-05.quorvel").c_str(), &saved, &length, nullptr));
-  EXPECT_EQ(std::string(saved, length), "PK\x03\x04" "package");
+  EXPECT_EQ(std::string(saved, length),
+            "PK\x03\x04"
+            "package");
   g_free(saved);
 
-  app.server.on("GET", "/api/v1/account/export", [](const RecordedRequest&) { return Reply::bytes("", "application/zip"); });
+  app.server.on("GET", "/api/v1/account/export",
+                [](const RecordedRequest&) { return Reply::bytes("", "application/zip"); });
   app.tester.tap(byText("Export .quorvel"));
   app.waitFor("Export failed: Empty export response");
 }
@@ -403,7 +437,9 @@ TEST(AccountData, ImportShowsCountsWarningsAndTemporaryPasswords) {
   });
   app.signIn(user(1, "farmer"));
   app.start(appRoutes(), "/settings/account-data");
-  files.picks = {Json::array({writeFile(dir, "farm.quorvel", "PK\x03\x04" "data")})};
+  files.picks = {Json::array({writeFile(dir, "farm.quorvel",
+                                        "PK\x03\x04"
+                                        "data")})};
   app.tester.tap(byText("Import .quorvel"));
   app.settle();
   app.tester.expectText("Import account data?");
@@ -424,12 +460,15 @@ TEST(AccountData, TemporaryPasswordsShowEvenWithoutCreatedRows) {
   AccountsApp app;
   FileSelector files;
   const std::string dir = scratch("import2");
-  app.server.onJson("POST", "/api/v1/account/import",
-                    {{"created", Json::object()},
-                     {"team_temp_passwords", {{{"full_name", "Grace"}, {"email", "g@x.mw"}, {"temp_password", "Q9"}}}}});
+  app.server.onJson(
+      "POST", "/api/v1/account/import",
+      {{"created", Json::object()},
+       {"team_temp_passwords", {{{"full_name", "Grace"}, {"email", "g@x.mw"}, {"temp_password", "Q9"}}}}});
   app.signIn(user(1, "farmer"));
   app.start(appRoutes(), "/settings/account-data");
-  files.picks = {Json::array({writeFile(dir, "farm.zip", "PK\x03\x04" "data")})};
+  files.picks = {Json::array({writeFile(dir, "farm.zip",
+                                        "PK\x03\x04"
+                                        "data")})};
   app.tester.tap(byText("Import .quorvel"));
   app.settle();
   app.tester.tap(byText("Continue"));
@@ -482,7 +521,9 @@ TEST(Settings, RowsFollowTheRole) {
   };
   const std::vector<Case> cases = {
       {"customer", false, {"Favorites", "Not verified"}, {"Daily log reminders", "Farm team"}},
-      {"farmer", true, {"Daily log reminders", "Account verified", "Apply as a certified veterinarian"},
+      {"farmer",
+       true,
+       {"Daily log reminders", "Account verified", "Apply as a certified veterinarian"},
        {"Favorites", "AI contribution opt-in"}},
       {"moderator", true, {"Staff account – premium verification"}, {"Favorites", "Farm team"}},
       {"admin", false, {"Not verified"}, {"Export & import data"}},
@@ -557,9 +598,12 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   app.server.onJson("POST", "/api/v1/farmer-team/members", {{"id", 2}}, 201);
   app.signIn(user(1, "farmer"));
   app.start(appRoutes(), "/settings");
-  (void)engine::runUntilComplete(app.container->read(apiClientProvider)->post(
-      "/farmer-team/members", Json{{"full_name", "Grace"}, {"email", "g@x.mw"}, {"password", "secret1"},
-                                   {"permissions", {"farms.view"}}, {"job_title", nullptr}}));
+  (void)engine::runUntilComplete(app.container->read(apiClientProvider)
+                                     ->post("/farmer-team/members", Json{{"full_name", "Grace"},
+                                                                         {"email", "g@x.mw"},
+                                                                         {"password", "secret1"},
+                                                                         {"permissions", {"farms.view"}},
+                                                                         {"job_title", nullptr}}));
   (void)app.container->read(farmer_team::teamContextProvider);
   app.settle();
   app.tester.scrollUntilVisible(byText("Logout"), byKind(PrimitiveKind::Scroll).first());

@@ -33,8 +33,10 @@ hub::UserModel farmer() {
 }
 
 const std::vector<Json> kTwoMembers = {
-    {{"id", 5}, {"employee", {{"full_name", "Grace Mwale"}, {"email", "grace@example.mw"}}},
-     {"job_title", "Egg collector"}, {"permissions", {"farms.view", "records.view", "chat.use"}}},
+    {{"id", 5},
+     {"employee", {{"full_name", "Grace Mwale"}, {"email", "grace@example.mw"}}},
+     {"job_title", "Egg collector"},
+     {"permissions", {"farms.view", "records.view", "chat.use"}}},
     {{"id", 6}, {"employee", {{"full_name", "Yohane Banda"}}}, {"permissions", {"orders.manage"}}}};
 
 // One screen in a real window, signed in as a farmer; no request leaves the
@@ -78,10 +80,11 @@ struct Screen {
     return {
         platform::route("/settings",
                         [](BuildContext&, const platform::RouteState&) { return make<hub::profile::SettingsPage>(); }),
-        platform::route("/farmer-team", [](BuildContext&, const platform::RouteState&) {
-          return make<hub::farmer_team::FarmerTeamPage>();
-        }),
-        platform::route("/help", [](BuildContext&, const platform::RouteState&) { return make<hub::help::HelpIndexPage>(); }),
+        platform::route(
+            "/farmer-team",
+            [](BuildContext&, const platform::RouteState&) { return make<hub::farmer_team::FarmerTeamPage>(); }),
+        platform::route("/help",
+                        [](BuildContext&, const platform::RouteState&) { return make<hub::help::HelpIndexPage>(); }),
     };
   }
 };
@@ -98,7 +101,8 @@ bool onScreen(GtkWidget* window, const std::string& text) {
   GtkWidget* label = gtk_tests::findLabel(window, text);
   if (!label || !gtk_widget_get_mapped(label)) return false;
   GdkRectangle r = boxOf(label);
-  return r.width > 1 && r.height > 1 && r.x >= 0 && r.y >= 0 && r.x + r.width <= gtk_widget_get_allocated_width(window) &&
+  return r.width > 1 && r.height > 1 && r.x >= 0 && r.y >= 0 &&
+         r.x + r.width <= gtk_widget_get_allocated_width(window) &&
          r.y + r.height <= gtk_widget_get_allocated_height(window);
 }
 

@@ -348,18 +348,17 @@ TEST_P(FormatApiError, Text) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FormatApiError,
-    ::testing::Values(
-        FormatCase{"detail_list_of_msgs",
-                   nlohmann::json{{"detail", {{{"msg", "field required"}}, {{"msg", "too short"}}}}}, "m",
-                   "field required\ntoo short"},
-        FormatCase{"detail_list_mixed", nlohmann::json{{"detail", {{{"loc", 1}}, "plain"}}}, "m",
-                   "{\"loc\":1}\nplain"},
-        FormatCase{"detail_text", nlohmann::json{{"detail", "Farm not found"}}, "m", "Farm not found"},
-        FormatCase{"detail_other", nlohmann::json{{"detail", 42}}, "m", "42"},
-        FormatCase{"plain_text_body", nlohmann::json("Bad gateway"), "m", "Bad gateway"},
-        FormatCase{"empty_text_body_uses_message", nlohmann::json(""), "timed out", "timed out"},
-        FormatCase{"map_without_detail_uses_message", nlohmann::json{{"error", "x"}}, "boom", "boom"},
-        FormatCase{"nothing_at_all", std::nullopt, std::nullopt, "Request failed"}),
+    ::testing::Values(FormatCase{"detail_list_of_msgs",
+                                 nlohmann::json{{"detail", {{{"msg", "field required"}}, {{"msg", "too short"}}}}}, "m",
+                                 "field required\ntoo short"},
+                      FormatCase{"detail_list_mixed", nlohmann::json{{"detail", {{{"loc", 1}}, "plain"}}}, "m",
+                                 "{\"loc\":1}\nplain"},
+                      FormatCase{"detail_text", nlohmann::json{{"detail", "Farm not found"}}, "m", "Farm not found"},
+                      FormatCase{"detail_other", nlohmann::json{{"detail", 42}}, "m", "42"},
+                      FormatCase{"plain_text_body", nlohmann::json("Bad gateway"), "m", "Bad gateway"},
+                      FormatCase{"empty_text_body_uses_message", nlohmann::json(""), "timed out", "timed out"},
+                      FormatCase{"map_without_detail_uses_message", nlohmann::json{{"error", "x"}}, "boom", "boom"},
+                      FormatCase{"nothing_at_all", std::nullopt, std::nullopt, "Request failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatApiErrorOther, NonRequestErrorsGiveTheirText) {

@@ -30,8 +30,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PresetCase{"custom_blanks_and_slash", "custom", "  https://farm.example:8443/  ",
                                  "https://farm.example:8443"},
                       PresetCase{"custom_two_slashes", "custom", "https://farm.example//", "https://farm.example"},
-                      PresetCase{"custom_blank_only", "custom", "   ", ""},
-                      PresetCase{"wrong_case", "Local", "", ""},
+                      PresetCase{"custom_blank_only", "custom", "   ", ""}, PresetCase{"wrong_case", "Local", "", ""},
                       PresetCase{"trailing_blank_in_name", "custom ", "https://farm.example", ""},
                       PresetCase{"unknown_name", "staging", "https://farm.example", ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -66,21 +65,21 @@ TEST_P(ImageUrl, Resolves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ImageUrl,
-    ::testing::Values(
-        ImageCase{"nothing", "https://farm.example", std::nullopt, std::nullopt},
-        ImageCase{"blanks", "https://farm.example", std::string("   "), std::nullopt},
-        ImageCase{"leading_slash", "https://farm.example", std::string("/uploads/a.png"),
-                  std::string("https://farm.example/uploads/a.png")},
-        ImageCase{"no_leading_slash", "https://farm.example", std::string("uploads/a.png"),
-                  std::string("https://farm.example/uploads/a.png")},
-        ImageCase{"relative_with_blanks", "https://farm.example", std::string("  uploads/a.png "),
-                  std::string("https://farm.example/uploads/a.png")},
-        ImageCase{"absolute_https_trimmed", "https://farm.example", std::string(" https://cdn.example/x.jpg  "),
-                  std::string("https://cdn.example/x.jpg")},
-        ImageCase{"absolute_http_unchanged", "https://farm.example", std::string("http://cdn.example/x.jpg?s=1"),
-                  std::string("http://cdn.example/x.jpg?s=1")},
-        ImageCase{"only_one_leading_slash_dropped", "https://farm.example", std::string("//x.png"),
-                  std::string("https://farm.example//x.png")}),
+    ::testing::Values(ImageCase{"nothing", "https://farm.example", std::nullopt, std::nullopt},
+                      ImageCase{"blanks", "https://farm.example", std::string("   "), std::nullopt},
+                      ImageCase{"leading_slash", "https://farm.example", std::string("/uploads/a.png"),
+                                std::string("https://farm.example/uploads/a.png")},
+                      ImageCase{"no_leading_slash", "https://farm.example", std::string("uploads/a.png"),
+                                std::string("https://farm.example/uploads/a.png")},
+                      ImageCase{"relative_with_blanks", "https://farm.example", std::string("  uploads/a.png "),
+                                std::string("https://farm.example/uploads/a.png")},
+                      ImageCase{"absolute_https_trimmed", "https://farm.example",
+                                std::string(" https://cdn.example/x.jpg  "), std::string("https://cdn.example/x.jpg")},
+                      ImageCase{"absolute_http_unchanged", "https://farm.example",
+                                std::string("http://cdn.example/x.jpg?s=1"),
+                                std::string("http://cdn.example/x.jpg?s=1")},
+                      ImageCase{"only_one_leading_slash_dropped", "https://farm.example", std::string("//x.png"),
+                                std::string("https://farm.example//x.png")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppConfig, CleartextToAnotherMachineIsRecognised) {
@@ -88,10 +87,10 @@ TEST(AppConfig, CleartextToAnotherMachineIsRecognised) {
     const char* url;
     bool cleartextRemote;
   };
-  for (const auto& c : {Case{"http://192.168.1.20:8000", true}, Case{"http://farm.example", true},
-                        Case{"http://127.0.0.1:6060", false}, Case{"http://127.5.6.7", false},
-                        Case{"http://localhost:8000", false}, Case{"http://[::1]:8000", false},
-                        Case{"https://farm.example", false}, Case{"http://127.0.0.1.evil.example", true}}) {
+  for (const auto& c :
+       {Case{"http://192.168.1.20:8000", true}, Case{"http://farm.example", true}, Case{"http://127.0.0.1:6060", false},
+        Case{"http://127.5.6.7", false}, Case{"http://localhost:8000", false}, Case{"http://[::1]:8000", false},
+        Case{"https://farm.example", false}, Case{"http://127.0.0.1.evil.example", true}}) {
     EXPECT_EQ(isCleartextRemoteAddress(c.url), c.cleartextRemote) << c.url;
   }
 }

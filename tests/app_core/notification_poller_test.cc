@@ -43,7 +43,9 @@ class PollerTest : public ::testing::Test {
 
   size_t polls() const { return server.requestsTo("GET", kSummary).size(); }
   const NotificationState& counts() { return container->notifier(notificationProvider).state(); }
-  void signIn() { container->notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Ama", .role = "farmer"}); }
+  void signIn() {
+    container->notifier(authProvider).setSignedIn(UserModel{.id = 1, .fullName = "Ama", .role = "farmer"});
+  }
   // Advances fake time, then lets the loopback answers of what fired arrive.
   void advance(engine::Millis by, size_t expectPolls) {
     clock.advance(by);

@@ -23,13 +23,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RouteCase{"relative_action_gets_slash", {{"action_url", " farms/12 "}}, "/farms/12"},
         RouteCase{"action_wins_over_type", {{"action_url", "/chat/3"}, {"notification_type", "farm_alert"}}, "/chat/3"},
-        RouteCase{"blank_action_falls_back_to_type", {{"action_url", "  "}, {"notification_type", "farm_alert"}},
-                  "/farms"},
+        RouteCase{
+            "blank_action_falls_back_to_type", {{"action_url", "  "}, {"notification_type", "farm_alert"}}, "/farms"},
         RouteCase{"order_type", {{"notification_type", "order_shipped"}}, "/marketplace/orders"},
         RouteCase{"admin_flag", {{"notification_type", "admin_flag_submitted"}}, "/knowledge"},
         RouteCase{"verification", {{"notification_type", "verification_rejected"}}, "/profile/verification"},
-        RouteCase{"collaboration", {{"notification_type", "collaboration_member_removal_requested"}},
-                  "/collaborations"},
+        RouteCase{
+            "collaboration", {{"notification_type", "collaboration_member_removal_requested"}}, "/collaborations"},
         RouteCase{"app_update", {{"notification_type", "app_update"}}, "/home"},
         RouteCase{"booking", {{"notification_type", "booking_reminder"}}, "/booking"},
         RouteCase{"unlisted_type", {{"notification_type", "promo_blast"}}, std::nullopt},

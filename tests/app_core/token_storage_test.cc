@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "memory_stores.h"
 #include "core/storage/legacy_token_prefs.h"
-#include "platform/prefs/preferences.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
+#include "memory_stores.h"
+#include "platform/prefs/preferences.h"
 
 namespace hub {
 namespace {
@@ -144,7 +144,8 @@ TEST_F(TokenStorageTest, EveryLegacyKeyLeavesThePreferencesFileOnFirstUse) {
   save(3600, std::nullopt, false);
   std::ifstream in(file);
   std::string text((std::istreambuf_iterator<char>(in)), {});
-  for (const char* plain : {"plain-acc", "plain-ref", "access_token", "refresh_token", "expires_at", "session_duration"}) {
+  for (const char* plain :
+       {"plain-acc", "plain-ref", "access_token", "refresh_token", "expires_at", "session_duration"}) {
     EXPECT_EQ(text.find(plain), std::string::npos) << text;
   }
   EXPECT_EQ(platform::prefs::Preferences(file).getString("theme_mode"), "dark");

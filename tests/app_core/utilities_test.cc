@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <fcntl.h>
 
 #include <cerrno>
 
@@ -150,12 +150,12 @@ TEST(LaunchExternalUrl, OpensOnlyWebMailPhoneAndTextLinks) {
     const char* url;
     bool opens;
   };
-  for (const auto& c : {Case{"  https://quorvel.example/update  ", true}, Case{"http://a.example", true},
-                        Case{"mailto:help@quorvel.example", true}, Case{"tel:+265991234567", true},
-                        Case{"sms:+265991234567", true}, Case{"HTTPS://A.EXAMPLE", true},
-                        Case{"www.quorvel.example", false}, Case{"", false}, Case{"javascript:alert(1)", false},
-                        Case{"file:///etc/passwd", false}, Case{"data:text/html,x", false},
-                        Case{"quorvelhub://home", false}}) {
+  for (const auto& c :
+       {Case{"  https://quorvel.example/update  ", true}, Case{"http://a.example", true},
+        Case{"mailto:help@quorvel.example", true}, Case{"tel:+265991234567", true}, Case{"sms:+265991234567", true},
+        Case{"HTTPS://A.EXAMPLE", true}, Case{"www.quorvel.example", false}, Case{"", false},
+        Case{"javascript:alert(1)", false}, Case{"file:///etc/passwd", false}, Case{"data:text/html,x", false},
+        Case{"quorvelhub://home", false}}) {
     opened.clear();
     EXPECT_EQ(runUntilComplete(launchExternalUrl(c.url)), c.opens) << c.url;
     EXPECT_EQ(opened.size(), c.opens ? 1u : 0u) << c.url;

@@ -4,12 +4,12 @@
 #include <glib.h>
 
 #include "app/app_start_up.h"
+#include "core/config/app_directories.h"
 #include "core/routing/app_router.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/animation_controller.h"
 #include "features/onboarding/data/onboarding_registry.h"
-#include "core/config/app_directories.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/provider_container.h"
 #include "tests/gtk/gtk_fixture.h"
@@ -42,9 +42,8 @@ void settleUntil(gtk_tests::Window& w, const std::function<bool()>& done) {
 // icon-only button its tooltip.
 std::vector<std::string> unnamedControls(GtkWidget* root) {
   std::vector<std::string> missing;
-  for (GtkWidget* w : gtk_tests::findWidgets(root, [](GtkWidget* w) {
-         return gtk_widget_get_mapped(w) && (GTK_IS_BUTTON(w) || GTK_IS_ENTRY(w));
-       })) {
+  for (GtkWidget* w : gtk_tests::findWidgets(
+           root, [](GtkWidget* w) { return gtk_widget_get_mapped(w) && (GTK_IS_BUTTON(w) || GTK_IS_ENTRY(w)); })) {
     AtkObject* a = gtk_widget_get_accessible(w);
     const char* name = a ? atk_object_get_name(a) : nullptr;
     if (!name || !*name) missing.push_back(G_OBJECT_TYPE_NAME(w));
@@ -95,8 +94,8 @@ void firstRun(const char* mode) {
   EXPECT_EQ(platform::prefs::Preferences::shared().getBool(hub::onboarding::kOnboardingCompleteKey), true);
 
   // The other signed-out pages a first user meets, as drawn in a real window.
-  for (const auto& [location, name] : {std::pair{"/register", "register"},
-                                       std::pair{"/otp-verify?phone=%2B265991234567&sent=1", "one_time_code"}}) {
+  for (const auto& [location, name] :
+       {std::pair{"/register", "register"}, std::pair{"/otp-verify?phone=%2B265991234567&sent=1", "one_time_code"}}) {
     router.go(location);
     settleUntil(w, [&] { return router.location() == location; });
     settleUntil(w, [] { return engine::AnimationController::running() == 0; });

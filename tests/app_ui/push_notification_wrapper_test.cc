@@ -28,10 +28,9 @@ class WrapperTest : public ::testing::Test {
           },
           {platform::route("/home", [](BuildContext&, const platform::RouteState&) { return Text("Home page"); }),
            platform::route("/farms", [](BuildContext&, const platform::RouteState&) { return Text("Farms page"); }),
-           platform::route("/farms/:id",
-                           [](BuildContext&, const platform::RouteState& s) {
-                             return Text("Farm " + *s.pathParameter("id"));
-                           })})},
+           platform::route(
+               "/farms/:id",
+               [](BuildContext&, const platform::RouteState& s) { return Text("Farm " + *s.pathParameter("id")); })})},
       .initialLocation = "/home"}};
   Tester tester;
 
@@ -41,7 +40,8 @@ class WrapperTest : public ::testing::Test {
     ASSERT_TRUE(tester.exists(byText("Home page")));
   }
 
-  void send(nlohmann::json data, std::optional<PushNotification> notification = PushNotification{"Farm news", "Eggs up 4%"}) {
+  void send(nlohmann::json data,
+            std::optional<PushNotification> notification = PushNotification{"Farm news", "Eggs up 4%"}) {
     PushMessage m;
     for (auto& [k, v] : data.items()) m.data[k] = v;
     m.notification = notification;

@@ -11,19 +11,19 @@
 #include "core/config/app_config.h"
 #include "core/config/app_directories.h"
 #include "core/storage/token_storage.h"
-#include "engine/async/main_loop.h"
-#include "engine/embed/messenger.h"
-#include "engine/testing/tester.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/theme_mode_notifier.h"
+#include "engine/async/main_loop.h"
 #include "engine/embed/app_presentation.h"
+#include "engine/embed/messenger.h"
+#include "engine/testing/tester.h"
 #include "engine/ui/app_lifecycle.h"
 #include "engine/ui/system_color_scheme.h"
-#include "shared/widgets/quorvel_ambient_shell.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/session/last_confirmed_user.h"
+#include "shared/widgets/quorvel_ambient_shell.h"
 #include "tests/app_ui/started_app.h"
 #include "tests/support/fake_backend.h"
 
@@ -84,7 +84,9 @@ TEST_F(RootTest, TheSystemModeFollowsTheDesktopAsItSwitches) {
   desktop.report(false);
   tester.pumpUntilSettled();  // the stored mode has loaded
   runUntilComplete(container().notifier(theme::themeModeProvider).setThemeMode(theme::ThemeMode::system));
-  const auto brightness = [&] { return theme::themeOf(tester.find(byType<widgets::QuorvelAmbientShell>())).brightness; };
+  const auto brightness = [&] {
+    return theme::themeOf(tester.find(byType<widgets::QuorvelAmbientShell>())).brightness;
+  };
   tester.pump(300ms);
   EXPECT_EQ(brightness(), theme::Brightness::Light);
   desktop.report(true);

@@ -93,8 +93,8 @@ TEST_F(SignInSyncTest, SigningInRunsAFullPassThatSendsTheOfflineRowsWithTheNewSe
   const auto pulled = server.requestsTo("GET", "/api/v1/farmers/farms");
   ASSERT_FALSE(pulled.empty());
   for (const auto& r : pulled) EXPECT_EQ(r.headers.get("Authorization"), "Bearer a1");
-  const auto synced = engine::runUntilComplete(offline::LocalDatabase::database()->rawQuery(
-      "SELECT sync_status, server_id, owner_user_id FROM farms"));
+  const auto synced = engine::runUntilComplete(
+      offline::LocalDatabase::database()->rawQuery("SELECT sync_status, server_id, owner_user_id FROM farms"));
   ASSERT_EQ(synced.size(), 1u);
   EXPECT_EQ(synced[0], (json{{"sync_status", "synced"}, {"server_id", 900}, {"owner_user_id", 1}}));
 }

@@ -82,8 +82,8 @@ TEST_F(ImageSourceSheet, CameraIsUnavailableAndGivesNothing) {
 TEST(ExportSavedNotice, ShowsLabelAndPathOnTwoLines) {
   Tester tester;
   tester.mount(Builder([](BuildContext& context) {
-    return FilledButton({.onPressed = [&context] { notifyExportSaved(context, "invoices CSV", "/home/a/x.csv"); },
-                         .label = "Export"});
+    return FilledButton(
+        {.onPressed = [&context] { notifyExportSaved(context, "invoices CSV", "/home/a/x.csv"); }, .label = "Export"});
   }));
   tester.tap(byText("Export"));
   tester.pump();

@@ -79,7 +79,7 @@ Task<void> observe(Task<int> t, std::string& outcome) {
 // Each way a wait may end while the owner is gone.
 struct Waiting {
   const char* name;
-  std::function<Task<int>()> start;  // the awaited operation
+  std::function<Task<int>()> start;                   // the awaited operation
   std::function<void(Task<void>& watched)> complete;  // makes it complete
 };
 

@@ -14,11 +14,11 @@
 #include "engine/testing/tester.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
 #include "features/admin/presentation/widgets/admin_shell.h"
+#include "features/home/presentation/pages/home_page.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
 #include "features/onboarding/presentation/widgets/onboarding_page_dots.h"
-#include "features/home/presentation/pages/home_page.h"
 #include "features/profile/presentation/pages/settings_page.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
@@ -305,7 +305,9 @@ TEST(AdminShellRail, SectionsByRoleAndTheMarkedEntry) {
   EXPECT_EQ(admin.size(), 16u);
   EXPECT_EQ(super.size(), 17u);
   EXPECT_EQ(AdminShell::navItemsForRole(std::nullopt).size(), 16u);
-  auto label = [&](const std::string& location) { return super[size_t(AdminShell::selectedIndex(super, location))].label; };
+  auto label = [&](const std::string& location) {
+    return super[size_t(AdminShell::selectedIndex(super, location))].label;
+  };
   EXPECT_EQ(label("/admin/users/17"), "Users");
   EXPECT_EQ(label("/admin/orders/4"), "Market");
   EXPECT_EQ(label("/admin/dashboard"), "Dashboard");

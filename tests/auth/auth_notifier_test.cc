@@ -47,8 +47,7 @@ class AuthTest : public ::testing::Test {
   }
 
   static std::string utcFromNow(std::chrono::seconds s) {
-    return platform::DateTime::fromMicrosecondsSinceEpoch(g_get_real_time() + s.count() * 1'000'000, true)
-        .toIso8601();
+    return platform::DateTime::fromMicrosecondsSinceEpoch(g_get_real_time() + s.count() * 1'000'000, true).toIso8601();
   }
   void storeSession(std::chrono::seconds sessionLeft = 30 * 24h) {
     secrets->values = std::map<std::string, std::string>{{"access_token", "stored"},
@@ -342,7 +341,8 @@ TEST(FriendlyAuthError, TextsByKindAndStatus) {
     std::string text;
   };
   const std::vector<Case> cases{
-      {withoutResponse(ApiErrorKind::receiveTimeout), "Connection timed out. Please check your internet and try again."},
+      {withoutResponse(ApiErrorKind::receiveTimeout),
+       "Connection timed out. Please check your internet and try again."},
       {withoutResponse(ApiErrorKind::badCertificate),
        "A network error occurred. Please check your connection and try again."},
       {withoutResponse(ApiErrorKind::cancelled), "Request was cancelled. Please try again."},

@@ -74,8 +74,8 @@ TEST(RedirectRule, EveryCaseInOrder) {
                       .signedIn = c.signedIn,
                       .onboardingComplete = c.onboarded,
                       .role = c.role};
-    EXPECT_EQ(redirectFor(in), c.expected) << c.path << " signedIn=" << c.signedIn << " onboarded=" << c.onboarded
-                                           << " role=" << c.role.value_or("-");
+    EXPECT_EQ(redirectFor(in), c.expected)
+        << c.path << " signedIn=" << c.signedIn << " onboarded=" << c.onboarded << " role=" << c.role.value_or("-");
   }
 }
 

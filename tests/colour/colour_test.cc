@@ -130,11 +130,11 @@ TEST(TonalPalette, ReproducesTheWellKnownBaselineTones) {
     double tone;
     Argb expected;
   } cases[] = {
-      {TonalPalette(hue, 16), 80, 0xFFCCC2DC},          {TonalPalette(hue, 16), 30, 0xFF4A4458},
-      {TonalPalette(hue, 16), 90, 0xFFE8DEF8},          {TonalPalette(hue + 60, 24), 80, 0xFFEFB8C8},
-      {TonalPalette(hue + 60, 24), 30, 0xFF633B48},     {TonalPalette(hue, 8), 30, 0xFF49454F},
-      {TonalPalette(hue, 8), 60, 0xFF938F99},           {TonalPalette(hue, 8), 80, 0xFFCAC4D0},
-      {TonalPalette(25, 84), 40, 0xFFBA1A1A},           {TonalPalette(25, 84), 80, 0xFFFFB4AB},
+      {TonalPalette(hue, 16), 80, 0xFFCCC2DC},      {TonalPalette(hue, 16), 30, 0xFF4A4458},
+      {TonalPalette(hue, 16), 90, 0xFFE8DEF8},      {TonalPalette(hue + 60, 24), 80, 0xFFEFB8C8},
+      {TonalPalette(hue + 60, 24), 30, 0xFF633B48}, {TonalPalette(hue, 8), 30, 0xFF49454F},
+      {TonalPalette(hue, 8), 60, 0xFF938F99},       {TonalPalette(hue, 8), 80, 0xFFCAC4D0},
+      {TonalPalette(25, 84), 40, 0xFFBA1A1A},       {TonalPalette(25, 84), 80, 0xFFFFB4AB},
       {TonalPalette(25, 84), 30, 0xFF93000A},
   };
   for (const auto& c : cases) {

@@ -139,7 +139,8 @@ TEST_F(DailyLogServiceTest, OnlineOnlyTransportFailuresAndServerFaultsAreQueued)
   };
   for (const auto& c : cases) {
     app.sql("DELETE FROM daily_farm_log_outbox");
-    server.on("POST", "/api/v1/farmers/farms/5/daily-logs", [reply = c.reply](const RecordedRequest&) { return reply; });
+    server.on("POST", "/api/v1/farmers/farms/5/daily-logs",
+              [reply = c.reply](const RecordedRequest&) { return reply; });
     if (c.queued) {
       const auto saved = save(record(12));
       EXPECT_FALSE(saved.syncedOnline) << c.reply.status;
@@ -293,7 +294,8 @@ TEST_F(DailyLogServiceTest, ALogNamedByIdThatCannotBeReachedIsAFailureNotANewLog
   EXPECT_THROW(load({}, {}, 41), DailyLogUnavailable);
 
   goOnline();
-  server.on("GET", "/api/v1/farmers/farms/5/daily-logs/:id", [](const RecordedRequest&) { return Reply::withStatus(503); });
+  server.on("GET", "/api/v1/farmers/farms/5/daily-logs/:id",
+            [](const RecordedRequest&) { return Reply::withStatus(503); });
   EXPECT_EQ((*load({}, {}, 40))["eggs_collected"], 30);  // the cached copy
   EXPECT_THROW(load({}, {}, 41), ApiRequestError);
 

@@ -5,10 +5,10 @@
 
 #include <cstdlib>
 
+#include "core/offline/local_daily_farm_log.h"
 #include "features/farmer/data/daily_farm_log_fields.h"
 #include "features/farmer/data/daily_log_day.h"
 #include "features/farmer/data/daily_log_totals.h"
-#include "core/offline/local_daily_farm_log.h"
 #include "features/farmer/data/models/record_type.h"
 
 namespace hub::farmer {
@@ -28,18 +28,20 @@ TEST(DailyLogRecord, EmptyFieldsGiveZeroCountsAndNullOptionalValues) {
   }
   EXPECT_TRUE(record["feed_quantity"].is_number_float());
   EXPECT_EQ(record["feed_quantity"].dump(), "0.0");
-  for (const char* key : {"feed_type", "feed_brand", "feed_batch_id", "feed_cost_per_unit", "feeding_method",
-                          "mortality_reason", "weather_conditions", "temperature", "humidity", "activities",
-                          "observations", "notes"})
+  for (const char* key :
+       {"feed_type", "feed_brand", "feed_batch_id", "feed_cost_per_unit", "feeding_method", "mortality_reason",
+        "weather_conditions", "temperature", "humidity", "activities", "observations", "notes"})
     EXPECT_TRUE(record[key].is_null()) << key;
   EXPECT_FALSE(record.contains("farm_id"));
   EXPECT_FALSE(record.contains("group_id"));
 }
 
 TEST(DailyLogRecord, TypedValuesAreSentAsTheirKindAndTextAsTyped) {
-  const std::map<std::string, std::string> typed = {
-      {"eggs_collected", " 12 "}, {"feed_quantity", "3"}, {"feed_batch_id", "0042"},
-      {"temperature", "-2.5"},     {"notes", "  wet day "}};
+  const std::map<std::string, std::string> typed = {{"eggs_collected", " 12 "},
+                                                    {"feed_quantity", "3"},
+                                                    {"feed_batch_id", "0042"},
+                                                    {"temperature", "-2.5"},
+                                                    {"notes", "  wet day "}};
   const json record = buildDailyLogRecord("2024-05-01T09:30:00", [&](const char* key) {
     auto it = typed.find(key);
     return it == typed.end() ? std::string() : it->second;
@@ -83,8 +85,11 @@ TEST(DailyLogRecord, TextsThatAreNotTheFieldsKindOfNumberAreRefusedNotCoerced) {
 }
 
 TEST(DailyLogRecord, ALoadedRecordFillsTheFieldsWithTheTextOfItsValues) {
-  const json record = {{"eggs_collected", 12}, {"feed_quantity", 12.5}, {"temperature", nullptr},
-                       {"feed_batch_id", "B7"}, {"humidity", 60.0}};
+  const json record = {{"eggs_collected", 12},
+                       {"feed_quantity", 12.5},
+                       {"temperature", nullptr},
+                       {"feed_batch_id", "B7"},
+                       {"humidity", 60.0}};
   EXPECT_EQ(dailyLogFieldText(dailyLogField("eggs_collected"), record), "12");
   EXPECT_EQ(dailyLogFieldText(dailyLogField("feed_quantity"), record), "12.5");
   EXPECT_EQ(dailyLogFieldText(dailyLogField("eggs_sold"), record), "0");
@@ -131,17 +136,19 @@ TEST(DailyLogDays, RecordsAreBucketedByLocalDayNewestFirstKeepingTheAnswersOrder
 }
 
 TEST(DailyLogDays, EditDayCarriesTheDaysIdsInAscendingOrder) {
-  DailyLogDay day{platform::daysFromCivil(2024, 5, 6), {{{"id", 15}}, {{"id", 12.0}}, {{"id", "x"}}, {{"notes", "no id"}}}};
+  DailyLogDay day{platform::daysFromCivil(2024, 5, 6),
+                  {{{"id", 15}}, {{"id", 12.0}}, {{"id", "x"}}, {{"notes", "no id"}}}};
   EXPECT_EQ(editDayLocation(5, day), "/farms/5/egg-production/edit-day?date=2024-05-06&ids=12,15");
   day.records = {{{"id", nullptr}}};
   EXPECT_EQ(editDayLocation(5, day), "/farms/5/egg-production/edit-day?date=2024-05-06");
 }
 
 TEST(DailyLogDays, TheDayOfAWrittenDateIsTheDayAFullReadingGives) {
-  for (const char* text : {"2024-05-06", "2024-05-06T00:00:00.000", "2024-05-06T23:59:59", "2024-05-06T07:30:00.123456",
-                           "2024-12-31T12:00:00.5", "2024-02-29", "2024-02-30", "2023-02-29T00:00:00", "2024-05-06T24:00:00",
-                           "2024-05-06T10:61:00", "2024-05-06T10:00:00.", "2024-05-06T10:00:00.x", "20240506",
-                           "2024-05-06T10:00:00Z", "2024-05-06T01:00:00+05:00", "2024-5-6", "not a day"}) {
+  for (const char* text :
+       {"2024-05-06", "2024-05-06T00:00:00.000", "2024-05-06T23:59:59", "2024-05-06T07:30:00.123456",
+        "2024-12-31T12:00:00.5", "2024-02-29", "2024-02-30", "2023-02-29T00:00:00", "2024-05-06T24:00:00",
+        "2024-05-06T10:61:00", "2024-05-06T10:00:00.", "2024-05-06T10:00:00.x", "20240506", "2024-05-06T10:00:00Z",
+        "2024-05-06T01:00:00+05:00", "2024-5-6", "not a day"}) {
     const json record = {{"log_date", text}};
     std::optional<std::int64_t> full;
     if (auto instant = offline::readLogDate(record["log_date"])) {
@@ -178,8 +185,10 @@ TEST_F(DailyLogDaysInNewYork, DayArithmeticFollowsTheCalendarAcrossDaylightSavin
   EXPECT_EQ(dailyLogDayTitle(DateTime::local(2024, 11, 3), DateTime::local(2024, 11, 4, 0, 30)), "Yesterday");
   EXPECT_EQ(dailyLogDayTitle(DateTime::local(2024, 11, 2), DateTime::local(2024, 11, 4, 0, 30)), "Saturday, Nov 2");
   EXPECT_EQ(dailyLogDayTitle(DateTime::local(2024, 3, 10), DateTime::local(2024, 3, 10, 23, 59)), "Today");
-  const auto days = groupDailyLogsByDay({{{"log_date", "2024-11-03T00:00:00"}}, {{"log_date", "2024-11-04T03:30:00Z"}},
-                                         {{"log_date", "2024-03-10T23:30:00"}}, {{"log_date", "2024-03-11T00:00:00"}}});
+  const auto days = groupDailyLogsByDay({{{"log_date", "2024-11-03T00:00:00"}},
+                                         {{"log_date", "2024-11-04T03:30:00Z"}},
+                                         {{"log_date", "2024-03-10T23:30:00"}},
+                                         {{"log_date", "2024-03-11T00:00:00"}}});
   ASSERT_EQ(days.size(), 3u);
   EXPECT_EQ(days[0].key(), "2024-11-03");
   EXPECT_EQ(days[0].records.size(), 2u);
@@ -190,8 +199,9 @@ TEST_F(DailyLogDaysInNewYork, DayArithmeticFollowsTheCalendarAcrossDaylightSavin
 TEST(FarmRecordTypes, NineKindsInOrderWithTheirEntryRoutes) {
   const auto types = implementedRecordTypes();
   ASSERT_EQ(types.size(), 9u);
-  const char* segments[] = {"daily-logs",  "egg-production",   "feed-records",     "incubator-batches", "bird-batches",
-                            "health-treatments", "breeding-records", "sales", "other"};
+  const char* segments[] = {"daily-logs",        "egg-production", "feed-records",
+                            "incubator-batches", "bird-batches",   "health-treatments",
+                            "breeding-records",  "sales",          "other"};
   for (size_t i = 0; i < types.size(); ++i) EXPECT_STREQ(recordTypeInfo(types[i]).routeSegment, segments[i]);
   EXPECT_STREQ(recordTypeInfo(FarmRecordType::medication).displayName, "Medication / Treatment Record");
   EXPECT_EQ(recordEntryLocation(7, FarmRecordType::medication), "/farms/7/health-treatments/new");

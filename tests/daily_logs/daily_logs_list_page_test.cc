@@ -34,7 +34,8 @@ class DailyLogsList : public testing::DailyLogPageTest {
       if (failingLoads > 0 && failingLoads--) return Reply::json({{"detail", "Server down"}}, 500);
       return Reply::json({{"items", items}, {"total", total < 0 ? std::int64_t(items.size()) : total}});
     });
-    server.on("GET", "/api/v1/farmers/farms/5/recording-groups", [this](const RecordedRequest&) { return Reply::json(groups); });
+    server.on("GET", "/api/v1/farmers/farms/5/recording-groups",
+              [this](const RecordedRequest&) { return Reply::json(groups); });
   }
 
   static json log(int id, const char* date, json extra = json::object()) {
@@ -55,8 +56,12 @@ class DailyLogsList : public testing::DailyLogPageTest {
 };
 
 TEST_F(DailyLogsList, DaysStartCollapsedAndADayWithTwoGroupsShowsItsTotalsByGroup) {
-  items = {log(15, "2024-05-06T10:00:00", {{"eggs_collected", 20}, {"mortality_count", 1}, {"group_id", 3},
-                                             {"group_name", "House A"}, {"notes", "Two pecked"}}),
+  items = {log(15, "2024-05-06T10:00:00",
+               {{"eggs_collected", 20},
+                {"mortality_count", 1},
+                {"group_id", 3},
+                {"group_name", "House A"},
+                {"notes", "Two pecked"}}),
            log(12, "2024-05-06T07:30:00", {{"eggs_collected", 10}, {"feed_quantity", 2.5}}),
            log(9, "2024-05-05", {{"eggs_collected", 8}})};
   open("/farms/5/daily-logs");
@@ -113,7 +118,9 @@ TEST_F(DailyLogsList, ADeleteIsConfirmedThenReloadsAndAFailureIsShown) {
   keepLogs(5);
   stored = {log(12, "2024-05-06T00:00:00.000"), log(13, "2024-05-07T00:00:00.000")};
   cache(stored[0]);
-  server.on("GET", kList, [this](const RecordedRequest&) { return Reply::json({{"items", stored}, {"total", stored.size()}}); });
+  server.on("GET", kList, [this](const RecordedRequest&) {
+    return Reply::json({{"items", stored}, {"total", stored.size()}});
+  });
   open("/farms/5/daily-logs");
   app.tester.tap(byText("Monday, May 6"));
   app.tester.pump();
@@ -143,7 +150,8 @@ TEST_F(DailyLogsList, ADeleteIsConfirmedThenReloadsAndAFailureIsShown) {
   app.tester.select(byTooltip("Entry actions"), "Delete entry");
   app.tester.pump();
   app.tester.tap(byText("Delete"));
-  app.tester.pumpUntil([&] { return !app.tester.findAll(byTextContaining("Error: ")).empty(); }, std::chrono::seconds(10));
+  app.tester.pumpUntil([&] { return !app.tester.findAll(byTextContaining("Error: ")).empty(); },
+                       std::chrono::seconds(10));
   app.tester.expectText("Error: Locked");
   app.tester.expectText("Tuesday, May 7");
 }
@@ -302,9 +310,10 @@ TEST_F(DailyLogsList, AddRecordOpensTheChooserWhoseCardsOpenTheirForms) {
   open("/farms/7/records/new");
   app.tester.expectText("Add Farm Record");
   app.tester.expectText("Select Record Type");
-  for (const char* name : {"Daily Farm Log", "Egg Production Record", "Feed Usage Record", "Incubator / Hatchery Record",
-                           "Chick / Grower Batch Record", "Medication / Treatment Record", "Breeding / Fertility Record",
-                           "Sales Record", "Other Record"})
+  for (const char* name :
+       {"Daily Farm Log", "Egg Production Record", "Feed Usage Record", "Incubator / Hatchery Record",
+        "Chick / Grower Batch Record", "Medication / Treatment Record", "Breeding / Fertility Record", "Sales Record",
+        "Other Record"})
     app.tester.expectText(name);
   EXPECT_EQ(app.tester.count(byText("Add")), 9);
   app.tester.tap(byText("Medication / Treatment Record"));

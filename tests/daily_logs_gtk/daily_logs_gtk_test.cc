@@ -52,14 +52,33 @@ class DailyLogsGtk : public testing::DailyLogTest {
     DailyLogTest::SetUp();
     keepLogs(5);
     stored = {
-        {{"id", 40}, {"farm_id", 5}, {"log_date", "2024-05-06T07:30:00.000"}, {"eggs_collected", 212},
-         {"eggs_broken", 3}, {"eggs_sold", 150}, {"egg_size_m", 120}, {"egg_size_l", 80}, {"feed_quantity", 24.5},
-         {"feed_type", "Layer mash"}, {"mortality_count", 1}, {"weather_conditions", "Warm, light rain"},
-         {"temperature", 24.5}, {"humidity", 71}, {"notes", "Vaccination due next week"}},
-        {{"id", 41}, {"farm_id", 5}, {"log_date", "2024-05-06T08:00:00.000"}, {"eggs_collected", 96},
-         {"group_id", 3}, {"group_name", "House A"}, {"feed_quantity", 10.0}},
+        {{"id", 40},
+         {"farm_id", 5},
+         {"log_date", "2024-05-06T07:30:00.000"},
+         {"eggs_collected", 212},
+         {"eggs_broken", 3},
+         {"eggs_sold", 150},
+         {"egg_size_m", 120},
+         {"egg_size_l", 80},
+         {"feed_quantity", 24.5},
+         {"feed_type", "Layer mash"},
+         {"mortality_count", 1},
+         {"weather_conditions", "Warm, light rain"},
+         {"temperature", 24.5},
+         {"humidity", 71},
+         {"notes", "Vaccination due next week"}},
+        {{"id", 41},
+         {"farm_id", 5},
+         {"log_date", "2024-05-06T08:00:00.000"},
+         {"eggs_collected", 96},
+         {"group_id", 3},
+         {"group_name", "House A"},
+         {"feed_quantity", 10.0}},
         {{"id", 39}, {"farm_id", 5}, {"log_date", "2024-05-05T07:00:00.000"}, {"eggs_collected", 205}},
-        {{"id", 38}, {"farm_id", 5}, {"log_date", "2024-05-04T07:00:00.000"}, {"eggs_collected", 199},
+        {{"id", 38},
+         {"farm_id", 5},
+         {"log_date", "2024-05-04T07:00:00.000"},
+         {"eggs_collected", 199},
          {"mortality_count", 2}},
     };
     server.onJson("GET", "/api/v1/farmers/farms/5/recording-groups",
@@ -72,7 +91,7 @@ class DailyLogsGtk : public testing::DailyLogTest {
     const auto& themes = theme::AppTheme::defaultTheme();
     gtk_tests::Window w(1280, 900);
     w.mount(platform::ProviderScope(app.container(), theme::themed(dark ? themes.darkTheme : themes.lightTheme,
-                                                             make<platform::RouterView>(router))));
+                                                                   make<platform::RouterView>(router))));
     auto waitFor = [&](const std::string& text) {
       for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), text); ++i) {
         w.settle();

@@ -31,7 +31,8 @@ class UserDirsTest : public ::testing::Test {
                .applicationSupportVariable = "TOOL_SUPPORT_DIR",
                .databaseVariable = "TOOL_DATABASE_DIR",
                .configVariable = "TOOL_CONFIG_DIR"});
-    for (const char* v : {"TOOL_DOCUMENTS_DIR", "TOOL_SUPPORT_DIR", "TOOL_DATABASE_DIR", "TOOL_CONFIG_DIR"}) g_unsetenv(v);
+    for (const char* v : {"TOOL_DOCUMENTS_DIR", "TOOL_SUPPORT_DIR", "TOOL_DATABASE_DIR", "TOOL_CONFIG_DIR"})
+      g_unsetenv(v);
     g_setenv("XDG_DATA_HOME", (root / "data").c_str(), TRUE);
     g_setenv("XDG_CONFIG_HOME", (root / "config").c_str(), TRUE);
   }

@@ -47,8 +47,8 @@ TEST(MethodChannel, CarriesFailuresToTheCallerAsChannelErrors) {
        },
        "error", "disk full"},
       {"a synchronous throw before any coroutine starts",
-       [](MethodCall) -> Task<json> { throw ChannelError("not_implemented", "Unknown method x"); },
-       "not_implemented", "Unknown method x"},
+       [](MethodCall) -> Task<json> { throw ChannelError("not_implemented", "Unknown method x"); }, "not_implemented",
+       "Unknown method x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,7 +12,8 @@ TEST(AchievementsPage, LoadsThenShowsEveryBadgeAndTheShareEarned) {
   const json badges = json::array({{{"name", "First log"}, {"earned", true}, {"progress", 1}, {"target_value", 2}},
                                    {{"name", "Week streak"}, {"progress", 7.9}, {"target_value", 10}},
                                    {{"name", "Big flock"}, {"earned", "true"}}});
-  app.server.on("GET", kPath, [&](const auto&) { return testsupport::Reply::json(badges).after(std::chrono::milliseconds(300)); });
+  app.server.on("GET", kPath,
+                [&](const auto&) { return testsupport::Reply::json(badges).after(std::chrono::milliseconds(300)); });
   app.go("/engagement/achievements");
   app.tester.expectText("Loading achievements…");
   app.waitForText("1 of 3 badges earned");

@@ -25,7 +25,8 @@ TEST(Achievements, ProgressIsShownOnlyForBadgesNotEarnedWithATarget) {
       {{{"progress", 3}, {"target_value", 0}}, std::nullopt},
       {{{"progress", 3}}, std::nullopt},
   };
-  for (const auto& [json, fraction] : cases) EXPECT_EQ(Achievement::fromJson(json).progressFraction(), fraction) << json;
+  for (const auto& [json, fraction] : cases)
+    EXPECT_EQ(Achievement::fromJson(json).progressFraction(), fraction) << json;
   EXPECT_EQ(Achievement::fromJson(Achievement::fromJson({{"name", "A"}, {"earned", true}}).toJson()).name, "A");
 }
 

@@ -35,8 +35,7 @@ class Host final : public StatefulComponent {
 class HostState final : public State<Host> {
  public:
   Node build(BuildContext&) override {
-    return Column({Text("generation " + std::to_string(generation)),
-                   make<Counter>("count").withKey(counterKey)});
+    return Column({Text("generation " + std::to_string(generation)), make<Counter>("count").withKey(counterKey)});
   }
   int generation = 0;
   std::string counterKey = "a";

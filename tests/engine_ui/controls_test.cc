@@ -69,7 +69,10 @@ class TogglesState final : public State<Toggles> {
         Segmented({.segments = {{"Day"}, {"Week"}, {"Month"}},
                    .selected = {period},
                    .onChanged = [this](std::vector<int> s) { setState([&] { period = s.empty() ? -1 : s[0]; }); }}),
-        Slider({.value = level, .max = 10, .divisions = 10, .onChanged = [this](double v) { setState([&] { level = v; }); }}),
+        Slider({.value = level,
+                .max = 10,
+                .divisions = 10,
+                .onChanged = [this](double v) { setState([&] { level = v; }); }}),
     });
   }
   int days = 30;
@@ -115,17 +118,19 @@ class TabCounter final : public StatefulComponent {
 class TabCounterState final : public State<TabCounter> {
  public:
   Node build(BuildContext&) override {
-    return TextButton({.onPressed = [this] { setState([&] { ++n; }); }, .label = widget().name + " " + std::to_string(n)});
+    return TextButton(
+        {.onPressed = [this] { setState([&] { ++n; }); }, .label = widget().name + " " + std::to_string(n)});
   }
   int n = 0;
 };
 std::unique_ptr<StateBase> TabCounter::createState() const { return std::make_unique<TabCounterState>(); }
 
 Node tabs(bool keepAlive) {
-  return TabScope({.length = 2,
-                   .child = Column({TabBar({.tabs = {{"Orders"}, {"Offers"}}}),
-                                    Expanded(TabView({.children = {make<TabCounter>("orders"), make<TabCounter>("offers")},
-                                                      .keepAlive = keepAlive}))})});
+  return TabScope(
+      {.length = 2,
+       .child = Column({TabBar({.tabs = {{"Orders"}, {"Offers"}}}),
+                        Expanded(TabView({.children = {make<TabCounter>("orders"), make<TabCounter>("offers")},
+                                          .keepAlive = keepAlive}))})});
 }
 
 TEST(Controls, TabViewsKeepTabsAliveOrRebuildThemOnShow) {
@@ -164,12 +169,13 @@ TEST(Controls, LongPressRightClickAndDragReachTheirRegions) {
   Tester t;
   std::vector<std::string> seen;
   t.mount(Column({
-      Gesture({.onLongPress = [&] { seen.push_back("long"); },
-               .onSecondaryTap = [&](Offset) { seen.push_back("right"); }},
-              Text("Card")),
-      Dismissible({.onDismissed = [&](DismissDirection d) {
-                     seen.push_back(d == DismissDirection::EndToStart ? "swiped left" : "swiped right");
-                   }},
+      Gesture(
+          {.onLongPress = [&] { seen.push_back("long"); }, .onSecondaryTap = [&](Offset) { seen.push_back("right"); }},
+          Text("Card")),
+      Dismissible({.onDismissed =
+                       [&](DismissDirection d) {
+                         seen.push_back(d == DismissDirection::EndToStart ? "swiped left" : "swiped right");
+                       }},
                   SizedBox(300, 40, Text("Row"))),
       Draggable({.data = std::string("lead-7")}, Text("Lead")),
       DragTarget({.onAccept = [&](const std::any& a) { seen.push_back(std::any_cast<std::string>(a)); },

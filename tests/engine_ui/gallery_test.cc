@@ -16,12 +16,13 @@ TEST(Gallery, MountsHeadlessWithEveryPrimitiveKind) {
   Tester t;
   t.mount(make<ComponentGallery>());
   std::set<PrimitiveKind> seen;
-  auto all = t.findAll(Finder("any primitive", [](Element& e) { return e.kind() == ComponentKind::Primitive; })
-                           .includingOffstage());
+  auto all = t.findAll(
+      Finder("any primitive", [](Element& e) { return e.kind() == ComponentKind::Primitive; }).includingOffstage());
   for (Element* e : all) seen.insert(static_cast<PrimitiveElement*>(e)->primitiveKind());
   // Made by the engine itself, only while a route, menu or message is open.
   std::set<PrimitiveKind> engineMade = {PrimitiveKind::ModalRoute, PrimitiveKind::FloatingMessage,
-                                        PrimitiveKind::MenuList, PrimitiveKind::MenuItem, PrimitiveKind::DraggableSheet};
+                                        PrimitiveKind::MenuList, PrimitiveKind::MenuItem,
+                                        PrimitiveKind::DraggableSheet};
   for (int k = 0; k <= int(PrimitiveKind::MenuItem); ++k) {
     auto kind = PrimitiveKind(k);
     if (engineMade.count(kind)) continue;

@@ -31,9 +31,9 @@ TEST(ItemWindow, ShowItemsBuildsOnlyTheWindowAndItemsKeepTheirStateAsItSlides) {
   Tester t({400, 480});
   std::vector<int> built;
   t.mount(ListBuilder({.itemCount = 10000, .itemBuilder = [&](BuildContext&, int i) {
-    built.push_back(i);
-    return make<CountingRow>(i);
-  }}));
+                         built.push_back(i);
+                         return make<CountingRow>(i);
+                       }}));
   auto& list = t.primitive(byKind(PrimitiveKind::List));
 
   built.clear();

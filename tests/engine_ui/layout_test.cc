@@ -63,9 +63,9 @@ TEST(Layout, LazyListBuildsWhatFillsTheViewportAndMoreOnScroll) {
   Tester t({400, 480});
   int built = 0;
   t.mount(ListBuilder({.itemCount = 1000, .itemBuilder = [&](BuildContext&, int i) {
-    ++built;
-    return SizedBox(std::nullopt, 48, Text("row " + std::to_string(i)));
-  }}));
+                         ++built;
+                         return SizedBox(std::nullopt, 48, Text("row " + std::to_string(i)));
+                       }}));
   auto& list = t.primitive(byKind(PrimitiveKind::List));
   EXPECT_LT(list.builtItems(), 100);
   t.expectText("row 0");
@@ -83,10 +83,13 @@ TEST(Layout, AReversedListStartsAtItsEndEdgeAndScrollsTowardsItsLaterItems) {
     const bool vertical = axis == Axis::Vertical;
     SCOPED_TRACE(vertical ? "vertical" : "horizontal");
     auto list = [&](int count) {
-      return ListBuilder({.axis = axis, .itemCount = count, .itemBuilder = [vertical](BuildContext&, int i) {
-                            Node label = Text("msg " + std::to_string(i));
-                            return vertical ? SizedBox(std::nullopt, 48, label) : SizedBox(80, std::nullopt, label);
-                          },
+      return ListBuilder({.axis = axis,
+                          .itemCount = count,
+                          .itemBuilder =
+                              [vertical](BuildContext&, int i) {
+                                Node label = Text("msg " + std::to_string(i));
+                                return vertical ? SizedBox(std::nullopt, 48, label) : SizedBox(80, std::nullopt, label);
+                              },
                           .reverse = true});
     };
     const double extent = vertical ? 48 : 80, view = vertical ? 480 : 400;

@@ -88,16 +88,19 @@ TEST(Overlay, EscapeAndBackLeaveANonDismissibleRouteOpen) {
     auto waiter = [&](Task<std::optional<int>> t) -> Task<void> { result = co_await t; };
     Tester t;
     t.mount(Builder([&](BuildContext& c) {
-      return Column({FilledButton({.onPressed = [&] {
-                                     auto content = [](BuildContext& d) {
-                                       return Column({Text("Syncing"),
-                                                      TextButton({.onPressed = [&d] { Navigator::of(d).pop(7); }, .label = "Done"})});
-                                     };
-                                     pending = waiter(sheet ? showModalBottomSheet<int>(c, content, SheetOptions{.dismissible = false})
-                                                            : showDialog<int>(c, content, DialogOptions{.barrierDismissible = false}));
-                                   },
-                                   .label = "Open"}),
-                     Text("page")});
+      return Column(
+          {FilledButton(
+               {.onPressed =
+                    [&] {
+                      auto content = [](BuildContext& d) {
+                        return Column({Text("Syncing"),
+                                       TextButton({.onPressed = [&d] { Navigator::of(d).pop(7); }, .label = "Done"})});
+                      };
+                      pending = waiter(sheet ? showModalBottomSheet<int>(c, content, SheetOptions{.dismissible = false})
+                                             : showDialog<int>(c, content, DialogOptions{.barrierDismissible = false}));
+                    },
+                .label = "Open"}),
+           Text("page")});
     }));
     t.tap(byText("Open"));
     t.expectText("Syncing");
@@ -122,8 +125,9 @@ TEST(Overlay, OpenDialogResolvesAsDismissedWhenTheTreeGoesAway) {
   {
     Tester t;
     t.mount(Builder([&](BuildContext& c) {
-      return FilledButton({.onPressed = [&] { pending = waiter(showDialog<bool>(c, [](BuildContext&) { return Text("Hi"); })); },
-                           .label = "Open"});
+      return FilledButton(
+          {.onPressed = [&] { pending = waiter(showDialog<bool>(c, [](BuildContext&) { return Text("Hi"); })); },
+           .label = "Open"});
     }));
     t.tap(byText("Open"));
     t.expectText("Hi");
@@ -137,11 +141,12 @@ class Messenger final : public StatelessComponent {
   Node build(BuildContext& c) const override {
     return Column({
         FilledButton({.onPressed = [&c] { showFloatingMessage(c, {.text = "First"}); }, .label = "One"}),
-        FilledButton({.onPressed = [&c] {
-                        showFloatingMessage(c, {.text = "Second",
-                                                .duration = std::chrono::milliseconds(2000),
-                                                .action = FloatingMessageAction{"Undo", [] { ++undone; }}});
-                      },
+        FilledButton({.onPressed =
+                          [&c] {
+                            showFloatingMessage(c, {.text = "Second",
+                                                    .duration = std::chrono::milliseconds(2000),
+                                                    .action = FloatingMessageAction{"Undo", [] { ++undone; }}});
+                          },
                       .label = "Two"}),
     });
   }
@@ -187,11 +192,12 @@ class Stack2State final : public State<Stack2> {
   Node build(BuildContext&) override {
     std::vector<Page> pages;
     for (auto& name : names) {
-      pages.push_back({Key(name),
-                       Scaffold({.appBar = AppBar({.titleText = name}),
-                                 .body = Column({make<Counter2>(),
-                                                 FilledButton({.onPressed = [this] { push("Details"); }, .label = "Open"})})}),
-                       name});
+      pages.push_back(
+          {Key(name),
+           Scaffold({.appBar = AppBar({.titleText = name}),
+                     .body = Column({make<Counter2>(),
+                                     FilledButton({.onPressed = [this] { push("Details"); }, .label = "Open"})})}),
+           name});
     }
     return PageStack({.pages = pages, .onPop = [this](const Page& p, std::any result) {
                         if (names.size() <= 1) return false;
@@ -199,7 +205,9 @@ class Stack2State final : public State<Stack2> {
                         return true;
                       }});
   }
-  void push(std::string n) { setState([&] { names.push_back(std::move(n)); }); }
+  void push(std::string n) {
+    setState([&] { names.push_back(std::move(n)); });
+  }
   std::vector<std::string> names{"Home"};
 
   class Counter2 final : public StatefulComponent {
@@ -259,7 +267,8 @@ TEST(Overlay, DatePickerReturnsTheChosenDayWithinItsBounds) {
     auto shown = showDatePicker(c, {.initial = {2024, 5, 10}, .first = {2024, 1, 1}, .last = {2024, 12, 31}});
     picked = co_await shown;
   };
-  t.mount(Builder([&](BuildContext& c) { return FilledButton({.onPressed = [&] { task = run(c); }, .label = "Date"}); }));
+  t.mount(
+      Builder([&](BuildContext& c) { return FilledButton({.onPressed = [&] { task = run(c); }, .label = "Date"}); }));
   t.tap(byText("Date"));
   t.pickDate(byKind(PrimitiveKind::DatePicker), {2025, 1, 2});  // outside: ignored
   t.pickDate(byKind(PrimitiveKind::DatePicker), {2024, 6, 1});

@@ -19,7 +19,9 @@ json log(const DateTime& day, json eggs) {
 TEST(DailyEggBars, OneBarPerCalendarDayTodayFirst) {
   const DateTime now = DateTime::local(2025, 3, 10, 15, 30);
   const DateTime today = DateTime::local(2025, 3, 10);
-  const auto bars = dailyEggBars({log(today, 30), log(today.addDays(-1), 15), log(today.addDays(-10), 500),
+  const auto bars = dailyEggBars({log(today, 30),
+                                  log(today.addDays(-1), 15),
+                                  log(today.addDays(-10), 500),
                                   {{"log_date", "not a date"}, {"eggs_collected", 900}}},
                                  now);
   ASSERT_EQ(bars.size(), 7u);
@@ -108,8 +110,8 @@ TEST(FarmAnalyticsTab, ReadsEveryPageOfTwoWeeksOfLogsAndDrawsTheWeek) {
   EXPECT_DOUBLE_EQ(f.app.tester.rectOf(engine::byKey("egg-bar-1")).height, 40);
   EXPECT_DOUBLE_EQ(f.app.tester.rectOf(engine::byKey("egg-bar-6")).height, 4);
   EXPECT_GT(f.app.tester.rectOf(engine::byKey("egg-bar-0")).width, 100) << "a seventh of the width, less 8";
-  for (const char* text : {"1200 collected (90d) \u00B7 7d avg: 41.3", "350 kg (90d) \u00B7 MWK 0.085/egg", "73%",
-                           "5 days", "30", "15"})
+  for (const char* text :
+       {"1200 collected (90d) \u00B7 7d avg: 41.3", "350 kg (90d) \u00B7 MWK 0.085/egg", "73%", "5 days", "30", "15"})
     f.app.tester.expectText(text);
   EXPECT_DOUBLE_EQ(f.app.tester.valueOf(engine::byKind(engine::PrimitiveKind::Progress)), 0.726);
 }

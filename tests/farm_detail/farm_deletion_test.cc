@@ -20,12 +20,14 @@ void openOverview(FarmDetailApp& f) {
   f.cacheFarm(5, "Chikondi Layers");
   f.cacheFarm(6, "Lakeside");
   for (std::int64_t id : {5, 6}) {
-    f.sql("INSERT INTO daily_farm_logs (server_id, farm_server_id, log_date, cached_at, owner_user_id) "
-          "VALUES (?, ?, 1, 1, 1)",
-          {id * 100, id});
-    f.sql("INSERT INTO daily_farm_log_outbox (id, farm_server_id, log_date, payload_json, sync_status, local_version, "
-          "created_at, updated_at, owner_user_id) VALUES (?, ?, 1, '{}', 'pending', 1, 1, 1, 1)",
-          {"o" + std::to_string(id), id});
+    f.sql(
+        "INSERT INTO daily_farm_logs (server_id, farm_server_id, log_date, cached_at, owner_user_id) "
+        "VALUES (?, ?, 1, 1, 1)",
+        {id * 100, id});
+    f.sql(
+        "INSERT INTO daily_farm_log_outbox (id, farm_server_id, log_date, payload_json, sync_status, local_version, "
+        "created_at, updated_at, owner_user_id) VALUES (?, ?, 1, '{}', 'pending', 1, 1, 1, 1)",
+        {"o" + std::to_string(id), id});
   }
   f.app.server.onJson("GET", "/api/v1/farmers/farms/5", farm(5, "Chikondi Layers"));
   f.app.server.onJson("GET", "/api/v1/farmers/farms/5/dashboard", json::object());

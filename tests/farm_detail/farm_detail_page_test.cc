@@ -8,17 +8,24 @@ namespace {
 
 using engine::byText;
 using engine::byTooltip;
-using testsupport::Reply;
 using farmer::canDeleteFarm;
 using farmer::canManageFarm;
 using farmer::FarmViewer;
+using testsupport::Reply;
 
 constexpr const char* kFarm5 = "/api/v1/farmers/farms/5";
 
 json farm5(std::int64_t owner = 1) {
-  return {{"id", 5},          {"farmer_id", owner},       {"name", "Chikondi Layers"}, {"status", "active"},
-          {"location", "Dedza"}, {"total_area", 12.5},    {"latitude", -14.3},       {"longitude", 34.3},
-          {"established_date", "2019-06-01T00:00:00"}, {"description", "Layers and broilers"}};
+  return {{"id", 5},
+          {"farmer_id", owner},
+          {"name", "Chikondi Layers"},
+          {"status", "active"},
+          {"location", "Dedza"},
+          {"total_area", 12.5},
+          {"latitude", -14.3},
+          {"longitude", 34.3},
+          {"established_date", "2019-06-01T00:00:00"},
+          {"description", "Layers and broilers"}};
 }
 
 bool managerView(FarmDetailApp& f) {
@@ -64,7 +71,8 @@ TEST(FarmDetailRule, WhoManagesAFarm) {
 TEST(FarmDetailPage, OwnerOnlineSeesTheCachedCopyAtOnceThenTheServersInFiveTabs) {
   FarmDetailApp f("farmer");
   f.cacheFarm(5, "Cached Layers");
-  f.app.server.on("GET", kFarm5, [](const auto&) { return Reply::json(farm5()).after(std::chrono::milliseconds(400)); });
+  f.app.server.on("GET", kFarm5,
+                  [](const auto&) { return Reply::json(farm5()).after(std::chrono::milliseconds(400)); });
   f.app.go("/farms/5");
   f.app.waitForText("Cached Layers");
   EXPECT_TRUE(managerView(f)) << "a copy from the owner's own store shows the tabs";
@@ -123,8 +131,14 @@ TEST(FarmDetailPage, EmployeeNeedsTheOwnersContextAndFarmsView) {
     int status;
     bool manages;
   } cases[] = {
-      {"employee of the owner", {{"is_employee", true}, {"owner_farmer_id", 1}, {"permissions", {"farms.view"}}}, 200, true},
-      {"without farms.view", {{"is_employee", true}, {"owner_farmer_id", 1}, {"permissions", {"orders.view"}}}, 200, false},
+      {"employee of the owner",
+       {{"is_employee", true}, {"owner_farmer_id", 1}, {"permissions", {"farms.view"}}},
+       200,
+       true},
+      {"without farms.view",
+       {{"is_employee", true}, {"owner_farmer_id", 1}, {"permissions", {"orders.view"}}},
+       200,
+       false},
       {"another owner", {{"is_employee", true}, {"owner_farmer_id", 9}, {"permissions", {"farms.view"}}}, 200, false},
       {"context failed", {{"detail", "down"}}, 503, false},
   };
@@ -196,8 +210,9 @@ TEST(FarmDetailPage, AnswerWithoutBodyShowsFarmNotFound) {
 TEST(FarmDetailPage, NotFoundForACachedFarmRemovesItFromTheDevice) {
   FarmDetailApp f("farmer");
   f.cacheFarm(5, "Cached Layers");
-  f.sql("INSERT INTO daily_farm_log_outbox (id, farm_server_id, log_date, payload_json, sync_status, local_version, "
-        "created_at, updated_at, owner_user_id) VALUES ('o1', 5, 1, '{}', 'pending', 1, 1, 1, 1)");
+  f.sql(
+      "INSERT INTO daily_farm_log_outbox (id, farm_server_id, log_date, payload_json, sync_status, local_version, "
+      "created_at, updated_at, owner_user_id) VALUES ('o1', 5, 1, '{}', 'pending', 1, 1, 1, 1)");
   f.app.server.onJson("GET", kFarm5, {{"detail", "Not Found"}}, 404);
   f.open("/farms/5");
   f.app.waitForText("Farm not found. It may have been removed or the list is out of date.");

@@ -27,9 +27,15 @@ TEST(HealthMetricRules, ScoreMustBeANumberFrom0To100) {
 TEST(HealthMetricRules, BodyTurnsTheTextsIntoNumbersNullsAndZeros) {
   const auto when = platform::DateTime::local(2025, 3, 5, 14, 30);
   const json empty = healthMetricBody(5, when, {});
-  EXPECT_EQ(empty, (json{{"farm_id", 5}, {"metric_date", "2025-03-05T14:30:00.000"}, {"soil_ph", nullptr},
-                         {"soil_moisture", nullptr}, {"temperature", nullptr}, {"humidity", nullptr},
-                         {"pest_incidents", 0}, {"disease_incidents", 0}, {"crop_health_score", nullptr}}));
+  EXPECT_EQ(empty, (json{{"farm_id", 5},
+                         {"metric_date", "2025-03-05T14:30:00.000"},
+                         {"soil_ph", nullptr},
+                         {"soil_moisture", nullptr},
+                         {"temperature", nullptr},
+                         {"humidity", nullptr},
+                         {"pest_incidents", 0},
+                         {"disease_incidents", 0},
+                         {"crop_health_score", nullptr}}));
   const json typed = healthMetricBody(5, when, {"6.5", "x", "24", "", "2.5", "3", "80"});
   EXPECT_EQ(typed["soil_ph"], 6.5);
   EXPECT_TRUE(typed["soil_moisture"].is_null()) << "not a number";
@@ -59,8 +65,11 @@ TEST(FarmHealthTab, ListsTheMetricsWithTheChipsTheyHave) {
   FarmDetailApp f("farmer");
   f.app.server.onJson("GET", kMetrics,
                       {{"items",
-                        {{{"metric_date", "2025-03-05T00:00:00"}, {"crop_health_score", 85}, {"soil_ph", 6.0},
-                          {"humidity", 55}, {"pest_incidents", 4}},
+                        {{{"metric_date", "2025-03-05T00:00:00"},
+                          {"crop_health_score", 85},
+                          {"soil_ph", 6.0},
+                          {"humidity", 55},
+                          {"pest_incidents", 4}},
                          {{"metric_date", "2025-02-01T00:00:00"}, {"temperature", 23.5}}}}});
   openHealthTab(f);
   f.app.waitForText("Mar 05, 2025");
@@ -137,12 +146,13 @@ TEST(CreateFarmHealthMetricPage, DatePickerOffersDaysFrom2020ToToday) {
   f.app.tester.tap(byFieldLabel("Metric Date *"));
   f.settle();
   const auto tomorrow = platform::DateTime::now().addDays(1);
-  for (engine::CalendarDate outside : {engine::CalendarDate{2019, 12, 31},
-                                       engine::CalendarDate{tomorrow.year(), tomorrow.month(), tomorrow.day()}})
+  for (engine::CalendarDate outside :
+       {engine::CalendarDate{2019, 12, 31}, engine::CalendarDate{tomorrow.year(), tomorrow.month(), tomorrow.day()}})
     f.app.tester.pickDate(engine::byKind(engine::PrimitiveKind::DatePicker), outside);  // not offered: ignored
   f.app.tester.tap(byText("OK"));
   f.settle();
-  EXPECT_EQ(f.app.tester.fieldText(byFieldLabel("Metric Date *")), platform::formatDate(platform::DateTime::now(), "yyyy-MM-dd"));
+  EXPECT_EQ(f.app.tester.fieldText(byFieldLabel("Metric Date *")),
+            platform::formatDate(platform::DateTime::now(), "yyyy-MM-dd"));
   f.app.tester.tap(byFieldLabel("Metric Date *"));
   f.settle();
   f.app.tester.pickDate(engine::byKind(engine::PrimitiveKind::DatePicker), {2020, 1, 1});

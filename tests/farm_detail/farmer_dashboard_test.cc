@@ -30,7 +30,8 @@ TEST(FarmerDashboardRules, HealthColourSwitchesAt75And50OnTheUnroundedScore) {
 }
 
 TEST(FarmerDashboardRules, FeedEfficiencyRowsFollowCostAndRatio) {
-  auto withCostZero = feedEfficiencyRows({{"total_feed_used", 1234.6}, {"total_feed_cost", 0}, {"feed_to_egg_ratio", 2.345}});
+  auto withCostZero =
+      feedEfficiencyRows({{"total_feed_used", 1234.6}, {"total_feed_cost", 0}, {"feed_to_egg_ratio", 2.345}});
   EXPECT_EQ(withCostZero.feedUsed, "1235 kg");
   EXPECT_FALSE(withCostZero.feedCost);
   EXPECT_EQ(withCostZero.ratio, "2.35");
@@ -62,21 +63,23 @@ TEST(FarmerDashboardPage, EmptyAnswerShowsEveryDefault) {
   EXPECT_EQ(colourOf(f, "0 days"), farmer::kDashboardStone);
   f.app.tester.expectNoText("Collected");  // the egg production card
   f.app.tester.expectNoText("Feed Efficiency");
-  for (const char* text : {"Pending Tasks", "Missed Logs", "Quick Actions", "Records & Analytics", "Multi-farm", "Clients"})
+  for (const char* text :
+       {"Pending Tasks", "Missed Logs", "Quick Actions", "Records & Analytics", "Multi-farm", "Clients"})
     f.app.tester.expectText(text);
 }
 
 TEST(FarmerDashboardPage, ShowsTheAnswersCardsAndColoursOnTheUnroundedScore) {
   FarmDetailApp f("farmer");
-  f.app.server.onJson("GET", kDashboard,
-                      {{"farm_health", {{"overall_score", 49.6}, {"logging_consistency", 82.4}}},
-                       {"reliability_score", 90},
-                       {"active_batches", 3},
-                       {"pending_tasks", 4},
-                       {"missed_logs", 2},
-                       {"current_streak", 5},
-                       {"egg_production", {{"total_eggs_collected", 1200}, {"total_eggs_sold", 800}, {"rolling_7_days", 41.26}}},
-                       {"feed_efficiency", {{"total_feed_used", 350}, {"total_feed_cost", 0}, {"feed_to_egg_ratio", 1.5}}}});
+  f.app.server.onJson(
+      "GET", kDashboard,
+      {{"farm_health", {{"overall_score", 49.6}, {"logging_consistency", 82.4}}},
+       {"reliability_score", 90},
+       {"active_batches", 3},
+       {"pending_tasks", 4},
+       {"missed_logs", 2},
+       {"current_streak", 5},
+       {"egg_production", {{"total_eggs_collected", 1200}, {"total_eggs_sold", 800}, {"rolling_7_days", 41.26}}},
+       {"feed_efficiency", {{"total_feed_used", 350}, {"total_feed_cost", 0}, {"feed_to_egg_ratio", 1.5}}}});
   f.app.go("/farms/5/dashboard");
   f.app.waitForText("Collected");
   EXPECT_EQ(colourOf(f, "50%"), farmer::kDashboardRed);

@@ -33,9 +33,16 @@ using platform::DateTime;
 // two health metrics.
 void serveFarm(testsupport::FakeBackend& server) {
   server.onJson("GET", "/api/v1/farmers/farms/5",
-                {{"id", 5}, {"farmer_id", 1}, {"name", "Chikondi Layers"}, {"status", "active"}, {"location", "Dedza"},
-                 {"total_area", 12.5}, {"latitude", -14.38}, {"longitude", 34.33},
-                 {"established_date", "2019-06-01T00:00:00"}, {"description", "Two layer houses and a brooder."}});
+                {{"id", 5},
+                 {"farmer_id", 1},
+                 {"name", "Chikondi Layers"},
+                 {"status", "active"},
+                 {"location", "Dedza"},
+                 {"total_area", 12.5},
+                 {"latitude", -14.38},
+                 {"longitude", 34.33},
+                 {"established_date", "2019-06-01T00:00:00"},
+                 {"description", "Two layer houses and a brooder."}});
   server.onJson("GET", "/api/v1/farmers/farms/5/dashboard",
                 {{"farm_health", {{"overall_score", 82.4}, {"logging_consistency", 91}}},
                  {"reliability_score", 88},
@@ -44,25 +51,38 @@ void serveFarm(testsupport::FakeBackend& server) {
                  {"missed_logs", 1},
                  {"current_streak", 12},
                  {"egg_production",
-                  {{"total_eggs_collected", 18240}, {"total_eggs_sold", 15100}, {"total_eggs_stored", 640},
+                  {{"total_eggs_collected", 18240},
+                   {"total_eggs_sold", 15100},
+                   {"total_eggs_stored", 640},
                    {"rolling_7_days", 204.6}}},
                  {"feed_efficiency",
-                  {{"total_feed_used", 2210}, {"total_feed_cost", 1547000}, {"feed_to_egg_ratio", 0.12},
+                  {{"total_feed_used", 2210},
+                   {"total_feed_cost", 1547000},
+                   {"feed_to_egg_ratio", 0.12},
                    {"feed_cost_per_egg", 84.8}}}});
   Json logs = Json::array();
   const DateTime today = DateTime::now().startOfDay();
   const int eggs[] = {212, 198, 205, 0, 187, 220, 201, 190, 180};
   for (int k = 0; k < 9; ++k)
-    logs.push_back({{"id", 100 + k}, {"farm_id", 5}, {"log_date", today.addDays(-k).toIso8601()}, {"eggs_collected", eggs[k]},
-                    {"feed_quantity", 24.5}, {"mortality_count", k == 2 ? 1 : 0}});
+    logs.push_back({{"id", 100 + k},
+                    {"farm_id", 5},
+                    {"log_date", today.addDays(-k).toIso8601()},
+                    {"eggs_collected", eggs[k]},
+                    {"feed_quantity", 24.5},
+                    {"mortality_count", k == 2 ? 1 : 0}});
   server.onJson("GET", "/api/v1/farmers/farms/5/daily-logs", {{"items", logs}, {"total", logs.size()}});
   server.onJson("GET", "/api/v1/farmers/farms/5/daily-logs/missed", {{"items", Json::array()}});
   server.onJson("GET", "/api/v1/farmers/farms/5/recording-groups", {{"items", Json::array()}});
-  server.onJson("GET", "/api/v1/farmers/farms/5/health-metrics",
-                {{"items",
-                  {{{"metric_date", today.toIso8601()}, {"crop_health_score", 86}, {"soil_ph", 6.4}, {"soil_moisture", 38},
-                    {"temperature", 24.5}, {"humidity", 61}},
-                   {{"metric_date", today.addDays(-7).toIso8601()}, {"crop_health_score", 71}, {"temperature", 27.0}}}}});
+  server.onJson(
+      "GET", "/api/v1/farmers/farms/5/health-metrics",
+      {{"items",
+        {{{"metric_date", today.toIso8601()},
+          {"crop_health_score", 86},
+          {"soil_ph", 6.4},
+          {"soil_moisture", 38},
+          {"temperature", 24.5},
+          {"humidity", 61}},
+         {{"metric_date", today.addDays(-7).toIso8601()}, {"crop_health_score", 71}, {"temperature", 27.0}}}}});
 }
 
 PrimitiveElement* findPrimitive(Element& root, const std::function<bool(PrimitiveElement&)>& pred) {
@@ -121,7 +141,8 @@ TEST(FarmDetailGtk, EveryTabOfTheFarmAndTheDashboard) {
     auto& router = *container.read(hub::routing::routerProvider);
     const auto& themes = hub::theme::AppTheme::defaultTheme();
     gtk_tests::Window w(1280, 1080);  // the analytics tab down to its chart
-    w.mount(platform::ProviderScope(container, hub::theme::themed(themes.lightTheme, make<platform::RouterView>(router))));
+    w.mount(
+        platform::ProviderScope(container, hub::theme::themed(themes.lightTheme, make<platform::RouterView>(router))));
     router.go("/farms/5");
     waitForLabel(w, "Farm Health");
     shoot(w, "farm_detail_dashboard");

@@ -33,8 +33,12 @@ TEST(CreateFarm, OnlineSendsTheTypedFieldsAndNullsForEmptyOnes) {
   app.waitFor("Farm created successfully");
   auto posts = app.sent("POST", "/farmers/farms");
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].json(), (Json{{"name", "Hill Farm"}, {"description", nullptr}, {"location", "Zomba"},
-                                   {"latitude", 12.5}, {"longitude", nullptr}, {"total_area", nullptr}}));
+  EXPECT_EQ(posts[0].json(), (Json{{"name", "Hill Farm"},
+                                   {"description", nullptr},
+                                   {"location", "Zomba"},
+                                   {"latitude", 12.5},
+                                   {"longitude", nullptr},
+                                   {"total_area", nullptr}}));
   EXPECT_TRUE(app.sql("SELECT id FROM farms").empty());  // nothing kept locally
 }
 
@@ -141,8 +145,8 @@ TEST(CreateFarm, OfflineKeepsTheFarmAndItsLogoLocallyAndTheSyncUploadsBoth) {
 }
 
 Json storedFarm() {
-  return {{"id", 8}, {"name", "Hill Farm"}, {"description", nullptr}, {"location", "Zomba"}, {"latitude", -15.4},
-          {"total_area", 40}, {"status", "archived"}, {"logo_url", "/media/old.png"}};
+  return {{"id", 8},           {"name", "Hill Farm"}, {"description", nullptr}, {"location", "Zomba"},
+          {"latitude", -15.4}, {"total_area", 40},    {"status", "archived"},   {"logo_url", "/media/old.png"}};
 }
 
 TEST(EditFarm, LoadsTheFarmAndSendsAllEightKeysWithARemovedLogoAsNull) {
@@ -162,9 +166,14 @@ TEST(EditFarm, LoadsTheFarmAndSendsAllEightKeysWithARemovedLogoAsNull) {
   app.waitFor("Farm updated successfully");
   auto puts = app.sent("PUT", "/farmers/farms/8");
   ASSERT_EQ(puts.size(), 1u);
-  EXPECT_EQ(puts[0].json(), (Json{{"name", "Hill Farm"}, {"description", nullptr}, {"location", "Zomba"},
-                                  {"latitude", -15.4}, {"longitude", nullptr}, {"total_area", 40.0},
-                                  {"status", "archived"}, {"logo_url", nullptr}}));
+  EXPECT_EQ(puts[0].json(), (Json{{"name", "Hill Farm"},
+                                  {"description", nullptr},
+                                  {"location", "Zomba"},
+                                  {"latitude", -15.4},
+                                  {"longitude", nullptr},
+                                  {"total_area", 40.0},
+                                  {"status", "archived"},
+                                  {"logo_url", nullptr}}));
 }
 
 TEST(EditFarm, AFailedLoadShowsRetryAndCannotOverwriteTheFarm) {
@@ -198,10 +207,12 @@ TEST(FarmPush, ALogoCopyThatIsGoneOrNotOursIsDroppedAndTheFarmStillGoesUp) {
   AppHarness app("farmer", kWithLocalFarms);
   const auto elsewhere = writeFile(scratchFolder("elsewhere"), "hen.png", pngBytes());
   // A copy that vanished, and an address outside the app's own copies.
-  app.sql("INSERT INTO farms (id, name, status, logo_url, sync_status, local_version, created_at, updated_at, owner_user_id) "
-          "VALUES ('gone', 'Gone logo', 'active', ?, 'pending', 1, 1, 1, 1), "
-          "('other', 'Other file', 'active', ?, 'pending', 1, 1, 2, 1)",
-          {"file://" + std::string(std::getenv("QH_DATABASE_DIR")) + "/farm_logos/missing.png", "file://" + elsewhere});
+  app.sql(
+      "INSERT INTO farms (id, name, status, logo_url, sync_status, local_version, created_at, updated_at, "
+      "owner_user_id) "
+      "VALUES ('gone', 'Gone logo', 'active', ?, 'pending', 1, 1, 1, 1), "
+      "('other', 'Other file', 'active', ?, 'pending', 1, 1, 2, 1)",
+      {"file://" + std::string(std::getenv("QH_DATABASE_DIR")) + "/farm_logos/missing.png", "file://" + elsewhere});
   int next = 60;
   app.server.on("POST", "/api/v1/farmers/farms", [&](const RecordedRequest& r) {
     Json b = r.json();

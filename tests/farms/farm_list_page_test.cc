@@ -1,7 +1,7 @@
 // The farm list and farm navigation against the fake back end.
 
-#include "core/offline/farm_local_repository.h"
 #include "features/farmer/presentation/pages/farm_list_page.h"
+#include "core/offline/farm_local_repository.h"
 #include "features/farmer/presentation/widgets/farm_navigation.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
@@ -63,9 +63,11 @@ TEST(FarmList, AnOfflineFarmIsPendingUntilTheSyncPushesItThenGainsItsActions) {
 TEST(FarmList, LocalRowsThenTheMergedServerListInItsOrder) {
   AppHarness app("farmer", kWithLocalFarms);
   app.tester.setWindowSize({599, 900});
-  app.sql("INSERT INTO farms (id, server_id, name, status, sync_status, created_at, updated_at, owner_user_id) VALUES "
-          "('a', 4, 'Copy of four', 'active', 'synced', 1, 30, 1), ('b', NULL, 'Offline farm', 'active', 'pending', 1, 20, 1), "
-          "('c', 9, 'Old copy of nine', 'active', 'synced', 1, 10, 1)");
+  app.sql(
+      "INSERT INTO farms (id, server_id, name, status, sync_status, created_at, updated_at, owner_user_id) VALUES "
+      "('a', 4, 'Copy of four', 'active', 'synced', 1, 30, 1), ('b', NULL, 'Offline farm', 'active', 'pending', 1, 20, "
+      "1), "
+      "('c', 9, 'Old copy of nine', 'active', 'synced', 1, 10, 1)");
   app.server.onJson("GET", "/api/v1/farmers/farms",
                     farmsAnswer({{{"id", 9}, {"name", "Nine"}, {"status", "Pending"}, {"total_area", 12.5}},
                                  {{"id", 12}, {"name", "Twelve"}}}));
@@ -74,7 +76,8 @@ TEST(FarmList, LocalRowsThenTheMergedServerListInItsOrder) {
   app.waitFor("Twelve");
   // One column below 600: the cards top to bottom in the merged order.
   std::vector<double> tops;
-  for (const char* name : {"Copy of four", "Offline farm", "Nine", "Twelve"}) tops.push_back(app.tester.rectOf(byText(name).last()).y);  // the card, below its chip
+  for (const char* name : {"Copy of four", "Offline farm", "Nine", "Twelve"})
+    tops.push_back(app.tester.rectOf(byText(name).last()).y);  // the card, below its chip
   for (size_t i = 1; i < tops.size(); ++i) EXPECT_LT(tops[i - 1], tops[i]) << i;
   app.tester.expectNoText("Old copy of nine");
   app.tester.expectText("12.5 acres");
@@ -95,15 +98,18 @@ TEST(FarmList, OneColumnBelow600TwoFrom600AndThreeFrom1200) {
   for (const auto& c : cases) {
     AppHarness app("farmer", kWithLocalFarms);
     app.tester.setWindowSize({c.width, 900});
-    app.server.onJson("GET", "/api/v1/farmers/farms",
-                      farmsAnswer({{{"id", 1}, {"name", "Farm A"}}, {{"id", 2}, {"name", "Farm B"}}, {{"id", 3}, {"name", "Farm C"}}}));
+    app.server.onJson(
+        "GET", "/api/v1/farmers/farms",
+        farmsAnswer(
+            {{{"id", 1}, {"name", "Farm A"}}, {{"id", 2}, {"name", "Farm B"}}, {{"id", 3}, {"name", "Farm C"}}}));
     app.go("/farms");
     app.settle();
     app.waitFor("Farm C");
     // Cards on the first row share its top.
     const double top = app.tester.rectOf(byText("Farm A").last()).y;
     int onFirstRow = 0;
-    for (const char* name : {"Farm A", "Farm B", "Farm C"}) onFirstRow += app.tester.rectOf(byText(name).last()).y == top;
+    for (const char* name : {"Farm A", "Farm B", "Farm C"})
+      onFirstRow += app.tester.rectOf(byText(name).last()).y == top;
     EXPECT_EQ(onFirstRow, c.columns) << c.width;
   }
 }
@@ -146,12 +152,12 @@ TEST(FarmList, NoFarmsOffersTheFirstAndReturningFromCreateShowsIt) {
 }
 
 TEST(FarmList, EmbeddedInTheHomeShellItHasItsTabHeaderAndTheSameActions) {
-  auto routes = std::vector<platform::RouteNode>{
-      platform::route("/home",
-                      [](BuildContext&, const platform::RouteState&) {
-                        return Scaffold({.body = make<farmer::FarmListPage>(true)});
-                      }),
-      stubRoute("/farms/overview"), stubRoute("/farms/new")};
+  auto routes =
+      std::vector<platform::RouteNode>{platform::route("/home",
+                                                       [](BuildContext&, const platform::RouteState&) {
+                                                         return Scaffold({.body = make<farmer::FarmListPage>(true)});
+                                                       }),
+                                       stubRoute("/farms/overview"), stubRoute("/farms/new")};
   platform::Router router(platform::RouterConfig{.routes = routes, .initialLocation = "/home"});
   AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1/farmers/farms", farmsAnswer({{{"id", 7}, {"name", "Only farm"}}}));

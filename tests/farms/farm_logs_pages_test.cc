@@ -56,9 +56,12 @@ TEST(FarmLogs, ALogRoundTripsThroughCreateListDetailAndEdit) {
   app.tester.tap(byText("Save Log"));
   app.waitFor("Farm log created successfully");
   ASSERT_EQ(app.sent("POST", kLogs).size(), 1u);
-  EXPECT_EQ(app.sent("POST", kLogs)[0].json(),
-            (Json{{"farm_id", 5}, {"log_date", "2023-05-03T00:00:00.000"}, {"weather_conditions", "Sunny"},
-                  {"activities", "Vaccinated the layers"}, {"observations", "  "}, {"notes", nullptr}}));
+  EXPECT_EQ(app.sent("POST", kLogs)[0].json(), (Json{{"farm_id", 5},
+                                                     {"log_date", "2023-05-03T00:00:00.000"},
+                                                     {"weather_conditions", "Sunny"},
+                                                     {"activities", "Vaccinated the layers"},
+                                                     {"observations", "  "},
+                                                     {"notes", nullptr}}));
 
   // Back on the list, which shows the new log.
   app.waitFor("May 03, 2023");

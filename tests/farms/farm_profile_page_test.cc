@@ -48,10 +48,16 @@ TEST(FarmProfile, AFarmWithoutAProfileCreatesOneAndThenUpdatesIt) {
   app.waitFor("Update Profile");
   auto posts = app.sent("POST", "/farmers/farms/5/profile");
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].json(), (Json{{"farm_type", "medium"}, {"production_focus", "eggs"}, {"initial_male_count", 0},
-                                   {"initial_female_count", 250}, {"country", nullptr}, {"region", nullptr},
-                                   {"district", nullptr}, {"default_egg_price_s_mwk", 120.0},
-                                   {"default_egg_price_m_mwk", nullptr}, {"default_egg_price_l_mwk", nullptr},
+  EXPECT_EQ(posts[0].json(), (Json{{"farm_type", "medium"},
+                                   {"production_focus", "eggs"},
+                                   {"initial_male_count", 0},
+                                   {"initial_female_count", 250},
+                                   {"country", nullptr},
+                                   {"region", nullptr},
+                                   {"district", nullptr},
+                                   {"default_egg_price_s_mwk", 120.0},
+                                   {"default_egg_price_m_mwk", nullptr},
+                                   {"default_egg_price_l_mwk", nullptr},
                                    {"default_egg_price_xl_mwk", nullptr}}));
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Male Count")), "0");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Size S")), "120.0");
@@ -70,8 +76,11 @@ TEST(FarmProfile, OnlyANotFoundCountsAsNoProfile) {
   EXPECT_TRUE(app.tester.exists(byTextContaining("Failed to load profile: ")));
   EXPECT_FALSE(app.tester.exists(byText("Create Profile")));
   app.server.onJson("GET", "/api/v1/farmers/farms/5/profile",
-                    {{"farm_type", "large"}, {"production_focus", "mixed"}, {"initial_male_count", 12},
-                     {"default_egg_price_m_mwk", "95.50"}, {"country", "Malawi"}});
+                    {{"farm_type", "large"},
+                     {"production_focus", "mixed"},
+                     {"initial_male_count", 12},
+                     {"default_egg_price_m_mwk", "95.50"},
+                     {"country", "Malawi"}});
   app.tester.tap(byText("Retry"));
   app.waitFor("Update Profile");
   EXPECT_TRUE(app.tester.isSelected(byText("Large")));

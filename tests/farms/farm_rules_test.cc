@@ -29,7 +29,8 @@ TEST(FarmListMerge, LocalOnlyRowsAndUnlistedCopiesComeFirstThenTheServersFarms) 
   std::vector<json> local = {{{"id", 4}, {"local_id", "a"}, {"name", "Local 4"}},
                              {{"local_id", "b"}, {"name", "Offline"}},
                              {{"id", 9}, {"local_id", "c"}, {"name", "Local 9"}}};
-  auto server = serverFarmsInOrder({{"items", {{{"id", 9}, {"name", "Server 9"}}, {{"id", 12}, {"name", "Server 12"}}}}});
+  auto server =
+      serverFarmsInOrder({{"items", {{{"id", 9}, {"name", "Server 9"}}, {{"id", 12}, {"name", "Server 12"}}}}});
   EXPECT_EQ(names(mergeFarmLists(local, server)),
             (std::vector<std::string>{"Local 4", "Offline", "Server 9", "Server 12"}));
 }
@@ -54,9 +55,9 @@ TEST(FarmCardRules, StatusPillTextAndColour) {
     std::optional<std::string> status;
     std::string label;
     std::uint32_t colour;
-  } cases[] = {{"active", "Active", 0xFF43A047}, {"Pending", "Pending", 0xFFF9A825},
+  } cases[] = {{"active", "Active", 0xFF43A047},     {"Pending", "Pending", 0xFFF9A825},
                {"archived", "Archived", 0xFF78716C}, {std::nullopt, "Unknown", 0xFF78716C},
-               {"", "Unknown", 0xFF78716C},         {"INACTIVE", "INACTIVE", 0xFF78716C}};
+               {"", "Unknown", 0xFF78716C},          {"INACTIVE", "INACTIVE", 0xFF78716C}};
   for (const auto& c : cases) {
     EXPECT_EQ(farmStatusLabel(c.status), c.label);
     EXPECT_EQ(farmStatusColor(c.status.value_or("unknown")), engine::Color(c.colour)) << c.label;
@@ -75,8 +76,12 @@ TEST(FarmSwitcherRules, IdsAndLabels) {
 TEST(FarmFormValues, CreateAndEditBodies) {
   FarmFormText only{"Hill", "", "Zomba", "", "", ""};
   auto body = createFarmBody(only, parseFarmNumbers(only), std::nullopt);
-  EXPECT_EQ(body, (json{{"name", "Hill"}, {"description", nullptr}, {"location", "Zomba"}, {"latitude", nullptr},
-                        {"longitude", nullptr}, {"total_area", nullptr}}));
+  EXPECT_EQ(body, (json{{"name", "Hill"},
+                        {"description", nullptr},
+                        {"location", "Zomba"},
+                        {"latitude", nullptr},
+                        {"longitude", nullptr},
+                        {"total_area", nullptr}}));
 
   FarmFormText some{" ", "eggs", "Zomba", "12.5", "", "40"};
   auto edit = editFarmBody(some, parseFarmNumbers(some), "archived", std::nullopt);
@@ -154,8 +159,12 @@ TEST(FarmTaskValues, APickedDayReadsAsThatDayInEveryZone) {
 
 TEST(FarmLogValues, BodyAndDates) {
   auto empty = farmLogBody(3, {platform::DateTime::local(2024, 5, 3), "", " ", "", ""});
-  EXPECT_EQ(empty, (json{{"farm_id", 3}, {"log_date", "2024-05-03T00:00:00.000"}, {"weather_conditions", nullptr},
-                         {"activities", " "}, {"observations", nullptr}, {"notes", nullptr}}));
+  EXPECT_EQ(empty, (json{{"farm_id", 3},
+                         {"log_date", "2024-05-03T00:00:00.000"},
+                         {"weather_conditions", nullptr},
+                         {"activities", " "},
+                         {"observations", nullptr},
+                         {"notes", nullptr}}));
   // A date loaded in UTC goes back in UTC.
   auto loaded = farmLogDate({{"log_date", "2024-05-03T08:00:00Z"}});
   ASSERT_TRUE(loaded);

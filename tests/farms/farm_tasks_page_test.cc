@@ -1,7 +1,7 @@
 // Farm tasks against the fake back end.
 
-#include "tests/farms/farm_test_support.h"
 #include "platform/intl/date_time.h"
+#include "tests/farms/farm_test_support.h"
 #include "tests/support/time_zone_scope.h"
 
 namespace hub::farms_test {
@@ -21,9 +21,13 @@ std::string param(const RecordedRequest& r, const char* name) { return r.queryPa
 
 TEST(FarmTasks, FiltersAskForTheirStatusAndTasksShowTheirDefaults) {
   AppHarness app("farmer", kWithLocalFarms);
-  app.server.onJson("GET", "/api/v1" + kTasks, answer({{{"id", 1}}, {{"id", 2}, {"title", "Clean house"},
-                                                                      {"task_type", "cleaning"}, {"status", "skipped"},
-                                                                      {"description", "Layers"}}}));
+  app.server.onJson("GET", "/api/v1" + kTasks,
+                    answer({{{"id", 1}},
+                            {{"id", 2},
+                             {"title", "Clean house"},
+                             {"task_type", "cleaning"},
+                             {"status", "skipped"},
+                             {"description", "Layers"}}}));
   app.go("/farms/5/tasks");
   app.settle();
   app.waitFor("Task");
@@ -157,7 +161,7 @@ TEST(FarmTasks, ATaskShowsItsPickedDayInEveryZone) {
     const std::string sent = platform::DateTime::local(2025, 3, 5).toUtc().toIso8601();
     app.server.onJson("GET", "/api/v1" + kTasks, answer({{{"id", 1}, {"title", "Vaccinate"}, {"task_date", sent}}}));
     app.go("/farms/5/tasks");
-  app.settle();
+    app.settle();
     app.waitFor("Vaccinate");
     EXPECT_TRUE(app.tester.exists(byText("Mar 5, 2025 · general"))) << zone << " " << sent;
   }

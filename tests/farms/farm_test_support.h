@@ -29,7 +29,8 @@ inline constexpr testsupport::AppHarnessOptions kWithLocalFarms{.localDatabase =
 inline fs::path scratchFolder(const std::string& leaf) {
   const char* root = std::getenv("QH_TEST_TMP");
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::path(root ? root : fs::temp_directory_path().string()) / info->test_suite_name() / info->name() / leaf;
+  fs::path dir =
+      fs::path(root ? root : fs::temp_directory_path().string()) / info->test_suite_name() / info->name() / leaf;
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -43,10 +44,10 @@ inline std::string writeFile(const fs::path& dir, const std::string& name, const
 
 // A 1×1 PNG.
 inline const std::string& pngBytes() {
-  static const unsigned char bytes[] = {137, 80, 78, 71, 13, 10, 26, 10, 0, 0, 0, 13, 73, 72, 68, 82, 0, 0, 0, 1, 0, 0, 0,
-                                        1, 8, 6, 0, 0, 0, 31, 21, 196, 137, 0, 0, 0, 13, 73, 68, 65, 84, 120, 156, 99,
-                                        248, 207, 192, 240, 31, 0, 5, 0, 1, 255, 137, 153, 61, 29, 0, 0, 0, 0, 73, 69,
-                                        78, 68, 174, 66, 96, 130};
+  static const unsigned char bytes[] = {
+      137, 80, 78, 71, 13, 10,  26,  10,  0,   0,  0, 13, 73, 72, 68, 82, 0,  0,   0,   1,  0,   0,   0,   1,
+      8,   6,  0,  0,  0,  31,  21,  196, 137, 0,  0, 0,  13, 73, 68, 65, 84, 120, 156, 99, 248, 207, 192, 240,
+      31,  0,  5,  0,  1,  255, 137, 153, 61,  29, 0, 0,  0,  0,  73, 69, 78, 68,  174, 66, 96,  130};
   static const std::string png(reinterpret_cast<const char*>(bytes), sizeof bytes);
   return png;
 }

@@ -31,10 +31,11 @@ using Json = nlohmann::json;
 // farm form, each in a real window.
 void shoot(const std::string& location, bool dark, const std::string& name) {
   testsupport::FakeBackend server;
-  server.onJson("GET", "/api/v1/farmers/farms",
-                {{"items",
-                  {{{"id", 4}, {"name", "Chikondi Layers"}, {"location", "Dedza"}, {"status", "active"}, {"total_area", 12.5}},
-                   {{"id", 9}, {"name", "Lakeside Broilers"}, {"location", "Mangochi"}, {"status", "pending"}}}}});
+  server.onJson(
+      "GET", "/api/v1/farmers/farms",
+      {{"items",
+        {{{"id", 4}, {"name", "Chikondi Layers"}, {"location", "Dedza"}, {"status", "active"}, {"total_area", 12.5}},
+         {{"id", 9}, {"name", "Lakeside Broilers"}, {"location", "Mangochi"}, {"status", "pending"}}}}});
   platform::ProviderContainer container({hub::apiClientProvider.overrideWith(
       [base = server.baseUrl()](platform::Ref) { return std::make_shared<hub::ApiClient>(base); })});
   hub::UserModel farmer;
@@ -46,12 +47,13 @@ void shoot(const std::string& location, bool dark, const std::string& name) {
   platform::Router router({.routes = std::move(routes), .initialLocation = location});
   const auto& themes = hub::theme::AppTheme::defaultTheme();
   gtk_tests::Window w(1280, 900);
-  w.mount(platform::ProviderScope(container, hub::theme::themed(dark ? themes.darkTheme : themes.lightTheme,
-                                                                make<platform::RouterView>(router))));
+  w.mount(platform::ProviderScope(
+      container, hub::theme::themed(dark ? themes.darkTheme : themes.lightTheme, make<platform::RouterView>(router))));
   // The screen as the user sees it once its data is there.
   const char* expected = location == "/farms" ? "Lakeside Broilers" : "Farm Name *";
   try {
-    engine::iterateUntil([&] { return gtk_tests::findLabel(w.window(), expected) != nullptr; }, std::chrono::seconds(10));
+    engine::iterateUntil([&] { return gtk_tests::findLabel(w.window(), expected) != nullptr; },
+                         std::chrono::seconds(10));
   } catch (const std::exception&) {
     ADD_FAILURE() << expected << " never showed on " << location;
   }

@@ -54,26 +54,28 @@ const TextStyle kSpaced{.fontSize = 14, .fontWeight = 700, .letterSpacing = 0.2}
 class ButtonRows final : public StatelessComponent {
  public:
   Node build(BuildContext&) const override {
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, {
-        FilledButton({.onPressed = [] {},
-                      .child = Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
-                                   {SizedBox(20.0, 20.0, Progress({.kind = ProgressKind::Circular, .size = 20})),
-                                    SizedBox(10, std::nullopt),
-                                    Text("Saving", {.style = kSpaced, .maxLines = 1, .softWrap = false})}),
-                      .fullWidth = true,
-                      .style = {.padding = EdgeInsets::symmetric(24, 15)}}),
-        Row({Expanded(Text("Buttons", {.style = {.fontSize = 22}})),
-             TextButton({.onPressed = [] {},
-                         .child = Row({.size = MainAxisSize::Min, .spacing = 4},
-                                      {Text("See all", {.style = kSpaced, .maxLines = 1, .softWrap = false}),
-                                       Icon("arrow_forward", {.size = 16})}),
-                         .style = {.padding = EdgeInsets::symmetric(12, 8)}})}),
-        // A row that spreads its content across the button.
-        OutlinedButton({.onPressed = [] {},
-                        .child = Row({Expanded(Text("Deliver to")), Text("Lilongwe")}).withKey("spread"),
-                        .fullWidth = true}),
-        Chip({.label = "Layer hens", .icon = "egg", .onPressed = [] {}}),
-    });
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+        {
+            FilledButton({.onPressed = [] {},
+                          .child = Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
+                                       {SizedBox(20.0, 20.0, Progress({.kind = ProgressKind::Circular, .size = 20})),
+                                        SizedBox(10, std::nullopt),
+                                        Text("Saving", {.style = kSpaced, .maxLines = 1, .softWrap = false})}),
+                          .fullWidth = true,
+                          .style = {.padding = EdgeInsets::symmetric(24, 15)}}),
+            Row({Expanded(Text("Buttons", {.style = {.fontSize = 22}})),
+                 TextButton({.onPressed = [] {},
+                             .child = Row({.size = MainAxisSize::Min, .spacing = 4},
+                                          {Text("See all", {.style = kSpaced, .maxLines = 1, .softWrap = false}),
+                                           Icon("arrow_forward", {.size = 16})}),
+                             .style = {.padding = EdgeInsets::symmetric(12, 8)}})}),
+            // A row that spreads its content across the button.
+            OutlinedButton({.onPressed = [] {},
+                            .child = Row({Expanded(Text("Deliver to")), Text("Lilongwe")}).withKey("spread"),
+                            .fullWidth = true}),
+            Chip({.label = "Layer hens", .icon = "egg", .onPressed = [] {}}),
+        });
   }
 };
 
@@ -114,14 +116,13 @@ class SpacedChrome final : public StatelessComponent {
     auto theme = std::make_shared<ThemeData>();
     theme->colors["primary"] = 0xFF2E7D32;  // a theme without colours is not applied
     theme->colors["navigationBar.background"] = 0xFFF1F8E9;
-    for (const char* k : {"appBar.title", "tabBar.selectedLabel", "tabBar.unselectedLabel", "navigationBar.selectedLabel",
-                          "navigationBar.unselectedLabel"}) {
+    for (const char* k : {"appBar.title", "tabBar.selectedLabel", "tabBar.unselectedLabel",
+                          "navigationBar.selectedLabel", "navigationBar.unselectedLabel"}) {
       theme->textStyles[k] = TextStyle{.fontSize = 15, .fontWeight = 700, .letterSpacing = 1.2};
     }
     return Theme(theme, Column({.crossAxis = CrossAxisAlignment::Stretch},
                                {AppBar({.titleText = "Orders"}),
-                                TabBar({.tabs = {{.label = "Layers"}, {.label = "Broilers"}}}),
-                                Expanded(Box({})),
+                                TabBar({.tabs = {{.label = "Layers"}, {.label = "Broilers"}}}), Expanded(Box({})),
                                 NavigationBar({.destinations = {{.icon = "home", .label = "Home"},
                                                                 {.icon = "store", .label = "Market"}}})}));
   }
@@ -147,9 +148,9 @@ TEST(GtkChrome, LetterSpacedTabAndNavigationLabelsAreShownWhole) {
 struct WrapCase {
   const char* name;
   WrapProps props;
-  double height;  // of the box the wrap fills (300 wide)
+  double height;                         // of the box the wrap fills (300 wide)
   std::map<std::string, Rect> expected;  // relative to the wrap
-  bool headlessToo;  // the headless layout places these the same way
+  bool headlessToo;                      // the headless layout places these the same way
 };
 
 Node wrapOf(const WrapProps& p, double height) {
@@ -180,26 +181,56 @@ TEST(GtkLayout, WrapPlacesRunsByDirectionAlignmentAndCrossAlignment) {
   const Axis V = Axis::Vertical;
   // a 100×30, b 80×50, c 120×20, d 60×40; spacing 10, run spacing 5.
   const WrapCase cases[] = {
-      {"rows", {.spacing = 10, .runSpacing = 5}, 200,
-       {{"a", {0, 0, 100, 30}}, {"b", {110, 0, 80, 50}}, {"c", {0, 55, 120, 20}}, {"d", {130, 55, 60, 40}}}, true},
-      {"columns", {.direction = V, .spacing = 10, .runSpacing = 5}, 100,
-       {{"a", {0, 0, 100, 30}}, {"b", {0, 40, 80, 50}}, {"c", {105, 0, 120, 20}}, {"d", {105, 30, 60, 40}}}, true},
-      {"centred rows", {.spacing = 10, .runSpacing = 5, .alignment = WA::Center}, 200,
-       {{"a", {55, 0, 100, 30}}, {"b", {165, 0, 80, 50}}, {"c", {55, 55, 120, 20}}, {"d", {185, 55, 60, 40}}}, false},
-      {"rows at the end", {.spacing = 10, .runSpacing = 5, .alignment = WA::End}, 200,
-       {{"a", {110, 0, 100, 30}}, {"d", {240, 55, 60, 40}}}, false},
-      {"rows spaced between", {.spacing = 10, .runSpacing = 5, .alignment = WA::SpaceBetween}, 200,
-       {{"a", {0, 0, 100, 30}}, {"b", {220, 0, 80, 50}}, {"d", {240, 55, 60, 40}}}, false},
-      {"rows centred across", {.spacing = 10, .runSpacing = 5, .crossAxis = CA::Center}, 200,
-       {{"a", {0, 10, 100, 30}}, {"b", {110, 0, 80, 50}}, {"c", {0, 65, 120, 20}}}, false},
-      {"rows at the end across", {.spacing = 10, .runSpacing = 5, .crossAxis = CA::End}, 200,
-       {{"a", {0, 20, 100, 30}}, {"d", {130, 55, 60, 40}}}, false},
-      {"rows stretched across", {.spacing = 10, .runSpacing = 5, .crossAxis = CA::Stretch}, 200,
-       {{"a", {0, 0, 100, 50}}, {"c", {0, 55, 120, 40}}}, false},
-      {"centred columns", {.direction = V, .spacing = 10, .runSpacing = 5, .alignment = WA::Center}, 100,
-       {{"a", {0, 5, 100, 30}}, {"b", {0, 45, 80, 50}}, {"c", {105, 15, 120, 20}}, {"d", {105, 45, 60, 40}}}, false},
-      {"columns at the end across", {.direction = V, .spacing = 10, .runSpacing = 5, .crossAxis = CA::End}, 100,
-       {{"b", {20, 40, 80, 50}}, {"c", {105, 0, 120, 20}}, {"d", {165, 30, 60, 40}}}, false},
+      {"rows",
+       {.spacing = 10, .runSpacing = 5},
+       200,
+       {{"a", {0, 0, 100, 30}}, {"b", {110, 0, 80, 50}}, {"c", {0, 55, 120, 20}}, {"d", {130, 55, 60, 40}}},
+       true},
+      {"columns",
+       {.direction = V, .spacing = 10, .runSpacing = 5},
+       100,
+       {{"a", {0, 0, 100, 30}}, {"b", {0, 40, 80, 50}}, {"c", {105, 0, 120, 20}}, {"d", {105, 30, 60, 40}}},
+       true},
+      {"centred rows",
+       {.spacing = 10, .runSpacing = 5, .alignment = WA::Center},
+       200,
+       {{"a", {55, 0, 100, 30}}, {"b", {165, 0, 80, 50}}, {"c", {55, 55, 120, 20}}, {"d", {185, 55, 60, 40}}},
+       false},
+      {"rows at the end",
+       {.spacing = 10, .runSpacing = 5, .alignment = WA::End},
+       200,
+       {{"a", {110, 0, 100, 30}}, {"d", {240, 55, 60, 40}}},
+       false},
+      {"rows spaced between",
+       {.spacing = 10, .runSpacing = 5, .alignment = WA::SpaceBetween},
+       200,
+       {{"a", {0, 0, 100, 30}}, {"b", {220, 0, 80, 50}}, {"d", {240, 55, 60, 40}}},
+       false},
+      {"rows centred across",
+       {.spacing = 10, .runSpacing = 5, .crossAxis = CA::Center},
+       200,
+       {{"a", {0, 10, 100, 30}}, {"b", {110, 0, 80, 50}}, {"c", {0, 65, 120, 20}}},
+       false},
+      {"rows at the end across",
+       {.spacing = 10, .runSpacing = 5, .crossAxis = CA::End},
+       200,
+       {{"a", {0, 20, 100, 30}}, {"d", {130, 55, 60, 40}}},
+       false},
+      {"rows stretched across",
+       {.spacing = 10, .runSpacing = 5, .crossAxis = CA::Stretch},
+       200,
+       {{"a", {0, 0, 100, 50}}, {"c", {0, 55, 120, 40}}},
+       false},
+      {"centred columns",
+       {.direction = V, .spacing = 10, .runSpacing = 5, .alignment = WA::Center},
+       100,
+       {{"a", {0, 5, 100, 30}}, {"b", {0, 45, 80, 50}}, {"c", {105, 15, 120, 20}}, {"d", {105, 45, 60, 40}}},
+       false},
+      {"columns at the end across",
+       {.direction = V, .spacing = 10, .runSpacing = 5, .crossAxis = CA::End},
+       100,
+       {{"b", {20, 40, 80, 50}}, {"c", {105, 0, 120, 20}}, {"d", {165, 30, 60, 40}}},
+       false},
   };
   for (const WrapCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,8 +276,9 @@ TEST(GtkLayout, AVerticalWrapWithoutAHeightLimitIsOneColumn) {
 class Tiles final : public StatelessComponent {
  public:
   Node build(BuildContext&) const override {
-    return Column({.crossAxis = CrossAxisAlignment::Stretch},
-                  {ListTile({.leading = Icon("egg"), .title = Text("Best day"), .subtitle = Text("Mar 9 · 102 eggs")})});
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch},
+        {ListTile({.leading = Icon("egg"), .title = Text("Best day"), .subtitle = Text("Mar 9 · 102 eggs")})});
   }
 };
 
@@ -355,14 +387,14 @@ class HealthBarsState final : public State<HealthBars> {
   Node build(BuildContext&) override {
     auto theme = std::make_shared<ThemeData>();
     theme->colors = {{"primary", kPurple}, {"progress.color", kPurple}, {"surface", colors::white}};
-    return Theme(theme, Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 20},
-                               {Progress({.kind = ProgressKind::Linear,
-                                          .value = 0.5,
-                                          .strokeWidth = 12,
-                                          .color = health,
-                                          .trackColor = kSand})
-                                    .withKey("health"),
-                                Progress({.kind = ProgressKind::Linear, .value = 0.5, .strokeWidth = 12}).withKey("plain")}));
+    return Theme(
+        theme,
+        Column(
+            {.crossAxis = CrossAxisAlignment::Stretch, .spacing = 20},
+            {Progress(
+                 {.kind = ProgressKind::Linear, .value = 0.5, .strokeWidth = 12, .color = health, .trackColor = kSand})
+                 .withKey("health"),
+             Progress({.kind = ProgressKind::Linear, .value = 0.5, .strokeWidth = 12}).withKey("plain")}));
   }
 };
 std::unique_ptr<StateBase> HealthBars::createState() const { return std::make_unique<HealthBarsState>(); }
@@ -394,7 +426,8 @@ TEST(GtkProgress, ALinearBarShowsTheColoursItIsGivenOverTheThemesLook) {
   w.mount(make<HealthBars>());
   w.settle();
   auto barOf = [&](const char* key) {
-    return findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, key)), [](GtkWidget* x) { return GTK_IS_PROGRESS_BAR(x); });
+    return findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, key)),
+                      [](GtkWidget* x) { return GTK_IS_PROGRESS_BAR(x); });
   };
   GtkWidget* health = barOf("health");
   GtkWidget* plain = barOf("plain");
@@ -420,8 +453,9 @@ class SaverState final : public State<Saver> {
   bool shown = true, busy = false, fullWidth = false;
   Node build(BuildContext&) override {
     if (!shown) return Text("idle");
-    return Column({.crossAxis = CrossAxisAlignment::Center},
-                  {FilledButton({.onPressed = [] {}, .label = "Save", .busy = busy, .fullWidth = fullWidth}).withKey("save")});
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Center},
+        {FilledButton({.onPressed = [] {}, .label = "Save", .busy = busy, .fullWidth = fullWidth}).withKey("save")});
   }
 };
 std::unique_ptr<StateBase> Saver::createState() const { return std::make_unique<SaverState>(); }
@@ -434,7 +468,8 @@ TEST(GtkProgress, ABusyButtonsSpinnerTurnsWithTheEngineClockAndStopsWithIt) {
   auto& s = stateIn<SaverState>(w);
   const size_t before = clock.activeTimers();
   auto spinner = [&] {
-    return findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, "save")), [](GtkWidget* x) { return GTK_IS_DRAWING_AREA(x); });
+    return findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, "save")),
+                      [](GtkWidget* x) { return GTK_IS_DRAWING_AREA(x); });
   };
   EXPECT_EQ(spinner(), nullptr);
 
@@ -537,7 +572,9 @@ TEST(GtkTextFields, OneCharacterFieldsFitNarrowBoxes) {
   Window w(600, 200);
   std::vector<Node> boxes;
   for (int i = 0; i < 6; ++i)
-    boxes.push_back(SizedBox(46, 54, TextField({.maxLength = 1, .showCounter = false, .semantics = {.label = "Digit " + std::to_string(i)}})));
+    boxes.push_back(SizedBox(
+        46, 54,
+        TextField({.maxLength = 1, .showCounter = false, .semantics = {.label = "Digit " + std::to_string(i)}})));
   w.mount(Row({.spacing = 8}, std::move(boxes)));
   std::vector<GtkWidget*> entries = gtk_tests::findWidgets(w.window(), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
   ASSERT_EQ(entries.size(), 6u);
@@ -564,12 +601,19 @@ class RelabelledState final : public State<Relabelled> {
     std::string k = std::to_string(n);
     return Column({
         FilledButton({.onPressed = [] {}, .label = "Save " + k}),
-        Dropdown({.items = {{"Kuroiler " + k}, {"Broiler " + k}}, .selected = n % 2, .onChanged = [](int) {},
+        Dropdown({.items = {{"Kuroiler " + k}, {"Broiler " + k}},
+                  .selected = n % 2,
+                  .onChanged = [](int) {},
                   .label = "Breed " + k}),
-        Chip({.variant = ChipVariant::Filter, .label = "Layers " + k, .selected = n % 2 == 1, .onSelected = [](bool) {}}),
+        Chip({.variant = ChipVariant::Filter,
+              .label = "Layers " + k,
+              .selected = n % 2 == 1,
+              .onSelected = [](bool) {}}),
         Segmented({.segments = {{"7d " + k}, {"30d " + k}}, .selected = {n % 2}, .onChanged = [](std::vector<int>) {}}),
-        Stepper({.steps = {{.title = "Flock"}, {.title = "Feed", .subtitle = "Daily ration " + k}}, .current = n % 2,
-                 .onContinue = [] {}, .continueLabel = "Next " + k}),
+        Stepper({.steps = {{.title = "Flock"}, {.title = "Feed", .subtitle = "Daily ration " + k}},
+                 .current = n % 2,
+                 .onContinue = [] {},
+                 .continueLabel = "Next " + k}),
     });
   }
 };
@@ -580,9 +624,8 @@ TEST(GtkControls, ARebuildThatChangesLabelsKeepsTheWidgetsAndTheirKeyboardFocus)
     const char* before;
     const char* after;  // a label inside the same focusable widget afterwards
   };
-  const Case cases[] = {
-      {"Save 0", "Save 1"}, {"Kuroiler 0", "Broiler 1"}, {"Layers 0", "Layers 1"}, {"7d 0", "7d 1"},
-      {"Next 0", "Next 1"},     {"2. Feed", "2. Feed"}};
+  const Case cases[] = {{"Save 0", "Save 1"}, {"Kuroiler 0", "Broiler 1"}, {"Layers 0", "Layers 1"},
+                        {"7d 0", "7d 1"},     {"Next 0", "Next 1"},        {"2. Feed", "2. Feed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     Window w;

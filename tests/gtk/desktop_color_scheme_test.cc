@@ -30,9 +30,11 @@ std::string settingsXml(bool hasReadOne) {
 
 GDBusConnection* connectTo(const char* address) {
   GError* error = nullptr;
-  GDBusConnection* c = g_dbus_connection_new_for_address_sync(
-      address, GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &error);
+  GDBusConnection* c =
+      g_dbus_connection_new_for_address_sync(address,
+                                             GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                             nullptr, nullptr, &error);
   EXPECT_TRUE(c) << (error ? error->message : "");
   if (error) g_error_free(error);
   return c;
@@ -48,9 +50,10 @@ class PortalBus {
     app = connectTo(g_test_dbus_get_bus_address(bus_));
     if (!portalHasReadOne) return;
     portal_ = connectTo(g_test_dbus_get_bus_address(bus_));
-    GVariant* owned = g_dbus_connection_call_sync(
-        portal_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    GVariant* owned =
+        g_dbus_connection_call_sync(portal_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", "org.freedesktop.portal.Desktop", 4u), nullptr,
+                                    G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
     EXPECT_TRUE(owned);
     if (owned) g_variant_unref(owned);
     info_ = g_dbus_node_info_new_for_xml(settingsXml(*portalHasReadOne).c_str(), nullptr);
@@ -62,7 +65,9 @@ class PortalBus {
           if (g_str_equal(method, "Read")) value = g_variant_new_variant(value);
           g_dbus_method_invocation_return_value(call, g_variant_new("(v)", value));
         },
-        nullptr, nullptr, {}};
+        nullptr,
+        nullptr,
+        {}};
     object_ = g_dbus_connection_register_object(portal_, "/org/freedesktop/portal/desktop", info_->interfaces[0],
                                                 &vtable, this, nullptr, nullptr);
   }
@@ -79,11 +84,9 @@ class PortalBus {
 
   void change(guint32 value) {
     scheme = value;
-    g_dbus_connection_emit_signal(portal_, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
-                                  "SettingChanged",
-                                  g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme",
-                                                g_variant_new_uint32(value)),
-                                  nullptr);
+    g_dbus_connection_emit_signal(
+        portal_, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings", "SettingChanged",
+        g_variant_new("(ssv)", "org.freedesktop.appearance", "color-scheme", g_variant_new_uint32(value)), nullptr);
   }
 
   guint32 scheme = 0;

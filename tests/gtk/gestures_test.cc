@@ -196,20 +196,25 @@ class BoardState final : public State<Board> {
  public:
   std::vector<std::string> received;
   Node build(BuildContext&) override {
-    return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 80}, {
-        Draggable({.data = std::string("egg-42"),
-                   .feedback = Box({.color = 0xFF2E7D32, .child = Text("Carrying")}),
-                   .childWhenDragging = SizedBox(120, 60, Text("Empty slot")),
-                   .longPress = widget().longPress},
-                  SizedBox(120, 60, Text("Crate"))),
-        DragTarget({.onAccept = [this](const std::any& a) {
-                      setState([&] { received.push_back(std::any_cast<std::string>(a)); });
-                    },
-                    .builder = [this](BuildContext&, bool hovering) {
-                      return SizedBox(160, 80, Center(Text(hovering ? "Release here"
-                                                                    : "Drops: " + std::to_string(received.size()))));
-                    }}),
-    });
+    return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 80},
+               {
+                   Draggable({.data = std::string("egg-42"),
+                              .feedback = Box({.color = 0xFF2E7D32, .child = Text("Carrying")}),
+                              .childWhenDragging = SizedBox(120, 60, Text("Empty slot")),
+                              .longPress = widget().longPress},
+                             SizedBox(120, 60, Text("Crate"))),
+                   DragTarget({.onAccept =
+                                   [this](const std::any& a) {
+                                     setState([&] { received.push_back(std::any_cast<std::string>(a)); });
+                                   },
+                               .builder =
+                                   [this](BuildContext&, bool hovering) {
+                                     return SizedBox(
+                                         160, 80,
+                                         Center(Text(hovering ? "Release here"
+                                                              : "Drops: " + std::to_string(received.size()))));
+                                   }}),
+               });
   }
 };
 std::unique_ptr<StateBase> Board::createState() const { return std::make_unique<BoardState>(); }
@@ -301,10 +306,12 @@ TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
   w.mount(make<Opener>());
   auto sheet = showModalBottomSheet<int>(*stateIn<OpenerState>(w).ctx, [](BuildContext&) {
     return DraggableSheet({.initial = 0.4, .min = 0.2, .max = 0.9, .builder = [](BuildContext&, ScrollController& sc) {
-      std::vector<Node> items;
-      for (int i = 0; i < 40; ++i) items.push_back(Tappable([] {}, SizedBox(std::nullopt, 56, Text("Item " + std::to_string(i)))));
-      return ListView(items, {}, &sc);
-    }});
+                             std::vector<Node> items;
+                             for (int i = 0; i < 40; ++i)
+                               items.push_back(
+                                   Tappable([] {}, SizedBox(std::nullopt, 56, Text("Item " + std::to_string(i)))));
+                             return ListView(items, {}, &sc);
+                           }});
   });
   w.settle();
   PrimitiveElement* el = primitivesOf(w, PrimitiveKind::DraggableSheet).at(0);
@@ -379,8 +386,10 @@ TEST_F(Gestures, ASnappingSheetSettlesOnTheNearerEnd) {
     Window w(800, 720);
     w.mount(make<Opener>());
     auto sheet = showModalBottomSheet<int>(*stateIn<OpenerState>(w).ctx, [](BuildContext&) {
-      return DraggableSheet({.initial = 0.4, .min = 0.2, .max = 0.9, .snap = true,
-                             .builder = [](BuildContext&, ScrollController&) { return Center(Text("Feed plan")); }});
+      return DraggableSheet(
+          {.initial = 0.4, .min = 0.2, .max = 0.9, .snap = true, .builder = [](BuildContext&, ScrollController&) {
+             return Center(Text("Feed plan"));
+           }});
     });
     w.settle();
     Pointer p(w.window());
@@ -407,9 +416,9 @@ class FeedState final : public State<Feed> {
     std::vector<Node> rows;
     for (int i = 0; i < 30; ++i) rows.push_back(SizedBox(std::nullopt, 48, Text("Post " + std::to_string(i))));
     return Refresh({.onRefresh = [this]() -> Task<void> {
-                      ++refreshes;
-                      co_return;
-                    }},
+                     ++refreshes;
+                     co_return;
+                   }},
                    ListView(rows));
   }
 };
@@ -494,7 +503,8 @@ class Flock final : public StatelessComponent {
                              .title = Text("Flock"),
                              .background = Box({.color = 0xFF795548}),
                              .body = ListBuilder({.itemCount = 100, .itemBuilder = [](BuildContext&, int i) {
-                                                    return SizedBox(std::nullopt, 48, Text("Bird " + std::to_string(i)));
+                                                    return SizedBox(std::nullopt, 48,
+                                                                    Text("Bird " + std::to_string(i)));
                                                   }})});
   }
 };
@@ -550,8 +560,8 @@ TEST_F(Gestures, TabStaysInsideAnOpenDialogAndFocusReturnsWhenItCloses) {
   auto focus = [&] { return gtk_window_get_focus(GTK_WINDOW(w.window())); };
   ASSERT_TRUE(focus() && gtk_widget_is_ancestor(focus(), route)) << "focus did not move into the dialog";
 
-  for (auto [key, state] : {std::pair{guint(GDK_KEY_Tab), GdkModifierType(0)},
-                            std::pair{guint(GDK_KEY_ISO_Left_Tab), GDK_SHIFT_MASK}}) {
+  for (auto [key, state] :
+       {std::pair{guint(GDK_KEY_Tab), GdkModifierType(0)}, std::pair{guint(GDK_KEY_ISO_Left_Tab), GDK_SHIFT_MASK}}) {
     std::set<GtkWidget*> visited;
     for (int i = 0; i < 7; ++i) {
       pressKey(w.window(), key, state);
@@ -579,7 +589,9 @@ class Ledger final : public StatelessComponent {
   int* builds;
   Node build(BuildContext&) const override {
     bool vertical = axis == Axis::Vertical;
-    return ListBuilder({.axis = axis, .controller = controller, .itemCount = 10000,
+    return ListBuilder({.axis = axis,
+                        .controller = controller,
+                        .itemCount = 10000,
                         .itemBuilder = [b = builds, vertical](BuildContext&, int i) -> Node {
                           ++*b;
                           if (i == 9998) return Node();
@@ -620,10 +632,12 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
     GtkScrolledWindow* sw = GTK_SCROLLED_WINDOW(scroller);
     GtkAdjustment* a = vertical ? gtk_scrolled_window_get_vadjustment(sw) : gtk_scrolled_window_get_hadjustment(sw);
     gtk_adjustment_set_value(a, gtk_adjustment_get_upper(a));
-    iterateUntil([&] {
-      w.settle();
-      return at("Row 9999").has_value();
-    }, 5s);
+    iterateUntil(
+        [&] {
+          w.settle();
+          return at("Row 9999").has_value();
+        },
+        5s);
     EXPECT_LT(built(), 60) << "built " << list->firstBuiltItem() << ".." << list->builtItems();
     EXPECT_LT(builds, 100);
     EXPECT_EQ(findLabel(w.window(), "Row 5000"), nullptr);
@@ -635,17 +649,20 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
     // A controller's jump to the middle.
     builds = 0;
     controller.jumpTo(extent * 5000);
-    iterateUntil([&] {
-      w.settle();
-      return at("Row 5000").has_value();
-    }, 5s);
+    iterateUntil(
+        [&] {
+          w.settle();
+          return at("Row 5000").has_value();
+        },
+        5s);
     EXPECT_LT(built(), 60);
     EXPECT_LT(builds, 100);
     EXPECT_EQ(findLabel(w.window(), "Row 9999"), nullptr);
 
     // The wheel scrolls on from there.
     double before = controller.offset();
-    for (int i = 0; i < 10; ++i) wheel(w.window(), findLabel(w.window(), "Row 5002"), vertical ? GDK_SCROLL_DOWN : GDK_SCROLL_RIGHT);
+    for (int i = 0; i < 10; ++i)
+      wheel(w.window(), findLabel(w.window(), "Row 5002"), vertical ? GDK_SCROLL_DOWN : GDK_SCROLL_RIGHT);
     w.settle();
     EXPECT_GT(controller.offset(), before);
     EXPECT_LT(built(), 60);
@@ -661,11 +678,14 @@ class Chat final : public StatelessComponent {
   ScrollController* controller;
   Axis axis;
   Node build(BuildContext&) const override {
-    return ListBuilder({.axis = axis, .controller = controller, .itemCount = count,
-                        .itemBuilder = [vertical = axis == Axis::Vertical](BuildContext&, int i) {
-                          Node label = Text("Msg " + std::to_string(i));
-                          return vertical ? SizedBox(std::nullopt, 40, label) : SizedBox(80, std::nullopt, label);
-                        },
+    return ListBuilder({.axis = axis,
+                        .controller = controller,
+                        .itemCount = count,
+                        .itemBuilder =
+                            [vertical = axis == Axis::Vertical](BuildContext&, int i) {
+                              Node label = Text("Msg " + std::to_string(i));
+                              return vertical ? SizedBox(std::nullopt, 40, label) : SizedBox(80, std::nullopt, label);
+                            },
                         .reverse = true});
   }
 };
@@ -678,7 +698,8 @@ TEST_F(Gestures, AReversedListStartsAtTheBottomAndScrollsUpToLaterItems) {
     if (!l || !gtk_widget_get_mapped(l)) return std::nullopt;
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(l, scroller, 0, 0, &x, &y);
-    if (y < 0 || y + gtk_widget_get_allocated_height(l) > gtk_widget_get_allocated_height(scroller) + 1) return std::nullopt;
+    if (y < 0 || y + gtk_widget_get_allocated_height(l) > gtk_widget_get_allocated_height(scroller) + 1)
+      return std::nullopt;
     return y;
   };
   {
@@ -719,10 +740,12 @@ TEST_F(Gestures, AReversedListStartsAtTheBottomAndScrollsUpToLaterItems) {
   // The scrollbar at its top is the list's far end.
   GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
   gtk_adjustment_set_value(gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller)), 0);
-  iterateUntil([&] {
-    w.settle();
-    return top(w, "Msg 9999").has_value();
-  }, 5s);
+  iterateUntil(
+      [&] {
+        w.settle();
+        return top(w, "Msg 9999").has_value();
+      },
+      5s);
   EXPECT_EQ(top(w, "Msg 9999"), 0);
   PrimitiveElement* list = primitivesOf(w, PrimitiveKind::List).at(0);
   EXPECT_LT(list->builtItems() - list->firstBuiltItem(), 60);
@@ -750,8 +773,13 @@ TEST_F(Gestures, ATenThousandItemGridBuildsTheRowsNearTheViewportAndKeepsTheirSt
   Window w(400, 400);
   std::map<int, int> created;
   int builds = 0;
-  w.mount(Grid({.crossAxisCount = 4, .mainAxisExtent = 50.0, .mainAxisSpacing = 10, .crossAxisSpacing = 8,
-                .scrollable = true, .itemCount = 10000, .itemBuilder = [&](BuildContext&, int i) {
+  w.mount(Grid({.crossAxisCount = 4,
+                .mainAxisExtent = 50.0,
+                .mainAxisSpacing = 10,
+                .crossAxisSpacing = 8,
+                .scrollable = true,
+                .itemCount = 10000,
+                .itemBuilder = [&](BuildContext&, int i) {
                   ++builds;
                   return make<Cell>(i, &created).withKey("cell-" + std::to_string(i));
                 }}));
@@ -764,7 +792,8 @@ TEST_F(Gestures, ATenThousandItemGridBuildsTheRowsNearTheViewportAndKeepsTheirSt
     if (!l || !gtk_widget_get_mapped(l)) return std::nullopt;
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(l, scroller, 0, 0, &x, &y);
-    if (y < 0 || y + gtk_widget_get_allocated_height(l) > gtk_widget_get_allocated_height(scroller) + 1) return std::nullopt;
+    if (y < 0 || y + gtk_widget_get_allocated_height(l) > gtk_widget_get_allocated_height(scroller) + 1)
+      return std::nullopt;
     return std::pair(x, y);
   };
   ASSERT_TRUE(place("Cell 0").has_value());
@@ -776,10 +805,12 @@ TEST_F(Gestures, ATenThousandItemGridBuildsTheRowsNearTheViewportAndKeepsTheirSt
   builds = 0;
   GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
   gtk_adjustment_set_value(a, gtk_adjustment_get_upper(a));
-  iterateUntil([&] {
-    w.settle();
-    return place("Cell 9999").has_value();
-  }, 5s);
+  iterateUntil(
+      [&] {
+        w.settle();
+        return place("Cell 9999").has_value();
+      },
+      5s);
   ASSERT_TRUE(place("Cell 9999").has_value());
   EXPECT_LT(built(), 200) << "built " << grid->firstBuiltItem() << ".." << grid->builtItems();
   EXPECT_LT(builds, 300);
@@ -803,8 +834,9 @@ class Buttons final : public StatelessComponent {
  public:
   Node build(BuildContext&) const override {
     return ListBuilder({.itemCount = 10000, .itemBuilder = [](BuildContext&, int i) {
-      return SizedBox(std::nullopt, 40, TextButton({.onPressed = [] {}, .label = "Row " + std::to_string(i)}));
-    }});
+                          return SizedBox(std::nullopt, 40,
+                                          TextButton({.onPressed = [] {}, .label = "Row " + std::to_string(i)}));
+                        }});
   }
 };
 
@@ -821,14 +853,15 @@ class RowsState final : public State<Rows> {
   std::vector<std::string> pressed;
   Node build(BuildContext&) override {
     auto press = [this](std::string what) { return [this, what] { pressed.push_back(what); }; };
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
-                  {ListTile({.title = Text("Coop A"), .subtitle = Text("120 birds"), .onTap = press("row")}),
-                   ListTile({.title = Text("Coop B")}),
-                   Gesture({.onTap = press("card"), .inkRadius = BorderRadius::all(12)},
-                           Box({.padding = EdgeInsets::all(12),
-                                .child = Column({Text("Layer farm"),
-                                                 FilledButton({.onPressed = press("edit"), .label = "Edit"})})})),
-                   FilledButton({.onPressed = press("done"), .label = "Done"})});
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+        {ListTile({.title = Text("Coop A"), .subtitle = Text("120 birds"), .onTap = press("row")}),
+         ListTile({.title = Text("Coop B")}),
+         Gesture(
+             {.onTap = press("card"), .inkRadius = BorderRadius::all(12)},
+             Box({.padding = EdgeInsets::all(12),
+                  .child = Column({Text("Layer farm"), FilledButton({.onPressed = press("edit"), .label = "Edit"})})})),
+         FilledButton({.onPressed = press("done"), .label = "Done"})});
   }
 };
 std::unique_ptr<StateBase> Rows::createState() const { return std::make_unique<RowsState>(); }
@@ -845,8 +878,10 @@ TEST_F(Gestures, TabReachesTappableRowsAndCardsWhichEnterAndSpacePress) {
   auto& s = stateIn<RowsState>(w);
   giveKeyboardFocus(w.window());
   auto tab = [&](bool back = false) {
-    if (back) pressKey(w.window(), GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
-    else pressKey(w.window(), GDK_KEY_Tab);
+    if (back)
+      pressKey(w.window(), GDK_KEY_ISO_Left_Tab, GDK_SHIFT_MASK);
+    else
+      pressKey(w.window(), GDK_KEY_Tab);
     w.settle();
     return focusedName(w);
   };

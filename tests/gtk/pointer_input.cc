@@ -112,7 +112,8 @@ void pressKey(GtkWidget* toplevel, guint keyval, GdkModifierType state) {
     ev->key.state = state;
     GdkKeymapKey* keys = nullptr;
     gint n = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) && n > 0) {
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) &&
+        n > 0) {
       ev->key.hardware_keycode = guint16(keys[0].keycode);
     }
     g_free(keys);

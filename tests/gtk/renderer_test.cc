@@ -132,9 +132,9 @@ TEST(GtkRenderer, ExposesLabelsRolesAndStatesToAssistiveTechnologies) {
   Window w;
   w.mount(make<Labelled>());
   const std::pair<const char*, AtkRole> cases[] = {
-      {"Welcome", ATK_ROLE_LABEL},         {"Save", ATK_ROLE_PUSH_BUTTON},   {"Settings", ATK_ROLE_PUSH_BUTTON},
-      {"Email", ATK_ROLE_ENTRY},           {"Remember me", ATK_ROLE_CHECK_BOX}, {"Dark mode", ATK_ROLE_TOGGLE_BUTTON},
-      {"Farms", ATK_ROLE_PAGE_TAB},        {"Orders", ATK_ROLE_PAGE_TAB},
+      {"Welcome", ATK_ROLE_LABEL},  {"Save", ATK_ROLE_PUSH_BUTTON},      {"Settings", ATK_ROLE_PUSH_BUTTON},
+      {"Email", ATK_ROLE_ENTRY},    {"Remember me", ATK_ROLE_CHECK_BOX}, {"Dark mode", ATK_ROLE_TOGGLE_BUTTON},
+      {"Farms", ATK_ROLE_PAGE_TAB}, {"Orders", ATK_ROLE_PAGE_TAB},
   };
   for (const auto& [name, role] : cases) {
     AtkObject* a = accessibleNamed(w.window(), name, role == ATK_ROLE_LABEL);
@@ -165,14 +165,17 @@ std::unique_ptr<StateBase> Opener::createState() const { return std::make_unique
 // With `focusFirst` the content holds a focusable region that ignores keys,
 // so the first focus lands there instead of on an action.
 Task<std::optional<int>> openConfirm(BuildContext& ctx, bool focusFirst = false, bool dismissible = true) {
-  return showDialog<int>(ctx, [focusFirst](BuildContext& c) {
-    Node body = Text("It goes for good.");
-    if (focusFirst) body = Focus({}, body);
-    return Dialog({.title = Text("Delete flock?"),
-                   .content = body,
-                   .actions = {TextButton({.onPressed = [&c] { Navigator::of(c).pop(0); }, .label = "Cancel"}),
-                               FilledButton({.onPressed = [&c] { Navigator::of(c).pop(1); }, .label = "Delete"})}});
-  }, DialogOptions{.barrierDismissible = dismissible});
+  return showDialog<int>(
+      ctx,
+      [focusFirst](BuildContext& c) {
+        Node body = Text("It goes for good.");
+        if (focusFirst) body = Focus({}, body);
+        return Dialog({.title = Text("Delete flock?"),
+                       .content = body,
+                       .actions = {TextButton({.onPressed = [&c] { Navigator::of(c).pop(0); }, .label = "Cancel"}),
+                                   FilledButton({.onPressed = [&c] { Navigator::of(c).pop(1); }, .label = "Delete"})}});
+      },
+      DialogOptions{.barrierDismissible = dismissible});
 }
 
 TEST(GtkRenderer, EscapeDismissesADialogAndEnterPressesItsLastAction) {
@@ -210,9 +213,8 @@ TEST(GtkRenderer, EscapeLeavesANonDismissibleDialogOpen) {
     w.settle();
     EXPECT_FALSE(shown.isReady());
     EXPECT_NE(findLabel(w.window(), "Delete flock?"), nullptr);
-    GtkWidget* cancel = findWidget(w.window(), [](GtkWidget* x) {
-      return GTK_IS_BUTTON(x) && findLabel(x, "Cancel") != nullptr;
-    });
+    GtkWidget* cancel =
+        findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_BUTTON(x) && findLabel(x, "Cancel") != nullptr; });
     ASSERT_NE(cancel, nullptr);
     gtk_button_clicked(GTK_BUTTON(cancel));
     w.settle();
@@ -244,12 +246,13 @@ class TilesState final : public State<Tiles> {
   int longPresses = 0;
   int refreshes = 0;
   Node build(BuildContext&) override {
-    return Refresh({.onRefresh = [this]() -> Task<void> {
-                      ++refreshes;
-                      co_return;
-                    }},
-                   ListView({ListTile({.title = Text("Coop A"), .onTap = [] {}, .onLongPress = [this] { ++longPresses; }}),
-                             Gesture({.onLongPress = [this] { ++longPresses; }}, Text("held"))}));
+    return Refresh(
+        {.onRefresh = [this]() -> Task<void> {
+          ++refreshes;
+          co_return;
+        }},
+        ListView({ListTile({.title = Text("Coop A"), .onTap = [] {}, .onLongPress = [this] { ++longPresses; }}),
+                  Gesture({.onLongPress = [this] { ++longPresses; }}, Text("held"))}));
   }
 };
 std::unique_ptr<StateBase> Tiles::createState() const { return std::make_unique<TilesState>(); }
@@ -513,7 +516,8 @@ class Pictures final : public StatelessComponent {
   Node build(BuildContext&) const override {
     return Column({
         Image(ImageSource::url("https://img.example/hen.png"), {.width = 80.0, .placeholder = Text("loading")}),
-        Image(ImageSource::url("https://img.example/missing.png"), {.width = 40.0, .height = 40.0, .error = Text("no picture")}),
+        Image(ImageSource::url("https://img.example/missing.png"),
+              {.width = 40.0, .height = 40.0, .error = Text("no picture")}),
         Image(ImageSource::fromBytes(pngBytes(2, 2)), {.width = 10.0, .height = 10.0}),
         Image(ImageSource::asset("../../etc/passwd"), {.width = 10.0, .height = 10.0, .error = Text("refused")}),
     });
@@ -539,8 +543,8 @@ TEST(GtkRenderer, ImagesLoadFromTheLoaderBytesAndAssetsAndShowTheirErrorNode) {
       e.forEachChild(walk);
     };
     walk(*w.host().tree().rootElement());
-    EXPECT_EQ(states, (std::vector<ImageLoadState>{ImageLoadState::Loaded, ImageLoadState::Failed, ImageLoadState::Loaded,
-                                                    ImageLoadState::Failed}));
+    EXPECT_EQ(states, (std::vector<ImageLoadState>{ImageLoadState::Loaded, ImageLoadState::Failed,
+                                                   ImageLoadState::Loaded, ImageLoadState::Failed}));
     // 80 wide keeps the picture's 2:1 shape.
     GtkWidget* area = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_DRAWING_AREA(x); });
     int rw = 0, rh = 0;

@@ -37,12 +37,12 @@ std::string ruleOf(const std::string& css, const std::string& selector) {
 std::string parseErrors(const std::string& css) {
   GtkCssProvider* provider = gtk_css_provider_new();
   std::string errors;
-  g_signal_connect(provider, "parsing-error",
-                   G_CALLBACK(+[](GtkCssProvider*, GtkCssSection* section, GError* error, gpointer out) {
-                     *static_cast<std::string*>(out) += "line " + std::to_string(gtk_css_section_get_start_line(section) + 1) +
-                                                        ": " + error->message + "\n";
-                   }),
-                   &errors);
+  g_signal_connect(
+      provider, "parsing-error", G_CALLBACK(+[](GtkCssProvider*, GtkCssSection* section, GError* error, gpointer out) {
+        *static_cast<std::string*>(out) +=
+            "line " + std::to_string(gtk_css_section_get_start_line(section) + 1) + ": " + error->message + "\n";
+      }),
+      &errors);
   gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
   g_object_unref(provider);
   return errors;
@@ -66,7 +66,8 @@ ThemeData themedLooks() {
   t.metrics["input.radius"] = 12;
   t.metrics["input.padding.h"] = 16;
   t.metrics["input.padding.v"] = 16;
-  t.textStyles["input.floatingLabel"] = engine::TextStyle{.fontSize = 12, .fontWeight = 600, .color = Color(0xFFE06800)};
+  t.textStyles["input.floatingLabel"] =
+      engine::TextStyle{.fontSize = 12, .fontWeight = 600, .color = Color(0xFFE06800)};
   t.colors["button.filled.background"] = Color(0xFFFF7A00);
   t.colors["button.filled.foreground"] = Color(0xFFFFFFFF);
   t.metrics["button.filled.radius"] = 12;
@@ -198,9 +199,11 @@ TEST(ThemeCss, ComponentLookKeysBecomeRulesOfTheRenderersClasses) {
 TEST(ThemeCss, WithoutTheKeysTheRendererKeepsItsOwnLook) {
   const std::string css = themeCss(plainTheme());
   // The underlined field, the 20-px buttons, 8-px chips and 28-px dialogs.
-  EXPECT_NE(ruleOf(css, "entry.qh-field, textview.qh-field, .qh-field-frame").find("border-bottom: 1px solid " + cssColor(0xFF79747E)),
+  EXPECT_NE(ruleOf(css, "entry.qh-field, textview.qh-field, .qh-field-frame")
+                .find("border-bottom: 1px solid " + cssColor(0xFF79747E)),
             std::string::npos);
-  EXPECT_NE(ruleOf(css, "button.qh-button.qh-filled").find("background-color: " + cssColor(0xFF6750A4)), std::string::npos);
+  EXPECT_NE(ruleOf(css, "button.qh-button.qh-filled").find("background-color: " + cssColor(0xFF6750A4)),
+            std::string::npos);
   EXPECT_NE(ruleOf(css, "button.qh-button.qh-filled").find("border-radius: 20px;"), std::string::npos);
   EXPECT_NE(ruleOf(css, "button.qh-chip").find("border: 1px solid " + cssColor(0xFF79747E) + "; border-radius: 8px;"),
             std::string::npos);
@@ -245,8 +248,8 @@ TEST(ThemeCss, OnlyADropDownsMenuTakesTheDropDownLook) {
     Node control;
     bool dropdown;
   } cases[] = {
-      {"drop-down", Dropdown({.items = {{.label = "Layers"}, {.label = "Broilers"}}, .selected = 0, .onChanged = [](int) {}}),
-       true},
+      {"drop-down",
+       Dropdown({.items = {{.label = "Layers"}, {.label = "Broilers"}}, .selected = 0, .onChanged = [](int) {}}), true},
       {"menu button", MenuButton({.items = {{.label = "Edit"}}, .onSelected = [](int) {}, .icon = "more_vert"}), false},
   };
   for (auto& c : cases) {
@@ -263,13 +266,16 @@ TEST(ThemeCss, OnlyADropDownsMenuTakesTheDropDownLook) {
     ASSERT_TRUE(menu) << c.name << ": no menu opened";
     EXPECT_EQ(gtk_style_context_has_class(gtk_widget_get_style_context(menu), "qh-dropdown-menu") != 0, c.dropdown)
         << c.name;
-    const std::string path = gtk_tests::scratchPath(std::string("menu_") + (c.dropdown ? "dropdown" : "button") + ".png");
+    const std::string path =
+        gtk_tests::scratchPath(std::string("menu_") + (c.dropdown ? "dropdown" : "button") + ".png");
     ASSERT_TRUE(w.screenshot(path));
     GdkPixbuf* shot = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
     ASSERT_TRUE(shot);
     int x = 0, y = 0;
-    ASSERT_TRUE(gtk_widget_translate_coordinates(menu, w.window(), gtk_widget_get_allocated_width(menu) / 2, 0, &x, &y));
-    const guchar* px = gdk_pixbuf_read_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
+    ASSERT_TRUE(
+        gtk_widget_translate_coordinates(menu, w.window(), gtk_widget_get_allocated_width(menu) / 2, 0, &x, &y));
+    const guchar* px =
+        gdk_pixbuf_read_pixels(shot) + y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot);
     const bool red = px[0] > 0xE0 && px[1] < 0x30 && px[2] < 0x30;
     EXPECT_EQ(red, c.dropdown) << c.name << ": top edge " << int(px[0]) << "," << int(px[1]) << "," << int(px[2]);
     g_object_unref(shot);
@@ -331,16 +337,16 @@ TEST(ThemeCss, DialogContentAndListTileIconsTakeTheirLooks) {
   GtkWidget* body = gtk_tests::findLabel(w.window(), "Body");
   ASSERT_TRUE(body);
   double size = 0;
-  gtk_style_context_get(gtk_widget_get_style_context(body), gtk_widget_get_state_flags(body), "font-size", &size, nullptr);
+  gtk_style_context_get(gtk_widget_get_style_context(body), gtk_widget_get_state_flags(body), "font-size", &size,
+                        nullptr);
   EXPECT_NEAR(size, 17, 0.01);
   EXPECT_EQ(colorOf(body), cssColor(0xFF102030));
   GtkWidget* tile = gtk_tests::findWidget(w.window(), [](GtkWidget* g) {
     return gtk_style_context_has_class(gtk_widget_get_style_context(g), "qh-list-tile");
   });
   ASSERT_TRUE(tile);
-  GtkWidget* glyph = gtk_tests::findWidget(tile, [](GtkWidget* g) {
-    return gtk_style_context_has_class(gtk_widget_get_style_context(g), "qh-glyph");
-  });
+  GtkWidget* glyph = gtk_tests::findWidget(
+      tile, [](GtkWidget* g) { return gtk_style_context_has_class(gtk_widget_get_style_context(g), "qh-glyph"); });
   ASSERT_TRUE(glyph);
   EXPECT_EQ(colorOf(glyph), cssColor(0xFF6B635A));
   EXPECT_EQ(colorOf(gtk_tests::findLabel(tile, "Tile")), cssColor(0xFF1C1814));

@@ -37,7 +37,8 @@ void waitForRows(testsupport::AppHarness& app, int count) {
   try {
     app.tester.pumpUntil([&] { return rows(app) == count; });
   } catch (const std::exception&) {
-    ADD_FAILURE() << "expected " << count << " rows, have " << rows(app) << " at " << app.router().location() << "\n" << app.tester.dump();
+    ADD_FAILURE() << "expected " << count << " rows, have " << rows(app) << " at " << app.router().location() << "\n"
+                  << app.tester.dump();
   }
   app.tester.pump();
 }
@@ -115,7 +116,8 @@ TEST(AllActivities, EmptyAndErrorStates) {
   failing.go("/profile/activities");
   failing.waitForText("Retry");
   EXPECT_TRUE(failing.tester.exists(byTextContaining("id")));
-  failing.server.onJson("GET", "/api/v1/activities/all", {{"items", {{{"activity_type", "product_sold"}}}}, {"total", 1}});
+  failing.server.onJson("GET", "/api/v1/activities/all",
+                        {{"items", {{{"activity_type", "product_sold"}}}}, {"total", 1}});
   failing.tester.tap(byText("Retry"));
   failing.waitForText("Product Sold");
   failing.tester.expectText("just now");

@@ -48,7 +48,8 @@ TEST(Dashboard, ATileOpensItsRouteOnTopOfTheShell) {
   testsupport::AppHarness app("farmer");
   app.go("/home");
   app.tester.tap(byText("Multi-farm overview").first());
-  pumpUntilOrFail(app, [&] { return !app.router().isNavigating(); }, "navigation");
+  pumpUntilOrFail(
+      app, [&] { return !app.router().isNavigating(); }, "navigation");
   EXPECT_EQ(app.router().location(), "/farms/overview");
   EXPECT_TRUE(app.router().canPop());
 }
@@ -123,20 +124,23 @@ TEST(Dashboard, ThePullReloadsActivityThenCountersAndKeepsTheListWhenTheServerFa
 TEST(Dashboard, ActivityRowsOpenTheirTargetAndSeeAllActivityOpensTheList) {
   testsupport::AppHarness app("farmer");
   app.server.onJson("GET", "/api/v1/activities/recent",
-                    {{"items", {{{"activity_type", "farm_log_created"}, {"activity_metadata", {{"farm_id", 5}}}},
-                                {{"activity_type", "order_placed"}, {"activity_metadata", {{"order_id", "../admin"}}}}}}});
+                    {{"items",
+                      {{{"activity_type", "farm_log_created"}, {"activity_metadata", {{"farm_id", 5}}}},
+                       {{"activity_type", "order_placed"}, {"activity_metadata", {{"order_id", "../admin"}}}}}}});
   app.go("/home");
   app.waitForText("Farm Log Created");
   app.tester.tap(byText("Order Placed"));
   app.tester.pump();
   EXPECT_EQ(app.router().location(), "/home");
   app.tester.tap(byText("Farm Log Created"));
-  pumpUntilOrFail(app, [&] { return !app.router().isNavigating(); }, "navigation");
+  pumpUntilOrFail(
+      app, [&] { return !app.router().isNavigating(); }, "navigation");
   EXPECT_EQ(app.router().location(), "/farms/5/logs");
   app.router().pop();
   app.tester.pump();
   app.tester.tap(byText("See all activity"));
-  pumpUntilOrFail(app, [&] { return !app.router().isNavigating(); }, "navigation");
+  pumpUntilOrFail(
+      app, [&] { return !app.router().isNavigating(); }, "navigation");
   EXPECT_EQ(app.router().location(), "/profile/activities");
 }
 

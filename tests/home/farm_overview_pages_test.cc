@@ -23,10 +23,11 @@ TEST(MultiFarmOverview, FiveFarmsCountedThreeListedAndATileOpensItsFarm) {
   app.tester.expectText("1200");
   app.tester.expectText("\u2014");
   app.tester.expectText("No location \u00b7 0 eggs (7d) \u00b7 0 tasks \u00b7 health \u2014");
-  EXPECT_EQ(app.tester.count(byText("Farm")), 2);  // the strip's chip and the tile
+  EXPECT_EQ(app.tester.count(byText("Farm")), 2);              // the strip's chip and the tile
   EXPECT_THROW(app.tester.tap(byText("No id")), TesterError);  // no id: the tile takes no tap
   app.tester.tap(byText("Farm").last());
-  pumpUntilOrFail(app, [&] { return !app.router().isNavigating(); }, "navigation");
+  pumpUntilOrFail(
+      app, [&] { return !app.router().isNavigating(); }, "navigation");
   EXPECT_EQ(app.router().location(), "/farms/7");
 }
 

@@ -34,8 +34,9 @@ TEST(HomeShell, EachRoleGetsItsTabsAndTheMarketFitsTheRole) {
   const Labels admin{"Home", "Admin", "Market", "Messages", "Profile"};
   const Labels farm{"Home", "Market", "Farms", "Messages", "Profile"};
   const Labels other{"Home", "Market", "Messages", "Profile"};
-  const std::pair<std::string, Labels> cases[] = {{"farmer", farm},       {"farm_employee", farm}, {"customer", other},
-                                                  {"moderator", other},   {"admin", admin},        {"super_admin", admin}};
+  const std::pair<std::string, Labels> cases[] = {{"farmer", farm},    {"farm_employee", farm},
+                                                  {"customer", other}, {"moderator", other},
+                                                  {"admin", admin},    {"super_admin", admin}};
   for (const auto& [role, expected] : cases) {
     testsupport::AppHarness app(role);
     app.go("/home");
@@ -84,7 +85,8 @@ TEST(HomeShell, TheWindowWidthSwitchesOnlyTheNavigation) {
     if (c.kind == PrimitiveKind::NavigationRail) {
       EXPECT_EQ(navProps(app.tester).labels, c.labels) << c.width;
     }
-    EXPECT_EQ(app.tester.exists(bySemanticsLabel("Main navigation")), c.kind == PrimitiveKind::NavigationBar) << c.width;
+    EXPECT_EQ(app.tester.exists(bySemanticsLabel("Main navigation")), c.kind == PrimitiveKind::NavigationBar)
+        << c.width;
     EXPECT_EQ(app.tester.exists(byTooltip("Account")), c.accountMenu) << c.width;
     EXPECT_EQ(navProps(app.tester).selected, 3) << c.width;  // still Messages
     app.tester.expectText("Messages");
@@ -157,7 +159,8 @@ TEST(HomeShell, ASelectedTabThatDisappearsWithTheRoleLeavesTheIndexWithinTheList
   testsupport::AppHarness app("farmer");
   app.go("/home");
   // The start-up session check must not answer after the role changes.
-  pumpUntilOrFail(app, [&] { return app.container().notifier(authProvider).sessionChecked(); }, "session check");
+  pumpUntilOrFail(
+      app, [&] { return app.container().notifier(authProvider).sessionChecked(); }, "session check");
   selectTab(app.tester, "Profile");
   becomes(app, "customer");
   EXPECT_EQ(tabLabels(app.tester), (Labels{"Home", "Market", "Messages", "Profile"}));
@@ -188,7 +191,8 @@ TEST(HomeShell, TheAccountMenuOpensProfileAndSettingsAndLogsOutWithoutAsking) {
   app.tester.tap(byTooltip("Account"));
   app.tester.pump();
   app.tester.tap(byText("Settings"));
-  pumpUntilOrFail(app, [&] { return !app.router().isNavigating(); }, "navigation");
+  pumpUntilOrFail(
+      app, [&] { return !app.router().isNavigating(); }, "navigation");
   EXPECT_EQ(app.router().location(), "/settings");
   app.router().pop();
   app.tester.pump();
@@ -196,7 +200,8 @@ TEST(HomeShell, TheAccountMenuOpensProfileAndSettingsAndLogsOutWithoutAsking) {
   app.tester.tap(byTooltip("Account"));
   app.tester.pump();
   app.tester.tap(byText("Logout"));
-  pumpUntilOrFail(app, [&] { return app.router().location() != "/home"; }, "sign-out");
+  pumpUntilOrFail(
+      app, [&] { return app.router().location() != "/home"; }, "sign-out");
   EXPECT_FALSE(app.container().read(authProvider).isAuthenticated);
 }
 
@@ -210,7 +215,8 @@ TEST(HomeShell, TheThemeSwitchAndHelp) {
   app.tester.pump();
   EXPECT_TRUE(app.tester.exists(byTooltip(dark ? "Switch to Dark Mode" : "Switch to Light Mode")));
   app.tester.tap(byTooltip("Help & User Guide"));
-  pumpUntilOrFail(app, [&] { return !app.router().isNavigating(); }, "navigation");
+  pumpUntilOrFail(
+      app, [&] { return !app.router().isNavigating(); }, "navigation");
   EXPECT_EQ(app.router().location(), "/home");  // pushed on top of the shell, not through "/help"
   EXPECT_FALSE(app.tester.exists(byKind(PrimitiveKind::NavigationRail)));
 }

@@ -30,15 +30,16 @@ TEST(HomeTabs, EachRoleGetsItsTabsInTheFixedOrder) {
   const std::vector<std::string> farm{"Home", "Market", "Farms", "Messages", "Profile"};
   const std::vector<std::string> other{"Home", "Market", "Messages", "Profile"};
   const std::pair<std::string, std::vector<std::string>> cases[] = {
-      {"admin", admin}, {"super_admin", admin}, {"farmer", farm}, {"farm_employee", farm},
-      {"customer", other}, {"moderator", other}, {"Farmer", other}, {"", other}};
+      {"admin", admin},    {"super_admin", admin}, {"farmer", farm},  {"farm_employee", farm},
+      {"customer", other}, {"moderator", other},   {"Farmer", other}, {"", other}};
   for (const auto& [role, expected] : cases) EXPECT_EQ(labels(homeTabsFor(role)), expected) << role;
 }
 
 TEST(HomeTabs, BadgesAreTheUnreadSumsAndTheBellCapsAt99) {
-  NotificationState unread{.total = 100,
-                           .unreadByType = {{"order_placed", 2}, {"product_low_stock", 3}, {"message_new", 100},
-                                            {"farm_alert", 1}, {"admin_alert", 4}}};
+  NotificationState unread{
+      .total = 100,
+      .unreadByType = {
+          {"order_placed", 2}, {"product_low_stock", 3}, {"message_new", 100}, {"farm_alert", 1}, {"admin_alert", 4}}};
   EXPECT_EQ(homeTabBadgeCount(HomeTab::Market, unread), 5);
   EXPECT_EQ(homeTabBadgeCount(HomeTab::Messages, unread), 100);  // no cap on tabs
   EXPECT_EQ(homeTabBadgeCount(HomeTab::Farms, unread), 1);
@@ -75,8 +76,8 @@ TEST(DashboardLinks, TileAndChipCountsPerRole) {
     std::string role;
     size_t tiles, chips;
   };
-  for (const auto& c : {Case{"super_admin", 14, 6}, Case{"admin", 13, 5}, Case{"farmer", 24, 12}, Case{"customer", 15, 6},
-                        Case{"moderator", 15, 6}, Case{"vet", 15, 6}}) {
+  for (const auto& c : {Case{"super_admin", 14, 6}, Case{"admin", 13, 5}, Case{"farmer", 24, 12},
+                        Case{"customer", 15, 6}, Case{"moderator", 15, 6}, Case{"vet", 15, 6}}) {
     EXPECT_EQ(dashboardNavItems(c.role, {}).size(), c.tiles) << c.role;
     EXPECT_EQ(dashboardQuickActions(c.role).size(), c.chips) << c.role;
   }
@@ -103,7 +104,8 @@ TEST(DashboardLinks, AnEmployeeGetsATilePerGrantedPermissionOrNoAccess) {
 TEST(DashboardLinks, CountersPerRole) {
   auto of = [](const std::string& role, std::int64_t streak) {
     std::vector<std::string> out;
-    for (const auto& s : dashboardStats(role, {.ordersCount = 4, .maxStreak = streak})) out.push_back(s.label + " " + s.value);
+    for (const auto& s : dashboardStats(role, {.ordersCount = 4, .maxStreak = streak}))
+      out.push_back(s.label + " " + s.value);
     return out;
   };
   EXPECT_EQ(of("farmer", 0), (std::vector<std::string>{"Orders 4", "Farms 0", "Products 0", "Messages 0"}));
@@ -113,8 +115,8 @@ TEST(DashboardLinks, CountersPerRole) {
 }
 
 TEST(DashboardLinks, GridColumnsAndTileShapeByWindowWidth) {
-  const std::tuple<double, int, double> cases[] = {
-      {359, 2, 0.85}, {360, 3, 0.72}, {599, 3, 0.72}, {600, 4, 0.95}, {1199, 4, 0.95}, {1200, 6, 0.95}};
+  const std::tuple<double, int, double> cases[] = {{359, 2, 0.85}, {360, 3, 0.72},  {599, 3, 0.72},
+                                                   {600, 4, 0.95}, {1199, 4, 0.95}, {1200, 6, 0.95}};
   for (const auto& [width, columns, ratio] : cases) {
     EXPECT_EQ(dashboardGridColumns(width), columns) << width;
     EXPECT_DOUBLE_EQ(dashboardTileAspectRatio(width), ratio) << width;
@@ -128,8 +130,8 @@ TEST(ProfileTab, RoleTextKeepsEverythingButTheFirstLetter) {
 
 TEST(Reputation, BandsSwitchAt80_60And40OnTheUnroundedScore) {
   const std::tuple<double, const char*, engine::Color> cases[] = {
-      {80, "Excellent", 0xFF43A047}, {79.6, "Good", 0xFFF9A825}, {60, "Good", 0xFFF9A825},
-      {59.9, "Fair", 0xFFC62828},    {40, "Fair", 0xFFC62828},  {39.9, "Needs Improvement", 0xFFC62828},
+      {80, "Excellent", 0xFF43A047},       {79.6, "Good", 0xFFF9A825}, {60, "Good", 0xFFF9A825},
+      {59.9, "Fair", 0xFFC62828},          {40, "Fair", 0xFFC62828},   {39.9, "Needs Improvement", 0xFFC62828},
       {0, "Needs Improvement", 0xFFC62828}};
   for (const auto& [score, label, color] : cases) {
     EXPECT_EQ(farmer::reputationLabel(score), label) << score;
@@ -138,8 +140,11 @@ TEST(Reputation, BandsSwitchAt80_60And40OnTheUnroundedScore) {
 }
 
 TEST(ActivityItem, ReadsTheEntryAndRefusesMalformedOnes) {
-  auto item = ActivityItem::fromJson({{"id", 3}, {"user_id", 1}, {"activity_type", "order_placed"},
-                                      {"activity_metadata", {{"order_id", 7}}}, {"created_at", "2025-03-07T10:00:00Z"}});
+  auto item = ActivityItem::fromJson({{"id", 3},
+                                      {"user_id", 1},
+                                      {"activity_type", "order_placed"},
+                                      {"activity_metadata", {{"order_id", 7}}},
+                                      {"created_at", "2025-03-07T10:00:00Z"}});
   EXPECT_EQ(item.displayTitle(), "Order Placed");
   EXPECT_EQ(item.displayDescription(), "Placed an order");
   EXPECT_EQ(item.icon(), "shopping_bag");
@@ -166,7 +171,8 @@ TEST(ActivityItem, TapsOpenOnlyRoutesBuiltFromIntegerIds) {
   EXPECT_EQ(target("product_created", {{"product_id", 9}}), "/marketplace/products/9");
   EXPECT_EQ(target("order_placed", nullptr), std::nullopt);
   EXPECT_EQ(target("order_placed", {{"room_id", 7}}), std::nullopt);
-  for (const Json& hostile : {Json("../../admin/users"), Json("7?x=1"), Json("7/edit"), Json(7.5), Json(true), Json("")})
+  for (const Json& hostile :
+       {Json("../../admin/users"), Json("7?x=1"), Json("7/edit"), Json(7.5), Json(true), Json("")})
     EXPECT_EQ(target("order_placed", {{"order_id", hostile}}), std::nullopt) << hostile.dump();
   EXPECT_EQ(target("product_sold", {{"product_id", 9}}), std::nullopt);
   EXPECT_EQ(target("knowledge_shared", {{"id", 9}}), std::nullopt);
@@ -175,24 +181,32 @@ TEST(ActivityItem, TapsOpenOnlyRoutesBuiltFromIntegerIds) {
 TEST(ActivityItem, RelativeTime) {
   const auto created = platform::DateTime::local(2025, 3, 7, 9, 5);
   const std::pair<std::int64_t, std::string> cases[] = {
-      {-30, "just now"}, {0, "just now"},        {59, "just now"},      {60, "1m ago"},    {5 * 60, "5m ago"},
-      {3599, "59m ago"}, {3600, "1h ago"},       {86399, "23h ago"},    {86400, "1d ago"}, {7 * 86400 - 1, "6d ago"},
-      {7 * 86400, "7/3/2025"}};
-  for (const auto& [seconds, text] : cases) EXPECT_EQ(formatActivityTime(created, created.addSeconds(seconds)), text) << seconds;
+      {-30, "just now"},  {0, "just now"},           {59, "just now"},       {60, "1m ago"},
+      {5 * 60, "5m ago"}, {3599, "59m ago"},         {3600, "1h ago"},       {86399, "23h ago"},
+      {86400, "1d ago"},  {7 * 86400 - 1, "6d ago"}, {7 * 86400, "7/3/2025"}};
+  for (const auto& [seconds, text] : cases)
+    EXPECT_EQ(formatActivityTime(created, created.addSeconds(seconds)), text) << seconds;
 }
 
 TEST(MultiFarmOverview, TheAnswersDefaultsAndTextForms) {
-  auto view = farmer::FarmOverviewView::fromAnswer(
-      {{"farm_count", 5},
-       {"aggregate", {{"eggs_last_7d", 1200}, {"avg_health_score", 87.5}}},
-       {"farms", {{{"farm_id", 7}}, {{"farm_id", "8"}, {"farm_name", "Hill"}, {"location", "Zomba"}, {"eggs_last_7d", 30},
-                                     {"pending_tasks", 2}, {"health_score", "good"}}, 4}}});
+  auto view = farmer::FarmOverviewView::fromAnswer({{"farm_count", 5},
+                                                    {"aggregate", {{"eggs_last_7d", 1200}, {"avg_health_score", 87.5}}},
+                                                    {"farms",
+                                                     {{{"farm_id", 7}},
+                                                      {{"farm_id", "8"},
+                                                       {"farm_name", "Hill"},
+                                                       {"location", "Zomba"},
+                                                       {"eggs_last_7d", 30},
+                                                       {"pending_tasks", 2},
+                                                       {"health_score", "good"}},
+                                                      4}}});
   EXPECT_EQ(view.heading, "5 farms");
   EXPECT_EQ(view.eggs, "1200");
   EXPECT_EQ(view.pendingTasks, "0");
   EXPECT_EQ(view.avgHealth, "87.5");
   ASSERT_EQ(view.tiles.size(), 3u);
-  EXPECT_EQ(view.tiles[0], (farmer::FarmOverviewTileView{"Farm", "No location \u00b7 0 eggs (7d) \u00b7 0 tasks \u00b7 health \u2014", 7}));
+  EXPECT_EQ(view.tiles[0], (farmer::FarmOverviewTileView{
+                               "Farm", "No location \u00b7 0 eggs (7d) \u00b7 0 tasks \u00b7 health \u2014", 7}));
   EXPECT_EQ(view.tiles[1].subtitle, "Zomba \u00b7 30 eggs (7d) \u00b7 2 tasks \u00b7 health good");
   EXPECT_EQ(view.tiles[1].farmId, std::nullopt);  // a text id is not tappable
   EXPECT_EQ(view.tiles[2].farmId, std::nullopt);
@@ -207,7 +221,8 @@ TEST(MultiFarmOverview, TheAnswersDefaultsAndTextForms) {
 }
 
 TEST(UserSummary, CountersAreTruncatedNumbersAndOtherKindsFail) {
-  auto summary = engagement::UserSummary::fromJson({{"orders_count", 4.9}, {"max_streak", nullptr}, {"farms_count", 2}});
+  auto summary =
+      engagement::UserSummary::fromJson({{"orders_count", 4.9}, {"max_streak", nullptr}, {"farms_count", 2}});
   EXPECT_EQ(summary.ordersCount, 4);
   EXPECT_EQ(summary.maxStreak, 0);
   EXPECT_EQ(summary.farmsCount, 2);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "features/home/presentation/pages/profile_page.h"
-#include "shared/providers/auth_provider.h"
 #include "home_test_support.h"
+#include "shared/providers/auth_provider.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::home_test {
@@ -14,7 +14,8 @@ using namespace engine;
 
 // After the harness's own session check, which would put its user back.
 void signIn(testsupport::AppHarness& app, UserModel user) {
-  pumpUntilOrFail(app, [&] { return app.container().notifier(authProvider).sessionChecked(); }, "session check");
+  pumpUntilOrFail(
+      app, [&] { return app.container().notifier(authProvider).sessionChecked(); }, "session check");
   user.id = 1;
   app.container().notifier(authProvider).setSignedIn(std::move(user));
   app.tester.pump();
@@ -23,8 +24,12 @@ void signIn(testsupport::AppHarness& app, UserModel user) {
 TEST(ProfileTab, AVerifiedFarmerWithEmailAndPhone) {
   testsupport::AppHarness app("farmer");
   app.show(make<home::ProfilePage>());
-  signIn(app, UserModel{.fullName = "Ada  Grace Banda", .email = "ada@example.com", .phoneNumber = "+265991",
-                        .role = "farmer", .isVerified = true, .bio = "Layers in Zomba"});
+  signIn(app, UserModel{.fullName = "Ada  Grace Banda",
+                        .email = "ada@example.com",
+                        .phoneNumber = "+265991",
+                        .role = "farmer",
+                        .isVerified = true,
+                        .bio = "Layers in Zomba"});
   app.tester.expectText("AG");
   app.tester.expectText("Farmer");
   app.tester.expectText("Your identity is verified");
@@ -67,7 +72,8 @@ TEST(ProfileTab, LogoutAsksFirstAndCancelKeepsTheUser) {
   app.tester.tap(byText("Sign out of your account"));
   app.tester.pump();
   app.tester.tap(byText("Logout").last());
-  pumpUntilOrFail(app, [&] { return app.router().location() != "/home"; }, "sign-out");
+  pumpUntilOrFail(
+      app, [&] { return app.router().location() != "/home"; }, "sign-out");
   EXPECT_FALSE(app.container().read(authProvider).isAuthenticated);
 }
 

@@ -16,8 +16,8 @@
 #include "engine/ui/ui.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "platform/prefs/preferences.h"
-#include "shared/providers/auth_provider.h"
 #include "platform/state/provider_container.h"
+#include "shared/providers/auth_provider.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/scratch_folders.h"
@@ -75,10 +75,12 @@ void signInAsFarmerThenShoot(const char* mode) {
     s->onJson("GET", "/api/v1/auth/me", farmer);
     s->onJson("GET", "/api/v1/users/me", farmer);
     s->onJson("GET", "/api/v1/users/me/summary", {{"orders_count", 4}, {"farms_count", 2}, {"max_streak", 3}});
-    s->onJson("GET", "/api/v1/notifications/unread-summary", {{"total", 4}, {"by_type", {{"message_new", 3}, {"order_placed", 1}}}});
+    s->onJson("GET", "/api/v1/notifications/unread-summary",
+              {{"total", 4}, {"by_type", {{"message_new", 3}, {"order_placed", 1}}}});
     s->onJson("GET", "/api/v1/activities/recent",
-              {{"items", {{{"activity_type", "farm_log_created"}, {"activity_metadata", {{"farm_id", 1}}}},
-                          {{"activity_type", "order_placed"}, {"activity_metadata", {{"order_id", 3}}}}}}});
+              {{"items",
+                {{{"activity_type", "farm_log_created"}, {"activity_metadata", {{"farm_id", 1}}}},
+                 {{"activity_type", "order_placed"}, {"activity_metadata", {{"order_id", 3}}}}}}});
     s->onJson("GET", "/api/v1/farmers/farms", {{"items", Json::array()}, {"total", 0}});
     return s;
   }();

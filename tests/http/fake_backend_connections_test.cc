@@ -98,4 +98,3 @@ TEST(FakeBackendConnections, DropsADelayedAnswerForAGoneClient) {
 }
 
 }  // namespace
-

@@ -61,8 +61,8 @@ class SilentServer {
  public:
   SilentServer() : service_(g_socket_service_new()) {
     port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_), nullptr, nullptr);
-    g_signal_connect(service_, "incoming", G_CALLBACK(+[](GSocketService*, GSocketConnection* c, GObject*,
-                                                          gpointer self) -> gboolean {
+    g_signal_connect(service_, "incoming",
+                     G_CALLBACK(+[](GSocketService*, GSocketConnection* c, GObject*, gpointer self) -> gboolean {
                        static_cast<SilentServer*>(self)->held_.push_back(G_SOCKET_CONNECTION(g_object_ref(c)));
                        return TRUE;
                      }),
@@ -107,8 +107,8 @@ TEST(HttpTimeouts, EachPhaseHasItsOwnKind) {
 class HttpClientTest : public ::testing::Test {
  protected:
   FakeBackend server;
-  HttpClient client{{.baseUrl = server.baseUrl() + "/api/v1",
-                     .headers = {{"Accept", "application/json"}, {"X-Client", "tests"}}}};
+  HttpClient client{
+      {.baseUrl = server.baseUrl() + "/api/v1", .headers = {{"Accept", "application/json"}, {"X-Client", "tests"}}}};
 };
 
 TEST_F(HttpClientTest, JsonRoundTripWithDefaultHeadersAndEncodedQuery) {
@@ -204,15 +204,13 @@ TEST_F(HttpClientTest, MultipartUploadSendsFieldsAndASafeFileName) {
 
 TEST_F(HttpClientTest, DownloadToFileReportsProgressAndKeepsHeaders) {
   std::string payload(300 * 1024, 'z');
-  server.on("GET", "/api/v1/pack", [&](const RecordedRequest&) {
-    return Reply::bytes(payload).header("X-Checksum", "abc");
-  });
+  server.on("GET", "/api/v1/pack",
+            [&](const RecordedRequest&) { return Reply::bytes(payload).header("X-Checksum", "abc"); });
   auto dir = scratchDir("download");
   std::vector<std::pair<std::int64_t, std::int64_t>> progress;
-  Response resp = runUntilComplete(client.download(Request::get("/pack"), (dir / "pack.bin").string(),
-                                                   [&](std::int64_t got, std::int64_t total) {
-                                                     progress.emplace_back(got, total);
-                                                   }));
+  Response resp = runUntilComplete(
+      client.download(Request::get("/pack"), (dir / "pack.bin").string(),
+                      [&](std::int64_t got, std::int64_t total) { progress.emplace_back(got, total); }));
   EXPECT_EQ(resp.status, 200);
   EXPECT_EQ(resp.headers.get("X-Checksum"), "abc");
   EXPECT_TRUE(resp.body.empty());
@@ -226,15 +224,12 @@ TEST_F(HttpClientTest, CancelledOrRejectedDownloadLeavesNoFile) {
   server.on("GET", "/api/v1/pack", [](const RecordedRequest&) { return Reply::bytes(std::string(2 << 20, 'z')); });
   server.onJson("GET", "/api/v1/gone", {{"detail", "gone"}}, 410);
   auto dir = scratchDir("cancelled");
-  {
-    std::ofstream(dir / "old.bin") << "previous";
-  }
+  { std::ofstream(dir / "old.bin") << "previous"; }
 
   Request req = Request::get("/pack");
   CancelToken token = req.cancelToken;
-  HttpError cancelled = failureOf(client.download(req, (dir / "old.bin").string(), [&](std::int64_t, std::int64_t) {
-    token.cancel();
-  }));
+  HttpError cancelled =
+      failureOf(client.download(req, (dir / "old.bin").string(), [&](std::int64_t, std::int64_t) { token.cancel(); }));
   EXPECT_EQ(cancelled.kind(), HttpErrorKind::Cancelled);
 
   HttpError rejected = failureOf(client.download(Request::get("/gone"), (dir / "new.bin").string()));

@@ -59,7 +59,6 @@ TEST(Image, UndecodableDataFails) {
 
 }  // namespace
 
-
 TEST(Image, RefusesImagesBeyondThePixelCapBeforeDecoding) {
   try {
     Image::decode(testimages::hugeClaimPng());

@@ -48,9 +48,8 @@ class NetworkImageLoaderTest : public ::testing::Test {
     });
   }
   AuthorisedOrigin origin() {
-    return {api.baseUrl() + "/api/v1", []() -> engine::Task<std::optional<std::string>> {
-              co_return std::string("secret-token");
-            }};
+    return {api.baseUrl() + "/api/v1",
+            []() -> engine::Task<std::optional<std::string>> { co_return std::string("secret-token"); }};
   }
   FakeBackend api, cdn;
 };

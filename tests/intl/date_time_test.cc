@@ -61,9 +61,9 @@ TEST_F(NewYorkTime, ZonedTextIsConvertedToUtc) {
 }
 
 TEST(ParseIso, RefusesMalformedAndImpossibleValues) {
-  for (const char* text : {"", "2024", "2024-5-1", "2024-02-30", "2023-02-29", "2024-13-01", "2024-05-01T25:00",
-                           "2024-05-01T10:60", "2024-05-01T10:00:00Zjunk", "2024-05-01T", "2024-05-01T10:00+25:00",
-                           "yesterday", "2024-05-01T10:00:00."})
+  for (const char* text :
+       {"", "2024", "2024-5-1", "2024-02-30", "2023-02-29", "2024-13-01", "2024-05-01T25:00", "2024-05-01T10:60",
+        "2024-05-01T10:00:00Zjunk", "2024-05-01T", "2024-05-01T10:00+25:00", "yesterday", "2024-05-01T10:00:00."})
     EXPECT_FALSE(DateTime::parseIso(text)) << text;
   EXPECT_TRUE(DateTime::parseIso("2024-02-29"));
 }

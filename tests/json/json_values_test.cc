@@ -48,9 +48,9 @@ TEST(AsDouble, ReadsNumbersAndNumericTextOnly) {
 
 TEST(TextAsReceived, KeepsTheWireForm) {
   const std::pair<Json, std::string> cases[] = {
-      {12, "12"},        {12.0, "12.0"},     {1500.5, "1500.5"}, {0.1, "0.1"},
-      {-0.5, "-0.5"},    {"as is ", "as is "}, {nullptr, ""},      {true, "true"},
-      {Json::array({1, "a"}), "[1,\"a\"]"},
+      {12, "12"},    {12.0, "12.0"}, {1500.5, "1500.5"},
+      {0.1, "0.1"},  {-0.5, "-0.5"}, {"as is ", "as is "},
+      {nullptr, ""}, {true, "true"}, {Json::array({1, "a"}), "[1,\"a\"]"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(textAsReceived(value), text) << value.dump();
   EXPECT_EQ(asString(Json(12.0)), "12.0");
@@ -77,14 +77,30 @@ TEST(NestedGetters, MissingStepsAndWrongTypesGiveNothing) {
 
 TEST(ParseNumber, AcceptsPlainDecimalsOnly) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {"12", 12},       {"-3.5", -3.5},          {"+2", 2},
-      {".5", 0.5},      {"5.", 5},               {"1e3", 1000},
-      {" 12 ", 12},     {"\t7\n", 7},            {"1e-400", 0},
-      {"", std::nullopt}, {" ", std::nullopt},   {"12a", std::nullopt},
-      {"1 2", std::nullopt}, {"inf", std::nullopt}, {"Infinity", std::nullopt},
-      {"-inf", std::nullopt}, {"NaN", std::nullopt}, {"0x1A", std::nullopt},
-      {"1,000", std::nullopt}, {"1e", std::nullopt}, {"1e999", std::nullopt},
-      {".", std::nullopt}, {"-", std::nullopt},     {"--1", std::nullopt},
+      {"12", 12},
+      {"-3.5", -3.5},
+      {"+2", 2},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e3", 1000},
+      {" 12 ", 12},
+      {"\t7\n", 7},
+      {"1e-400", 0},
+      {"", std::nullopt},
+      {" ", std::nullopt},
+      {"12a", std::nullopt},
+      {"1 2", std::nullopt},
+      {"inf", std::nullopt},
+      {"Infinity", std::nullopt},
+      {"-inf", std::nullopt},
+      {"NaN", std::nullopt},
+      {"0x1A", std::nullopt},
+      {"1,000", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e999", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"--1", std::nullopt},
   };
   for (const auto& [text, expected] : cases) EXPECT_EQ(parseNumber(text), expected) << '"' << text << '"';
   EXPECT_EQ(parseNumber(" 12 ", Blanks::Refuse), std::nullopt);

@@ -46,7 +46,8 @@ TEST(AnalyticsChart, BottomLabelsEveryStepOfDays) {
 }
 
 TEST(AnalyticsChart, LabelsUseTheNumericMonthDayForm) {
-  std::vector<platform::DateTime> dates = {platform::DateTime::local(2024, 3, 14), platform::DateTime::local(2024, 12, 1)};
+  std::vector<platform::DateTime> dates = {platform::DateTime::local(2024, 3, 14),
+                                           platform::DateTime::local(2024, 12, 1)};
   auto titles = analyticsChartTitles(light(), dates, 2, 37.5);
   auto bottom = titles.bottom.label(1);
   ASSERT_TRUE(bottom);
@@ -116,10 +117,11 @@ TEST(AnalyticsKpiWrap, ColumnsByAvailableWidth) {
 
 TEST(AnalyticsChartLegend, DashedSampleIsALine) {
   engine::Tester tester;
-  kit_test::mountThemed(tester, true,
-                        engine::Column({engine::make<AnalyticsChartLegend>(engine::Color(0xFF1565C0), "Forecast", false),
-                                        engine::make<AnalyticsChartLegend>(engine::Color(0xFF2E7D32),
-                                                                           "Optimistic / pessimistic", true)}));
+  kit_test::mountThemed(
+      tester, true,
+      engine::Column(
+          {engine::make<AnalyticsChartLegend>(engine::Color(0xFF1565C0), "Forecast", false),
+           engine::make<AnalyticsChartLegend>(engine::Color(0xFF2E7D32), "Optimistic / pessimistic", true)}));
   tester.pump();
   std::vector<std::pair<double, double>> samples;
   for (auto* e : tester.findAll(engine::byKind(engine::PrimitiveKind::Box))) {

@@ -5,9 +5,9 @@
 #include "shared/widgets/app_bar_back_button.h"
 
 using namespace engine;
-using platform::RouteState;
 using platform::Router;
 using platform::RouterView;
+using platform::RouteState;
 
 namespace {
 
@@ -29,9 +29,9 @@ TEST(AppBarBackButton, PopsWhenItCanElseGoesToTheFallback) {
     bool pushed;
     const char* shownAfter;
   } cases[] = {
-      {"/home", true, "Settings"},   // a page to go back to wins over the fallback
-      {"/home", false, "Home"},      // nothing to pop: the fallback
-      {"", false, "About"},          // nothing to pop and no fallback: stays
+      {"/home", true, "Settings"},  // a page to go back to wins over the fallback
+      {"/home", false, "Home"},     // nothing to pop: the fallback
+      {"", false, "About"},         // nothing to pop and no fallback: stays
   };
   for (const auto& c : cases) {
     Tester tester;

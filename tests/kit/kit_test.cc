@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kit_support.h"
+#include "platform/spinner/fading_circle.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_stat_chip.h"
@@ -14,7 +15,6 @@
 #include "shared/widgets/quorvel_primary_button.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/typing_indicator.h"
-#include "platform/spinner/fading_circle.h"
 
 using namespace engine;
 using namespace hub::widgets;
@@ -26,8 +26,11 @@ TEST(Breakpoints, WindowWidthBandsAndGridColumns) {
     double width;
     bool mobile, tablet, desktop;
     int columns;
-  } cases[] = {{599.9, true, false, false, 2}, {600, false, true, false, 3}, {1199.9, false, true, false, 3},
-               {1200, false, false, true, 4}, {320, true, false, false, 2}};
+  } cases[] = {{599.9, true, false, false, 2},
+               {600, false, true, false, 3},
+               {1199.9, false, true, false, 3},
+               {1200, false, false, true, 4},
+               {320, true, false, false, 2}};
   for (const auto& c : cases) {
     // Read through a context, the way pages ask: the window's width counts,
     // not the 100 px the component itself is given.
@@ -69,7 +72,8 @@ TEST(LoadingWidget, CompactBelowAHundredPixelsOfBoundedHeight) {
   }
   {
     Tester tester;  // an unbounded scrolling column gives the full form
-    mountThemed(tester, false, ScrollView(Column({make<LoadingWidget>(LoadingWidgetProps{"Loading records...", false})})));
+    mountThemed(tester, false,
+                ScrollView(Column({make<LoadingWidget>(LoadingWidgetProps{"Loading records...", false})})));
     tester.pump();
     EXPECT_EQ(spinnerSize(tester), 44);
     EXPECT_TRUE(tester.exists(byText("Loading records...")));
@@ -124,10 +128,8 @@ TEST(ErrorDisplayWidget, RetryButtonLabelAndGlyph) {
     const char* shown;  // nullptr: no button at all
     const char* glyph;
   } cases[] = {
-      {true, "Go back", "Go back", "list"},
-      {true, "GO BACK HOME", "GO BACK HOME", "list"},
-      {true, std::nullopt, "Try Again", "refresh"},
-      {true, "Reload", "Reload", "refresh"},
+      {true, "Go back", "Go back", "list"},         {true, "GO BACK HOME", "GO BACK HOME", "list"},
+      {true, std::nullopt, "Try Again", "refresh"}, {true, "Reload", "Reload", "refresh"},
       {false, "Go back", nullptr, nullptr},
   };
   for (const auto& c : cases) {
@@ -157,10 +159,8 @@ TEST(QuorvelPrimaryButton, TapsOnlyWhenEnabledAndNotLoading) {
     bool enabled;
     std::optional<Color> fill;  // solid fill; absent: the accent gradient
   } cases[] = {
-      {false, true, false, true, std::nullopt},
-      {true, true, false, true, Color(0xFFFF7A00)},
-      {false, false, false, false, Color(0xFFE6DFD4)},
-      {false, true, true, false, Color(0xFFE6DFD4)},
+      {false, true, false, true, std::nullopt},        {true, true, false, true, Color(0xFFFF7A00)},
+      {false, false, false, false, Color(0xFFE6DFD4)}, {false, true, true, false, Color(0xFFE6DFD4)},
       {true, true, true, false, Color(0xFF222240)},
   };
   for (const auto& c : cases) {
@@ -226,9 +226,10 @@ TEST(QuorvelCard, RadiusAndShadowRules) {
   // A shape's radius drives both the decoration and the ink.
   Tester tester;
   int taps = 0;
-  mountThemed(tester, false,
-              make<QuorvelCard>(QuorvelCardProps{.child = Text("Tap me"), .onTap = [&] { ++taps; },
-                                                 .shape = CardShape{.radius = BorderRadius::all(20)}}));
+  mountThemed(
+      tester, false,
+      make<QuorvelCard>(QuorvelCardProps{
+          .child = Text("Tap me"), .onTap = [&] { ++taps; }, .shape = CardShape{.radius = BorderRadius::all(20)}}));
   tester.pump();
   EXPECT_EQ(cardBox(tester).radius, BorderRadius::all(20));
   EXPECT_EQ(tester.primitive(byKind(PrimitiveKind::Gesture)).props<GestureProps>().inkRadius, BorderRadius::all(20));
@@ -239,7 +240,8 @@ TEST(QuorvelCard, RadiusAndShadowRules) {
 TEST(SectionHeader, ActionNeedsBothLabelAndCallback) {
   {
     Tester tester;
-    mountThemed(tester, false, make<SectionHeader>(SectionHeaderProps{.title = "Recent orders", .actionLabel = "View all"}));
+    mountThemed(tester, false,
+                make<SectionHeader>(SectionHeaderProps{.title = "Recent orders", .actionLabel = "View all"}));
     tester.pump();
     EXPECT_FALSE(tester.exists(byText("View all")));
   }
@@ -258,10 +260,9 @@ TEST(CommerceStatusBadge, ColourForIgnoresCase) {
   struct Case {
     const char* status;
     std::uint32_t colour;
-  } cases[] = {{"active", 0xFF43A047},    {"PAID", 0xFF43A047},     {"Delivered", 0xFF43A047},
-               {"pending", 0xFFF9A825},   {"Draft", 0xFFF9A825},    {"VOID", 0xFFC62828},
-               {"declined", 0xFFC62828},  {"Shipped", 0xFF1E88E5},  {"countered", 0xFF1E88E5},
-               {"overdue", 0xFF78716C},   {"completed", 0xFF78716C}, {"rejected", 0xFF78716C},
+  } cases[] = {{"active", 0xFF43A047},    {"PAID", 0xFF43A047},    {"Delivered", 0xFF43A047}, {"pending", 0xFFF9A825},
+               {"Draft", 0xFFF9A825},     {"VOID", 0xFFC62828},    {"declined", 0xFFC62828},  {"Shipped", 0xFF1E88E5},
+               {"countered", 0xFF1E88E5}, {"overdue", 0xFF78716C}, {"completed", 0xFF78716C}, {"rejected", 0xFF78716C},
                {"", 0xFF78716C}};
   for (const auto& c : cases) EXPECT_EQ(CommerceStatusBadge::colorFor(c.status).argb, c.colour) << c.status;
 }
@@ -272,7 +273,8 @@ TEST(CommerceStatChip, ColourPrecedence) {
   EXPECT_EQ(commerceStatChipColor({.color = Color(0xFF1565C0), .warning = true}), Color(0xFF1565C0));
   Tester tester;
   mountThemed(tester, false,
-              make<CommerceStatChip>(CommerceStatChipProps{.label = "Revenue", .value = "MWK 123456789012345", .icon = "paid"}));
+              make<CommerceStatChip>(
+                  CommerceStatChipProps{.label = "Revenue", .value = "MWK 123456789012345", .icon = "paid"}));
   tester.pump();
   const auto& value = tester.primitive(byText("MWK 123456789012345")).props<TextProps>();
   EXPECT_EQ(value.maxLines, 1);
@@ -291,14 +293,16 @@ TEST(CommerceRecordCard, TrailingWinsOverTheChevron) {
   };
   for (const auto& c : cases) {
     Tester tester;
-    CommerceRecordCardProps props{.title = "Order #12", .icon = "receipt_long", .color = 0xFF1565C0, .subtitle = c.subtitle};
+    CommerceRecordCardProps props{
+        .title = "Order #12", .icon = "receipt_long", .color = 0xFF1565C0, .subtitle = c.subtitle};
     if (c.trailing) props.trailing = Text("MWK 500");
     if (c.tappable) props.onTap = [] {};
     mountThemed(tester, false, make<CommerceRecordCard>(props));
     tester.pump();
     EXPECT_EQ(tester.exists(byIcon("chevron_right")), c.chevron);
     EXPECT_EQ(tester.exists(byText("MWK 500")), c.trailing);
-    EXPECT_EQ(tester.count(byKind(PrimitiveKind::Text)), 1 + (c.trailing ? 1 : 0) + (c.subtitle && !c.subtitle->empty() ? 1 : 0));
+    EXPECT_EQ(tester.count(byKind(PrimitiveKind::Text)),
+              1 + (c.trailing ? 1 : 0) + (c.subtitle && !c.subtitle->empty() ? 1 : 0));
   }
 }
 
@@ -308,8 +312,12 @@ TEST(MessageStatusIndicator, TicksByExactStatus) {
     const char* status;
     int ticks;
     std::uint32_t colour;
-  } cases[] = {{false, "sent", 1, 0xFF6B635A},      {false, "delivered", 2, 0xFF6B635A}, {false, "seen", 2, 0xFF1565C0},
-               {false, "Seen", 0, 0},               {false, "", 0, 0},                   {true, "read", 0, 0}};
+  } cases[] = {{false, "sent", 1, 0xFF6B635A},
+               {false, "delivered", 2, 0xFF6B635A},
+               {false, "seen", 2, 0xFF1565C0},
+               {false, "Seen", 0, 0},
+               {false, "", 0, 0},
+               {true, "read", 0, 0}};
   for (const auto& c : cases) {
     Tester tester;
     mountThemed(tester, c.dark, make<MessageStatusIndicator>(c.status));
@@ -375,6 +383,7 @@ TEST(KitGallery, ShowsTheKitInBothThemes) {
   dark.mount(make<KitGalleryPage>(hub::theme::Brightness::Dark));
   dark.pump();
   EXPECT_EQ(dark.count(byText("Primary action")), 1);
-  const auto& style = dark.primitive(ancestor(byText("Primary action"), byKind(PrimitiveKind::Button))).props<ButtonProps>().style;
+  const auto& style =
+      dark.primitive(ancestor(byText("Primary action"), byKind(PrimitiveKind::Button))).props<ButtonProps>().style;
   EXPECT_EQ(style.background, Color(0xFFFF7A00));
 }

@@ -3,8 +3,8 @@
 #include <gtk/gtk.h>
 
 #include "core/theme/app_theme.h"
-#include "engine/gtk/theme_css.h"
 #include "core/theme/app_theme_scope.h"
+#include "engine/gtk/theme_css.h"
 #include "shared/widgets/kit_gallery_page.h"
 #include "shared/widgets/loading_widget.h"
 #include "tests/gtk/gtk_fixture.h"
@@ -24,8 +24,8 @@ struct Shot {
     if (pixbuf) g_object_unref(pixbuf);
   }
   Rgb at(int x, int y) const {
-    const guchar* p = gdk_pixbuf_read_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) +
-                      x * gdk_pixbuf_get_n_channels(pixbuf);
+    const guchar* p =
+        gdk_pixbuf_read_pixels(pixbuf) + y * gdk_pixbuf_get_rowstride(pixbuf) + x * gdk_pixbuf_get_n_channels(pixbuf);
     return {p[0], p[1], p[2]};
   }
 };
@@ -52,13 +52,13 @@ bool pointOf(GtkWidget* window, GtkWidget* widget, int dx, int dy, int& x, int& 
   if (!widget) return false;
   GtkAllocation a;
   gtk_widget_get_allocation(widget, &a);
-  return gtk_widget_translate_coordinates(widget, window, dx < 0 ? a.width + dx : dx, dy < 0 ? a.height + dy : dy, &x, &y);
+  return gtk_widget_translate_coordinates(widget, window, dx < 0 ? a.width + dx : dx, dy < 0 ? a.height + dy : dy, &x,
+                                          &y);
 }
 
 GtkWidget* entryShowing(GtkWidget* window, const std::string& text) {
-  return gtk_tests::findWidget(window, [&](GtkWidget* w) {
-    return GTK_IS_ENTRY(w) && text == gtk_entry_get_text(GTK_ENTRY(w));
-  });
+  return gtk_tests::findWidget(
+      window, [&](GtkWidget* w) { return GTK_IS_ENTRY(w) && text == gtk_entry_get_text(GTK_ENTRY(w)); });
 }
 
 GtkWidget* buttonOf(GtkWidget* window, const std::string& label) {
@@ -67,9 +67,8 @@ GtkWidget* buttonOf(GtkWidget* window, const std::string& label) {
 }
 
 GtkWidget* withClass(GtkWidget* window, const char* cssClass) {
-  return gtk_tests::findWidget(window, [&](GtkWidget* w) {
-    return gtk_style_context_has_class(gtk_widget_get_style_context(w), cssClass);
-  });
+  return gtk_tests::findWidget(
+      window, [&](GtkWidget* w) { return gtk_style_context_has_class(gtk_widget_get_style_context(w), cssClass); });
 }
 
 std::string rgb(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
@@ -190,8 +189,8 @@ TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
 
 TEST(KitGalleryGtk, LoadingSpinnerDrawsARingOfOrangeDots) {
   gtk_tests::Window w(240, 240);
-  w.mount(hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
-                             engine::make<hub::widgets::LoadingWidget>()));
+  w.mount(
+      hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme, engine::make<hub::widgets::LoadingWidget>()));
   std::string path = gtk_tests::scratchPath("kit_loading_light.png");
   ASSERT_TRUE(w.screenshot(path));
   Shot shot(path);
@@ -202,8 +201,10 @@ TEST(KitGalleryGtk, LoadingSpinnerDrawsARingOfOrangeDots) {
   for (int y = 120 - 22; y < 120 + 22; ++y) {
     for (int x = 120 - 22; x < 120 + 22; ++x) {
       Rgb p = shot.at(x, y);
-      if (p.r > 0xF0 && p.g < 0x9A && p.b < 0x30) ++lit;
-      else if (p.r > 0xF0 && p.g > 0xB0 && p.g < 0xF0 && p.b < p.g - 0x20) ++faded;
+      if (p.r > 0xF0 && p.g < 0x9A && p.b < 0x30)
+        ++lit;
+      else if (p.r > 0xF0 && p.g > 0xB0 && p.g < 0xF0 && p.b < p.g - 0x20)
+        ++faded;
     }
   }
   EXPECT_GT(lit, 5);
@@ -221,12 +222,12 @@ TEST(KitGalleryGtk, BothAppThemesMakeStyleSheetsGtkAccepts) {
     EXPECT_EQ(css.find(".qh-menu.qh-dropdown-menu {") != std::string::npos, description == app.lightTheme);
     GtkCssProvider* provider = gtk_css_provider_new();
     std::string errors;
-    g_signal_connect(provider, "parsing-error",
-                     G_CALLBACK(+[](GtkCssProvider*, GtkCssSection* at, GError* error, gpointer out) {
-                       *static_cast<std::string*>(out) += "line " + std::to_string(gtk_css_section_get_start_line(at) + 1) +
-                                                          ": " + error->message + "\n";
-                     }),
-                     &errors);
+    g_signal_connect(
+        provider, "parsing-error", G_CALLBACK(+[](GtkCssProvider*, GtkCssSection* at, GError* error, gpointer out) {
+          *static_cast<std::string*>(out) +=
+              "line " + std::to_string(gtk_css_section_get_start_line(at) + 1) + ": " + error->message + "\n";
+        }),
+        &errors);
     gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
     g_object_unref(provider);
     EXPECT_EQ(errors, "") << (description == app.lightTheme ? "light" : "dark");

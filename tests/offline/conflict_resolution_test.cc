@@ -38,19 +38,19 @@ TEST(ConflictTables, OnlyTheOfflineTablesAreAllowed) {
 }
 
 TEST(ServerColumns, OnlyRealColumnsAndNeverTheRowsBookkeeping) {
-  const std::vector<std::string> columns = {"id", "server_id", "name", "sync_status", "local_version",
+  const std::vector<std::string> columns = {"id",         "server_id",     "name",      "sync_status", "local_version",
                                             "deleted_at", "conflict_data", "updated_at"};
-  json server = {{"id", 9},          {"server_id", 99},    {"name", "Server name"}, {"version", 4},
-                 {"sync_status", "x"}, {"local_version", 7}, {"deleted_at", 1},      {"conflict_data", "y"},
-                 {"updated_at", 5}};
+  json server = {{"id", 9},         {"server_id", 99},      {"name", "Server name"},
+                 {"version", 4},    {"sync_status", "x"},   {"local_version", 7},
+                 {"deleted_at", 1}, {"conflict_data", "y"}, {"updated_at", 5}};
   EXPECT_EQ(serverColumnsToWrite("farms", server, columns), (json{{"name", "Server name"}}));
   const std::vector<std::string> leadColumns = {"id", "name", "payload_json"};
   EXPECT_EQ(serverColumnsToWrite("crm_leads", {{"name", "L"}}, leadColumns),
             (json{{"name", "L"}, {"payload_json", R"({"name":"L"})"}}));
   // A daily log's figures live in its stored payload; the record's day text
   // never lands in the row's day column (epoch milliseconds).
-  const std::vector<std::string> outboxColumns = {"id", "server_id", "farm_server_id", "group_id", "log_date",
-                                                  "payload_json"};
+  const std::vector<std::string> outboxColumns = {"id",       "server_id", "farm_server_id",
+                                                  "group_id", "log_date",  "payload_json"};
   const json log = {{"id", 78}, {"log_date", "2026-12-06"}, {"group_id", nullptr}, {"eggs_collected", 40}};
   EXPECT_EQ(serverColumnsToWrite("daily_farm_log_outbox", log, outboxColumns), (json{{"payload_json", log.dump()}}));
 }
@@ -72,16 +72,23 @@ class ConflictWrites : public ::testing::Test {
         "CREATE TABLE farms (id TEXT PRIMARY KEY, server_id INTEGER, name TEXT NOT NULL, description TEXT, "
         "sync_status TEXT NOT NULL, local_version INTEGER NOT NULL DEFAULT 1, updated_at INTEGER NOT NULL, "
         "deleted_at INTEGER, conflict_data TEXT)"));
-    runUntilComplete(db->insert("farms", {{"id", "f1"}, {"server_id", 7}, {"name", "Local"}, {"description", "mine"},
-                                          {"sync_status", "conflict"}, {"updated_at", 1},
+    runUntilComplete(db->insert("farms", {{"id", "f1"},
+                                          {"server_id", 7},
+                                          {"name", "Local"},
+                                          {"description", "mine"},
+                                          {"sync_status", "conflict"},
+                                          {"updated_at", 1},
                                           {"conflict_data", R"({"id":7,"name":"Server","version":3,"server_id":1})"}}));
-    runUntilComplete(db->insert("farms", {{"id", "f2"}, {"name", "Other"}, {"sync_status", "synced"}, {"updated_at", 1}}));
+    runUntilComplete(
+        db->insert("farms", {{"id", "f2"}, {"name", "Other"}, {"sync_status", "synced"}, {"updated_at", 1}}));
   }
   void TearDown() override {
     runUntilComplete(db->close());
     g_remove(path.c_str());
   }
-  json row(const std::string& id) { return runUntilComplete(db->query("farms", {.where = "id = ?", .whereArgs = {id}}))[0]; }
+  json row(const std::string& id) {
+    return runUntilComplete(db->query("farms", {.where = "id = ?", .whereArgs = {id}}))[0];
+  }
 };
 
 TEST_F(ConflictWrites, ListsConflictingRowsAndLoadsOnlyAllowedTables) {

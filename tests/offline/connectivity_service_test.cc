@@ -23,10 +23,11 @@ TEST(ConnectivityRule, OnlyNoneAndBluetoothCountAsOffline) {
   struct Case {
     LinkKind kind;
     bool online;
-  } cases[] = {{LinkKind::none, false},   {LinkKind::bluetooth, false}, {LinkKind::wifi, true},
+  } cases[] = {{LinkKind::none, false},    {LinkKind::bluetooth, false}, {LinkKind::wifi, true},
                {LinkKind::ethernet, true}, {LinkKind::mobile, true},     {LinkKind::vpn, true},
                {LinkKind::other, true}};
-  for (const auto& c : cases) EXPECT_EQ(isOnlineFor({c.kind}), c.online) << platform::connectivity::linkKindName(c.kind);
+  for (const auto& c : cases)
+    EXPECT_EQ(isOnlineFor({c.kind}), c.online) << platform::connectivity::linkKindName(c.kind);
   EXPECT_TRUE(isOnlineFor({LinkKind::bluetooth, LinkKind::wifi}));
   EXPECT_FALSE(isOnlineFor({}));
 }
@@ -92,7 +93,8 @@ TEST(ConnectivityService, StreamErrorPublishesUnknownAndKeepsFollowing) {
   engine::runUntilComplete(service.initialize());
   checker->reportError("dbus hiccup");
   checker->report(LinkKind::none);
-  EXPECT_EQ(r.seen, (std::vector{ConnectivityStatus::online, ConnectivityStatus::unknown, ConnectivityStatus::offline}));
+  EXPECT_EQ(r.seen,
+            (std::vector{ConnectivityStatus::online, ConnectivityStatus::unknown, ConnectivityStatus::offline}));
 }
 
 TEST(ConnectivityService, NothingIsPublishedAfterDispose) {
@@ -132,8 +134,7 @@ TEST(NetworkManagerChecker, AnswersWhateverTheBusHolds) {
 LinkKind monitorSays() {
   GNetworkMonitor* monitor = g_network_monitor_get_default();
   if (!g_network_monitor_get_network_available(monitor)) return LinkKind::none;
-  return g_network_monitor_get_connectivity(monitor) == G_NETWORK_CONNECTIVITY_LOCAL ? LinkKind::none
-                                                                                    : LinkKind::other;
+  return g_network_monitor_get_connectivity(monitor) == G_NETWORK_CONNECTIVITY_LOCAL ? LinkKind::none : LinkKind::other;
 }
 
 constexpr std::uint32_t kConnectivityNone = 1;
@@ -168,11 +169,11 @@ class FakeNetworkManager {
     g_test_dbus_up(bus_);
     environment_.restore();
     GError* error = nullptr;
-    connection_ = g_dbus_connection_new_for_address_sync(
-        g_test_dbus_get_bus_address(bus_),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
+    connection_ =
+        g_dbus_connection_new_for_address_sync(g_test_dbus_get_bus_address(bus_),
+                                               GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                               nullptr, nullptr, &error);
     EXPECT_TRUE(connection_) << (error ? error->message : "");
     if (error) g_error_free(error);
     if (!connection_) return;
@@ -184,12 +185,11 @@ class FakeNetworkManager {
     static const GDBusInterfaceVTable vtable = {
         nullptr,
         +[](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* property, GError**,
-            gpointer data) -> GVariant* {
-          return static_cast<FakeNetworkManager*>(data)->value(property);
-        },
-        nullptr, {}};
-    object_ = g_dbus_connection_register_object(connection_, "/org/freedesktop/NetworkManager",
-                                                info_->interfaces[0], &vtable, this, nullptr, nullptr);
+            gpointer data) -> GVariant* { return static_cast<FakeNetworkManager*>(data)->value(property); },
+        nullptr,
+        {}};
+    object_ = g_dbus_connection_register_object(connection_, "/org/freedesktop/NetworkManager", info_->interfaces[0],
+                                                &vtable, this, nullptr, nullptr);
     EXPECT_NE(object_, 0u);
   }
   ~FakeNetworkManager() {
@@ -327,8 +327,8 @@ TEST(NetworkManagerChecker, FollowsChangesAndFallsBackToTheMonitorWhileTheNameHa
 TEST(NetworkManagerChecker, AnswersFromTheMonitorWhenNoBusListensAtTheAddress) {
   NetworkManagerChecker checker("unix:path=/nonexistent/quorvel-hub-test-bus");
   bool failed = false;
-  auto changes = checker.onConnectivityChanged().listen([](const LinkKind&) {},
-                                                         [&](const std::exception_ptr&) { failed = true; });
+  auto changes =
+      checker.onConnectivityChanged().listen([](const LinkKind&) {}, [&](const std::exception_ptr&) { failed = true; });
   EXPECT_EQ(ask(checker), monitorSays());
   EXPECT_EQ(ask(checker), monitorSays());
   engine::drainMainLoop();

@@ -12,10 +12,7 @@ using platform::DateTime;
 using DailyFarmLogCacheTest = LocalStoreTest;
 
 json record(std::int64_t id, json logDate, std::int64_t farm = 3) {
-  return {{"id", id},
-          {"farm_id", farm},
-          {"log_date", std::move(logDate)},
-          {"eggs_collected", 10}};
+  return {{"id", id}, {"farm_id", farm}, {"log_date", std::move(logDate)}, {"eggs_collected", 10}};
 }
 
 TEST_F(DailyFarmLogCacheTest, LogDatesAreReadAsTheirLocalDayOrRefused) {
@@ -24,34 +21,26 @@ TEST_F(DailyFarmLogCacheTest, LogDatesAreReadAsTheirLocalDayOrRefused) {
     json logDate;
     std::optional<std::int64_t> day;
   } cases[] = {
-      {"2024-05-01T22:30:00", may1}, // late evening stays on its day
+      {"2024-05-01T22:30:00", may1},  // late evening stays on its day
       {"2024-05-01", may1},
-      {"20240501", may1}, // basic ISO form
-      {std::to_string(DateTime::local(2024, 5, 1, 13).millisecondsSinceEpoch()),
-       may1}, // digit text
+      {"20240501", may1},                                                                // basic ISO form
+      {std::to_string(DateTime::local(2024, 5, 1, 13).millisecondsSinceEpoch()), may1},  // digit text
       {DateTime::local(2024, 5, 1, 9).millisecondsSinceEpoch(), may1},
       {"yesterday", std::nullopt},
       {"", std::nullopt},
       {nullptr, std::nullopt},
       {json::object(), std::nullopt},
   };
-  for (const auto &c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.logDate.dump());
     if (c.day) {
-      EXPECT_EQ(LocalDailyFarmLog::fromApiRow(record(1, c.logDate))
-                    .toDbMap()["log_date"],
-                *c.day);
+      EXPECT_EQ(LocalDailyFarmLog::fromApiRow(record(1, c.logDate)).toDbMap()["log_date"], *c.day);
     } else {
-      EXPECT_THROW(LocalDailyFarmLog::fromApiRow(record(1, c.logDate)),
-                   LocalRowError);
+      EXPECT_THROW(LocalDailyFarmLog::fromApiRow(record(1, c.logDate)), LocalRowError);
     }
   }
-  EXPECT_THROW(LocalDailyFarmLog::fromApiRow(
-                   {{"id", "1"}, {"farm_id", 3}, {"log_date", "2024-05-01"}}),
-               LocalRowError);
-  EXPECT_THROW(
-      LocalDailyFarmLog::fromApiRow({{"id", 1}, {"log_date", "2024-05-01"}}),
-      LocalRowError);
+  EXPECT_THROW(LocalDailyFarmLog::fromApiRow({{"id", "1"}, {"farm_id", 3}, {"log_date", "2024-05-01"}}), LocalRowError);
+  EXPECT_THROW(LocalDailyFarmLog::fromApiRow({{"id", 1}, {"log_date", "2024-05-01"}}), LocalRowError);
 }
 
 TEST_F(DailyFarmLogCacheTest, ServerNumbersFollowTheCountAndPriceRules) {
@@ -72,34 +61,25 @@ TEST_F(DailyFarmLogCacheTest, ServerNumbersFollowTheCountAndPriceRules) {
   EXPECT_EQ(log.feedQuantity, 0.0);
   EXPECT_EQ(log.groupName, "9");
   EXPECT_EQ(log.notes, "5");
-  EXPECT_EQ(LocalDailyFarmLog::fromApiRow({{"id", 1},
-                                           {"farm_id", 3},
-                                           {"log_date", "2024-05-01"},
-                                           {"group_name", "Layers"}})
-                .groupName,
-            "Layers");
+  EXPECT_EQ(
+      LocalDailyFarmLog::fromApiRow({{"id", 1}, {"farm_id", 3}, {"log_date", "2024-05-01"}, {"group_name", "Layers"}})
+          .groupName,
+      "Layers");
 }
 
 TEST_F(DailyFarmLogCacheTest, UpsertsReplaceByServerIdAndReadByFarmAndDay) {
   DailyFarmLogLocalRepository repo;
-  runUntilComplete(
-      repo.upsertFromServer(record(1, "2024-05-01"))); // no database: nothing
+  runUntilComplete(repo.upsertFromServer(record(1, "2024-05-01")));  // no database: nothing
   openLocal();
-  runUntilComplete(repo.upsertBatch(
-      {record(1, "2024-05-01T06:00:00"), record(2, "2024-05-01T18:00:00"),
-       record(3, "2024-05-02"), record(4, "2024-05-03"),
-       record(5, "2024-05-01", 9)}));
+  runUntilComplete(repo.upsertBatch({record(1, "2024-05-01T06:00:00"), record(2, "2024-05-01T18:00:00"),
+                                     record(3, "2024-05-02"), record(4, "2024-05-03"), record(5, "2024-05-01", 9)}));
   EXPECT_EQ(runUntilComplete(repo.countDistinctLogDays(3)), 3);
-  auto sameDay = runUntilComplete(repo.getByFarm(
-      3, DateTime::local(2024, 5, 1, 15), DateTime::local(2024, 5, 1, 1)));
+  auto sameDay = runUntilComplete(repo.getByFarm(3, DateTime::local(2024, 5, 1, 15), DateTime::local(2024, 5, 1, 1)));
   ASSERT_EQ(sameDay.size(), 2u);
-  auto window = runUntilComplete(
-      repo.getByFarm(3, DateTime::local(2024, 5, 2), std::nullopt, 5));
+  auto window = runUntilComplete(repo.getByFarm(3, DateTime::local(2024, 5, 2), std::nullopt, 5));
   ASSERT_EQ(window.size(), 2u);
-  EXPECT_EQ(window[0].serverId, 4); // newest day first
-  EXPECT_EQ(
-      runUntilComplete(repo.getByFarm(3, std::nullopt, std::nullopt, 1)).size(),
-      1u);
+  EXPECT_EQ(window[0].serverId, 4);  // newest day first
+  EXPECT_EQ(runUntilComplete(repo.getByFarm(3, std::nullopt, std::nullopt, 1)).size(), 1u);
 
   auto replaced = record(1, "2024-05-04");
   replaced["eggs_collected"] = 99;
@@ -116,16 +96,12 @@ TEST_F(DailyFarmLogCacheTest, UpsertsReplaceByServerIdAndReadByFarmAndDay) {
 TEST_F(DailyFarmLogCacheTest, ABatchWithOneBadRecordWritesNothing) {
   openLocal();
   DailyFarmLogLocalRepository repo;
-  EXPECT_THROW(runUntilComplete(repo.upsertBatch(
-                   {record(1, "2024-05-01"), record(2, "soon")})),
-               LocalRowError);
-  EXPECT_THROW(runUntilComplete(repo.upsertFromServer(record(3, "soon"))),
-               LocalRowError);
+  EXPECT_THROW(runUntilComplete(repo.upsertBatch({record(1, "2024-05-01"), record(2, "soon")})), LocalRowError);
+  EXPECT_THROW(runUntilComplete(repo.upsertFromServer(record(3, "soon"))), LocalRowError);
   EXPECT_TRUE(runUntilComplete(repo.getByFarm(3)).empty());
 }
 
-TEST_F(DailyFarmLogCacheTest,
-       EmptyColumnsReadAsZeroAndAPayloadThatIsNoObjectAsNone) {
+TEST_F(DailyFarmLogCacheTest, EmptyColumnsReadAsZeroAndAPayloadThatIsNoObjectAsNone) {
   openLocal();
   sql("INSERT INTO daily_farm_logs (server_id, farm_server_id, log_date, "
       "eggs_collected, feed_quantity, "
@@ -139,5 +115,5 @@ TEST_F(DailyFarmLogCacheTest,
   EXPECT_FALSE(logs[0].payload);
 }
 
-} // namespace
-} // namespace hub::offline::testing
+}  // namespace
+}  // namespace hub::offline::testing

@@ -15,12 +15,9 @@ using DailyFarmLogOutboxTest = LocalStoreTest;
 const json kPayload = {{"eggs_collected", 30}, {"notes", "ok"}};
 
 TEST_F(DailyFarmLogOutboxTest, WithoutADatabaseWritesFailAndReadsAreEmpty) {
-  const auto &repo = dailyFarmLogOutboxRepository();
-  EXPECT_THROW(
-      runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload)),
-      LocalDatabaseUnavailable);
-  EXPECT_THROW(runUntilComplete(repo.update(3, std::nullopt, "x",
-                                            DateTime::now(), kPayload)),
+  const auto& repo = dailyFarmLogOutboxRepository();
+  EXPECT_THROW(runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload)), LocalDatabaseUnavailable);
+  EXPECT_THROW(runUntilComplete(repo.update(3, std::nullopt, "x", DateTime::now(), kPayload)),
                LocalDatabaseUnavailable);
   EXPECT_FALSE(runUntilComplete(repo.getByLocalId("x")));
   EXPECT_TRUE(runUntilComplete(repo.pendingRows()).empty());
@@ -29,22 +26,18 @@ TEST_F(DailyFarmLogOutboxTest, WithoutADatabaseWritesFailAndReadsAreEmpty) {
 
 TEST_F(DailyFarmLogOutboxTest, RowsMoveThroughTheirStates) {
   openLocal();
-  const auto &repo = dailyFarmLogOutboxRepository();
-  auto created = runUntilComplete(
-      repo.create(3, 8, DateTime::local(2024, 5, 1, 22, 30), kPayload));
+  const auto& repo = dailyFarmLogOutboxRepository();
+  auto created = runUntilComplete(repo.create(3, 8, DateTime::local(2024, 5, 1, 22, 30), kPayload));
   EXPECT_EQ(created.syncStatus, SyncStatus::pending);
   EXPECT_EQ(created.logDate, DateTime::local(2024, 5, 1));
   EXPECT_EQ(created.payload, kPayload);
   EXPECT_FALSE(created.serverId);
 
   // Editing a pending row keeps it pending and raises its version.
-  auto edited = runUntilComplete(repo.update(
-      3, 8, created.localId, DateTime::local(2024, 5, 2), {{"a", 1}}));
+  auto edited = runUntilComplete(repo.update(3, 8, created.localId, DateTime::local(2024, 5, 2), {{"a", 1}}));
   EXPECT_EQ(edited.localId, created.localId);
   EXPECT_EQ(edited.syncStatus, SyncStatus::pending);
-  EXPECT_EQ(sql("SELECT local_version FROM daily_farm_log_outbox")
-                .at(0)["local_version"],
-            2);
+  EXPECT_EQ(sql("SELECT local_version FROM daily_farm_log_outbox").at(0)["local_version"], 2);
 
   auto pending = runUntilComplete(repo.pendingRows());
   ASSERT_EQ(pending.size(), 1u);
@@ -60,25 +53,20 @@ TEST_F(DailyFarmLogOutboxTest, RowsMoveThroughTheirStates) {
 
   // A synced row edited again is modified; without a server id it keeps its
   // own.
-  auto modified = runUntilComplete(repo.update(
-      3, 8, created.localId, DateTime::local(2024, 5, 2), kPayload));
+  auto modified = runUntilComplete(repo.update(3, 8, created.localId, DateTime::local(2024, 5, 2), kPayload));
   EXPECT_EQ(modified.syncStatus, SyncStatus::modified);
   EXPECT_EQ(modified.serverId, 501);
-  EXPECT_EQ(sql("SELECT local_version FROM daily_farm_log_outbox")
-                .at(0)["local_version"],
-            3);
+  EXPECT_EQ(sql("SELECT local_version FROM daily_farm_log_outbox").at(0)["local_version"], 3);
 
   // An error changes only the state; an edit after it is a new change that
   // the push takes at once.
-  auto before =
-      sql("SELECT updated_at FROM daily_farm_log_outbox").at(0)["updated_at"];
+  auto before = sql("SELECT updated_at FROM daily_farm_log_outbox").at(0)["updated_at"];
   runUntilComplete(repo.markError(created.localId));
-  EXPECT_EQ(
-      sql("SELECT sync_status, updated_at FROM daily_farm_log_outbox").at(0),
-      (json{{"sync_status", "error"}, {"updated_at", before}}));
+  EXPECT_EQ(sql("SELECT sync_status, updated_at FROM daily_farm_log_outbox").at(0),
+            (json{{"sync_status", "error"}, {"updated_at", before}}));
   EXPECT_TRUE(runUntilComplete(repo.pendingRows()).empty());
-  auto editedAfterError = runUntilComplete(repo.update(
-      3, 8, created.localId, DateTime::local(2024, 5, 2), kPayload, 777));
+  auto editedAfterError =
+      runUntilComplete(repo.update(3, 8, created.localId, DateTime::local(2024, 5, 2), kPayload, 777));
   EXPECT_EQ(editedAfterError.syncStatus, SyncStatus::modified);
   EXPECT_EQ(editedAfterError.serverId, 777);
   EXPECT_EQ(runUntilComplete(repo.pendingRows()).size(), 1u);
@@ -90,22 +78,17 @@ TEST_F(DailyFarmLogOutboxTest, RowsMoveThroughTheirStates) {
 // pass sends it instead of looking the day up and taking the server's copy.
 TEST_F(DailyFarmLogOutboxTest, AnEditKeepsTheServerIdThePushWroteMeanwhile) {
   auto db = openLocal();
-  const auto &repo = dailyFarmLogOutboxRepository();
-  const auto created = runUntilComplete(
-      repo.create(3, std::nullopt, DateTime::local(2026, 12, 1), kPayload));
+  const auto& repo = dailyFarmLogOutboxRepository();
+  const auto created = runUntilComplete(repo.create(3, std::nullopt, DateTime::local(2026, 12, 1), kPayload));
   sql("UPDATE daily_farm_log_outbox SET sync_status = 'syncing'");
-  TakenRow taken{.row = sql("SELECT * FROM daily_farm_log_outbox")[0],
-                 .status = "pending"};
+  TakenRow taken{.row = sql("SELECT * FROM daily_farm_log_outbox")[0], .status = "pending"};
   SyncPass pass;
   pass.db = db;
   RowPush push(pass, "daily_farm_log_outbox");
 
-  auto editing = repo.update(3, std::nullopt, created.localId,
-                             DateTime::local(2026, 12, 1),
-                             {{"eggs_collected", 31}});
-  auto settling = push.settleAccepted(
-      taken, {{"server_id", 501}},
-      {{"payload_json", R"({"id":501,"eggs_collected":30})"}});
+  auto editing = repo.update(3, std::nullopt, created.localId, DateTime::local(2026, 12, 1), {{"eggs_collected", 31}});
+  auto settling =
+      push.settleAccepted(taken, {{"server_id", 501}}, {{"payload_json", R"({"id":501,"eggs_collected":30})"}});
   runUntilComplete(std::move(settling));
   const auto edited = runUntilComplete(std::move(editing));
   EXPECT_EQ(edited.serverId, 501);
@@ -114,20 +97,22 @@ TEST_F(DailyFarmLogOutboxTest, AnEditKeepsTheServerIdThePushWroteMeanwhile) {
 }
 
 TEST_F(DailyFarmLogOutboxTest, ManyRowsAreCreatedTogetherForTheSignedInUser) {
-  const auto &repo = dailyFarmLogOutboxRepository();
+  const auto& repo = dailyFarmLogOutboxRepository();
   EXPECT_THROW(runUntilComplete(repo.createMany({})), LocalDatabaseUnavailable);
   openLocal();
   runUntilComplete(LocalOwner::signIn(5));
   std::vector<DailyFarmLogOutboxDraft> drafts;
   for (int day = 1; day <= 3; ++day)
-    drafts.push_back({3, day == 2 ? std::optional<std::int64_t>(9) : std::nullopt,
-                      DateTime::local(2026, 12, day), {{"eggs_collected", day}}});
+    drafts.push_back({3,
+                      day == 2 ? std::optional<std::int64_t>(9) : std::nullopt,
+                      DateTime::local(2026, 12, day),
+                      {{"eggs_collected", day}}});
   auto made = runUntilComplete(repo.createMany(drafts));
   ASSERT_EQ(made.size(), 3u);
   EXPECT_EQ(sql("SELECT group_id FROM daily_farm_log_outbox WHERE id = ?", {made[1].localId})[0]["group_id"], 9);
   auto pending = runUntilComplete(repo.pendingRows());
   ASSERT_EQ(pending.size(), 3u);
-  for (const auto &entry : made) {
+  for (const auto& entry : made) {
     auto stored = runUntilComplete(repo.getByLocalId(entry.localId));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->payload, entry.payload);
@@ -137,25 +122,20 @@ TEST_F(DailyFarmLogOutboxTest, ManyRowsAreCreatedTogetherForTheSignedInUser) {
 
 TEST_F(DailyFarmLogOutboxTest, UpdatingAnUnknownIdCreatesAFreshRow) {
   openLocal();
-  auto entry = runUntilComplete(dailyFarmLogOutboxRepository().update(
-      3, std::nullopt, "no-such-id", DateTime::now(), kPayload, 12));
+  auto entry = runUntilComplete(
+      dailyFarmLogOutboxRepository().update(3, std::nullopt, "no-such-id", DateTime::now(), kPayload, 12));
   EXPECT_NE(entry.localId, "no-such-id");
   EXPECT_EQ(entry.syncStatus, SyncStatus::pending);
   EXPECT_FALSE(entry.serverId);
 }
 
-TEST_F(DailyFarmLogOutboxTest,
-       PendingRowsComeOldestFirstAndDeletedRowsOnlyByLocalId) {
+TEST_F(DailyFarmLogOutboxTest, PendingRowsComeOldestFirstAndDeletedRowsOnlyByLocalId) {
   openLocal();
-  const auto &repo = dailyFarmLogOutboxRepository();
-  auto first =
-      runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload));
-  auto second =
-      runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload));
-  auto third =
-      runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload));
-  sql("UPDATE daily_farm_log_outbox SET updated_at = 10 WHERE id = ?",
-      {second.localId});
+  const auto& repo = dailyFarmLogOutboxRepository();
+  auto first = runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload));
+  auto second = runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload));
+  auto third = runUntilComplete(repo.create(3, std::nullopt, DateTime::now(), kPayload));
+  sql("UPDATE daily_farm_log_outbox SET updated_at = 10 WHERE id = ?", {second.localId});
   sql("UPDATE daily_farm_log_outbox SET updated_at = 20, server_id = 9, "
       "deleted_at = 30 WHERE id = ?",
       {third.localId});
@@ -167,8 +147,7 @@ TEST_F(DailyFarmLogOutboxTest,
   EXPECT_FALSE(runUntilComplete(repo.getByServerId(9)));
 }
 
-TEST_F(DailyFarmLogOutboxTest,
-       AStoredPayloadThatIsNoObjectReadsEmptyAndAMissingColumnFails) {
+TEST_F(DailyFarmLogOutboxTest, AStoredPayloadThatIsNoObjectReadsEmptyAndAMissingColumnFails) {
   openLocal();
   sql("INSERT INTO daily_farm_log_outbox (id, farm_server_id, log_date, "
       "payload_json, created_at, updated_at) "
@@ -176,10 +155,8 @@ TEST_F(DailyFarmLogOutboxTest,
   auto a = runUntilComplete(dailyFarmLogOutboxRepository().getByLocalId("a"));
   ASSERT_TRUE(a);
   EXPECT_EQ(a->payload, json::object());
-  EXPECT_THROW(
-      runUntilComplete(dailyFarmLogOutboxRepository().getByLocalId("b")),
-      std::runtime_error);
+  EXPECT_THROW(runUntilComplete(dailyFarmLogOutboxRepository().getByLocalId("b")), std::runtime_error);
 }
 
-} // namespace
-} // namespace hub::offline::testing
+}  // namespace
+}  // namespace hub::offline::testing

@@ -108,9 +108,9 @@ TEST_F(EntityRepositoriesTest, CollaborationsAndTheirRecordsReadBackWithDefaults
 TEST_F(EntityRepositoriesTest, HostileTextRoundTripsUnchanged) {
   openLocal();
   std::string nul("a\0b", 3);
-  const std::vector<std::string> texts = {
-      "O'Brien \"quoted\"", "x'); DROP TABLE products; --", "; DROP TABLE farms", nul, std::string(1 << 20, 'x'),
-      "\xF0\x9F\x90\x94 kuku"};
+  const std::vector<std::string> texts = {"O'Brien \"quoted\"",      "x'); DROP TABLE products; --",
+                                          "; DROP TABLE farms",      nul,
+                                          std::string(1 << 20, 'x'), "\xF0\x9F\x90\x94 kuku"};
   ProductLocalRepository products;
   for (const auto& text : texts) runUntilComplete(products.createProduct(text, text, 1, 1, text, 1));
   auto stored = runUntilComplete(products.getAllLocal());

@@ -15,17 +15,15 @@ TEST_F(FarmLocalRepositoryTest, WithoutADatabaseReadsAreEmptyAndCreatesFail) {
   try {
     runUntilComplete(repo.createFarm("Hill"));
     ADD_FAILURE() << "created without a database";
-  } catch (const LocalDatabaseUnavailable &e) {
+  } catch (const LocalDatabaseUnavailable& e) {
     EXPECT_STREQ(e.what(), "Local database not supported on web");
   }
 }
 
-TEST_F(FarmLocalRepositoryTest,
-       AFarmCreatedOfflineIsPendingUnderAFreshIdAndReadsBack) {
+TEST_F(FarmLocalRepositoryTest, AFarmCreatedOfflineIsPendingUnderAFreshIdAndReadsBack) {
   openLocal();
   FarmLocalRepository repo;
-  auto farm = runUntilComplete(
-      repo.createFarm("Hill", "eggs", "Zomba", -15.38, 35.33, 2.5));
+  auto farm = runUntilComplete(repo.createFarm("Hill", "eggs", "Zomba", -15.38, 35.33, 2.5));
   EXPECT_EQ(farm.id.size(), 36u);
   EXPECT_EQ(farm.syncStatus, SyncStatus::pending);
   EXPECT_EQ(farm.localVersion, 1);
@@ -50,8 +48,7 @@ TEST_F(FarmLocalRepositoryTest,
   EXPECT_EQ(runUntilComplete(repo.getAllLocal()).size(), 2u);
 }
 
-TEST_F(FarmLocalRepositoryTest,
-       ServerIdLookupAndListingSkipDeletedRowsAndAnEmptyStatusStaysEmpty) {
+TEST_F(FarmLocalRepositoryTest, ServerIdLookupAndListingSkipDeletedRowsAndAnEmptyStatusStaysEmpty) {
   openLocal();
   sql("INSERT INTO farms (id, server_id, name, status, sync_status, "
       "created_at, updated_at) VALUES "
@@ -69,18 +66,17 @@ TEST_F(FarmLocalRepositoryTest,
 
   auto all = runUntilComplete(repo.getAllLocal());
   ASSERT_EQ(all.size(), 2u);
-  EXPECT_EQ(all[0].id, "c"); // most recently updated first
+  EXPECT_EQ(all[0].id, "c");  // most recently updated first
   EXPECT_EQ(all[0].syncStatus,
-            SyncStatus::pending); // stored text in another case
+            SyncStatus::pending);  // stored text in another case
 }
 
 TEST_F(FarmLocalRepositoryTest, AnUnreadableRowFailsTheRead) {
   openLocal();
   sql("INSERT INTO farms (id, name, local_version, created_at, updated_at) "
       "VALUES ('a', 'x', 'one', 1, 2)");
-  EXPECT_THROW(runUntilComplete(FarmLocalRepository().getAllLocal()),
-               std::runtime_error);
+  EXPECT_THROW(runUntilComplete(FarmLocalRepository().getAllLocal()), std::runtime_error);
 }
 
-} // namespace
-} // namespace hub::offline::testing
+}  // namespace
+}  // namespace hub::offline::testing

@@ -77,39 +77,33 @@ const std::set<std::string> kIndexes = {"idx_farms_sync_status",
                                         "idx_daily_log_outbox_sync",
                                         "idx_daily_log_outbox_farm"};
 
-std::set<std::string> namesOf(const Rows &rows) {
+std::set<std::string> namesOf(const Rows& rows) {
   std::set<std::string> names;
-  for (const auto &row : rows)
-    names.insert(row["name"].get<std::string>());
+  for (const auto& row : rows) names.insert(row["name"].get<std::string>());
   return names;
 }
 
 // Each table's columns as "name type notnull default pk", in name order, so
 // a column added by an upgrade compares equal to one a new file declares.
-std::map<std::string, std::set<std::string>> columnsOf(Database &db) {
+std::map<std::string, std::set<std::string>> columnsOf(Database& db) {
   std::map<std::string, std::set<std::string>> out;
-  for (const auto &table : kTables) {
-    for (const auto &c :
-         runUntilComplete(db.rawQuery("PRAGMA table_info(" + table + ")"))) {
-      out[table].insert(c["name"].get<std::string>() + " " +
-                        c["type"].get<std::string>() + " " +
-                        c["notnull"].dump() + " " + c["dflt_value"].dump() +
-                        " " + c["pk"].dump());
+  for (const auto& table : kTables) {
+    for (const auto& c : runUntilComplete(db.rawQuery("PRAGMA table_info(" + table + ")"))) {
+      out[table].insert(c["name"].get<std::string>() + " " + c["type"].get<std::string>() + " " + c["notnull"].dump() +
+                        " " + c["dflt_value"].dump() + " " + c["pk"].dump());
     }
   }
   return out;
 }
 
-int userVersion(Database &db) {
-  return runUntilComplete(db.rawQuery("PRAGMA user_version"))
-      .at(0)["user_version"]
-      .get<int>();
+int userVersion(Database& db) {
+  return runUntilComplete(db.rawQuery("PRAGMA user_version")).at(0)["user_version"].get<int>();
 }
 
 // The schema as each earlier version of the app left it: farms gained
 // farm_type and status in 6 and logo_url in 10, knowledge requests their
 // payload in 9, CRM leads their conflict data in 8.
-void buildVersion(SqlExecutor &ex, int version) {
+void buildVersion(SqlExecutor& ex, int version) {
   const std::string syncTail =
       "sync_status TEXT NOT NULL DEFAULT 'pending', local_version INTEGER NOT "
       "NULL DEFAULT 1, server_version INTEGER, "
@@ -123,11 +117,12 @@ void buildVersion(SqlExecutor &ex, int version) {
       "location TEXT, latitude REAL, longitude REAL, total_area REAL, " +
       syncTail + ")");
   ex.rawExecute("DROP TABLE knowledge_requests");
-  ex.rawExecute("CREATE TABLE knowledge_requests (id TEXT PRIMARY KEY, "
-                "server_id INTEGER, title TEXT NOT NULL, "
-                "description TEXT NOT NULL, category_id INTEGER, status TEXT "
-                "DEFAULT 'draft', " +
-                syncTail + ")");
+  ex.rawExecute(
+      "CREATE TABLE knowledge_requests (id TEXT PRIMARY KEY, "
+      "server_id INTEGER, title TEXT NOT NULL, "
+      "description TEXT NOT NULL, category_id INTEGER, status TEXT "
+      "DEFAULT 'draft', " +
+      syncTail + ")");
   local_schema::createIndexes(ex);
   if (version >= 2) {
     local_schema::createCollaborationTables(ex);
@@ -146,41 +141,40 @@ void buildVersion(SqlExecutor &ex, int version) {
     ex.rawExecute("ALTER TABLE farms ADD COLUMN status TEXT DEFAULT 'active'");
   }
   if (version >= 7) {
-    ex.rawExecute("CREATE TABLE crm_leads (id TEXT PRIMARY KEY, server_id "
-                  "INTEGER, name TEXT NOT NULL, contact_phone TEXT, "
-                  "contact_email TEXT, stage TEXT NOT NULL DEFAULT 'new', "
-                  "priority TEXT DEFAULT 'normal', notes TEXT, "
-                  "payload_json TEXT, sync_status TEXT NOT NULL DEFAULT "
-                  "'pending', local_version INTEGER NOT NULL DEFAULT 1, "
-                  "server_version INTEGER, created_at INTEGER NOT NULL, "
-                  "updated_at INTEGER NOT NULL, deleted_at INTEGER)");
-    local_schema::createCrmTables(ex); // the activities
+    ex.rawExecute(
+        "CREATE TABLE crm_leads (id TEXT PRIMARY KEY, server_id "
+        "INTEGER, name TEXT NOT NULL, contact_phone TEXT, "
+        "contact_email TEXT, stage TEXT NOT NULL DEFAULT 'new', "
+        "priority TEXT DEFAULT 'normal', notes TEXT, "
+        "payload_json TEXT, sync_status TEXT NOT NULL DEFAULT "
+        "'pending', local_version INTEGER NOT NULL DEFAULT 1, "
+        "server_version INTEGER, created_at INTEGER NOT NULL, "
+        "updated_at INTEGER NOT NULL, deleted_at INTEGER)");
+    local_schema::createCrmTables(ex);  // the activities
     local_schema::createCrmIndexes(ex);
   }
-  if (version >= 8)
-    ex.rawExecute("ALTER TABLE crm_leads ADD COLUMN conflict_data TEXT");
+  if (version >= 8) ex.rawExecute("ALTER TABLE crm_leads ADD COLUMN conflict_data TEXT");
   if (version >= 9) {
     local_schema::createDailyFarmLogOutboxTable(ex);
-    ex.rawExecute(
-        "ALTER TABLE knowledge_requests ADD COLUMN payload_json TEXT");
+    ex.rawExecute("ALTER TABLE knowledge_requests ADD COLUMN payload_json TEXT");
   }
-  ex.rawExecute("INSERT INTO farms (id, server_id, name, sync_status, "
-                "created_at, updated_at) "
-                "VALUES ('farm-1', 7, 'Old farm', 'synced', 1, 2)");
-  ex.rawExecute("INSERT INTO knowledge_requests (id, title, description, "
-                "created_at, updated_at) "
-                "VALUES ('kr-1', 'Why?', 'Because', 1, 2)");
+  ex.rawExecute(
+      "INSERT INTO farms (id, server_id, name, sync_status, "
+      "created_at, updated_at) "
+      "VALUES ('farm-1', 7, 'Old farm', 'synced', 1, 2)");
+  ex.rawExecute(
+      "INSERT INTO knowledge_requests (id, title, description, "
+      "created_at, updated_at) "
+      "VALUES ('kr-1', 'Why?', 'Because', 1, 2)");
 }
 
-void writeVersion(const std::string &path, int version) {
+void writeVersion(const std::string& path, int version) {
   auto db = runUntilComplete(Database::open(
-      path, {.version = version, .onCreate = [version](SqlExecutor &ex) {
-               buildVersion(ex, version);
-             }}));
+      path, {.version = version, .onCreate = [version](SqlExecutor& ex) { buildVersion(ex, version); }}));
   runUntilComplete(db->close());
 }
 
-std::string fileBytes(const std::string &path) {
+std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -191,10 +185,12 @@ TEST_F(LocalDatabaseTest, ANewFileHasVersionTenAndExactlyTheTablesAndIndexes) {
   auto db = openLocal();
   ASSERT_TRUE(db);
   EXPECT_EQ(userVersion(*db), 10);
-  auto tables = namesOf(sql("SELECT name FROM sqlite_master WHERE type = "
-                            "'table' AND name NOT LIKE 'sqlite_%'"));
-  auto indexes = namesOf(sql("SELECT name FROM sqlite_master WHERE type = "
-                             "'index' AND name NOT LIKE 'sqlite_%'"));
+  auto tables =
+      namesOf(sql("SELECT name FROM sqlite_master WHERE type = "
+                  "'table' AND name NOT LIKE 'sqlite_%'"));
+  auto indexes =
+      namesOf(sql("SELECT name FROM sqlite_master WHERE type = "
+                  "'index' AND name NOT LIKE 'sqlite_%'"));
   EXPECT_EQ(tables, kTables);
   EXPECT_EQ(indexes, kIndexes);
   EXPECT_EQ(tables.size(), 22u);
@@ -206,8 +202,7 @@ TEST_F(LocalDatabaseTest, ANewFileHasVersionTenAndExactlyTheTablesAndIndexes) {
   EXPECT_TRUE(runUntilComplete(LocalDatabase::ensureInitialized()));
 }
 
-TEST_F(LocalDatabaseTest,
-       EveryEarlierVersionUpgradesToTheNewSchemaWithItsRows) {
+TEST_F(LocalDatabaseTest, EveryEarlierVersionUpgradesToTheNewSchemaWithItsRows) {
   auto fresh = openLocal();
   ASSERT_TRUE(fresh);
   const auto expected = columnsOf(*fresh);
@@ -227,8 +222,7 @@ TEST_F(LocalDatabaseTest,
                           "AND name NOT LIKE 'sqlite_%'")),
               kIndexes);
     EXPECT_EQ(columnsOf(*db), expected);
-    auto farm = sql(
-        "SELECT id, server_id, name, sync_status, status, logo_url FROM farms");
+    auto farm = sql("SELECT id, server_id, name, sync_status, status, logo_url FROM farms");
     ASSERT_EQ(farm.size(), 1u);
     EXPECT_EQ(farm[0], (Row{{"id", "farm-1"},
                             {"server_id", 7},
@@ -236,14 +230,12 @@ TEST_F(LocalDatabaseTest,
                             {"sync_status", "synced"},
                             {"status", "active"},
                             {"logo_url", nullptr}}));
-    EXPECT_EQ(sql("SELECT title FROM knowledge_requests").at(0)["title"],
-              "Why?");
+    EXPECT_EQ(sql("SELECT title FROM knowledge_requests").at(0)["title"], "Why?");
     runUntilComplete(LocalDatabase::closeForTesting());
   }
 }
 
-TEST_F(LocalDatabaseTest,
-       AFileOfANewerVersionIsLeftUntouchedAndTheAppRunsWithoutIt) {
+TEST_F(LocalDatabaseTest, AFileOfANewerVersionIsLeftUntouchedAndTheAppRunsWithoutIt) {
   {
     auto db = runUntilComplete(Database::open(databasePath()));
     runUntilComplete(db->rawExecute("CREATE TABLE future (x TEXT)"));
@@ -260,11 +252,9 @@ TEST_F(LocalDatabaseTest,
   try {
     LocalDatabase::database();
     ADD_FAILURE() << "database() did not throw";
-  } catch (const std::logic_error &e) {
-    EXPECT_EQ(
-        std::string(e.what()),
-        "Database not initialized. Call LocalDatabase.initialize() first. (" +
-            *LocalDatabase::lastError() + ")");
+  } catch (const std::logic_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Database not initialized. Call LocalDatabase.initialize() first. (" + *LocalDatabase::lastError() + ")");
   }
   EXPECT_FALSE(runUntilComplete(LocalDatabase::ensureInitialized()));
   EXPECT_EQ(fileBytes(databasePath()), before);
@@ -275,8 +265,7 @@ TEST_F(LocalDatabaseTest,
   runUntilComplete(db->close());
 }
 
-TEST_F(LocalDatabaseTest,
-       AnUnusableDirectoryLeavesTheDatabaseAbsentUntilItCanOpen) {
+TEST_F(LocalDatabaseTest, AnUnusableDirectoryLeavesTheDatabaseAbsentUntilItCanOpen) {
   const auto blocker = dir_ / "not-a-directory";
   std::ofstream(blocker) << "x";
   setenv("QH_DATABASE_DIR", (blocker / "db").c_str(), 1);
@@ -297,11 +286,10 @@ TEST_F(LocalDatabaseTest, AProcessKilledInsideAMigrationLeavesTheOldVersion) {
   if (child == 0) {
     // Killed after the farms columns were added, before the commit.
     LocalDatabase::setUpgradeStepHookForTesting([](int step) {
-      if (step == 5)
-        raise(SIGKILL);
+      if (step == 5) raise(SIGKILL);
     });
     runUntilComplete(LocalDatabase::initialize());
-    _exit(0); // not reached when the hook ran
+    _exit(0);  // not reached when the hook ran
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -311,11 +299,8 @@ TEST_F(LocalDatabaseTest, AProcessKilledInsideAMigrationLeavesTheOldVersion) {
   {
     auto db = runUntilComplete(Database::open(databasePath()));
     EXPECT_EQ(userVersion(*db), 5);
-    EXPECT_EQ(
-        runUntilComplete(db->rawQuery("SELECT name FROM farms")).at(0)["name"],
-        "Old farm");
-    auto columns =
-        namesOf(runUntilComplete(db->rawQuery("PRAGMA table_info(farms)")));
+    EXPECT_EQ(runUntilComplete(db->rawQuery("SELECT name FROM farms")).at(0)["name"], "Old farm");
+    auto columns = namesOf(runUntilComplete(db->rawQuery("PRAGMA table_info(farms)")));
     EXPECT_FALSE(columns.count("farm_type"));
     runUntilComplete(db->close());
   }
@@ -327,25 +312,19 @@ TEST_F(LocalDatabaseTest, AProcessKilledInsideAMigrationLeavesTheOldVersion) {
 TEST_F(LocalDatabaseTest, ColumnAdditionsRunAnyNumberOfTimesAndRefuseOddNames) {
   auto db = openLocal();
   ASSERT_TRUE(db);
-  auto twice = [](SqlExecutor &ex) {
+  auto twice = [](SqlExecutor& ex) {
     local_schema::addColumnIfMissing(ex, "knowledge_requests", "payload_json");
     local_schema::addColumnIfMissing(ex, "knowledge_requests", "payload_json");
     local_schema::onUpgrade(ex, 1,
-                            10); // every step again over a complete schema
+                            10);  // every step again over a complete schema
   };
   runUntilComplete(db->transaction(twice));
   auto columns = sql("PRAGMA table_info(knowledge_requests)");
-  EXPECT_EQ(
-      std::count_if(columns.begin(), columns.end(),
-                    [](const Row &c) { return c["name"] == "payload_json"; }),
-      1);
-  auto hostile = [](SqlExecutor &ex) {
-    local_schema::addColumnIfMissing(ex, "farms; DROP TABLE farms", "x");
-  };
-  EXPECT_THROW(runUntilComplete(db->transaction(hostile)),
-               platform::sqlite::SqliteError);
+  EXPECT_EQ(std::count_if(columns.begin(), columns.end(), [](const Row& c) { return c["name"] == "payload_json"; }), 1);
+  auto hostile = [](SqlExecutor& ex) { local_schema::addColumnIfMissing(ex, "farms; DROP TABLE farms", "x"); };
+  EXPECT_THROW(runUntilComplete(db->transaction(hostile)), platform::sqlite::SqliteError);
   EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM farms").at(0)["n"], 0);
 }
 
-} // namespace
-} // namespace hub::offline::testing
+}  // namespace
+}  // namespace hub::offline::testing

@@ -20,12 +20,12 @@ using engine::runUntilComplete;
 namespace fs = std::filesystem;
 
 class LocalStoreTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    const char *root = std::getenv("QH_TEST_TMP");
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::path(root ? root : fs::temp_directory_path().string()) /
-           "offline" / info->test_suite_name() / info->name();
+    const char* root = std::getenv("QH_TEST_TMP");
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ =
+        fs::path(root ? root : fs::temp_directory_path().string()) / "offline" / info->test_suite_name() / info->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     setenv("QH_DATABASE_DIR", dir_.c_str(), 1);
@@ -40,25 +40,20 @@ protected:
     LocalOwner::signOut();
   }
 
-  std::string databasePath() const {
-    return (dir_ / LocalDatabase::kFileName).string();
-  }
+  std::string databasePath() const { return (dir_ / LocalDatabase::kFileName).string(); }
 
   // Opens the local database and fails the test when that does not work.
   std::shared_ptr<platform::sqlite::Database> openLocal() {
     runUntilComplete(LocalDatabase::initialize());
-    EXPECT_TRUE(LocalDatabase::isReady())
-        << LocalDatabase::lastError().value_or("");
+    EXPECT_TRUE(LocalDatabase::isReady()) << LocalDatabase::lastError().value_or("");
     return LocalDatabase::databaseIfReady();
   }
 
-  platform::sqlite::Rows sql(const std::string &statement,
-                             platform::sqlite::Args args = {}) {
-    return runUntilComplete(
-        LocalDatabase::database()->rawQuery(statement, std::move(args)));
+  platform::sqlite::Rows sql(const std::string& statement, platform::sqlite::Args args = {}) {
+    return runUntilComplete(LocalDatabase::database()->rawQuery(statement, std::move(args)));
   }
 
   fs::path dir_;
 };
 
-} // namespace hub::offline::testing
+}  // namespace hub::offline::testing

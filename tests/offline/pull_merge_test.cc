@@ -25,8 +25,10 @@ TEST_F(PullMerge, OnePageMeetsEveryCaseOfTheRule) {
   sql("INSERT INTO farms (id, server_id, sync_status, server_version, created_at, updated_at, owner_user_id, name, "
       "conflict_data) VALUES "
       "('older', 11, 'synced', 3, 1, 100, 1, 'Old', NULL), ('same', 12, 'synced', 3, 1, 500, 1, 'Same', NULL), "
-      "('newer', 13, 'pending', 3, 1, 900, 1, 'Mine', NULL), ('edited', 14, 'modified', 3, 1, 100, 1, 'Mine too', NULL), "
-      "('conflicted', 15, 'conflict', 3, 1, 100, 1, 'Kept', 'stale'), ('theirs', 16, 'synced', 3, 1, 100, 2, 'Theirs', NULL)");
+      "('newer', 13, 'pending', 3, 1, 900, 1, 'Mine', NULL), ('edited', 14, 'modified', 3, 1, 100, 1, 'Mine too', "
+      "NULL), "
+      "('conflicted', 15, 'conflict', 3, 1, 100, 1, 'Kept', 'stale'), ('theirs', 16, 'synced', 3, 1, 100, 2, 'Theirs', "
+      "NULL)");
 
   SyncPass pass;
   pass.db = db;
@@ -42,8 +44,10 @@ TEST_F(PullMerge, OnePageMeetsEveryCaseOfTheRule) {
   EXPECT_THROW(runUntilComplete(mergeRecordsFromServer(pass, "farms", page)), platform::sqlite::SqliteError);
 
   auto row = [&](const std::string& where) {
-    auto rows = sql("SELECT id, name, description, status, sync_status, server_version, created_at, updated_at, "
-                    "owner_user_id, conflict_data FROM farms WHERE " + where);
+    auto rows =
+        sql("SELECT id, name, description, status, sync_status, server_version, created_at, updated_at, "
+            "owner_user_id, conflict_data FROM farms WHERE " +
+            where);
     return rows.size() == 1 ? rows[0] : json(rows);
   };
   struct Case {
@@ -51,12 +55,12 @@ TEST_F(PullMerge, OnePageMeetsEveryCaseOfTheRule) {
     json name, syncStatus, serverVersion, updatedAt;
   };
   const Case cases[] = {
-      {"id = 'older'", "New", "synced", 3, 500},         // synced and older: the server's version
-      {"id = 'same'", "Same", "synced", 3, 500},         // synced, same time: kept
-      {"id = 'newer'", "Mine", "pending", 3, 900},       // a newer local change: kept
-      {"id = 'edited'", "Mine too", "conflict", 3, 100}, // an older local change: a conflict
+      {"id = 'older'", "New", "synced", 3, 500},          // synced and older: the server's version
+      {"id = 'same'", "Same", "synced", 3, 500},          // synced, same time: kept
+      {"id = 'newer'", "Mine", "pending", 3, 900},        // a newer local change: kept
+      {"id = 'edited'", "Mine too", "conflict", 3, 100},  // an older local change: a conflict
       {"id = 'conflicted'", "Kept", "conflict", 3, 100},
-      {"id = 'theirs'", "Theirs", "synced", 3, 100},     // another account's row is not ours to merge
+      {"id = 'theirs'", "Theirs", "synced", 3, 100},  // another account's row is not ours to merge
       {"server_id = 16 AND owner_user_id = 1", "For me", "synced", 1, 800},
       {"server_id = 20", "Fresh", "synced", 4, 700},
   };

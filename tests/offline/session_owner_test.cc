@@ -161,8 +161,9 @@ TEST_F(SessionOwnerTest, APassCutBySignOutSendsNoRowWithTheNextAccountsToken) {
 TEST_F(SessionOwnerTest, AnUploadCutBySignOutRecordsNoFailure) {
   signIn("ama");
   runUntilComplete(FarmLocalRepository().createFarm("Ama's farm"));
-  server.on("POST", "/api/v1/farmers/farms",
-            [](const RecordedRequest&) { return Reply::json({{"id", 301}}).after(400ms); });
+  server.on("POST", "/api/v1/farmers/farms", [](const RecordedRequest&) {
+    return Reply::json({{"id", 301}}).after(400ms);
+  });
   auto pass = container->read(syncServiceProvider)->syncAll(SyncScope::pushOnly);
   engine::iterateUntil([&] { return !server.requestsTo("POST", "/api/v1/farmers/farms").empty(); }, 10s);
 
@@ -179,7 +180,8 @@ TEST_F(SessionOwnerTest, APullCutBySignOutStoresNothingForTheNextAccount) {
   signIn("ama");
   server.on("GET", "/api/v1/farmers/farms", [](const RecordedRequest& r) {
     const bool ama = r.headers.get("Authorization") == "Bearer token-ama";
-    json farm = {{"id", ama ? 501 : 502}, {"name", ama ? "Ama's server farm" : "Bo's server farm"},
+    json farm = {{"id", ama ? 501 : 502},
+                 {"name", ama ? "Ama's server farm" : "Bo's server farm"},
                  {"updated_at", "2026-01-02T00:00:00Z"}};
     return Reply::json({{"items", {farm}}, {"total", 1}}).after(300ms);
   });

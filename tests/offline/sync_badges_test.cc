@@ -24,9 +24,9 @@ TEST(EntitySyncBadge, LabelsByStatus) {
   struct Case {
     std::optional<std::string> status;
     std::optional<std::string> label;
-  } cases[] = {{std::nullopt, std::nullopt},   {"synced", std::nullopt},       {"pending", "Pending sync"},
-               {"modified", "Edited offline"}, {"error", "Sync error"},        {"conflict", "Conflict"},
-               {"syncing", "Syncing"},         {"deleted", "Syncing"},         {"SYNCED", "Syncing"}};
+  } cases[] = {{std::nullopt, std::nullopt},   {"synced", std::nullopt}, {"pending", "Pending sync"},
+               {"modified", "Edited offline"}, {"error", "Sync error"},  {"conflict", "Conflict"},
+               {"syncing", "Syncing"},         {"deleted", "Syncing"},   {"SYNCED", "Syncing"}};
   for (const auto& c : cases) {
     auto look = syncBadgeLookFor(c.status);
     EXPECT_EQ(look ? std::optional(look->label) : std::nullopt, c.label) << c.status.value_or("(none)");
@@ -46,8 +46,8 @@ class SyncChrome : public ::testing::Test {
     o.client = std::make_shared<ApiClient>(server.baseUrl());
     o.checker = checker;
     service = std::make_shared<SyncService>(std::move(o));
-    tester.mount(make<platform::ProviderScope>(
-        engine::Row({}, {make<SyncIndicator>(), make<ManualSyncButton>()}), std::vector{syncServiceProvider.overrideWithValue(service)}));
+    tester.mount(make<platform::ProviderScope>(engine::Row({}, {make<SyncIndicator>(), make<ManualSyncButton>()}),
+                                               std::vector{syncServiceProvider.overrideWithValue(service)}));
     tester.pumpUntilSettled();
   }
   void TearDown() override { ConnectivityChecker::setShared(nullptr); }

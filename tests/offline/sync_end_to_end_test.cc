@@ -83,12 +83,13 @@ TEST_F(SyncEndToEnd, RowsAPassStoppedBeforeSendingAreNotLeftSyncing) {
 TEST_F(SyncEndToEnd, AnEditWhileTheUploadIsAwayIsNotLost) {
   checker->current = LinkKind::wifi;
   const std::string id = saveOffline(4);
-  server.on("POST", "/api/v1/farmers/farms/:farm/daily-logs",
-            [](const RecordedRequest& r) { return Reply::json({{"id", 900}}).after(std::chrono::milliseconds(300)); });
+  server.on("POST", "/api/v1/farmers/farms/:farm/daily-logs", [](const RecordedRequest& r) {
+    return Reply::json({{"id", 900}}).after(std::chrono::milliseconds(300));
+  });
   auto pass = service->syncAll(SyncScope::pushOnly);
   engine::iterateUntil([&] { return status(id) == "syncing"; });
   runUntilComplete(dailyFarmLogOutboxRepository().update(12, std::nullopt, id, platform::DateTime::local(2026, 12, 4),
-                                                          {{"eggs_collected", 99}}));
+                                                         {{"eggs_collected", 99}}));
   runUntilComplete(pass);
   auto row = sql("SELECT sync_status, server_id, payload_json FROM daily_farm_log_outbox WHERE id = ?", {id})[0];
   EXPECT_EQ(row["sync_status"], "modified");
@@ -103,7 +104,8 @@ TEST_F(SyncEndToEnd, ARowLeftSyncingIsLookedUpBeforeItIsSentAgain) {
   server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [](const RecordedRequest&) {
     // Its own create: the day, the group and the figures of the row.
     return Reply::json(
-        {{"items", {{{"id", 77}, {"log_date", "2026-12-05"}, {"group_id", nullptr}, {"eggs_collected", 5}}}}, {"total", 1}});
+        {{"items", {{{"id", 77}, {"log_date", "2026-12-05"}, {"group_id", nullptr}, {"eggs_collected", 5}}}},
+         {"total", 1}});
   });
   runUntilComplete(service->syncAll(SyncScope::pushOnly));
   EXPECT_EQ(posts(), 0u);
@@ -198,7 +200,8 @@ TEST_F(PullEndToEnd, AFarmWhoseDailyLogPullFailedKeepsItsOldMark) {
   });
   auto mark = [&](const char* farm) {
     return sql("SELECT last_sync_at FROM sync_metadata WHERE entity_type = ?",
-               {std::string("daily_farm_logs:") + farm})[0]["last_sync_at"].get<std::int64_t>();
+               {std::string("daily_farm_logs:") + farm})[0]["last_sync_at"]
+        .get<std::int64_t>();
   };
   runUntilComplete(service->syncAll(SyncScope::full));
   const std::int64_t first12 = mark("12"), first13 = mark("13");
@@ -211,8 +214,10 @@ TEST_F(PullEndToEnd, AFarmWhoseDailyLogPullFailedKeepsItsOldMark) {
 
   farm13Fails = false;
   runUntilComplete(service->syncAll(SyncScope::full));
-  const auto asked13 = server.requestsTo("GET", "/api/v1/farmers/farms/13/daily-logs").back().queryParam("updated_since");
-  const auto asked12 = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs").back().queryParam("updated_since");
+  const auto asked13 =
+      server.requestsTo("GET", "/api/v1/farmers/farms/13/daily-logs").back().queryParam("updated_since");
+  const auto asked12 =
+      server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs").back().queryParam("updated_since");
   ASSERT_TRUE(asked13 && asked12);
   EXPECT_LT(*asked13, *asked12);  // ISO texts of one form order as their times
 }
@@ -256,8 +261,9 @@ TEST_F(PullEndToEnd, AFullPassRefreshesThePriceBoardAndTheLeads) {
   server.onJson("GET", "/api/v1/marketplace/products", {{"items", json::array()}});
   server.onJson("GET", "/api/v1/market-intelligence/prices",
                 {{"items", {{{"id", 3}, {"price_per_unit", 4.25}, {"region", "Lilongwe"}, {"unit", "tray"}}}}});
-  server.onJson("GET", "/api/v1/crm/leads",
-                {{"items", {{{"id", 81}, {"name", "Kuku Ltd"}, {"updated_at", "2026-12-01T08:00:00Z"}}}}, {"total", 1}});
+  server.onJson(
+      "GET", "/api/v1/crm/leads",
+      {{"items", {{{"id", 81}, {"name", "Kuku Ltd"}, {"updated_at", "2026-12-01T08:00:00Z"}}}}, {"total", 1}});
   runUntilComplete(service->syncAll(SyncScope::full));
 
   auto board = runUntilComplete(PriceBoardCacheRepository().getAll());
@@ -309,15 +315,18 @@ TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
     return Reply::json(body);
   });
 
-  const auto product = runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray of 30", 4.5, 20, "tray", 1, 12));
+  const auto product =
+      runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray of 30", 4.5, 20, "tray", 1, 12));
   const auto message = runUntilComplete(MessageLocalRepository().createMessage("Hello", "text", "r9", 7));
   const auto question = runUntilComplete(knowledgeRequestLocalRepository().createFromPayload(
       {{"title", "Pale yolks"}, {"problem_description", "Since Monday"}, {"category", "egg_production"}}));
-  const auto collaboration = runUntilComplete(CollaborationLocalRepository().createCollaboration("", "Hatchery", "Share chicks"));
+  const auto collaboration =
+      runUntilComplete(CollaborationLocalRepository().createCollaboration("", "Hatchery", "Share chicks"));
   const auto hatch = runUntilComplete(CollaborationHatchLocalRepository().createHatch(140, 77, "Good batch"));
-  const json lead = runUntilComplete(crmLeadLocalRepository().createLocal({{"name", "Chikondi"}, {"contact_phone", "0999"}}));
-  const json activity =
-      runUntilComplete(crmActivityLocalRepository().createLocal({{"summary", "Called"}}, lead["id"].get<std::string>()));
+  const json lead =
+      runUntilComplete(crmLeadLocalRepository().createLocal({{"name", "Chikondi"}, {"contact_phone", "0999"}}));
+  const json activity = runUntilComplete(
+      crmActivityLocalRepository().createLocal({{"summary", "Called"}}, lead["id"].get<std::string>()));
 
   runUntilComplete(service->syncAll(SyncScope::pushOnly));
 
@@ -376,7 +385,8 @@ TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
   EXPECT_EQ(leadPuts[0].json()["stage"], "contacted");
   EXPECT_EQ(server.requests().size(), 3u);
   for (const char* table : {"products", "collaborations", "crm_leads"})
-    EXPECT_EQ(sql(std::string("SELECT COUNT(*) AS n FROM ") + table + " WHERE sync_status != 'synced'")[0]["n"], 0) << table;
+    EXPECT_EQ(sql(std::string("SELECT COUNT(*) AS n FROM ") + table + " WHERE sync_status != 'synced'")[0]["n"], 0)
+        << table;
 }
 
 }  // namespace

@@ -31,9 +31,11 @@ class SyncLogsPageTest : public ::testing::Test {
     g_remove(path.c_str());
     db = runUntilComplete(platform::sqlite::Database::open(path));
     // A stand-in with the log's columns.
-    runUntilComplete(db->rawExecute(
-        "CREATE TABLE sync_logs (id INTEGER PRIMARY KEY AUTOINCREMENT, entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, "
-        "action TEXT NOT NULL, status TEXT NOT NULL, error_message TEXT, retry_count INTEGER DEFAULT 0, created_at INTEGER NOT NULL)"));
+    runUntilComplete(
+        db->rawExecute("CREATE TABLE sync_logs (id INTEGER PRIMARY KEY AUTOINCREMENT, entity_type TEXT NOT NULL, "
+                       "entity_id TEXT NOT NULL, "
+                       "action TEXT NOT NULL, status TEXT NOT NULL, error_message TEXT, retry_count INTEGER DEFAULT 0, "
+                       "created_at INTEGER NOT NULL)"));
   }
   void TearDown() override {
     runUntilComplete(db->close());
@@ -45,7 +47,8 @@ class SyncLogsPageTest : public ::testing::Test {
     o.checker = std::make_shared<platform::connectivity::FakeConnectivityChecker>();
     o.database = [this] { return db; };
     auto service = std::make_shared<SyncService>(std::move(o));
-    tester.mount(make<platform::ProviderScope>(make<SyncLogsPage>(), std::vector{syncServiceProvider.overrideWithValue(service)}));
+    tester.mount(make<platform::ProviderScope>(make<SyncLogsPage>(),
+                                               std::vector{syncServiceProvider.overrideWithValue(service)}));
     tester.pumpUntil([&] { return !tester.exists(byKind(PrimitiveKind::Progress)); }, std::chrono::seconds(5));
   }
 };
@@ -58,8 +61,11 @@ TEST_F(SyncLogsPageTest, AnEmptyLogSaysThereAreNoIssues) {
 TEST_F(SyncLogsPageTest, ListsTheTwoHundredNewestWithErrorMessages) {
   platform::sqlite::Batch batch;
   for (int i = 0; i < 250; ++i)
-    batch.insert("sync_logs", {{"entity_type", "farms"}, {"entity_id", std::to_string(i)}, {"action", "sync"},
-                               {"status", "error"}, {"error_message", "failure " + std::to_string(i)},
+    batch.insert("sync_logs", {{"entity_type", "farms"},
+                               {"entity_id", std::to_string(i)},
+                               {"action", "sync"},
+                               {"status", "error"},
+                               {"error_message", "failure " + std::to_string(i)},
                                {"created_at", 1'700'000'000'000 + i}});
   runUntilComplete(db->commitBatch(std::move(batch)));
   mount();

@@ -27,7 +27,8 @@ class SyncPush : public SyncEndToEnd {
     return runUntilComplete(FarmLocalRepository().createLocal(farm)).id;
   }
   std::string productWithServerId(std::int64_t serverId) {
-    const std::string id = runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray", 4.5, 20, "tray", 1, 12)).id;
+    const std::string id =
+        runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray", 4.5, 20, "tray", 1, 12)).id;
     sql("UPDATE products SET server_id = ?, name = 'Local name' WHERE id = ?", {serverId, id});
     return id;
   }
@@ -63,7 +64,8 @@ TEST_F(SyncPush, ADeleteAnswered404FinishesTheLocalDeletion) {
   };
   std::vector<std::string> ids;
   for (const auto& c : cases) {
-    const std::string id = std::string(c.table) == "farms" ? farmWithServerId(c.serverId) : productWithServerId(c.serverId);
+    const std::string id =
+        std::string(c.table) == "farms" ? farmWithServerId(c.serverId) : productWithServerId(c.serverId);
     deleteLocally(c.table, id, c.status);
     ids.push_back(id);
     server.onJson("DELETE", "/api/v1" + std::string(c.path) + std::to_string(c.serverId), {{"detail", "x"}}, c.answer);
@@ -144,7 +146,7 @@ TEST_F(SyncPush, ARetriedCreateAdoptsOnlyItsOwnLogFromTheServer) {
     int eggsKept;
     size_t puts;
   } const cases[] = {
-      {5, {{"id", 77}, {"eggs_collected", 5}, {"updated_at", local + 5'000}}, "synced", 77, 5, 0},     // its own
+      {5, {{"id", 77}, {"eggs_collected", 5}, {"updated_at", local + 5'000}}, "synced", 77, 5, 0},      // its own
       {6, {{"id", 78}, {"eggs_collected", 40}, {"updated_at", local + 60'000}}, "conflict", 78, 6, 0},  // newer
       {7, {{"id", 79}, {"eggs_collected", 41}, {"updated_at", local - 60'000}}, "synced", 79, 7, 1},    // older
   };
@@ -159,8 +161,9 @@ TEST_F(SyncPush, ARetriedCreateAdoptsOnlyItsOwnLogFromTheServer) {
   }
   // Left "syncing" by a process that was stopped while the creates were away.
   sql("UPDATE daily_farm_log_outbox SET sync_status = 'syncing', updated_at = ?", {local});
-  server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs",
-            [&](const RecordedRequest&) { return Reply::json({{"items", items}, {"total", items.size()}}); });
+  server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [&](const RecordedRequest&) {
+    return Reply::json({{"items", items}, {"total", items.size()}});
+  });
   server.on("PUT", "/api/v1/farmers/farms/12/daily-logs/:id", [](const RecordedRequest& r) {
     json body = r.json();
     body["id"] = std::stoll(r.param("id"));

@@ -25,7 +25,7 @@ TEST(MergeDecision, LocalChangesAreNeverOverwritten) {
   } cases[] = {
       {std::nullopt, 0, 5, MergeDecision::insert},
       {std::nullopt, 0, 0, MergeDecision::insert},
-      {"synced", 10, 10, MergeDecision::keep},       // same time: untouched even if fields differ
+      {"synced", 10, 10, MergeDecision::keep},  // same time: untouched even if fields differ
       {"synced", 10, 20, MergeDecision::overwrite},
       {"synced", 30, 20, MergeDecision::overwrite},  // device clock ahead: the server still wins
       {"synced", 30, 0, MergeDecision::keep},        // no server time says nothing new
@@ -100,8 +100,9 @@ TEST(KnowledgeRequestPayload, StoredPayloadOrFieldsWithTheCategoryName) {
   EXPECT_EQ(knowledgeCategoryForSync(-1), "general");
   EXPECT_EQ(knowledgeCategoryForSync("x"), "general");
   EXPECT_EQ(knowledgeRequestPayload({{"payload_json", R"({"a":1})"}}), (json{{"a", 1}}));
-  EXPECT_EQ(knowledgeRequestPayload({{"payload_json", "[1]"}, {"title", "T"}, {"description", "D"}, {"category_id", 3}}),
-            (json{{"title", "T"}, {"problem_description", "D"}, {"category", "bird_health"}}));
+  EXPECT_EQ(
+      knowledgeRequestPayload({{"payload_json", "[1]"}, {"title", "T"}, {"description", "D"}, {"category_id", 3}}),
+      (json{{"title", "T"}, {"problem_description", "D"}, {"category", "bird_health"}}));
 }
 
 TEST(DailyLogLookup, MatchesDayAndGroup) {

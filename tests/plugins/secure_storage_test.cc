@@ -54,7 +54,8 @@ TEST(SecureStorage, RoundTripsSecretsThroughTheSecretService) {
   call(SECURE_STORAGE_CHANNEL, "write", {{"key", "session_duration_days"}, {"value", "30"}});
   KeyringCheckFunctions secret = keyringCheck();
   GError* error = nullptr;
-  gchar* stored = secret.secret_password_lookup_sync(&kSchema, nullptr, &error, "key", "session_duration_days", nullptr);
+  gchar* stored =
+      secret.secret_password_lookup_sync(&kSchema, nullptr, &error, "key", "session_duration_days", nullptr);
   ASSERT_EQ(error, nullptr) << error->message;
   ASSERT_NE(stored, nullptr);
   EXPECT_STREQ(stored, "30");

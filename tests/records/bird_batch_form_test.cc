@@ -32,7 +32,8 @@ TEST(BirdBatchFormPage, ANewBatchStartsWithAllItsBirdsAndNamesItsSourceBatch) {
   app.open();
   app.app.waitForText("Source Incubator Batch (Optional)");
   app.tester.expectText("You are entering bird batch data");
-  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Start Date *")), platform::formatDate(platform::DateTime::now(), "yyyy-MM-dd"));
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Start Date *")),
+            platform::formatDate(platform::DateTime::now(), "yyyy-MM-dd"));
   app.fill("B-7", "120");
   app.tester.select(byFieldLabel("Source Incubator Batch (Optional)"), "INC-2 - 60 eggs");
   app.save();

@@ -28,8 +28,13 @@ TEST(BreedingRecordFormPage, EmptyOptionalFieldsAreSentAsNullOrZero) {
   EXPECT_EQ(app.posted(kRecords)[0],
             (json{{"farm_id", 5},
                   {"record_date", platform::DateTime::local(today.year(), today.month(), today.day()).toIso8601()},
-                  {"male_count", 3}, {"female_count", 30}, {"parent_stock_age_weeks", nullptr}, {"eggs_collected", 0},
-                  {"eggs_fertile", 0}, {"breeder_group_id", nullptr}, {"notes", nullptr}}));
+                  {"male_count", 3},
+                  {"female_count", 30},
+                  {"parent_stock_age_weeks", nullptr},
+                  {"eggs_collected", 0},
+                  {"eggs_fertile", 0},
+                  {"breeder_group_id", nullptr},
+                  {"notes", nullptr}}));
   app.app.waitForText("Breeding record saved");
   EXPECT_TRUE(app.closed());
 }

@@ -133,9 +133,9 @@ TEST_F(DailyFarmLogFormTest, ARefusedSaveSaysWhyAndKeepsTheForm) {
   open();
   app.tester.enterText(byFieldLabel("Activities"), "Vaccinated");
   app.tester.tap(byText("Save Log"));
-  app.tester.pumpUntil([&] {
-    return app.tester.exists(byText("A log for this date already exists. Please edit the existing log."));
-  }, std::chrono::seconds(5));
+  app.tester.pumpUntil(
+      [&] { return app.tester.exists(byText("A log for this date already exists. Please edit the existing log.")); },
+      std::chrono::seconds(5));
   EXPECT_FALSE(onStartPage());
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Activities")), "Vaccinated");
   EXPECT_TRUE(app.tester.isEnabled(byText("Save Log")));

@@ -79,9 +79,18 @@ TEST(EggProductionForm, EditingARecordKeepsItsOtherKeysAndSendsNoServerOnes) {
   RecordsApp t;
   t.groups(json::array());
   t.server.onJson("GET", kLogs + "/33",
-                  {{"id", 33}, {"farm_id", 5}, {"log_date", "2025-03-05T00:00:00"}, {"eggs_collected", 80},
-                   {"egg_price_l_mwk", 60.5}, {"feed_quantity", 4.5}, {"notes", "wet litter"}, {"mortality_count", 2},
-                   {"created_at", "x"}, {"updated_at", "y"}, {"group_name", "z"}, {"is_synced", true},
+                  {{"id", 33},
+                   {"farm_id", 5},
+                   {"log_date", "2025-03-05T00:00:00"},
+                   {"eggs_collected", 80},
+                   {"egg_price_l_mwk", 60.5},
+                   {"feed_quantity", 4.5},
+                   {"notes", "wet litter"},
+                   {"mortality_count", 2},
+                   {"created_at", "x"},
+                   {"updated_at", "y"},
+                   {"group_name", "z"},
+                   {"is_synced", true},
                    {"sync_timestamp", 1}});
   t.server.onJson("PUT", kLogs + "/33", {{"id", 33}});
   t.open("/farms/5/egg-production/33");
@@ -289,10 +298,19 @@ struct GroupDay {
   int puts = 0;
   explicit GroupDay(bool failFirstPutOfC = false) {
     t.groups(threeGroups());
-    t.server.onJson("GET", kLogs + "/21", {{"id", 21}, {"group_id", 1}, {"log_date", "2025-03-05T00:00:00"},
-                                           {"eggs_collected", 10}, {"egg_price_s_mwk", 45}, {"notes", "A"}});
-    t.server.onJson("GET", kLogs + "/23", {{"id", 23}, {"group_id", 3}, {"log_date", "2025-03-05T00:00:00"},
-                                           {"eggs_collected", 30}, {"created_at", "x"}});
+    t.server.onJson("GET", kLogs + "/21",
+                    {{"id", 21},
+                     {"group_id", 1},
+                     {"log_date", "2025-03-05T00:00:00"},
+                     {"eggs_collected", 10},
+                     {"egg_price_s_mwk", 45},
+                     {"notes", "A"}});
+    t.server.onJson("GET", kLogs + "/23",
+                    {{"id", 23},
+                     {"group_id", 3},
+                     {"log_date", "2025-03-05T00:00:00"},
+                     {"eggs_collected", 30},
+                     {"created_at", "x"}});
     t.server.onJson("PUT", kLogs + "/21", {{"id", 21}});
     t.server.on("PUT", kLogs + "/23", [this, failFirstPutOfC](const RecordedRequest&) {
       if (failFirstPutOfC && puts++ == 0) return Reply::json({{"detail", "Server busy"}}, 500);
@@ -313,8 +331,9 @@ TEST(EggProductionDayEdit, GroupRowsAreFilledAndSavedInGroupOrderWithANewRecordF
   GroupDay day;
   auto& t = day.t;
   t.tester.expectText("Edit egg production");
-  t.tester.expectText("All recording groups are listed below—same as when adding. Edit any row; empty groups stay at "
-                      "zero until you save.");
+  t.tester.expectText(
+      "All recording groups are listed below—same as when adding. Edit any row; empty groups stay at "
+      "zero until you save.");
   EXPECT_EQ(t.tester.fieldText(byFieldLabel("Date *")), "2025-03-05");
   EXPECT_EQ(t.tester.fieldText(byFieldLabel("Eggs collected").at(0)), "10");
   EXPECT_EQ(t.tester.fieldText(byFieldLabel("Eggs collected").at(1)), "0");
@@ -362,9 +381,12 @@ TEST(EggProductionDayEdit, DaysThatCannotBeEditedHereSayWhyAndClose) {
   };
   const Case cases[] = {
       {threeGroups(),
-       {{{"id", 1}, {"log_date", "2025-03-05T00:00:00"}}, {{"id", 2}, {"group_id", 1}, {"log_date", "2025-03-05T00:00:00"}}},
+       {{{"id", 1}, {"log_date", "2025-03-05T00:00:00"}},
+        {{"id", 2}, {"group_id", 1}, {"log_date", "2025-03-05T00:00:00"}}},
        "This day has both whole-farm and group entries. Edit each row from the daily list."},
-      {json::array(), {{{"id", 2}, {"group_id", 1}}}, "Configure recording groups under Manage groups to edit these entries."},
+      {json::array(),
+       {{{"id", 2}, {"group_id", 1}}},
+       "Configure recording groups under Manage groups to edit these entries."},
       {threeGroups(), json::array(), "No entries for this day"},
   };
   for (const auto& c : cases) {

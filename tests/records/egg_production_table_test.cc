@@ -49,7 +49,6 @@ TEST(EggProductionTable, PagesOfTwentyWithThePagerFromTwentyOneRecords) {
   t.waitFor("Page 2 of 2");
   EXPECT_FALSE(t.tester.isEnabled(byText("Next")));
   EXPECT_EQ(t.sent("GET", kLogs).at(1).queryParam("page"), "2");
-
 }
 
 TEST(EggProductionTable, AnEmptyPageBehindTheTotalLeadsBackToTheLastPageWithRecords) {
@@ -81,16 +80,18 @@ TEST(EggProductionTable, SortingKeepsRecordsWithoutAValueLastBothWays) {
   servePages(t, records);
   t.open("/farms/5/egg-production/table");
   t.waitFor("Total Collected");
-  t.tester.expectText("33");    // total collected
-  t.tester.expectText("8.3");   // 33 over 4 records, one decimal
+  t.tester.expectText("33");   // total collected
+  t.tester.expectText("8.3");  // 33 over 4 records, one decimal
   t.tester.expectText("Mar 4, 2025");
   const std::vector<std::string> days = {"Mar 1, 2025", "Mar 2, 2025", "Mar 3, 2025", "Mar 4, 2025"};
   t.tester.tap(byText("Collected"));
   t.tester.pumpUntilSettled();
-  EXPECT_EQ(columnTexts(t, days), (std::vector<std::string>{"Mar 1, 2025", "Mar 4, 2025", "Mar 3, 2025", "Mar 2, 2025"}));
+  EXPECT_EQ(columnTexts(t, days),
+            (std::vector<std::string>{"Mar 1, 2025", "Mar 4, 2025", "Mar 3, 2025", "Mar 2, 2025"}));
   t.tester.tap(byText("Collected"));
   t.tester.pumpUntilSettled();
-  EXPECT_EQ(columnTexts(t, days), (std::vector<std::string>{"Mar 3, 2025", "Mar 4, 2025", "Mar 1, 2025", "Mar 2, 2025"}));
+  EXPECT_EQ(columnTexts(t, days),
+            (std::vector<std::string>{"Mar 3, 2025", "Mar 4, 2025", "Mar 1, 2025", "Mar 2, 2025"}));
 }
 
 TEST(EggProductionTable, ADateRangeIsSentAndStartsAgainOnPageOne) {

@@ -26,8 +26,11 @@ TEST(FeedLotRecord, GroupIdsAreAnOrderedSetOfWholeNumbers) {
 TEST(FeedLotRecord, CreateBodySendsWholeUtcDaysAndDropsWhatIsNotGiven) {
   NewFeedLot lot{.name = " Layer mash ", .feedType = "layer", .totalQuantityKg = 50, .start = {2024, 3, 5}};
   lot.purchaseCost = "-3";
-  EXPECT_EQ(feedLotCreateBody(lot), (json{{"feed_name", "Layer mash"}, {"feed_type", "layer"}, {"total_quantity_kg", 50.0},
-                                          {"usage_start", "2024-03-05T00:00:00.000Z"}, {"usage_end", nullptr},
+  EXPECT_EQ(feedLotCreateBody(lot), (json{{"feed_name", "Layer mash"},
+                                          {"feed_type", "layer"},
+                                          {"total_quantity_kg", 50.0},
+                                          {"usage_start", "2024-03-05T00:00:00.000Z"},
+                                          {"usage_end", nullptr},
                                           {"scope", "whole_farm"}}));
   lot.wholeFarm = false;
   lot.groupIds = {7, 2};
@@ -45,7 +48,9 @@ TEST(FeedLotRecord, CreateBodySendsWholeUtcDaysAndDropsWhatIsNotGiven) {
 
 TEST(FeedLotRecord, EditStartsFromTheStoredUtcDaysAndClearsACostThatIsNotPositive) {
   ZoneScope zone("Pacific/Auckland");  // far ahead of UTC: a late UTC hour is the next local day
-  const json lot = {{"feed_name", "Mash"}, {"total_purchase_cost_mwk", 12000}, {"usage_start", "2024-03-05T00:00:00Z"},
+  const json lot = {{"feed_name", "Mash"},
+                    {"total_purchase_cost_mwk", 12000},
+                    {"usage_start", "2024-03-05T00:00:00Z"},
                     {"usage_end", "2024-03-09T23:59:59.000Z"}};
   FeedLotChange change = feedLotChangeFrom(lot, {2030, 1, 1});
   EXPECT_EQ(change.purchaseCost, "12000.0");
@@ -65,7 +70,8 @@ TEST(FeedLotRecord, MetricsHaveSevenRowsOrEightWithBaselineUnits) {
   EXPECT_EQ(feedLotMetrics(json::object()).size(), 14u);
   EXPECT_EQ(feedLotMetrics({{"baseline_units_sum", 0}}).size(), 16u);
   EXPECT_EQ(feedLotMetrics({{"baseline_units_sum", nullptr}}).size(), 14u);
-  const std::pair<double, const char*> kilograms[] = {{12.346, "12.35"}, {40.0, "40"}, {0.25, "0.25"}, {1234.5, "1234.5"}};
+  const std::pair<double, const char*> kilograms[] = {
+      {12.346, "12.35"}, {40.0, "40"}, {0.25, "0.25"}, {1234.5, "1234.5"}};
   for (const auto& [kg, text] : kilograms) EXPECT_EQ(formatKilograms(kg), text);
   EXPECT_EQ(feedLotSummaryLine({{"total_quantity_kg", "abc"}}), " · — · 0 kg total");
   EXPECT_EQ(feedLotDateLine({{"usage_end", "2025-03-07T00:00:00Z"}}), std::nullopt);
@@ -81,8 +87,10 @@ TEST(FeedLotChoiceRule, ApplyingALotCopiesTypeAndScope) {
     bool byGroup;
     std::optional<std::string> feedType;
   };
-  const Case cases[] = {{1, 9, std::nullopt, false, "layer"}, {2, 9, 9, true, "grower"},
-                        {2, 2, 4, true, "grower"},             {3, 4, std::nullopt, true, "grower"}};
+  const Case cases[] = {{1, 9, std::nullopt, false, "layer"},
+                        {2, 9, 9, true, "grower"},
+                        {2, 2, 4, true, "grower"},
+                        {3, 4, std::nullopt, true, "grower"}};
   for (const auto& c : cases) {
     FeedLotChoice choice{.feedType = "grower", .byGroup = false, .groupId = c.groupBefore};
     ASSERT_TRUE(applyFeedLot(lots, c.lot, choice));
@@ -102,12 +110,21 @@ TEST(FeedLotChoiceRule, ApplyingALotCopiesTypeAndScope) {
 }
 
 TEST(FeedUsageRecord, BodyKeepsTypedTextAndSendsIdsOnlyWhenChosen) {
-  FeedUsageEntry entry{.farmId = 5, .day = platform::DateTime::local(2025, 3, 5, 15), .feedType = "layer", .brand = "  ",
-                       .quantityKg = 2.5, .costPerUnit = ""};
-  EXPECT_EQ(feedUsageRecordBody(entry),
-            (json{{"farm_id", 5}, {"feed_date", "2025-03-05T00:00:00.000"}, {"feed_type", "layer"}, {"feed_brand", "  "},
-                  {"batch_identifier", nullptr}, {"quantity_used", 2.5}, {"cost_per_unit", 0.0},
-                  {"feeding_method", nullptr}, {"notes", nullptr}}));
+  FeedUsageEntry entry{.farmId = 5,
+                       .day = platform::DateTime::local(2025, 3, 5, 15),
+                       .feedType = "layer",
+                       .brand = "  ",
+                       .quantityKg = 2.5,
+                       .costPerUnit = ""};
+  EXPECT_EQ(feedUsageRecordBody(entry), (json{{"farm_id", 5},
+                                              {"feed_date", "2025-03-05T00:00:00.000"},
+                                              {"feed_type", "layer"},
+                                              {"feed_brand", "  "},
+                                              {"batch_identifier", nullptr},
+                                              {"quantity_used", 2.5},
+                                              {"cost_per_unit", 0.0},
+                                              {"feeding_method", nullptr},
+                                              {"notes", nullptr}}));
   entry.feedLotId = 8;
   entry.groupId = 4;
   entry.costPerUnit = "0";
@@ -115,8 +132,11 @@ TEST(FeedUsageRecord, BodyKeepsTypedTextAndSendsIdsOnlyWhenChosen) {
   EXPECT_EQ(body["feed_lot_id"], 8);
   EXPECT_EQ(body["group_id"], 4);
   EXPECT_FALSE(body.contains("batch_id"));
-  const std::pair<const char*, std::optional<std::string>> quantities[] = {
-      {"", "Required"}, {"0", "Must be positive"}, {"-1", "Must be positive"}, {"abc", "Must be positive"}, {"0.5", std::nullopt}};
+  const std::pair<const char*, std::optional<std::string>> quantities[] = {{"", "Required"},
+                                                                           {"0", "Must be positive"},
+                                                                           {"-1", "Must be positive"},
+                                                                           {"abc", "Must be positive"},
+                                                                           {"0.5", std::nullopt}};
   for (const auto& [text, error] : quantities) EXPECT_EQ(feedQuantityError(text), error) << text;
   const std::pair<const char*, std::optional<std::string>> costs[] = {
       {"", std::nullopt}, {"0", std::nullopt}, {"-1", "Invalid cost"}, {"x", "Invalid cost"}};
@@ -144,28 +164,41 @@ TEST(TreatmentRecord, AWithdrawalEndingTodayRunsUntilTheDayIsOver) {
 }
 
 TEST(TreatmentRecord, BodyReadsDayCountsAsWholeNumbers) {
-  TreatmentEntry entry{.farmId = 5, .day = platform::DateTime::local(2025, 3, 3), .treatmentType = "vaccination",
-                       .medicationName = " Newcastle ", .durationDays = "2.5", .withdrawalDays = "7"};
-  EXPECT_EQ(treatmentRecordBody(entry),
-            (json{{"farm_id", 5}, {"treatment_date", "2025-03-03T00:00:00.000"}, {"treatment_type", "vaccination"},
-                  {"symptoms", nullptr}, {"medication_name", " Newcastle "}, {"dosage", nullptr}, {"duration_days", nullptr},
-                  {"withdrawal_period_days", 7}, {"notes", nullptr}}));
+  TreatmentEntry entry{.farmId = 5,
+                       .day = platform::DateTime::local(2025, 3, 3),
+                       .treatmentType = "vaccination",
+                       .medicationName = " Newcastle ",
+                       .durationDays = "2.5",
+                       .withdrawalDays = "7"};
+  EXPECT_EQ(treatmentRecordBody(entry), (json{{"farm_id", 5},
+                                              {"treatment_date", "2025-03-03T00:00:00.000"},
+                                              {"treatment_type", "vaccination"},
+                                              {"symptoms", nullptr},
+                                              {"medication_name", " Newcastle "},
+                                              {"dosage", nullptr},
+                                              {"duration_days", nullptr},
+                                              {"withdrawal_period_days", 7},
+                                              {"notes", nullptr}}));
 }
 
 TEST(SalesRecord, OptionalFieldsAreSentOnlyWhenTyped) {
   const auto day = platform::DateTime::local(2025, 3, 5, 0, 1);
-  EXPECT_EQ(saleRecordBody(5, day, {.product = "", .quantity = "1", .unit = "kg"}),
-            (json{{"farm_id", 5}, {"sale_date", "2025-03-05"}, {"product_name", ""}, {"quantity", 1.0}, {"unit", "kg"}}));
-  const json body = saleRecordBody(5, day, {.product = " Eggs ", .quantity = "abc", .unit = "", .amount = "x", .buyer = "  ",
-                                            .notes = "Market"});
+  EXPECT_EQ(
+      saleRecordBody(5, day, {.product = "", .quantity = "1", .unit = "kg"}),
+      (json{{"farm_id", 5}, {"sale_date", "2025-03-05"}, {"product_name", ""}, {"quantity", 1.0}, {"unit", "kg"}}));
+  const json body = saleRecordBody(
+      5, day, {.product = " Eggs ", .quantity = "abc", .unit = "", .amount = "x", .buyer = "  ", .notes = "Market"});
   EXPECT_EQ(body["quantity"], 1.0);
   EXPECT_EQ(body["amount_mwk"], nullptr);
   EXPECT_EQ(body["buyer_name"], "");
   EXPECT_EQ(body["product_name"], "Eggs");
   EXPECT_EQ(saleRecordBody(5, day, {.quantity = "2.5", .amount = "1500"})["amount_mwk"], 1500.0);
-  EXPECT_EQ(otherRecordBody(5, day, " fence mended "),
-            (json{{"farm_id", 5}, {"sale_date", "2025-03-05"}, {"product_name", "Other"}, {"quantity", 1}, {"unit", "note"},
-                  {"notes", "fence mended"}}));
+  EXPECT_EQ(otherRecordBody(5, day, " fence mended "), (json{{"farm_id", 5},
+                                                             {"sale_date", "2025-03-05"},
+                                                             {"product_name", "Other"},
+                                                             {"quantity", 1},
+                                                             {"unit", "note"},
+                                                             {"notes", "fence mended"}}));
 }
 
 }  // namespace

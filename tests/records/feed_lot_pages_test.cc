@@ -18,8 +18,12 @@ TEST(FeedLotsList, CardsShowScopeKilogramsAndUtcDaysWithFallbacks) {
   ZoneScope zone("America/Bogota");  // UTC−5: a UTC midnight is the evening before here
   testsupport::AppHarness app("farmer");
   app.server.onJson("GET", api("/feed-lots"),
-                    lotsAnswer({{{"id", 1}, {"feed_name", "Layer mash"}, {"scope", "whole_farm"}, {"total_quantity_kg", 50},
-                                 {"usage_start", "2025-03-07T00:00:00.000Z"}, {"usage_end", "2025-03-30T23:59:59.000Z"}},
+                    lotsAnswer({{{"id", 1},
+                                 {"feed_name", "Layer mash"},
+                                 {"scope", "whole_farm"},
+                                 {"total_quantity_kg", 50},
+                                 {"usage_start", "2025-03-07T00:00:00.000Z"},
+                                 {"usage_end", "2025-03-30T23:59:59.000Z"}},
                                 {{"id", 2}, {"scope", "barn"}, {"usage_start", "soon"}, {"usage_end", "later"}},
                                 {{"id", 3}, {"total_quantity_kg", 12.5}}}));
   app.go("/farms/5/feed-lots");
@@ -40,7 +44,8 @@ TEST(FeedLotsList, MoreThanThirtyLotsArePagedNotCutOff) {
     const int page = std::stoi(r.queryParam("page").value_or("1"));
     std::vector<json> lots;
     for (int i = 0; i < (page == 1 ? 30 : 5); ++i)
-      lots.push_back({{"id", (page - 1) * 30 + i + 1}, {"feed_name", "Lot " + std::to_string((page - 1) * 30 + i + 1)}});
+      lots.push_back(
+          {{"id", (page - 1) * 30 + i + 1}, {"feed_name", "Lot " + std::to_string((page - 1) * 30 + i + 1)}});
     return Reply::json(lotsAnswer(lots));  // no total: a full page may have a next one
   });
   app.go("/farms/5/feed-lots");
@@ -81,8 +86,12 @@ TEST(FeedLotDetail, ShowsTheLotAndItsSixteenTiles) {
   testsupport::AppHarness app("farmer");
   app.server.onJson("GET", api("/feed-lots/8"), kLot);
   app.server.onJson("GET", api("/feed-lots/8/analytics"),
-                    {{"eggs_collected_in_overlap", 203}, {"kg_total_lot_per_egg", 0.2463}, {"remaining_kg", 12.346},
-                     {"consumed_kg", 40.0}, {"cost_per_egg", nullptr}, {"purchase_cost_allocated_mwk", "oops"},
+                    {{"eggs_collected_in_overlap", 203},
+                     {"kg_total_lot_per_egg", 0.2463},
+                     {"remaining_kg", 12.346},
+                     {"consumed_kg", 40.0},
+                     {"cost_per_egg", nullptr},
+                     {"purchase_cost_allocated_mwk", "oops"},
                      {"baseline_units_sum", 0}});
   app.go("/farms/5/feed-lots/8");
   app.waitForText("Layer mash");
@@ -93,11 +102,17 @@ TEST(FeedLotDetail, ShowsTheLotAndItsSixteenTiles) {
   app.tester.expectText("Supplier A");
   EXPECT_EQ(app.tester.count(byTextContaining("Kg / baseline unit")), 1);  // the eighth row, for a sum of 0
   // label → value, as the tiles show them
-  const std::pair<const char*, const char*> tiles[] = {
-      {"Cumulative eggs", "203"}, {"Lot kg / egg (slot)", "0.25 kg"}, {"Remaining (kg)", "12.35"},
-      {"Consumed (kg)", "40"},    {"Mortality", "0"},                 {"Feed cost/egg (usage)", "—"},
-      {"Egg revenue (overlap)", "MWK 0.00"}, {"Purchase allocated", "MWK 0.00"}, {"Margin (rev − purchase)", "—"},
-      {"Baseline units (sum)", "0"}, {"Kg / baseline unit", "—"}};
+  const std::pair<const char*, const char*> tiles[] = {{"Cumulative eggs", "203"},
+                                                       {"Lot kg / egg (slot)", "0.25 kg"},
+                                                       {"Remaining (kg)", "12.35"},
+                                                       {"Consumed (kg)", "40"},
+                                                       {"Mortality", "0"},
+                                                       {"Feed cost/egg (usage)", "—"},
+                                                       {"Egg revenue (overlap)", "MWK 0.00"},
+                                                       {"Purchase allocated", "MWK 0.00"},
+                                                       {"Margin (rev − purchase)", "—"},
+                                                       {"Baseline units (sum)", "0"},
+                                                       {"Kg / baseline unit", "—"}};
   for (const auto& [label, value] : tiles) {
     EXPECT_TRUE(app.tester.exists(descendant(byKey(std::string("metric ") + label), byText(value))))
         << label << " should show " << value;
@@ -158,9 +173,11 @@ TEST(FeedLotDetail, EditPatchesUtcDayBoundariesInEveryZone) {
     app.tester.enterText(byFieldLabel("Total purchase cost (MWK)"), "0");
     app.tester.tap(byText("Save"));
     waitForRequest(app, "PATCH", "/feed-lots/8");
-    EXPECT_EQ(sent(app, "PATCH", "/feed-lots/8").at(0).json(),
-              (json{{"feed_name", "Grower pellets"}, {"notes", "Supplier A"}, {"usage_start", "2025-03-07T00:00:00.000Z"},
-                    {"total_purchase_cost_mwk", nullptr}, {"usage_end", "2025-04-02T23:59:59.000Z"}}));
+    EXPECT_EQ(sent(app, "PATCH", "/feed-lots/8").at(0).json(), (json{{"feed_name", "Grower pellets"},
+                                                                     {"notes", "Supplier A"},
+                                                                     {"usage_start", "2025-03-07T00:00:00.000Z"},
+                                                                     {"total_purchase_cost_mwk", nullptr},
+                                                                     {"usage_end", "2025-04-02T23:59:59.000Z"}}));
     app.waitForText("Grower pellets");
     app.tester.expectText("Started Mar 7, 2025 · End Apr 2, 2025");
     EXPECT_EQ(sent(app, "GET", "/feed-lots/8").size(), 2u);

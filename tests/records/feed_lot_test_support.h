@@ -24,7 +24,8 @@ inline std::string api(const std::string& path) { return "/api/v1" + kFarm + pat
 using ZoneScope = testsupport::TimeZoneScope;
 
 // The requests the app sent to the farm's `path`.
-inline std::vector<RecordedRequest> sent(testsupport::AppHarness& app, const std::string& method, const std::string& path) {
+inline std::vector<RecordedRequest> sent(testsupport::AppHarness& app, const std::string& method,
+                                         const std::string& path) {
   return app.server.requestsTo(method, api(path));
 }
 

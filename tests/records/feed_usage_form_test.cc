@@ -9,11 +9,14 @@ namespace {
 
 using namespace engine;
 
-const json kGroups = json::array({{{"id", 2}, {"name", "House A"}}, {{"id", 4}, {"name", "House B"}},
-                                  {{"id", 9}, {"name", "House C"}}});
+const json kGroups =
+    json::array({{{"id", 2}, {"name", "House A"}}, {{"id", 4}, {"name", "House B"}}, {{"id", 9}, {"name", "House C"}}});
 const json kLots = {{"items",
                      {{{"id", 7}, {"feed_name", "Farm mash"}, {"feed_type", "grower"}, {"scope", "whole_farm"}},
-                      {{"id", 8}, {"feed_name", "Layer pellets"}, {"feed_type", "layer"}, {"scope", "groups"},
+                      {{"id", 8},
+                       {"feed_name", "Layer pellets"},
+                       {"feed_type", "layer"},
+                       {"scope", "groups"},
                        {"group_ids", {9, 4}}}}}};
 
 void serveForm(testsupport::AppHarness& app) {
@@ -27,7 +30,8 @@ void serveForm(testsupport::AppHarness& app) {
 
 std::vector<std::string> itemsOf(testsupport::AppHarness& app, const std::string& label) {
   std::vector<std::string> labels;
-  for (const auto& item : app.tester.primitive(byFieldLabel(label)).props<DropdownProps>().items) labels.push_back(item.label);
+  for (const auto& item : app.tester.primitive(byFieldLabel(label)).props<DropdownProps>().items)
+    labels.push_back(item.label);
   return labels;
 }
 
@@ -92,7 +96,8 @@ TEST(FeedUsageForm, AReloadKeepsTheUsersLotAndALateAnswerForAnotherLotIsDropped)
   app.tester.select(byFieldLabel("Feed lot"), "Layer pellets");
   app.waitForText("Remaining for this lot (before this entry): 12.50 kg");
   // Long enough in real time for the late answer to arrive.
-  for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900); std::chrono::steady_clock::now() < until;)
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+       std::chrono::steady_clock::now() < until;)
     app.tester.pump();
   app.tester.expectText("Remaining for this lot (before this entry): 12.50 kg");
   EXPECT_FALSE(app.tester.exists(byTextContaining("40.00 kg")));
@@ -182,7 +187,8 @@ TEST(FeedLotForm, ANewLotKeepsItsPickedDaysInEveryZone) {
     EXPECT_EQ(body["usage_end"], "2025-03-30T23:59:59.000Z");
     EXPECT_EQ(body["group_ids"], json({9, 2}));
     EXPECT_EQ(body["feed_type"], "layer");
-    app.waitForText("Selected groups · 50.0 kg · Mar 5, 2025 → Mar 30, 2025");  // the kilograms as the back end sent them
+    app.waitForText(
+        "Selected groups · 50.0 kg · Mar 5, 2025 → Mar 30, 2025");  // the kilograms as the back end sent them
   }
 }
 

@@ -97,19 +97,39 @@ TEST(FlockRecords, TheHatchDefaultIsTwentyOneCalendarDaysAlsoAcrossDaylightSavin
 
 TEST(FlockRecords, NewRecordsCarryOptionalValuesAsNullAndLinksOnlyWhenSet) {
   const auto day = DateTime::local(2025, 3, 7);
-  json batch = BirdBatch{.farmId = 5, .batchNumber = "B-1", .startDate = day, .initialQuantity = 120,
-                         .currentQuantity = 120, .status = "active"}
+  json batch = BirdBatch{.farmId = 5,
+                         .batchNumber = "B-1",
+                         .startDate = day,
+                         .initialQuantity = 120,
+                         .currentQuantity = 120,
+                         .status = "active"}
                    .toJson();
-  EXPECT_EQ(batch, (json{{"farm_id", 5}, {"batch_number", "B-1"}, {"source", nullptr},
-                         {"start_date", "2025-03-07T00:00:00.000"}, {"initial_quantity", 120},
-                         {"current_quantity", 120}, {"status", "active"}, {"bird_type", nullptr},
+  EXPECT_EQ(batch, (json{{"farm_id", 5},
+                         {"batch_number", "B-1"},
+                         {"source", nullptr},
+                         {"start_date", "2025-03-07T00:00:00.000"},
+                         {"initial_quantity", 120},
+                         {"current_quantity", 120},
+                         {"status", "active"},
+                         {"bird_type", nullptr},
                          {"notes", nullptr}}));
   json breeding = BreedingRecord{.farmId = 5, .recordDate = day, .maleCount = 3, .femaleCount = 30}.toJson();
-  EXPECT_EQ(breeding, (json{{"farm_id", 5}, {"record_date", "2025-03-07T00:00:00.000"}, {"male_count", 3},
-                            {"female_count", 30}, {"parent_stock_age_weeks", nullptr}, {"eggs_collected", 0},
-                            {"eggs_fertile", 0}, {"breeder_group_id", nullptr}, {"notes", nullptr}}));
-  json incubator = IncubatorBatch{.farmId = 5, .batchId = "I-1", .numberOfEggs = 120, .temperatureMin = 37.5,
-                                  .setDate = day, .expectedHatchDate = day.addDays(21), .groupId = 4}
+  EXPECT_EQ(breeding, (json{{"farm_id", 5},
+                            {"record_date", "2025-03-07T00:00:00.000"},
+                            {"male_count", 3},
+                            {"female_count", 30},
+                            {"parent_stock_age_weeks", nullptr},
+                            {"eggs_collected", 0},
+                            {"eggs_fertile", 0},
+                            {"breeder_group_id", nullptr},
+                            {"notes", nullptr}}));
+  json incubator = IncubatorBatch{.farmId = 5,
+                                  .batchId = "I-1",
+                                  .numberOfEggs = 120,
+                                  .temperatureMin = 37.5,
+                                  .setDate = day,
+                                  .expectedHatchDate = day.addDays(21),
+                                  .groupId = 4}
                        .toJson();
   EXPECT_EQ(incubator["temperature_min"], 37.5);
   EXPECT_TRUE(incubator["temperature_max"].is_null());
@@ -121,29 +141,59 @@ TEST(FlockRecords, NewRecordsCarryOptionalValuesAsNullAndLinksOnlyWhenSet) {
 }
 
 TEST(FlockRecords, AnswersReadBackToTheSameRecords) {
-  const json batch = {{"id", 9}, {"farm_id", 5}, {"batch_number", "B-1"}, {"source", "Hatch"},
-                      {"start_date", "2025-03-07T00:00:00.000"}, {"initial_quantity", 200},
-                      {"current_quantity", 180}, {"status", "completed"}, {"bird_type", "layer"},
-                      {"notes", "n"}, {"source_batch_id", 3}, {"group_id", 4}};
+  const json batch = {{"id", 9},
+                      {"farm_id", 5},
+                      {"batch_number", "B-1"},
+                      {"source", "Hatch"},
+                      {"start_date", "2025-03-07T00:00:00.000"},
+                      {"initial_quantity", 200},
+                      {"current_quantity", 180},
+                      {"status", "completed"},
+                      {"bird_type", "layer"},
+                      {"notes", "n"},
+                      {"source_batch_id", 3},
+                      {"group_id", 4}};
   EXPECT_EQ(BirdBatch::fromJson(batch).toJson(), batch);
-  const json breeding = {{"id", 2}, {"farm_id", 5}, {"record_date", "2025-03-07T00:00:00.000"},
-                         {"male_count", 3}, {"female_count", 30}, {"parent_stock_age_weeks", 40},
-                         {"eggs_collected", 100}, {"eggs_fertile", 90}, {"breeder_group_id", "BG"},
-                         {"notes", nullptr}, {"group_id", 4}, {"male_to_female_ratio", 0.1},
+  const json breeding = {{"id", 2},
+                         {"farm_id", 5},
+                         {"record_date", "2025-03-07T00:00:00.000"},
+                         {"male_count", 3},
+                         {"female_count", 30},
+                         {"parent_stock_age_weeks", 40},
+                         {"eggs_collected", 100},
+                         {"eggs_fertile", 90},
+                         {"breeder_group_id", "BG"},
+                         {"notes", nullptr},
+                         {"group_id", 4},
+                         {"male_to_female_ratio", 0.1},
                          {"fertility_rate", 90.0}};
   EXPECT_EQ(BreedingRecord::fromJson(breeding).toJson(), breeding);
-  const json incubator = {{"id", 1}, {"farm_id", 5}, {"batch_id", "I-1"}, {"egg_source", "Own"},
-                          {"number_of_eggs", 120}, {"incubator_model", "M"}, {"temperature_min", 37.0},
-                          {"temperature_max", 38.5}, {"humidity_min", 50.0}, {"humidity_max", 60.0},
-                          {"turning_schedule", "Every 4 hours"}, {"set_date", "2025-03-07T00:00:00.000"},
-                          {"expected_hatch_date", "2025-03-28T00:00:00.000"}, {"notes", nullptr},
-                          {"eggs_hatched", 100}, {"hatch_rate", 83.3}, {"actual_hatch_date", "2025-03-28"}};
+  const json incubator = {{"id", 1},
+                          {"farm_id", 5},
+                          {"batch_id", "I-1"},
+                          {"egg_source", "Own"},
+                          {"number_of_eggs", 120},
+                          {"incubator_model", "M"},
+                          {"temperature_min", 37.0},
+                          {"temperature_max", 38.5},
+                          {"humidity_min", 50.0},
+                          {"humidity_max", 60.0},
+                          {"turning_schedule", "Every 4 hours"},
+                          {"set_date", "2025-03-07T00:00:00.000"},
+                          {"expected_hatch_date", "2025-03-28T00:00:00.000"},
+                          {"notes", nullptr},
+                          {"eggs_hatched", 100},
+                          {"hatch_rate", 83.3},
+                          {"actual_hatch_date", "2025-03-28"}};
   EXPECT_EQ(IncubatorBatch::fromJson(incubator).toJson(), incubator);
 }
 
 TEST(FlockRecords, MalformedRowsStillRead) {
-  const json odd = {{"batch_number", 7}, {"start_date", "soon"}, {"initial_quantity", "x"},
-                    {"current_quantity", nullptr}, {"status", 1}};
+  const json odd = {{"batch_number", 7},
+                    {"start_date", "soon"},
+                    {"initial_quantity", "x"},
+                    {"current_quantity", nullptr},
+                    {"status", 1}};
   BirdBatch batch = BirdBatch::fromJson(odd);
   EXPECT_FALSE(batch.batchNumber);
   EXPECT_FALSE(batch.startDate);
@@ -160,9 +210,14 @@ TEST(FlockRecordFields, CountsMustBeWholeAndPositive) {
   struct Case {
     const char* text;
     std::optional<std::string> error;
-  } cases[] = {{"", "Required"},          {"0", "Must be positive"},   {"-5", "Must be positive"},
-               {"12.5", "Must be positive"}, {"2.5", "Must be positive"}, {"abc", "Must be positive"},
-               {"120", std::nullopt},      {"1", std::nullopt}};
+  } cases[] = {{"", "Required"},
+               {"0", "Must be positive"},
+               {"-5", "Must be positive"},
+               {"12.5", "Must be positive"},
+               {"2.5", "Must be positive"},
+               {"abc", "Must be positive"},
+               {"120", std::nullopt},
+               {"1", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(positiveCountError(c.text), c.error) << c.text;
 }
 

@@ -25,14 +25,20 @@ struct FlockTable {
 const FlockTable kTables[] = {
     {"/farms/5/bird-batches", "/bird-batches",
      [](int i) {
-       return json{{"batch_number", "B-" + std::to_string(i)}, {"start_date", "2025-03-07T00:00:00"},
-                   {"initial_quantity", 100}, {"current_quantity", 95}, {"status", "active"}};
+       return json{{"batch_number", "B-" + std::to_string(i)},
+                   {"start_date", "2025-03-07T00:00:00"},
+                   {"initial_quantity", 100},
+                   {"current_quantity", 95},
+                   {"status", "active"}};
      },
      "Survival %", "Start: Mar 7, 2025"},
     {"/farms/5/breeding-records", "/breeding-records",
      [](int i) {
-       return json{{"record_date", "2025-03-07T00:00:00"}, {"male_count", i}, {"female_count", 10},
-                   {"male_to_female_ratio", 0.1}, {"fertility_rate", 85}};
+       return json{{"record_date", "2025-03-07T00:00:00"},
+                   {"male_count", i},
+                   {"female_count", 10},
+                   {"male_to_female_ratio", 0.1},
+                   {"fertility_rate", 85}};
      },
      "M:F Ratio", "Ratio: 0.10"},
     {"/farms/5/incubator-batches", "/incubator-batches",
@@ -100,11 +106,12 @@ TEST(FlockTables, AFailureShowsItsOwnMessageAndRetryLoadsTheSamePage) {
 
 TEST(BirdBatchesTable, SurvivalIsGreenFromNinetyPercentUnrounded) {
   RecordsApp app;
-  app.server.onJson("GET", kApi + "/bird-batches",
-                    {{"items", json::array({{{"batch_number", "A"}, {"initial_quantity", 200}, {"current_quantity", 180}},
-                                            {{"batch_number", "B"}, {"initial_quantity", 200}, {"current_quantity", 179}},
-                                            {{"batch_number", "C"}, {"initial_quantity", 0}, {"status", "completed"}}})},
-                     {"total", 3}});
+  app.server.onJson(
+      "GET", kApi + "/bird-batches",
+      {{"items", json::array({{{"batch_number", "A"}, {"initial_quantity", 200}, {"current_quantity", 180}},
+                              {{"batch_number", "B"}, {"initial_quantity", 200}, {"current_quantity", 179}},
+                              {{"batch_number", "C"}, {"initial_quantity", 0}, {"status", "completed"}}})},
+       {"total", 3}});
   app.app.go("/farms/5/bird-batches");
   app.waitFor("90.0%");
   EXPECT_EQ(colourOf(app, "90.0%"), kGreen);
@@ -138,14 +145,18 @@ TEST(BirdBatchesTable, TheStatusFilterGoesBackToPageOne) {
 
 TEST(BreedingRecordsTable, TheSummaryPrintsTheShortestRoundTripMean) {
   RecordsApp app;
-  app.server.onJson("GET", kApi + "/breeding-records",
-                    {{"items", json::array({{{"record_date", "2025-03-07"}, {"male_count", 2}, {"female_count", 20},
-                                             {"fertility_rate", 100}, {"male_to_female_ratio", 0.1}},
-                                            {{"record_date", "2025-03-08"}, {"male_count", 3}, {"female_count", 30},
-                                             {"fertility_rate", 50}},
-                                            {{"record_date", "2025-03-09"}, {"male_count", 1.9}, {"female_count", 10},
-                                             {"fertility_rate", 50}}})},
-                     {"total", 3}});
+  app.server.onJson(
+      "GET", kApi + "/breeding-records",
+      {{"items",
+        json::array(
+            {{{"record_date", "2025-03-07"},
+              {"male_count", 2},
+              {"female_count", 20},
+              {"fertility_rate", 100},
+              {"male_to_female_ratio", 0.1}},
+             {{"record_date", "2025-03-08"}, {"male_count", 3}, {"female_count", 30}, {"fertility_rate", 50}},
+             {{"record_date", "2025-03-09"}, {"male_count", 1.9}, {"female_count", 10}, {"fertility_rate", 50}}})},
+       {"total", 3}});
   app.app.go("/farms/5/breeding-records");
   app.waitFor("Avg Fertility Rate");
   app.tester.expectText("66.66666666666667%");
@@ -159,11 +170,13 @@ TEST(BreedingRecordsTable, TheSummaryPrintsTheShortestRoundTripMean) {
 
 TEST(BreedingRecordsTable, FertilityIsColouredUnroundedAndAMissingRateCountsAsZero) {
   RecordsApp app;
-  app.server.onJson("GET", kApi + "/breeding-records",
-                    {{"items", json::array({{{"record_date", "2025-03-07"}, {"male_count", 2}, {"female_count", 20},
-                                             {"fertility_rate", 79.96}},
-                                            {{"record_date", "2025-03-08"}, {"male_count", 2}, {"female_count", 20}}})},
-                     {"total", 2}});
+  app.server.onJson(
+      "GET", kApi + "/breeding-records",
+      {{"items",
+        json::array(
+            {{{"record_date", "2025-03-07"}, {"male_count", 2}, {"female_count", 20}, {"fertility_rate", 79.96}},
+             {{"record_date", "2025-03-08"}, {"male_count", 2}, {"female_count", 20}}})},
+       {"total", 2}});
   app.app.go("/farms/5/breeding-records");
   app.waitFor("Avg Fertility Rate");
   EXPECT_EQ(colourOf(app, "80.0%"), kOrange);
@@ -186,13 +199,22 @@ TEST(BreedingRecordsTable, ATotalThatIsNotAWholeNumberFailsTheLoad) {
 
 TEST(IncubatorBatchesTable, StatusFollowsTheHatchDateAndTheRateIsColouredUnrounded) {
   RecordsApp app;
-  app.server.onJson("GET", kApi + "/incubator-batches",
-                    {{"items", json::array({{{"batch_id", "I-1"}, {"set_date", "2024-05-01"}, {"number_of_eggs", 100},
-                                             {"eggs_hatched", 80}, {"hatch_rate", 80}, {"actual_hatch_date", "2024-05-22"}},
-                                            {{"batch_id", "I-2"}, {"set_date", "2024-05-02"}, {"number_of_eggs", 50},
-                                             {"eggs_hatched", 0}, {"hatch_rate", 79.96}, {"actual_hatch_date", nullptr}},
-                                            {{"batch_id", nullptr}, {"set_date", "2024-05-03"}, {"number_of_eggs", 30}}})},
-                     {"total", 3}});
+  app.server.onJson(
+      "GET", kApi + "/incubator-batches",
+      {{"items", json::array({{{"batch_id", "I-1"},
+                               {"set_date", "2024-05-01"},
+                               {"number_of_eggs", 100},
+                               {"eggs_hatched", 80},
+                               {"hatch_rate", 80},
+                               {"actual_hatch_date", "2024-05-22"}},
+                              {{"batch_id", "I-2"},
+                               {"set_date", "2024-05-02"},
+                               {"number_of_eggs", 50},
+                               {"eggs_hatched", 0},
+                               {"hatch_rate", 79.96},
+                               {"actual_hatch_date", nullptr}},
+                              {{"batch_id", nullptr}, {"set_date", "2024-05-03"}, {"number_of_eggs", 30}}})},
+       {"total", 3}});
   app.app.go("/farms/5/incubator-batches");
   app.waitFor("Completed");
   EXPECT_EQ(app.tester.count(byText("In Progress")), 2);

@@ -95,8 +95,10 @@ TEST(IncubatorRecordFormPage, EggsMustBeAPositiveWholeNumberAndAGroupMustBeChose
   IncubatorForm app;
   app.open();
   app.tester.enterText(byFieldLabel("Batch ID *"), "INC-1");
-  for (auto [typed, message] :
-       {std::pair{"", "Required"}, {"0", "Must be positive"}, {"-5", "Must be positive"}, {"12.5", "Must be positive"}}) {
+  for (auto [typed, message] : {std::pair{"", "Required"},
+                                {"0", "Must be positive"},
+                                {"-5", "Must be positive"},
+                                {"12.5", "Must be positive"}}) {
     app.tester.enterText(byFieldLabel("Number of Eggs *"), typed);
     app.save();
     EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Number of Eggs *")), message) << typed;

@@ -28,17 +28,18 @@ class TableView final : public StatelessComponent {
   Table* table;
   Node build(BuildContext& context) const override {
     Table* t = table;
-    return Scaffold({.body = pagedRecordTable(
-                         context, {.records = &t->records,
-                                   .total = t->total,
-                                   .page = t->page,
-                                   .columns = {{.label = "Collected", .key = "n",
-                                                .cell = [](const json& r) { return r["n"].dump(); }}},
-                                   .onSort = [t](const std::string& key) { t->sortsAsked.push_back(key); },
-                                   .card = [](const json& r) { return Text("card " + r["n"].dump()); },
-                                   .wideHeader = Text("summary"),
-                                   .empty = {.icon = "egg", .title = "No records", .onAdd = [] {}},
-                                   .onPage = [t](int page) { t->pagesAsked.push_back(page); }})});
+    return Scaffold(
+        {.body = pagedRecordTable(
+             context,
+             {.records = &t->records,
+              .total = t->total,
+              .page = t->page,
+              .columns = {{.label = "Collected", .key = "n", .cell = [](const json& r) { return r["n"].dump(); }}},
+              .onSort = [t](const std::string& key) { t->sortsAsked.push_back(key); },
+              .card = [](const json& r) { return Text("card " + r["n"].dump()); },
+              .wideHeader = Text("summary"),
+              .empty = {.icon = "egg", .title = "No records", .onAdd = [] {}},
+              .onPage = [t](int page) { t->pagesAsked.push_back(page); }})});
   }
 };
 
@@ -60,8 +61,8 @@ TEST(PagedRecordTable, ThePagerShowsFromTwentyOneRecordsAndStepsWithinTheTotal) 
     int page;
     bool pager, previous, next;
   };
-  for (const Case& c : {Case{20, 1, false, false, false}, Case{21, 1, true, false, true}, Case{21, 2, true, true, false},
-                        Case{41, 2, true, true, true}}) {
+  for (const Case& c : {Case{20, 1, false, false, false}, Case{21, 1, true, false, true},
+                        Case{21, 2, true, true, false}, Case{41, 2, true, true, true}}) {
     SCOPED_TRACE(std::to_string(c.total) + " on page " + std::to_string(c.page));
     Tester tester;
     Table table{.records = rows(3), .total = c.total, .page = c.page};

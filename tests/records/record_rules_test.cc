@@ -96,8 +96,11 @@ std::vector<std::string> idsOf(const std::vector<json>& records) {
 }
 
 TEST(RecordSorting, MissingValuesStayLastInBothDirections) {
-  std::vector<json> records = {{{"id", "a"}, {"n", 5}},    {{"id", "gap"}},           {{"id", "b"}, {"n", 12.5}},
-                               {{"id", "null"}, {"n", nullptr}}, {{"id", "c"}, {"n", -1}}};
+  std::vector<json> records = {{{"id", "a"}, {"n", 5}},
+                               {{"id", "gap"}},
+                               {{"id", "b"}, {"n", 12.5}},
+                               {{"id", "null"}, {"n", nullptr}},
+                               {{"id", "c"}, {"n", -1}}};
   RecordSort sort;
   sort.toggle("n");
   ASSERT_TRUE(sort.ascending);

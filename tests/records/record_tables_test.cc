@@ -14,9 +14,12 @@ void serveUsage(testsupport::AppHarness& app) {
     const int page = std::stoi(r.queryParam("page").value_or("1"));
     std::vector<json> items;
     for (int i = (page - 1) * 20; i < std::min(21, page * 20); ++i) {
-      json record = {{"feed_date", "2025-03-05T00:00:00"}, {"feed_type", "layer"}, {"quantity_used", i + 1},
+      json record = {{"feed_date", "2025-03-05T00:00:00"},
+                     {"feed_type", "layer"},
+                     {"quantity_used", i + 1},
                      {"cost_per_unit", 2.5}};
-      if (i == 20) record = {{"feed_date", "2025-03-06"}, {"feed_type", "grower"}, {"quantity_used", 4}, {"feed_lot_id", 8}};
+      if (i == 20)
+        record = {{"feed_date", "2025-03-06"}, {"feed_type", "grower"}, {"quantity_used", 4}, {"feed_lot_id", 8}};
       items.push_back(record);
     }
     return Reply::json({{"items", items}, {"total", 21}});
@@ -30,15 +33,15 @@ TEST(FeedUsageTable, TwentyOneEntriesPageAndTheViewSwitchesAt600) {
   app.go("/farms/5/feed-records/table");
   app.waitForText("Page 1 of 2");
   app.tester.expectText("Total Feed Used (this page)");
-  app.tester.expectText("210.0 kg");      // 1 + … + 20 on this page
-  app.tester.expectText("MWK 525.00");    // 210 kg × MWK 2.50
+  app.tester.expectText("210.0 kg");    // 1 + … + 20 on this page
+  app.tester.expectText("MWK 525.00");  // 210 kg × MWK 2.50
   EXPECT_FALSE(app.tester.isEnabled(byText("Previous")));
   app.tester.tap(byText("Next"));
   app.waitForText("Page 2 of 2");
   EXPECT_FALSE(app.tester.isEnabled(byText("Next")));
   app.tester.expectText("#8");
-  app.tester.expectText("—");             // no cost per unit
-  app.tester.expectText("MWK 0.00");      // … and so no cost
+  app.tester.expectText("—");         // no cost per unit
+  app.tester.expectText("MWK 0.00");  // … and so no cost
   EXPECT_EQ(sent(app, "GET", "/feed-records").back().queryParam("page"), "2");
 
   app.tester.setWindowSize({599, 900});
@@ -84,11 +87,16 @@ TEST(HealthTreatmentsTable, AWithdrawalEndingTodayIsStillActive) {
   const std::string yesterday = platform::formatDate(today.addDays(-1), "yyyy-MM-dd");
   app.server.on("GET", api("/health-treatments"), [&](const RecordedRequest& r) {
     if (r.queryParam("active_withdrawal") == "true")
-      return Reply::json({{"items", {{{"treatment_date", yesterday}, {"withdrawal_end_date", todayText},
-                                       {"medication_name", "Tylosin"}, {"treatment_type", "medication"}}}},
+      return Reply::json({{"items",
+                           {{{"treatment_date", yesterday},
+                             {"withdrawal_end_date", todayText},
+                             {"medication_name", "Tylosin"},
+                             {"treatment_type", "medication"}}}},
                           {"total", 1}});
     return Reply::json({{"items",
-                         {{{"treatment_date", yesterday}, {"withdrawal_end_date", todayText}, {"medication_name", "Tylosin"},
+                         {{{"treatment_date", yesterday},
+                           {"withdrawal_end_date", todayText},
+                           {"medication_name", "Tylosin"},
                            {"treatment_type", "medication"}},
                           {{"treatment_date", yesterday}, {"withdrawal_end_date", yesterday}},
                           {{"treatment_date", yesterday}}}},

@@ -90,7 +90,8 @@ TEST(RecordingGroupsPage, AddEditAndRemoveRoundTrip) {
   app.waitForText("Cage 1");
   auto posts = app.server.requestsTo("POST", kGroups);
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].json(), json({{"name", "Cage 1"}, {"group_type", "Cage"}, {"baseline_quantity", 120}, {"sort_order", 0}}));
+  EXPECT_EQ(posts[0].json(),
+            json({{"name", "Cage 1"}, {"group_type", "Cage"}, {"baseline_quantity", 120}, {"sort_order", 0}}));
   app.tester.expectText("Group added");
 
   // The second group goes after the first.
@@ -118,8 +119,9 @@ TEST(RecordingGroupsPage, AddEditAndRemoveRoundTrip) {
   app.tester.pumpUntilSettled();
   app.tester.tap(byText("Remove"));
   app.tester.pumpUntilSettled();
-  app.tester.expectText("Remove \"Shed A\"? Existing records for this group will remain but will no longer be linked "
-                        "to a group name.");
+  app.tester.expectText(
+      "Remove \"Shed A\"? Existing records for this group will remain but will no longer be linked "
+      "to a group name.");
   app.tester.tap(byText("Remove").last());
   pumpUntilRequests(app, "DELETE", kGroups + "/11", 1);
   app.waitForText("Group removed");

@@ -60,7 +60,8 @@ struct RecordsApp {
   std::vector<std::string> writes() const {
     std::vector<std::string> out;
     for (const auto& r : server.requests())
-      if ((r.method == "POST" || r.method == "PUT") && r.path.rfind(kApi, 0) == 0) out.push_back(r.method + " " + r.path.substr(kApi.size()));
+      if ((r.method == "POST" || r.method == "PUT") && r.path.rfind(kApi, 0) == 0)
+        out.push_back(r.method + " " + r.path.substr(kApi.size()));
     return out;
   }
   void groups(json list) { server.onJson("GET", kApi + "/recording-groups", std::move(list)); }

@@ -72,7 +72,8 @@ TEST(SalesRecordService, OnlyAWholeFarmIdGoesIntoThePath) {
   testsupport::AppHarness app("farmer");
   const auto service = app.container().read(engagement::engagementServiceProvider);
   for (const json& farmId : {json("5/../../admin"), json(5.5), json(nullptr)})
-    EXPECT_THROW(engine::runUntilComplete(service->createSalesRecord({{"farm_id", farmId}})), std::invalid_argument) << farmId;
+    EXPECT_THROW(engine::runUntilComplete(service->createSalesRecord({{"farm_id", farmId}})), std::invalid_argument)
+        << farmId;
   for (const auto& request : app.server.requests()) EXPECT_NE(request.method, "POST") << request.path;
   app.server.onJson("POST", kSales, json::object(), 201);
   engine::runUntilComplete(service->createSalesRecord({{"farm_id", 5}, {"product_name", "Eggs"}}));

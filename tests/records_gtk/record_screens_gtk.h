@@ -34,7 +34,8 @@ class RecordScreensGtk : public DailyLogTest {
     platform::Router router({.routes = routes(), .initialLocation = location});
     const auto& themes = theme::AppTheme::defaultTheme();
     gtk_tests::Window w(width, 900);
-    w.mount(platform::ProviderScope(app.container(), theme::themed(themes.lightTheme, engine::make<platform::RouterView>(router))));
+    w.mount(platform::ProviderScope(app.container(),
+                                    theme::themed(themes.lightTheme, engine::make<platform::RouterView>(router))));
     for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), ready); ++i) {
       w.settle();
       g_usleep(5'000);

@@ -15,16 +15,23 @@ class RecordsGtk : public testing::RecordScreensGtk {
 
   void SetUp() override {
     RecordScreensGtk::SetUp();
-    server.onJson("GET", kApi + "/recording-groups",
-                  json::array({{{"id", 1}, {"name", "Cage 1"}}, {{"id", 2}, {"name", "Cage 2"}},
-                               {{"id", 3}, {"name", "Shed A"}}}));
+    server.onJson(
+        "GET", kApi + "/recording-groups",
+        json::array(
+            {{{"id", 1}, {"name", "Cage 1"}}, {{"id", 2}, {"name", "Cage 2"}}, {{"id", 3}, {"name", "Shed A"}}}));
     server.onJson("GET", kApi + "/profile", {{"default_egg_price_m_mwk", 50}, {"default_egg_price_l_mwk", 60}});
     server.onJson("GET", kApi + "/daily-logs/21",
-                  {{"id", 21}, {"group_id", 1}, {"log_date", "2024-05-06T00:00:00"}, {"eggs_collected", 212},
-                   {"egg_size_m", 120}, {"egg_size_l", 80}, {"eggs_sold", 150}, {"egg_price_m_mwk", 50}});
-    server.onJson("GET", kApi + "/daily-logs/23",
-                  {{"id", 23}, {"group_id", 3}, {"log_date", "2024-05-06T00:00:00"}, {"eggs_collected", 96},
-                   {"eggs_broken", 3}});
+                  {{"id", 21},
+                   {"group_id", 1},
+                   {"log_date", "2024-05-06T00:00:00"},
+                   {"eggs_collected", 212},
+                   {"egg_size_m", 120},
+                   {"egg_size_l", 80},
+                   {"eggs_sold", 150},
+                   {"egg_price_m_mwk", 50}});
+    server.onJson(
+        "GET", kApi + "/daily-logs/23",
+        {{"id", 23}, {"group_id", 3}, {"log_date", "2024-05-06T00:00:00"}, {"eggs_collected", 96}, {"eggs_broken", 3}});
     json items = json::array();
     for (int i = 0; i < 24; ++i)
       items.push_back({{"id", 100 + i},

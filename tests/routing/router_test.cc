@@ -76,15 +76,9 @@ std::string shown(const std::vector<StackItem>& stack) {
   for (const auto& item : stack) {
     if (!out.empty()) out += ' ';
     switch (item.kind) {
-      case StackItem::Kind::Shell:
-        out += item.node->name + "[ " + shown(item.nested) + " ]";
-        break;
-      case StackItem::Kind::Page:
-        out += dynamic_cast<const NamedPage&>(*item.node->page).name;
-        break;
-      case StackItem::Kind::Error:
-        out += "error(" + item.state.error.value_or("") + ")";
-        break;
+      case StackItem::Kind::Shell: out += item.node->name + "[ " + shown(item.nested) + " ]"; break;
+      case StackItem::Kind::Page: out += dynamic_cast<const NamedPage&>(*item.node->page).name; break;
+      case StackItem::Kind::Error: out += "error(" + item.state.error.value_or("") + ")"; break;
     }
   }
   return out;
@@ -191,8 +185,8 @@ TEST(RouteResolution, RedirectLimitAndLoops) {
   GlobalRedirect pingPong = [](RouteState s) -> engine::Task<std::optional<std::string>> {
     co_return s.path == "/a" ? std::string("/b") : std::string("/a");
   };
-  auto loop = resolveNow(std::make_shared<RouteTable>(RouteTable{{page("/a", "a"), page("/b", "b")}, pingPong, 5}),
-                         "/a");
+  auto loop =
+      resolveNow(std::make_shared<RouteTable>(RouteTable{{page("/a", "a"), page("/b", "b")}, pingPong, 5}), "/a");
   ASSERT_FALSE(loop.ok());
   EXPECT_EQ(*loop.error, "redirect loop detected: /a => /b => /a => /b");
 

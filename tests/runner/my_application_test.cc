@@ -62,10 +62,12 @@ WindowSeen runOnce(std::vector<std::string> args, int* status) {
                                           s->close_button =
                                               gtk_header_bar_get_show_close_button(GTK_HEADER_BAR(s->titlebar));
                                         }
-                                        g_idle_add(+[](gpointer win) -> gboolean {
-                                          gtk_widget_destroy(GTK_WIDGET(win));
-                                          return G_SOURCE_REMOVE;
-                                        }, w);
+                                        g_idle_add(
+                                            +[](gpointer win) -> gboolean {
+                                              gtk_widget_destroy(GTK_WIDGET(win));
+                                              return G_SOURCE_REMOVE;
+                                            },
+                                            w);
                                       }),
                                       s);
                    }),
@@ -100,8 +102,7 @@ TEST(Runner, OpensOneTitled1280By720WindowOnlyAfterTheFirstFrame) {
   bool plain = false;
 #ifdef GDK_WINDOWING_X11
   GdkScreen* screen = gdk_screen_get_default();
-  plain = GDK_IS_X11_SCREEN(screen) &&
-          g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "GNOME Shell") != 0;
+  plain = GDK_IS_X11_SCREEN(screen) && g_strcmp0(gdk_x11_screen_get_window_manager_name(screen), "GNOME Shell") != 0;
 #endif
   if (plain) {
     EXPECT_EQ(seen.titlebar, nullptr);

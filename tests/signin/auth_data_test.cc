@@ -11,8 +11,8 @@ namespace {
 
 TEST(SimpleEmailPattern, AcceptsHyphensAndDotsButNotPlusOrLongEndings) {
   const std::pair<const char*, bool> cases[] = {
-      {"ama.banda-k@farm-mail.mw", true}, {"Ama_B@Example.COM", true}, {"a@b.info", true},
-      {"ama+farm@example.com", false},    {"ama@example.farms", false}, {"ama@localhost", false},
+      {"ama.banda-k@farm-mail.mw", true}, {"Ama_B@Example.COM", true},      {"a@b.info", true},
+      {"ama+farm@example.com", false},    {"ama@example.farms", false},     {"ama@localhost", false},
       {"ama@@example.com", false},        {"ama banda@example.com", false},
   };
   for (const auto& [text, ok] : cases) EXPECT_EQ(hub::auth::isSimpleEmail(text), ok) << text;
@@ -20,9 +20,14 @@ TEST(SimpleEmailPattern, AcceptsHyphensAndDotsButNotPlusOrLongEndings) {
 
 TEST(RegistrationBody, SendsOnlyWhatWasTypedTrimmedWhereItMatters) {
   using hub::auth::registrationBody;
-  EXPECT_EQ(registrationBody({.fullName = " Ama ", .phone = " 0991 234 567 ", .password = " pw1234", .referralCode = "   "}),
-            (nlohmann::json{{"full_name", " Ama "}, {"phone_number", "0991 234 567"}, {"password", " pw1234"}, {"role", "farmer"}}));
-  EXPECT_EQ(registrationBody({.fullName = "Ama", .email = " Ama@Example.com ", .password = "pw1234", .role = "customer",
+  EXPECT_EQ(
+      registrationBody({.fullName = " Ama ", .phone = " 0991 234 567 ", .password = " pw1234", .referralCode = "   "}),
+      (nlohmann::json{
+          {"full_name", " Ama "}, {"phone_number", "0991 234 567"}, {"password", " pw1234"}, {"role", "farmer"}}));
+  EXPECT_EQ(registrationBody({.fullName = "Ama",
+                              .email = " Ama@Example.com ",
+                              .password = "pw1234",
+                              .role = "customer",
                               .referralCode = " abC12 "}),
             (nlohmann::json{{"full_name", "Ama"},
                             {"email", "Ama@Example.com"},

@@ -11,14 +11,17 @@ namespace {
 
 using namespace engine;
 
-KeyboardType keyboardOf(Tester& t) { return t.primitive(byFieldLabel(kEmailOrPhoneLabel)).props<TextFieldProps>().keyboard; }
+KeyboardType keyboardOf(Tester& t) {
+  return t.primitive(byFieldLabel(kEmailOrPhoneLabel)).props<TextFieldProps>().keyboard;
+}
 
 TEST(EmailOrPhoneField, FollowsWhatTheTextLooksLikeWithoutRewritingIt) {
   // The controllers outlive the tree, which detaches its fields from them.
   TextEditingController controller;
   FormController form;
   Tester t;
-  t.mount(Form({.controller = &form, .child = make<EmailOrPhoneField>(EmailOrPhoneField::Props{.controller = &controller})}));
+  t.mount(Form(
+      {.controller = &form, .child = make<EmailOrPhoneField>(EmailOrPhoneField::Props{.controller = &controller})}));
   EXPECT_TRUE(t.exists(byIcon("person_outline")));
   t.expectText("Email address or phone with country code");
 
@@ -50,7 +53,9 @@ class Holder final : public StatefulComponent {
 };
 class HolderState final : public State<Holder> {
  public:
-  void swap() { setState([&] { second_ = true; }); }
+  void swap() {
+    setState([&] { second_ = true; });
+  }
   Node build(BuildContext&) override {
     return make<EmailOrPhoneField>(EmailOrPhoneField::Props{.controller = second_ ? widget().b : widget().a});
   }

@@ -11,7 +11,9 @@ using engine::byFieldLabel;
 using engine::bySemanticsLabel;
 using engine::byText;
 
-engine::Finder digitBox(int i) { return bySemanticsLabel("Verification code digit " + std::to_string(i + 1) + " of 6"); }
+engine::Finder digitBox(int i) {
+  return bySemanticsLabel("Verification code digit " + std::to_string(i + 1) + " of 6");
+}
 
 void typeCode(SignInHarness& h, const std::string& code) {
   for (size_t i = 0; i < code.size(); ++i) h.tester.enterText(digitBox(int(i)), code.substr(i, 1));

@@ -24,8 +24,9 @@ TEST(LoginPage, NationalNumberSignsInAsAnInternationalOneForTheChosenDays) {
   h.tester.tap(byText("90 days"));
   h.tester.tap(byText("Sign In"));
   h.waitForLocation("/home");
-  EXPECT_EQ(h.lastBody("POST", "/auth/login/phone"),
-            (nlohmann::json{{"phone_number", "+265991234567"}, {"password", " pass word "}, {"session_duration_days", 90}}));
+  EXPECT_EQ(
+      h.lastBody("POST", "/auth/login/phone"),
+      (nlohmann::json{{"phone_number", "+265991234567"}, {"password", " pass word "}, {"session_duration_days", 90}}));
   EXPECT_TRUE(h.auth().isAuthenticated);
   EXPECT_EQ(h.secrets.values.at("access_token"), "a1");
 }
@@ -63,10 +64,10 @@ TEST(LoginPage, EachFailureShowsItsOwnMessageAndKeepsTheIdentifier) {
     const char* message;
   };
   const Case cases[] = {
-      {"wrong password", Reply::withStatus(401),
-       "Incorrect email or password. Check your credentials and try again."},
+      {"wrong password", Reply::withStatus(401), "Incorrect email or password. Check your credentials and try again."},
       {"deactivated account", Reply::withStatus(403), "Your account has been deactivated. Please contact support."},
-      {"server trouble", Reply::json({{"detail", "boom"}}, 503), "Our servers are having trouble right now. Please try again later."},
+      {"server trouble", Reply::json({{"detail", "boom"}}, 503),
+       "Our servers are having trouble right now. Please try again later."},
       {"server down", Reply::dropped(), "Could not connect to the server. Please check your internet connection."},
   };
   for (const auto& c : cases) {
@@ -112,8 +113,9 @@ TEST(LoginPage, AVerificationDemandLeadsToTheCodeWhichSignsInForTheChosenDays) {
 
 TEST(LoginPage, WaitsForTheSetupAnswerAndMovesOnToSetupWhenAsked) {
   SignInHarness h;
-  h.server.on("GET", "/api/v1/auth/setup-status",
-              [](const auto&) { return Reply::json({{"setup_required", true}}).after(200ms); });
+  h.server.on("GET", "/api/v1/auth/setup-status", [](const auto&) {
+    return Reply::json({{"setup_required", true}}).after(200ms);
+  });
   h.server.onJson("POST", "/api/v1/auth/setup", kTokens);
   h.open("/login", false);
   h.tester.expectText("Checking setup…");

@@ -29,11 +29,10 @@ TEST(RegisterPage, AOneTimeCodeAnswerEntersTheCodeStepWithoutSendingAnotherCode)
   EXPECT_EQ(h.router->location(), "/otp-verify?phone=%2B265%20991%20234%20567&sent=1");
   h.tester.expectText("We sent a 6-digit code to +265 991 234 567");
   h.tester.expectText("Resend code in 60s");
-  EXPECT_EQ(h.lastBody("POST", "/auth/register"),
-            (nlohmann::json{{"full_name", "Chikondi Banda"},
-                            {"phone_number", "+265 991 234 567"},
-                            {"password", "secret1"},
-                            {"role", "customer"}}));
+  EXPECT_EQ(h.lastBody("POST", "/auth/register"), (nlohmann::json{{"full_name", "Chikondi Banda"},
+                                                                  {"phone_number", "+265 991 234 567"},
+                                                                  {"password", "secret1"},
+                                                                  {"role", "customer"}}));
   EXPECT_EQ(h.count("POST", "/auth/otp/request"), 0u);
   h.tester.back();  // pushed: going back returns to the form as it was
   h.settle();
@@ -47,7 +46,8 @@ TEST(RegisterPage, FollowsTheOtherAnswersOfTheBackEnd) {
     const char* message;
   };
   const Case cases[] = {
-      {{{"requires_email_verification", true}, {"email", "ama@example.com"}}, "/verify-email?email=ama%40example.com",
+      {{{"requires_email_verification", true}, {"email", "ama@example.com"}},
+       "/verify-email?email=ama%40example.com",
        "Verification code sent to your email. Enter it to continue."},
       {{{"access_token", "ignored"}}, "/home", "Account created successfully! Welcome to Quorvel Hub."},
       {{{"id", 9}}, "/login", "Account created! Please sign in to continue."},

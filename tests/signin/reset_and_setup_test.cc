@@ -61,8 +61,9 @@ TEST(ResetPasswordConfirm, WithoutALinkItAsksForTheIdentifierAndChecksTheFields)
 
 TEST(ResetPasswordConfirm, ThePhoneOfTheLinkWinsAndResendSaysWhereTheCodeWent) {
   SignInHarness h;
-  h.server.on("POST", "/api/v1/auth/password/reset/request",
-              [](const auto&) { return Reply::json({{"ok", true}}).after(300ms); });
+  h.server.on("POST", "/api/v1/auth/password/reset/request", [](const auto&) {
+    return Reply::json({{"ok", true}}).after(300ms);
+  });
   h.open("/reset-password/confirm?email=ama%40example.com&phone=%2B265991234567");
   h.tester.expectText("Enter the 6-digit code we sent by SMS to +265991234567");
   h.tester.tap(byText("Didn't get a code? Resend"));

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/config/api_base_url_notifier.h"
+#include "core/routing/route_families.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/testing/tester.h"
-#include "core/routing/route_families.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
@@ -52,10 +52,11 @@ class SignInHarness {
     auto rows = hub::routing::accountRoutes();
     rows.push_back(platform::route(
         "/home", [](engine::BuildContext&, const platform::RouteState&) { return engine::Text("Home page"); }));
-    router = std::make_unique<platform::Router>(platform::RouterConfig{.routes = std::move(rows), .initialLocation = location});
-    tester.mount(engine::Node(platform::ProviderScope(
-        container, hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
-                                      engine::Node(platform::RouterView(*router))))));
+    router = std::make_unique<platform::Router>(
+        platform::RouterConfig{.routes = std::move(rows), .initialLocation = location});
+    tester.mount(engine::Node(
+        platform::ProviderScope(container, hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
+                                                              engine::Node(platform::RouterView(*router))))));
     settle();
     // The sign-in page asks whether the installation is set up before it
     // shows its form; the first request of a process also loads the HTTP stack.
@@ -77,7 +78,9 @@ class SignInHarness {
     tester.pumpUntilSettled(kSettleWindow);
   }
   static constexpr engine::Millis kSettleWindow{100};
-  void waitForText(const std::string& text) { waitFor([&] { return tester.exists(engine::byText(text)); }); }
+  void waitForText(const std::string& text) {
+    waitFor([&] { return tester.exists(engine::byText(text)); });
+  }
   void waitForLocation(const std::string& location) {
     waitFor([&] { return router->location() == location; });
   }

@@ -23,10 +23,15 @@ TEST(FadingCircle, EachDotFadesFromItsTurnUntilTheNext) {
     double phase, opacity;
   };
   const Case cases[] = {
-      {0, 0.0, 1.0},   {3, 0.25, 1.0},  {6, 0.5, 1.0},   {11, 11.0 / 12, 1.0},
-      {0, 0.25, 1.0 - 0.25 * 0.85},       {3, 0.0, 1.0 - 0.75 * 0.85},  // not yet its turn: nearly faded
-      {0, 0.5, 1.0 - 0.5 * 0.85},         {1, 0.0, 1.0 - (11.0 / 12) * 0.85},  // just before its turn: the dimmest
-      {0, 1.25, 1.0 - 0.25 * 0.85},       // a phase past the cycle wraps
+      {0, 0.0, 1.0},
+      {3, 0.25, 1.0},
+      {6, 0.5, 1.0},
+      {11, 11.0 / 12, 1.0},
+      {0, 0.25, 1.0 - 0.25 * 0.85},
+      {3, 0.0, 1.0 - 0.75 * 0.85},  // not yet its turn: nearly faded
+      {0, 0.5, 1.0 - 0.5 * 0.85},
+      {1, 0.0, 1.0 - (11.0 / 12) * 0.85},  // just before its turn: the dimmest
+      {0, 1.25, 1.0 - 0.25 * 0.85},        // a phase past the cycle wraps
   };
   for (const Case& c : cases)
     EXPECT_NEAR(fadingCircleDotOpacity(c.dot, c.phase), c.opacity, 1e-9) << "dot " << c.dot << " at " << c.phase;
@@ -51,7 +56,8 @@ struct Painted {
   ~Painted() { cairo_surface_destroy(surface); }
   int alphaOfDot(int dot, int size) const {
     double dotSize = size * 0.15, orbit = (size - dotSize) / 2, angle = 2 * M_PI * dot / kFadingCircleDots - M_PI / 2;
-    int x = int(std::lround(size / 2.0 + orbit * std::cos(angle))), y = int(std::lround(size / 2.0 + orbit * std::sin(angle)));
+    int x = int(std::lround(size / 2.0 + orbit * std::cos(angle))),
+        y = int(std::lround(size / 2.0 + orbit * std::sin(angle)));
     const unsigned char* row = cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface);
     return reinterpret_cast<const uint32_t*>(row)[x] >> 24;
   }
@@ -59,7 +65,8 @@ struct Painted {
 
 TEST(FadingCircle, TheLitDotRunsClockwiseOnTheFakeClock) {
   Tester tester;
-  tester.mount(Center(make<FadingCircle>(platform::spinner::FadingCircleProps{.color = Color(0xFFFF7A00), .size = 80})));
+  tester.mount(
+      Center(make<FadingCircle>(platform::spinner::FadingCircleProps{.color = Color(0xFFFF7A00), .size = 80})));
   auto canvas = [&]() -> PrimitiveElement& { return tester.primitive(byKind(PrimitiveKind::Canvas)); };
   EXPECT_EQ(tester.rectOf(byKind(PrimitiveKind::Canvas)).width, 80);
   {

@@ -27,9 +27,8 @@ std::string scratchFile(const std::string& name) {
 const char* kSchema = "CREATE TABLE items (id INTEGER PRIMARY KEY, name TEXT UNIQUE, price REAL, data BLOB)";
 
 std::shared_ptr<Database> openItems(const std::string& name) {
-  return runUntilComplete(Database::open(scratchFile(name), {.version = 1, .onCreate = [](SqlExecutor& ex) {
-                                                               ex.rawExecute(kSchema);
-                                                             }}));
+  return runUntilComplete(
+      Database::open(scratchFile(name), {.version = 1, .onCreate = [](SqlExecutor& ex) { ex.rawExecute(kSchema); }}));
 }
 
 TEST(Database, ValuesComeBackWithTheirTypes) {
@@ -65,9 +64,9 @@ TEST(Database, HelpersAndConflictAlgorithms) {
   EXPECT_EQ(runUntilComplete(db->insert("items", {{"name", "a"}, {"price", 9.0}}, ConflictAlgorithm::Ignore)), 0);
   runUntilComplete(db->insert("items", {{"id", 1}, {"name", "a"}, {"price", 3.0}}, ConflictAlgorithm::Replace));
   EXPECT_EQ(runUntilComplete(db->update("items", {{"price", 4.0}}, "name = ?", {"b"})), 1);
-  auto rows = runUntilComplete(
-      db->query("items", {.columns = {"name", "price"}, .where = "price > ?", .whereArgs = {2.5},
-                          .orderBy = "price DESC", .limit = 1}));
+  auto rows = runUntilComplete(db->query(
+      "items",
+      {.columns = {"name", "price"}, .where = "price > ?", .whereArgs = {2.5}, .orderBy = "price DESC", .limit = 1}));
   EXPECT_EQ(rows, (Rows{{{"name", "b"}, {"price", 4.0}}}));
   EXPECT_EQ(runUntilComplete(db->del("items", "name = ?", {"a"})), 1);
   EXPECT_EQ(runUntilComplete(db->rawQuery("SELECT COUNT(*) AS n FROM items")).at(0)["n"], 1);
@@ -174,9 +173,7 @@ TEST(Database, SchemaVersionsRunCreateThenUpgradeInsideOneTransaction) {
 
 TEST(Database, DamagedFileFailsTheOpen) {
   auto path = scratchFile("damaged.db");
-  {
-    std::ofstream(path) << std::string(8192, 'x');
-  }
+  { std::ofstream(path) << std::string(8192, 'x'); }
   EXPECT_THROW(runUntilComplete(Database::open(path, {.version = 1})), SqliteError);
 }
 

@@ -8,7 +8,8 @@ namespace platform::sqlite {
 namespace {
 
 TEST(SqlStatement, BuildersQuoteNamesAndBindEveryValue) {
-  auto insert = buildInsert("farms", {{"id", "a'); DROP TABLE farms;--"}, {"total_area", 2.5}}, ConflictAlgorithm::Replace);
+  auto insert =
+      buildInsert("farms", {{"id", "a'); DROP TABLE farms;--"}, {"total_area", 2.5}}, ConflictAlgorithm::Replace);
   EXPECT_EQ(insert.sql, R"(INSERT OR REPLACE INTO "farms" ("id", "total_area") VALUES (?, ?))");
   EXPECT_EQ(insert.args, (Args{"a'); DROP TABLE farms;--", 2.5}));
 
@@ -16,11 +17,16 @@ TEST(SqlStatement, BuildersQuoteNamesAndBindEveryValue) {
   EXPECT_EQ(update.sql, R"(UPDATE OR IGNORE "farms" SET "name" = ? WHERE id = ?)");
   EXPECT_EQ(update.args, (Args{"N", "x"}));
 
-  QueryOptions q{.columns = {"id", "name"}, .where = "sync_status = ?", .whereArgs = {"pending"},
-                 .orderBy = "updated_at desc, name", .limit = 10, .offset = 20};
+  QueryOptions q{.columns = {"id", "name"},
+                 .where = "sync_status = ?",
+                 .whereArgs = {"pending"},
+                 .orderBy = "updated_at desc, name",
+                 .limit = 10,
+                 .offset = 20};
   auto query = buildQuery("farms", q);
-  EXPECT_EQ(query.sql,
-            R"(SELECT "id", "name" FROM "farms" WHERE sync_status = ? ORDER BY "updated_at" DESC, "name" LIMIT ? OFFSET ?)");
+  EXPECT_EQ(
+      query.sql,
+      R"(SELECT "id", "name" FROM "farms" WHERE sync_status = ? ORDER BY "updated_at" DESC, "name" LIMIT ? OFFSET ?)");
   EXPECT_EQ(query.args, (Args{"pending", 10, 20}));
 
   EXPECT_EQ(buildDelete("farms", "", {}).sql, R"(DELETE FROM "farms")");

@@ -59,9 +59,8 @@ TEST_F(ContainerTest, CreatesLazilyOnceAndRebuildsWhatWatchesAChange) {
   EXPECT_FALSE(container.exists(doubledProvider));
   EXPECT_EQ(builds, 0);
   std::vector<std::pair<std::optional<int>, int>> seen;
-  auto sub = container.listen(doubledProvider, [&](const std::optional<int>& prev, const int& next) {
-    seen.emplace_back(prev, next);
-  });
+  auto sub = container.listen(doubledProvider,
+                              [&](const std::optional<int>& prev, const int& next) { seen.emplace_back(prev, next); });
   EXPECT_EQ(container.read(doubledProvider), 0);
   EXPECT_EQ(builds, 1);
   container.notifier(counterProvider).increment();
@@ -190,8 +189,7 @@ TEST_F(ContainerTest, OverridesReplaceProvidersAndFamilies) {
                                  auto n = std::make_unique<CounterNotifier>();
                                  return n;
                                }),
-                               failingProvider.overrideWithValue(7),
-                               labelProvider.overrideWith([](const int& id) {
+                               failingProvider.overrideWithValue(7), labelProvider.overrideWith([](const int& id) {
                                  return Provider<std::string>([id](Ref) { return "fake " + std::to_string(id); });
                                })});
   EXPECT_EQ(container.read(dependsOnFailingProvider), 8);
@@ -241,7 +239,7 @@ TEST_F(ContainerTest, FutureProviderGoesFromLoadingToDataOrError) {
   auto sub = container.listen(
       remote,
       [&](const auto&, const AsyncValue<int>& v) {
-        states.push_back(v.isLoading() ? (v.hasValue() ? "reloading " + std::to_string(*v.value()) : "loading")
+        states.push_back(v.isLoading()  ? (v.hasValue() ? "reloading " + std::to_string(*v.value()) : "loading")
                          : v.hasError() ? "error " + v.errorText()
                                         : "data " + std::to_string(*v.value()));
       },

@@ -64,16 +64,15 @@ TEST(Stream, ErrorsAndDone) {
   std::string error;
   int done = 0;
   auto stream = controller->stream();
-  auto sub = stream.listen(
-      [](int) {},
-      [&](std::exception_ptr e) {
-        try {
-          std::rethrow_exception(e);
-        } catch (const std::exception& ex) {
-          error = ex.what();
-        }
-      },
-      [&] { ++done; });
+  auto sub = stream.listen([](int) {},
+                           [&](std::exception_ptr e) {
+                             try {
+                               std::rethrow_exception(e);
+                             } catch (const std::exception& ex) {
+                               error = ex.what();
+                             }
+                           },
+                           [&] { ++done; });
   controller->addError(std::make_exception_ptr(std::runtime_error("offline")));
   EXPECT_EQ(error, "offline");
   controller.reset();  // dropping the controller closes the stream

@@ -15,8 +15,8 @@ GType failing_resolver_get_type();
 G_DEFINE_TYPE(FailingResolver, failing_resolver, G_TYPE_RESOLVER)
 
 GError* notFound(const gchar* host) {
-  return g_error_new(G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, "Error resolving \xe2\x80\x9c%s\xe2\x80\x9d: %s", host,
-                     "Name or service not known");
+  return g_error_new(G_RESOLVER_ERROR, G_RESOLVER_ERROR_NOT_FOUND, "Error resolving \xe2\x80\x9c%s\xe2\x80\x9d: %s",
+                     host, "Name or service not known");
 }
 
 GList* lookupByName(GResolver*, const gchar* host, GCancellable*, GError** error) {

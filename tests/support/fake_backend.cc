@@ -71,8 +71,8 @@ std::vector<std::pair<std::string, std::string>> parseQuery(const std::string& q
 Headers collectHeaders(SoupMessageHeaders* headers) {
   Headers out;
   soup_message_headers_foreach(
-      headers, [](const char* name, const char* value, gpointer data) { static_cast<Headers*>(data)->add(name, value); },
-      &out);
+      headers,
+      [](const char* name, const char* value, gpointer data) { static_cast<Headers*>(data)->add(name, value); }, &out);
   return out;
 }
 
@@ -150,15 +150,13 @@ struct WebSocketPeer::Impl {
 };
 
 void WebSocketPeer::send(const std::string& text) {
-  if (impl && impl->connection &&
-      soup_websocket_connection_get_state(impl->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
+  if (impl && impl->connection && soup_websocket_connection_get_state(impl->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
     soup_websocket_connection_send_text(impl->connection, text.c_str());
   }
 }
 
 void WebSocketPeer::close(int code, const std::string& reason) {
-  if (impl && impl->connection &&
-      soup_websocket_connection_get_state(impl->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
+  if (impl && impl->connection && soup_websocket_connection_get_state(impl->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
     soup_websocket_connection_close(impl->connection, gushort(code), reason.c_str());
   }
 }
@@ -265,7 +263,8 @@ struct FakeBackend::Impl {
     }
     soup_server_message_set_status(msg, guint(reply.status), nullptr);
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(msg);
-    for (const auto& [name, value] : reply.headers.entries()) soup_message_headers_append(headers, name.c_str(), value.c_str());
+    for (const auto& [name, value] : reply.headers.entries())
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
     if (!reply.body.empty() || !reply.contentType.empty()) {
       soup_server_message_set_response(msg, reply.contentType.empty() ? nullptr : reply.contentType.c_str(),
                                        SOUP_MEMORY_COPY, reply.body.data(), reply.body.size());
@@ -305,8 +304,8 @@ struct FakeBackend::Impl {
     };
     soup_server_message_pause(msg);
     auto* later = new Later{self, SOUP_SERVER_MESSAGE(g_object_ref(msg)), reply};
-    later->disconnected = g_signal_connect_swapped(
-        msg, "disconnected", G_CALLBACK(+[](Later* l) { l->gone = true; }), later);
+    later->disconnected =
+        g_signal_connect_swapped(msg, "disconnected", G_CALLBACK(+[](Later* l) { l->gone = true; }), later);
     later->id = g_timeout_add_full(
         G_PRIORITY_DEFAULT, guint(reply.delay.count()),
         [](gpointer p) -> gboolean {

@@ -33,8 +33,8 @@ using Headers = platform::http::Headers;
 
 struct RecordedRequest {
   std::string method;
-  std::string path;   // decoded, without the query
-  std::string query;  // as sent (still percent-encoded), without "?"
+  std::string path;                                              // decoded, without the query
+  std::string query;                                             // as sent (still percent-encoded), without "?"
   std::vector<std::pair<std::string, std::string>> queryParams;  // decoded
   Headers headers;
   std::string body;

@@ -67,15 +67,15 @@ std::string gzipEncode(const std::string& data) {
 }
 
 FaultReply FaultReply::json(const std::string& text, int status) {
-  return {statusLine(status) + "Content-Type: application/json\r\nContent-Length: " + std::to_string(text.size()) +
-              "\r\n",
-          text};
+  return {
+      statusLine(status) + "Content-Type: application/json\r\nContent-Length: " + std::to_string(text.size()) + "\r\n",
+      text};
 }
 
 FaultReply FaultReply::bytes(const std::string& body, const std::string& contentType) {
-  return {statusLine(200) + "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
-              "\r\n",
-          body};
+  return {
+      statusLine(200) + "Content-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n",
+      body};
 }
 
 FaultReply FaultReply::shortContentLength(const std::string& body, std::size_t announced) {

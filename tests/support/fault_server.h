@@ -19,8 +19,8 @@
 namespace testsupport {
 
 struct FaultReply {
-  std::string head;   // status line and headers, each line ending in \r\n, without the empty line
-  std::string body;   // sent after the empty line, as it stands
+  std::string head;  // status line and headers, each line ending in \r\n, without the empty line
+  std::string body;  // sent after the empty line, as it stands
   // When set, the body goes out one byte at a time with this pause between bytes.
   std::chrono::milliseconds perByte{0};
   std::chrono::milliseconds delay{0};  // before anything is sent

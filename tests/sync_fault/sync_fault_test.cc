@@ -22,8 +22,8 @@
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_service.h"
 #include "engine/async/main_loop.h"
-#include "platform/intl/date_format.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
+#include "platform/intl/date_format.h"
 #include "tests/support/fake_backend.h"
 
 namespace {
@@ -84,7 +84,7 @@ int runChild(const std::string& dir, const std::string& server, int passes) {
 struct FaultyServer {
   testsupport::FakeBackend backend;
   std::mt19937 random{20261215};
-  std::vector<json> logs;  // every record the server has created
+  std::vector<json> logs;        // every record the server has created
   std::vector<double> arrivals;  // seconds since the start, per record
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   int passes = 0;
@@ -104,7 +104,7 @@ struct FaultyServer {
       logs.push_back(record);
       arrivals.push_back(now());
       const auto delay = std::chrono::milliseconds(random() % 40);
-      if (roll < 18) return Reply::dropped().after(delay);                             // stored, answer lost
+      if (roll < 18) return Reply::dropped().after(delay);                                // stored, answer lost
       if (roll < 24) return Reply::bytes("{\"id\": 1", "application/json").after(delay);  // stored, body cut
       return Reply::json(record).after(delay);
     });
@@ -123,8 +123,12 @@ std::string selfPath() { return fs::read_symlink("/proc/self/exe").string(); }
 
 GPid spawnChild(const std::string& dir, const std::string& server, int passes) {
   std::string exe = selfPath(), count = std::to_string(passes);
-  std::vector<char*> argv = {exe.data(), const_cast<char*>("--child"), const_cast<char*>(dir.c_str()),
-                             const_cast<char*>(server.c_str()), count.data(), nullptr};
+  std::vector<char*> argv = {exe.data(),
+                             const_cast<char*>("--child"),
+                             const_cast<char*>(dir.c_str()),
+                             const_cast<char*>(server.c_str()),
+                             count.data(),
+                             nullptr};
   GPid pid = 0;
   GError* error = nullptr;
   if (!g_spawn_async(nullptr, argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid, &error)) {
@@ -187,7 +191,8 @@ TEST(SyncFault, NothingIsLostUnderFaultsAndKills) {
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   auto db = hub::offline::LocalDatabase::databaseIfReady();
   ASSERT_TRUE(db);
-  auto rows = engine::runUntilComplete(db->rawQuery("SELECT id, log_date, sync_status, server_id FROM daily_farm_log_outbox"));
+  auto rows =
+      engine::runUntilComplete(db->rawQuery("SELECT id, log_date, sync_status, server_id FROM daily_farm_log_outbox"));
   std::map<std::int64_t, int> onServer;  // server id -> records of that day
   std::map<std::string, int> perDay;
   for (const auto& l : server.logs) perDay[l.value("log_date", std::string())]++;

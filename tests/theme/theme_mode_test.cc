@@ -61,8 +61,11 @@ TEST(ThemeMode, StoredTextIsAppliedOnceTheLoadRuns) {
   struct Case {
     const char* stored;
     ThemeMode loaded;
-  } cases[] = {{"light", ThemeMode::light}, {"system", ThemeMode::system}, {"dark", ThemeMode::dark},
-               {"Dark", ThemeMode::dark},   {"LIGHT", ThemeMode::dark}};
+  } cases[] = {{"light", ThemeMode::light},
+               {"system", ThemeMode::system},
+               {"dark", ThemeMode::dark},
+               {"Dark", ThemeMode::dark},
+               {"LIGHT", ThemeMode::dark}};
   for (const auto& c : cases) {
     Preferences prefs(scratchFile("stored.json"));
     prefs.setString(kThemeModeKey, c.stored);
@@ -109,7 +112,10 @@ TEST(ThemeMode, ToggleGoesDarkFromLightOrSystem) {
 TEST(ThemeMode, AFailedWriteKeepsTheModeAndFailsTheCall) {
   // A file below a regular file can never be written.
   std::string blocker = scratchFile("blocker");
-  { std::FILE* f = std::fopen(blocker.c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen(blocker.c_str(), "w");
+    std::fclose(f);
+  }
   Preferences prefs(blocker + "/prefs.json");
   AppRun run(prefs);
   run.settle();

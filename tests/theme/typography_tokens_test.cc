@@ -12,9 +12,9 @@ using engine::TextStyle;
 
 namespace {
 std::vector<const TextStyle*> styles(const TextTheme& t) {
-  return {&t.displayLarge, &t.displayMedium, &t.displaySmall, &t.headlineLarge, &t.headlineMedium,
-          &t.headlineSmall, &t.titleLarge,   &t.titleMedium,  &t.titleSmall,    &t.bodyLarge,
-          &t.bodyMedium,   &t.bodySmall,     &t.labelLarge,   &t.labelMedium,   &t.labelSmall};
+  return {&t.displayLarge,  &t.displayMedium, &t.displaySmall, &t.headlineLarge, &t.headlineMedium,
+          &t.headlineSmall, &t.titleLarge,    &t.titleMedium,  &t.titleSmall,    &t.bodyLarge,
+          &t.bodyMedium,    &t.bodySmall,     &t.labelLarge,   &t.labelMedium,   &t.labelSmall};
 }
 }  // namespace
 
@@ -32,7 +32,7 @@ TEST(Typography, ScaleValuesAndColoursPerBrightness) {
   EXPECT_EQ(l.titleLarge.fontFamily, "Test Sans");
   auto d = QuorvelTypography::build(Brightness::Dark, "Test Sans");
   EXPECT_EQ(d.displayLarge.color, Color(0xFFFFFFFF));
-  EXPECT_EQ(d.bodyMedium.color, Color(0xE0FFFFFF));  // 0.88 × 255 = 224.4
+  EXPECT_EQ(d.bodyMedium.color, Color(0xE0FFFFFF));   // 0.88 × 255 = 224.4
   EXPECT_EQ(d.labelMedium.color, Color(0xB8FFFFFF));  // 0.72 → 184
   EXPECT_EQ(d.labelSmall.color, Color(0x8CFFFFFF));   // 0.55 → 140
 }
@@ -63,9 +63,9 @@ TEST(Tokens, RoleColourIsAnExactCaseSensitiveMatch) {
   struct Case {
     const char* role;
     std::uint32_t want;
-  } cases[] = {{"admin", 0xFFC62828},    {"super_admin", 0xFFC62828}, {"farmer", 0xFF43A047},
-               {"farm_employee", 0xFF3949AB}, {"customer", 0xFF1E88E5}, {"moderator", 0xFF1565C0},
-               {"Farmer", 0xFF1565C0},   {"", 0xFF1565C0}};
+  } cases[] = {
+      {"admin", 0xFFC62828},    {"super_admin", 0xFFC62828}, {"farmer", 0xFF43A047}, {"farm_employee", 0xFF3949AB},
+      {"customer", 0xFF1E88E5}, {"moderator", 0xFF1565C0},   {"Farmer", 0xFF1565C0}, {"", 0xFF1565C0}};
   for (const auto& c : cases) EXPECT_EQ(QuorvelTokens::roleColor(c.role).argb, c.want) << c.role;
 }
 

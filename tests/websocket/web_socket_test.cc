@@ -49,7 +49,7 @@ TEST_F(WebSocketTest, HandshakeCarriesHeadersAndFramesGoBothWays) {
   peer.send(R"({"type":"seen","message_id":3})");
   iterateUntil([&] { return received.size() == 2; });
   EXPECT_EQ(peer.received, std::vector<std::string>{R"({"type":"typing","is_typing":true})"});
-  EXPECT_EQ(received[0], R"({"type":"seen","message_id":3})");  // the server's own frame first
+  EXPECT_EQ(received[0], R"({"type":"seen","message_id":3})");      // the server's own frame first
   EXPECT_EQ(received[1], R"({"type":"typing","is_typing":true})");  // then the echo
 }
 
@@ -92,9 +92,8 @@ TEST_F(WebSocketTest, FailedOpenings) {
   EXPECT_EQ(notSocket.status(), 404);
 
   // A handshake that never gets an answer runs into the time-out.
-  server.on("GET", "/api/v1/stuck", [](const testsupport::RecordedRequest&) {
-    return testsupport::Reply::withStatus(200).after(3s);
-  });
+  server.on("GET", "/api/v1/stuck",
+            [](const testsupport::RecordedRequest&) { return testsupport::Reply::withStatus(200).after(3s); });
   auto stuck = failureOf(WebSocket::connect(server.wsBaseUrl() + "/api/v1/stuck", {.connectTimeout = 200ms}));
   EXPECT_EQ(stuck.kind(), WebSocketErrorKind::Timeout);
 

@@ -161,9 +161,7 @@ std::unique_ptr<StateBase> TabScopeComponent::createState() const { return std::
 }  // namespace
 
 Node Progress(ProgressProps props) { return makePrimitive(PrimitiveKind::Progress, std::move(props), &visitProgress); }
-Node LinearProgress(std::optional<double> value) {
-  return Progress({.kind = ProgressKind::Linear, .value = value});
-}
+Node LinearProgress(std::optional<double> value) { return Progress({.kind = ProgressKind::Linear, .value = value}); }
 Node CircularProgress(std::optional<double> value, double size) {
   return Progress({.kind = ProgressKind::Circular, .value = value, .size = size});
 }

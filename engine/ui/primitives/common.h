@@ -29,8 +29,25 @@ using IndexedBuilder = std::function<Node(BuildContext&, int index)>;
 // What assistive technologies are told about a primitive. An empty label
 // means "use the visible text".
 enum class SemanticRole {
-  None, Button, Link, Header, Image, TextField, Checkbox, Switch, Radio, Tab, Slider, ProgressBar, List,
-  ListItem, Dialog, Menu, MenuItem, Alert, Group,
+  None,
+  Button,
+  Link,
+  Header,
+  Image,
+  TextField,
+  Checkbox,
+  Switch,
+  Radio,
+  Tab,
+  Slider,
+  ProgressBar,
+  List,
+  ListItem,
+  Dialog,
+  Menu,
+  MenuItem,
+  Alert,
+  Group,
 };
 
 struct Semantics {

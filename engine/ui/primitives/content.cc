@@ -17,14 +17,9 @@ void appendPlain(const std::vector<TextSpan>& spans, std::string& out) {
 void visitImage(const Primitive& p, ChildSink& s) {
   const auto& props = propsOf<ImageProps>(p);
   switch (s.element().imageState()) {
-    case ImageLoadState::Loading:
-      addIf(s, Slot::Placeholder, props.placeholder);
-      break;
-    case ImageLoadState::Failed:
-      addIf(s, Slot::Error, props.error);
-      break;
-    case ImageLoadState::Loaded:
-      break;
+    case ImageLoadState::Loading: addIf(s, Slot::Placeholder, props.placeholder); break;
+    case ImageLoadState::Failed: addIf(s, Slot::Error, props.error); break;
+    case ImageLoadState::Loaded: break;
   }
 }
 

@@ -4,14 +4,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/ui/element.h"
 #include "engine/ui/component_tree.h"
+#include "engine/ui/element.h"
 #include "engine/ui/primitives/make_primitive.h"
 
 namespace engine {
 
 namespace {
-
 
 void visitBox(const Primitive& p, ChildSink& s) { addIf(s, Slot::Child, propsOf<BoxProps>(p).child); }
 void visitFlex(const Primitive& p, ChildSink& s) { s.addAll(Slot::Children, propsOf<FlexProps>(p).children); }
@@ -32,7 +31,8 @@ void visitGrid(const Primitive& p, ChildSink& s) {
     Node item = g.itemBuilder(e, i);
     // As in lists: unkeyed items keep their element by index while the built
     // window slides.
-    if (item.key().empty()) item = std::move(item).withKey(Key::object(reinterpret_cast<const void*>(std::uintptr_t(i) + 1)));
+    if (item.key().empty())
+      item = std::move(item).withKey(Key::object(reinterpret_cast<const void*>(std::uintptr_t(i) + 1)));
     s.add(Slot::Children, item);
   }
 }

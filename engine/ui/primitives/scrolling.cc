@@ -22,7 +22,8 @@ void visitList(const Primitive& p, ChildSink& s) {
     Node item = l.itemBuilder(e, i);
     // Unkeyed items are matched by their index, so an item keeps its element
     // (and state) when the built window slides; tiny addresses are no object's.
-    if (item.key().empty()) item = std::move(item).withKey(Key::object(reinterpret_cast<const void*>(std::uintptr_t(i) + 1)));
+    if (item.key().empty())
+      item = std::move(item).withKey(Key::object(reinterpret_cast<const void*>(std::uintptr_t(i) + 1)));
     if (l.separatorBuilder && i + 1 < l.itemCount) {
       // The separator travels with its item so that item indexes stay positions.
       Key k = item.key();

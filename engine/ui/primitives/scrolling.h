@@ -41,7 +41,7 @@ struct ListProps {
   std::optional<double> itemExtent;  // a hint for renderers and headless layout
   bool shrinkWrap = false;           // as tall as its items, not scrolled itself
   bool reverse = false;
-  int initialItems = 30;             // built before the first layout reports a range
+  int initialItems = 30;  // built before the first layout reports a range
 };
 Node ListBuilder(ListProps props);
 // A non-lazy list of the given children (a scrolled column).

@@ -42,9 +42,7 @@ class HelpDetailPageState final : public State<HelpDetailPage> {
   std::optional<std::string> text_;
   std::string error_;
 
-  void initState() override {
-    detach(load());
-  }
+  void initState() override { detach(load()); }
 
   Task<void> load() {
     const std::string title = widget().title;
@@ -60,7 +58,8 @@ class HelpDetailPageState final : public State<HelpDetailPage> {
       if (text)
         text_ = std::move(*text);
       else
-        error_ = "Exception: Could not load help content for \"" + title + "\". Please make sure the app is up to date.";
+        error_ =
+            "Exception: Could not load help content for \"" + title + "\". Please make sure the app is up to date.";
     });
   }
 

@@ -30,17 +30,23 @@ Node sectionTile(BuildContext& context, const HelpSection& section, double width
   TextStyle summary = t.textTheme.bodySmall;
   summary.color = s.onSurfaceVariant;
   HelpSection copy = section;
-  return Center(Box(
-      {.margin = EdgeInsets::symmetric(kSideMargin, 6), .width = width, .color = s.surfaceContainerLow,
-       .border = BorderSide{s.outlineVariant, 1}, .radius = BorderRadius::all(16)},
-      ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
-                                .color = s.primaryContainer, .shape = BoxShape::Circle},
-                               Icon(section.icon, {.size = 22, .color = s.onPrimaryContainer})),
-                .title = Text(section.title, {.style = title}),
-                .subtitle = Text(section.summary, {.style = summary, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
-                .trailing = Icon("chevron_right", {.color = s.onSurfaceVariant}),
-                .onTap = [&context, copy] { openHelpDetail(context, copy.title, copy.assetPath); },
-                .padding = EdgeInsets::symmetric(16, 8)})));
+  return Center(Box({.margin = EdgeInsets::symmetric(kSideMargin, 6),
+                     .width = width,
+                     .color = s.surfaceContainerLow,
+                     .border = BorderSide{s.outlineVariant, 1},
+                     .radius = BorderRadius::all(16)},
+                    ListTile({.leading = Box({.width = 40,
+                                              .height = 40,
+                                              .alignment = Alignment::center(),
+                                              .color = s.primaryContainer,
+                                              .shape = BoxShape::Circle},
+                                             Icon(section.icon, {.size = 22, .color = s.onPrimaryContainer})),
+                              .title = Text(section.title, {.style = title}),
+                              .subtitle = Text(section.summary,
+                                               {.style = summary, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
+                              .trailing = Icon("chevron_right", {.color = s.onSurfaceVariant}),
+                              .onTap = [&context, copy] { openHelpDetail(context, copy.title, copy.assetPath); },
+                              .padding = EdgeInsets::symmetric(16, 8)})));
 }
 
 class HelpIndexPageState final : public platform::ConsumerState<HelpIndexPage> {
@@ -64,10 +70,12 @@ class HelpIndexPageState final : public platform::ConsumerState<HelpIndexPage> {
 
     std::vector<Node> actions;
     if (searching_)
-      actions.push_back(IconButton({.onPressed = [this] { stopSearching(); }, .icon = "close", .tooltip = "Close search"}));
+      actions.push_back(
+          IconButton({.onPressed = [this] { stopSearching(); }, .icon = "close", .tooltip = "Close search"}));
     else
-      actions.push_back(IconButton(
-          {.onPressed = [this] { setState([this] { searching_ = true; }); }, .icon = "search", .tooltip = "Search help topics"}));
+      actions.push_back(IconButton({.onPressed = [this] { setState([this] { searching_ = true; }); },
+                                    .icon = "search",
+                                    .tooltip = "Search help topics"}));
 
     Node body;
     if (sections.empty()) {
@@ -84,14 +92,13 @@ class HelpIndexPageState final : public platform::ConsumerState<HelpIndexPage> {
         return ListView(std::move(tiles));
       });
     }
-    return Scaffold({.appBar = AppBar({.titleText = "Help & User Guide",
-                                       .actions = std::move(actions),
-                                       .searching = searching_,
-                                       .searchController = &searchController_,
-                                       .searchHint = "Search help topics…",
-                                       .onSearchChanged = [this](std::string text) {
-                                         setState([this, text] { search_ = text; });
-                                       }}),
+    return Scaffold({.appBar = AppBar(
+                         {.titleText = "Help & User Guide",
+                          .actions = std::move(actions),
+                          .searching = searching_,
+                          .searchController = &searchController_,
+                          .searchHint = "Search help topics…",
+                          .onSearchChanged = [this](std::string text) { setState([this, text] { search_ = text; }); }}),
                      .body = std::move(body)});
   }
 };

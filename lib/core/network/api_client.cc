@@ -8,8 +8,8 @@
 #include "core/storage/token_storage.h"
 #include "engine/async/promise.h"
 #include "platform/http/http_client.h"
-#include "platform/json/json_values.h"
 #include "platform/http/same_origin.h"
+#include "platform/json/json_values.h"
 
 namespace hub {
 
@@ -22,12 +22,11 @@ constexpr auto kTimeout = std::chrono::seconds(30);
 
 // Paths whose requests skip the session upkeep before they leave.
 constexpr std::array<std::string_view, 8> kNoUpkeepPaths = {
-    "/auth/refresh", "/auth/login", "/auth/otp/", "/auth/register",
+    "/auth/refresh", "/auth/login",          "/auth/otp/",         "/auth/register",
     "/auth/setup",   "/auth/password/reset", "/auth/verify-email", "/auth/resend-verification"};
 // Paths whose 401 reaches the caller without a refresh.
-constexpr std::array<std::string_view, 6> kNoRefreshOn401Paths = {"/auth/login",    "/auth/otp/",
-                                                                   "/auth/register", "/auth/setup",
-                                                                   "/auth/password/", "/auth/verify-email"};
+constexpr std::array<std::string_view, 6> kNoRefreshOn401Paths = {
+    "/auth/login", "/auth/otp/", "/auth/register", "/auth/setup", "/auth/password/", "/auth/verify-email"};
 
 template <size_t N>
 bool containsAny(const std::string& path, const std::array<std::string_view, N>& needles) {

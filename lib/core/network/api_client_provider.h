@@ -11,6 +11,7 @@ namespace hub {
 
 std::shared_ptr<ApiClient> createApiClient(platform::Ref ref);
 
-inline const auto apiClientProvider = platform::Provider<std::shared_ptr<ApiClient>>(createApiClient, "apiClientProvider");
+inline const auto apiClientProvider =
+    platform::Provider<std::shared_ptr<ApiClient>>(createApiClient, "apiClientProvider");
 
 }  // namespace hub

@@ -11,8 +11,7 @@ engine::Task<LocalCollaborationHatchRecord> CollaborationHatchLocalRepository::c
   co_return co_await creating;
 }
 
-void CollaborationHatchLocalRepository::writeOwnColumns(const LocalCollaborationHatchRecord& record,
-                                                        Row& row) const {
+void CollaborationHatchLocalRepository::writeOwnColumns(const LocalCollaborationHatchRecord& record, Row& row) const {
   row["chicks_hatched"] = record.chicksHatched;
 }
 

@@ -14,13 +14,9 @@ engine::Task<LocalCollaboration> CollaborationLocalRepository::createCollaborati
   co_return co_await creating;
 }
 
-Row CollaborationLocalRepository::toDbMap(const LocalCollaboration& c, const std::string& id,
-                                          SyncStatus status) const {
+Row CollaborationLocalRepository::toDbMap(const LocalCollaboration& c, const std::string& id, SyncStatus status) const {
   Row row = {
-      {"name", c.name},
-      {"purpose", c.purpose},
-      {"status", c.status},
-      {"distribution_mode", c.distributionMode},
+      {"name", c.name},         {"purpose", c.purpose}, {"status", c.status}, {"distribution_mode", c.distributionMode},
       {"currency", c.currency},
   };
   c.writeSyncColumns(row, id, status);

@@ -44,8 +44,9 @@ std::string formatConflictKey(const std::string& column) {
 }
 
 bool isHiddenConflictKey(const std::string& key) {
-  static const std::set<std::string> hidden = {"id",         "sync_status", "local_version", "server_version",
-                                               "conflict_data", "created_at", "updated_at",   "deleted_at"};
+  static const std::set<std::string> hidden = {
+      "id",         "sync_status", "local_version", "server_version", "conflict_data",
+      "created_at", "updated_at",  "deleted_at"};
   return hidden.count(key) > 0;
 }
 
@@ -56,12 +57,13 @@ std::optional<json> serverVersionOf(const json& conflictData) {
   return json{{"raw", conflictData}};
 }
 
-json serverColumnsToWrite(const std::string& table, const json& serverVersion, const std::vector<std::string>& tableColumns) {
+json serverColumnsToWrite(const std::string& table, const json& serverVersion,
+                          const std::vector<std::string>& tableColumns) {
   // The row's own keys and bookkeeping stay the device's: the server's copy
   // names its own id, and sync state is settled by this write alone.
-  static const std::set<std::string> never = {"id",           "created_at",    "updated_at", "sync_status",
-                                              "server_id",    "local_version", "deleted_at", "conflict_data",
-                                              "owner_user_id"};
+  static const std::set<std::string> never = {"id",          "created_at",    "updated_at",
+                                              "sync_status", "server_id",     "local_version",
+                                              "deleted_at",  "conflict_data", "owner_user_id"};
   json out = json::object();
   const std::set<std::string> columns(tableColumns.begin(), tableColumns.end());
   // A daily log's figures are its stored payload; its other columns (the day

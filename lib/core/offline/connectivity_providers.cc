@@ -15,9 +15,8 @@ platform::Stream<ConnectivityStatus> watchConnectivityStatus(platform::Ref ref) 
   auto stream = service->statusStream();
   // Started on the next turn, once the provider listens: a checker that
   // answers at once would otherwise publish the first status to nobody.
-  auto start = std::make_shared<engine::Timer>(engine::Clock::current().timer(engine::Millis(0), [service] {
-    engine::detach(service->initialize());
-  }));
+  auto start = std::make_shared<engine::Timer>(
+      engine::Clock::current().timer(engine::Millis(0), [service] { engine::detach(service->initialize()); }));
   ref.onDispose([start] { start->cancel(); });
   return stream;
 }

@@ -43,8 +43,7 @@ engine::Task<void> ConnectivityService::initialize() {
   std::weak_ptr<Core> weak = core;
   core->subscription = core->checker->onConnectivityChanged().listen(
       [weak](const LinkKind& k) {
-        if (auto c = weak.lock(); c && c->controller)
-          c->controller->add(statusFor({k}));
+        if (auto c = weak.lock(); c && c->controller) c->controller->add(statusFor({k}));
       },
       [weak](std::exception_ptr) {
         if (auto c = weak.lock(); c && c->controller) c->controller->add(ConnectivityStatus::unknown);

@@ -63,7 +63,8 @@ engine::Task<void> CrmActivityLocalRepository::markSynced(std::string localId, s
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return;
   auto writing = db->update(
-      kTable, {{"server_id", serverId}, {"sync_status", syncStatusText(SyncStatus::synced)}, {"updated_at", nowMillis()}},
+      kTable,
+      {{"server_id", serverId}, {"sync_status", syncStatusText(SyncStatus::synced)}, {"updated_at", nowMillis()}},
       "id = ?", {localId});
   co_await writing;
 }

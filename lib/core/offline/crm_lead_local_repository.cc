@@ -74,7 +74,8 @@ json CrmLeadLocalRepository::rowToLead(const json& row) {
   auto payload = optionalText(row, "payload_json");
   if (payload && !payload->empty()) {
     json decoded = platform::tryParseJson(*payload).value_or(json());
-    if (!decoded.is_object()) throw LocalRowError("lead " + lead["local_id"].dump() + " has a payload that is no object");
+    if (!decoded.is_object())
+      throw LocalRowError("lead " + lead["local_id"].dump() + " has a payload that is no object");
     for (auto& [key, value] : decoded.items()) lead[key] = value;
   }
   return lead;

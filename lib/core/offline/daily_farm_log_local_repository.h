@@ -13,7 +13,7 @@
 namespace hub::offline {
 
 class DailyFarmLogLocalRepository {
-public:
+ public:
   // Stores one server record, replacing the cached log of the same server
   // id. Throws LocalRowError for a record that cannot be cached. Nothing
   // without a database.
@@ -26,15 +26,12 @@ public:
   // database.
   engine::Task<void> removeByServerId(std::int64_t serverId) const;
   // The farm's logs, newest day first; both bounds include their day.
-  engine::Task<std::vector<LocalDailyFarmLog>>
-  getByFarm(std::int64_t farmServerId,
-            std::optional<platform::DateTime> startDate = {},
-            std::optional<platform::DateTime> endDate = {},
-            std::optional<std::int64_t> limit = {}) const;
-  engine::Task<std::int64_t>
-  countDistinctLogDays(std::int64_t farmServerId) const;
-  engine::Task<std::optional<platform::DateTime>>
-  getLastCacheTime(std::int64_t farmServerId) const;
+  engine::Task<std::vector<LocalDailyFarmLog>> getByFarm(std::int64_t farmServerId,
+                                                         std::optional<platform::DateTime> startDate = {},
+                                                         std::optional<platform::DateTime> endDate = {},
+                                                         std::optional<std::int64_t> limit = {}) const;
+  engine::Task<std::int64_t> countDistinctLogDays(std::int64_t farmServerId) const;
+  engine::Task<std::optional<platform::DateTime>> getLastCacheTime(std::int64_t farmServerId) const;
 };
 
-} // namespace hub::offline
+}  // namespace hub::offline

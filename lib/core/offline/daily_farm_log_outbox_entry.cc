@@ -4,14 +4,12 @@
 
 namespace hub::offline {
 
-DailyFarmLogOutboxEntry
-DailyFarmLogOutboxEntry::fromRow(const nlohmann::json &row) {
+DailyFarmLogOutboxEntry DailyFarmLogOutboxEntry::fromRow(const nlohmann::json& row) {
   DailyFarmLogOutboxEntry entry;
   entry.localId = requireText(row, "id");
   entry.serverId = optionalInt(row, "server_id");
   entry.logDate = requireDateTime(row, "log_date");
-  entry.payload =
-      jsonObjectColumn(row, "payload_json").value_or(nlohmann::json::object());
+  entry.payload = jsonObjectColumn(row, "payload_json").value_or(nlohmann::json::object());
   entry.syncStatus = toSyncStatus(requireText(row, "sync_status"));
   // Checked although the entry does not carry them: a row without them is
   // damaged.
@@ -22,4 +20,4 @@ DailyFarmLogOutboxEntry::fromRow(const nlohmann::json &row) {
   return entry;
 }
 
-} // namespace hub::offline
+}  // namespace hub::offline

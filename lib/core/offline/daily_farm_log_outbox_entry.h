@@ -24,7 +24,7 @@ struct DailyFarmLogOutboxEntry {
   SyncStatus syncStatus = SyncStatus::pending;
 
   // Throws LocalRowError for a row without its required columns.
-  static DailyFarmLogOutboxEntry fromRow(const nlohmann::json &row);
+  static DailyFarmLogOutboxEntry fromRow(const nlohmann::json& row);
 };
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -9,7 +9,8 @@ using platform::DateTime;
 namespace {
 
 std::optional<std::int64_t> localMidnightOf(const nlohmann::json& v) {
-  if (v.is_number_integer()) return DateTime::fromMillisecondsSinceEpoch(v.get<std::int64_t>()).startOfDay().millisecondsSinceEpoch();
+  if (v.is_number_integer())
+    return DateTime::fromMillisecondsSinceEpoch(v.get<std::int64_t>()).startOfDay().millisecondsSinceEpoch();
   if (!v.is_string()) return std::nullopt;
   std::string text = v.get<std::string>();
   // A plain day ("2026-12-14") is that local day; a date-time is its own local day.
@@ -47,9 +48,11 @@ engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std:
     const auto items = body.value("items", nlohmann::json::array());
     if (!items.is_array() || items.empty()) co_return std::nullopt;
     for (const auto& item : items)
-      if (sameDailyLog(item, *midnight, groupId) && item.value("id", nlohmann::json()).is_number_integer()) co_return item;
+      if (sameDailyLog(item, *midnight, groupId) && item.value("id", nlohmann::json()).is_number_integer())
+        co_return item;
     const auto total = body.value("total", nlohmann::json());
-    const std::int64_t count = total.is_number_integer() ? total.get<std::int64_t>() : static_cast<std::int64_t>(items.size());
+    const std::int64_t count =
+        total.is_number_integer() ? total.get<std::int64_t>() : static_cast<std::int64_t>(items.size());
     if (page * 100 >= count) co_return std::nullopt;
   }
 }

@@ -2,11 +2,11 @@
 
 namespace hub::offline {
 
-engine::Task<LocalFarm> FarmLocalRepository::createFarm(
-    std::string name, std::optional<std::string> description,
-    std::optional<std::string> location, std::optional<double> latitude,
-    std::optional<double> longitude, std::optional<double> totalArea,
-    std::optional<std::string> logoUrl) const {
+engine::Task<LocalFarm> FarmLocalRepository::createFarm(std::string name, std::optional<std::string> description,
+                                                        std::optional<std::string> location,
+                                                        std::optional<double> latitude, std::optional<double> longitude,
+                                                        std::optional<double> totalArea,
+                                                        std::optional<std::string> logoUrl) const {
   LocalFarm farm;
   farm.name = std::move(name);
   farm.description = std::move(description);
@@ -21,24 +21,19 @@ engine::Task<LocalFarm> FarmLocalRepository::createFarm(
   co_return co_await creating;
 }
 
-engine::Task<std::optional<LocalFarm>>
-FarmLocalRepository::getByServerId(std::int64_t serverId) const {
+engine::Task<std::optional<LocalFarm>> FarmLocalRepository::getByServerId(std::int64_t serverId) const {
   auto db = LocalDatabase::databaseIfReady();
-  if (!db)
-    co_return std::nullopt;
+  if (!db) co_return std::nullopt;
   std::string where = "server_id = ? AND deleted_at IS NULL";
   platform::sqlite::Args args{serverId};
   LocalOwner::restrict(where, args);
-  auto reading =
-      db->query(tableName(), {.where = where, .whereArgs = args, .limit = 1});
+  auto reading = db->query(tableName(), {.where = where, .whereArgs = args, .limit = 1});
   auto rows = co_await reading;
-  if (rows.empty())
-    co_return std::nullopt;
+  if (rows.empty()) co_return std::nullopt;
   co_return fromDbMap(rows.front());
 }
 
-Row FarmLocalRepository::toDbMap(const LocalFarm &farm, const std::string &id,
-                                 SyncStatus status) const {
+Row FarmLocalRepository::toDbMap(const LocalFarm& farm, const std::string& id, SyncStatus status) const {
   Row row = farm.toJson();
   row["id"] = id;
   row["status"] = farm.status.value_or("active");
@@ -46,7 +41,7 @@ Row FarmLocalRepository::toDbMap(const LocalFarm &farm, const std::string &id,
   return row;
 }
 
-LocalFarm FarmLocalRepository::fromDbMap(const Row &row) const {
+LocalFarm FarmLocalRepository::fromDbMap(const Row& row) const {
   LocalFarm farm;
   farm.readSyncColumns(row);
   farm.name = requireText(row, "name");
@@ -61,4 +56,4 @@ LocalFarm FarmLocalRepository::fromDbMap(const Row &row) const {
   return farm;
 }
 
-} // namespace hub::offline
+}  // namespace hub::offline

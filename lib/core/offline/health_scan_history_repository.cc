@@ -18,8 +18,8 @@ engine::Task<void> HealthScanHistoryRepository::saveAssessment(std::int64_t farm
                                                                ai::HealthAssessmentResult result) const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return;
-  auto row = HealthScanHistoryEntry::fromAssessment(farmServerId, platform::uuidV4(), std::move(imagePath), result)
-                 .toDbMap();
+  auto row =
+      HealthScanHistoryEntry::fromAssessment(farmServerId, platform::uuidV4(), std::move(imagePath), result).toDbMap();
   LocalOwner::stamp(row);
   auto writing = db->insert(kTable, std::move(row), platform::sqlite::ConflictAlgorithm::Replace);
   co_await writing;

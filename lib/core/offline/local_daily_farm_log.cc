@@ -16,52 +16,43 @@ using nlohmann::json;
 
 // Counts: a whole number stays, any other number is cut to its integer
 // part, anything else (absent, text, other) is 0.
-std::int64_t count(const json &record, const char *key) {
-  const json *v = platform::member(record, key);
-  if (!v)
-    return 0;
-  if (v->is_number_integer())
-    return v->get<std::int64_t>();
+std::int64_t count(const json& record, const char* key) {
+  const json* v = platform::member(record, key);
+  if (!v) return 0;
+  if (v->is_number_integer()) return v->get<std::int64_t>();
   if (v->is_number_float()) {
     double d = v->get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-      return 0;
+    if (!std::isfinite(d) || std::fabs(d) > 9.2e18) return 0;
     return static_cast<std::int64_t>(std::trunc(d));
   }
   return 0;
 }
 
-std::optional<double> real(const json &record, const char *key) {
-  const json *v = platform::member(record, key);
-  if (!v || !v->is_number())
-    return std::nullopt;
+std::optional<double> real(const json& record, const char* key) {
+  const json* v = platform::member(record, key);
+  if (!v || !v->is_number()) return std::nullopt;
   return v->get<double>();
 }
 
-std::int64_t requiredId(const json &record, const char *key) {
-  const json *v = platform::member(record, key);
-  if (!v || !v->is_number_integer())
-    throw LocalRowError(std::string("daily log without an integer \"") + key +
-                        "\"");
+std::int64_t requiredId(const json& record, const char* key) {
+  const json* v = platform::member(record, key);
+  if (!v || !v->is_number_integer()) throw LocalRowError(std::string("daily log without an integer \"") + key + "\"");
   return v->get<std::int64_t>();
 }
 
-std::optional<std::string> text(const json &record, const char *key) {
-  const json *v = platform::member(record, key);
-  if (!v || v->is_null())
-    return std::nullopt;
+std::optional<std::string> text(const json& record, const char* key) {
+  const json* v = platform::member(record, key);
+  if (!v || v->is_null()) return std::nullopt;
   return platform::textAsReceived(*v);
 }
 
 // Counts read back from the table: an empty column is 0.
-std::int64_t storedCount(const json &row, const char *column) {
-  return optionalInt(row, column).value_or(0);
-}
+std::int64_t storedCount(const json& row, const char* column) { return optionalInt(row, column).value_or(0); }
 
 // The day's figures in column order: counts, prices by egg size, feed. The
 // readers of a server record and of a row and the row's writer all follow it.
 template <typename Log, typename Visit>
-void forEachFigure(Log &log, Visit &&visit) {
+void forEachFigure(Log& log, Visit&& visit) {
   visit("eggs_collected", log.eggsCollected);
   visit("eggs_broken", log.eggsBroken);
   visit("eggs_sold", log.eggsSold);
@@ -81,8 +72,8 @@ void forEachFigure(Log &log, Visit &&visit) {
 
 // Counts through `count`, the rest through `real` (an absent feed quantity is 0).
 template <typename Count, typename Real>
-void readFigures(LocalDailyFarmLog &log, Count count, Real real) {
-  forEachFigure(log, [&](const char *key, auto &field) {
+void readFigures(LocalDailyFarmLog& log, Count count, Real real) {
+  forEachFigure(log, [&](const char* key, auto& field) {
     using Field = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, std::int64_t>)
       field = count(key);
@@ -93,60 +84,48 @@ void readFigures(LocalDailyFarmLog &log, Count count, Real real) {
   });
 }
 
-} // namespace
+}  // namespace
 
-std::optional<DateTime> readLogDate(const json &value) {
-  if (value.is_number_integer())
-    return localDateTime(value.get<std::int64_t>());
+std::optional<DateTime> readLogDate(const json& value) {
+  if (value.is_number_integer()) return localDateTime(value.get<std::int64_t>());
   if (value.is_number_float()) {
     double d = value.get<double>();
-    if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.2e18)
-      return std::nullopt;
+    if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.2e18) return std::nullopt;
     return localDateTime(static_cast<std::int64_t>(d));
   }
-  if (!value.is_string())
-    return std::nullopt;
-  const auto &s = value.get_ref<const std::string &>();
+  if (!value.is_string()) return std::nullopt;
+  const auto& s = value.get_ref<const std::string&>();
   // "20240501" is a basic ISO date; longer digit text is epoch milliseconds.
-  if (auto parsed = DateTime::parseIso(s))
-    return parsed;
-  if (auto millis = platform::parseInteger(s, platform::Blanks::Refuse))
-    return localDateTime(*millis);
+  if (auto parsed = DateTime::parseIso(s)) return parsed;
+  if (auto millis = platform::parseInteger(s, platform::Blanks::Refuse)) return localDateTime(*millis);
   return std::nullopt;
 }
 
-LocalDailyFarmLog LocalDailyFarmLog::fromApiRow(const json &record) {
-  if (!record.is_object())
-    throw LocalRowError("daily log record is not an object");
+LocalDailyFarmLog LocalDailyFarmLog::fromApiRow(const json& record) {
+  if (!record.is_object()) throw LocalRowError("daily log record is not an object");
   LocalDailyFarmLog log;
   log.serverId = requiredId(record, "id");
   log.farmServerId = requiredId(record, "farm_id");
-  if (const json *g = platform::member(record, "group_id");
-      g && g->is_number_integer())
+  if (const json* g = platform::member(record, "group_id"); g && g->is_number_integer())
     log.groupId = g->get<std::int64_t>();
-  const json *group = platform::member(record, "recording_group");
-  if (const json *groupName =
-          group ? platform::member(*group, "name") : nullptr;
-      groupName && !groupName->is_null())
+  const json* group = platform::member(record, "recording_group");
+  if (const json* groupName = group ? platform::member(*group, "name") : nullptr; groupName && !groupName->is_null())
     log.groupName = platform::textAsReceived(*groupName);
   else
     log.groupName = text(record, "group_name");
-  const json *date = platform::member(record, "log_date");
+  const json* date = platform::member(record, "log_date");
   auto day = date ? readLogDate(*date) : std::nullopt;
-  if (!day)
-    throw LocalRowError("daily log " + std::to_string(log.serverId) +
-                        " has no readable \"log_date\"");
+  if (!day) throw LocalRowError("daily log " + std::to_string(log.serverId) + " has no readable \"log_date\"");
   log.logDate = day->toLocal().startOfDay();
   readFigures(
-      log, [&](const char *key) { return count(record, key); },
-      [&](const char *key) { return real(record, key); });
+      log, [&](const char* key) { return count(record, key); }, [&](const char* key) { return real(record, key); });
   log.notes = text(record, "notes");
   log.payload = record;
   log.cachedAt = DateTime::now();
   return log;
 }
 
-LocalDailyFarmLog LocalDailyFarmLog::fromDbMap(const json &row) {
+LocalDailyFarmLog LocalDailyFarmLog::fromDbMap(const json& row) {
   LocalDailyFarmLog log;
   log.serverId = requireInt(row, "server_id");
   log.farmServerId = requireInt(row, "farm_server_id");
@@ -154,8 +133,8 @@ LocalDailyFarmLog LocalDailyFarmLog::fromDbMap(const json &row) {
   log.groupName = optionalText(row, "group_name");
   log.logDate = requireDateTime(row, "log_date");
   readFigures(
-      log, [&](const char *column) { return storedCount(row, column); },
-      [&](const char *column) { return optionalReal(row, column); });
+      log, [&](const char* column) { return storedCount(row, column); },
+      [&](const char* column) { return optionalReal(row, column); });
   log.notes = optionalText(row, "notes");
   log.payload = jsonObjectColumn(row, "payload_json");
   log.cachedAt = requireDateTime(row, "cached_at");
@@ -173,7 +152,7 @@ json LocalDailyFarmLog::toDbMap() const {
       {"payload_json", payload ? json(payload->dump()) : json(nullptr)},
       {"cached_at", toMillis(cachedAt)},
   };
-  forEachFigure(*this, [&](const char *column, const auto &field) {
+  forEachFigure(*this, [&](const char* column, const auto& field) {
     using Field = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, std::optional<double>>)
       row[column] = orNull(field);
@@ -183,4 +162,4 @@ json LocalDailyFarmLog::toDbMap() const {
   return row;
 }
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -32,13 +32,13 @@ struct LocalDailyFarmLog {
   // From a server record. Throws LocalRowError when "id" or "farm_id" is not
   // an integer or "log_date" cannot be read as a day: a log is never cached
   // under a guessed date.
-  static LocalDailyFarmLog fromApiRow(const nlohmann::json &record);
-  static LocalDailyFarmLog fromDbMap(const nlohmann::json &row);
+  static LocalDailyFarmLog fromApiRow(const nlohmann::json& record);
+  static LocalDailyFarmLog fromDbMap(const nlohmann::json& row);
   nlohmann::json toDbMap() const;
 };
 
 // The calendar day a server's "log_date" names: ISO-8601 date or date-time
 // text, digit text or an integer of epoch milliseconds. None for anything else.
-std::optional<platform::DateTime> readLogDate(const nlohmann::json &value);
+std::optional<platform::DateTime> readLogDate(const nlohmann::json& value);
 
-} // namespace hub::offline
+}  // namespace hub::offline

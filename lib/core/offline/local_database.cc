@@ -19,7 +19,7 @@ struct State {
   std::function<void(int)> upgradeStepHook;
 };
 
-State &state() {
+State& state() {
   static State s;
   return s;
 }
@@ -28,24 +28,22 @@ State &state() {
 // this version does not know, so it is neither upgraded nor marked with our
 // version (which would make the newer app skip its own migrations).
 std::string newerFileMessage(int found) {
-  return "the file has schema version " + std::to_string(found) +
-         ", newer than version " + std::to_string(LocalDatabase::kVersion) +
-         " of this app; it is left unchanged";
+  return "the file has schema version " + std::to_string(found) + ", newer than version " +
+         std::to_string(LocalDatabase::kVersion) + " of this app; it is left unchanged";
 }
 
 struct NewerSchema : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-} // namespace
+}  // namespace
 
 engine::Task<void> LocalDatabase::initialize() {
-  if (isReady())
-    co_return;
+  if (isReady()) co_return;
   state().lastError.reset();
   try {
     co_await open();
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     state().db.reset();
     state().lastError = e.what();
   } catch (...) {
@@ -54,29 +52,20 @@ engine::Task<void> LocalDatabase::initialize() {
   }
   if (state().lastError) {
     // No stack trace is available here; the text says what failed.
-    g_warning(
-        "Failed to initialize local database: %s\n(the app works online only)",
-        state().lastError->c_str());
+    g_warning("Failed to initialize local database: %s\n(the app works online only)", state().lastError->c_str());
   }
 }
 
 engine::Task<void> LocalDatabase::open() {
-  const std::string path =
-      platform::dirs::databaseDirectory() + "/" + kFileName;
+  const std::string path = platform::dirs::databaseDirectory() + "/" + kFileName;
   auto hook = state().upgradeStepHook;
   platform::sqlite::OpenOptions options{
       .version = kVersion,
-      .onCreate =
-          [](platform::sqlite::SqlExecutor &ex) { local_schema::onCreate(ex); },
-      .onUpgrade =
-          [hook](platform::sqlite::SqlExecutor &ex, int oldVersion,
-                 int newVersion) {
-            local_schema::onUpgrade(ex, oldVersion, newVersion, hook);
-          },
-      .onDowngrade =
-          [](platform::sqlite::SqlExecutor &, int oldVersion, int) {
-            throw NewerSchema(newerFileMessage(oldVersion));
-          },
+      .onCreate = [](platform::sqlite::SqlExecutor& ex) { local_schema::onCreate(ex); },
+      .onUpgrade = [hook](platform::sqlite::SqlExecutor& ex, int oldVersion,
+                          int newVersion) { local_schema::onUpgrade(ex, oldVersion, newVersion, hook); },
+      .onDowngrade = [](platform::sqlite::SqlExecutor&, int oldVersion,
+                        int) { throw NewerSchema(newerFileMessage(oldVersion)); },
   };
   auto opening = platform::sqlite::Database::open(path, std::move(options));
   auto db = co_await opening;
@@ -91,9 +80,7 @@ engine::Task<void> LocalDatabase::open() {
     auto normal = db->rawExecute("PRAGMA synchronous = NORMAL");
     co_await normal;
     auto owner = LocalOwner::current();
-    auto prepare = [owner](platform::sqlite::SqlExecutor &ex) {
-      LocalOwner::prepareSchema(ex, owner);
-    };
+    auto prepare = [owner](platform::sqlite::SqlExecutor& ex) { LocalOwner::prepareSchema(ex, owner); };
     auto prepared = db->transaction(prepare);
     co_await prepared;
   } catch (...) {
@@ -108,8 +95,7 @@ engine::Task<void> LocalDatabase::open() {
 }
 
 engine::Task<bool> LocalDatabase::ensureInitialized() {
-  if (isReady())
-    co_return true;
+  if (isReady()) co_return true;
   co_await initialize();
   co_return isReady();
 }
@@ -121,18 +107,13 @@ std::shared_ptr<platform::sqlite::Database> LocalDatabase::databaseIfReady() {
 }
 
 std::shared_ptr<platform::sqlite::Database> LocalDatabase::database() {
-  if (isReady())
-    return state().db;
-  std::string message =
-      "Database not initialized. Call LocalDatabase.initialize() first.";
-  if (state().lastError)
-    message += " (" + *state().lastError + ")";
+  if (isReady()) return state().db;
+  std::string message = "Database not initialized. Call LocalDatabase.initialize() first.";
+  if (state().lastError) message += " (" + *state().lastError + ")";
   throw std::logic_error(message);
 }
 
-std::optional<std::string> LocalDatabase::lastError() {
-  return state().lastError;
-}
+std::optional<std::string> LocalDatabase::lastError() { return state().lastError; }
 
 engine::Task<void> LocalDatabase::closeForTesting() {
   auto db = std::move(state().db);
@@ -143,9 +124,8 @@ engine::Task<void> LocalDatabase::closeForTesting() {
   }
 }
 
-void LocalDatabase::setUpgradeStepHookForTesting(
-    std::function<void(int step)> hook) {
+void LocalDatabase::setUpgradeStepHookForTesting(std::function<void(int step)> hook) {
   state().upgradeStepHook = std::move(hook);
 }
 
-} // namespace hub::offline
+}  // namespace hub::offline

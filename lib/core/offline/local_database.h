@@ -18,9 +18,9 @@ class Database;
 namespace hub::offline {
 
 class LocalDatabase {
-public:
+ public:
   static constexpr int kVersion = 10;
-  static constexpr const char *kFileName = "quorvel_hub.db";
+  static constexpr const char* kFileName = "quorvel_hub.db";
 
   // Opens the file unless it is open. Never throws: a failure is logged,
   // remembered and leaves the database absent.
@@ -41,8 +41,8 @@ public:
   static engine::Task<void> closeForTesting();
   static void setUpgradeStepHookForTesting(std::function<void(int step)> hook);
 
-private:
+ private:
   static engine::Task<void> open();
 };
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -8,16 +8,13 @@
 
 namespace hub::offline {
 
-inline constexpr const char *kLocalDatabaseUnavailableMessage =
-    "Local database not supported on web";
-inline constexpr const char *kOfflineCrmUnavailableMessage =
-    "Offline CRM not available on web";
+inline constexpr const char* kLocalDatabaseUnavailableMessage = "Local database not supported on web";
+inline constexpr const char* kOfflineCrmUnavailableMessage = "Offline CRM not available on web";
 
 class LocalDatabaseUnavailable : public std::runtime_error {
-public:
-  explicit LocalDatabaseUnavailable(
-      const std::string &message = kLocalDatabaseUnavailableMessage)
+ public:
+  explicit LocalDatabaseUnavailable(const std::string& message = kLocalDatabaseUnavailableMessage)
       : std::runtime_error(message) {}
 };
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -22,8 +22,7 @@ nlohmann::json LocalFarm::toJson() const {
 
 nlohmann::json LocalFarm::toApiMap() const {
   nlohmann::json map = nlohmann::json::object();
-  if (serverId)
-    map["id"] = *serverId;
+  if (serverId) map["id"] = *serverId;
   map["local_id"] = id;
   map["name"] = name;
   map["description"] = orNull(description);
@@ -31,14 +30,12 @@ nlohmann::json LocalFarm::toApiMap() const {
   map["latitude"] = orNull(latitude);
   map["longitude"] = orNull(longitude);
   map["total_area"] = orNull(totalArea);
-  if (farmType)
-    map["farm_type"] = *farmType;
+  if (farmType) map["farm_type"] = *farmType;
   map["status"] = status.value_or("active");
-  if (logoUrl)
-    map["logo_url"] = *logoUrl;
+  if (logoUrl) map["logo_url"] = *logoUrl;
   map["sync_status"] = syncStatusText(syncStatus);
   map["updated_at"] = updatedAt.toUtc().toIso8601();
   return map;
 }
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -29,4 +29,4 @@ struct LocalFarm : LocalSyncFields {
   nlohmann::json toApiMap() const;
 };
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -11,38 +11,35 @@
 namespace hub::offline {
 
 namespace {
-std::optional<std::int64_t> &currentOwner() {
+std::optional<std::int64_t>& currentOwner() {
   static std::optional<std::int64_t> owner;
   return owner;
 }
 
-platform::StreamController<std::optional<std::int64_t>> &changes() {
+platform::StreamController<std::optional<std::int64_t>>& changes() {
   static platform::StreamController<std::optional<std::int64_t>> controller;
   return controller;
 }
 
 void setOwner(std::optional<std::int64_t> owner) {
-  if (currentOwner() == owner)
-    return;
+  if (currentOwner() == owner) return;
   currentOwner() = owner;
   changes().add(owner);
 }
 
-void adopt(platform::sqlite::SqlExecutor &ex, std::int64_t owner) {
-  for (const auto &table : LocalOwner::ownedTables())
-    ex.rawExecute("UPDATE " + table +
-                      " SET owner_user_id = ? WHERE owner_user_id IS NULL",
-                  {owner});
+void adopt(platform::sqlite::SqlExecutor& ex, std::int64_t owner) {
+  for (const auto& table : LocalOwner::ownedTables())
+    ex.rawExecute("UPDATE " + table + " SET owner_user_id = ? WHERE owner_user_id IS NULL", {owner});
 }
-} // namespace
+}  // namespace
 
-const std::vector<std::string> &LocalOwner::ownedTables() {
+const std::vector<std::string>& LocalOwner::ownedTables() {
   static const std::vector<std::string> tables = [] {
     std::vector<std::string> all = {"sync_metadata", "sync_logs"};
-    const auto &entities = syncedEntityTables();
+    const auto& entities = syncedEntityTables();
     all.insert(all.end(), entities.begin(), entities.end());
-    all.insert(all.end(), {"daily_farm_logs", "health_scan_history", "crm_leads",
-                           "crm_activities", "daily_farm_log_outbox"});
+    all.insert(all.end(),
+               {"daily_farm_logs", "health_scan_history", "crm_leads", "crm_activities", "daily_farm_log_outbox"});
     return all;
   }();
   return tables;
@@ -53,15 +50,12 @@ std::optional<std::int64_t> LocalOwner::current() { return currentOwner(); }
 engine::Task<void> LocalOwner::signIn(std::int64_t userId) {
   setOwner(userId);
   auto db = LocalDatabase::databaseIfReady();
-  if (!db)
-    co_return;
-  auto work = [userId](platform::sqlite::SqlExecutor &ex) {
-    adopt(ex, userId);
-  };
+  if (!db) co_return;
+  auto work = [userId](platform::sqlite::SqlExecutor& ex) { adopt(ex, userId); };
   auto adopting = db->transaction(work);
   try {
     co_await adopting;
-  } catch (const std::exception &e) {
+  } catch (const std::exception& e) {
     // The rows stay owner-less and are adopted at the next sign-in.
     g_warning("local rows without an owner could not be adopted: %s", e.what());
   }
@@ -69,40 +63,30 @@ engine::Task<void> LocalOwner::signIn(std::int64_t userId) {
 
 void LocalOwner::signOut() { setOwner(std::nullopt); }
 
-platform::Subscription LocalOwner::onChange(
-    std::function<void(std::optional<std::int64_t>)> listener) {
+platform::Subscription LocalOwner::onChange(std::function<void(std::optional<std::int64_t>)> listener) {
   return changes().stream().listen(std::move(listener));
 }
 
-std::string LocalOwner::condition() {
-  return currentOwner() ? "owner_user_id = ?" : "owner_user_id IS NULL";
-}
+std::string LocalOwner::condition() { return currentOwner() ? "owner_user_id = ?" : "owner_user_id IS NULL"; }
 
 platform::sqlite::Args LocalOwner::conditionArgs() {
-  if (currentOwner())
-    return {*currentOwner()};
+  if (currentOwner()) return {*currentOwner()};
   return {};
 }
 
-void LocalOwner::restrict(std::string &where,
-                          platform::sqlite::Args &whereArgs) {
+void LocalOwner::restrict(std::string& where, platform::sqlite::Args& whereArgs) {
   where = where.empty() ? condition() : "(" + where + ") AND " + condition();
-  for (auto &arg : conditionArgs())
-    whereArgs.push_back(std::move(arg));
+  for (auto& arg : conditionArgs()) whereArgs.push_back(std::move(arg));
 }
 
-void LocalOwner::stamp(platform::sqlite::Row &row) {
-  row[kColumn] = currentOwner() ? platform::sqlite::Value(*currentOwner())
-                                : platform::sqlite::Value(nullptr);
+void LocalOwner::stamp(platform::sqlite::Row& row) {
+  row[kColumn] = currentOwner() ? platform::sqlite::Value(*currentOwner()) : platform::sqlite::Value(nullptr);
 }
 
-void LocalOwner::prepareSchema(platform::sqlite::SqlExecutor &ex,
-                               std::optional<std::int64_t> owner) {
-  for (const auto &table : ownedTables())
-    local_schema::addColumnIfMissing(ex, table, kColumn,
-                                     local_schema::ColumnType::Integer);
-  if (owner)
-    adopt(ex, *owner);
+void LocalOwner::prepareSchema(platform::sqlite::SqlExecutor& ex, std::optional<std::int64_t> owner) {
+  for (const auto& table : ownedTables())
+    local_schema::addColumnIfMissing(ex, table, kColumn, local_schema::ColumnType::Integer);
+  if (owner) adopt(ex, *owner);
 }
 
-} // namespace hub::offline
+}  // namespace hub::offline

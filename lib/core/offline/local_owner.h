@@ -24,12 +24,12 @@ class SqlExecutor;
 namespace hub::offline {
 
 class LocalOwner {
-public:
-  static constexpr const char *kColumn = "owner_user_id";
+ public:
+  static constexpr const char* kColumn = "owner_user_id";
 
   // The tables whose rows belong to one user (the price board and the model
   // packs are the device's, shared by every account).
-  static const std::vector<std::string> &ownedTables();
+  static const std::vector<std::string>& ownedTables();
 
   static std::optional<std::int64_t> current();
   // Sign-in (and the offline start of a cached session): from now on rows
@@ -41,22 +41,20 @@ public:
   // Calls `listener` with the new owner (none: signed out) whenever it
   // changes, at once inside signIn/signOut: work bound to one owner (a sync
   // pass) stops before the next owner's rows or token can reach it.
-  [[nodiscard]] static platform::Subscription
-  onChange(std::function<void(std::optional<std::int64_t>)> listener);
+  [[nodiscard]] static platform::Subscription onChange(std::function<void(std::optional<std::int64_t>)> listener);
 
   // The condition that selects the current owner's rows, with its arguments:
   // "owner_user_id = ?" [id], or "owner_user_id IS NULL" [] when nobody is
   // signed in. `restrict` joins it to an existing WHERE text with AND.
   static std::string condition();
   static platform::sqlite::Args conditionArgs();
-  static void restrict(std::string &where, platform::sqlite::Args &whereArgs);
+  static void restrict(std::string& where, platform::sqlite::Args& whereArgs);
   // Puts the current owner (or null) into a row about to be inserted.
-  static void stamp(platform::sqlite::Row &row);
+  static void stamp(platform::sqlite::Row& row);
 
   // Runs on the database worker after every successful open: adds the owner
   // column where it is missing and adopts owner-less rows for `owner`.
-  static void prepareSchema(platform::sqlite::SqlExecutor &ex,
-                            std::optional<std::int64_t> owner);
+  static void prepareSchema(platform::sqlite::SqlExecutor& ex, std::optional<std::int64_t> owner);
 };
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -10,8 +10,8 @@
 namespace hub::offline {
 
 class LocalRowError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -17,36 +17,34 @@ namespace local_schema {
 
 using platform::sqlite::SqlExecutor;
 
-void createTables(SqlExecutor &ex);
-void createIndexes(SqlExecutor &ex);
-void createCollaborationTables(SqlExecutor &ex);
-void createCollaborationIndexes(SqlExecutor &ex);
-void createCollaborationManualDistributionTable(SqlExecutor &ex);
-void createCollaborationManualDistributionIndexes(SqlExecutor &ex);
-void createAiCacheTables(SqlExecutor &ex);
-void createAiCacheIndexes(SqlExecutor &ex);
-void createHealthScanHistoryTable(SqlExecutor &ex);
-void createHealthScanHistoryIndexes(SqlExecutor &ex);
-void migrateFarmsV6(SqlExecutor &ex);
-void createCrmTables(SqlExecutor &ex);
-void createCrmIndexes(SqlExecutor &ex);
-void createDailyFarmLogOutboxTable(SqlExecutor &ex);
+void createTables(SqlExecutor& ex);
+void createIndexes(SqlExecutor& ex);
+void createCollaborationTables(SqlExecutor& ex);
+void createCollaborationIndexes(SqlExecutor& ex);
+void createCollaborationManualDistributionTable(SqlExecutor& ex);
+void createCollaborationManualDistributionIndexes(SqlExecutor& ex);
+void createAiCacheTables(SqlExecutor& ex);
+void createAiCacheIndexes(SqlExecutor& ex);
+void createHealthScanHistoryTable(SqlExecutor& ex);
+void createHealthScanHistoryIndexes(SqlExecutor& ex);
+void migrateFarmsV6(SqlExecutor& ex);
+void createCrmTables(SqlExecutor& ex);
+void createCrmIndexes(SqlExecutor& ex);
+void createDailyFarmLogOutboxTable(SqlExecutor& ex);
 
 // The column types a column addition may use.
 enum class ColumnType { Text, Integer };
 // Adds `column` to `table` unless the table already has it. Both names must be
 // plain identifiers (they are checked, never quoted user text).
-void addColumnIfMissing(SqlExecutor &ex, const std::string &table,
-                        const std::string &column,
+void addColumnIfMissing(SqlExecutor& ex, const std::string& table, const std::string& column,
                         ColumnType type = ColumnType::Text);
 
 // A whole new file.
-void onCreate(SqlExecutor &ex);
+void onCreate(SqlExecutor& ex);
 // Every step that versions after `oldVersion` added, in order. `afterStep`
 // (tests only) runs after each numbered step, inside the transaction.
-void onUpgrade(SqlExecutor &ex, int oldVersion, int newVersion,
-               const std::function<void(int step)> &afterStep = {});
+void onUpgrade(SqlExecutor& ex, int oldVersion, int newVersion, const std::function<void(int step)>& afterStep = {});
 
-} // namespace local_schema
+}  // namespace local_schema
 
-} // namespace hub::offline
+}  // namespace hub::offline

@@ -7,7 +7,8 @@ MergeDecision decideMerge(const std::optional<std::string>& localStatus, std::in
   if (!localStatus) return MergeDecision::insert;
   // A record without a time (0) tells nothing newer than what we hold.
   if (serverUpdatedAt == 0) return MergeDecision::keep;
-  if (*localStatus == "synced") return serverUpdatedAt == localUpdatedAt ? MergeDecision::keep : MergeDecision::overwrite;
+  if (*localStatus == "synced")
+    return serverUpdatedAt == localUpdatedAt ? MergeDecision::keep : MergeDecision::overwrite;
   if (localUpdatedAt >= serverUpdatedAt) return MergeDecision::keep;
   return MergeDecision::conflict;
 }

@@ -36,10 +36,10 @@ engine::Task<std::vector<CachedPriceBoardEntry>> PriceBoardCacheRepository::getA
   std::vector<CachedPriceBoardEntry> entries;
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return entries;
-  auto reading = db->query(kTable, {.columns = {"server_id", "category_id", "price_per_unit", "region", "unit",
-                                                "cached_at"},
-                                    .orderBy = "cached_at DESC",
-                                    .limit = 5});
+  auto reading =
+      db->query(kTable, {.columns = {"server_id", "category_id", "price_per_unit", "region", "unit", "cached_at"},
+                         .orderBy = "cached_at DESC",
+                         .limit = 5});
   auto rows = co_await reading;
   for (const auto& row : rows) {
     CachedPriceBoardEntry entry;

@@ -12,8 +12,8 @@ using platform::sqlite::Rows;
 RowPush::RowPush(SyncPass& pass, std::string table, std::string logType)
     : pass_(pass), table_(std::move(table)), logType_(logType.empty() ? table_ : std::move(logType)) {}
 
-engine::Task<std::vector<TakenRow>> RowPush::take(std::vector<std::string> statuses, std::string where,
-                                                  bool withErrors, std::string orderBy) {
+engine::Task<std::vector<TakenRow>> RowPush::take(std::vector<std::string> statuses, std::string where, bool withErrors,
+                                                  std::string orderBy) {
   std::vector<TakenRow> out;
   auto db = pass_.db;
   if (withErrors) statuses.push_back("error");
@@ -82,9 +82,9 @@ namespace {
 void settleOnWorker(platform::sqlite::SqlExecutor& ex, const std::string& table, const Row& taken, Row columns,
                     Row keep, const char* status) {
   columns["sync_status"] = status;
-  const std::int64_t changed =
-      ex.update(table, columns, "id = ? AND local_version IS ? AND updated_at IS ?",
-                {taken["id"], taken.value("local_version", nlohmann::json()), taken.value("updated_at", nlohmann::json())});
+  const std::int64_t changed = ex.update(
+      table, columns, "id = ? AND local_version IS ? AND updated_at IS ?",
+      {taken["id"], taken.value("local_version", nlohmann::json()), taken.value("updated_at", nlohmann::json())});
   if (changed > 0) return;
   keep["sync_status"] = "modified";
   ex.update(table, keep, "id = ?", {taken["id"]});

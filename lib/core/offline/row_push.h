@@ -23,7 +23,7 @@ enum class FailurePolicy {
 
 struct TakenRow {
   platform::sqlite::Row row;
-  std::string status;         // before the push touched it
+  std::string status;            // before the push touched it
   bool attemptedBefore = false;  // a failure was recorded for it
   int retryCount = 0;
 };

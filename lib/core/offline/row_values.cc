@@ -5,49 +5,37 @@
 namespace hub::offline {
 
 namespace {
-const Value &column(const Row &row, const char *name) {
+const Value& column(const Row& row, const char* name) {
   static const Value null;
   auto it = row.find(name);
   return it == row.end() ? null : *it;
 }
 
-[[noreturn]] void refuse(const char *name, const char *wanted) {
-  throw LocalRowError(std::string("column ") + name + " does not hold " +
-                      wanted);
+[[noreturn]] void refuse(const char* name, const char* wanted) {
+  throw LocalRowError(std::string("column ") + name + " does not hold " + wanted);
 }
-} // namespace
+}  // namespace
 
 std::int64_t nowMillis() { return DateTime::now().millisecondsSinceEpoch(); }
 
-std::int64_t toMillis(const DateTime &time) {
-  return time.millisecondsSinceEpoch();
-}
+std::int64_t toMillis(const DateTime& time) { return time.millisecondsSinceEpoch(); }
 
-Value toMillis(const std::optional<DateTime> &time) {
-  return time ? Value(toMillis(*time)) : Value(nullptr);
-}
+Value toMillis(const std::optional<DateTime>& time) { return time ? Value(toMillis(*time)) : Value(nullptr); }
 
-std::int64_t localMidnightMillis(const DateTime &time) {
-  return time.toLocal().startOfDay().millisecondsSinceEpoch();
-}
+std::int64_t localMidnightMillis(const DateTime& time) { return time.toLocal().startOfDay().millisecondsSinceEpoch(); }
 
-DateTime localDateTime(std::int64_t millis) {
-  return DateTime::fromMillisecondsSinceEpoch(millis, false);
-}
+DateTime localDateTime(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, false); }
 
-std::string requireText(const Row &row, const char *name) {
+std::string requireText(const Row& row, const char* name) {
   auto text = optionalText(row, name);
-  if (!text)
-    refuse(name, "text");
+  if (!text) refuse(name, "text");
   return *text;
 }
 
-std::optional<std::string> optionalText(const Row &row, const char *name) {
-  const Value &v = column(row, name);
-  if (v.is_null())
-    return std::nullopt;
-  if (!v.is_string())
-    refuse(name, "text");
+std::optional<std::string> optionalText(const Row& row, const char* name) {
+  const Value& v = column(row, name);
+  if (v.is_null()) return std::nullopt;
+  if (!v.is_string()) refuse(name, "text");
   return v.get<std::string>();
 }
 
@@ -56,58 +44,46 @@ std::string textOr(const Row& row, const char* name, const std::string& fallback
   return text && !text->empty() ? *text : fallback;
 }
 
-std::int64_t requireInt(const Row &row, const char *name) {
+std::int64_t requireInt(const Row& row, const char* name) {
   auto value = optionalInt(row, name);
-  if (!value)
-    refuse(name, "an integer");
+  if (!value) refuse(name, "an integer");
   return *value;
 }
 
-std::optional<std::int64_t> optionalInt(const Row &row, const char *name) {
-  const Value &v = column(row, name);
-  if (v.is_null())
-    return std::nullopt;
-  if (!v.is_number_integer())
-    refuse(name, "an integer");
+std::optional<std::int64_t> optionalInt(const Row& row, const char* name) {
+  const Value& v = column(row, name);
+  if (v.is_null()) return std::nullopt;
+  if (!v.is_number_integer()) refuse(name, "an integer");
   return v.get<std::int64_t>();
 }
 
-double requireReal(const Row &row, const char *name) {
+double requireReal(const Row& row, const char* name) {
   auto value = optionalReal(row, name);
-  if (!value)
-    refuse(name, "a number");
+  if (!value) refuse(name, "a number");
   return *value;
 }
 
-std::optional<double> optionalReal(const Row &row, const char *name) {
-  const Value &v = column(row, name);
-  if (v.is_null())
-    return std::nullopt;
-  if (!v.is_number())
-    refuse(name, "a number");
+std::optional<double> optionalReal(const Row& row, const char* name) {
+  const Value& v = column(row, name);
+  if (v.is_null()) return std::nullopt;
+  if (!v.is_number()) refuse(name, "a number");
   return v.get<double>();
 }
 
-DateTime requireDateTime(const Row &row, const char *name) {
-  return localDateTime(requireInt(row, name));
-}
+DateTime requireDateTime(const Row& row, const char* name) { return localDateTime(requireInt(row, name)); }
 
-std::optional<DateTime> optionalDateTime(const Row &row, const char *name) {
+std::optional<DateTime> optionalDateTime(const Row& row, const char* name) {
   auto millis = optionalInt(row, name);
-  if (!millis)
-    return std::nullopt;
+  if (!millis) return std::nullopt;
   return localDateTime(*millis);
 }
 
-std::optional<Value> jsonObjectColumn(const Row &row, const char *name) {
-  const Value &v = column(row, name);
-  if (!v.is_string() || v.get_ref<const std::string &>().empty())
-    return std::nullopt;
-  Value decoded =
-      Value::parse(v.get_ref<const std::string &>(), nullptr, false);
-  if (!decoded.is_object())
-    return std::nullopt;
+std::optional<Value> jsonObjectColumn(const Row& row, const char* name) {
+  const Value& v = column(row, name);
+  if (!v.is_string() || v.get_ref<const std::string&>().empty()) return std::nullopt;
+  Value decoded = Value::parse(v.get_ref<const std::string&>(), nullptr, false);
+  if (!decoded.is_object()) return std::nullopt;
   return decoded;
 }
 
-} // namespace hub::offline
+}  // namespace hub::offline

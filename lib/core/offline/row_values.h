@@ -21,30 +21,31 @@ using platform::sqlite::Value;
 
 // Now, from the engine clock (so tests' fake clocks apply).
 std::int64_t nowMillis();
-std::int64_t toMillis(const DateTime &time);
-Value toMillis(const std::optional<DateTime> &time);
+std::int64_t toMillis(const DateTime& time);
+Value toMillis(const std::optional<DateTime>& time);
 // Local midnight of the value's local calendar day.
-std::int64_t localMidnightMillis(const DateTime &time);
+std::int64_t localMidnightMillis(const DateTime& time);
 DateTime localDateTime(std::int64_t millis);
 
-template <typename T> Value orNull(const std::optional<T> &value) {
+template <typename T>
+Value orNull(const std::optional<T>& value) {
   return value ? Value(*value) : Value(nullptr);
 }
 
-std::string requireText(const Row &row, const char *column);
-std::optional<std::string> optionalText(const Row &row, const char *column);
+std::string requireText(const Row& row, const char* column);
+std::optional<std::string> optionalText(const Row& row, const char* column);
 // The column's text, or `fallback` when it is empty (null or "").
 std::string textOr(const Row& row, const char* column, const std::string& fallback);
-std::int64_t requireInt(const Row &row, const char *column);
-std::optional<std::int64_t> optionalInt(const Row &row, const char *column);
+std::int64_t requireInt(const Row& row, const char* column);
+std::optional<std::int64_t> optionalInt(const Row& row, const char* column);
 // Any stored number, made real.
-double requireReal(const Row &row, const char *column);
-std::optional<double> optionalReal(const Row &row, const char *column);
-DateTime requireDateTime(const Row &row, const char *column);
-std::optional<DateTime> optionalDateTime(const Row &row, const char *column);
+double requireReal(const Row& row, const char* column);
+std::optional<double> optionalReal(const Row& row, const char* column);
+DateTime requireDateTime(const Row& row, const char* column);
+std::optional<DateTime> optionalDateTime(const Row& row, const char* column);
 
 // The JSON object stored as text in `column`; none when the column is empty,
 // not valid JSON or not an object.
-std::optional<Value> jsonObjectColumn(const Row &row, const char *column);
+std::optional<Value> jsonObjectColumn(const Row& row, const char* column);
 
-} // namespace hub::offline
+}  // namespace hub::offline

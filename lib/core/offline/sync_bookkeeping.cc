@@ -21,12 +21,12 @@ engine::Task<void> SyncBookkeeping::logSyncError(std::string entityType, std::st
   auto db = db_;
   if (!db) co_return;
   platform::sqlite::Row row = {{"entity_type", entityType},
-                                         {"entity_id", entityId},
-                                         {"action", action},
-                                         {"status", "error"},
-                                         {"error_message", message},
-                                         {"retry_count", retryCount},
-                                {"created_at", engine::Clock::current().nowMillis()}};
+                               {"entity_id", entityId},
+                               {"action", action},
+                               {"status", "error"},
+                               {"error_message", message},
+                               {"retry_count", retryCount},
+                               {"created_at", engine::Clock::current().nowMillis()}};
   LocalOwner::stamp(row);
   auto insert = db->insert("sync_logs", row);
   co_await insert;

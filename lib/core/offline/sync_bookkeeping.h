@@ -30,8 +30,8 @@ class SyncBookkeeping {
   explicit SyncBookkeeping(std::shared_ptr<platform::sqlite::Database> db) : db_(std::move(db)) {}
 
   // Inserts one "error" row; retryCount goes into retry_count.
-  engine::Task<void> logSyncError(std::string entityType, std::string entityId, std::string action,
-                                  std::string message, int retryCount = 0);
+  engine::Task<void> logSyncError(std::string entityType, std::string entityId, std::string action, std::string message,
+                                  int retryCount = 0);
   // The last upload failure ("sync" or "delete") of each row of a table.
   engine::Task<std::map<std::string, RowFailure>> lastFailures(std::string entityType);
   // None without a database, without a row, or when the read fails.

@@ -14,15 +14,13 @@ bool isTransientFailure(std::exception_ptr error, bool signedIn) {
       case ApiErrorKind::sendTimeout:
       case ApiErrorKind::receiveTimeout:
       case ApiErrorKind::connectionError:
-      case ApiErrorKind::cancelled:
-        return true;
+      case ApiErrorKind::cancelled: return true;
       case ApiErrorKind::badResponse: {
         const int status = e.statusCode();
         if (status == 408 || status == 429 || status >= 500) return true;
         return (status == 401 || status == 403) && !signedIn;
       }
-      default:
-        return false;
+      default: return false;
     }
   } catch (...) {
     return false;

@@ -51,8 +51,10 @@ struct SyncPass : engine::LifeOwner {
   void bindClient(const std::shared_ptr<ApiClient>& shared) { client = shared ? shared->boundTo(cancel) : nullptr; }
   // LocalOwner reports a new owner.
   void ownerChanged(std::optional<std::int64_t> next) {
-    if (!owner) owner = next;
-    else if (next != owner) fence();
+    if (!owner)
+      owner = next;
+    else if (next != owner)
+      fence();
   }
   void fence() {
     if (fenced_) return;

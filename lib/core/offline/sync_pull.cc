@@ -16,8 +16,8 @@ namespace hub::offline {
 using engine::Task;
 using nlohmann::json;
 using platform::DateTime;
-using platform::sqlite::Row;
 using platform::sqlite::PreparedStatement;
+using platform::sqlite::Row;
 using platform::sqlite::Rows;
 using platform::sqlite::Value;
 
@@ -36,8 +36,11 @@ const std::map<std::string, std::string>& entityPaths() {
 
 const std::vector<const char*>& copiedFields(const std::string& table) {
   static const std::map<std::string, std::vector<const char*>> fields = {
-      {"farms", {"name", "description", "location", "latitude", "longitude", "total_area", "farm_type", "status", "logo_url"}},
-      {"products", {"name", "description", "price_per_unit", "quantity_available", "unit", "min_order_quantity", "farm_id", "status"}},
+      {"farms",
+       {"name", "description", "location", "latitude", "longitude", "total_area", "farm_type", "status", "logo_url"}},
+      {"products",
+       {"name", "description", "price_per_unit", "quantity_available", "unit", "min_order_quantity", "farm_id",
+        "status"}},
       {"knowledge_requests", {"title", "description", "category_id", "status"}},
       {"collaborations", {"name", "purpose", "status", "distribution_mode", "currency"}}};
   static const std::vector<const char*> none;
@@ -93,7 +96,7 @@ struct PreparedRecord {
   json record;
   json serverId;
   std::int64_t serverTime = 0;
-  json serverTimeValue;  // the same, as bound
+  json serverTimeValue;    // the same, as bound
   std::string newLocalId;  // used only when no local row has its id
 };
 
@@ -153,8 +156,7 @@ class PageMerge {
     }
     const Value version = p.record.value("version", Value());
     switch (decideMerge(localStatus, localTime, p.serverTime)) {
-      case MergeDecision::keep:
-        return;
+      case MergeDecision::keep: return;
       case MergeDecision::insert: {
         const Value stored = version.is_null() ? Value(1) : version;
         const Value localId = p.newLocalId;
@@ -235,10 +237,14 @@ class PageMerge {
     if (auto it = cache.find(present); it != cache.end()) return it->second;
     Row row;
     if (kind == Write::insert) {
-      row = {{"id", int(Source::localId)},         {"server_id", int(Source::serverId)},
-             {"sync_status", int(Source::synced)}, {"local_version", int(Source::one)},
-             {"server_version", int(Source::version)}, {"created_at", int(Source::serverTime)},
-             {"updated_at", int(Source::serverTime)},  {LocalOwner::kColumn, int(Source::owner)}};
+      row = {{"id", int(Source::localId)},
+             {"server_id", int(Source::serverId)},
+             {"sync_status", int(Source::synced)},
+             {"local_version", int(Source::one)},
+             {"server_version", int(Source::version)},
+             {"created_at", int(Source::serverTime)},
+             {"updated_at", int(Source::serverTime)},
+             {LocalOwner::kColumn, int(Source::owner)}};
     } else {
       row = {{"sync_status", int(Source::synced)},
              {"server_version", int(Source::version)},
@@ -332,8 +338,10 @@ Task<void> mergeFromServer(SyncPass& pass, std::string table, json record) {
 }
 
 Task<void> PulledRecords::add(std::vector<json> page) {
-  if (held_.empty()) held_ = std::move(page);
-  else held_.insert(held_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+  if (held_.empty())
+    held_ = std::move(page);
+  else
+    held_.insert(held_.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
   if (held_.size() < kMergeRunRecords) co_return;
   auto merge = mergeHeld();
   co_await merge;
@@ -386,7 +394,8 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       // The step's name is the static key: progress values outlive the pass.
       pass.report(path->first.c_str(), static_cast<int>(received),
                   static_cast<int>(total.value_or(static_cast<std::int64_t>(received + count))));
-      auto add = pulled.add(std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
+      auto add =
+          pulled.add(std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
       co_await add;
       if (page == 1) firstPage = count;
       received += count;
@@ -449,8 +458,8 @@ Task<int> pullFarmsUntilCached(SyncPass& pass) {
   auto get = pass.client->get("/farmers/farms", {{"page", "1"}, {"page_size", "100"}});
   ApiResponse answer = co_await get;
   json items = itemsOf(answer.data);
-  auto merge = mergeRecordsFromServer(pass, "farms", std::vector<json>(std::make_move_iterator(items.begin()),
-                                                                       std::make_move_iterator(items.end())));
+  auto merge = mergeRecordsFromServer(
+      pass, "farms", std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
   co_await merge;
   auto recount = countSyncedFarms(pass);
   co_return co_await recount;
@@ -469,8 +478,8 @@ Task<void> pullDailyFarmLogs(SyncPass& pass) {
   for (const auto& f : farms) {
     if (pass.stopped()) co_return;
     pass.report("daily_farm_logs", done++, static_cast<int>(farms.size()));
-    const std::string farm = f["server_id"].is_number_integer() ? std::to_string(f["server_id"].get<std::int64_t>())
-                                                                 : f["server_id"].dump();
+    const std::string farm =
+        f["server_id"].is_number_integer() ? std::to_string(f["server_id"].get<std::int64_t>()) : f["server_id"].dump();
     const std::int64_t started = nowMillis();
     std::exception_ptr e;
     try {

@@ -20,8 +20,8 @@
 #include "core/offline/synced_tables.h"
 #include "core/utils/image_upload.h"
 #include "core/utils/upload_file_check.h"
-#include "platform/json/nesting_limited_parse.h"
 #include "platform/intl/date_time.h"
+#include "platform/json/nesting_limited_parse.h"
 
 namespace hub::offline {
 namespace {
@@ -76,8 +76,8 @@ Task<void> recoverInterrupted(SyncPass& pass, std::string table) {
 // pass goes on with the next. The guard, like the coroutine that `upload` (a
 // plain lambda) starts, takes the pass first, so that both end with the pass.
 template <typename Upload>
-Task<void> uploadGuarded(SyncPass& /*bound to*/, RowPush& push, const TakenRow& t, FailurePolicy policy, std::string action,
-                         Upload upload) {
+Task<void> uploadGuarded(SyncPass& /*bound to*/, RowPush& push, const TakenRow& t, FailurePolicy policy,
+                         std::string action, Upload upload) {
   std::exception_ptr e;
   try {
     auto sending = upload();
@@ -187,8 +187,8 @@ Task<void> syncFarms(SyncPass& pass) {
     if (pass.stopped()) co_return;
     pass.report("farms", done++, static_cast<int>(rows.size()));
     const std::string action = t.row["deleted_at"].is_null() ? "sync" : "delete";
-    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::keepStatus, action,
-                                 [&] { return sendFarm(pass, push, t); });
+    auto attempt =
+        uploadGuarded(pass, push, t, FailurePolicy::keepStatus, action, [&] { return sendFarm(pass, push, t); });
     co_await attempt;
   }
 }
@@ -236,7 +236,8 @@ Task<void> syncFarmLogs(SyncPass& pass) {
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
     const Row& r = t.row;
-    auto parentRead = pass.db->query("farms", {.columns = {"server_id"}, .where = "id = ?", .whereArgs = {r["farm_id"]}, .limit = 1});
+    auto parentRead =
+        pass.db->query("farms", {.columns = {"server_id"}, .where = "id = ?", .whereArgs = {r["farm_id"]}, .limit = 1});
     Rows parent = co_await parentRead;
     if (parent.empty() || empty(parent[0]["server_id"])) continue;  // waits for its farm
     const std::string farm = serverIdText(parent[0]["server_id"]);
@@ -360,7 +361,7 @@ Task<void> syncDailyFarmLogOutbox(SyncPass& pass) {
 
 // ---- products, messages, knowledge requests, collaborations ----
 
-const char* const kKnowledgeCategories[] = {"general",   "egg_production", "feed_management", "bird_health",
+const char* const kKnowledgeCategories[] = {"general",    "egg_production", "feed_management", "bird_health",
                                             "incubation", "breeding",       "housing",         "biosecurity",
                                             "marketing",  "equipment"};
 
@@ -368,7 +369,8 @@ const char* const kKnowledgeCategories[] = {"general",   "egg_production", "feed
 
 std::string knowledgeCategoryForSync(const json& categoryId) {
   std::optional<std::int64_t> index;
-  if (categoryId.is_number_integer()) index = categoryId.get<std::int64_t>();
+  if (categoryId.is_number_integer())
+    index = categoryId.get<std::int64_t>();
   else if (categoryId.is_string()) {
     try {
       size_t used = 0;
@@ -449,8 +451,8 @@ Task<void> runEntityStep(SyncPass& pass, const EntityStep& step) {
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
     pass.report(step.table, done++, static_cast<int>(rows.size()));
-    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::markError, "sync",
-                                 [&] { return sendEntity(pass, push, step, t); });
+    auto attempt =
+        uploadGuarded(pass, push, t, FailurePolicy::markError, "sync", [&] { return sendEntity(pass, push, step, t); });
     co_await attempt;
   }
 }
@@ -502,9 +504,9 @@ Task<void> syncCollaborationChild(SyncPass& pass, const ChildStep& child) {
   };
   // A row that already has its server id was delivered; whatever marked it
   // for the push has nothing the server would take, so it is settled here.
-  auto settleDelivered =
-      pass.db->update(child.table, {{"sync_status", "synced"}},
-                      "sync_status IN ('pending', 'modified', 'error') AND server_id IS NOT NULL AND deleted_at IS NULL");
+  auto settleDelivered = pass.db->update(
+      child.table, {{"sync_status", "synced"}},
+      "sync_status IN ('pending', 'modified', 'error') AND server_id IS NOT NULL AND deleted_at IS NULL");
   co_await settleDelivered;
   auto inner = runEntityStep(pass, step);
   co_await inner;
@@ -514,8 +516,8 @@ Task<void> sendManualDistribution(SyncPass& pass, RowPush& push, const TakenRow&
   const Row& r = t.row;
   auto syncing = push.markSyncing(t);
   co_await syncing;
-  json items =
-      r["items_json"].is_string() ? platform::tryParseJson(r["items_json"].get<std::string>()).value_or(json()) : json();
+  json items = r["items_json"].is_string() ? platform::tryParseJson(r["items_json"].get<std::string>()).value_or(json())
+                                           : json();
   bool ok = items.is_array();
   if (ok)
     for (const auto& i : items) ok = ok && i.is_object();
@@ -574,8 +576,8 @@ Task<void> syncCrmLeads(SyncPass& pass) {
   auto rows = co_await taking;
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
-    auto attempt = uploadGuarded(pass, push, t, FailurePolicy::keepStatus, "sync",
-                                 [&] { return sendCrmLead(pass, push, t); });
+    auto attempt =
+        uploadGuarded(pass, push, t, FailurePolicy::keepStatus, "sync", [&] { return sendCrmLead(pass, push, t); });
     co_await attempt;
   }
 }
@@ -599,7 +601,8 @@ Task<void> syncCrmActivities(SyncPass& pass) {
     const Row& r = t.row;
     json lead = r.value("lead_server_id", json());
     if (empty(lead) && !empty(r.value("lead_local_id", json()))) {
-      auto read = pass.db->query("crm_leads", {.columns = {"server_id"}, .where = "id = ?", .whereArgs = {r["lead_local_id"]}, .limit = 1});
+      auto read = pass.db->query(
+          "crm_leads", {.columns = {"server_id"}, .where = "id = ?", .whereArgs = {r["lead_local_id"]}, .limit = 1});
       Rows found = co_await read;
       if (!found.empty()) lead = found[0]["server_id"];
     }
@@ -628,9 +631,17 @@ Task<void> pushLocalChanges(SyncPass& pass) {
   EntityStep products{
       .table = "products",
       .statuses = {"pending", "modified"},
-      .createBody = [](const Row& r) { return pick(r, {"name", "description", "price_per_unit", "quantity_available", "unit", "min_order_quantity", "farm_id"}); },
+      .createBody =
+          [](const Row& r) {
+            return pick(r, {"name", "description", "price_per_unit", "quantity_available", "unit", "min_order_quantity",
+                            "farm_id"});
+          },
       .createPath = [](const Row&) { return std::string("/marketplace/products"); },
-      .updateBody = [](const Row& r) { return pick(r, {"name", "description", "price_per_unit", "quantity_available", "unit", "min_order_quantity"}); },
+      .updateBody =
+          [](const Row& r) {
+            return pick(r,
+                        {"name", "description", "price_per_unit", "quantity_available", "unit", "min_order_quantity"});
+          },
       .updatePath = [](const Row& r) { return "/marketplace/products/" + serverIdText(r["server_id"]); },
   };
   auto productStep = runEntityStep(pass, products);
@@ -670,11 +681,15 @@ Task<void> pushLocalChanges(SyncPass& pass) {
       .createBody =
           [](const Row& r) {
             json currency = r.value("currency", json());
-            return json{{"name", r.value("name", json())}, {"purpose", r.value("purpose", json())},
+            return json{{"name", r.value("name", json())},
+                        {"purpose", r.value("purpose", json())},
                         {"currency", empty(currency) ? json("MWK") : currency}};
           },
       .createPath = [](const Row&) { return std::string("/collaborations/"); },
-      .updateBody = [](const Row& r) { return pick(r, {"name", "purpose", "status", "distribution_mode", "currency"}); },
+      .updateBody =
+          [](const Row& r) {
+            return pick(r, {"name", "purpose", "status", "distribution_mode", "currency"});
+          },
       .updatePath = [](const Row& r) { return "/collaborations/" + serverIdText(r["server_id"]); },
       .updateMethod = "PATCH",
       .integerId = true,
@@ -684,7 +699,9 @@ Task<void> pushLocalChanges(SyncPass& pass) {
   co_await collaborationStep;
 
   const ChildStep children[] = {
-      {"collaboration_contributions", "/contributions", {"contribution_type", "quantity", "unit", "value_amount", "notes"}},
+      {"collaboration_contributions",
+       "/contributions",
+       {"contribution_type", "quantity", "unit", "value_amount", "notes"}},
       {"collaboration_sales", "/sales", {"description", "total_revenue", "external_reference"}},
       {"collaboration_expenses", "/expenses", {"expense_type", "amount", "notes"}},
       {"collaboration_hatch_records", "/hatch-records", {"chicks_hatched", "notes"}},

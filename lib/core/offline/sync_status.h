@@ -9,15 +9,7 @@
 
 namespace hub::offline {
 
-enum class SyncStatus {
-  pending,
-  syncing,
-  synced,
-  modified,
-  deleted,
-  conflict,
-  error
-};
+enum class SyncStatus { pending, syncing, synced, modified, deleted, conflict, error };
 
 // The stored text: "pending", "syncing", ...
 std::string syncStatusText(SyncStatus status);
@@ -26,6 +18,6 @@ std::string syncStatusText(SyncStatus status);
 // than forgotten.
 SyncStatus toSyncStatus(std::string_view text);
 // A column value: text as above; null or any other type reads as pending.
-SyncStatus syncStatusFromColumn(const nlohmann::json &value);
+SyncStatus syncStatusFromColumn(const nlohmann::json& value);
 
-} // namespace hub::offline
+}  // namespace hub::offline

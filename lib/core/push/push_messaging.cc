@@ -14,7 +14,8 @@ bool& readyFlag() {
 engine::Task<void> ensureInitialised() {
   engine::MethodChannel channel(PushMessaging::kChannel);
   auto apps = co_await channel.invoke("apps");
-  if (!apps.is_array() || apps.empty()) co_await channel.invoke("initializeApp", DefaultFirebaseOptions::web().toJson());
+  if (!apps.is_array() || apps.empty())
+    co_await channel.invoke("initializeApp", DefaultFirebaseOptions::web().toJson());
   readyFlag() = true;
 }
 

@@ -74,9 +74,9 @@ class PushNotificationCardState final : public State<PushNotificationCard> {
     }
     if (b.actionUrl) {
       if (external) {
-        middle.push_back(FilledButton(
-            {.onPressed = widget().onTap, .label = b.type == std::optional<std::string>("app_update") ? "Update now"
-                                                                                                      : "Learn more"}));
+        middle.push_back(
+            FilledButton({.onPressed = widget().onTap,
+                          .label = b.type == std::optional<std::string>("app_update") ? "Update now" : "Learn more"}));
       } else {
         middle.push_back(Text("Tap to open", {.style = {.fontSize = 12, .fontWeight = 600, .color = scheme.primary}}));
       }
@@ -84,31 +84,30 @@ class PushNotificationCardState final : public State<PushNotificationCard> {
     const bool opensRoute = !external && b.route && !b.route->empty();
     auto middleTap = opensRoute ? widget().onTap : widget().onDismiss;
 
-    Node logo = Box({.width = 48,
-                     .height = 48,
-                     .alignment = Alignment::center(),
-                     .color = Color(0xFFFFFFFF),
-                     .shape = BoxShape::Circle,
-                     .shadows = {Shadow{.color = scheme.primary.withOpacity(0.18), .offset = {0, 4}, .blur = 12}},
-                     .clip = true,
-                     .child = Image(ImageSource::asset(kLogoAsset),
-                                    {.width = 32,
-                                     .height = 32,
-                                     .error = Icon("notifications", {.size = 28, .color = scheme.primary})})});
+    Node logo =
+        Box({.width = 48,
+             .height = 48,
+             .alignment = Alignment::center(),
+             .color = Color(0xFFFFFFFF),
+             .shape = BoxShape::Circle,
+             .shadows = {Shadow{.color = scheme.primary.withOpacity(0.18), .offset = {0, 4}, .blur = 12}},
+             .clip = true,
+             .child = Image(
+                 ImageSource::asset(kLogoAsset),
+                 {.width = 32, .height = 32, .error = Icon("notifications", {.size = 28, .color = scheme.primary})})});
 
-    return Box({.padding = EdgeInsets::all(12),
-                .color = scheme.surface,
-                .radius = BorderRadius::all(16),
-                .shadows = theme::AppTheme::cardShadow(theme.brightness),
-                .child = Row({.crossAxis = CrossAxisAlignment::Center, .spacing = 12},
-                             {logo,
-                              Expanded(Gesture({.onTap = middleTap, .cursor = MouseCursor::Pointer},
-                                               Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
-                                                      std::move(middle)))),
-                              Gesture({.onTap = widget().onDismiss,
-                                       .cursor = MouseCursor::Pointer,
-                                       .semantics = {.label = "Dismiss"}},
-                                      Padding(EdgeInsets::all(4), Icon("close", {.size = 20})))})});
+    return Box(
+        {.padding = EdgeInsets::all(12),
+         .color = scheme.surface,
+         .radius = BorderRadius::all(16),
+         .shadows = theme::AppTheme::cardShadow(theme.brightness),
+         .child = Row(
+             {.crossAxis = CrossAxisAlignment::Center, .spacing = 12},
+             {logo,
+              Expanded(Gesture({.onTap = middleTap, .cursor = MouseCursor::Pointer},
+                               Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2}, std::move(middle)))),
+              Gesture({.onTap = widget().onDismiss, .cursor = MouseCursor::Pointer, .semantics = {.label = "Dismiss"}},
+                      Padding(EdgeInsets::all(4), Icon("close", {.size = 20})))})});
   }
 
   AnimationController entrance_{350ms};
@@ -139,9 +138,9 @@ class PushNotificationWrapperState final : public State<PushNotificationWrapper>
   Node build(BuildContext&) override {
     if (!current_) return Stack({.fit = StackFit::Expand}, {widget().child});
     return Stack({.fit = StackFit::Expand},
-                 {widget().child, make<PushNotificationCard>(*current_, [this] { tapBanner(); }, [this] {
-                    removeBanner();
-                  }).withKey(static_cast<std::int64_t>(current_->serial))});
+                 {widget().child, make<PushNotificationCard>(
+                                      *current_, [this] { tapBanner(); }, [this] { removeBanner(); })
+                                      .withKey(static_cast<std::int64_t>(current_->serial))});
   }
 
  private:

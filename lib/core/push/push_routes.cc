@@ -22,8 +22,7 @@ const std::map<std::string, std::string>& typeRoutes() {
       for (const char* t : types) (*m)[t] = route;
     };
     put({"message_new"}, "/chat");
-    put({"order_placed", "order_confirmed", "order_processing", "order_shipped", "order_delivered",
-         "order_cancelled"},
+    put({"order_placed", "order_confirmed", "order_processing", "order_shipped", "order_delivered", "order_cancelled"},
         "/marketplace/orders");
     put({"product_approved", "product_rejected", "product_sold_out", "product_low_stock"}, "/marketplace");
     put({"farm_approved", "farm_rejected", "farm_alert"}, "/farms");

@@ -53,13 +53,11 @@ void addSignInRows(RouteRows& rows) {
 RouteRows accountRoutes() {
   using platform::route;
   RouteRows rows;
-  rows.push_back(route("/onboarding", [](BuildContext&, const RouteState&) {
-    return make<onboarding::OnboardingPage>();
-  }));
+  rows.push_back(
+      route("/onboarding", [](BuildContext&, const RouteState&) { return make<onboarding::OnboardingPage>(); }));
   addSignInRows(rows);
-  rows.push_back(route("/settings/sync-logs", [](BuildContext&, const RouteState&) {
-    return make<offline::SyncLogsPage>();
-  }));
+  rows.push_back(
+      route("/settings/sync-logs", [](BuildContext&, const RouteState&) { return make<offline::SyncLogsPage>(); }));
   // Without an id the page lists the conflicting rows to choose from.
   rows.push_back(route("/conflicts/resolve", [](BuildContext&, const RouteState& s) {
     return make<offline::ConflictResolutionPage>(platform::queryText(s, "entity_type").value_or("farms"),

@@ -56,22 +56,20 @@ std::vector<platform::RouteNode> buildRouteTable() {
   append(main, marketplaceRoutes());
   append(main, businessRoutes());
   append(main, communityRoutes());
-  main.push_back(platform::shellRoute(
-      [](engine::BuildContext&, const RouteState& s, engine::Node child) {
-        return engine::make<admin::AdminShell>(s.path, std::move(child));
-      },
-      std::move(admin)));
+  main.push_back(
+      platform::shellRoute([](engine::BuildContext&, const RouteState& s,
+                              engine::Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },
+                           std::move(admin)));
   append(main, adminLandingRoutes());
 
   std::vector<platform::RouteNode> table;
   table.push_back(platform::route("/invoices/:shareToken", [](engine::BuildContext&, const RouteState& s) {
     return engine::make<accounting::PublicInvoicePage>(*s.pathParameter("shareToken"));
   }));
-  table.push_back(platform::shellRoute(
-      [](engine::BuildContext&, const RouteState&, engine::Node child) {
-        return engine::make<PushNotificationWrapper>(std::move(child));
-      },
-      std::move(main)));
+  table.push_back(
+      platform::shellRoute([](engine::BuildContext&, const RouteState&,
+                              engine::Node child) { return engine::make<PushNotificationWrapper>(std::move(child)); },
+                           std::move(main)));
   return table;
 }
 

@@ -23,6 +23,7 @@ std::vector<platform::RouteNode> buildRouteTable();
 
 std::shared_ptr<platform::Router> createRouter(platform::Ref ref);
 
-inline const auto routerProvider = platform::Provider<std::shared_ptr<platform::Router>>(createRouter, "routerProvider");
+inline const auto routerProvider =
+    platform::Provider<std::shared_ptr<platform::Router>>(createRouter, "routerProvider");
 
 }  // namespace hub::routing

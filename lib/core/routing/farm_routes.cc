@@ -1,17 +1,17 @@
 // Rows of farms, farm logs, daily logs and records; their pages join with the issues that build them.
 #include "core/routing/route_families.h"
 #include "features/farmer/daily_log_routes.h"
-#include "features/farmer/presentation/pages/create_farm_log_page.h"
 #include "features/farmer/presentation/pages/create_farm_health_metric_page.h"
+#include "features/farmer/presentation/pages/create_farm_log_page.h"
 #include "features/farmer/presentation/pages/create_farm_page.h"
 #include "features/farmer/presentation/pages/edit_farm_page.h"
 #include "features/farmer/presentation/pages/farm_detail_page.h"
-#include "features/farmer/presentation/pages/farmer_dashboard_page.h"
 #include "features/farmer/presentation/pages/farm_list_page.h"
 #include "features/farmer/presentation/pages/farm_log_detail_page.h"
 #include "features/farmer/presentation/pages/farm_logs_list_page.h"
 #include "features/farmer/presentation/pages/farm_profile_page.h"
 #include "features/farmer/presentation/pages/farm_tasks_page.h"
+#include "features/farmer/presentation/pages/farmer_dashboard_page.h"
 #include "features/farmer/presentation/pages/farmer_reputation_page.h"
 #include "features/farmer/presentation/pages/multi_farm_overview_page.h"
 #include "features/farmer/record_routes.h"
@@ -30,23 +30,22 @@ RouteRows farmRoutes() {
   // Farms, their production profile and tasks, and the general farm logs.
   rows.push_back(route("/farms", [](Ctx&, const RouteState&) { return make<farmer::FarmListPage>(false); }));
   rows.push_back(route("/farms/new", [](Ctx&, const RouteState&) { return make<farmer::CreateFarmPage>(); }));
-  rows.push_back(route("/farms/:id", [](Ctx&, const RouteState& s) {
-    return make<farmer::FarmDetailPage>(requirePathId(s, "id"));
-  }));
+  rows.push_back(route("/farms/:id",
+                       [](Ctx&, const RouteState& s) { return make<farmer::FarmDetailPage>(requirePathId(s, "id")); }));
   rows.push_back(route("/farms/:id/dashboard", [](Ctx&, const RouteState& s) {
     return make<farmer::FarmerDashboardPage>(requirePathId(s, "id"));
   }));
   rows.push_back(route("/farms/:id/health/new", [](Ctx&, const RouteState& s) {
     return make<farmer::CreateFarmHealthMetricPage>(requirePathId(s, "id"));
   }));
-  rows.push_back(route("/farms/overview", [](Ctx&, const RouteState&) { return make<farmer::MultiFarmOverviewPage>(); }));
-  rows.push_back(route("/farms/reputation", [](Ctx&, const RouteState&) { return make<farmer::FarmerReputationPage>(); }));
-  rows.push_back(route("/farms/:id/edit", [](Ctx&, const RouteState& s) {
-    return make<farmer::EditFarmPage>(requirePathId(s, "id"));
-  }));
-  rows.push_back(route("/farms/:id/tasks", [](Ctx&, const RouteState& s) {
-    return make<farmer::FarmTasksPage>(requirePathId(s, "id"));
-  }));
+  rows.push_back(
+      route("/farms/overview", [](Ctx&, const RouteState&) { return make<farmer::MultiFarmOverviewPage>(); }));
+  rows.push_back(
+      route("/farms/reputation", [](Ctx&, const RouteState&) { return make<farmer::FarmerReputationPage>(); }));
+  rows.push_back(route("/farms/:id/edit",
+                       [](Ctx&, const RouteState& s) { return make<farmer::EditFarmPage>(requirePathId(s, "id")); }));
+  rows.push_back(route("/farms/:id/tasks",
+                       [](Ctx&, const RouteState& s) { return make<farmer::FarmTasksPage>(requirePathId(s, "id")); }));
   rows.push_back(route("/farms/:id/profile", [](Ctx&, const RouteState& s) {
     return make<farmer::FarmProfilePage>(requirePathId(s, "id"));
   }));

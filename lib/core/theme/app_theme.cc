@@ -2,8 +2,8 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_typography.h"
-#include "engine/ui/primitives/content.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/primitives/content.h"
 #include "platform/colour/colour_scheme.h"
 
 namespace hub::theme {
@@ -184,19 +184,25 @@ ThemeDescription buildLight() {
                      kMutedLight};
   TextStyle rail12;
   rail12.fontSize = 12;
-  l.navigationRail = {std::nullopt,      Color(0xFFFFFCF8), Color(0x24FF7A00), with(rail12, kDeepOrange, 600),
-                      with(rail12, kMutedLight), 24, 24, kOrange, kMutedLight};
+  l.navigationRail = {
+      std::nullopt, Color(0xFFFFFCF8), Color(0x24FF7A00), with(rail12, kDeepOrange, 600), with(rail12, kMutedLight), 24,
+      24,           kOrange,           kMutedLight};
   l.chip.background = kWhite;
   l.chip.selected = kOrange.withOpacity(0.14);
   l.chip.border = BorderSide{0xFFEBE4DA, 1};
   l.chip.label = with(tt.labelMedium, kInk);
   l.chip.padding = EdgeInsets::symmetric(12, 6);
   l.dialog = {0xFFFFFCF8, 16, 8.0, Color(0x281C1917), std::nullopt, tt.titleLarge, tt.bodyMedium};
-  l.bottomSheet = {0xFFFFFCF8, 24, std::nullopt, Color(0xFF2A2218).withOpacity(0.12), Color(0xFFD9D0C4),
-                   std::nullopt, std::nullopt};
+  l.bottomSheet = {0xFFFFFCF8,        24,           std::nullopt, Color(0xFF2A2218).withOpacity(0.12),
+                   Color(0xFFD9D0C4), std::nullopt, std::nullopt};
   l.snackBar = {0xFF2A241E, snackBarText(0xFFFFFCF8), 0xFFFFB366, 8, true};
-  l.tabBar = {kOrange, std::nullopt, kDeepOrange, kMutedLight, with(tt.labelLarge, kDeepOrange),
-              with(tt.labelMedium, kMutedLight), kOrange.withOpacity(0.06)};
+  l.tabBar = {kOrange,
+              std::nullopt,
+              kDeepOrange,
+              kMutedLight,
+              with(tt.labelLarge, kDeepOrange),
+              with(tt.labelMedium, kMutedLight),
+              kOrange.withOpacity(0.06)};
   l.listTile = {8, 16, Color(0xFF6B635A), kInk, Color(0x14FF7A00)};
   l.divider = {0xFFEBE4DA, 1, 1};
 
@@ -298,16 +304,18 @@ ThemeDescription buildDark() {
 
   TextStyle nav12;
   nav12.fontSize = 12;
-  l.navigationBar = {68.0, kDarkBar, Color(0x32FF7A00), with(nav12, kOrange, 600), with(nav12, kUnselectedDark, 500),
-                     24, 24, kOrange, kUnselectedDark};
-  l.navigationRail = {std::nullopt, kDarkBar, Color(0x32FF7A00), with(nav12, kOrange, 600),
-                      with(nav12, kUnselectedDark), 24, 24, kOrange, kUnselectedDark};
+  l.navigationBar = {
+      68.0, kDarkBar, Color(0x32FF7A00), with(nav12, kOrange, 600), with(nav12, kUnselectedDark, 500), 24,
+      24,   kOrange,  kUnselectedDark};
+  l.navigationRail = {
+      std::nullopt, kDarkBar, Color(0x32FF7A00), with(nav12, kOrange, 600), with(nav12, kUnselectedDark), 24,
+      24,           kOrange,  kUnselectedDark};
   l.chip.padding = EdgeInsets::symmetric(8, 2);
   l.dialog = {kDarkCard, 16, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   l.bottomSheet = {kDarkCard, 20, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
   l.snackBar = {t.colorScheme.inverseSurface, snackBarText(t.colorScheme.onInverseSurface),
                 t.colorScheme.onInverseSurface, 8, true};
-  l.tabBar = {kOrange, BorderSide{kHairlineDark, 1}, kOrange, kUnselectedDark, std::nullopt, std::nullopt,
+  l.tabBar = {kOrange,     BorderSide{kHairlineDark, 1}, kOrange, kUnselectedDark, std::nullopt, std::nullopt,
               std::nullopt};
   l.listTile = {8, 16, std::nullopt, std::nullopt, std::nullopt};
   l.divider = {kHairlineDark, 1, 1};

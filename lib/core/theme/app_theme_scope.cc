@@ -246,12 +246,11 @@ std::shared_ptr<const engine::ThemeData> toEngineTheme(const ThemeDescription& t
   if (t.iconTheme.size) d->metrics["icon.size"] = *t.iconTheme.size;
   const TextTheme& x = t.textTheme;
   d->textStyles = {
-      {"displayLarge", x.displayLarge},   {"displayMedium", x.displayMedium}, {"displaySmall", x.displaySmall},
-      {"headlineLarge", x.headlineLarge}, {"headlineMedium", x.headlineMedium},
-      {"headlineSmall", x.headlineSmall}, {"titleLarge", x.titleLarge},       {"titleMedium", x.titleMedium},
-      {"titleSmall", x.titleSmall},       {"bodyLarge", x.bodyLarge},         {"bodyMedium", x.bodyMedium},
-      {"bodySmall", x.bodySmall},         {"labelLarge", x.labelLarge},       {"labelMedium", x.labelMedium},
-      {"labelSmall", x.labelSmall},
+      {"displayLarge", x.displayLarge},   {"displayMedium", x.displayMedium},   {"displaySmall", x.displaySmall},
+      {"headlineLarge", x.headlineLarge}, {"headlineMedium", x.headlineMedium}, {"headlineSmall", x.headlineSmall},
+      {"titleLarge", x.titleLarge},       {"titleMedium", x.titleMedium},       {"titleSmall", x.titleSmall},
+      {"bodyLarge", x.bodyLarge},         {"bodyMedium", x.bodyMedium},         {"bodySmall", x.bodySmall},
+      {"labelLarge", x.labelLarge},       {"labelMedium", x.labelMedium},       {"labelSmall", x.labelSmall},
   };
   exportLooks(*d, t);
   return d;

@@ -70,7 +70,8 @@ std::vector<Shadow> lerpShadows(const std::vector<Shadow>& a, const std::vector<
     Shadow y = i < b.size() ? b[i] : Shadow{a[i].color.withAlpha(0), a[i].offset, a[i].blur, a[i].spread};
     out.push_back(Shadow{lerpColor(x.color, y.color, t),
                          {x.offset.x + (y.offset.x - x.offset.x) * t, x.offset.y + (y.offset.y - x.offset.y) * t},
-                         x.blur + (y.blur - x.blur) * t, x.spread + (y.spread - x.spread) * t});
+                         x.blur + (y.blur - x.blur) * t,
+                         x.spread + (y.spread - x.spread) * t});
   }
   if (t >= 1) return b;
   if (t <= 0) return a;

@@ -11,8 +11,8 @@ using engine::TextStyle;
 std::string QuorvelTypography::pickFamily(bool (*installed)(const std::string&)) {
   // The family cannot be fetched at run time here; when it is missing, the
   // nearest faces in feel (geometric, open counters) stand in.
-  static const char* const kCandidates[] = {kBrandFamily, "Manrope", "Inter", "Cantarell", "Noto Sans",
-                                            "Open Sans", "DejaVu Sans"};
+  static const char* const kCandidates[] = {kBrandFamily, "Manrope",   "Inter",      "Cantarell",
+                                            "Noto Sans",  "Open Sans", "DejaVu Sans"};
   for (const char* f : kCandidates)
     if (installed(f)) return f;
   return "sans-serif";

@@ -23,11 +23,11 @@ ThemeDescription lerpTheme(const ThemeDescription& a, const ThemeDescription& b,
   out.canvas = lerpColor(a.canvas, b.canvas, t);
   out.divider = lerpColor(a.divider, b.divider, t);
   out.cardColor = lerpColor(a.cardColor, b.cardColor, t);
-  for (auto member : {&TextTheme::displayLarge, &TextTheme::displayMedium, &TextTheme::displaySmall,
-                      &TextTheme::headlineLarge, &TextTheme::headlineMedium, &TextTheme::headlineSmall,
-                      &TextTheme::titleLarge, &TextTheme::titleMedium, &TextTheme::titleSmall, &TextTheme::bodyLarge,
-                      &TextTheme::bodyMedium, &TextTheme::bodySmall, &TextTheme::labelLarge, &TextTheme::labelMedium,
-                      &TextTheme::labelSmall}) {
+  for (auto member :
+       {&TextTheme::displayLarge, &TextTheme::displayMedium, &TextTheme::displaySmall, &TextTheme::headlineLarge,
+        &TextTheme::headlineMedium, &TextTheme::headlineSmall, &TextTheme::titleLarge, &TextTheme::titleMedium,
+        &TextTheme::titleSmall, &TextTheme::bodyLarge, &TextTheme::bodyMedium, &TextTheme::bodySmall,
+        &TextTheme::labelLarge, &TextTheme::labelMedium, &TextTheme::labelSmall}) {
     blendText(out.textTheme.*member, a.textTheme.*member, b.textTheme.*member, t);
     blendText(out.primaryTextTheme.*member, a.primaryTextTheme.*member, b.primaryTextTheme.*member, t);
   }

@@ -44,11 +44,12 @@ std::string PickedImage::name() const {
 
 Task<std::optional<PickedImage>> ImagePickerUtil::showImageSourceDialog(BuildContext& context) {
   auto source = co_await showModalBottomSheet<ImageSourceKind>(context, [](BuildContext& sheet) {
-    return Column({.size = MainAxisSize::Min},
-                  {sheetEntry("photo_library", "Choose from Gallery",
-                              [&sheet] { Navigator::of(sheet).pop(ImageSourceKind::gallery); }),
-                   sheetEntry("camera_alt", "Take Photo", [&sheet] { Navigator::of(sheet).pop(ImageSourceKind::camera); }),
-                   sheetEntry("cancel", "Cancel", [&sheet] { Navigator::of(sheet).pop(); })});
+    return Column(
+        {.size = MainAxisSize::Min},
+        {sheetEntry("photo_library", "Choose from Gallery",
+                    [&sheet] { Navigator::of(sheet).pop(ImageSourceKind::gallery); }),
+         sheetEntry("camera_alt", "Take Photo", [&sheet] { Navigator::of(sheet).pop(ImageSourceKind::camera); }),
+         sheetEntry("cancel", "Cancel", [&sheet] { Navigator::of(sheet).pop(); })});
   });
   if (!source) co_return std::nullopt;
   co_return co_await pickAndCropImage(*source);

@@ -28,7 +28,8 @@ std::string sizeText() { return std::to_string(kMaxUploadBytes / (1024 * 1024)) 
 
 std::string uploadProblem(const std::vector<std::uint8_t>& bytes, UploadKinds kinds) {
   if (bytes.empty()) return "The selected file is empty.";
-  if (bytes.size() > kMaxUploadBytes) return "The selected file is larger than " + sizeText() + ", the most the server accepts.";
+  if (bytes.size() > kMaxUploadBytes)
+    return "The selected file is larger than " + sizeText() + ", the most the server accepts.";
   if (isImage(bytes)) return {};
   if (kinds == UploadKinds::imagesAndPdf) {
     if (startsWith(bytes, "%PDF-")) return {};

@@ -2,8 +2,8 @@
 
 #include "features/farmer/presentation/pages/daily_farm_log_page.h"
 #include "features/farmer/presentation/pages/daily_logs_list_page.h"
-#include "features/farmer/presentation/pages/records/daily_farm_log_form.h"
 #include "features/farmer/presentation/pages/record_type_selection_page.h"
+#include "features/farmer/presentation/pages/records/daily_farm_log_form.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::farmer {

@@ -29,7 +29,8 @@ routing::RouteRows feedRecordRoutes() {
   add("/farms/:id/feed-records/new", [](const RouteState& s) {
     return make<FeedUsageRecordForm>(requirePathId(s, "id"), platform::queryNumber(s, "feed_lot_id"));
   });
-  add("/farms/:id/feed-records/table", [](const RouteState& s) { return make<FeedUsageTablePage>(requirePathId(s, "id")); });
+  add("/farms/:id/feed-records/table",
+      [](const RouteState& s) { return make<FeedUsageTablePage>(requirePathId(s, "id")); });
   add("/farms/:id/health-treatments/new",
       [](const RouteState& s) { return make<MedicationRecordForm>(requirePathId(s, "id")); });
   add("/farms/:id/health-treatments",

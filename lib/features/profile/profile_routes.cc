@@ -25,8 +25,7 @@ class MyProfilePage final : public platform::ConsumerComponent {
  public:
   Node build(BuildContext&, platform::WidgetRef& ref) const override {
     const AuthState& auth = ref.watch(authProvider);
-    if (!auth.user)
-      return Scaffold({.body = Center(Text("Please sign in to view your profile"))});
+    if (!auth.user) return Scaffold({.body = Center(Text("Please sign in to view your profile"))});
     return make<UserPublicProfilePage>(auth.user->id).withKey(auth.user->id);
   }
 };

@@ -22,7 +22,8 @@ TextStyle styled(TextStyle s, std::optional<int> weight, std::optional<Color> co
 }
 
 Node restingCard(Color fill, EdgeInsets inset, Node child) {
-  return make<QuorvelCard>(QuorvelCardProps{.child = std::move(child), .padding = inset, .color = fill, .elevation = 0.0});
+  return make<QuorvelCard>(
+      QuorvelCardProps{.child = std::move(child), .padding = inset, .color = fill, .elevation = 0.0});
 }
 
 }  // namespace
@@ -43,7 +44,8 @@ Node AnalyticsPeriodSelector::build(BuildContext&) const {
   auto values = segments;
   auto changed = onChanged;
   return Padding(EdgeInsets::ltrb(0, 0, 8, 0),
-                 Segmented({.segments = std::move(shown), .selected = std::move(chosen),
+                 Segmented({.segments = std::move(shown),
+                            .selected = std::move(chosen),
                             .onChanged = [values, changed](std::vector<int> picked) {
                               if (!picked.empty() && changed && picked[0] >= 0 && size_t(picked[0]) < values.size())
                                 changed(values[size_t(picked[0])].value);
@@ -53,17 +55,19 @@ Node AnalyticsPeriodSelector::build(BuildContext&) const {
 Node AnalyticsIntroBanner::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
   const auto& s = t.colorScheme;
-  return restingCard(s.surfaceContainerHighest.withOpacity(0.5), EdgeInsets::all(16),
-                     Row({.crossAxis = CrossAxisAlignment::Start},
-                         {Icon("info_outline", {.size = 22, .color = s.primary}), SizedBox(10, std::nullopt),
-                          Expanded(Text(text, {.style = styled(t.textTheme.bodySmall, std::nullopt, s.onSurfaceVariant, 1.35)}))}));
+  return restingCard(
+      s.surfaceContainerHighest.withOpacity(0.5), EdgeInsets::all(16),
+      Row({.crossAxis = CrossAxisAlignment::Start},
+          {Icon("info_outline", {.size = 22, .color = s.primary}), SizedBox(10, std::nullopt),
+           Expanded(Text(text, {.style = styled(t.textTheme.bodySmall, std::nullopt, s.onSurfaceVariant, 1.35)}))}));
 }
 
 Node AnalyticsSectionHeading::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
-  return Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                {Text(title, {.style = styled(t.textTheme.titleMedium, 700)}), SizedBox(std::nullopt, 4),
-                 Text(subtitle, {.style = styled(t.textTheme.bodySmall, std::nullopt, t.colorScheme.onSurfaceVariant)})});
+  return Column(
+      {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+      {Text(title, {.style = styled(t.textTheme.titleMedium, 700)}), SizedBox(std::nullopt, 4),
+       Text(subtitle, {.style = styled(t.textTheme.bodySmall, std::nullopt, t.colorScheme.onSurfaceVariant)})});
 }
 
 int analyticsKpiColumns(double w) { return w > 900 ? 4 : w > 520 ? 2 : 1; }
@@ -107,10 +111,11 @@ Node AnalyticsExecutiveSummary::build(BuildContext& context) const {
                              Expanded(Text(title, {.style = styled(t.textTheme.titleSmall, 700)}))}),
                         SizedBox(std::nullopt, 12)};
   for (const auto& line : lines) {
-    col.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8),
-                          Row({.crossAxis = CrossAxisAlignment::Start},
-                              {Text("• ", {.style = bullet}),
-                               Expanded(Text(line, {.style = styled(t.textTheme.bodySmall, std::nullopt, std::nullopt, 1.35)}))})));
+    col.push_back(Padding(
+        EdgeInsets::ltrb(0, 0, 0, 8),
+        Row({.crossAxis = CrossAxisAlignment::Start},
+            {Text("• ", {.style = bullet}),
+             Expanded(Text(line, {.style = styled(t.textTheme.bodySmall, std::nullopt, std::nullopt, 1.35)}))})));
   }
   return restingCard(s.surfaceContainerHighest.withOpacity(0.55), EdgeInsets::all(16),
                      Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(col)));
@@ -122,18 +127,19 @@ Node AnalyticsInsightCard::build(BuildContext& context) const {
       t.colorScheme.surfaceContainerLow, EdgeInsets::all(16),
       Row({.crossAxis = CrossAxisAlignment::Start},
           {Icon(props.icon, {.size = 26, .color = props.color}), SizedBox(12, std::nullopt),
-           Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                           {Text(props.title, {.style = styled(t.textTheme.titleSmall, 700)}), SizedBox(std::nullopt, 4),
-                            Text(props.body, {.style = styled(t.textTheme.bodySmall, std::nullopt, std::nullopt, 1.35)})}))}));
+           Expanded(Column(
+               {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+               {Text(props.title, {.style = styled(t.textTheme.titleSmall, 700)}), SizedBox(std::nullopt, 4),
+                Text(props.body, {.style = styled(t.textTheme.bodySmall, std::nullopt, std::nullopt, 1.35)})}))}));
 }
 
 Node AnalyticsDetailCard::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
-  return Padding(EdgeInsets::ltrb(0, 0, 0, 8),
-                 make<QuorvelCard>(QuorvelCardProps{
-                     .child = ListTile({.title = Text(title), .subtitle = Text(subtitle)}),
-                     .color = t.colorScheme.surfaceContainerLow,
-                     .elevation = 0.0}));
+  return Padding(
+      EdgeInsets::ltrb(0, 0, 0, 8),
+      make<QuorvelCard>(QuorvelCardProps{.child = ListTile({.title = Text(title), .subtitle = Text(subtitle)}),
+                                         .color = t.colorScheme.surfaceContainerLow,
+                                         .elevation = 0.0}));
 }
 
 Node AnalyticsChartCard::build(BuildContext& context) const {
@@ -167,14 +173,15 @@ Node AnalyticsRecordChips::build(BuildContext& context) const {
   count.color = primary;
   std::vector<Node> chips;
   for (const auto& [label, n] : items) {
-    chips.push_back(Box({.padding = EdgeInsets::symmetric(10, 6),
-                         .border = BorderSide{t.colorScheme.outlineVariant, 1},
-                         .radius = BorderRadius::all(100)},
-                        Row({.size = MainAxisSize::Min, .spacing = 6},
-                            {Box({.padding = EdgeInsets::all(4), .color = theme::AppTheme::accentTint(t, primary),
-                                  .shape = BoxShape::Circle},
-                                 Text(std::to_string(n), {.style = count})),
-                             Text(label, {.style = t.textTheme.labelMedium})})));
+    chips.push_back(
+        Box({.padding = EdgeInsets::symmetric(10, 6),
+             .border = BorderSide{t.colorScheme.outlineVariant, 1},
+             .radius = BorderRadius::all(100)},
+            Row({.size = MainAxisSize::Min, .spacing = 6}, {Box({.padding = EdgeInsets::all(4),
+                                                                 .color = theme::AppTheme::accentTint(t, primary),
+                                                                 .shape = BoxShape::Circle},
+                                                                Text(std::to_string(n), {.style = count})),
+                                                            Text(label, {.style = t.textTheme.labelMedium})})));
   }
   return Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips));
 }

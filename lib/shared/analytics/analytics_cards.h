@@ -101,7 +101,8 @@ class AnalyticsInsightCard final : public engine::StatelessComponent {
 
 class AnalyticsDetailCard final : public engine::StatelessComponent {
  public:
-  AnalyticsDetailCard(std::string title, std::string subtitle) : title(std::move(title)), subtitle(std::move(subtitle)) {}
+  AnalyticsDetailCard(std::string title, std::string subtitle)
+      : title(std::move(title)), subtitle(std::move(subtitle)) {}
   std::string title, subtitle;
   engine::Node build(engine::BuildContext& context) const override;
 };

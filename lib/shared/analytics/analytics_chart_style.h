@@ -25,8 +25,8 @@ struct AnalyticsChartTitles {
 // rounded up.
 int analyticsBottomLabelStep(int count);
 
-AnalyticsChartTitles analyticsChartTitles(const theme::ThemeDescription& theme,
-                                          std::vector<platform::DateTime> dates, int count, double maxY);
+AnalyticsChartTitles analyticsChartTitles(const theme::ThemeDescription& theme, std::vector<platform::DateTime> dates,
+                                          int count, double maxY);
 AnalyticsChartTitles analyticsChartTitles(engine::BuildContext& context, std::vector<platform::DateTime> dates,
                                           int count, double maxY);
 

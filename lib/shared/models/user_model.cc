@@ -8,7 +8,6 @@ using platform::flagOr;
 using platform::optionalText;
 using platform::orNull;
 
-
 UserModel UserModel::fromJson(const nlohmann::json& j) {
   platform::requireObject(j, "user");
   UserModel u;

@@ -6,8 +6,8 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/push/push_registration_service.h"
-#include "core/utils/text.h"
 #include "core/storage/token_storage.h"
+#include "core/utils/text.h"
 #include "platform/json/json_values.h"
 #include "shared/session/last_confirmed_user.h"
 #include "shared/session/session_hooks.h"
@@ -155,9 +155,7 @@ void AuthNotifier::signOutLocally() {
   publish(AuthState{});
 }
 
-void AuthNotifier::refreshSessionProviders() {
-  SessionHooks::runSignedIn(ref().container());
-}
+void AuthNotifier::refreshSessionProviders() { SessionHooks::runSignedIn(ref().container()); }
 
 void AuthNotifier::runSignedInHooksOnceBuilt() {
   if (!inBuild_) {
@@ -397,11 +395,10 @@ Task<bool> AuthNotifier::resendVerification(std::string email) {
 }
 
 Task<bool> AuthNotifier::verifyEmail(std::string email, std::string code, int sessionDurationDays) {
-  auto submitting = submitOrFail(
-      {"/auth/verify-email",
-       {{"email", email}, {"code", code}, {"session_duration_days", sessionDurationDays}},
-       sessionDurationDays,
-       true});
+  auto submitting = submitOrFail({"/auth/verify-email",
+                                  {{"email", email}, {"code", code}, {"session_duration_days", sessionDurationDays}},
+                                  sessionDurationDays,
+                                  true});
   co_return co_await submitting;
 }
 

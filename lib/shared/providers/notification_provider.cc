@@ -35,8 +35,8 @@ int NotificationState::unreadMarket() const {
   return sumOf(unreadByType, {"product_approved", "product_rejected", "product_sold_out", "product_low_stock"});
 }
 int NotificationState::unreadOrders() const {
-  return sumOf(unreadByType, {"order_placed", "order_confirmed", "order_processing", "order_shipped",
-                              "order_delivered", "order_cancelled"});
+  return sumOf(unreadByType, {"order_placed", "order_confirmed", "order_processing", "order_shipped", "order_delivered",
+                              "order_cancelled"});
 }
 int NotificationState::unreadAdmin() const {
   return sumOf(unreadByType,
@@ -98,9 +98,7 @@ engine::Task<void> NotificationNotifier::refresh() {
   }
 }
 
-void NotificationNotifier::decrementCount() {
-  setState(state().copyWith(std::clamp(state().total - 1, 0, 999999)));
-}
+void NotificationNotifier::decrementCount() { setState(state().copyWith(std::clamp(state().total - 1, 0, 999999))); }
 
 void NotificationNotifier::clearAll() { setState(NotificationState{}); }
 

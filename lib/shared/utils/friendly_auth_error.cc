@@ -14,16 +14,13 @@ std::string withoutResponse(ApiErrorKind kind) {
   switch (kind) {
     case ApiErrorKind::connectionTimeout:
     case ApiErrorKind::sendTimeout:
-    case ApiErrorKind::receiveTimeout:
-      return "Connection timed out. Please check your internet and try again.";
-    case ApiErrorKind::cancelled:
-      return "Request was cancelled. Please try again.";
+    case ApiErrorKind::receiveTimeout: return "Connection timed out. Please check your internet and try again.";
+    case ApiErrorKind::cancelled: return "Request was cancelled. Please try again.";
     case ApiErrorKind::connectionError:
       return "Could not connect to the server. Please check your internet connection.";
     case ApiErrorKind::badCertificate:
     case ApiErrorKind::badResponse:
-    case ApiErrorKind::other:
-      break;
+    case ApiErrorKind::other: break;
   }
   return kNetworkError;
 }
@@ -46,20 +43,13 @@ std::string friendlyAuthError(const std::exception& error) {
   const auto detail = detailOf(api->response()->data);
   const int status = api->response()->statusCode;
   switch (status) {
-    case 401:
-      return detail.value_or("Incorrect email or password. Check your credentials and try again.");
-    case 403:
-      return detail.value_or("Your account has been deactivated. Please contact support.");
-    case 404:
-      return "Account not found. Please check your details or create a new account.";
-    case 409:
-      return detail.value_or("An account with these details already exists.");
-    case 422:
-      return detail.value_or("Please check the information you entered and try again.");
-    case 429:
-      return "Too many attempts. Please wait a moment and try again.";
-    default:
-      break;
+    case 401: return detail.value_or("Incorrect email or password. Check your credentials and try again.");
+    case 403: return detail.value_or("Your account has been deactivated. Please contact support.");
+    case 404: return "Account not found. Please check your details or create a new account.";
+    case 409: return detail.value_or("An account with these details already exists.");
+    case 422: return detail.value_or("Please check the information you entered and try again.");
+    case 429: return "Too many attempts. Please wait a moment and try again.";
+    default: break;
   }
   if (status >= 500) return "Our servers are having trouble right now. Please try again later.";
   return detail.value_or("Something went wrong. Please try again.");

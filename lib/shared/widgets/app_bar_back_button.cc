@@ -7,8 +7,10 @@ namespace hub::widgets {
 namespace {
 
 void popOrGoOn(platform::Router& router, const std::string& fallbackRoute) {
-  if (router.canPop()) router.pop();
-  else if (!fallbackRoute.empty()) router.go(fallbackRoute);
+  if (router.canPop())
+    router.pop();
+  else if (!fallbackRoute.empty())
+    router.go(fallbackRoute);
 }
 
 }  // namespace

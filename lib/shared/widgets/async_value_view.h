@@ -35,8 +35,7 @@ engine::Node asyncLoadingView(const AsyncViewOptions& options);
 engine::Node asyncErrorView(std::exception_ptr error, const AsyncViewOptions& options);
 
 template <typename T, typename DataView>
-engine::Node asyncValueView(const platform::AsyncValue<T>& value, const AsyncViewOptions& options,
-                            DataView&& data) {
+engine::Node asyncValueView(const platform::AsyncValue<T>& value, const AsyncViewOptions& options, DataView&& data) {
   if (value.hasError()) return asyncErrorView(value.error(), options);
   if (value.hasValue()) return data(*value.value());
   return asyncLoadingView(options);

@@ -47,13 +47,12 @@ Node AuthFormHeader::build(BuildContext& context) const {
   heading.letterSpacing = -0.2;
   TextStyle muted = t.textTheme.bodyMedium;
   muted.color = t.colorScheme.onSurfaceVariant;
-  return Column({.size = MainAxisSize::Min},
-                {
-                    Text(title, {.style = heading, .align = TextAlign::Center}),
-                    SizedBox(std::nullopt, 6),
-                    Text(subtitle, {.style = muted, .align = TextAlign::Center}),
-                    SizedBox(std::nullopt, 24),
-                });
+  return Column({.size = MainAxisSize::Min}, {
+                                                 Text(title, {.style = heading, .align = TextAlign::Center}),
+                                                 SizedBox(std::nullopt, 6),
+                                                 Text(subtitle, {.style = muted, .align = TextAlign::Center}),
+                                                 SizedBox(std::nullopt, 24),
+                                             });
 }
 
 Node AuthPageShell::build(BuildContext& context) const {
@@ -92,9 +91,8 @@ Node AuthPageShell::build(BuildContext& context) const {
                       Box(std::move(area), Box(std::move(frame), content)));
   });
   if (auto* fade = props.fadeAnimation) {
-    scroller = make<ListenableBuilder>(*fade, [fade, scroller](BuildContext&) {
-      return Opacity(fade->curved(curves::easeOut), scroller);
-    });
+    scroller = make<ListenableBuilder>(
+        *fade, [fade, scroller](BuildContext&) { return Opacity(fade->curved(curves::easeOut), scroller); });
   }
   return Box({.gradient = std::move(background)}, scroller);
 }

@@ -12,7 +12,8 @@ Node CommerceRecordCard::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
   TextStyle title = t.textTheme.titleMedium;
   title.fontWeight = 600;
-  std::vector<Node> titleRow{Flexible(Text(props.title, {.style = title, .maxLines = 2, .overflow = TextOverflow::Ellipsis}))};
+  std::vector<Node> titleRow{
+      Flexible(Text(props.title, {.style = title, .maxLines = 2, .overflow = TextOverflow::Ellipsis}))};
   if (props.badge) {
     titleRow.push_back(SizedBox(8, std::nullopt));
     titleRow.push_back(props.badge);
@@ -20,7 +21,8 @@ Node CommerceRecordCard::build(BuildContext& context) const {
   std::vector<Node> column{Row(std::move(titleRow))};
   if (props.subtitle && !props.subtitle->empty()) {
     column.push_back(SizedBox(std::nullopt, 4));
-    column.push_back(Text(*props.subtitle, {.style = t.textTheme.bodySmall, .maxLines = 2, .overflow = TextOverflow::Ellipsis}));
+    column.push_back(
+        Text(*props.subtitle, {.style = t.textTheme.bodySmall, .maxLines = 2, .overflow = TextOverflow::Ellipsis}));
   }
   std::vector<Node> row;
   row.push_back(Box({.padding = EdgeInsets::all(10),
@@ -28,7 +30,8 @@ Node CommerceRecordCard::build(BuildContext& context) const {
                      .radius = BorderRadius::all(12)},
                     Icon(props.icon, {.size = 22, .color = props.color})));
   row.push_back(SizedBox(14, std::nullopt));
-  row.push_back(Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(column))));
+  row.push_back(
+      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(column))));
   if (props.trailing) {
     row.push_back(SizedBox(8, std::nullopt));
     row.push_back(Flexible(props.trailing));

@@ -17,13 +17,14 @@ Node CommerceStatChip::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
   TextStyle value = t.textTheme.headlineSmall;
   value.fontWeight = 800;
-  Node content = Row({make<QuorvelIconChip>(QuorvelIconChipProps{props.icon, commerceStatChipColor(props), 20, 8}),
-                      SizedBox(12, std::nullopt),
-                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                      {Text(props.value, {.style = value, .maxLines = 1, .overflow = TextOverflow::Ellipsis,
-                                                          .softWrap = false}),
-                                       Text(props.label, {.style = t.textTheme.labelSmall, .maxLines = 2,
-                                                          .overflow = TextOverflow::Ellipsis})}))});
+  Node content = Row(
+      {make<QuorvelIconChip>(QuorvelIconChipProps{props.icon, commerceStatChipColor(props), 20, 8}),
+       SizedBox(12, std::nullopt),
+       Expanded(Column(
+           {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+           {Text(props.value, {.style = value, .maxLines = 1, .overflow = TextOverflow::Ellipsis, .softWrap = false}),
+            Text(props.label,
+                 {.style = t.textTheme.labelSmall, .maxLines = 2, .overflow = TextOverflow::Ellipsis})}))});
   BoxProps box;
   if (t.isDark()) {
     box.color = t.cardColor;
@@ -35,7 +36,8 @@ Node CommerceStatChip::build(BuildContext& context) const {
   box.width = props.width;
   box.padding = EdgeInsets::all(16);
   Node chip = Box(std::move(box), std::move(content));
-  if (props.onTap) chip = Gesture({.onTap = props.onTap, .ink = true, .inkRadius = BorderRadius::all(12)}, std::move(chip));
+  if (props.onTap)
+    chip = Gesture({.onTap = props.onTap, .ink = true, .inkRadius = BorderRadius::all(12)}, std::move(chip));
   return chip;
 }
 

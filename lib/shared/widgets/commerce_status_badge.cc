@@ -15,8 +15,7 @@ Color CommerceStatusBadge::colorFor(std::string_view status) {
   if (s == "active" || s == "paid" || s == "delivered" || s == "accepted") return 0xFF43A047;
   if (s == "pending" || s == "sent" || s == "draft") return 0xFFF9A825;
   if (s == "cancelled" || s == "declined" || s == "void") return 0xFFC62828;
-  if (s == "processing" || s == "confirmed" || s == "shipped" || s == "partial" || s == "countered")
-    return 0xFF1E88E5;
+  if (s == "processing" || s == "confirmed" || s == "shipped" || s == "partial" || s == "countered") return 0xFF1E88E5;
   return 0xFF78716C;
 }
 

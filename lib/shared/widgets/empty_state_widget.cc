@@ -37,10 +37,10 @@ Node EmptyStateWidget::build(BuildContext&) const {
       column.push_back(props.action);
     }
     double minHeight = constraints.hasBoundedHeight() ? constraints.maxHeight : 0;
-    return ScrollView(Box({.minHeight = minHeight, .alignment = Alignment::center()},
-                          Padding(EdgeInsets::all(tight ? 20 : 32),
-                                  Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
-                                         std::move(column)))));
+    return ScrollView(
+        Box({.minHeight = minHeight, .alignment = Alignment::center()},
+            Padding(EdgeInsets::all(tight ? 20 : 32),
+                    Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min}, std::move(column)))));
   });
 }
 

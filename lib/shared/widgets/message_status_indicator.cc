@@ -13,8 +13,9 @@ Node MessageStatusIndicator::build(BuildContext& context) const {
   if (status != "delivered" && status != "seen") return SizedBox(0, 0);
   Color c = status == "seen" ? s.tertiary : s.onSurfaceVariant;
   // The second tick sits 4.2 to the right so the two overlap as one mark.
-  return SizedBox(14 + 4.2, 14,
-                  Stack({}, {Positioned({.left = 0.0, .top = 0.0}, tick(c)), Positioned({.left = 4.2, .top = 0.0}, tick(c))}));
+  return SizedBox(
+      14 + 4.2, 14,
+      Stack({}, {Positioned({.left = 0.0, .top = 0.0}, tick(c)), Positioned({.left = 4.2, .top = 0.0}, tick(c))}));
 }
 
 }  // namespace hub::widgets

@@ -20,12 +20,11 @@ Node NavTileCard::build(BuildContext& context) const {
   return LayoutBuilder([p = props, base](BuildContext&, BoxConstraints cell) {
     const NavTileMetrics m = navTileMetrics(cell.maxWidth, cell.maxHeight);
     TextStyle label = base.merged({.fontSize = m.labelSize, .fontWeight = 600, .height = 1.15});
-    Node content = Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = m.gap},
-                          {make<QuorvelIconChip>(QuorvelIconChipProps{p.icon, p.color, m.iconSize, m.chipPadding}),
-                           Text(p.label, {.style = label,
-                                          .align = TextAlign::Center,
-                                          .maxLines = 2,
-                                          .overflow = TextOverflow::Ellipsis})});
+    Node content =
+        Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = m.gap},
+               {make<QuorvelIconChip>(QuorvelIconChipProps{p.icon, p.color, m.iconSize, m.chipPadding}),
+                Text(p.label,
+                     {.style = label, .align = TextAlign::Center, .maxLines = 2, .overflow = TextOverflow::Ellipsis})});
     return make<QuorvelCard>(QuorvelCardProps{.child = Center(Padding(EdgeInsets::all(8), std::move(content))),
                                               .onTap = p.onTap,
                                               .borderRadius = BorderRadius::all(16)});

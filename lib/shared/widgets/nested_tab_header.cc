@@ -14,8 +14,9 @@ Node NestedTabHeader::build(BuildContext& context) const {
   std::vector<Node> row;
   row.push_back(Expanded(Text(props.title, {.style = title})));
   for (const auto& a : props.actions) row.push_back(a);
-  return WithSemantics({.label = props.title, .role = SemanticRole::Header},
-                       Box({.padding = EdgeInsets::ltrb(16, 8, 8, 8), .color = t.scaffoldBackground}, Row(std::move(row))));
+  return WithSemantics(
+      {.label = props.title, .role = SemanticRole::Header},
+      Box({.padding = EdgeInsets::ltrb(16, 8, 8, 8), .color = t.scaffoldBackground}, Row(std::move(row))));
 }
 
 }  // namespace hub::widgets

@@ -32,8 +32,12 @@ Node QuorvelAmbientShell::build(BuildContext& context) const {
                      .gradient = Gradient::radial({orb.color, orb.color.withAlpha(0)}),
                      .shape = BoxShape::Circle,
                      .ignorePointer = true});
-    layers.push_back(Positioned({.left = orb.left, .top = orb.top, .right = orb.right, .bottom = orb.bottom,
-                                 .width = orb.diameter, .height = orb.diameter},
+    layers.push_back(Positioned({.left = orb.left,
+                                 .top = orb.top,
+                                 .right = orb.right,
+                                 .bottom = orb.bottom,
+                                 .width = orb.diameter,
+                                 .height = orb.diameter},
                                 std::move(disc)));
   }
   layers.push_back(PositionedFill(child));

@@ -12,8 +12,10 @@ Node SectionHeader::build(BuildContext& context) const {
   const Color primary = t.colorScheme.primary;
   std::vector<Node> row;
   BoxProps bar{.width = 4.0, .height = 22.0, .radius = BorderRadius::all(6)};
-  if (t.isDark()) bar.color = Color(0xFFFF7A00);
-  else bar.gradient = theme::quorvelExtras(t).accentGradient;
+  if (t.isDark())
+    bar.color = Color(0xFFFF7A00);
+  else
+    bar.gradient = theme::quorvelExtras(t).accentGradient;
   row.push_back(Box(std::move(bar)));
   row.push_back(SizedBox(12, std::nullopt));
   if (!props.icon.empty()) {
@@ -33,12 +35,13 @@ Node SectionHeader::build(BuildContext& context) const {
     ButtonStyle style;
     style.foreground = Color(0xFFE06800);
     style.padding = EdgeInsets::symmetric(12, 8);
-    row.push_back(TextButton({.onPressed = props.onAction,
-                              .child = Row({.size = MainAxisSize::Min, .spacing = 4},
-                                           {Text(props.actionLabel, {.style = action, .maxLines = 1, .softWrap = false}),
-                                            Icon("arrow_forward", {.size = 16, .color = Color(0xFFE06800)})}),
-                              .style = std::move(style),
-                              .semantics = {.label = props.actionLabel, .role = SemanticRole::Button}}));
+    row.push_back(
+        TextButton({.onPressed = props.onAction,
+                    .child = Row({.size = MainAxisSize::Min, .spacing = 4},
+                                 {Text(props.actionLabel, {.style = action, .maxLines = 1, .softWrap = false}),
+                                  Icon("arrow_forward", {.size = 16, .color = Color(0xFFE06800)})}),
+                    .style = std::move(style),
+                    .semantics = {.label = props.actionLabel, .role = SemanticRole::Button}}));
   }
   return Padding(EdgeInsets::ltrb(0, 4, 0, 12), Row(std::move(row)));
 }

@@ -37,7 +37,10 @@ class TypingIndicatorState final : public State<TypingIndicator> {
     double v = controller_->value();
     std::vector<Node> dots;
     for (int i = 0; i < 3; ++i) {
-      dots.push_back(Box({.width = 6.0, .height = 6.0, .color = Color(0xFFFF7A00), .shape = BoxShape::Circle,
+      dots.push_back(Box({.width = 6.0,
+                          .height = 6.0,
+                          .color = Color(0xFFFF7A00),
+                          .shape = BoxShape::Circle,
                           .opacity = typingDotOpacity(i, v)})
                          .withKey(Key(i)));
     }

@@ -56,9 +56,8 @@ std::vector<engine::Page> pagesOf(const std::vector<StackItem>& items, Router* r
       auto built = std::dynamic_pointer_cast<const BuiltShell>(item.node->shell);
       engine::Node nested = stackOf(item.nested, router, notFound);
       RouteState state = item.state;
-      page.child = engine::Builder([built, state, nested](engine::BuildContext& c) {
-        return built ? built->build(c, state, nested) : nested;
-      });
+      page.child = engine::Builder(
+          [built, state, nested](engine::BuildContext& c) { return built ? built->build(c, state, nested) : nested; });
     } else {
       page.child = pageContent(item, notFound);
     }

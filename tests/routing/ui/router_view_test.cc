@@ -30,9 +30,10 @@ std::vector<RouteNode> table() {
                           engine::FilledButton({.onPressed =
                                                     [&c] {
                                                       auto picked = Router::of(c).push<int>("/farms/12");
-                                                      engine::detach([](engine::Task<std::optional<int>> t) -> engine::Task<void> {
-                                                        lastPick = co_await t;
-                                                      }(std::move(picked)));
+                                                      engine::detach(
+                                                          [](engine::Task<std::optional<int>> t) -> engine::Task<void> {
+                                                            lastPick = co_await t;
+                                                          }(std::move(picked)));
                                                     },
                                                 .label = "Open farm"}),
                       });

@@ -19,8 +19,8 @@
 #include "engine/async/clock.h"
 #include "engine/async/main_loop.h"
 #include "platform/prefs/preferences.h"
-#include "platform/sqlite/database.h"
 #include "platform/routing/ui/router_view.h"
+#include "platform/sqlite/database.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
 #include "tests/support/scratch_folders.h"
@@ -71,7 +71,8 @@ AppHarness::~AppHarness() {
 void AppHarness::openLocalDatabase() {
   const char* root = std::getenv("QH_TEST_TMP");
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path dir = std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "db";
+  std::filesystem::path dir =
+      std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "db";
   if (info) dir = dir / info->test_suite_name() / info->name();
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -97,7 +98,8 @@ void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOption
   secrets_ = std::make_shared<hub::test_support::MemorySecrets>();
   hub::TokenStorage::use(secrets_, std::make_shared<hub::test_support::MemoryPrefs>());
   std::vector<platform::ProviderOverride> overrides;
-  if (options.syncOnlyWhenAsked) overrides.push_back(hub::offline::syncServiceProvider.overrideWith(syncServiceOnlyWhenAsked));
+  if (options.syncOnlyWhenAsked)
+    overrides.push_back(hub::offline::syncServiceProvider.overrideWith(syncServiceOnlyWhenAsked));
   container_ = std::make_unique<platform::ProviderContainer>(std::move(overrides));
   if (!role) return;
   if (localDatabase_) engine::runUntilComplete(hub::offline::LocalOwner::signIn(1));
@@ -137,12 +139,14 @@ void AppHarness::go(const std::string& location) {
 
 void AppHarness::show(engine::Node page) {
   const auto& themes = hub::theme::AppTheme::defaultTheme();
-  tester.mount(engine::make<platform::ProviderScope>(*container_, hub::theme::themed(themes.lightTheme, std::move(page))));
+  tester.mount(
+      engine::make<platform::ProviderScope>(*container_, hub::theme::themed(themes.lightTheme, std::move(page))));
   tester.pump();
 }
 
 void AppHarness::waitForText(const std::string& text) {
-  if (!pumpUntilShown(tester, engine::byText(text))) ADD_FAILURE() << "\"" << text << "\" never showed:\n" << tester.dump();
+  if (!pumpUntilShown(tester, engine::byText(text)))
+    ADD_FAILURE() << "\"" << text << "\" never showed:\n" << tester.dump();
 }
 
 void AppHarness::waitFor(const std::string& text) {

@@ -22,9 +22,7 @@ std::string valueText(const json& v) {
 
 class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
  public:
-  void initState() override {
-    detach(load(this));
-  }
+  void initState() override { detach(load(this)); }
 
   Node build(BuildContext& context) override {
     const auto& scheme = theme::themeOf(context).colorScheme;
@@ -37,34 +35,31 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
         tiles.push_back(ListTile({.leading = Icon("warning_amber"),
                                   .title = Text(c.title.empty() ? c.id : c.title),
                                   .subtitle = Text(c.table),
-                                  .onTap = [this, c] {
-                                    detach(open(this, c.table, c.id));
-                                  }}));
+                                  .onTap = [this, c] { detach(open(this, c.table, c.id)); }}));
       body = ListView(std::move(tiles));
     } else if (error_) {
       body = Center(Column({.mainAxis = MainAxisAlignment::Center},
                            {Icon("error_outline", {.size = 64, .color = scheme.error}), SizedBox(std::nullopt, 16),
                             Text(*error_, {.align = TextAlign::Center})}));
     } else {
-      body = ScrollView({.padding = EdgeInsets::all(16)},
-                        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-                               {Box({.padding = EdgeInsets::all(12),
-                                     .color = Color(0xFFFF7A00).withOpacity(0.12),
-                                     .radius = BorderRadius::all(12)},
-                                    Row({.spacing = 12},
-                                        {Icon("warning_amber", {.color = Color(0xFFFF7A00)}),
-                                         Expanded(Text("This record was modified both locally and on the server. "
-                                                       "Choose which version to keep."))})),
-                                Text("Local Version", {.style = heading()}), card(local_),
-                                Text("Server Version", {.style = heading()}), card(server_),
-                                Row({.spacing = 12},
-                                    {Expanded(OutlinedButton({.onPressed = [this] { choose(true); },
-                                                              .label = "Keep Local",
-                                                              .icon = "phone_android"})),
-                                     Expanded(FilledButton({.onPressed = [this] { choose(false); },
-                                                            .label = "Use Server",
-                                                            .icon = "cloud",
-                                                            .style = {.background = Color(0xFFFF7A00)}}))})}));
+      body = ScrollView(
+          {.padding = EdgeInsets::all(16)},
+          Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+                 {Box({.padding = EdgeInsets::all(12),
+                       .color = Color(0xFFFF7A00).withOpacity(0.12),
+                       .radius = BorderRadius::all(12)},
+                      Row({.spacing = 12}, {Icon("warning_amber", {.color = Color(0xFFFF7A00)}),
+                                            Expanded(Text("This record was modified both locally and on the server. "
+                                                          "Choose which version to keep."))})),
+                  Text("Local Version", {.style = heading()}), card(local_),
+                  Text("Server Version", {.style = heading()}), card(server_),
+                  Row({.spacing = 12},
+                      {Expanded(OutlinedButton(
+                           {.onPressed = [this] { choose(true); }, .label = "Keep Local", .icon = "phone_android"})),
+                       Expanded(FilledButton({.onPressed = [this] { choose(false); },
+                                              .label = "Use Server",
+                                              .icon = "cloud",
+                                              .style = {.background = Color(0xFFFF7A00)}}))})}));
     }
     return Scaffold({.appBar = AppBar({.titleText = "Resolve Conflict"}), .body = std::move(body)});
   }
@@ -84,16 +79,17 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
     } else {
       for (const auto& [key, value] : version->items()) {
         if (isHiddenConflictKey(key)) continue;
-        lines.push_back(Row({}, {SizedBox(120, std::nullopt, Text(formatConflictKey(key))), Expanded(Text(valueText(value)))}));
+        lines.push_back(
+            Row({}, {SizedBox(120, std::nullopt, Text(formatConflictKey(key))), Expanded(Text(valueText(value)))}));
       }
     }
-    return Box({.padding = EdgeInsets::all(12), .border = BorderSide{.color = Color(0x33888888), .width = 1}, .radius = BorderRadius::all(12)},
+    return Box({.padding = EdgeInsets::all(12),
+                .border = BorderSide{.color = Color(0x33888888), .width = 1},
+                .radius = BorderRadius::all(12)},
                Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 6}, std::move(lines)));
   }
 
-  void choose(bool keepLocal) {
-    detach(resolve(this, keepLocal));
-  }
+  void choose(bool keepLocal) { detach(resolve(this, keepLocal)); }
 
   static Task<void> load(ConflictResolutionPageState* self) {
     const auto& w = self->widget();
@@ -167,8 +163,8 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
       theme::AppTheme::showErrorSnackBar(context, "Error resolving conflict: " + *failure);
       co_return;
     }
-    theme::AppTheme::showSuccessSnackBar(context, keepLocal ? "Using local version. Will sync when online."
-                                                            : "Using server version.");
+    theme::AppTheme::showSuccessSnackBar(
+        context, keepLocal ? "Using local version. Will sync when online." : "Using server version.");
     Navigator::of(context).pop();
   }
 

@@ -19,11 +19,10 @@ Node EntitySyncBadge::build(BuildContext&) const {
   TextStyle style;
   style.fontSize = 10;
   style.color = look->color;
-  return Padding(EdgeInsets::ltrb(6, 0, 0, 0),
-                 Box({.padding = EdgeInsets::symmetric(6, 2),
-                      .color = look->color.withOpacity(0.15),
-                      .radius = BorderRadius::all(8)},
-                     Text(look->label, {.style = style})));
+  return Padding(EdgeInsets::ltrb(6, 0, 0, 0), Box({.padding = EdgeInsets::symmetric(6, 2),
+                                                    .color = look->color.withOpacity(0.15),
+                                                    .radius = BorderRadius::all(8)},
+                                                   Text(look->label, {.style = style})));
 }
 
 }  // namespace hub::offline

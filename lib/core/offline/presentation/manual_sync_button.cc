@@ -27,10 +27,9 @@ class ManualSyncButtonState final : public platform::ConsumerState<ManualSyncBut
   Node build(BuildContext&, platform::WidgetRef& ref) override {
     const bool syncing = ref.watch(syncStateProvider).value().value_or(SyncState::idle) == SyncState::syncing;
     if (syncing)
-      return IconButton({.child = Progress({.kind = ProgressKind::Circular, .size = 20, .strokeWidth = 2}),
-                         .tooltip = "Sync now"});
-    return IconButton({.onPressed =
-                           [this] { detach(press(this->ref().read(syncServiceProvider))); },
+      return IconButton(
+          {.child = Progress({.kind = ProgressKind::Circular, .size = 20, .strokeWidth = 2}), .tooltip = "Sync now"});
+    return IconButton({.onPressed = [this] { detach(press(this->ref().read(syncServiceProvider))); },
                        .icon = "sync",
                        .tooltip = "Sync now"});
   }

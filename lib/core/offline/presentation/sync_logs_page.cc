@@ -20,13 +20,13 @@ std::string whenText(const nlohmann::json& createdAt) {
   return platform::formatDate(at, "yMMMd") + " " + platform::formatDate(at, "jm");
 }
 
-std::string textOf(const nlohmann::json& v) { return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump()); }
+std::string textOf(const nlohmann::json& v) {
+  return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump());
+}
 
 class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
  public:
-  void initState() override {
-    detach(load(this));
-  }
+  void initState() override { detach(load(this)); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto& scheme = theme::themeOf(context).colorScheme;
@@ -34,33 +34,35 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     if (loading_) {
       body = Center(CircularProgress());
     } else if (logs_.empty()) {
-      body = make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-          .icon = "cloud_done", .title = "No sync issues", .message = "Recent sync activity and errors will appear here."});
+      body = make<widgets::EmptyStateWidget>(
+          widgets::EmptyStateWidgetProps{.icon = "cloud_done",
+                                         .title = "No sync issues",
+                                         .message = "Recent sync activity and errors will appear here."});
     } else {
-      body = Refresh({.onRefresh = [this] { return load(this); }},
-                     ListBuilder({.itemCount = static_cast<int>(logs_.size()),
-                                  .itemBuilder =
-                                      [this, scheme](BuildContext&, int i) {
-                                        const auto& r = logs_[static_cast<size_t>(i)];
-                                        const bool error = textOf(r.value("status", nlohmann::json())) == "error";
-                                        std::string subtitle = whenText(r.value("created_at", nlohmann::json()));
-                                        const std::string message = textOf(r.value("error_message", nlohmann::json()));
-                                        if (!message.empty()) subtitle += "\n" + message;
-                                        return ListTile({.leading = Icon(error ? "error" : "check_circle",
-                                                                         {.color = error ? scheme.error : scheme.primary}),
-                                                         .title = Text(textOf(r.value("entity_type", nlohmann::json())) + " · " +
-                                                                       textOf(r.value("action", nlohmann::json()))),
-                                                         .subtitle = Text(subtitle, {.maxLines = message.empty() ? 1 : 2})});
-                                      },
-                                  .separatorBuilder = [](BuildContext&, int) { return Divider({.thickness = 0.5}); }}));
+      body = Refresh(
+          {.onRefresh = [this] { return load(this); }},
+          ListBuilder({.itemCount = static_cast<int>(logs_.size()),
+                       .itemBuilder =
+                           [this, scheme](BuildContext&, int i) {
+                             const auto& r = logs_[static_cast<size_t>(i)];
+                             const bool error = textOf(r.value("status", nlohmann::json())) == "error";
+                             std::string subtitle = whenText(r.value("created_at", nlohmann::json()));
+                             const std::string message = textOf(r.value("error_message", nlohmann::json()));
+                             if (!message.empty()) subtitle += "\n" + message;
+                             return ListTile({.leading = Icon(error ? "error" : "check_circle",
+                                                              {.color = error ? scheme.error : scheme.primary}),
+                                              .title = Text(textOf(r.value("entity_type", nlohmann::json())) + " · " +
+                                                            textOf(r.value("action", nlohmann::json()))),
+                                              .subtitle = Text(subtitle, {.maxLines = message.empty() ? 1 : 2})});
+                           },
+                       .separatorBuilder = [](BuildContext&, int) { return Divider({.thickness = 0.5}); }}));
     }
-    return Scaffold({.appBar = AppBar({.titleText = "Sync history",
-                                       .actions = {IconButton({.onPressed = [this] {
-                                                                 detach(syncNow(this));
-                                                               },
-                                                               .icon = "sync",
-                                                               .tooltip = "Sync now"})}}),
-                     .body = std::move(body)});
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "Sync history",
+                     .actions = {IconButton(
+                         {.onPressed = [this] { detach(syncNow(this)); }, .icon = "sync", .tooltip = "Sync now"})}}),
+         .body = std::move(body)});
   }
 
  private:

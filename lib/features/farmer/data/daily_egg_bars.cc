@@ -28,7 +28,8 @@ std::vector<DailyEggBar> dailyEggBars(const std::vector<nlohmann::json>& logs, c
   std::int64_t scale = 1;
   for (const auto& bar : bars) scale = std::max(scale, bar.eggs);
   for (auto& bar : bars)
-    bar.height = kEggBarMinHeight + kEggBarRange * std::min(1.0, static_cast<double>(bar.eggs) / static_cast<double>(scale));
+    bar.height =
+        kEggBarMinHeight + kEggBarRange * std::min(1.0, static_cast<double>(bar.eggs) / static_cast<double>(scale));
   return bars;
 }
 

@@ -70,15 +70,11 @@ json dailyLogFieldValue(const DailyLogField& field, const std::string& text) {
   if (auto error = dailyLogFieldError(field, text))
     throw std::invalid_argument(std::string(field.label) + ": " + *error);
   switch (field.kind) {
-    case Kind::text:
-      return text.empty() ? json(nullptr) : json(text);
-    case Kind::count:
-      return isBlank(text) ? std::int64_t{0} : *platform::parseInteger(text);
-    case Kind::quantity:
-      return isBlank(text) ? 0.0 : *platform::parseNumber(text);
+    case Kind::text: return text.empty() ? json(nullptr) : json(text);
+    case Kind::count: return isBlank(text) ? std::int64_t{0} : *platform::parseInteger(text);
+    case Kind::quantity: return isBlank(text) ? 0.0 : *platform::parseNumber(text);
     case Kind::optionalNumber:
-    case Kind::optionalAmount:
-      return isBlank(text) ? json(nullptr) : json(*platform::parseNumber(text));
+    case Kind::optionalAmount: return isBlank(text) ? json(nullptr) : json(*platform::parseNumber(text));
   }
   return nullptr;
 }

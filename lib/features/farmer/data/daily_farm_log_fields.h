@@ -15,11 +15,11 @@
 namespace hub::farmer {
 
 enum class DailyLogFieldKind {
-  count,            // a whole number of 0 or more; empty is 0
-  quantity,         // a decimal number of 0 or more; empty is 0.0
-  optionalNumber,   // a decimal number or, when empty, null
-  optionalAmount,   // a decimal number of 0 or more or, when empty, null
-  text,             // as typed; empty is null
+  count,           // a whole number of 0 or more; empty is 0
+  quantity,        // a decimal number of 0 or more; empty is 0.0
+  optionalNumber,  // a decimal number or, when empty, null
+  optionalAmount,  // a decimal number of 0 or more or, when empty, null
+  text,            // as typed; empty is null
 };
 
 struct DailyLogField {

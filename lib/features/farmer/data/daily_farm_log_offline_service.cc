@@ -45,8 +45,8 @@ std::optional<std::int64_t> payloadGroupId(const json& payload) {
 // in the outbox, which keeps it for this account until the push succeeds.
 bool isRefusal(const ApiRequestError& error) {
   const int status = error.statusCode();
-  return error.kind() == ApiErrorKind::badResponse && status >= 400 && status < 500 && status != 401 &&
-         status != 408 && status != 429;
+  return error.kind() == ApiErrorKind::badResponse && status >= 400 && status < 500 && status != 401 && status != 408 &&
+         status != 429;
 }
 
 // Changes the server has not seen yet (a conflict holds this device's
@@ -106,7 +106,7 @@ void DailyFarmLogOfflineService::scheduleSync() {
 }
 
 engine::Task<std::optional<json>> DailyFarmLogOfflineService::saveViaApi(std::int64_t farmId, json payload,
-                                                                        std::optional<std::int64_t> serverId) {
+                                                                         std::optional<std::int64_t> serverId) {
   auto api = container_->read(apiClientProvider);
   auto sending = serverId ? api->put(farmPath(farmId) + "/" + std::to_string(*serverId), payload)
                           : api->post(farmPath(farmId), payload);
@@ -205,9 +205,9 @@ engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveLog(std::in
 }
 
 engine::Task<std::optional<json>> DailyFarmLogOfflineService::loadLog(std::int64_t farmId,
-                                                                     std::optional<std::string> localOutboxId,
-                                                                     std::optional<std::string> date,
-                                                                     std::optional<std::int64_t> serverId) {
+                                                                      std::optional<std::string> localOutboxId,
+                                                                      std::optional<std::string> date,
+                                                                      std::optional<std::int64_t> serverId) {
   const auto& outbox = offline::dailyFarmLogOutboxRepository();
   if (localOutboxId) {
     auto reading = outbox.getByLocalId(*localOutboxId);
@@ -246,8 +246,10 @@ engine::Task<std::optional<json>> DailyFarmLogOfflineService::loadLog(std::int64
       }
       answered = true;
     } catch (const ApiRequestError& e) {
-      if (serverId && e.kind() == ApiErrorKind::badResponse && e.statusCode() == 404) answered = true;
-      else failure = std::current_exception();
+      if (serverId && e.kind() == ApiErrorKind::badResponse && e.statusCode() == 404)
+        answered = true;
+      else
+        failure = std::current_exception();
     } catch (const std::exception&) {
       failure = std::current_exception();
     }

@@ -18,13 +18,15 @@ const char* const kCountKeys[] = {"eggs_collected", "eggs_broken", "eggs_sold", 
 const char* const kPriceKeys[] = {"egg_price_s_mwk", "egg_price_m_mwk", "egg_price_l_mwk", "egg_price_xl_mwk"};
 const char* const kDefaultPriceKeys[] = {"default_egg_price_s_mwk", "default_egg_price_m_mwk",
                                          "default_egg_price_l_mwk", "default_egg_price_xl_mwk"};
-const char* const kNotSentBack[] = {"id", "farm_id", "created_at", "updated_at", "group_name", "is_synced",
-                                    "sync_timestamp"};
+const char* const kNotSentBack[] = {"id",         "farm_id",   "created_at",    "updated_at",
+                                    "group_name", "is_synced", "sync_timestamp"};
 
 std::vector<const std::string*> counts(const EggInputs& in) {
   return {&in.collected, &in.broken, &in.sold, &in.stored, &in.sizeS, &in.sizeM, &in.sizeL, &in.sizeXl};
 }
-std::vector<const std::string*> prices(const EggInputs& in) { return {&in.priceS, &in.priceM, &in.priceL, &in.priceXl}; }
+std::vector<const std::string*> prices(const EggInputs& in) {
+  return {&in.priceS, &in.priceM, &in.priceL, &in.priceXl};
+}
 
 void putEggValues(json& record, const EggInputs& inputs) {
   const auto c = counts(inputs);
@@ -38,8 +40,8 @@ void putOtherFieldsEmpty(json& record) {
   for (const char* key : {"feed_type", "feed_brand", "feed_batch_id", "feed_cost_per_unit", "feeding_method"})
     record[key] = nullptr;
   record["mortality_count"] = 0;
-  for (const char* key : {"mortality_reason", "weather_conditions", "temperature", "humidity", "activities",
-                          "observations", "notes"})
+  for (const char* key :
+       {"mortality_reason", "weather_conditions", "temperature", "humidity", "activities", "observations", "notes"})
     record[key] = nullptr;
 }
 
@@ -120,9 +122,9 @@ EggDay classifyEggDay(std::vector<json> entries) {
                    [](const json& a, const json& b) { return *recordGroupIdOf(a) < *recordGroupIdOf(b); });
   EggDay day;
   day.kind = whole.empty() && grouped.empty() ? EggDay::Kind::empty
-             : grouped.empty()               ? EggDay::Kind::wholeFarm
-             : whole.empty()                 ? EggDay::Kind::groups
-                                             : EggDay::Kind::mixed;
+             : grouped.empty()                ? EggDay::Kind::wholeFarm
+             : whole.empty()                  ? EggDay::Kind::groups
+                                              : EggDay::Kind::mixed;
   day.entries = std::move(whole);
   for (auto& e : grouped) day.entries.push_back(std::move(e));
   return day;

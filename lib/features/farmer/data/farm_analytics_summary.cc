@@ -23,8 +23,8 @@ std::string fixedOrZero(const nlohmann::json& object, const char* key, int decim
 
 std::string eggSummaryLine(const nlohmann::json& eggs) {
   const nlohmann::json* total = present(eggs, "total_eggs_collected");
-  return (total ? platform::textAsReceived(*total) : "0") + " collected (90d) \u00B7 7d avg: " +
-         fixedOrZero(eggs, "rolling_7_days", 1);
+  return (total ? platform::textAsReceived(*total) : "0") +
+         " collected (90d) \u00B7 7d avg: " + fixedOrZero(eggs, "rolling_7_days", 1);
 }
 
 std::string feedSummaryLine(const nlohmann::json& feed) {

@@ -24,9 +24,7 @@ std::string dashboardCount(const nlohmann::json& answer, std::initializer_list<s
   return v && !v->is_null() ? platform::textAsReceived(*v) : "0";
 }
 
-std::string dashboardPercent(std::optional<double> value) {
-  return platform::formatFixed(value.value_or(0), 0) + "%";
-}
+std::string dashboardPercent(std::optional<double> value) { return platform::formatFixed(value.value_or(0), 0) + "%"; }
 
 FeedEfficiencyRows feedEfficiencyRows(const nlohmann::json& feed) {
   FeedEfficiencyRows rows;

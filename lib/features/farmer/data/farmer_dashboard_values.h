@@ -31,11 +31,11 @@ std::string dashboardPercent(std::optional<double> value);
 
 // The feed efficiency card's rows; each absent row is not shown.
 struct FeedEfficiencyRows {
-  std::string feedUsed;                  // "1234 kg"
-  std::optional<std::string> feedCost;   // "MWK 15400.00", only for a cost above 0
-  std::optional<std::string> ratio;      // "2.35"
-  std::optional<std::string> costPerEgg; // "MWK 0.125" or "—", only with a ratio
-  bool costHint = false;                 // no cost above 0 known (with the "Cost per Egg" row)
+  std::string feedUsed;                   // "1234 kg"
+  std::optional<std::string> feedCost;    // "MWK 15400.00", only for a cost above 0
+  std::optional<std::string> ratio;       // "2.35"
+  std::optional<std::string> costPerEgg;  // "MWK 0.125" or "—", only with a ratio
+  bool costHint = false;                  // no cost above 0 known (with the "Cost per Egg" row)
 };
 FeedEfficiencyRows feedEfficiencyRows(const nlohmann::json& feedEfficiency);
 

@@ -26,8 +26,7 @@ std::optional<std::string> healthScoreError(const std::string& text) {
   return std::nullopt;
 }
 
-nlohmann::json healthMetricBody(std::int64_t farmId, const platform::DateTime& metricDate,
-                                const HealthMetricTexts& t) {
+nlohmann::json healthMetricBody(std::int64_t farmId, const platform::DateTime& metricDate, const HealthMetricTexts& t) {
   nlohmann::json body;
   body["farm_id"] = farmId;
   body["metric_date"] = metricDate.toLocal().toIso8601();

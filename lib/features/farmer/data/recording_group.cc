@@ -11,7 +11,8 @@ using nlohmann::json;
 
 std::optional<std::int64_t> groupIdValue(const json& value) {
   if (value.is_number_integer()) {
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+    if (value.is_number_unsigned() &&
+        value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
       return std::nullopt;
     return value.get<std::int64_t>();
   }
@@ -33,10 +34,12 @@ RecordingGroup RecordingGroup::fromJson(const json& object) {
   if (!object.is_object()) return group;
   group.raw = object;
   if (const json* id = platform::member(object, "id")) group.id = groupIdValue(*id);
-  if (const json* name = platform::member(object, "name"); name && name->is_string()) group.name = name->get<std::string>();
+  if (const json* name = platform::member(object, "name"); name && name->is_string())
+    group.name = name->get<std::string>();
   if (const json* type = platform::member(object, "group_type"); type && type->is_string())
     group.groupType = type->get<std::string>();
-  if (const json* baseline = platform::member(object, "baseline_quantity")) group.baselineQuantity = groupIdValue(*baseline);
+  if (const json* baseline = platform::member(object, "baseline_quantity"))
+    group.baselineQuantity = groupIdValue(*baseline);
   return group;
 }
 

@@ -15,9 +15,9 @@ inline constexpr const char* kGroupNameRequired = "Name is required";
 inline constexpr const char* kGroupBaselineInvalid = "Baseline units must be a whole number ≥ 0";
 
 struct RecordingGroupDraft {
-  std::string name;                       // trimmed, never empty
-  std::optional<std::string> groupType;   // trimmed; none when empty
-  std::optional<std::int64_t> baseline;   // none when empty
+  std::string name;                      // trimmed, never empty
+  std::optional<std::string> groupType;  // trimmed; none when empty
+  std::optional<std::int64_t> baseline;  // none when empty
 
   // The body of an update: name, group_type and baseline_quantity, the
   // empty ones as null so that clearing a field clears it on the server.

@@ -8,9 +8,7 @@ namespace hub::farmer {
 
 namespace {
 
-std::string groupsPath(std::int64_t farmId) {
-  return "/farmers/farms/" + std::to_string(farmId) + "/recording-groups";
-}
+std::string groupsPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId) + "/recording-groups"; }
 
 }  // namespace
 
@@ -31,7 +29,8 @@ engine::Task<void> RecordingGroupsService::add(std::int64_t farmId, RecordingGro
   co_await request;
 }
 
-engine::Task<void> RecordingGroupsService::update(std::int64_t farmId, std::int64_t groupId, RecordingGroupDraft draft) {
+engine::Task<void> RecordingGroupsService::update(std::int64_t farmId, std::int64_t groupId,
+                                                  RecordingGroupDraft draft) {
   auto api = api_;
   auto request = api->put(groupsPath(farmId) + "/" + std::to_string(groupId), draft.updateBody());
   co_await request;

@@ -87,8 +87,8 @@ engine::Task<void> RecentActivityNotifier::loadAllActivity(int page) {
   const std::uint64_t mine = startLoad(page != 1);
   auto api = ref().read(apiClientProvider);
   try {
-    auto request = api->get("/activities/all", {{"page", std::to_string(page)},
-                                                {"page_size", std::to_string(kActivityPageSize)}});
+    auto request =
+        api->get("/activities/all", {{"page", std::to_string(page)}, {"page_size", std::to_string(kActivityPageSize)}});
     ApiResponse response = co_await request;
     if (mine != generation_) co_return;
     RecentActivityState next = state();

@@ -116,7 +116,8 @@ engine::Task<bool> VerificationNotifier::submit(bool replacing, std::string type
     std::vector<std::uint8_t> bytes = co_await reading;
     platform::http::MultipartForm form;
     const std::string contentType = contentTypeOf(bytes);
-    form.files.push_back({.field = "file", .fileName = file.name, .contentType = contentType, .bytes = std::move(bytes)});
+    form.files.push_back(
+        {.field = "file", .fileName = file.name, .contentType = contentType, .bytes = std::move(bytes)});
     QueryParameters query = {{"verification_type", type}};
     if (replacing) {
       auto putting = api->put("/verifications/me/document", std::move(form), std::move(query));

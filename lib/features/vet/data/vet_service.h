@@ -20,6 +20,7 @@ class VetService {
 };
 
 std::shared_ptr<VetService> createVetService(platform::Ref ref);
-inline const auto vetServiceProvider = platform::Provider<std::shared_ptr<VetService>>(createVetService, "vetServiceProvider");
+inline const auto vetServiceProvider =
+    platform::Provider<std::shared_ptr<VetService>>(createVetService, "vetServiceProvider");
 
 }  // namespace hub::vet

@@ -45,9 +45,7 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
     startHandOver();
   }
 
-  void startHandOver() {
-    detach(handOver(publicInvoicePdfUrl(widget().shareToken)));
-  }
+  void startHandOver() { detach(handOver(publicInvoicePdfUrl(widget().shareToken))); }
 
   Task<void> handOver(std::string url) {
     const bool ok = co_await launchExternalUrl(std::move(url));

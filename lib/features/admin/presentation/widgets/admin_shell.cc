@@ -45,7 +45,8 @@ class AdminShellState final : public platform::ConsumerState<AdminShell> {
     if (auth.user) role = auth.user->role;
     auto items = AdminShell::navItemsForRole(role);
     std::vector<NavDestination> destinations;
-    for (const auto& item : items) destinations.push_back({.icon = item.icon, .label = item.label, .tooltip = item.label});
+    for (const auto& item : items)
+      destinations.push_back({.icon = item.icon, .label = item.label, .tooltip = item.label});
     const auto& scheme = theme::themeOf(context).colorScheme;
     Node rail = NavigationRail({
         .destinations = std::move(destinations),

@@ -50,8 +50,8 @@ class LoginPageState final : public platform::ConsumerState<LoginPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     if (!setupAnswered_) {
-      return make<AuthPageShell>(
-          AuthPageShell::Props{.child = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Checking setup…"})});
+      return make<AuthPageShell>(AuthPageShell::Props{
+          .child = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Checking setup…"})});
     }
     const AuthState auth = ref.watch(authProvider);
     const auto& t = theme::themeOf(context);
@@ -63,50 +63,48 @@ class LoginPageState final : public platform::ConsumerState<LoginPage> {
                                                    [this, days] { setState([&] { sessionDays_ = days; }); })));
     TextStyle caption = t.textTheme.labelLarge;
     caption.color = s.onSurfaceVariant;
-    Node sessionBox = Box({.padding = EdgeInsets::all(12),
-                           .color = theme::AppTheme::accentTint(context, s.primary, 0.06, 0.12),
-                           .border = BorderSide{.color = s.outlineVariant, .width = 1},
-                           .radius = BorderRadius::all(12)},
-                          Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
-                                 {Text("Session Duration", {.style = caption}), Row({.spacing = 8}, std::move(chips))}));
+    Node sessionBox =
+        Box({.padding = EdgeInsets::all(12),
+             .color = theme::AppTheme::accentTint(context, s.primary, 0.06, 0.12),
+             .border = BorderSide{.color = s.outlineVariant, .width = 1},
+             .radius = BorderRadius::all(12)},
+            Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
+                   {Text("Session Duration", {.style = caption}), Row({.spacing = 8}, std::move(chips))}));
 
     TextStyle muted = t.textTheme.bodyMedium;
     muted.color = s.onSurfaceVariant;
-    Node form = Form({.controller = &form_,
-                      .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                                      {
-                                          make<AuthFormHeader>("Welcome Back", "Sign in to continue to Quorvel Hub"),
-                                          make<widgets::EmailOrPhoneField>(widgets::EmailOrPhoneField::Props{
-                                              .controller = &identifier_, .action = KeyboardAction::Next}),
-                                          make<PasswordField>(PasswordField::Props{
-                                              .controller = &password_,
-                                              .label = "Password",
-                                              .action = KeyboardAction::Done,
-                                              .onSubmitted = [this](const std::string&) { startLogin(); },
-                                              .validator = [](const std::string& v) -> std::optional<std::string> {
-                                                if (v.empty()) return "Please enter your password";
-                                                return std::nullopt;
-                                              }}),
-                                          sessionBox,
-                                          Align(Alignment::centerRight(),
-                                                TextButton({.onPressed = [this] { pushRoute("/reset-password"); },
-                                                            .label = "Forgot password?"})),
-                                          make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                                              .onPressed = [this] { startLogin(); },
-                                              .label = "Sign In",
-                                              .isLoading = auth.isLoading}),
-                                          Row({.spacing = 12},
-                                              {Expanded(Divider({})), Text("or", {.style = muted}), Expanded(Divider({}))}),
-                                          SizedBox(std::nullopt, 48,
-                                                   OutlinedButton({.onPressed = [this] { pushRoute("/otp-verify"); },
-                                                                   .label = "Sign in with OTP",
-                                                                   .icon = "pin",
-                                                                   .fullWidth = true})),
-                                          Row({.mainAxis = MainAxisAlignment::Center},
-                                              {Text("Don't have an account? ", {.style = muted}),
-                                               TextButton({.onPressed = [this] { pushRoute("/register"); },
-                                                           .label = "Create Account"})}),
-                                      })});
+    Node form = Form(
+        {.controller = &form_,
+         .child = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+             {
+                 make<AuthFormHeader>("Welcome Back", "Sign in to continue to Quorvel Hub"),
+                 make<widgets::EmailOrPhoneField>(
+                     widgets::EmailOrPhoneField::Props{.controller = &identifier_, .action = KeyboardAction::Next}),
+                 make<PasswordField>(
+                     PasswordField::Props{.controller = &password_,
+                                          .label = "Password",
+                                          .action = KeyboardAction::Done,
+                                          .onSubmitted = [this](const std::string&) { startLogin(); },
+                                          .validator = [](const std::string& v) -> std::optional<std::string> {
+                                            if (v.empty()) return "Please enter your password";
+                                            return std::nullopt;
+                                          }}),
+                 sessionBox,
+                 Align(Alignment::centerRight(), TextButton({.onPressed = [this] { pushRoute("/reset-password"); },
+                                                             .label = "Forgot password?"})),
+                 make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
+                     .onPressed = [this] { startLogin(); }, .label = "Sign In", .isLoading = auth.isLoading}),
+                 Row({.spacing = 12}, {Expanded(Divider({})), Text("or", {.style = muted}), Expanded(Divider({}))}),
+                 SizedBox(std::nullopt, 48,
+                          OutlinedButton({.onPressed = [this] { pushRoute("/otp-verify"); },
+                                          .label = "Sign in with OTP",
+                                          .icon = "pin",
+                                          .fullWidth = true})),
+                 Row({.mainAxis = MainAxisAlignment::Center},
+                     {Text("Don't have an account? ", {.style = muted}),
+                      TextButton({.onPressed = [this] { pushRoute("/register"); }, .label = "Create Account"})}),
+             })});
     return make<AuthPageShell>(AuthPageShell::Props{
         .child = form, .logoHeader = AuthLogoHeader("Your Farm Operating System"), .fadeAnimation = &fade_});
   }
@@ -127,13 +125,9 @@ class LoginPageState final : public platform::ConsumerState<LoginPage> {
     if (setupRequired_) platform::Router::of(context()).go("/setup");
   }
 
-  void pushRoute(const std::string& location) {
-    detach(platform::Router::of(context()).pushAny(location));
-  }
+  void pushRoute(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
 
-  void startLogin() {
-    detach(handleLogin());
-  }
+  void startLogin() { detach(handleLogin()); }
 
   Task<void> handleLogin() {
     if (!form_.validate()) co_return;

@@ -69,16 +69,14 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
                                            .semantics = {.label = "Email"}});
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
                   {
-                      make<AuthFormHeader>("Sign in with OTP", phoneMethod_
-                                                                   ? "Enter your phone number and we'll text you a 6-digit code"
-                                                                   : "Enter your email and we'll send you a 6-digit code"),
+                      make<AuthFormHeader>("Sign in with OTP",
+                                           phoneMethod_ ? "Enter your phone number and we'll text you a 6-digit code"
+                                                        : "Enter your email and we'll send you a 6-digit code"),
                       authChoiceSwitch(context, {{"Email", "mail_outline"}, {"Phone", "phone"}}, phoneMethod_ ? 1 : 0,
                                        [this](int i) { setState([&] { phoneMethod_ = i == 1; }); }),
                       field.withKey(phoneMethod_ ? "phone" : "email"),
                       make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                          .onPressed = [this] { detach(sendCode()); },
-                          .label = "Send Code",
-                          .isLoading = busy_}),
+                          .onPressed = [this] { detach(sendCode()); }, .label = "Send Code", .isLoading = busy_}),
                       TextButton({.onPressed = [this] { goToLogin(); }, .label = "Back to Sign In"}),
                   });
   }
@@ -89,11 +87,10 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
     std::vector<Node> boxes;
     for (int i = 0; i < kDigits; ++i) {
       if (i == 3) boxes.push_back(SizedBox(8, std::nullopt));
-      boxes.push_back(SizedBox(
-          46, 54,
-          Focus({.onKey = [this, i](const KeyEvent& e) { return onKeyEvent(i, e); }},
-                digits_.field(i, [this, i](const std::string& v) { onOtpDigitChanged(i, v); },
-                              {.fontSize = 22, .fontWeight = 700}))));
+      boxes.push_back(SizedBox(46, 54,
+                               Focus({.onKey = [this, i](const KeyEvent& e) { return onKeyEvent(i, e); }},
+                                     digits_.field(i, [this, i](const std::string& v) { onOtpDigitChanged(i, v); },
+                                                   {.fontSize = 22, .fontWeight = 700}))));
       if (i < kDigits - 1) boxes.push_back(SizedBox(8, std::nullopt));
     }
     TextStyle muted = t.textTheme.bodySmall;
@@ -101,17 +98,16 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
     Node resend = resendAllowed_
                       ? TextButton({.onPressed = [this] { resendCode(); }, .label = "Resend Code", .icon = "refresh"})
                       : Text("Resend code in " + std::to_string(countdown_) + "s", {.style = muted});
-    return Column(
-        {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-        {
-            make<AuthFormHeader>(identifierIsEmail_ ? "Verify Your Email" : "Verify Your Phone",
-                                 "We sent a 6-digit code to " + *identifier_),
-            Row({.mainAxis = MainAxisAlignment::Center}, std::move(boxes)),
-            make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                .onPressed = [this] { detach(verifyOTP()); }, .label = "Verify Code", .isLoading = busy_}),
-            Center(resend),
-            signInLinkRow(context, identifierIsEmail_ ? "Wrong email? " : "Wrong number? ", "Go Back"),
-        });
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                  {
+                      make<AuthFormHeader>(identifierIsEmail_ ? "Verify Your Email" : "Verify Your Phone",
+                                           "We sent a 6-digit code to " + *identifier_),
+                      Row({.mainAxis = MainAxisAlignment::Center}, std::move(boxes)),
+                      make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
+                          .onPressed = [this] { detach(verifyOTP()); }, .label = "Verify Code", .isLoading = busy_}),
+                      Center(resend),
+                      signInLinkRow(context, identifierIsEmail_ ? "Wrong email? " : "Wrong number? ", "Go Back"),
+                  });
   }
 
   void goToLogin() { platform::Router::of(context()).go("/login"); }
@@ -176,14 +172,16 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
     if (!identifier_) co_return false;
     setState([&] { busy_ = true; });
     OtpTarget target;
-    if (identifierIsEmail_) target.email = *identifier_;
-    else target.phoneNumber = *identifier_;
+    if (identifierIsEmail_)
+      target.email = *identifier_;
+    else
+      target.phoneNumber = *identifier_;
     auto pending = ref().notifier(authProvider).requestOTP(std::move(target));
     const bool ok = co_await pending;
     setState([&] { busy_ = false; });
     if (!ok)
-      showAuthError(context(), ref().read(authProvider).error.value_or(
-                                   "Could not send the verification code. Please try again."));
+      showAuthError(context(),
+                    ref().read(authProvider).error.value_or("Could not send the verification code. Please try again."));
     co_return ok;
   }
 
@@ -217,8 +215,10 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
     if (!identifier_) co_return;
     setState([&] { busy_ = true; });
     OtpTarget target;
-    if (identifierIsEmail_) target.email = *identifier_;
-    else target.phoneNumber = *identifier_;
+    if (identifierIsEmail_)
+      target.email = *identifier_;
+    else
+      target.phoneNumber = *identifier_;
     auto pending = ref().notifier(authProvider).verifyOTP(entered, std::move(target));
     const bool ok = co_await pending;
     setState([&] { busy_ = false; });

@@ -29,7 +29,9 @@ using widgets::AuthPageShell;
 constexpr const char* kEmailOrPhoneRequired = "Enter email or phone number";
 
 // The answer's value as text: strings unchanged, anything else as JSON.
-std::string answerText(const nlohmann::json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string answerText(const nlohmann::json& value) {
+  return value.is_string() ? value.get<std::string>() : value.dump();
+}
 
 bool isTrue(const nlohmann::json& body, const char* key) {
   auto it = body.find(key);
@@ -144,12 +146,14 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
       } else if (isTrue(answer, "requires_email_verification") && answer.contains("email") &&
                  !answer["email"].is_null()) {
         showAuthSuccess(context(), "Verification code sent to your email. Enter it to continue.");
-        platform::Router::of(context()).go("/verify-email?email=" + platform::http::percentEncode(answerText(answer["email"])));
+        platform::Router::of(context()).go("/verify-email?email=" +
+                                           platform::http::percentEncode(answerText(answer["email"])));
       } else if (answer.contains("access_token") && !answer["access_token"].is_null()) {
         // The registration's own token is not kept: the session comes from
         // this sign-in alone.
         auto& notifier = ref().notifier(authProvider);
-        auto signIn = !email.empty() ? notifier.loginWithEmail(email, password) : notifier.loginWithPhone(phone, password);
+        auto signIn =
+            !email.empty() ? notifier.loginWithEmail(email, password) : notifier.loginWithPhone(phone, password);
         const bool signedIn = co_await signIn;
         (void)signedIn;  // when it failed the redirect rule takes "/home" on to "/login"
         showAuthSuccess(context(), "Account created successfully! Welcome to Quorvel Hub.");

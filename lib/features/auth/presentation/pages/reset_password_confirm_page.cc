@@ -44,7 +44,7 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
 
  private:
   Node formView(BuildContext& context, const AuthState& auth) {
-    const std::string subtitle = !hasPreset_   ? "Enter your email or phone, the 6-digit code, and a new password"
+    const std::string subtitle = !hasPreset_      ? "Enter your email or phone, the 6-digit code, and a new password"
                                  : presetIsPhone_ ? "Enter the 6-digit code we sent by SMS to " + presetDisplay_
                                                   : "Enter the 6-digit code we sent to " + presetDisplay_;
     std::vector<Node> fields;
@@ -69,13 +69,13 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
                                 },
                                 .semantics = {.label = "Reset code"}}));
     fields.push_back(newPasswordField(newPassword_, "New Password", "Please enter a new password"));
-    fields.push_back(passwordConfirmationField(confirmation_, newPassword_, "Confirm New Password", [this] { startConfirm(); }));
+    fields.push_back(
+        passwordConfirmationField(confirmation_, newPassword_, "Confirm New Password", [this] { startConfirm(); }));
     fields.push_back(make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
         .onPressed = [this] { startConfirm(); }, .label = "Reset Password", .isLoading = auth.isLoading}));
-    fields.push_back(TextButton({.onPressed = resending_ || auth.isLoading ? Callback{} : Callback([this] {
-                                   detach(handleResend());
-                                 }),
-                                 .label = resending_ ? "Sending…" : "Didn't get a code? Resend"}));
+    fields.push_back(TextButton(
+        {.onPressed = resending_ || auth.isLoading ? Callback{} : Callback([this] { detach(handleResend()); }),
+         .label = resending_ ? "Sending…" : "Didn't get a code? Resend"}));
     return Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
         {
@@ -94,7 +94,10 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
     muted.color = t.colorScheme.onSurfaceVariant;
     return Column({.size = MainAxisSize::Min, .spacing = 16},
                   {
-                      Box({.width = 72, .height = 72, .alignment = Alignment::center(), .color = Color(0xFF2E7D32),
+                      Box({.width = 72,
+                           .height = 72,
+                           .alignment = Alignment::center(),
+                           .color = Color(0xFF2E7D32),
                            .radius = BorderRadius::all(16)},
                           Icon("check_circle", {.size = 40, .color = colors::white})),
                       Text("Password Reset!", {.style = title, .align = TextAlign::Center}),
@@ -110,9 +113,7 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
     return ParsedIdentifier::tryParse(identifier_.text());
   }
 
-  void startConfirm() {
-    detach(handleResetConfirm());
-  }
+  void startConfirm() { detach(handleResetConfirm()); }
 
   Task<void> handleResetConfirm() {
     if (!form_.validate()) co_return;
@@ -131,8 +132,10 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
         ref().notifier(authProvider).confirmPasswordReset(trim(code_.text()), email, newPassword_.text(), phone);
     const bool ok = co_await pending;
     if (!ok) {
-      showAuthError(context(), ref().read(authProvider).error.value_or(
-                                   "Could not reset your password. The code may be invalid or expired."));
+      showAuthError(context(),
+                    ref()
+                        .read(authProvider)
+                        .error.value_or("Could not reset your password. The code may be invalid or expired."));
       co_return;
     }
     setState([&] { resetDone_ = true; });
@@ -158,7 +161,8 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
       showAuthError(context(), ref().read(authProvider).error.value_or("Could not resend the code."));
       co_return;
     }
-    showAuthSuccess(context(), byPhone ? "A new reset code was sent by SMS." : "A new reset code was sent to your email.");
+    showAuthSuccess(context(),
+                    byPhone ? "A new reset code was sent by SMS." : "A new reset code was sent to your email.");
   }
 
   FormController form_;

@@ -25,33 +25,32 @@ class ResetPasswordPageState final : public platform::ConsumerState<ResetPasswor
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const AuthState auth = ref.watch(authProvider);
-    Node content = Column(
-        {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-        {
-            Form({.controller = &form_,
-                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                                  {
-                                      make<AuthFormHeader>("Reset Password",
-                                                           "Enter your email or phone and we'll send a 6-digit reset code"),
-                                      make<widgets::EmailOrPhoneField>(widgets::EmailOrPhoneField::Props{
-                                          .controller = &identifier_,
-                                          .action = KeyboardAction::Done,
-                                          .onSubmitted = [this](const std::string&) { start(); }}),
-                                      make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                                          .onPressed = [this] { start(); },
-                                          .label = "Send Reset Code",
-                                          .isLoading = auth.isLoading}),
-                                  })}),
-            signInLinkRow(context, "Remember your password? "),
-        });
+    Node content =
+        Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+               {
+                   Form({.controller = &form_,
+                         .child = Column(
+                             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                             {
+                                 make<AuthFormHeader>("Reset Password",
+                                                      "Enter your email or phone and we'll send a 6-digit reset code"),
+                                 make<widgets::EmailOrPhoneField>(widgets::EmailOrPhoneField::Props{
+                                     .controller = &identifier_,
+                                     .action = KeyboardAction::Done,
+                                     .onSubmitted = [this](const std::string&) { start(); }}),
+                                 make<widgets::QuorvelPrimaryButton>(
+                                     widgets::QuorvelPrimaryButtonProps{.onPressed = [this] { start(); },
+                                                                        .label = "Send Reset Code",
+                                                                        .isLoading = auth.isLoading}),
+                             })}),
+                   signInLinkRow(context, "Remember your password? "),
+               });
     return make<AuthPageShell>(
         AuthPageShell::Props{.child = content, .logoHeader = AuthLogoHeader(), .fadeAnimation = &fade_});
   }
 
  private:
-  void start() {
-    detach(handleResetRequest());
-  }
+  void start() { detach(handleResetRequest()); }
 
   Task<void> handleResetRequest() {
     if (!form_.validate()) co_return;

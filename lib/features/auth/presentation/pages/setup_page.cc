@@ -95,20 +95,20 @@ class SetupPageState final : public platform::ConsumerState<SetupPage> {
                             },
                             .autocorrect = false,
                             .semantics = {.label = "Email"}}),
-                 make<PasswordField>(PasswordField::Props{
-                     .controller = &password_,
-                     .label = "Password",
-                     .hint = "At least 6 characters",
-                     .action = KeyboardAction::Done,
-                     .onSubmitted = [this](const std::string&) { startSubmit(); },
-                     .validator = [](const std::string& v) -> std::optional<std::string> {
-                       if (isShortPassword(v)) return "At least 6 characters";
-                       return std::nullopt;
-                     }}),
-                 make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                     .onPressed = [this] { startSubmit(); },
-                     .label = "Create super admin account",
-                     .isLoading = auth.isLoading}),
+                 make<PasswordField>(
+                     PasswordField::Props{.controller = &password_,
+                                          .label = "Password",
+                                          .hint = "At least 6 characters",
+                                          .action = KeyboardAction::Done,
+                                          .onSubmitted = [this](const std::string&) { startSubmit(); },
+                                          .validator = [](const std::string& v) -> std::optional<std::string> {
+                                            if (isShortPassword(v)) return "At least 6 characters";
+                                            return std::nullopt;
+                                          }}),
+                 make<widgets::QuorvelPrimaryButton>(
+                     widgets::QuorvelPrimaryButtonProps{.onPressed = [this] { startSubmit(); },
+                                                        .label = "Create super admin account",
+                                                        .isLoading = auth.isLoading}),
                  TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
                              .label = "Back to login"}),
              })});
@@ -121,9 +121,7 @@ class SetupPageState final : public platform::ConsumerState<SetupPage> {
     return make<AuthPageShell>(AuthPageShell::Props{.child = std::move(child), .logoHeader = std::move(header)});
   }
 
-  void startCheck() {
-    detach(checkSetupStatus());
-  }
+  void startCheck() { detach(checkSetupStatus()); }
 
   Task<void> checkSetupStatus() {
     setState([&] {
@@ -146,9 +144,7 @@ class SetupPageState final : public platform::ConsumerState<SetupPage> {
     if (answer.value_or(false)) fade_.forward(0.0);
   }
 
-  void startSubmit() {
-    detach(submit());
-  }
+  void startSubmit() { detach(submit()); }
 
   Task<void> submit() {
     if (!form_.validate()) co_return;

@@ -40,36 +40,39 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
     for (int i = 0; i < kDigits; ++i)
       boxes.push_back(Padding(EdgeInsets::symmetric(4, 0),
                               SizedBox(44, std::nullopt,
-                                       digits_.field(i, [this, i](const std::string& v) { onDigitChanged(i, v); }, digit))));
+                                       digits_.field(
+                                           i, [this, i](const std::string& v) { onDigitChanged(i, v); }, digit))));
     TextStyle muted = t.textTheme.bodyMedium;
     muted.color = s.onSurfaceVariant;
     Node resendControl = resendAllowed_
-                      ? TextButton({.onPressed = busy_ ? Callback{} : Callback([this] { detach(resend()); }),
-                                    .label = "Resend code"})
-                      : TextButton({.label = "Resend code in " + std::to_string(countdown_) + " s"});
-    Node content = Column(
-        {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-        {
-            make<AuthFormHeader>("Your email is not verified",
-                                 "To sign in, enter the 6-digit verification code we sent to " +
-                                     email_.value_or("your email") +
-                                     ", or tap \"Resend code\" to receive a new one. The code expires in 10 minutes."),
-            Row({.mainAxis = MainAxisAlignment::Center}, std::move(boxes)),
-            make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                .onPressed = [this] { detach(verify()); }, .label = "Verify", .isLoading = busy_}),
-            Center(resendControl),
-            Center(TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
-                               .label = "Back to Sign In",
-                               .icon = "arrow_back"})),
-        });
+                             ? TextButton({.onPressed = busy_ ? Callback{} : Callback([this] { detach(resend()); }),
+                                           .label = "Resend code"})
+                             : TextButton({.label = "Resend code in " + std::to_string(countdown_) + " s"});
+    Node content =
+        Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+               {
+                   make<AuthFormHeader>(
+                       "Your email is not verified",
+                       "To sign in, enter the 6-digit verification code we sent to " + email_.value_or("your email") +
+                           ", or tap \"Resend code\" to receive a new one. The code expires in 10 minutes."),
+                   Row({.mainAxis = MainAxisAlignment::Center}, std::move(boxes)),
+                   make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
+                       .onPressed = [this] { detach(verify()); }, .label = "Verify", .isLoading = busy_}),
+                   Center(resendControl),
+                   Center(TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
+                                      .label = "Back to Sign In",
+                                      .icon = "arrow_back"})),
+               });
     return make<AuthPageShell>(
         AuthPageShell::Props{.child = content, .logoHeader = AuthLogoHeader(), .fadeAnimation = &fade_});
   }
 
  private:
   void onDigitChanged(int index, const std::string& value) {
-    if (!value.empty() && index < kDigits - 1) digits_.focus(index + 1).requestFocus();
-    else if (value.empty() && index > 0) digits_.focus(index - 1).requestFocus();
+    if (!value.empty() && index < kDigits - 1)
+      digits_.focus(index + 1).requestFocus();
+    else if (value.empty() && index > 0)
+      digits_.focus(index - 1).requestFocus();
     if (digits_.complete()) digits_.focus(index).unfocus();  // nothing is sent until "Verify"
   }
 

@@ -14,12 +14,11 @@ void show(BuildContext& context, const std::string& text, Color background, cons
   hideFloatingMessage(context);
   FloatingMessage m;
   m.text = text;
-  m.content = Row({.size = MainAxisSize::Min},
-                  {
-                      Icon(icon, {.size = 20, .color = colors::white}),
-                      SizedBox(12, std::nullopt),
-                      Flexible(Text(text, {.style = {.color = colors::white}})),
-                  });
+  m.content = Row({.size = MainAxisSize::Min}, {
+                                                   Icon(icon, {.size = 20, .color = colors::white}),
+                                                   SizedBox(12, std::nullopt),
+                                                   Flexible(Text(text, {.style = {.color = colors::white}})),
+                                               });
   m.duration = duration;
   m.background = background;
   m.foreground = colors::white;

@@ -20,16 +20,16 @@ Node newPasswordField(TextEditingController& password, std::string label, std::s
 
 Node passwordConfirmationField(TextEditingController& confirmation, const TextEditingController& password,
                                std::string label, std::function<void()> onSubmitted) {
-  return make<PasswordField>(PasswordField::Props{
-      .controller = &confirmation,
-      .label = std::move(label),
-      .action = KeyboardAction::Done,
-      .onSubmitted = [onSubmitted = std::move(onSubmitted)](const std::string&) { onSubmitted(); },
-      .validator = [&password](const std::string& v) -> std::optional<std::string> {
-        if (v.empty()) return "Please confirm your password";
-        if (v != password.text()) return "Passwords do not match";
-        return std::nullopt;
-      }});
+  return make<PasswordField>(
+      PasswordField::Props{.controller = &confirmation,
+                           .label = std::move(label),
+                           .action = KeyboardAction::Done,
+                           .onSubmitted = [onSubmitted = std::move(onSubmitted)](const std::string&) { onSubmitted(); },
+                           .validator = [&password](const std::string& v) -> std::optional<std::string> {
+                             if (v.empty()) return "Please confirm your password";
+                             if (v != password.text()) return "Passwords do not match";
+                             return std::nullopt;
+                           }});
 }
 
 }  // namespace hub::auth

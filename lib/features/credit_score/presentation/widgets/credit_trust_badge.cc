@@ -32,15 +32,19 @@ Node CreditTrustBadge::build(BuildContext& context) const {
   const double shown = std::round(score);
   char scoreText[32];
   g_snprintf(scoreText, sizeof scoreText, "%.0f", shown);
-  Node body = Row({.spacing = 14},
-                  {Box({.width = 56, .height = 56, .alignment = Alignment::center(), .color = colour.withOpacity(0.12),
-                        .radius = BorderRadius::all(12)},
-                       Text(scoreText, {.style = scoreStyle})),
-                   Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
-                                   {Row({.spacing = 6}, std::move(heading)),
-                                    Text(line, {.style = t.textTheme.bodySmall})}))});
+  Node body =
+      Row({.spacing = 14},
+          {Box({.width = 56,
+                .height = 56,
+                .alignment = Alignment::center(),
+                .color = colour.withOpacity(0.12),
+                .radius = BorderRadius::all(12)},
+               Text(scoreText, {.style = scoreStyle})),
+           Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
+                           {Row({.spacing = 6}, std::move(heading)), Text(line, {.style = t.textTheme.bodySmall})}))});
   if (compact) return body;
-  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = std::move(body), .padding = EdgeInsets::all(16)});
+  return make<widgets::QuorvelCard>(
+      widgets::QuorvelCardProps{.child = std::move(body), .padding = EdgeInsets::all(16)});
 }
 
 }  // namespace hub::credit_score

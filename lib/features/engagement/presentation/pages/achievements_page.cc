@@ -23,10 +23,10 @@ class AchievementsPageState final : public platform::ConsumerState<AchievementsP
     std::vector<Node> children;
     if (achievements.empty()) {
       children.push_back(SizedBox(std::nullopt, 80));
-      children.push_back(make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-          .icon = "emoji_events",
-          .title = "No achievements yet",
-          .message = "Keep using Quorvel — badges and milestones will appear here."}));
+      children.push_back(make<widgets::EmptyStateWidget>(
+          widgets::EmptyStateWidgetProps{.icon = "emoji_events",
+                                         .title = "No achievements yet",
+                                         .message = "Keep using Quorvel — badges and milestones will appear here."}));
     } else {
       children.push_back(achievementsSummaryCard(context, achievements));
       for (const auto& a : achievements) children.push_back(achievementCard(context, a));
@@ -37,18 +37,17 @@ class AchievementsPageState final : public platform::ConsumerState<AchievementsP
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     Node body = widgets::asyncValueView(
         ref.watch(achievementsProvider),
-        {.loadingMessage = "Loading achievements…", .onRetry = [this] { this->ref().invalidate(achievementsProvider); }},
+        {.loadingMessage = "Loading achievements…",
+         .onRetry = [this] { this->ref().invalidate(achievementsProvider); }},
         [&](const std::vector<Achievement>& achievements) { return list(context, achievements); });
-    return Scaffold({.appBar = AppBar({.titleText = "Achievements",
-                                       .leading = widgets::appBarBackButton(context, "/home")}),
-                     .body = std::move(body)});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Achievements", .leading = widgets::appBarBackButton(context, "/home")}),
+         .body = std::move(body)});
   }
 };
 
 }  // namespace
 
-std::unique_ptr<StateBase> AchievementsPage::createState() const {
-  return std::make_unique<AchievementsPageState>();
-}
+std::unique_ptr<StateBase> AchievementsPage::createState() const { return std::make_unique<AchievementsPageState>(); }
 
 }  // namespace hub::engagement

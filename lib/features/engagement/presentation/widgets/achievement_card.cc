@@ -19,9 +19,8 @@ Node bar(double fraction, double height) {
 }
 
 Node card(Node child) {
-  return make<widgets::QuorvelCard>(
-      widgets::QuorvelCardProps{.child = std::move(child), .padding = EdgeInsets::all(16),
-                                .margin = EdgeInsets::ltrb(0, 0, 0, 12)});
+  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+      .child = std::move(child), .padding = EdgeInsets::all(16), .margin = EdgeInsets::ltrb(0, 0, 0, 12)});
 }
 
 }  // namespace
@@ -31,16 +30,15 @@ Node achievementsSummaryCard(BuildContext& context, const std::vector<Achievemen
   const auto earned = std::count_if(achievements.begin(), achievements.end(), [](const auto& a) { return a.earned; });
   const double fraction = achievements.empty() ? 0.0 : double(earned) / double(achievements.size());
   const auto percent = static_cast<long>(std::round(fraction * 100));  // half away from zero
-  return card(Column(
-      {.spacing = 12},
-      {Row({.spacing = 12},
-           {Icon("emoji_events", {.size = 32, .color = kOrange}),
-            Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 4},
-                            {Text("Your progress", {.style = t.textTheme.titleMedium}),
-                             Text(std::to_string(earned) + " of " + std::to_string(achievements.size()) +
-                                  " badges earned")})),
-            Text(std::to_string(percent) + "%", {.style = t.textTheme.titleLarge})}),
-       bar(fraction, 8)}));
+  return card(
+      Column({.spacing = 12},
+             {Row({.spacing = 12}, {Icon("emoji_events", {.size = 32, .color = kOrange}),
+                                    Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 4},
+                                                    {Text("Your progress", {.style = t.textTheme.titleMedium}),
+                                                     Text(std::to_string(earned) + " of " +
+                                                          std::to_string(achievements.size()) + " badges earned")})),
+                                    Text(std::to_string(percent) + "%", {.style = t.textTheme.titleLarge})}),
+              bar(fraction, 8)}));
 }
 
 Node achievementCard(BuildContext& context, const Achievement& a) {
@@ -56,15 +54,18 @@ Node achievementCard(BuildContext& context, const Achievement& a) {
   }
   if (auto fraction = a.progressFraction()) {
     const auto whole = [](double v) { return std::to_string(static_cast<long long>(std::trunc(v))); };
-    lines.push_back(Row({.spacing = 8}, {Expanded(bar(*fraction, 6)),
-                                         Text(whole(*a.progress) + "/" + whole(*a.targetValue))}));
+    lines.push_back(
+        Row({.spacing = 8}, {Expanded(bar(*fraction, 6)), Text(whole(*a.progress) + "/" + whole(*a.targetValue))}));
   }
-  Node badge = Box({.width = 44, .height = 44, .alignment = Alignment::center(),
+  Node badge = Box({.width = 44,
+                    .height = 44,
+                    .alignment = Alignment::center(),
                     .color = a.earned ? Color(kOrange).withOpacity(0.15) : s.surfaceContainerHighest,
                     .radius = BorderRadius::all(12)},
                    Icon(a.earned ? "emoji_events" : "lock", {.color = a.earned ? kOrange : s.onSurfaceVariant}));
-  return card(Row({.spacing = 12},
-                  {std::move(badge), Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 6}, std::move(lines)))}));
+  return card(Row(
+      {.spacing = 12},
+      {std::move(badge), Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 6}, std::move(lines)))}));
 }
 
 }  // namespace hub::engagement

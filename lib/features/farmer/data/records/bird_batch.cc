@@ -47,12 +47,9 @@ std::string BirdBatch::statusLabel() const { return status.value_or("active"); }
 
 std::optional<std::string> statusQueryValue(BirdBatchStatusFilter filter) {
   switch (filter) {
-    case BirdBatchStatusFilter::active:
-      return "active";
-    case BirdBatchStatusFilter::completed:
-      return "completed";
-    case BirdBatchStatusFilter::all:
-      break;
+    case BirdBatchStatusFilter::active: return "active";
+    case BirdBatchStatusFilter::completed: return "completed";
+    case BirdBatchStatusFilter::all: break;
   }
   return std::nullopt;
 }

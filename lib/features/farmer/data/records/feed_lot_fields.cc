@@ -80,8 +80,8 @@ std::string utcDayText(const platform::DateTime& timestamp) { return formatUtcCa
 
 std::string feedLotListSubtitle(const json& lot) {
   const json* kg = platform::member(lot, "total_quantity_kg");
-  std::string text = feedLotScopeLabel(lot) + " · " + (kg && !kg->is_null() ? platform::textAsReceived(*kg) : "?") +
-                     " kg · ";
+  std::string text =
+      feedLotScopeLabel(lot) + " · " + (kg && !kg->is_null() ? platform::textAsReceived(*kg) : "?") + " kg · ";
   auto start = feedLotTimestamp(lot, "usage_start");
   text += start ? utcDayText(*start) : "?";
   if (auto end = feedLotTimestamp(lot, "usage_end")) text += " → " + utcDayText(*end);

@@ -41,7 +41,8 @@ std::optional<std::string> feedCostError(const std::string& text) {
 }
 
 double feedUsageCost(const json& record) {
-  return platform::doubleAt(record, "quantity_used").value_or(0) * platform::doubleAt(record, "cost_per_unit").value_or(0);
+  return platform::doubleAt(record, "quantity_used").value_or(0) *
+         platform::doubleAt(record, "cost_per_unit").value_or(0);
 }
 
 FeedUsageTotals feedUsageTotals(const std::vector<json>& records) {

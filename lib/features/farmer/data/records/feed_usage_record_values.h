@@ -19,7 +19,7 @@ struct FeedUsageEntry {
   std::string feedType;
   std::string brand, batchIdentifier;  // as typed
   double quantityKg = 0;
-  std::string costPerUnit;  // as typed
+  std::string costPerUnit;           // as typed
   std::string feedingMethod, notes;  // as typed
   std::optional<std::int64_t> batchId, groupId, feedLotId;
 };

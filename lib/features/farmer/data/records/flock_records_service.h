@@ -45,7 +45,7 @@ class FlockRecordsService {
 
 std::shared_ptr<FlockRecordsService> createFlockRecordsService(platform::Ref ref);
 
-inline const auto flockRecordsServiceProvider = platform::Provider<std::shared_ptr<FlockRecordsService>>(
-    createFlockRecordsService, "flockRecordsServiceProvider");
+inline const auto flockRecordsServiceProvider =
+    platform::Provider<std::shared_ptr<FlockRecordsService>>(createFlockRecordsService, "flockRecordsServiceProvider");
 
 }  // namespace hub::farmer

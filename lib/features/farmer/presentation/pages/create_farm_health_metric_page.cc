@@ -22,8 +22,10 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
     auto field = [](TextEditingController& controller, const char* label) {
       return TextField({.controller = &controller, .label = label, .keyboard = KeyboardType::Decimal});
     };
-    auto pair = [](Node a, Node b) { return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
-                                                {Expanded(std::move(a)), Expanded(std::move(b))}); };
+    auto pair = [](Node a, Node b) {
+      return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
+                 {Expanded(std::move(a)), Expanded(std::move(b))});
+    };
     std::vector<Node> items = {
         TextField({.controller = &date_,
                    .label = "Metric Date *",
@@ -51,8 +53,9 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
              .child = ScrollView(Padding(
                  EdgeInsets::all(16),
                  Form({.controller = &form_,
-                       .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                                       std::move(items))})))})});
+                       .child =
+                           Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                                  std::move(items))})))})});
   }
 
   void initState() override { showDate(); }
@@ -64,7 +67,8 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
     const auto today = platform::DateTime::now();
     const CalendarDate first{2020, 1, 1}, last{today.year(), today.month(), today.day()};
     const CalendarDate current{metricDate_.year(), metricDate_.month(), metricDate_.day()};
-    auto picking = showDatePicker(context(), {.initial = std::clamp(current, first, last), .first = first, .last = last});
+    auto picking =
+        showDatePicker(context(), {.initial = std::clamp(current, first, last), .first = first, .last = last});
     auto picked = co_await picking;
     if (!picked) co_return;
     const auto day = platform::DateTime::local(picked->year, picked->month, picked->day);
@@ -79,9 +83,11 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
     const auto body = healthMetricBody(widget().farmId, metricDate_,
                                        {soilPh_.text(), soilMoisture_.text(), temperature_.text(), humidity_.text(),
                                         pests_.text(), diseases_.text(), score_.text()});
-    auto saving = sendFormSave(
-        *this, submitting_,
-        ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/health-metrics", body));
+    auto saving =
+        sendFormSave(*this, submitting_,
+                     ref()
+                         .read(apiClientProvider)
+                         ->post("/farmers/farms/" + std::to_string(widget().farmId) + "/health-metrics", body));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Health metric saved successfully"});
     platform::Router::of(context()).pop();

@@ -39,27 +39,36 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
           .retryLabel = "Retry",
           .errorText = [](std::exception_ptr e) { return "Failed to load log: " + describeException(e); }};
       if (loaded_.hasError())
-        return Scaffold({.appBar = AppBar({.titleText = "Edit Farm Log"}), .body = widgets::asyncErrorView(loaded_.error(), options)});
+        return Scaffold({.appBar = AppBar({.titleText = "Edit Farm Log"}),
+                         .body = widgets::asyncErrorView(loaded_.error(), options)});
       return Scaffold({.appBar = AppBar({.titleText = "Farm Log"}), .body = widgets::asyncLoadingView(options)});
     }
     auto field = [](TextEditingController& c, const char* label, const char* hint, const char* icon, int lines) {
-      return TextField({.controller = &c, .label = label, .hint = hint, .prefixIcon = icon, .multiline = lines > 1,
-                        .minLines = 1, .maxLines = lines});
+      return TextField({.controller = &c,
+                        .label = label,
+                        .hint = hint,
+                        .prefixIcon = icon,
+                        .multiline = lines > 1,
+                        .minLines = 1,
+                        .maxLines = lines});
     };
     return Scaffold(
         {.appBar = AppBar({.titleText = isEdit() ? "Edit Farm Log" : "Add Farm Log"}),
          .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
              .child = Form(
                  {.controller = &form_,
-                  .child = Column(
-                      {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                      {TextField({.controller = &dateText_, .label = "Log Date *", .suffixIcon = "calendar_today",
-                                  .onTap = [this] { detach(selectDate()); }, .readOnly = true}),
-                       field(weather_, "Weather Conditions", "", "wb_sunny", 1),
-                       field(activities_, "Activities", "Describe activities performed today", "work", 3),
-                       field(observations_, "Observations", "Any notable observations", "visibility", 3),
-                       field(notes_, "Additional Notes", "", "note", 4),
-                       formSaveButton("Save Log", submitting_, [this] { detach(submit()); }, ElevatedButton)})})}))});
+                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                                  {TextField({.controller = &dateText_,
+                                              .label = "Log Date *",
+                                              .suffixIcon = "calendar_today",
+                                              .onTap = [this] { detach(selectDate()); },
+                                              .readOnly = true}),
+                                   field(weather_, "Weather Conditions", "", "wb_sunny", 1),
+                                   field(activities_, "Activities", "Describe activities performed today", "work", 3),
+                                   field(observations_, "Observations", "Any notable observations", "visibility", 3),
+                                   field(notes_, "Additional Notes", "", "note", 4),
+                                   formSaveButton(
+                                       "Save Log", submitting_, [this] { detach(submit()); }, ElevatedButton)})})}))});
   }
 
  private:
@@ -115,8 +124,8 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   Task<void> submit() {
     if (!loaded_.hasValue()) co_return;
     form_.validate();
-    const json body = farmLogBody(widget().farmId, {logDate_, weather_.text(), activities_.text(),
-                                                    observations_.text(), notes_.text()});
+    const json body = farmLogBody(widget().farmId,
+                                  {logDate_, weather_.text(), activities_.text(), observations_.text(), notes_.text()});
     auto api = ref().read(apiClientProvider);
     auto saving = sendFormSave(*this, submitting_, isEdit() ? api->put(path(), body) : api->post(path(), body));
     if (!co_await saving) co_return;

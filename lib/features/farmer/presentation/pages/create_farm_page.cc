@@ -34,11 +34,10 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
     return Scaffold(
         {.appBar = AppBar({.titleText = "Add Farm"}),
          .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Form({.controller = &form_,
-                                       .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                        .size = MainAxisSize::Min,
-                                                        .spacing = 16},
-                                                       std::move(children))})}))});
+             .child = Form(
+                 {.controller = &form_,
+                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                                  std::move(children))})}))});
   }
 
  private:
@@ -73,9 +72,9 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
           }
         }
         offline::FarmLocalRepository repo;
-        auto creating = repo.createFarm(text.name,
-                                        text.description.empty() ? std::nullopt : std::optional(text.description),
-                                        text.location, numbers.latitude, numbers.longitude, numbers.totalArea, logo);
+        auto creating =
+            repo.createFarm(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
+                            text.location, numbers.latitude, numbers.longitude, numbers.totalArea, logo);
         co_await creating;
         savedLocally = true;
       }
@@ -98,7 +97,8 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
 
   void showError(const std::string& text) {
     const auto& scheme = theme::themeOf(context()).colorScheme;
-    showFloatingMessage(context(), {.text = "Error: " + text, .background = scheme.error, .foreground = scheme.onError});
+    showFloatingMessage(context(),
+                        {.text = "Error: " + text, .background = scheme.error, .foreground = scheme.onError});
   }
 
   FormController form_;

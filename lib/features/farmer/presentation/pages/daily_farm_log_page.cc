@@ -128,8 +128,8 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
     setState([this] { saving_ = false; });
     if (failure) {
       g_debug("Error saving log: %s", failure->c_str());
-      showFloatingMessage(context(),
-                          {.text = failure->find("already exists") != std::string::npos ? kAlreadyExists : kSaveFailed});
+      showFloatingMessage(
+          context(), {.text = failure->find("already exists") != std::string::npos ? kAlreadyExists : kSaveFailed});
       co_return;
     }
     if (result->localOutboxId) localOutboxId_ = result->localOutboxId;
@@ -184,33 +184,32 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
                                 .suffixIcon = "calendar_today",
                                 .onTap = [this] { detach(pickDate()); },
                                 .readOnly = true});
-    Node saveButton =
-        FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                      .label = editing() ? "Update Log" : "Save Log",
-                      .busy = saving_,
-                      .fullWidth = true});
-    return Form({.controller = &form_,
-                 .child = Column(
-                     {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                     {dateField,
-                      section(context, kEggProductionSection,
-                              {pair({"eggs_collected", "eggs_broken"}), pair({"eggs_sold", "eggs_stored"}),
-                               Text(kEggSizesSection, {.style = subtitle}),
-                               pair({"egg_size_s", "egg_size_m", "egg_size_l", "egg_size_xl"})}),
-                      section(context, kFeedSection,
-                              {field("feed_quantity"), pair({"feed_type", "feed_brand"}), field("feed_batch_id"),
-                               pair({"feed_cost_per_unit", "feeding_method"})}),
-                      section(context, kMortalitySection, {field("mortality_count"), field("mortality_reason")}),
-                      section(context, kWeatherSection,
-                              {field("weather_conditions"), pair({"temperature", "humidity"})}),
-                      section(context, kNotesSection, {field("activities"), field("observations"), field("notes")}),
-                      saveButton})});
+    Node saveButton = FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                                    .label = editing() ? "Update Log" : "Save Log",
+                                    .busy = saving_,
+                                    .fullWidth = true});
+    return Form(
+        {.controller = &form_,
+         .child = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+             {dateField,
+              section(context, kEggProductionSection,
+                      {pair({"eggs_collected", "eggs_broken"}), pair({"eggs_sold", "eggs_stored"}),
+                       Text(kEggSizesSection, {.style = subtitle}),
+                       pair({"egg_size_s", "egg_size_m", "egg_size_l", "egg_size_xl"})}),
+              section(context, kFeedSection,
+                      {field("feed_quantity"), pair({"feed_type", "feed_brand"}), field("feed_batch_id"),
+                       pair({"feed_cost_per_unit", "feeding_method"})}),
+              section(context, kMortalitySection, {field("mortality_count"), field("mortality_reason")}),
+              section(context, kWeatherSection, {field("weather_conditions"), pair({"temperature", "humidity"})}),
+              section(context, kNotesSection, {field("activities"), field("observations"), field("notes")}),
+              saveButton})});
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const char* title = existing_.isLoading() || existing_.hasError() ? kLoadingTitle
-                        : editing()                                  ? kEditTitle
-                                                                     : kNewTitle;
+                        : editing()                                   ? kEditTitle
+                                                                      : kNewTitle;
     Node body = widgets::asyncValueView(
         existing_,
         {.loadingMessage = "Loading log...",

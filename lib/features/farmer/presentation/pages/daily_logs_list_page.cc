@@ -43,10 +43,8 @@ class FilterChip final : public StatelessComponent {
   Callback onTap;
   Node build(BuildContext&) const override {
     auto tap = onTap;
-    return Chip({.variant = ChipVariant::Filter,
-                 .label = label,
-                 .selected = selected,
-                 .onSelected = [tap](bool) { tap(); }});
+    return Chip(
+        {.variant = ChipVariant::Filter, .label = label, .selected = selected, .onSelected = [tap](bool) { tap(); }});
   }
 };
 
@@ -68,13 +66,13 @@ class DateSectionHeader final : public StatelessComponent {
     if (totals.mortality > 0)
       line.push_back(Text(std::to_string(totals.mortality) + " mortality",
                           {.style = withColor(t.textTheme.bodySmall, t.colorScheme.error)}));
-    return Gesture({.onTap = onTap},
-                   Padding(EdgeInsets::symmetric(4, 10),
-                           Row({.spacing = 8},
-                               {Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
-                                                {Text(title, {.style = titleStyle}), Row({.spacing = 12}, line)})),
-                                Icon(expanded ? "keyboard_arrow_up" : "keyboard_arrow_down",
-                                     {.color = t.colorScheme.onSurfaceVariant})})));
+    return Gesture(
+        {.onTap = onTap},
+        Padding(EdgeInsets::symmetric(4, 10),
+                Row({.spacing = 8}, {Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
+                                                     {Text(title, {.style = titleStyle}), Row({.spacing = 12}, line)})),
+                                     Icon(expanded ? "keyboard_arrow_up" : "keyboard_arrow_down",
+                                          {.color = t.colorScheme.onSurfaceVariant})})));
   }
 };
 
@@ -87,17 +85,17 @@ class TotalChip final : public StatelessComponent {
   Node build(BuildContext& context) const override {
     const auto& t = theme::themeOf(context);
     const Color fg = color.value_or(t.colorScheme.onSurface);
-    return Box({.padding = EdgeInsets::symmetric(10, 6),
-                .color = fg.withOpacity(0.08),
-                .radius = BorderRadius::all(16)},
-               Row({.size = MainAxisSize::Min, .spacing = 6},
-                   {Icon(icon, {.size = 16, .color = fg}), Text(text, {.style = withColor(t.textTheme.labelMedium, fg)})}));
+    return Box(
+        {.padding = EdgeInsets::symmetric(10, 6), .color = fg.withOpacity(0.08), .radius = BorderRadius::all(16)},
+        Row({.size = MainAxisSize::Min, .spacing = 6},
+            {Icon(icon, {.size = 16, .color = fg}), Text(text, {.style = withColor(t.textTheme.labelMedium, fg)})}));
   }
 };
 
 class DayTotalsCard final : public StatelessComponent {
  public:
-  DayTotalsCard(std::vector<json> records, Callback onEditDay) : records(std::move(records)), onEditDay(std::move(onEditDay)) {}
+  DayTotalsCard(std::vector<json> records, Callback onEditDay)
+      : records(std::move(records)), onEditDay(std::move(onEditDay)) {}
   std::vector<json> records;
   Callback onEditDay;
   Node build(BuildContext& context) const override {
@@ -111,19 +109,21 @@ class DayTotalsCard final : public StatelessComponent {
     if (totals.mortality > 0)
       chips.push_back(make<TotalChip>("warning_amber", std::to_string(totals.mortality) + " mortality", error));
     std::vector<Node> rows = {
-        Row({.spacing = 8},
-            {Expanded(Text("Day total", {.style = titleStyle})),
-             Tooltip("Edit this day (same form as adding eggs by group)",
-                     TextButton({.onPressed = onEditDay, .label = "Edit day", .icon = "edit_calendar",
-                                 .tooltip = "Edit this day (same form as adding eggs by group)"}))}),
+        Row({.spacing = 8}, {Expanded(Text("Day total", {.style = titleStyle})),
+                             Tooltip("Edit this day (same form as adding eggs by group)",
+                                     TextButton({.onPressed = onEditDay,
+                                                 .label = "Edit day",
+                                                 .icon = "edit_calendar",
+                                                 .tooltip = "Edit this day (same form as adding eggs by group)"}))}),
         Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips))};
     const auto byGroup = dailyLogTotalsByGroup(records);
     if (byGroup.size() >= 2) {
       const TextStyle small = t.textTheme.bodySmall;
       rows.push_back(Text("By group", {.style = withColor(t.textTheme.labelLarge, t.colorScheme.onSurfaceVariant)}));
       for (const auto& [label, sums] : byGroup) {
-        std::vector<Node> line = {Expanded(Text(label, {.style = small, .maxLines = 1, .overflow = TextOverflow::Ellipsis})),
-                                  Text(std::to_string(sums.eggs) + " eggs", {.style = small})};
+        std::vector<Node> line = {
+            Expanded(Text(label, {.style = small, .maxLines = 1, .overflow = TextOverflow::Ellipsis})),
+            Text(std::to_string(sums.eggs) + " eggs", {.style = small})};
         if (sums.feed > 0) line.push_back(Text(feedText(sums.feed) + " kg", {.style = small}));
         if (sums.mortality > 0)
           line.push_back(Text(std::to_string(sums.mortality) + " mort.", {.style = withColor(small, error)}));
@@ -154,17 +154,17 @@ class LogCard final : public StatelessComponent {
                                  Text("eggs", {.style = withColor(t.textTheme.bodyMedium, s.onSurfaceVariant)})};
     if (totals.feed > 0) figures.push_back(Text(feedText(totals.feed) + " kg", {.style = t.textTheme.bodyMedium}));
     if (totals.mortality > 0)
-      figures.push_back(Text(std::to_string(totals.mortality) + " mortality",
-                             {.style = withColor(t.textTheme.bodyMedium, s.error)}));
+      figures.push_back(
+          Text(std::to_string(totals.mortality) + " mortality", {.style = withColor(t.textTheme.bodyMedium, s.error)}));
     auto open = onOpen;
     auto remove = onDelete;
     std::vector<Node> rows = {
         Row({.spacing = 8},
-            {Box({.padding = EdgeInsets::symmetric(8, 3), .color = s.primary.withOpacity(0.12),
+            {Box({.padding = EdgeInsets::symmetric(8, 3),
+                  .color = s.primary.withOpacity(0.12),
                   .radius = BorderRadius::all(10)},
                  Text(dailyLogGroupLabel(record), {.style = withColor(t.textTheme.labelSmall, s.primary)})),
-             Text(dailyLogTime(record), {.style = withColor(t.textTheme.bodySmall, s.onSurfaceVariant)}),
-             Spacer(),
+             Text(dailyLogTime(record), {.style = withColor(t.textTheme.bodySmall, s.onSurfaceVariant)}), Spacer(),
              MenuButton({.items = {{.label = "Edit entry", .icon = "edit"},
                                    {.label = "Delete entry", .icon = "delete", .destructive = true}},
                          .onSelected = [open, remove](int i) { i == 0 ? open() : remove(); },
@@ -192,16 +192,18 @@ class EmptyState final : public StatelessComponent {
     const auto& t = theme::themeOf(context);
     TextStyle title = t.textTheme.titleLarge;
     title.fontWeight = 700;
-    return Center(Padding(
-        EdgeInsets::all(32),
-        Column({.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Center, .size = MainAxisSize::Min,
-                .spacing = 12},
-               {Icon("event_note", {.size = 56, .color = t.colorScheme.primary}),
-                Text("No daily records yet", {.style = title, .align = TextAlign::Center}),
-                Text("Start logging eggs, feed, and observations to see them here—by date and by group.",
-                     {.style = withColor(t.textTheme.bodyMedium, t.colorScheme.onSurfaceVariant),
-                      .align = TextAlign::Center}),
-                FilledButton({.onPressed = onAdd, .label = "Add your first record", .icon = "add"})})));
+    return Center(
+        Padding(EdgeInsets::all(32),
+                Column({.mainAxis = MainAxisAlignment::Center,
+                        .crossAxis = CrossAxisAlignment::Center,
+                        .size = MainAxisSize::Min,
+                        .spacing = 12},
+                       {Icon("event_note", {.size = 56, .color = t.colorScheme.primary}),
+                        Text("No daily records yet", {.style = title, .align = TextAlign::Center}),
+                        Text("Start logging eggs, feed, and observations to see them here—by date and by group.",
+                             {.style = withColor(t.textTheme.bodyMedium, t.colorScheme.onSurfaceVariant),
+                              .align = TextAlign::Center}),
+                        FilledButton({.onPressed = onAdd, .label = "Add your first record", .icon = "add"})})));
   }
 };
 
@@ -316,7 +318,8 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
       co_return;
     }
     if (count > 0)
-      showFloatingMessage(context(), {.text = "You have " + std::to_string(count) + " missed log(s) in the last 30 days"});
+      showFloatingMessage(context(),
+                          {.text = "You have " + std::to_string(count) + " missed log(s) in the last 30 days"});
   }
 
   Task<void> confirmDelete(json record) {
@@ -385,8 +388,8 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
       for (const auto& record : day.records) {
         const auto id = platform::intAt(record, "id");
         const std::string location = farmLocation() + "/daily-logs/" + (id ? std::to_string(*id) : std::string());
-        Node card = make<LogCard>(record, [this, location] { open(location); },
-                                  [this, record] { detach(confirmDelete(record)); });
+        Node card = make<LogCard>(
+            record, [this, location] { open(location); }, [this, record] { detach(confirmDelete(record)); });
         parts.push_back(id ? card.withKey(*id) : card);
       }
     }
@@ -425,28 +428,31 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
 
   Node build(BuildContext&, platform::WidgetRef&) override {
     auto addRecord = [this] { open(farmLocation() + "/records/new"); };
-    Node body = widgets::asyncValueView(
-        records_,
-        {.loadingMessage = "Loading records...",
-         .onRetry = [this] { detach(loadLogs()); },
-         .errorText = [](std::exception_ptr) { return std::string("Failed to load records"); }},
-        [&](const RecordPage& page) { return page.records.empty() ? make<EmptyState>(addRecord) : dayList(page.records); });
+    Node body =
+        widgets::asyncValueView(records_,
+                                {.loadingMessage = "Loading records...",
+                                 .onRetry = [this] { detach(loadLogs()); },
+                                 .errorText = [](std::exception_ptr) { return std::string("Failed to load records"); }},
+                                [&](const RecordPage& page) {
+                                  return page.records.empty() ? make<EmptyState>(addRecord) : dayList(page.records);
+                                });
     std::vector<Node> column;
     if (!loadingGroups_ && (!groups_.empty() || groupFilter_)) column.push_back(filterRow());
     column.push_back(Expanded(body));
     if (const auto& shown = records_.value(); shown && !shown->records.empty() && shown->total > kDailyLogsPageSize)
       column.push_back(paginationBar(shown->total));
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Daily Records",
-                           .actions = {IconButton({.onPressed = [this] { open(farmLocation() + "/analytics/daily-records"); },
-                                                   .icon = "insights",
-                                                   .tooltip = "Charts & insights"}),
-                                       IconButton({.onPressed = [this] { open(farmLocation() + "/recording-groups"); },
-                                                   .icon = "folder",
-                                                   .tooltip = "Recording groups"}),
-                                       IconButton({.onPressed = [this] { detach(checkMissed()); },
-                                                   .icon = "event_busy",
-                                                   .tooltip = "Check missed logs"})}}),
+        {.appBar =
+             AppBar({.titleText = "Daily Records",
+                     .actions = {IconButton({.onPressed = [this] { open(farmLocation() + "/analytics/daily-records"); },
+                                             .icon = "insights",
+                                             .tooltip = "Charts & insights"}),
+                                 IconButton({.onPressed = [this] { open(farmLocation() + "/recording-groups"); },
+                                             .icon = "folder",
+                                             .tooltip = "Recording groups"}),
+                                 IconButton({.onPressed = [this] { detach(checkMissed()); },
+                                             .icon = "event_busy",
+                                             .tooltip = "Check missed logs"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column)),
          .floatingButton = ExtendedFloatingButton({.onPressed = addRecord, .label = "Add Record", .icon = "add"})});
   }

@@ -101,10 +101,11 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;
     }
-    auto saving = sendFormSave(*this, saving_,
-                               ref().read(apiClientProvider)
-                                   ->put("/farmers/farms/" + std::to_string(widget().farmId),
-                                         editFarmBody(text, numbers, status_, logoUrl_)));
+    auto saving = sendFormSave(
+        *this, saving_,
+        ref()
+            .read(apiClientProvider)
+            ->put("/farmers/farms/" + std::to_string(widget().farmId), editFarmBody(text, numbers, status_, logoUrl_)));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Farm updated successfully"});
     platform::Router::of(context()).pop();

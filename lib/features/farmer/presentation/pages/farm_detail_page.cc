@@ -107,17 +107,16 @@ class FarmDetailPageState final : public platform::ConsumerState<FarmDetailPage>
                                  {"Daily Logs", "assignment"},
                                  {"Health", "favorite_border"},
                                  {"Analytics", "analytics"}};
-    std::vector<Node> pages = {make<FarmerDashboardPage>(id), make<FarmOverviewTab>(id, farm_, canDelete, whileAlive([this] { reopen(); })),
+    std::vector<Node> pages = {make<FarmerDashboardPage>(id),
+                               make<FarmOverviewTab>(id, farm_, canDelete, whileAlive([this] { reopen(); })),
                                make<DailyLogsListPage>(id), make<FarmHealthTab>(id), make<FarmAnalyticsTab>(id)};
     return Scaffold(
-        {.appBar = AppBar({.titleText = farmText(*farm_, "name").value_or("Farm Details"),
-                           .actions = {IconButton({.onPressed = push(base + "/records/new"),
-                                                   .icon = "add",
-                                                   .tooltip = "Add Record"}),
-                                       IconButton({.onPressed = push(base + "/edit"),
-                                                   .icon = "edit",
-                                                   .tooltip = "Edit farm"})},
-                           .bottom = TabBar({.controller = &tabs_, .tabs = std::move(tabs), .scrollable = true})}),
+        {.appBar = AppBar(
+             {.titleText = farmText(*farm_, "name").value_or("Farm Details"),
+              .actions = {IconButton(
+                              {.onPressed = push(base + "/records/new"), .icon = "add", .tooltip = "Add Record"}),
+                          IconButton({.onPressed = push(base + "/edit"), .icon = "edit", .tooltip = "Edit farm"})},
+              .bottom = TabBar({.controller = &tabs_, .tabs = std::move(tabs), .scrollable = true})}),
          // A tab is built afresh each time it is shown, so its data is current.
          .body = framed(TabView({.controller = &tabs_, .children = std::move(pages), .keepAlive = false}))});
   }

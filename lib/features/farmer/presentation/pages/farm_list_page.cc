@@ -71,37 +71,41 @@ class FarmCard final : public StatelessComponent {
         make<offline::EntitySyncBadge>(textAt(farm, "sync_status"))};
     std::vector<Node> heading = {Row({.spacing = 8}, std::move(nameRow))};
     if (auto location = textAt(farm, "location"))
-      heading.push_back(Row({.spacing = 4},
-                            {Icon("location_on", {.size = 14, .color = t.colorScheme.onSurfaceVariant}),
-                             Flexible(Text(*location, {.style = t.textTheme.bodySmall, .maxLines = 1,
-                                                       .overflow = TextOverflow::Ellipsis}))}));
+      heading.push_back(
+          Row({.spacing = 4},
+              {Icon("location_on", {.size = 14, .color = t.colorScheme.onSurfaceVariant}),
+               Flexible(Text(*location,
+                             {.style = t.textTheme.bodySmall, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))}));
 
-    std::vector<Node> rows = {Row(
-        {.spacing = 12},
-        {Box({.width = 40, .height = 40, .alignment = Alignment::center(), .color = kFarmGreen.withOpacity(0.12),
-              .radius = BorderRadius::all(10)},
-             Icon("agriculture", {.size = 22, .color = kFarmGreen})),
-         Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
-                         std::move(heading))),
-         Box({.padding = EdgeInsets::symmetric(8, 4), .color = statusColor.withOpacity(0.12),
-              .radius = BorderRadius::all(12)},
-             Text(status, {.style = {.fontSize = 11, .fontWeight = 700, .color = statusColor}}))})};
+    std::vector<Node> rows = {
+        Row({.spacing = 12},
+            {Box({.width = 40,
+                  .height = 40,
+                  .alignment = Alignment::center(),
+                  .color = kFarmGreen.withOpacity(0.12),
+                  .radius = BorderRadius::all(10)},
+                 Icon("agriculture", {.size = 22, .color = kFarmGreen})),
+             Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
+                             std::move(heading))),
+             Box({.padding = EdgeInsets::symmetric(8, 4),
+                  .color = statusColor.withOpacity(0.12),
+                  .radius = BorderRadius::all(12)},
+                 Text(status, {.style = {.fontSize = 11, .fontWeight = 700, .color = statusColor}}))})};
     if (auto area = textAt(farm, "total_area"))
       rows.push_back(Row({.spacing = 6}, {Icon("square_foot", {.size = 16, .color = t.colorScheme.onSurfaceVariant}),
                                           Text(*area + " acres", {.style = t.textTheme.bodyMedium})}));
     Node actions;
     if (id) {
       const std::string base = "/farms/" + std::to_string(*id);
-      actions = Row({.mainAxis = MainAxisAlignment::End},
-                    {TextButton({.onPressed = [&context, base] {
-                                   detach(platform::Router::of(context).pushAny(base + "/logs"));
-                                 },
-                                 .label = "Logs"}),
-                     TextButton({.onPressed = [&context, farmId = *id] { openFarm(context, farmId); },
-                                 .label = "Details"})});
+      actions = Row(
+          {.mainAxis = MainAxisAlignment::End},
+          {TextButton({.onPressed = [&context, base] { detach(platform::Router::of(context).pushAny(base + "/logs")); },
+                       .label = "Logs"}),
+           TextButton({.onPressed = [&context, farmId = *id] { openFarm(context, farmId); }, .label = "Details"})});
     } else if (localOnly) {
-      actions = Row({.mainAxis = MainAxisAlignment::End},
-                    {Text("Syncing\u2026", {.style = t.textTheme.labelMedium.merged({.color = t.colorScheme.primary})})});
+      actions =
+          Row({.mainAxis = MainAxisAlignment::End},
+              {Text("Syncing\u2026", {.style = t.textTheme.labelMedium.merged({.color = t.colorScheme.primary})})});
     }
     if (actions) rows.push_back(std::move(actions));
 
@@ -144,17 +148,18 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
                       .tooltip = "Multi-farm overview"}),
           IconButton({.onPressed = [this] { detach(openCreateFarm()); }, .icon = "add", .tooltip = "Add Farm"})};
     };
-    Node fab = ExtendedFloatingButton({.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm",
-                                       .icon = "add"});
+    Node fab =
+        ExtendedFloatingButton({.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm", .icon = "add"});
     Node padded = std::move(body);
     if (!widget().embedded)
       return Scaffold({.appBar = AppBar({.titleText = "My Farms", .actions = actions(), .elevation = 0}),
                        .body = std::move(padded),
                        .floatingButton = std::move(fab)});
-    return Column({.crossAxis = CrossAxisAlignment::Stretch},
-                  {make<widgets::NestedTabHeader>(widgets::NestedTabHeaderProps{.title = "My Farms", .actions = actions()}),
-                   Expanded(Stack({.fit = StackFit::Expand},
-                                  {std::move(padded), Positioned({.right = 16, .bottom = 16}, std::move(fab))}))});
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch},
+        {make<widgets::NestedTabHeader>(widgets::NestedTabHeaderProps{.title = "My Farms", .actions = actions()}),
+         Expanded(Stack({.fit = StackFit::Expand},
+                        {std::move(padded), Positioned({.right = 16, .bottom = 16}, std::move(fab))}))});
   }
 
  private:
@@ -165,14 +170,14 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
       return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
           .message = *error_, .onRetry = [this] { detach(loadFarmsProgressive()); }, .icon = "error_outline"});
     if (farms_.empty())
-      return Refresh({.onRefresh = [this] { return loadFarmsProgressive(); }},
-                     ListView({make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-                         .icon = "agriculture",
-                         .title = "No farms yet",
-                         .message = "Add your first farm to get started",
-                         .action = FilledButton({.onPressed = [this] { detach(openCreateFarm()); },
-                                                 .label = "Add Farm",
-                                                 .icon = "add"})})}));
+      return Refresh(
+          {.onRefresh = [this] { return loadFarmsProgressive(); }},
+          ListView({make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+              .icon = "agriculture",
+              .title = "No farms yet",
+              .message = "Add your first farm to get started",
+              .action = FilledButton(
+                  {.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm", .icon = "add"})})}));
     Node header = farms_.size() >= 2
                       ? Padding(EdgeInsets::ltrb(0, 0, 0, 12),
                                 make<FarmSwitcherStrip>(farms_, std::nullopt,
@@ -190,16 +195,16 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
       list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children));
     } else {
       list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                               {header,
-                                Grid({.crossAxisCount = widgets::Breakpoints::gridCrossAxisCount(width, 1, 2, 3),
-                                      .childAspectRatio = 1.5,
-                                      .mainAxisSpacing = 12,
-                                      .crossAxisSpacing = 12,
-                                      .padding = EdgeInsets::ltrb(0, 0, 0, 88)},
-                                     std::move(cards))});
+                    {header, Grid({.crossAxisCount = widgets::Breakpoints::gridCrossAxisCount(width, 1, 2, 3),
+                                   .childAspectRatio = 1.5,
+                                   .mainAxisSpacing = 12,
+                                   .crossAxisSpacing = 12,
+                                   .padding = EdgeInsets::ltrb(0, 0, 0, 88)},
+                                  std::move(cards))});
     }
-    return Refresh({.onRefresh = [this] { return loadFarmsProgressive(); }},
-                   ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(list)})));
+    return Refresh(
+        {.onRefresh = [this] { return loadFarmsProgressive(); }},
+        ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(list)})));
   }
 
   Task<void> loadFarmsProgressive() {

@@ -69,12 +69,11 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
     }
     return Scaffold(
         {.appBar = AppBar({.titleText = title,
-                           .actions = {IconButton({.onPressed = [this] { detach(openEdit()); }, .icon = "edit",
-                                                   .tooltip = "Edit"})}}),
+                           .actions = {IconButton(
+                               {.onPressed = [this] { detach(openEdit()); }, .icon = "edit", .tooltip = "Edit"})}}),
          .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
-                                         .spacing = 12},
-                                        std::move(sections))}))});
+             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                             std::move(sections))}))});
   }
 
  private:
@@ -84,9 +83,10 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
     std::optional<json> log;
     std::exception_ptr failure;
     try {
-      auto request = ref().read(apiClientProvider)
-                         ->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs/" +
-                               std::to_string(widget().logId));
+      auto request =
+          ref()
+              .read(apiClientProvider)
+              ->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs/" + std::to_string(widget().logId));
       ApiResponse answer = co_await request;
       if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
       log = answer.data;
@@ -94,7 +94,9 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
       failure = std::current_exception();
     }
     if (!log && log_.hasValue()) co_return;
-    setState([&] { log_ = log ? platform::AsyncValue<json>::data(std::move(*log)) : platform::AsyncValue<json>::error(failure); });
+    setState([&] {
+      log_ = log ? platform::AsyncValue<json>::data(std::move(*log)) : platform::AsyncValue<json>::error(failure);
+    });
   }
 
   Task<void> openEdit() {

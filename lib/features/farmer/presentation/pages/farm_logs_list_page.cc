@@ -25,10 +25,11 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     auto add = [this] { detach(openNewLog()); };
-    return Scaffold({.appBar = AppBar({.titleText = "Farm Logs",
-                                       .actions = {IconButton({.onPressed = add, .icon = "add", .tooltip = "Add Log"})}}),
-                     .body = body(context),
-                     .floatingButton = ExtendedFloatingButton({.onPressed = add, .label = "Add Log", .icon = "add"})});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Farm Logs",
+                           .actions = {IconButton({.onPressed = add, .icon = "add", .tooltip = "Add Log"})}}),
+         .body = body(context),
+         .floatingButton = ExtendedFloatingButton({.onPressed = add, .label = "Add Log", .icon = "add"})});
   }
 
  private:
@@ -44,15 +45,16 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
   Node logList(BuildContext& context, const std::vector<json>& logs) {
     const auto& t = theme::themeOf(context);
     if (logs.empty())
-      return Refresh({.onRefresh = [this] { return load(); }},
-                     ListView({Center(Column(
-                         {.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
-                         {Icon("assignment", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
-                          Text("No logs yet", {.style = t.textTheme.titleLarge}),
-                          Text("Start logging your daily farm activities"),
-                          ElevatedButton({.onPressed = [this] { detach(openNewLog()); }, .label = "Add First Log",
-                                          .icon = "add"})}))},
-                              EdgeInsets::ltrb(0, 48, 0, 0)));
+      return Refresh(
+          {.onRefresh = [this] { return load(); }},
+          ListView({Center(Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                                  {Icon("assignment", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
+                                   Text("No logs yet", {.style = t.textTheme.titleLarge}),
+                                   Text("Start logging your daily farm activities"),
+                                   ElevatedButton({.onPressed = [this] { detach(openNewLog()); },
+                                                   .label = "Add First Log",
+                                                   .icon = "add"})}))},
+                   EdgeInsets::ltrb(0, 48, 0, 0)));
     std::vector<Node> rows;
     for (const json& log : logs) {
       std::vector<Node> lines;
@@ -61,11 +63,16 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
         lines.push_back(Text(*activities, {.maxLines = 2, .overflow = TextOverflow::Ellipsis}));
       const auto id = platform::intAt(log, "id");
       rows.push_back(ListTile(
-          {.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
-                           .color = kLogOrange.withOpacity(0.2), .shape = BoxShape::Circle},
+          {.leading = Box({.width = 40,
+                           .height = 40,
+                           .alignment = Alignment::center(),
+                           .color = kLogOrange.withOpacity(0.2),
+                           .shape = BoxShape::Circle},
                           Icon("assignment", {.color = kLogOrange})),
            .title = Text(farmLogDateTitle(log)),
-           .subtitle = lines.empty() ? Node() : Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
+           .subtitle = lines.empty() ? Node()
+                                     : Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                                              std::move(lines)),
            .trailing = Icon("chevron_right"),
            .onTap = id ? Callback([this, logId = *id] { detach(openLog(logId)); }) : Callback()}));
     }

@@ -74,43 +74,50 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       if (farmType_ == kFarmTypes[i].first) selected.push_back(static_cast<int>(i));
     }
     auto countValidator = [](const std::string& v) { return countProblem(v); };
-    return Form(
-        {.controller = &form_,
-         .child = Column(
-             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-             {card(context, "Farm Type *",
-                   {Segmented({.segments = std::move(segments),
-                               .selected = std::move(selected),
-                               .emptyAllowed = true,
-                               .onChanged =
-                                   [this](std::vector<int> chosen) {
-                                     // A choice cannot be cleared again.
-                                     if (chosen.empty()) return;
-                                     setState([&] { farmType_ = kFarmTypes[static_cast<size_t>(chosen.front())].first; });
-                                   }})}),
-              card(context, "Production Focus *",
-                   {DropdownOf<std::string>({.items = kFocuses,
-                                             .value = productionFocus_,
-                                             .onChanged = [this](std::string v) { setState([&] { productionFocus_ = v; }); },
-                                             .hint = "Select production focus"})}),
-              card(context, "Initial Bird Count",
-                   {Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
-                        {Expanded(TextField({.controller = &male_, .label = "Male Count", .keyboard = KeyboardType::Number,
-                                             .validator = countValidator})),
-                         Expanded(TextField({.controller = &female_, .label = "Female Count",
-                                             .keyboard = KeyboardType::Number, .validator = countValidator}))})}),
-              card(context, "Default egg selling prices (MWK per egg)",
-                   {Text("Used to pre-fill egg production records; you can change them on each entry.",
-                         {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
-                    Row({.spacing = 12}, {Expanded(priceField(priceS_, "Size S")), Expanded(priceField(priceM_, "Size M"))}),
-                    Row({.spacing = 12},
-                        {Expanded(priceField(priceL_, "Size L")), Expanded(priceField(priceXl_, "Size XL"))})}),
-              card(context, "Location Details",
-                   {TextField({.controller = &country_, .label = "Country"}),
-                    TextField({.controller = &region_, .label = "Region"}),
-                    TextField({.controller = &district_, .label = "District"})}),
-              formSaveButton(creating ? "Create Profile" : "Update Profile", saving_,
-                             [this] { detach(saveProfile()); })})});
+    return Form({.controller = &form_,
+                 .child = Column(
+                     {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                     {card(context, "Farm Type *",
+                           {Segmented({.segments = std::move(segments),
+                                       .selected = std::move(selected),
+                                       .emptyAllowed = true,
+                                       .onChanged =
+                                           [this](std::vector<int> chosen) {
+                                             // A choice cannot be cleared again.
+                                             if (chosen.empty()) return;
+                                             setState([&] {
+                                               farmType_ = kFarmTypes[static_cast<size_t>(chosen.front())].first;
+                                             });
+                                           }})}),
+                      card(context, "Production Focus *",
+                           {DropdownOf<std::string>(
+                               {.items = kFocuses,
+                                .value = productionFocus_,
+                                .onChanged = [this](std::string v) { setState([&] { productionFocus_ = v; }); },
+                                .hint = "Select production focus"})}),
+                      card(context, "Initial Bird Count",
+                           {Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
+                                {Expanded(TextField({.controller = &male_,
+                                                     .label = "Male Count",
+                                                     .keyboard = KeyboardType::Number,
+                                                     .validator = countValidator})),
+                                 Expanded(TextField({.controller = &female_,
+                                                     .label = "Female Count",
+                                                     .keyboard = KeyboardType::Number,
+                                                     .validator = countValidator}))})}),
+                      card(context, "Default egg selling prices (MWK per egg)",
+                           {Text("Used to pre-fill egg production records; you can change them on each entry.",
+                                 {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
+                            Row({.spacing = 12},
+                                {Expanded(priceField(priceS_, "Size S")), Expanded(priceField(priceM_, "Size M"))}),
+                            Row({.spacing = 12},
+                                {Expanded(priceField(priceL_, "Size L")), Expanded(priceField(priceXl_, "Size XL"))})}),
+                      card(context, "Location Details",
+                           {TextField({.controller = &country_, .label = "Country"}),
+                            TextField({.controller = &region_, .label = "Region"}),
+                            TextField({.controller = &district_, .label = "District"})}),
+                      formSaveButton(creating ? "Create Profile" : "Update Profile", saving_,
+                                     [this] { detach(saveProfile()); })})});
   }
 
   // `quiet`: a reload after a save keeps the form on screen.
@@ -120,7 +127,8 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
     bool missing = false;
     std::exception_ptr failure;
     try {
-      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/profile");
+      auto request =
+          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/profile");
       ApiResponse answer = co_await request;
       if (!answer.data.is_null() && !answer.data.is_object()) throw std::runtime_error("Unexpected profile answer");
       loaded = answer.data;
@@ -168,9 +176,9 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
     }
     json body;
     try {
-      body = farmProfileBody({*farmType_, *productionFocus_, male_.text(), female_.text(), country_.text(),
-                              region_.text(), district_.text(), priceS_.text(), priceM_.text(), priceL_.text(),
-                              priceXl_.text()});
+      body =
+          farmProfileBody({*farmType_, *productionFocus_, male_.text(), female_.text(), country_.text(), region_.text(),
+                           district_.text(), priceS_.text(), priceM_.text(), priceL_.text(), priceXl_.text()});
     } catch (const std::exception& e) {
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;

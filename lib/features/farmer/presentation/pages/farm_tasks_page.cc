@@ -11,10 +11,10 @@
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/empty_state_widget.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farmer {
@@ -54,15 +54,21 @@ class NewTaskDialogState final : public State<NewTaskDialog> {
          .content = ScrollView(Column(
              {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
              {TextField({.controller = &d.title, .label = "Title"}),
-              TextField({.controller = &d.taskType, .label = "Task type", .helper = "e.g. feeding, vaccination, cleaning"}),
-              TextField({.controller = &d.description, .label = "Description", .multiline = true, .minLines = 2,
-                         .maxLines = 3, .keyboard = KeyboardType::Multiline}),
+              TextField(
+                  {.controller = &d.taskType, .label = "Task type", .helper = "e.g. feeding, vaccination, cleaning"}),
+              TextField({.controller = &d.description,
+                         .label = "Description",
+                         .multiline = true,
+                         .minLines = 2,
+                         .maxLines = 3,
+                         .keyboard = KeyboardType::Multiline}),
               ListTile({.title = Text("Task date"),
                         .subtitle = Text(platform::formatDate(d.date, "yMMMd")),
                         .trailing = Icon("calendar_today"),
                         .onTap = [this] { detach(pickDate()); }})})),
-         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
-                     FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); }, .label = "Create"})}});
+         .actions = {
+             TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
+             FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); }, .label = "Create"})}});
   }
 
  private:
@@ -96,18 +102,17 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
       if (filter_ == kFilters[i]) selected = i;
     Node filterBar = Segmented({.segments = {{.label = "Pending"}, {.label = "Done"}, {.label = "All"}},
                                 .selected = {selected},
-                                .onChanged =
-                                    [this](std::vector<int> chosen) {
-                                      if (chosen.empty()) return;
-                                      filter_ = kFilters[chosen.front()];
-                                      page_ = 1;
-                                      reload();
-                                    }});
+                                .onChanged = [this](std::vector<int> chosen) {
+                                  if (chosen.empty()) return;
+                                  filter_ = kFilters[chosen.front()];
+                                  page_ = 1;
+                                  reload();
+                                }});
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Farm tasks",
-                           .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
-                           .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh",
-                                                   .tooltip = "Refresh"})}}),
+        {.appBar = AppBar(
+             {.titleText = "Farm tasks",
+              .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
+              .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
                         {make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = filterBar}),
                          Expanded(listArea())}),
@@ -128,8 +133,10 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
 
   Node taskList(const TaskPage& page) {
     if (page.items.empty() && page_ == 1)
-      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-          .icon = "task_alt", .title = "No tasks", .message = "Create tasks for farm work, reminders, and follow-ups."});
+      return make<widgets::EmptyStateWidget>(
+          widgets::EmptyStateWidgetProps{.icon = "task_alt",
+                                         .title = "No tasks",
+                                         .message = "Create tasks for farm work, reminders, and follow-ups."});
     std::vector<Node> cards;
     for (const json& task : page.items) cards.push_back(taskCard(task));
     // More tasks than one answer holds: say so and page through them,
@@ -139,13 +146,12 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     const int pages = totalKnown ? std::max(1, static_cast<int>((page.total + kPageSize - 1) / kPageSize)) : page_;
     const bool more = totalKnown ? page_ < pages : static_cast<int>(page.items.size()) >= kPageSize;
     if (pages > 1 || more || page_ > 1)
-      cards.push_back(Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
-                          {TextButton({.onPressed = page_ > 1 ? Callback([this] { turnPage(-1); }) : Callback(),
-                                       .label = "Previous"}),
-                           Text(totalKnown ? "Page " + std::to_string(page_) + " of " + std::to_string(pages)
-                                           : "Page " + std::to_string(page_)),
-                           TextButton({.onPressed = more ? Callback([this] { turnPage(1); }) : Callback(),
-                                       .label = "Next"})}));
+      cards.push_back(Row(
+          {.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+          {TextButton({.onPressed = page_ > 1 ? Callback([this] { turnPage(-1); }) : Callback(), .label = "Previous"}),
+           Text(totalKnown ? "Page " + std::to_string(page_) + " of " + std::to_string(pages)
+                           : "Page " + std::to_string(page_)),
+           TextButton({.onPressed = more ? Callback([this] { turnPage(1); }) : Callback(), .label = "Next"})}));
     std::vector<Node> spaced;
     for (auto& c : cards) spaced.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 10), std::move(c)));
     return ListView(std::move(spaced), EdgeInsets::ltrb(16, 8, 16, 88));
@@ -162,13 +168,15 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
         .color = colour,
         .subtitle = taskSubtitle(task),
         .onTap = [this, task] { detach(showTask(task)); },
-        .trailing = MenuButton({.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
-                                .onSelected =
-                                    [this, id](int i) {
-                                      if (id && i >= 0 && i < 3) detach(updateStatus(*id, kStatuses[i]));
-                                    },
-                                .tooltip = "Change status"}),
-        .badge = make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = colour})});
+        .trailing =
+            MenuButton({.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
+                        .onSelected =
+                            [this, id](int i) {
+                              if (id && i >= 0 && i < 3) detach(updateStatus(*id, kStatuses[i]));
+                            },
+                        .tooltip = "Change status"}),
+        .badge =
+            make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = colour})});
   }
 
   void turnPage(int step) {
@@ -185,8 +193,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     std::optional<TaskPage> answered;
     std::exception_ptr failure;
     try {
-      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks",
-                                                         query);
+      auto request =
+          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks", query);
       ApiResponse answer = co_await request;
       if (!answer.data.is_object()) throw std::runtime_error("Unexpected task list answer");
       answered.emplace();
@@ -204,7 +212,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
   Task<void> updateStatus(std::int64_t taskId, std::string status) {
     std::optional<std::string> failure;
     try {
-      auto putting = ref().read(apiClientProvider)
+      auto putting = ref()
+                         .read(apiClientProvider)
                          ->put("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks/" + std::to_string(taskId),
                                json{{"status", status}});
       co_await putting;
@@ -231,7 +240,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
       for (int i = 0; i < 3; ++i)
         options.push_back(ListTile({.title = Text(kMarkLabels[static_cast<size_t>(i)]),
                                     .onTap = [&dialog, i] { Navigator::of(dialog).pop(std::string(kStatuses[i])); }}));
-      options.push_back(ListTile({.title = Text("Close (" + status + ")"), .onTap = [&dialog] { Navigator::of(dialog).pop(); }}));
+      options.push_back(
+          ListTile({.title = Text("Close (" + status + ")"), .onTap = [&dialog] { Navigator::of(dialog).pop(); }}));
       return Dialog({.title = Text(heading),
                      .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
                                        std::move(options))});
@@ -257,8 +267,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
                                      draft->description.text(), draft->date);
     std::optional<std::string> failure;
     try {
-      auto posting = ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks",
-                                                          body);
+      auto posting =
+          ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks", body);
       co_await posting;
     } catch (...) {
       failure = describeException(std::current_exception());

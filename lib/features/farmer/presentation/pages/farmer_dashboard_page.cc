@@ -69,7 +69,8 @@ std::string routeFor(std::int64_t farmId, const char* leaf) {
 }
 
 Node card(Node child) {
-  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = std::move(child), .padding = EdgeInsets::all(16)});
+  return make<widgets::QuorvelCard>(
+      widgets::QuorvelCardProps{.child = std::move(child), .padding = EdgeInsets::all(16)});
 }
 
 Node miniStat(BuildContext& context, const std::string& label, const std::string& value, const char* icon) {
@@ -83,9 +84,9 @@ Node miniStat(BuildContext& context, const std::string& label, const std::string
 Node detailRow(BuildContext& context, const std::string& label, const std::string& value,
                std::optional<std::string> hint = {}) {
   const auto& t = theme::themeOf(context);
-  std::vector<Node> column = {Row({.crossAxis = CrossAxisAlignment::Start},
-                                  {Expanded(Text(label, {.style = t.textTheme.bodyMedium})),
-                                   Text(value, {.style = t.textTheme.titleSmall})})};
+  std::vector<Node> column = {
+      Row({.crossAxis = CrossAxisAlignment::Start},
+          {Expanded(Text(label, {.style = t.textTheme.bodyMedium})), Text(value, {.style = t.textTheme.titleSmall})})};
   if (hint)
     column.push_back(Text(*hint, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}));
   return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 2}, std::move(column));
@@ -101,16 +102,16 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
   void initState() override { detach(loadDashboard()); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    return Scaffold({.appBar = AppBar({.titleText = "Farm Dashboard",
-                                       .actions = {IconButton({.onPressed = addRecord(),
-                                                               .icon = "add_circle",
-                                                               .tooltip = "Add Record"}),
-                                                   IconButton({.onPressed = [this] { detach(loadDashboard()); },
-                                                               .icon = "refresh",
-                                                               .tooltip = "Refresh"})}}),
-                     .body = make<widgets::QuorvelPagePadding>(
-                         widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)}),
-                     .floatingButton = ExtendedFloatingButton({.onPressed = addRecord(), .label = "Add Record", .icon = "add"})});
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "Farm Dashboard",
+                     .actions = {IconButton({.onPressed = addRecord(), .icon = "add_circle", .tooltip = "Add Record"}),
+                                 IconButton({.onPressed = [this] { detach(loadDashboard()); },
+                                             .icon = "refresh",
+                                             .tooltip = "Refresh"})}}),
+         .body = make<widgets::QuorvelPagePadding>(
+             widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)}),
+         .floatingButton = ExtendedFloatingButton({.onPressed = addRecord(), .label = "Add Record", .icon = "add"})});
   }
 
  private:
@@ -126,8 +127,10 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
       return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
           .message = "Failed to load dashboard", .onRetry = [this] { detach(loadDashboard()); }, .icon = "error"});
     if (!dashboard_)
-      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-          .icon = "insights", .title = "No data available", .message = "Farm insights will appear once you add records."});
+      return make<widgets::EmptyStateWidget>(
+          widgets::EmptyStateWidgetProps{.icon = "insights",
+                                         .title = "No data available",
+                                         .message = "Farm insights will appear once you add records."});
     const json& d = *dashboard_;
     std::vector<Node> blocks = {healthCard(context, d), quickStats(context, d)};
     if (platform::member(d, "egg_production") && d["egg_production"].is_object())
@@ -138,21 +141,23 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
     blocks.push_back(quickActions());
     blocks.push_back(recordNavigation(context));
     blocks.push_back(SizedBox(std::nullopt, 80));  // the floating button never covers the last block
-    return Refresh({.onRefresh = [this] { return loadDashboard(); }},
-                   ScrollView(make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
-                       .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                                       std::move(blocks)),
-                       .maxWidth = 1200})));
+    return Refresh(
+        {.onRefresh = [this] { return loadDashboard(); }},
+        ScrollView(make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                            std::move(blocks)),
+            .maxWidth = 1200})));
   }
 
   Node healthCard(BuildContext& context, const json& d) {
     const auto& t = theme::themeOf(context);
     const double score = dashboardNumber(d, {"farm_health", "overall_score"}).value_or(0);
     const Color colour = dashboardHealthColor(score);
-    Node pill = Box({.padding = EdgeInsets::symmetric(12, 4),
-                     .color = theme::AppTheme::accentTint(context, colour),
-                     .radius = BorderRadius::all(20)},
-                    Text(dashboardPercent(score), {.style = t.textTheme.titleMedium.merged({.fontWeight = 700, .color = colour})}));
+    Node pill = Box(
+        {.padding = EdgeInsets::symmetric(12, 4),
+         .color = theme::AppTheme::accentTint(context, colour),
+         .radius = BorderRadius::all(20)},
+        Text(dashboardPercent(score), {.style = t.textTheme.titleMedium.merged({.fontWeight = 700, .color = colour})}));
     return card(Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
         {Row({Expanded(Text("Farm Health", {.style = t.textTheme.titleLarge})), std::move(pill)}),
@@ -213,9 +218,9 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
     if (rows.ratio) column.push_back(detailRow(context, "Feed-to-Egg Ratio", *rows.ratio));
     if (rows.costPerEgg)
       column.push_back(detailRow(context, "Cost per Egg", *rows.costPerEgg,
-                                 rows.costHint ? std::optional<std::string>(
-                                                     "Set purchase cost on feed lot (or log feed costs)")
-                                               : std::nullopt));
+                                 rows.costHint
+                                     ? std::optional<std::string>("Set purchase cost on feed lot (or log feed costs)")
+                                     : std::nullopt));
     return card(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
                        std::move(column)));
   }
@@ -227,7 +232,10 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
     const Color colour = active ? kDashboardAmber : kDashboardStone;
     const Color tint = theme::AppTheme::accentTint(context, active ? kDashboardAmber : t.colorScheme.onSurfaceVariant);
     return card(Row({.spacing = 16},
-                    {Box({.width = 56, .height = 56, .alignment = Alignment::center(), .color = tint,
+                    {Box({.width = 56,
+                          .height = 56,
+                          .alignment = Alignment::center(),
+                          .color = tint,
                           .radius = BorderRadius::all(12)},
                          Icon("local_fire_department", {.size = 30, .color = colour})),
                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
@@ -238,25 +246,28 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
 
   Node quickActions() {
     const std::int64_t id = widget().farmId;
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
-                  {make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Quick Actions", .icon = "flash_on"}),
-                   Wrap({.spacing = 8, .runSpacing = 8},
-                        {FilledButton({.onPressed = addRecord(), .label = "Add Record", .icon = "add"}),
-                         OutlinedButton({.onPressed = push(routeFor(id, "/tasks")), .label = "View Tasks", .icon = "task_alt"}),
-                         OutlinedButton({.onPressed = push("/booking"), .label = "Bookings", .icon = "event"}),
-                         OutlinedButton({.onPressed = push("/booking/clients"), .label = "Clients", .icon = "people"})})});
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+        {make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Quick Actions", .icon = "flash_on"}),
+         Wrap({.spacing = 8, .runSpacing = 8},
+              {FilledButton({.onPressed = addRecord(), .label = "Add Record", .icon = "add"}),
+               OutlinedButton({.onPressed = push(routeFor(id, "/tasks")), .label = "View Tasks", .icon = "task_alt"}),
+               OutlinedButton({.onPressed = push("/booking"), .label = "Bookings", .icon = "event"}),
+               OutlinedButton({.onPressed = push("/booking/clients"), .label = "Clients", .icon = "people"})})});
   }
 
   Node recordNavItem(BuildContext& context, const RecordNavEntry& entry) {
     const auto& t = theme::themeOf(context);
     const std::int64_t id = widget().farmId;
-    std::vector<Node> column = {
-        make<widgets::QuorvelIconChip>(widgets::QuorvelIconChipProps{entry.icon, entry.color}),
-        Text(entry.label, {.style = t.textTheme.titleSmall, .align = TextAlign::Center, .maxLines = 1,
-                           .overflow = TextOverflow::Ellipsis})};
+    std::vector<Node> column = {make<widgets::QuorvelIconChip>(widgets::QuorvelIconChipProps{entry.icon, entry.color}),
+                                Text(entry.label, {.style = t.textTheme.titleSmall,
+                                                   .align = TextAlign::Center,
+                                                   .maxLines = 1,
+                                                   .overflow = TextOverflow::Ellipsis})};
     if (entry.analytics)
-      column.push_back(Gesture({.onTap = push(routeFor(id, entry.analytics))},
-                               Text("Analytics", {.style = t.textTheme.labelSmall.merged({.color = t.colorScheme.primary})})));
+      column.push_back(
+          Gesture({.onTap = push(routeFor(id, entry.analytics))},
+                  Text("Analytics", {.style = t.textTheme.labelSmall.merged({.color = t.colorScheme.primary})})));
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Center(Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 6},
                                std::move(column))),
@@ -291,9 +302,11 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
     std::optional<json> answer;
     std::optional<std::string> failure;
     try {
-      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/dashboard");
+      auto request =
+          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/dashboard");
       ApiResponse response = co_await request;
-      if (!response.data.is_null() && !response.data.is_object()) throw std::runtime_error("Unexpected dashboard answer");
+      if (!response.data.is_null() && !response.data.is_object())
+        throw std::runtime_error("Unexpected dashboard answer");
       if (response.data.is_object()) answer = std::move(response.data);
     } catch (...) {
       failure = describeException(std::current_exception());

@@ -31,43 +31,47 @@ Node tintedBox(Color color, const char* icon, double size) {
 }
 
 Node card(Node child) {
-  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = std::move(child), .padding = EdgeInsets::all(16)});
+  return make<widgets::QuorvelCard>(
+      widgets::QuorvelCardProps{.child = std::move(child), .padding = EdgeInsets::all(16)});
 }
 
 Node overallCard(BuildContext& context, double score) {
   const auto& theme = theme::themeOf(context);
   const Color color = reputationColor(score);
-  Node ring = Progress({.kind = ProgressKind::Ring,
-                        .value = std::clamp(score / 100.0, 0.0, 1.0),
-                        .size = 130,
-                        .strokeWidth = 10,
-                        .color = color,
-                        .trackColor = theme.colorScheme.surfaceContainerHighest,
-                        .center = Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
-                                         {Text(rounded(score), {.style = theme.textTheme.displaySmall.merged({.color = color})}),
-                                          Text(reputationLabel(score), {.style = theme.textTheme.labelMedium})})});
+  Node ring = Progress(
+      {.kind = ProgressKind::Ring,
+       .value = std::clamp(score / 100.0, 0.0, 1.0),
+       .size = 130,
+       .strokeWidth = 10,
+       .color = color,
+       .trackColor = theme.colorScheme.surfaceContainerHighest,
+       .center = Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
+                        {Text(rounded(score), {.style = theme.textTheme.displaySmall.merged({.color = color})}),
+                         Text(reputationLabel(score), {.style = theme.textTheme.labelMedium})})});
   return card(Column({.spacing = 16}, {Text("Overall Reputation", {.style = theme.textTheme.titleLarge}), ring}));
 }
 
 Node scoreBar(BuildContext& context, const char* label, double score, const char* icon, Color color) {
   const auto& theme = theme::themeOf(context);
-  return card(Row({.spacing = 12},
-                  {tintedBox(color, icon, 40),
-                   Expanded(Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 6},
-                                   {Text(label, {.style = theme.textTheme.titleSmall}),
-                                    Progress({.kind = ProgressKind::Linear,
-                                              .value = std::clamp(score / 100.0, 0.0, 1.0),
-                                              .strokeWidth = 6,
-                                              .color = color,
-                                              .trackColor = theme.colorScheme.surfaceContainerHighest})})),
-                   Text(rounded(score), {.style = theme.textTheme.titleMedium.merged({.fontWeight = 700, .color = color})})}));
+  return card(
+      Row({.spacing = 12},
+          {tintedBox(color, icon, 40),
+           Expanded(Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 6},
+                           {Text(label, {.style = theme.textTheme.titleSmall}),
+                            Progress({.kind = ProgressKind::Linear,
+                                      .value = std::clamp(score / 100.0, 0.0, 1.0),
+                                      .strokeWidth = 6,
+                                      .color = color,
+                                      .trackColor = theme.colorScheme.surfaceContainerHighest})})),
+           Text(rounded(score), {.style = theme.textTheme.titleMedium.merged({.fontWeight = 700, .color = color})})}));
 }
 
 Node statTile(BuildContext& context, const char* label, const std::string& value, const char* icon, Color color) {
   const auto& theme = theme::themeOf(context);
-  return card(Column({.mainAxis = MainAxisAlignment::Center, .spacing = 6},
-                     {tintedBox(color, icon, 36), Text(value, {.style = theme.textTheme.headlineSmall.merged({.color = color})}),
-                      Text(label, {.style = theme.textTheme.labelSmall, .align = TextAlign::Center})}));
+  return card(Column(
+      {.mainAxis = MainAxisAlignment::Center, .spacing = 6},
+      {tintedBox(color, icon, 36), Text(value, {.style = theme.textTheme.headlineSmall.merged({.color = color})}),
+       Text(label, {.style = theme.textTheme.labelSmall, .align = TextAlign::Center})}));
 }
 
 class FarmerReputationPageState final : public platform::ConsumerState<FarmerReputationPage> {
@@ -104,15 +108,16 @@ class FarmerReputationPageState final : public platform::ConsumerState<FarmerRep
     auto count = [&](const char* key) {
       return std::to_string(answer_.is_object() ? platform::intOr(answer_, key, 0) : 0);
     };
-    Node tiles = Grid({.crossAxisCount = 2,
-                       .childAspectRatio = 1.6,
-                       .mainAxisSpacing = 12,
-                       .crossAxisSpacing = 12,
-                       .children = {statTile(context, "Total Orders", count("total_orders"), "shopping_cart", 0xFFFF7A00),
-                                    statTile(context, "Completed", count("completed_orders"), "check_circle_outline", 0xFF43A047),
-                                    statTile(context, "Cancelled", count("cancelled_orders"), "highlight_off", 0xFFC62828),
-                                    statTile(context, "Positive Reviews", count("positive_reviews"), "thumb_up_off_alt",
-                                             0xFF1E88E5)}});
+    Node tiles =
+        Grid({.crossAxisCount = 2,
+              .childAspectRatio = 1.6,
+              .mainAxisSpacing = 12,
+              .crossAxisSpacing = 12,
+              .children = {
+                  statTile(context, "Total Orders", count("total_orders"), "shopping_cart", 0xFFFF7A00),
+                  statTile(context, "Completed", count("completed_orders"), "check_circle_outline", 0xFF43A047),
+                  statTile(context, "Cancelled", count("cancelled_orders"), "highlight_off", 0xFFC62828),
+                  statTile(context, "Positive Reviews", count("positive_reviews"), "thumb_up_off_alt", 0xFF1E88E5)}});
     Node column = Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
         {overallCard(context, score("overall_score")), Text("Detailed Scores", {.style = theme.textTheme.titleLarge}),
@@ -120,11 +125,13 @@ class FarmerReputationPageState final : public platform::ConsumerState<FarmerRep
          scoreBar(context, "Quality", score("quality_score"), "star", 0xFFF9A825),
          scoreBar(context, "Delivery", score("delivery_score"), "local_shipping", 0xFF1E88E5),
          Text("Order Statistics", {.style = theme.textTheme.titleLarge}), std::move(tiles)});
-    return ScrollView(make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{.child = std::move(column), .maxWidth = 680}));
+    return ScrollView(make<widgets::ResponsiveContainer>(
+        widgets::ResponsiveContainerProps{.child = std::move(column), .maxWidth = 680}));
   }
 
   Node body(BuildContext& context) {
-    if (loading_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading reputation\u2026"});
+    if (loading_)
+      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading reputation\u2026"});
     if (failed_)
       return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
           .message = "Failed to load reputation", .onRetry = [this] { detach(load()); }, .icon = "error_outline"});

@@ -53,15 +53,14 @@ class MultiFarmOverviewPageState final : public platform::ConsumerState<MultiFar
     const auto& theme = theme::themeOf(context);
     Callback onTap;
     if (farm.farmId) onTap = [this, id = *farm.farmId] { openFarm(id); };
-    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.title = Text(farm.title),
-                           .subtitle = Text(farm.subtitle),
-                           .trailing = Icon("chevron_right"),
-                           .onTap = std::move(onTap),
-                           .enabled = farm.farmId.has_value()}),
-        .padding = EdgeInsets::all(0),
-        .color = theme.colorScheme.surfaceContainerLow,
-        .elevation = 0});
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = ListTile({.title = Text(farm.title),
+                                                                                   .subtitle = Text(farm.subtitle),
+                                                                                   .trailing = Icon("chevron_right"),
+                                                                                   .onTap = std::move(onTap),
+                                                                                   .enabled = farm.farmId.has_value()}),
+                                                                .padding = EdgeInsets::all(0),
+                                                                .color = theme.colorScheme.surfaceContainerLow,
+                                                                .elevation = 0});
   }
 
   Node content(BuildContext& context, const FarmOverviewView& view) {
@@ -78,40 +77,47 @@ class MultiFarmOverviewPageState final : public platform::ConsumerState<MultiFar
     using analytics::AnalyticsKpiCard;
     using analytics::AnalyticsKpiCardProps;
     column.push_back(make<analytics::AnalyticsKpiWrap>(std::vector<Node>{
-        make<AnalyticsKpiCard>(AnalyticsKpiCardProps{.icon = "egg", .label = "Eggs (7 days)", .value = view.eggs, .color = 0xFFF9A825}),
         make<AnalyticsKpiCard>(
-            AnalyticsKpiCardProps{.icon = "task_alt", .label = "Pending tasks", .value = view.pendingTasks, .color = 0xFF1E88E5}),
-        make<AnalyticsKpiCard>(
-            AnalyticsKpiCardProps{.icon = "event_busy", .label = "Missed logs (7d)", .value = view.missedLogs, .color = 0xFFC62828}),
+            AnalyticsKpiCardProps{.icon = "egg", .label = "Eggs (7 days)", .value = view.eggs, .color = 0xFFF9A825}),
         make<AnalyticsKpiCard>(AnalyticsKpiCardProps{
-            .icon = "favorite", .label = "Avg health", .value = view.avgHealth, .color = 0xFF2E7D32, .caption = "Across all farms"})}));
-    column.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Your farms", .icon = "agriculture"}));
+            .icon = "task_alt", .label = "Pending tasks", .value = view.pendingTasks, .color = 0xFF1E88E5}),
+        make<AnalyticsKpiCard>(AnalyticsKpiCardProps{
+            .icon = "event_busy", .label = "Missed logs (7d)", .value = view.missedLogs, .color = 0xFFC62828}),
+        make<AnalyticsKpiCard>(AnalyticsKpiCardProps{.icon = "favorite",
+                                                     .label = "Avg health",
+                                                     .value = view.avgHealth,
+                                                     .color = 0xFF2E7D32,
+                                                     .caption = "Across all farms"})}));
+    column.push_back(
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Your farms", .icon = "agriculture"}));
     for (const auto& farm : view.tiles) {
       column.push_back(tile(context, farm));
       column.push_back(SizedBox(std::nullopt, 10));
     }
-    return make<analytics::AnalyticsPageBody>([this] { return load(); },
-                                              Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
+    return make<analytics::AnalyticsPageBody>(
+        [this] { return load(); },
+        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
   }
 
   Node body(BuildContext& context) {
     if (loading_)
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading multi-farm overview\u2026"});
     if (error_)
-      return make<widgets::ErrorDisplayWidget>(
-          widgets::ErrorDisplayWidgetProps{.message = *error_, .onRetry = [this] { detach(load()); }, .icon = "error_outline"});
+      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+          .message = *error_, .onRetry = [this] { detach(load()); }, .icon = "error_outline"});
     return content(context, FarmOverviewView::fromAnswer(answer_.value_or(nlohmann::json::object())));
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     BuildContext* ctx = &context;
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Multi-farm overview",
-                           .leading = widgets::appBarBackButton(context, "/farms"),
-                           .actions = {IconButton({.onPressed = [ctx] { detach(platform::Router::of(*ctx).pushAny("/farms")); },
-                                                   .icon = "list",
-                                                   .tooltip = "All farms"})},
-                           .elevation = 0}),
+        {.appBar = AppBar(
+             {.titleText = "Multi-farm overview",
+              .leading = widgets::appBarBackButton(context, "/farms"),
+              .actions = {IconButton({.onPressed = [ctx] { detach(platform::Router::of(*ctx).pushAny("/farms")); },
+                                      .icon = "list",
+                                      .tooltip = "All farms"})},
+              .elevation = 0}),
          .body = body(context)});
   }
 };

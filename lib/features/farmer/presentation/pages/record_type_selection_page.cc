@@ -38,17 +38,20 @@ class RecordTypeCard final : public StatelessComponent {
     add.color = s.primary;
     const std::string location = recordEntryLocation(farmId, type);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Center, .spacing = 10},
-                        {Box({.padding = EdgeInsets::all(14), .color = s.primary, .radius = BorderRadius::all(16)},
-                             Icon(info.icon, {.size = 32, .color = s.onPrimary})),
-                         Text(info.displayName, {.style = name, .align = TextAlign::Center, .maxLines = 2,
-                                                 .overflow = TextOverflow::Ellipsis}),
-                         Text(info.description, {.style = description, .align = TextAlign::Center, .maxLines = 2,
-                                                 .overflow = TextOverflow::Ellipsis}),
-                         Box({.padding = EdgeInsets::symmetric(12, 4), .color = s.primary.withOpacity(0.12),
-                              .radius = BorderRadius::all(12)},
-                             Row({.size = MainAxisSize::Min, .spacing = 4},
-                                 {Icon("arrow_forward", {.size = 14, .color = s.primary}), Text("Add", {.style = add})}))}),
+        .child = Column(
+            {.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Center, .spacing = 10},
+            {Box({.padding = EdgeInsets::all(14), .color = s.primary, .radius = BorderRadius::all(16)},
+                 Icon(info.icon, {.size = 32, .color = s.onPrimary})),
+             Text(info.displayName,
+                  {.style = name, .align = TextAlign::Center, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
+             Text(
+                 info.description,
+                 {.style = description, .align = TextAlign::Center, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
+             Box({.padding = EdgeInsets::symmetric(12, 4),
+                  .color = s.primary.withOpacity(0.12),
+                  .radius = BorderRadius::all(12)},
+                 Row({.size = MainAxisSize::Min, .spacing = 4},
+                     {Icon("arrow_forward", {.size = 14, .color = s.primary}), Text("Add", {.style = add})}))}),
         .padding = EdgeInsets::all(16),
         .onTap = [location, &context] { push(context, location); },
         .borderRadius = BorderRadius::all(16),
@@ -68,13 +71,12 @@ Node RecordTypeSelectionPage::build(BuildContext& context) const {
 
   Node header = Box(
       {.padding = EdgeInsets::all(20), .color = s.primaryContainer, .radius = BorderRadius::all(20)},
-      Row({.spacing = 16},
-          {Box({.padding = EdgeInsets::all(12), .color = s.primary, .radius = BorderRadius::all(14)},
-               Icon("add_circle", {.size = 28, .color = s.onPrimary})),
-           Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 4},
-                           {Text("Select Record Type", {.style = heading}),
-                            Text("Choose the type of farm record you want to add",
-                                 {.style = t.textTheme.bodyMedium})}))}));
+      Row({.spacing = 16}, {Box({.padding = EdgeInsets::all(12), .color = s.primary, .radius = BorderRadius::all(14)},
+                                Icon("add_circle", {.size = 28, .color = s.onPrimary})),
+                            Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 4},
+                                            {Text("Select Record Type", {.style = heading}),
+                                             Text("Choose the type of farm record you want to add",
+                                                  {.style = t.textTheme.bodyMedium})}))}));
 
   Node grid = LayoutBuilder([farm, narrow](BuildContext&, BoxConstraints constraints) {
     std::vector<Node> cards;
@@ -90,24 +92,25 @@ Node RecordTypeSelectionPage::build(BuildContext& context) const {
   // area: a scroll view laid out inside it would shrink to its content.
   Node content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 20},
                         {header, Text("Available Record Types", {.style = heading}), grid});
-  Node body = Box({.gradient = Gradient{.colors = {s.primaryContainer.withOpacity(0.35), s.surface},
-                                        .begin = Alignment::topCenter(),
-                                        .end = Alignment::bottomCenter()}},
-                  ScrollView({.padding = EdgeInsets::all(16)},
-                             make<widgets::QuorvelPagePadding>(
-                                 widgets::QuorvelPagePaddingProps{.child = content, .padding = EdgeInsets::all(0)})));
+  Node body = Box(
+      {.gradient = Gradient{.colors = {s.primaryContainer.withOpacity(0.35), s.surface},
+                            .begin = Alignment::topCenter(),
+                            .end = Alignment::bottomCenter()}},
+      ScrollView({.padding = EdgeInsets::all(16)}, make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                                                       .child = content, .padding = EdgeInsets::all(0)})));
 
   return Scaffold(
-      {.appBar = AppBar({.titleText = "Add Farm Record",
-                         .leading = IconButton({.onPressed = [&context] { platform::Router::of(context).pop(); },
-                                                .icon = "close",
-                                                .tooltip = "Close"}),
-                         .actions = {TextButton({.onPressed = [farm, &context] {
-                                                   push(context, "/farms/" + std::to_string(farm) + "/recording-groups");
-                                                 },
-                                                 .label = "Recording groups",
-                                                 .icon = "folder"})},
-                         .elevation = 0}),
+      {.appBar =
+           AppBar({.titleText = "Add Farm Record",
+                   .leading = IconButton({.onPressed = [&context] { platform::Router::of(context).pop(); },
+                                          .icon = "close",
+                                          .tooltip = "Close"}),
+                   .actions = {TextButton(
+                       {.onPressed =
+                            [farm, &context] { push(context, "/farms/" + std::to_string(farm) + "/recording-groups"); },
+                        .label = "Recording groups",
+                        .icon = "folder"})},
+                   .elevation = 0}),
        .body = body});
 }
 

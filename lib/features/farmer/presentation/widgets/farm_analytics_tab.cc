@@ -41,8 +41,9 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
           widgets::ErrorDisplayWidgetProps{.message = "Failed to load analytics", .icon = "error_outline"});
     const auto& t = theme::themeOf(context);
     const json& d = dashboard_;
-    std::vector<Node> column = {Text("Summaries & insights", {.style = t.textTheme.titleLarge.merged({.fontWeight = 700})}),
-                                SizedBox(std::nullopt, 16)};
+    std::vector<Node> column = {
+        Text("Summaries & insights", {.style = t.textTheme.titleLarge.merged({.fontWeight = 700})}),
+        SizedBox(std::nullopt, 16)};
     for (auto& node : links(context, d)) column.push_back(std::move(node));
     if (const json* health = objectMember(d, "farm_health")) column.push_back(healthCard(context, *health));
     column.push_back(SizedBox(std::nullopt, 20));
@@ -51,9 +52,9 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
     column.push_back(eggChart(context));
     column.push_back(SizedBox(std::nullopt, 24));
     column.push_back(counters(context, d));
-    return ScrollView(Padding(EdgeInsets::all(16), Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                           .size = MainAxisSize::Min},
-                                                          std::move(column))));
+    return ScrollView(
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column))));
   }
 
  private:
@@ -62,11 +63,12 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
   Node link(BuildContext& context, Node leading, const char* title, std::string subtitle, std::string location) {
     const auto& t = theme::themeOf(context);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.leading = std::move(leading),
-                           .title = Text(title, {.style = t.textTheme.titleMedium}),
-                           .subtitle = Text(std::move(subtitle), {.style = t.textTheme.bodySmall}),
-                           .trailing = Icon("chevron_right", {.color = t.colorScheme.onSurfaceVariant}),
-                           .onTap = [this, location] { detach(platform::Router::of(this->context()).pushAny(location)); }})});
+        .child = ListTile(
+            {.leading = std::move(leading),
+             .title = Text(title, {.style = t.textTheme.titleMedium}),
+             .subtitle = Text(std::move(subtitle), {.style = t.textTheme.bodySmall}),
+             .trailing = Icon("chevron_right", {.color = t.colorScheme.onSurfaceVariant}),
+             .onTap = [this, location] { detach(platform::Router::of(this->context()).pushAny(location)); }})});
   }
 
   std::vector<Node> links(BuildContext& context, const json& d) {
@@ -79,10 +81,12 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
              "/ai-tools?farmId=" + std::to_string(widget().farmId)),
         gap(8),
         link(context, icon("show_chart"), "Daily records insights",
-             "Trends, feed, mortality, and decision prompts from your daily logs", farmPath("/analytics/daily-records")),
+             "Trends, feed, mortality, and decision prompts from your daily logs",
+             farmPath("/analytics/daily-records")),
         gap(10)};
     if (const json* eggs = objectMember(d, "egg_production")) {
-      out.push_back(link(context, icon("egg"), "Egg production", eggSummaryLine(*eggs), farmPath("/egg-production/analytics")));
+      out.push_back(
+          link(context, icon("egg"), "Egg production", eggSummaryLine(*eggs), farmPath("/egg-production/analytics")));
       out.push_back(gap(10));
     }
     if (const json* feed = objectMember(d, "feed_efficiency")) {
@@ -114,16 +118,16 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
     const auto& t = theme::themeOf(context);
     const double score = dashboardNumber(health, {"overall_score"}).value_or(0);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
-                        {Row({.spacing = 8},
-                             {Icon("shield"), Expanded(Text("Farm health", {.style = t.textTheme.titleMedium})),
-                              Text(platform::formatFixed(score, 0) + "%",
-                                   {.style = t.textTheme.titleMedium.merged({.fontWeight = 700})})}),
-                         Progress({.kind = ProgressKind::Linear,
-                                   .value = std::clamp(score / 100, 0.0, 1.0),
-                                   .strokeWidth = 6,
-                                   .color = t.colorScheme.primary,
-                                   .trackColor = t.colorScheme.surfaceContainerHighest})}),
+        .child = Column(
+            {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+            {Row({.spacing = 8}, {Icon("shield"), Expanded(Text("Farm health", {.style = t.textTheme.titleMedium})),
+                                  Text(platform::formatFixed(score, 0) + "%",
+                                       {.style = t.textTheme.titleMedium.merged({.fontWeight = 700})})}),
+             Progress({.kind = ProgressKind::Linear,
+                       .value = std::clamp(score / 100, 0.0, 1.0),
+                       .strokeWidth = 6,
+                       .color = t.colorScheme.primary,
+                       .trackColor = t.colorScheme.surfaceContainerHighest})}),
         .padding = EdgeInsets::all(16)});
   }
 
@@ -138,7 +142,8 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
                  {Text(std::to_string(bar.eggs), {.style = t.textTheme.labelSmall, .align = TextAlign::Center}),
                   Box({.height = bar.height, .color = t.colorScheme.primaryContainer, .radius = BorderRadius::all(6)})
                       .withKey("egg-bar-" + std::to_string(index++)),
-                  Text(platform::formatDate(bar.day, "E"), {.style = t.textTheme.labelSmall, .align = TextAlign::Center})}))));
+                  Text(platform::formatDate(bar.day, "E"),
+                       {.style = t.textTheme.labelSmall, .align = TextAlign::Center})}))));
     }
     return SizedBox(std::nullopt, 140, Row({.crossAxis = CrossAxisAlignment::End}, std::move(bars)));
   }
@@ -156,14 +161,16 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
   Node counters(BuildContext& context, const json& d) {
     const auto& s = theme::themeOf(context).colorScheme;
     auto row = [](Node a, Node b) {
-      return Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, {Expanded(std::move(a)), Expanded(std::move(b))});
+      return Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+                 {Expanded(std::move(a)), Expanded(std::move(b))});
     };
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                  {row(statCard(context, "Pending tasks", dashboardCount(d, {"pending_tasks"}), "task_alt", s.primary),
-                       statCard(context, "Missed logs", dashboardCount(d, {"missed_logs"}), "warning", s.error)),
-                   row(statCard(context, "Current streak", dashboardCount(d, {"current_streak"}) + " days",
-                                "local_fire_department", 0xFFE65100),
-                       statCard(context, "Active batches", dashboardCount(d, {"active_batches"}), "pets", 0xFF00897B))});
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+        {row(statCard(context, "Pending tasks", dashboardCount(d, {"pending_tasks"}), "task_alt", s.primary),
+             statCard(context, "Missed logs", dashboardCount(d, {"missed_logs"}), "warning", s.error)),
+         row(statCard(context, "Current streak", dashboardCount(d, {"current_streak"}) + " days",
+                      "local_fire_department", 0xFFE65100),
+             statCard(context, "Active batches", dashboardCount(d, {"active_batches"}), "pets", 0xFF00897B))});
   }
 
   Task<void> loadAnalytics() {

@@ -37,8 +37,8 @@ const json* present(const json& metric, const char* key) {
 
 Node metricChip(BuildContext& context, const char* icon, std::string label) {
   const auto& t = theme::themeOf(context);
-  return Row({.size = MainAxisSize::Min, .spacing = 4},
-             {Icon(icon, {.size = 16, .color = t.colorScheme.primary}), Text(std::move(label), {.style = t.textTheme.bodySmall})});
+  return Row({.size = MainAxisSize::Min, .spacing = 4}, {Icon(icon, {.size = 16, .color = t.colorScheme.primary}),
+                                                         Text(std::move(label), {.style = t.textTheme.bodySmall})});
 }
 
 std::string metricDay(const json& metric) {
@@ -53,19 +53,20 @@ Node metricCard(BuildContext& context, const json& metric) {
   std::vector<Node> heading = {Expanded(Text(metricDay(metric), {.style = t.textTheme.titleMedium}))};
   if (const json* score = present(metric, "crop_health_score")) {
     const Color band = healthScoreBandColor(platform::asDouble(*score).value_or(0));
-    heading.push_back(Box({.padding = EdgeInsets::symmetric(10, 4), .color = band.withOpacity(0.2),
-                           .radius = BorderRadius::all(16)},
-                          Text("Score: " + platform::textAsReceived(*score), {.style = t.textTheme.labelMedium})));
+    heading.push_back(
+        Box({.padding = EdgeInsets::symmetric(10, 4), .color = band.withOpacity(0.2), .radius = BorderRadius::all(16)},
+            Text("Score: " + platform::textAsReceived(*score), {.style = t.textTheme.labelMedium})));
   }
   std::vector<Node> chips;
   for (const auto& c : kChips)
     if (const json* v = present(metric, c.key))
       chips.push_back(metricChip(context, c.icon, c.prefix + platform::textAsReceived(*v) + c.suffix));
-  return Padding(EdgeInsets::ltrb(0, 0, 0, 12),
-                 make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-                     .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                     {Row(std::move(heading)), Wrap({.spacing = 16, .runSpacing = 8}, std::move(chips))}),
-                     .padding = EdgeInsets::all(16)}));
+  return Padding(
+      EdgeInsets::ltrb(0, 0, 0, 12),
+      make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+          .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                          {Row(std::move(heading)), Wrap({.spacing = 16, .runSpacing = 8}, std::move(chips))}),
+          .padding = EdgeInsets::all(16)}));
 }
 
 class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
@@ -81,9 +82,9 @@ class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
     if (metrics_.empty()) return emptyState(context);
     std::vector<Node> cards;
     for (const json& metric : metrics_) cards.push_back(metricCard(context, metric));
-    return ScrollView(Padding(EdgeInsets::all(16), Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                           .size = MainAxisSize::Min},
-                                                          std::move(cards))));
+    return ScrollView(
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(cards))));
   }
 
  private:
@@ -94,10 +95,11 @@ class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
         {Icon("favorite_border", {.size = 64, .color = t.colorScheme.onSurfaceVariant}), SizedBox(std::nullopt, 16),
          Text("No health metrics yet", {.style = t.textTheme.titleLarge}), SizedBox(std::nullopt, 8),
          Text("Start tracking your farm health", {.style = t.textTheme.bodyMedium}), SizedBox(std::nullopt, 24),
-         ElevatedButton({.onPressed = [this] {
-                           detach(platform::Router::of(this->context())
-                                      .pushAny("/farms/" + std::to_string(widget().farmId) + "/health/new"));
-                         },
+         ElevatedButton({.onPressed =
+                             [this] {
+                               detach(platform::Router::of(this->context())
+                                          .pushAny("/farms/" + std::to_string(widget().farmId) + "/health/new"));
+                             },
                          .label = "Add Health Metric",
                          .icon = "add"})}));
   }

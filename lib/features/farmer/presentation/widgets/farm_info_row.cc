@@ -8,10 +8,11 @@ using namespace engine;
 
 Node FarmInfoRow::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
-  return Padding(EdgeInsets::symmetric(0, 8),
-                 Row({.crossAxis = CrossAxisAlignment::Start},
-                     {SizedBox(120, std::nullopt, Text(label, {.style = t.textTheme.bodyMedium.merged({.fontWeight = 700})})),
-                      Expanded(Text(value, {.style = t.textTheme.bodyMedium}))}));
+  return Padding(
+      EdgeInsets::symmetric(0, 8),
+      Row({.crossAxis = CrossAxisAlignment::Start},
+          {SizedBox(120, std::nullopt, Text(label, {.style = t.textTheme.bodyMedium.merged({.fontWeight = 700})})),
+           Expanded(Text(value, {.style = t.textTheme.bodyMedium}))}));
 }
 
 }  // namespace hub::farmer

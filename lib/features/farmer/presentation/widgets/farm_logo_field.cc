@@ -29,29 +29,31 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
     std::vector<Node> buttons = {
         TextButton({.onPressed = pick, .label = hasLogo ? "Change logo" : "Add logo", .icon = "add_a_photo"})};
     if (display || picked_)
-      buttons.push_back(TextButton({.onPressed = uploading_ ? Callback() : Callback([this] { remove(); }),
-                                    .label = "Remove"}));
-    std::vector<Node> rows = {
-        Row({.spacing = 8}, {Icon("image", {.color = kLogoOrange}), Text("Farm logo", {.style = t.textTheme.titleSmall})}),
-        Text("Square logo shown on invoices (optional). Same upload as product photos.",
-             {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
-        Gesture({.onTap = pick, .cursor = pick ? MouseCursor::Pointer : MouseCursor::Default},
-                Box({.width = kPreviewSize, .height = kPreviewSize, .alignment = Alignment::center(),
-                     .color = kLogoOrange.withOpacity(0.08), .radius = BorderRadius::all(12), .clip = true},
-                    preview()))};
+      buttons.push_back(
+          TextButton({.onPressed = uploading_ ? Callback() : Callback([this] { remove(); }), .label = "Remove"}));
+    std::vector<Node> rows = {Row({.spacing = 8}, {Icon("image", {.color = kLogoOrange}),
+                                                   Text("Farm logo", {.style = t.textTheme.titleSmall})}),
+                              Text("Square logo shown on invoices (optional). Same upload as product photos.",
+                                   {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
+                              Gesture({.onTap = pick, .cursor = pick ? MouseCursor::Pointer : MouseCursor::Default},
+                                      Box({.width = kPreviewSize,
+                                           .height = kPreviewSize,
+                                           .alignment = Alignment::center(),
+                                           .color = kLogoOrange.withOpacity(0.08),
+                                           .radius = BorderRadius::all(12),
+                                           .clip = true},
+                                          preview()))};
     if (problem_)
       rows.push_back(Text(*problem_, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
     rows.push_back(Row({.spacing = 8}, std::move(buttons)));
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 12},
-                        std::move(rows)),
+        .child =
+            Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 12}, std::move(rows)),
         .padding = EdgeInsets::all(16)});
   }
 
  private:
-  std::optional<std::string> displayUrl() const {
-    return uploadedUrl_ ? uploadedUrl_ : widget().props.initialUrl;
-  }
+  std::optional<std::string> displayUrl() const { return uploadedUrl_ ? uploadedUrl_ : widget().props.initialUrl; }
 
   Node placeholder() const { return Icon("agriculture", {.size = 48, .color = kLogoOrange}); }
 
@@ -62,8 +64,11 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
                    {.width = kPreviewSize, .height = kPreviewSize, .fit = BoxFit::Cover});
     auto url = AppConfig::resolveImageUrl(displayUrl());
     if (!url) return placeholder();
-    return Image(ImageSource::url(*url), {.width = kPreviewSize, .height = kPreviewSize, .fit = BoxFit::Cover,
-                                          .placeholder = placeholder(), .error = placeholder()});
+    return Image(ImageSource::url(*url), {.width = kPreviewSize,
+                                          .height = kPreviewSize,
+                                          .fit = BoxFit::Cover,
+                                          .placeholder = placeholder(),
+                                          .error = placeholder()});
   }
 
   void report(const std::optional<std::string>& url) {

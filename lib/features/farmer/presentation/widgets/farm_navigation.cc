@@ -27,7 +27,8 @@ std::optional<std::int64_t> switcherFarmId(const json& farm) {
 }
 
 std::string switcherFarmLabel(const json& farm) {
-  if (const json* name = platform::member(farm, "name"); name && !name->is_null()) return platform::textAsReceived(*name);
+  if (const json* name = platform::member(farm, "name"); name && !name->is_null())
+    return platform::textAsReceived(*name);
   if (const json* name = platform::member(farm, "farm_name"); name && !name->is_null())
     return platform::textAsReceived(*name);
   return "Farm";
@@ -93,9 +94,8 @@ Task<void> openFarmScopedRoute(StateBase& caller, platform::WidgetRef& ref,
   auto choosing = showDialog<std::int64_t>(context, [choices](BuildContext& dialog) {
     std::vector<Node> options;
     for (const auto& [id, name] : choices)
-      options.push_back(ListTile({.title = Text(name), .onTap = [&dialog, farmId = id] {
-                                    Navigator::of(dialog).pop(farmId);
-                                  }}));
+      options.push_back(
+          ListTile({.title = Text(name), .onTap = [&dialog, farmId = id] { Navigator::of(dialog).pop(farmId); }}));
     return Dialog({.title = Text("Choose a farm"),
                    .content = ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
                                                 std::move(options)))});

@@ -43,10 +43,10 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
           .icon = "agriculture", .title = "No farm data available", .message = "Farm details could not be loaded."});
     std::vector<Node> column = {infoCard(context), actionButtons()};
     if (widget().canDelete) column.push_back(dangerZone(context));
-    return ScrollView(Padding(EdgeInsets::all(16), Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                           .size = MainAxisSize::Min,
-                                                           .spacing = 16},
-                                                          std::move(column))));
+    return ScrollView(
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                       std::move(column))));
   }
 
  private:
@@ -63,7 +63,8 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
     if (auto area = farmText(f, "total_area")) rows.push_back(make<FarmInfoRow>("Total Area", *area + " acres"));
     auto latitude = farmText(f, "latitude"), longitude = farmText(f, "longitude");
     if (latitude && longitude) rows.push_back(make<FarmInfoRow>("Coordinates", *latitude + ", " + *longitude));
-    if (auto established = farmEstablished(f, "yyyy-MM-dd")) rows.push_back(make<FarmInfoRow>("Established", *established));
+    if (auto established = farmEstablished(f, "yyyy-MM-dd"))
+      rows.push_back(make<FarmInfoRow>("Established", *established));
     if (auto description = farmText(f, "description")) {
       rows.push_back(SizedBox(std::nullopt, 8));
       rows.push_back(Text("Description", {.style = t.textTheme.titleMedium}));
@@ -91,9 +92,9 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
                 .color = t.colorScheme.errorContainer.withOpacity(0.2),
                 .radius = BorderRadius::all(12)},
                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                      {Row({.spacing = 8},
-                           {Icon("warning_amber", {.color = error}),
-                            Text("Danger zone", {.style = t.textTheme.titleSmall.merged({.fontWeight = 700, .color = error})})}),
+                      {Row({.spacing = 8}, {Icon("warning_amber", {.color = error}),
+                                            Text("Danger zone", {.style = t.textTheme.titleSmall.merged(
+                                                                     {.fontWeight = 700, .color = error})})}),
                        Text("Delete all records to clear logs, feed, batches, and tasks for this farm. Delete farm to "
                             "remove the farm and all its data permanently.",
                             {.style = t.textTheme.bodyMedium}),

@@ -20,21 +20,22 @@ namespace {
 constexpr Color kFarmGreen{0xFF43A047};
 
 Node page(std::string title, Node body) {
-  return Scaffold({.appBar = AppBar({.titleText = std::move(title)}),
-                   .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(body)})});
+  return Scaffold(
+      {.appBar = AppBar({.titleText = std::move(title)}),
+       .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(body)})});
 }
 
 Node logo(const nlohmann::json& farm) {
   auto address = AppConfig::resolveImageUrl(farmText(farm, "logo_url"));
   if (!address) return Node();
-  return Column({.size = MainAxisSize::Min},
-                {Center(Image(ImageSource::url(*address),
-                              {.width = 120,
-                               .height = 120,
-                               .fit = BoxFit::Cover,
-                               .radius = BorderRadius::all(12),
-                               .error = Icon("agriculture", {.size = 80, .color = kFarmGreen})})),
-                 SizedBox(std::nullopt, 16)});
+  return Column(
+      {.size = MainAxisSize::Min},
+      {Center(Image(ImageSource::url(*address), {.width = 120,
+                                                 .height = 120,
+                                                 .fit = BoxFit::Cover,
+                                                 .radius = BorderRadius::all(12),
+                                                 .error = Icon("agriculture", {.size = 80, .color = kFarmGreen})})),
+       SizedBox(std::nullopt, 16)});
 }
 
 }  // namespace
@@ -69,20 +70,20 @@ Node FarmPublicView::build(BuildContext& context) const {
       SizedBox(std::nullopt, 16)};
   if (auto owner = platform::intAt(f, "farmer_id")) {
     const std::string id = std::to_string(*owner);
-    column.push_back(FilledButton({.onPressed = [&context, id] { detach(platform::Router::of(context).pushAny("/storefront/" + id)); },
-                                   .label = "Browse products from this farm",
-                                   .icon = "storefront"}));
+    column.push_back(FilledButton(
+        {.onPressed = [&context, id] { detach(platform::Router::of(context).pushAny("/storefront/" + id)); },
+         .label = "Browse products from this farm",
+         .icon = "storefront"}));
     column.push_back(SizedBox(std::nullopt, 8));
-    column.push_back(OutlinedButton({.onPressed = [&context, id] {
-                                       detach(platform::Router::of(context).pushAny("/users/" + id + "/profile"));
-                                     },
-                                     .label = "View seller profile",
-                                     .icon = "person"}));
+    column.push_back(OutlinedButton(
+        {.onPressed = [&context, id] { detach(platform::Router::of(context).pushAny("/users/" + id + "/profile")); },
+         .label = "View seller profile",
+         .icon = "person"}));
   }
   return page(farmText(f, "name").value_or("Farm"),
-              ScrollView(Padding(EdgeInsets::all(16),
-                                 Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                                        std::move(column)))));
+              ScrollView(Padding(
+                  EdgeInsets::all(16),
+                  Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column)))));
 }
 
 }  // namespace hub::farmer

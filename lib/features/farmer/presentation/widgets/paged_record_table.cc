@@ -17,21 +17,21 @@ namespace {
 
 Node emptyPage(BuildContext& context, const PagedRecordTableProps& props) {
   const auto& t = theme::themeOf(context);
-  std::vector<Node> column = {
-      Icon(props.empty.icon, {.size = 64, .color = t.colorScheme.onSurface.withOpacity(0.5)}),
-      Text(props.empty.title, {.style = t.textTheme.titleMedium, .align = TextAlign::Center}),
-      FilledButton({.onPressed = props.empty.onAdd ? Callback(props.empty.onAdd) : Callback(),
-                    .label = "Add Record",
-                    .icon = "add"})};
+  std::vector<Node> column = {Icon(props.empty.icon, {.size = 64, .color = t.colorScheme.onSurface.withOpacity(0.5)}),
+                              Text(props.empty.title, {.style = t.textTheme.titleMedium, .align = TextAlign::Center}),
+                              FilledButton({.onPressed = props.empty.onAdd ? Callback(props.empty.onAdd) : Callback(),
+                                            .label = "Add Record",
+                                            .icon = "add"})};
   // Records behind this page: the list shrank since the total was counted,
   // or the page was stepped past its end.
   if (props.total > kRecordPageSize && props.page > 1 && props.onPage) {
     const int last = static_cast<int>(std::min<std::int64_t>(recordPageCount(props.total), props.page - 1));
-    column.push_back(TextButton({.onPressed = [onPage = props.onPage, last] { onPage(last); }, .label = kGoToLastPage}));
+    column.push_back(
+        TextButton({.onPressed = [onPage = props.onPage, last] { onPage(last); }, .label = kGoToLastPage}));
   }
-  return Center(Padding(EdgeInsets::all(24),
-                        Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
-                               std::move(column))));
+  return Center(Padding(
+      EdgeInsets::all(24),
+      Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16}, std::move(column))));
 }
 
 Node wideTable(BuildContext& context, const PagedRecordTableProps& props) {
@@ -74,14 +74,13 @@ Node narrowList(const PagedRecordTableProps& props) {
 Node recordPager(int page, std::int64_t total, std::function<void(int)> onPage) {
   if (total <= kRecordPageSize) return Node{};
   const bool hasNext = static_cast<std::int64_t>(page) * kRecordPageSize < total;
-  return Padding(
-      EdgeInsets::symmetric(12, 8),
-      Row({.mainAxis = MainAxisAlignment::SpaceBetween},
-          {TextButton({.onPressed = page > 1 ? Callback([onPage, page] { onPage(page - 1); }) : Callback(),
-                       .label = "Previous"}),
-           Text("Page " + std::to_string(page) + " of " + std::to_string(recordPageCount(total))),
-           TextButton({.onPressed = hasNext ? Callback([onPage, page] { onPage(page + 1); }) : Callback(),
-                       .label = "Next"})}));
+  return Padding(EdgeInsets::symmetric(12, 8),
+                 Row({.mainAxis = MainAxisAlignment::SpaceBetween},
+                     {TextButton({.onPressed = page > 1 ? Callback([onPage, page] { onPage(page - 1); }) : Callback(),
+                                  .label = "Previous"}),
+                      Text("Page " + std::to_string(page) + " of " + std::to_string(recordPageCount(total))),
+                      TextButton({.onPressed = hasNext ? Callback([onPage, page] { onPage(page + 1); }) : Callback(),
+                                  .label = "Next"})}));
 }
 
 Node recordSummaryCard(BuildContext& context, std::string label, std::string value, std::string icon) {
@@ -96,17 +95,19 @@ Node recordSummaryCard(BuildContext& context, std::string label, std::string val
 }
 
 Node pagedRecordTable(BuildContext& context, const PagedRecordTableProps& props) {
-  if (props.loading)
-    return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = props.loadingMessage});
+  if (props.loading) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = props.loadingMessage});
   if (props.error)
-    return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-        .message = props.errorMessage, .onRetry = props.onRetry ? Callback(props.onRetry) : Callback(), .icon = "error"});
+    return make<widgets::ErrorDisplayWidget>(
+        widgets::ErrorDisplayWidgetProps{.message = props.errorMessage,
+                                         .onRetry = props.onRetry ? Callback(props.onRetry) : Callback(),
+                                         .icon = "error"});
   if (!props.records || props.records->empty()) return emptyPage(context, props);
   const bool wide = !widgets::Breakpoints::isMobile(context);
   std::vector<Node> column;
   if (wide && props.wideHeader) column.push_back(Padding(EdgeInsets::all(12), props.wideHeader));
   column.push_back(Expanded(wide ? wideTable(context, props) : narrowList(props)));
-  if (props.total > kRecordPageSize && props.onPage) column.push_back(recordPager(props.page, props.total, props.onPage));
+  if (props.total > kRecordPageSize && props.onPage)
+    column.push_back(recordPager(props.page, props.total, props.onPage));
   return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column));
 }
 

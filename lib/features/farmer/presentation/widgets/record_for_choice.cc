@@ -17,32 +17,39 @@ Node recordForChoice(const RecordForChoiceProps& props) {
   const bool byGroup = props.byGroup && hasGroups;
   std::vector<Node> children;
   children.push_back(Text("Record for"));
-  children.push_back(Wrap(
-      {.spacing = 8, .runSpacing = 8},
-      {Chip({.variant = ChipVariant::Choice,
-             .label = "Whole farm",
-             .selected = !byGroup,
-             .onSelected = [cb = props.onByGroupChanged](bool) { if (cb) cb(false); }}),
-       Chip({.variant = ChipVariant::Choice,
-             .label = hasGroups ? "By group (" + std::to_string(groups.size()) + ")" : "By group (set up first)",
-             .selected = byGroup,
-             .onSelected = [hasGroups, cb = props.onByGroupChanged, setUp = props.onSetUpGroups](bool) {
-               if (hasGroups) {
-                 if (cb) cb(true);
-               } else if (setUp) {
-                 setUp();
-               }
-             }})}));
+  children.push_back(
+      Wrap({.spacing = 8, .runSpacing = 8},
+           {Chip({.variant = ChipVariant::Choice,
+                  .label = "Whole farm",
+                  .selected = !byGroup,
+                  .onSelected =
+                      [cb = props.onByGroupChanged](bool) {
+                        if (cb) cb(false);
+                      }}),
+            Chip({.variant = ChipVariant::Choice,
+                  .label = hasGroups ? "By group (" + std::to_string(groups.size()) + ")" : "By group (set up first)",
+                  .selected = byGroup,
+                  .onSelected = [hasGroups, cb = props.onByGroupChanged, setUp = props.onSetUpGroups](bool) {
+                    if (hasGroups) {
+                      if (cb) cb(true);
+                    } else if (setUp) {
+                      setUp();
+                    }
+                  }})}));
   if (!hasGroups && props.noGroupsHint) children.push_back(Text(*props.noGroupsHint, {.style = {.fontSize = 12}}));
   if (byGroup && props.showGroupDropdown) {
-    DropdownOfProps<std::int64_t> dropdown{.label = "Recording group", .hint = "Select group", .errorText = props.groupError};
+    DropdownOfProps<std::int64_t> dropdown{
+        .label = "Recording group", .hint = "Select group", .errorText = props.groupError};
     for (size_t i = 0; i < groups.size(); ++i)
       if (groups[i].id) dropdown.items.push_back({*groups[i].id, groups[i].nameOr("Group")});
     dropdown.value = props.selectedGroupId;
-    dropdown.onChanged = [cb = props.onGroupSelected](std::int64_t id) { if (cb) cb(id); };
+    dropdown.onChanged = [cb = props.onGroupSelected](std::int64_t id) {
+      if (cb) cb(id);
+    };
     children.push_back(DropdownOf<std::int64_t>(std::move(dropdown)));
   }
-  return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8}, std::move(children));
+  return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                std::move(children));
 }
 
 Node recordGroupsAction(bool hasGroups, std::function<void()> onPressed) {

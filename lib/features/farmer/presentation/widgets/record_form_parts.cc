@@ -95,19 +95,20 @@ Node recordSaveButton(std::string label, bool saving, std::function<void()> onPr
 }
 
 Node recordFormBody(std::vector<Node> children) {
-  return ScrollView({}, make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
-                            .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
-                                             .spacing = 16},
-                                            std::move(children)),
-                            .maxWidth = 760}));
+  return ScrollView(
+      {}, make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+              .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                              std::move(children)),
+              .maxWidth = 760}));
 }
 
-Node recordFormScaffold(std::string title, std::function<void()> onClose, std::vector<Node> actions, FormController& form,
-                        std::vector<Node> fields) {
-  return Scaffold({.appBar = AppBar({.titleText = std::move(title),
-                                     .leading = IconButton({.onPressed = std::move(onClose), .icon = "close", .tooltip = "Close"}),
-                                     .actions = std::move(actions)}),
-                   .body = Form({.controller = &form, .child = recordFormBody(std::move(fields))})});
+Node recordFormScaffold(std::string title, std::function<void()> onClose, std::vector<Node> actions,
+                        FormController& form, std::vector<Node> fields) {
+  return Scaffold(
+      {.appBar = AppBar({.titleText = std::move(title),
+                         .leading = IconButton({.onPressed = std::move(onClose), .icon = "close", .tooltip = "Close"}),
+                         .actions = std::move(actions)}),
+       .body = Form({.controller = &form, .child = recordFormBody(std::move(fields))})});
 }
 
 Node recordFieldRow(std::vector<Node> cells) {
@@ -122,12 +123,12 @@ Node recordFieldRow(std::vector<Node> cells) {
     std::vector<Node> lines;
     for (size_t start = 0; start < cells.size(); start += perLine) {
       std::vector<Node> line;
-      for (size_t i = start; i < start + perLine; ++i)
-        line.push_back(Expanded(i < cells.size() ? cells[i] : Node{}));
+      for (size_t i = start; i < start + perLine; ++i) line.push_back(Expanded(i < cells.size() ? cells[i] : Node{}));
       lines.push_back(Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 8}, std::move(line)));
     }
     if (lines.size() == 1) return lines.front();
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8}, std::move(lines));
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                  std::move(lines));
   });
 }
 

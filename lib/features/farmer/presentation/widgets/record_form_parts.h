@@ -32,8 +32,8 @@ engine::Node recordHeaderCard(engine::BuildContext& context, std::string icon, s
 class RecordDateField final : public engine::StatefulComponent {
  public:
   using Validator = std::function<std::optional<std::string>(const std::string&)>;
-  explicit RecordDateField(engine::TextEditingController* controller, std::string label = "Date *",
-                           int daysAhead = 0, Validator validator = nullptr)
+  explicit RecordDateField(engine::TextEditingController* controller, std::string label = "Date *", int daysAhead = 0,
+                           Validator validator = nullptr)
       : controller(controller), label(std::move(label)), daysAhead(daysAhead), validator(std::move(validator)) {}
   engine::TextEditingController* controller;
   std::string label;
@@ -45,7 +45,7 @@ class RecordDateField final : public engine::StatefulComponent {
 struct RecordFieldOptions {
   bool required = false;  // counts only: empty gives "Required"
   std::string helper;
-  bool compact = false;   // a small input for a row of several
+  bool compact = false;  // a small input for a row of several
   engine::ValueChanged<std::string> onChanged;
 };
 

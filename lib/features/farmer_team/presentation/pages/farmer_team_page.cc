@@ -133,20 +133,25 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
     const auto& w = widget();
     std::vector<Node> fields;
     if (!w.isEdit) {
-      fields.push_back(TextField({.controller = &fullName_, .label = "Full name",
+      fields.push_back(TextField({.controller = &fullName_,
+                                  .label = "Full name",
                                   .capitalization = TextCapitalization::Words,
                                   .validator = [](const std::string& v) -> std::optional<std::string> {
                                     if (trim(v).empty()) return "Name is required";
                                     return std::nullopt;
                                   }}));
-      fields.push_back(TextField({.controller = &email_, .label = "Email (login)", .keyboard = KeyboardType::Email,
+      fields.push_back(TextField({.controller = &email_,
+                                  .label = "Email (login)",
+                                  .keyboard = KeyboardType::Email,
                                   .validator = [](const std::string& v) -> std::optional<std::string> {
                                     const std::string s = trim(v);
                                     if (s.empty()) return "Email is required";
                                     if (s.find('@') == std::string::npos) return "Enter a valid email";
                                     return std::nullopt;
                                   }}));
-      fields.push_back(TextField({.controller = &password_, .label = "Password (min 6 characters)", .obscure = true,
+      fields.push_back(TextField({.controller = &password_,
+                                  .label = "Password (min 6 characters)",
+                                  .obscure = true,
                                   .validator = [](const std::string& v) -> std::optional<std::string> {
                                     if (g_utf8_strlen(v.c_str(), -1) < 6) return "At least 6 characters";
                                     return std::nullopt;
@@ -162,10 +167,9 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
       const std::string key = platform::textAsReceived(k);
       const Json* d = platform::member(descriptions, key);
       const std::string label = d && !d->is_null() ? platform::textAsReceived(*d) : key;
-      fields.push_back(Checkbox({.value = isSelected(key),
-                                 .onChanged = [this, key](bool on) { toggle(key, on); },
-                                 .label = label})
-                           .withKey("perm:" + key));
+      fields.push_back(
+          Checkbox({.value = isSelected(key), .onChanged = [this, key](bool on) { toggle(key, on); }, .label = label})
+              .withKey("perm:" + key));
     }
     TextStyle titleStyle = t.textTheme.titleLarge;
     titleStyle.fontWeight = 700;
@@ -175,20 +179,21 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
     const double maxHeight = WindowMetrics::sizeOf(context).height * 0.88;
     const double textFields = w.isEdit ? 1 : 4;
     const double wanted = 160 + textFields * 96 + 40 + static_cast<double>(keys.size()) * 52;
-    return Box({.padding = EdgeInsets::ltrb(20, 12, 20, 20), .height = std::min(maxHeight, wanted)},
-               Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-                      {Center(Box({.width = 40, .height = 4, .color = t.colorScheme.outlineVariant,
-                                   .radius = BorderRadius::all(2)})),
-                       Text(w.title, {.style = titleStyle}),
-                       Expanded(ScrollView({}, Form({.controller = &form_,
-                                                     .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                                      .size = MainAxisSize::Min,
-                                                                      .spacing = 12},
-                                                                     std::move(fields))}))),
-                       FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                                     .label = w.submitLabel,
-                                     .busy = saving_,
-                                     .fullWidth = true})}));
+    return Box(
+        {.padding = EdgeInsets::ltrb(20, 12, 20, 20), .height = std::min(maxHeight, wanted)},
+        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+               {Center(Box(
+                    {.width = 40, .height = 4, .color = t.colorScheme.outlineVariant, .radius = BorderRadius::all(2)})),
+                Text(w.title, {.style = titleStyle}),
+                Expanded(ScrollView(
+                    {}, Form({.controller = &form_,
+                              .child = Column(
+                                  {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                  std::move(fields))}))),
+                FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                              .label = w.submitLabel,
+                              .busy = saving_,
+                              .fullWidth = true})}));
   }
 };
 
@@ -208,7 +213,8 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
   Task<void> runSheet(EmployeeFormSheet sheet, std::string doneMessage) {
     auto node = Node(std::move(sheet));
     auto shown = showModalBottomSheet<bool>(
-        context(), [node](BuildContext&) { return node; }, SheetOptions{.showDragHandle = false, .scrollControlled = true});
+        context(), [node](BuildContext&) { return node; },
+        SheetOptions{.showDragHandle = false, .scrollControlled = true});
     auto result = co_await shown;
     if (!result.value_or(false)) co_return;
     auto refreshing = refresh();
@@ -255,14 +261,14 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     const std::string name = employeeField(member, "full_name").value_or("this employee");
     auto asking = showDialog<bool>(context(), [name](BuildContext& dialog) {
       const auto& s = theme::themeOf(dialog).colorScheme;
-      return Dialog({.icon = Icon("person_remove", {.color = s.error}),
-                     .title = Text("Remove employee?"),
-                     .content = Text(name + " will lose access to your farm account immediately."),
-                     .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); },
-                                             .label = "Cancel"}),
-                                 FilledButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); },
-                                               .label = "Remove",
-                                               .style = {.background = s.error, .foreground = s.onError}})}});
+      return Dialog(
+          {.icon = Icon("person_remove", {.color = s.error}),
+           .title = Text("Remove employee?"),
+           .content = Text(name + " will lose access to your farm account immediately."),
+           .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); }, .label = "Cancel"}),
+                       FilledButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); },
+                                     .label = "Remove",
+                                     .style = {.background = s.error, .foreground = s.onError}})}});
     });
     auto answer = co_await asking;
     if (!answer.value_or(false)) co_return;
@@ -292,8 +298,9 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     const auto& t = theme::themeOf(context);
     TextStyle style = t.textTheme.labelSmall;
     style.color = kGreen;
-    return Box({.padding = EdgeInsets::symmetric(8, 3), .color = kGreen.withOpacity(0.12), .radius = BorderRadius::all(12)},
-               Text(permissionLabel(key), {.style = style}));
+    return Box(
+        {.padding = EdgeInsets::symmetric(8, 3), .color = kGreen.withOpacity(0.12), .radius = BorderRadius::all(12)},
+        Text(permissionLabel(key), {.style = style}));
   }
 
   Node employeeCard(BuildContext& context, const Json& member) {
@@ -321,7 +328,10 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     Json copy = member;
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
-                     {Box({.width = 44, .height = 44, .alignment = Alignment::center(), .color = s.primaryContainer,
+                     {Box({.width = 44,
+                           .height = 44,
+                           .alignment = Alignment::center(),
+                           .color = s.primaryContainer,
                            .shape = BoxShape::Circle},
                           Text(initials(name), {.style = t.textTheme.titleMedium})),
                       Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
@@ -346,12 +356,15 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
                                         : std::to_string(count) + " active " + (count == 1 ? "member" : "members");
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Row({.spacing = 12},
-                     {Box({.width = 44, .height = 44, .alignment = Alignment::center(),
-                           .color = theme::AppTheme::accentTint(t, theme::kBrandSeed), .shape = BoxShape::Circle},
+                     {Box({.width = 44,
+                           .height = 44,
+                           .alignment = Alignment::center(),
+                           .color = theme::AppTheme::accentTint(t, theme::kBrandSeed),
+                           .shape = BoxShape::Circle},
                           Icon("badge", {.color = theme::kBrandSeed})),
-                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
-                                      {Text("Your farm team", {.style = title}),
-                                       Text(line, {.style = t.textTheme.bodySmall})}))}),
+                      Expanded(Column(
+                          {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
+                          {Text("Your farm team", {.style = title}), Text(line, {.style = t.textTheme.bodySmall})}))}),
         .padding = EdgeInsets::all(16)});
   }
 
@@ -382,14 +395,14 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     }
     // The width limit goes inside the scroll area: a scroll view laid out
     // inside it would shrink to nothing.
-    return Refresh({.onRefresh = [this] { return refresh(); }},
-                   ScrollView({.padding = EdgeInsets::all(kPadding)},
-                              make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-                                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                   .size = MainAxisSize::Min,
-                                                   .spacing = kSpacing},
-                                                  std::move(rows)),
-                                  .padding = EdgeInsets{}})));
+    return Refresh(
+        {.onRefresh = [this] { return refresh(); }},
+        ScrollView({.padding = EdgeInsets::all(kPadding)},
+                   make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                       .child = Column(
+                           {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = kSpacing},
+                           std::move(rows)),
+                       .padding = EdgeInsets{}})));
   }
 
   Node teamBody(BuildContext& context, const platform::AsyncValue<std::vector<Json>>& members,
@@ -405,13 +418,13 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
           const auto& t = theme::themeOf(context);
           std::string text = members.errorText();
           if (auto at = text.find("Exception: "); at != std::string::npos) text.erase(at, 11);
-          return Center(Padding(EdgeInsets::all(24),
-                                Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
-                                       {Icon("error_outline", {.size = 48, .color = t.colorScheme.error}),
-                                        Text(text, {.align = TextAlign::Center}),
-                                        FilledButton({.onPressed = launch([this] { return refresh(); }),
-                                                      .label = "Retry",
-                                                      .icon = "refresh"})})));
+          return Center(Padding(
+              EdgeInsets::all(24),
+              Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                     {Icon("error_outline", {.size = 48, .color = t.colorScheme.error}),
+                      Text(text, {.align = TextAlign::Center}),
+                      FilledButton(
+                          {.onPressed = launch([this] { return refresh(); }), .label = "Retry", .icon = "refresh"})})));
         });
   }
 
@@ -419,9 +432,10 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     const AuthState& auth = ref.watch(authProvider);
     const std::string role = auth.user ? auth.user->role : "";
     if (role != "farmer") {
-      return Scaffold({.appBar = AppBar({.titleText = "Farm team"}),
-                       .body = make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-                           .icon = "badge", .title = "Farmers only", .message = "Only farmer accounts can manage employees."})});
+      return Scaffold(
+          {.appBar = AppBar({.titleText = "Farm team"}),
+           .body = make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+               .icon = "badge", .title = "Farmers only", .message = "Only farmer accounts can manage employees."})});
     }
     const auto members = ref.watch(teamMembersProvider);
     const auto catalogValue = ref.watch(teamPermissionsCatalogProvider);
@@ -432,13 +446,12 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
       fab = ExtendedFloatingButton({.onPressed = launch([this, c = *catalog] { return showAddSheet(c); }),
                                     .label = "Add employee",
                                     .icon = "person_add"});
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Farm team",
-                           .actions = {IconButton({.onPressed = launch([this] { return refresh(); }),
-                                                   .icon = "refresh",
-                                                   .tooltip = "Refresh"})}}),
-         .body = teamBody(context, members, catalog),
-         .floatingButton = fab});
+    return Scaffold({.appBar = AppBar({.titleText = "Farm team",
+                                       .actions = {IconButton({.onPressed = launch([this] { return refresh(); }),
+                                                               .icon = "refresh",
+                                                               .tooltip = "Refresh"})}}),
+                     .body = teamBody(context, members, catalog),
+                     .floatingButton = fab});
   }
 };
 

@@ -29,11 +29,16 @@ TeamContextState TeamContextState::fromJson(const nlohmann::json& json) {
 
 std::string permissionLabel(const std::string& key) {
   static const std::map<std::string, std::string> labels = {
-      {"farms.view", "Farms"},          {"farms.manage", "Manage farms"},
-      {"records.view", "Records"},      {"records.manage", "Manage records"},
-      {"marketplace.view", "Marketplace"}, {"marketplace.manage", "Manage products"},
-      {"orders.view", "Orders"},        {"orders.manage", "Manage orders"},
-      {"chat.use", "Messages"},         {"analytics.view", "Analytics"},
+      {"farms.view", "Farms"},
+      {"farms.manage", "Manage farms"},
+      {"records.view", "Records"},
+      {"records.manage", "Manage records"},
+      {"marketplace.view", "Marketplace"},
+      {"marketplace.manage", "Manage products"},
+      {"orders.view", "Orders"},
+      {"orders.manage", "Manage orders"},
+      {"chat.use", "Messages"},
+      {"analytics.view", "Analytics"},
   };
   if (auto it = labels.find(key); it != labels.end()) return it->second;
   std::string out;

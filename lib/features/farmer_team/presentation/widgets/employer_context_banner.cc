@@ -23,11 +23,10 @@ Node compactStrip(BuildContext& context, const TeamContextState& state) {
   const std::string line = owner.empty() ? "Farm employee account" : "Working under " + owner + "'s farm account";
   TextStyle style = t.textTheme.bodyMedium;
   style.fontWeight = 600;
-  return Box({.padding = EdgeInsets::symmetric(16, 10),
-              .color = theme::AppTheme::accentTint(t, theme::kBrandSeed)},
-             Row({.spacing = 10}, {Icon("storefront", {.size = 20, .color = theme::kBrandSeed}),
-                                   Expanded(Text(line, {.style = style, .maxLines = 2,
-                                                        .overflow = TextOverflow::Ellipsis}))}));
+  return Box({.padding = EdgeInsets::symmetric(16, 10), .color = theme::AppTheme::accentTint(t, theme::kBrandSeed)},
+             Row({.spacing = 10},
+                 {Icon("storefront", {.size = 20, .color = theme::kBrandSeed}),
+                  Expanded(Text(line, {.style = style, .maxLines = 2, .overflow = TextOverflow::Ellipsis}))}));
 }
 
 Node card(BuildContext& context, const TeamContextState& state) {
@@ -49,15 +48,19 @@ Node card(BuildContext& context, const TeamContextState& state) {
   if (!job.empty()) {
     TextStyle pill = t.textTheme.labelMedium;
     pill.color = 0xFF2E7D32;
-    column.push_back(Box({.padding = EdgeInsets::symmetric(10, 4), .color = Color(0xFF2E7D32).withOpacity(0.12),
+    column.push_back(Box({.padding = EdgeInsets::symmetric(10, 4),
+                          .color = Color(0xFF2E7D32).withOpacity(0.12),
                           .radius = BorderRadius::all(20)},
                          Row({.size = MainAxisSize::Min, .spacing = 6},
                              {Icon("work", {.size = 14, .color = 0xFF2E7D32}), Text(job, {.style = pill})})));
   }
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 14},
-                   {Box({.width = 44, .height = 44, .alignment = Alignment::center(),
-                         .color = theme::AppTheme::accentTint(t, theme::kBrandSeed), .radius = BorderRadius::all(12)},
+                   {Box({.width = 44,
+                         .height = 44,
+                         .alignment = Alignment::center(),
+                         .color = theme::AppTheme::accentTint(t, theme::kBrandSeed),
+                         .radius = BorderRadius::all(12)},
                         Icon("badge", {.color = theme::kBrandSeed})),
                     Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 6},
                                     std::move(column)))}),

@@ -30,12 +30,12 @@ class AllActivitiesPageState final : public platform::ConsumerState<AllActivitie
     if (state.activities.empty()) {
       if (state.isLoading) return Center(CircularProgress());
       if (state.error)
-        return Center(Padding(
-            EdgeInsets::all(24),
-            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
-                   {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
-                    Text(*state.error, {.align = TextAlign::Center}),
-                    FilledButton({.onPressed = [this] { detach(notifier().loadAllActivity(1)); }, .label = "Retry"})})));
+        return Center(Padding(EdgeInsets::all(24),
+                              Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
+                                     {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
+                                      Text(*state.error, {.align = TextAlign::Center}),
+                                      FilledButton({.onPressed = [this] { detach(notifier().loadAllActivity(1)); },
+                                                    .label = "Retry"})})));
       return Center(Text("No activity yet"));
     }
     std::vector<Node> rows;
@@ -51,9 +51,10 @@ class AllActivitiesPageState final : public platform::ConsumerState<AllActivitie
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const RecentActivityState& state = ref.watch(recentActivityProvider);
-    return Scaffold({.appBar = AppBar({.titleText = "All activity", .leading = widgets::appBarBackButton(context, "/home")}),
-                     .body = make<widgets::QuorvelPagePadding>(
-                         widgets::QuorvelPagePaddingProps{.child = body(context, state), .padding = EdgeInsets::all(0)})});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "All activity", .leading = widgets::appBarBackButton(context, "/home")}),
+         .body = make<widgets::QuorvelPagePadding>(
+             widgets::QuorvelPagePaddingProps{.child = body(context, state), .padding = EdgeInsets::all(0)})});
   }
 };
 

@@ -52,11 +52,11 @@ Node welcomeHeader(BuildContext& context, const std::string& name, const std::st
                                 {Icon(roleIcon(role), {.size = 14, .color = roleColor}),
                                  Text(farmer_team::roleDisplayLabel(role),
                                       {.style = {.fontSize = 12, .fontWeight = 600, .color = roleColor}})}));
-  return Box(box, Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 6},
-                         {Text("Welcome back,", {.style = theme.textTheme.labelLarge.merged(
-                                                    {.fontWeight = 600, .color = theme.colorScheme.onSurfaceVariant})}),
-                          Text(name, {.style = theme.textTheme.headlineSmall.merged({.fontWeight = 800})}),
-                          rolePill}));
+  return Box(box,
+             Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 6},
+                    {Text("Welcome back,", {.style = theme.textTheme.labelLarge.merged(
+                                                {.fontWeight = 600, .color = theme.colorScheme.onSurfaceVariant})}),
+                     Text(name, {.style = theme.textTheme.headlineSmall.merged({.fontWeight = 800})}), rolePill}));
 }
 
 // The tile's content shrinks with the space the grid gives it.
@@ -95,7 +95,8 @@ Node quickActionChip(BuildContext& context, const DashboardLink& link, Callback 
   pill.color = Color(primary).withAlpha(15);
   pill.border = BorderSide{.color = Color(primary).withAlpha(40), .width = 1};
   pill.radius = BorderRadius::all(24);
-  return Gesture({.onTap = std::move(onTap), .cursor = MouseCursor::Pointer,
+  return Gesture({.onTap = std::move(onTap),
+                  .cursor = MouseCursor::Pointer,
                   .semantics = {.label = link.label, .role = SemanticRole::Button}},
                  Box(pill, Row({.size = MainAxisSize::Min, .spacing = 6},
                                {Icon(link.icon, {.size = 17, .color = primary}),
@@ -105,15 +106,16 @@ Node quickActionChip(BuildContext& context, const DashboardLink& link, Callback 
 Node statChip(BuildContext& context, const DashboardStat& stat) {
   const auto& theme = theme::themeOf(context);
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = SizedBox(156 - 24, std::nullopt,
-                        Row({.spacing = 10},
-                            {make<widgets::QuorvelIconChip>(
-                                 widgets::QuorvelIconChipProps{.icon = stat.icon, .color = stat.color, .size = 20, .padding = 8}),
-                             Expanded(Column({.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Start},
-                                             {Text(stat.value, {.style = theme.textTheme.headlineSmall.merged({.fontWeight = 800})}),
-                                              Text(stat.label, {.style = theme.textTheme.labelSmall,
-                                                                .maxLines = 1,
-                                                                .overflow = TextOverflow::Ellipsis})}))})),
+      .child = SizedBox(
+          156 - 24, std::nullopt,
+          Row({.spacing = 10},
+              {make<widgets::QuorvelIconChip>(
+                   widgets::QuorvelIconChipProps{.icon = stat.icon, .color = stat.color, .size = 20, .padding = 8}),
+               Expanded(Column({.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Start},
+                               {Text(stat.value, {.style = theme.textTheme.headlineSmall.merged({.fontWeight = 800})}),
+                                Text(stat.label, {.style = theme.textTheme.labelSmall,
+                                                  .maxLines = 1,
+                                                  .overflow = TextOverflow::Ellipsis})}))})),
       .padding = EdgeInsets::all(12)});
 }
 
@@ -132,9 +134,8 @@ class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
       case DashboardLink::Kind::Replace: router.replace(link.path); break;
       case DashboardLink::Kind::FarmScoped: {
         std::string suffix = link.path;
-        detach(farmer::openFarmScopedRoute(*this, ref(), [suffix](std::int64_t farmId) {
-          return "/farms/" + std::to_string(farmId) + suffix;
-        }));
+        detach(farmer::openFarmScopedRoute(
+            *this, ref(), [suffix](std::int64_t farmId) { return "/farms/" + std::to_string(farmId) + suffix; }));
         break;
       }
       case DashboardLink::Kind::NoAccess:
@@ -178,9 +179,9 @@ class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
     if (summary.hasError() || !summary.value() || !*summary.value()) return SizedBox(0, 0);
     std::vector<Node> chips;
     for (const auto& stat : dashboardStats(role, **summary.value())) chips.push_back(statChip(context, stat));
-    return SizedBox(std::nullopt, 90,
-                    ScrollView({.axes = ScrollAxes::Horizontal, .showScrollbar = false},
-                               Row({.spacing = 12}, std::move(chips))));
+    return SizedBox(
+        std::nullopt, 90,
+        ScrollView({.axes = ScrollAxes::Horizontal, .showScrollbar = false}, Row({.spacing = 12}, std::move(chips))));
   }
 
   Node quickActions(BuildContext& context, const std::string& role) {
@@ -202,14 +203,17 @@ class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
       inner.push_back(SizedBox(std::nullopt, 220, make<AreaPlaceholder>("wb_sunny", "Today")));
     inner.push_back(navGrid(context, ref, role));
     inner.push_back(statsRow(context, ref, role));
-    inner.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Quick Actions", .icon = "bolt"}));
+    inner.push_back(
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Quick Actions", .icon = "bolt"}));
     inner.push_back(quickActions(context, role));
-    inner.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Recent Activity", .icon = "history"}));
+    inner.push_back(
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Recent Activity", .icon = "history"}));
     inner.push_back(make<RecentActivitySection>());
-    Node column = Column({.crossAxis = CrossAxisAlignment::Stretch},
-                         {welcomeHeader(context, name, role),
-                          Padding(theme::QuorvelLayout::pageGutters(context),
-                                  Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 16}, std::move(inner)))});
+    Node column =
+        Column({.crossAxis = CrossAxisAlignment::Stretch},
+               {welcomeHeader(context, name, role),
+                Padding(theme::QuorvelLayout::pageGutters(context),
+                        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 16}, std::move(inner)))});
     return Refresh({.onRefresh = [this] { return refresh(); }}, ScrollView(std::move(column)));
   }
 };

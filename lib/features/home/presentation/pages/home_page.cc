@@ -122,18 +122,19 @@ class HomePageState final : public platform::ConsumerState<HomePage> {
                                                           .selected = selected_,
                                                           .onSelected = onSelected})));
     } else {
-      body = Row({.crossAxis = CrossAxisAlignment::Stretch},
-                 {NavigationRail({.destinations = std::move(destinations),
-                                  .selected = selected_,
-                                  .onSelected = onSelected,
-                                  .labels = desktop ? NavLabels::All : NavLabels::None}),
-                  Divider({.axis = Axis::Vertical, .thickness = 1, .space = 1, .color = theme.divider}),
-                  Expanded(content())});
+      body = Row(
+          {.crossAxis = CrossAxisAlignment::Stretch},
+          {NavigationRail({.destinations = std::move(destinations),
+                           .selected = selected_,
+                           .onSelected = onSelected,
+                           .labels = desktop ? NavLabels::All : NavLabels::None}),
+           Divider({.axis = Axis::Vertical, .thickness = 1, .space = 1, .color = theme.divider}), Expanded(content())});
     }
     if (role == "farm_employee")
       body = Column({.crossAxis = CrossAxisAlignment::Stretch},
                     {make<farmer_team::EmployerContextBanner>(true), Expanded(std::move(body))});
-    return Scaffold({.appBar = homeAppBar(context, desktop), .body = std::move(body), .bottomBar = std::move(bottomBar)});
+    return Scaffold(
+        {.appBar = homeAppBar(context, desktop), .body = std::move(body), .bottomBar = std::move(bottomBar)});
   }
 };
 

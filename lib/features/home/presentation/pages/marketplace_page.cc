@@ -21,15 +21,16 @@ class MarketplacePageState final : public platform::ConsumerState<MarketplacePag
     const bool seller = user && (user->role == "farmer" || user->role == "farm_employee");
     if (!seller) return productList();
     const auto& theme = theme::themeOf(context);
-    return TabScope({.length = 2,
-                     .child = Column({.crossAxis = CrossAxisAlignment::Stretch},
-                                     {Box({.color = theme.scaffoldBackground},
-                                          TabBar({.tabs = {{.label = "Browse", .icon = "storefront"},
-                                                           {.label = "Seller hub", .icon = "hub"}},
-                                                  .indicatorColor = theme.colorScheme.primary,
-                                                  .labelColor = theme.colorScheme.primary,
-                                                  .unselectedLabelColor = theme.colorScheme.onSurfaceVariant})),
-                                      Expanded(TabView({.children = {productList(), sellerHub()}}))})});
+    return TabScope(
+        {.length = 2,
+         .child = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch},
+             {Box({.color = theme.scaffoldBackground},
+                  TabBar({.tabs = {{.label = "Browse", .icon = "storefront"}, {.label = "Seller hub", .icon = "hub"}},
+                          .indicatorColor = theme.colorScheme.primary,
+                          .labelColor = theme.colorScheme.primary,
+                          .unselectedLabelColor = theme.colorScheme.onSurfaceVariant})),
+              Expanded(TabView({.children = {productList(), sellerHub()}}))})});
   }
 };
 

@@ -102,12 +102,15 @@ class ProfilePageState final : public platform::ConsumerState<ProfilePage> {
     avatar.alignment = Alignment::center();
     auto url = user ? AppConfig::resolveImageUrl(user->profileImageUrl) : std::nullopt;
     if (url)
-      avatar.child = Image(ImageSource::url(*url), {.width = 96, .height = 96, .fit = BoxFit::Cover, .error = SizedBox(0, 0)});
+      avatar.child =
+          Image(ImageSource::url(*url), {.width = 96, .height = 96, .fit = BoxFit::Cover, .error = SizedBox(0, 0)});
     else
-      avatar.child = Text(profile::profileInitials(name), {.style = {.fontSize = 28, .fontWeight = 700, .color = style.color}});
+      avatar.child =
+          Text(profile::profileInitials(name), {.style = {.fontSize = 28, .fontWeight = 700, .color = style.color}});
     std::vector<Node> pills{pill(theme, style.icon, user ? profileRoleText(user->role) : "User", style.color)};
     if (user && user->isVerified) pills.push_back(pill(theme, "verified", "Verified", kVerifiedBlue));
-    std::vector<Node> column{Box(avatar), Text(name, {.style = theme.textTheme.headlineMedium, .align = TextAlign::Center}),
+    std::vector<Node> column{Box(avatar),
+                             Text(name, {.style = theme.textTheme.headlineMedium, .align = TextAlign::Center}),
                              Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8}, std::move(pills))};
     if (user && user->bio && !user->bio->empty())
       column.push_back(Padding(EdgeInsets::ltrb(0, 4, 0, 0),
@@ -120,7 +123,8 @@ class ProfilePageState final : public platform::ConsumerState<ProfilePage> {
     return Box(box, Column({.spacing = 12}, std::move(column)));
   }
 
-  Node contactRow(const theme::ThemeDescription& theme, const char* icon, Color color, const char* title, const std::string& value) {
+  Node contactRow(const theme::ThemeDescription& theme, const char* icon, Color color, const char* title,
+                  const std::string& value) {
     return ListTile({.leading = iconBox(theme::AppTheme::accentTint(theme, color), icon, color),
                      .title = Text(title, {.style = theme.textTheme.labelMedium}),
                      .subtitle = Text(value, {.style = theme.textTheme.bodyLarge})});
@@ -143,12 +147,14 @@ class ProfilePageState final : public platform::ConsumerState<ProfilePage> {
     Node box = verified ? iconBox(Color(kGreen).withAlpha(20), "verified", kGreen)
                         : iconBox(Color(kOrange).withAlpha(20), "verified_user", kOrange);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.leading = std::move(box),
-                           .title = Text(verified ? "Verified" : "Verify Identity", {.style = theme.textTheme.titleSmall}),
-                           .subtitle = Text(verified ? "Your identity is verified" : "Upload Passport, Driving License or National ID",
-                                            {.style = theme.textTheme.bodySmall}),
-                           .trailing = Icon("chevron_right", {.color = theme.colorScheme.onSurfaceVariant}),
-                           .onTap = [this] { push("/profile/verification"); }}),
+        .child =
+            ListTile({.leading = std::move(box),
+                      .title = Text(verified ? "Verified" : "Verify Identity", {.style = theme.textTheme.titleSmall}),
+                      .subtitle = Text(
+                          verified ? "Your identity is verified" : "Upload Passport, Driving License or National ID",
+                          {.style = theme.textTheme.bodySmall}),
+                      .trailing = Icon("chevron_right", {.color = theme.colorScheme.onSurfaceVariant}),
+                      .onTap = [this] { push("/profile/verification"); }}),
         .padding = EdgeInsets::all(0)});
   }
 
@@ -168,8 +174,9 @@ class ProfilePageState final : public platform::ConsumerState<ProfilePage> {
         {"edit", kOrange, "Edit Profile", "Update your information", [this] { push("/profile/edit"); }},
         {"help_outline", kBlue, "Help & User Guide", "Learn how to use the app",
          [this] {
-           detach(platform::pushBuiltPage(platform::Router::of(this->context()),
-                                          [](BuildContext&, const platform::RouteState&) { return make<help::HelpIndexPage>(); }));
+           detach(platform::pushBuiltPage(
+               platform::Router::of(this->context()),
+               [](BuildContext&, const platform::RouteState&) { return make<help::HelpIndexPage>(); }));
          }},
         {"settings", kGrey, "Settings", "Manage account settings", [this] { push("/settings"); }},
         {"logout", theme.colorScheme.error, "Logout", "Sign out of your account", [this] { detach(confirmLogout()); }},
@@ -187,14 +194,15 @@ class ProfilePageState final : public platform::ConsumerState<ProfilePage> {
     const auto& user = ref.watch(authProvider).user;
     using widgets::SectionHeader;
     using widgets::SectionHeaderProps;
-    Node sections = Padding(
-        EdgeInsets::all(16),
-        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-               {make<SectionHeader>(SectionHeaderProps{.title = "Contact", .icon = "contact_mail"}), contactCard(context, user),
-                SizedBox(std::nullopt, 12),
-                make<SectionHeader>(SectionHeaderProps{.title = "Verification", .icon = "verified_user"}),
-                verificationCard(context, user && user->isVerified), SizedBox(std::nullopt, 12),
-                make<SectionHeader>(SectionHeaderProps{.title = "Account", .icon = "settings"}), accountCard(context)}));
+    Node sections =
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+                       {make<SectionHeader>(SectionHeaderProps{.title = "Contact", .icon = "contact_mail"}),
+                        contactCard(context, user), SizedBox(std::nullopt, 12),
+                        make<SectionHeader>(SectionHeaderProps{.title = "Verification", .icon = "verified_user"}),
+                        verificationCard(context, user && user->isVerified), SizedBox(std::nullopt, 12),
+                        make<SectionHeader>(SectionHeaderProps{.title = "Account", .icon = "settings"}),
+                        accountCard(context)}));
     return ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch}, {header(context, user), std::move(sections)}));
   }
 };

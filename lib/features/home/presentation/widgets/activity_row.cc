@@ -25,12 +25,13 @@ Node ActivityRow::build(BuildContext& context) const {
   } else {
     onTap = [] {};  // the row still answers a tap; there is just nowhere to go
   }
-  return ListTile({.leading = std::move(leading),
-                   .title = Text(item.displayTitle()),
-                   .subtitle = Text(item.displayDescription(), {.maxLines = 1, .overflow = TextOverflow::Ellipsis}),
-                   .trailing = Text(formatActivityTime(item.createdAt, platform::DateTime::now()),
-                                    {.style = theme.textTheme.bodySmall.merged({.color = theme.colorScheme.onSurfaceVariant})}),
-                   .onTap = std::move(onTap)});
+  return ListTile(
+      {.leading = std::move(leading),
+       .title = Text(item.displayTitle()),
+       .subtitle = Text(item.displayDescription(), {.maxLines = 1, .overflow = TextOverflow::Ellipsis}),
+       .trailing = Text(formatActivityTime(item.createdAt, platform::DateTime::now()),
+                        {.style = theme.textTheme.bodySmall.merged({.color = theme.colorScheme.onSurfaceVariant})}),
+       .onTap = std::move(onTap)});
 }
 
 }  // namespace hub::home

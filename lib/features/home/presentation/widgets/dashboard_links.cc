@@ -28,7 +28,8 @@ const DashboardLink kAdminSettings = push("Settings", "settings", kGrey, "/admin
 const DashboardLink kDeletionRequests = push("Deletion requests", "delete_forever", kRed, "/admin/deletion-requests");
 const DashboardLink kMultiFarmOverview = push("Multi-farm overview", "dashboard_customize", kTeal, "/farms/overview");
 const DashboardLink kCollaborations = push("Collaborations", "groups", kPurple, "/collaborations");
-const DashboardLink kPriorityListings = push("Priority listings", "rocket_launch", kPink, "/marketplace/seller/priority-listings");
+const DashboardLink kPriorityListings =
+    push("Priority listings", "rocket_launch", kPink, "/marketplace/seller/priority-listings");
 const DashboardLink kCreditScore = push("Credit score", "account_balance", kIndigo, "/credit-score");
 const DashboardLink kAdvancedAnalytics = farmScoped("Advanced analytics", "analytics", kCyan, "/analytics/advanced");
 const DashboardLink kForecasting = farmScoped("Forecasting", "timeline", kBlue, "/analytics/forecast");
@@ -44,19 +45,17 @@ const DashboardLink kFavorites = push("Favorites", "favorite", kPink, "/engageme
 
 std::vector<DashboardLink> adminTiles(bool superAdmin) {
   std::vector<DashboardLink> tiles{push("Admin Dashboard", "dashboard", kIndigo, "/admin/dashboard"),
-                                   push("Platform monitor", "monitor_heart", kRed, "/admin/monitor"),
-                                   kUsers};
+                                   push("Platform monitor", "monitor_heart", kRed, "/admin/monitor"), kUsers};
   if (superAdmin) tiles.push_back(kDeletionRequests);
-  for (auto& t : std::vector<DashboardLink>{push("Verifications", "verified_user", kGreen, "/admin/verifications"),
-                                            push("Farm Monitor", "agriculture", kGreen, "/admin/farms"),
-                                            push("Market", "store", kOrange, "/admin/market"),
-                                            push("Accounting", "account_balance", kTeal, "/admin/accounting"),
-                                            push("Oversight", "visibility", kPurple, "/admin/oversight"),
-                                            push("Market intel", "insights", kCyan, "/admin/market-intelligence"),
-                                            push("Notifications", "notifications_active", kAmber, "/admin/notifications"),
-                                            kAdminAnalytics,
-                                            kAdminSettings,
-                                            push("Knowledge mod", "lightbulb", kAmber, "/admin/knowledge")})
+  for (auto& t : std::vector<DashboardLink>{
+           push("Verifications", "verified_user", kGreen, "/admin/verifications"),
+           push("Farm Monitor", "agriculture", kGreen, "/admin/farms"),
+           push("Market", "store", kOrange, "/admin/market"),
+           push("Accounting", "account_balance", kTeal, "/admin/accounting"),
+           push("Oversight", "visibility", kPurple, "/admin/oversight"),
+           push("Market intel", "insights", kCyan, "/admin/market-intelligence"),
+           push("Notifications", "notifications_active", kAmber, "/admin/notifications"), kAdminAnalytics,
+           kAdminSettings, push("Knowledge mod", "lightbulb", kAmber, "/admin/knowledge")})
     tiles.push_back(std::move(t));
   return tiles;
 }
@@ -107,10 +106,13 @@ std::vector<DashboardLink> customerTiles() {
 }
 
 std::vector<DashboardLink> employeeTiles(const std::vector<std::string>& permissions) {
-  auto granted = [&](const char* key) { return std::find(permissions.begin(), permissions.end(), key) != permissions.end(); };
+  auto granted = [&](const char* key) {
+    return std::find(permissions.begin(), permissions.end(), key) != permissions.end();
+  };
   std::vector<DashboardLink> tiles;
   if (granted("farms.view")) tiles.push_back(push("Farms", "agriculture", kGreen, "/farms"));
-  if (granted("marketplace.view")) tiles.push_back(push("Products", "inventory_2", kBrown, "/marketplace?my_products=true"));
+  if (granted("marketplace.view"))
+    tiles.push_back(push("Products", "inventory_2", kBrown, "/marketplace?my_products=true"));
   if (granted("orders.view")) tiles.push_back(push("Orders", "receipt", kBlue, "/orders"));
   if (granted("chat.use")) tiles.push_back(kMessages);
   if (tiles.empty()) tiles.push_back({"No access", "lock_outline", kGrey, Kind::NoAccess, ""});
@@ -146,8 +148,7 @@ std::vector<DashboardLink> dashboardQuickActions(const std::string& role) {
                                      push("Farms", "agriculture", kGreen, "/admin/farms"),
                                      kAdminAnalytics,
                                      kAdminSettings};
-    if (role == "super_admin")
-      chips.push_back(kDeletionRequests);
+    if (role == "super_admin") chips.push_back(kDeletionRequests);
     return chips;
   }
   return {push("Browse", "storefront", kOrange, "/marketplace"),
@@ -170,8 +171,7 @@ std::vector<DashboardStat> dashboardStats(const std::string& role, const engagem
     if (summary.maxStreak > 0)
       stats.push_back({"Streak", std::to_string(summary.maxStreak), "local_fire_department", kOrange});
   }
-  if (role == "customer")
-    stats.push_back({"Favorites", std::to_string(summary.favoritesCount), "favorite", kPink});
+  if (role == "customer") stats.push_back({"Favorites", std::to_string(summary.favoritesCount), "favorite", kPink});
   stats.push_back({"Messages", std::to_string(summary.unreadMessages), "chat", kIndigo});
   return stats;
 }

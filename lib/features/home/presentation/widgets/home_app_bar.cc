@@ -30,24 +30,25 @@ Node logoTitle(BuildContext& context) {
     tile.border = BorderSide{.color = theme.divider, .width = 1};
   else
     tile.shadows = {Shadow{.color = Color(kBrandOrange).withOpacity(0.35), .offset = {0, 4}, .blur = 12}};
-  tile.child = Image(ImageSource::asset(kHomeLogoAsset),
-                     {.width = 34, .height = 34, .fit = BoxFit::Cover, .radius = BorderRadius::all(8),
-                      .semantics = {.excluded = true}});
+  tile.child = Image(ImageSource::asset(kHomeLogoAsset), {.width = 34,
+                                                          .height = 34,
+                                                          .fit = BoxFit::Cover,
+                                                          .radius = BorderRadius::all(8),
+                                                          .semantics = {.excluded = true}});
   TextStyle title = theme.textTheme.titleLarge.merged({.fontWeight = 800, .letterSpacing = -0.3});
   return Row({.size = MainAxisSize::Min},
              {Box(tile), SizedBox(10, std::nullopt),
-              Flexible(Text("Quorvel Hub", {.style = title, .maxLines = 1, .overflow = TextOverflow::Ellipsis,
-                                            .softWrap = false}))});
+              Flexible(Text("Quorvel Hub",
+                            {.style = title, .maxLines = 1, .overflow = TextOverflow::Ellipsis, .softWrap = false}))});
 }
 
 Node helpButton(BuildContext& context) {
   BuildContext* ctx = &context;
   return IconButton({.onPressed =
                          [ctx] {
-                           detach(platform::pushBuiltPage(platform::Router::of(*ctx),
-                                                          [](BuildContext&, const platform::RouteState&) {
-                                                            return make<help::HelpIndexPage>();
-                                                          }));
+                           detach(platform::pushBuiltPage(
+                               platform::Router::of(*ctx),
+                               [](BuildContext&, const platform::RouteState&) { return make<help::HelpIndexPage>(); }));
                          },
                      .icon = "help_outline",
                      .tooltip = "Help & User Guide"});
@@ -85,12 +86,12 @@ Node NotificationBell::build(BuildContext& context) const {
     const int total = ref.watch(notificationProvider).total;
     const bool any = total >= 1;
     BuildContext* c = &ctx;
-    Node button = IconButton({.onPressed = [c] { detach(platform::Router::of(*c).pushAny("/notifications")); },
-                              .icon = any ? "notifications_active" : "notifications_none",
-                              .tooltip = any ? std::to_string(total) + " unread notifications" : "Notifications",
-                              .semantics = {.label = any ? "Notifications, " + std::to_string(total) + " unread"
-                                                         : "Notifications",
-                                            .role = SemanticRole::Button}});
+    Node button = IconButton(
+        {.onPressed = [c] { detach(platform::Router::of(*c).pushAny("/notifications")); },
+         .icon = any ? "notifications_active" : "notifications_none",
+         .tooltip = any ? std::to_string(total) + " unread notifications" : "Notifications",
+         .semantics = {.label = any ? "Notifications, " + std::to_string(total) + " unread" : "Notifications",
+                       .role = SemanticRole::Button}});
     return Badge({.label = any ? bellBadgeText(total) : std::string(), .visible = any}, std::move(button));
   });
 }
@@ -108,9 +109,9 @@ Node ThemeSwitchButton::build(BuildContext&) const {
 std::unique_ptr<StateBase> HomeAccountMenu::createState() const { return std::make_unique<HomeAccountMenuState>(); }
 
 Node homeAppBar(BuildContext& context, bool desktop) {
-  std::vector<Node> actions{make<offline::SyncIndicator>(), SizedBox(8, std::nullopt),
+  std::vector<Node> actions{make<offline::SyncIndicator>(),    SizedBox(8, std::nullopt),
                             make<offline::ManualSyncButton>(), make<NotificationBell>(),
-                            make<ThemeSwitchButton>(), helpButton(context)};
+                            make<ThemeSwitchButton>(),         helpButton(context)};
   if (desktop) actions.push_back(make<HomeAccountMenu>());
   return AppBar({.title = logoTitle(context), .showBack = false, .actions = std::move(actions)});
 }

@@ -24,17 +24,18 @@ class RecentActivitySectionState final : public platform::ConsumerState<RecentAc
                          .title = Text("Could not load activity"),
                          .subtitle = Text(*state.error, {.maxLines = 2, .overflow = TextOverflow::Ellipsis}),
                          .onTap = [this] { detach(ref().notifier(recentActivityProvider).loadRecentActivity()); }});
-      return Padding(EdgeInsets::all(24),
-                     Center(Text("No recent activity yet",
-                                 {.style = theme.textTheme.bodyMedium.merged({.color = theme.colorScheme.onSurfaceVariant})})));
+      return Padding(
+          EdgeInsets::all(24),
+          Center(Text("No recent activity yet",
+                      {.style = theme.textTheme.bodyMedium.merged({.color = theme.colorScheme.onSurfaceVariant})})));
     }
     std::vector<Node> rows;
     for (const auto& item : state.activities) rows.push_back(make<ActivityRow>(item));
-    rows.push_back(ListTile(
-        {.title = Text("See all activity",
-                       {.style = theme.textTheme.bodyMedium.merged({.fontWeight = 500, .color = theme.colorScheme.primary})}),
-         .trailing = Icon("arrow_forward", {.size = 20, .color = theme.colorScheme.primary}),
-         .onTap = [this] { detach(platform::Router::of(this->context()).pushAny("/profile/activities")); }}));
+    rows.push_back(
+        ListTile({.title = Text("See all activity", {.style = theme.textTheme.bodyMedium.merged(
+                                                         {.fontWeight = 500, .color = theme.colorScheme.primary})}),
+                  .trailing = Icon("arrow_forward", {.size = 20, .color = theme.colorScheme.primary}),
+                  .onTap = [this] { detach(platform::Router::of(this->context()).pushAny("/profile/activities")); }}));
     return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(rows));
   }
 

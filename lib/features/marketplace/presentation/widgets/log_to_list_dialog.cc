@@ -28,18 +28,18 @@ class ListingDialogState final : public State<ListingDialog> {
   Node build(BuildContext& context) override {
     return Dialog(
         {.title = Text("List on marketplace?"),
-         .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                           {TextField({.controller = &name_, .label = "Listing name"}),
-                            TextField({.controller = &quantity_, .label = "Quantity", .keyboard = KeyboardType::Decimal}),
-                            TextField({.controller = &price_, .label = "Price per unit (MWK)",
-                                       .keyboard = KeyboardType::Decimal})}),
+         .content = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+             {TextField({.controller = &name_, .label = "Listing name"}),
+              TextField({.controller = &quantity_, .label = "Quantity", .keyboard = KeyboardType::Decimal}),
+              TextField({.controller = &price_, .label = "Price per unit (MWK)", .keyboard = KeyboardType::Decimal})}),
          .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Skip"}),
-                     FilledButton({.onPressed =
-                                       [this, &context] {
-                                         Navigator::of(context).pop(
-                                             ListingDraft{name_.text(), quantity_.text(), price_.text()});
-                                       },
-                                   .label = "Create listing"})}});
+                     FilledButton(
+                         {.onPressed =
+                              [this, &context] {
+                                Navigator::of(context).pop(ListingDraft{name_.text(), quantity_.text(), price_.text()});
+                              },
+                          .label = "Create listing"})}});
   }
 };
 

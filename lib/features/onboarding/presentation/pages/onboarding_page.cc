@@ -1,8 +1,8 @@
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
@@ -59,7 +59,8 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
     // Only the slide shown and its neighbours (the ones a swipe or "Next"
     // reveals) are built: the first frame of a fresh installation is this page.
     for (int i = 0; i < static_cast<int>(kSlides.size()); ++i)
-      slides.push_back(std::abs(i - index_) <= 1 ? slideView(context, kSlides[static_cast<size_t>(i)], width) : Box({}));
+      slides.push_back(std::abs(i - index_) <= 1 ? slideView(context, kSlides[static_cast<size_t>(i)], width)
+                                                 : Box({}));
 
     Node dots = make<OnboardingPageDots>(static_cast<int>(kSlides.size()), index_, current.color,
                                          t.colorScheme.onSurfaceVariant.withOpacity(0.4));
@@ -69,21 +70,21 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
                                 .icon = onLast ? "check" : "arrow_forward",
                                 .style = {.background = current.color, .foreground = colors::white}});
 
-    return Scaffold({.body = Column(
-                         {.crossAxis = CrossAxisAlignment::Stretch},
-                         {
-                             Align(Alignment::topRight(),
-                                   Padding(EdgeInsets::all(8),
-                                           TextButton({.onPressed = [this] { complete(); }, .label = "Skip"}))),
-                             Expanded(PageView({.controller = &controller_,
-                                                .onPageChanged = [this](int page) {
-                                                  if (page != index_) setState([&] { index_ = page; });
-                                                }},
-                                               std::move(slides))),
-                             Padding(EdgeInsets::symmetric(24, 24),
-                                     Row({.mainAxis = MainAxisAlignment::SpaceBetween},
-                                         {dots, action})),
-                         })});
+    return Scaffold(
+        {.body = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch},
+             {
+                 Align(Alignment::topRight(),
+                       Padding(EdgeInsets::all(8), TextButton({.onPressed = [this] { complete(); }, .label = "Skip"}))),
+                 Expanded(PageView({.controller = &controller_,
+                                    .onPageChanged =
+                                        [this](int page) {
+                                          if (page != index_) setState([&] { index_ = page; });
+                                        }},
+                                   std::move(slides))),
+                 Padding(EdgeInsets::symmetric(24, 24),
+                         Row({.mainAxis = MainAxisAlignment::SpaceBetween}, {dots, action})),
+             })});
   }
 
  private:
@@ -97,21 +98,20 @@ class OnboardingPageState final : public platform::ConsumerState<OnboardingPage>
     body.color = t.colorScheme.onSurfaceVariant;
     body.height = 1.5;
     const double diameter = onboardingCircleDiameter(width);
-    Node content = Padding(
-        EdgeInsets::symmetric(32, 16),
-        Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
-               {
-                   Box({.width = diameter,
-                        .height = diameter,
-                        .alignment = Alignment::center(),
-                        .color = theme::AppTheme::accentTint(context, slide.color),
-                        .shape = BoxShape::Circle},
-                       Icon(slide.icon, {.size = onboardingIconSize(width), .color = slide.color})),
-                   SizedBox(std::nullopt, 48),
-                   Text(slide.title, {.style = title, .align = TextAlign::Center}),
-                   SizedBox(std::nullopt, 16),
-                   Text(slide.text, {.style = body, .align = TextAlign::Center}),
-               }));
+    Node content = Padding(EdgeInsets::symmetric(32, 16),
+                           Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
+                                  {
+                                      Box({.width = diameter,
+                                           .height = diameter,
+                                           .alignment = Alignment::center(),
+                                           .color = theme::AppTheme::accentTint(context, slide.color),
+                                           .shape = BoxShape::Circle},
+                                          Icon(slide.icon, {.size = onboardingIconSize(width), .color = slide.color})),
+                                      SizedBox(std::nullopt, 48),
+                                      Text(slide.title, {.style = title, .align = TextAlign::Center}),
+                                      SizedBox(std::nullopt, 16),
+                                      Text(slide.text, {.style = body, .align = TextAlign::Center}),
+                                  }));
     // The scroll view takes the whole slide and centres the content in it:
     // a scroll view that is itself centred gets no height of its own in a
     // real window and clips the slide to a sliver. Short windows scroll.

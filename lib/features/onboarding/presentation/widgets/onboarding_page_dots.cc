@@ -32,8 +32,10 @@ class OnboardingPageDotsState final : public State<OnboardingPageDots> {
       for (int i = 0; i < w.count; ++i) {
         // How far dot i is the current one: the new dot grows as the old shrinks.
         double share = 0;
-        if (i == w.current) share = previous_ == w.current ? 1.0 : t;
-        else if (i == previous_) share = 1 - t;
+        if (i == w.current)
+          share = previous_ == w.current ? 1.0 : t;
+        else if (i == previous_)
+          share = 1 - t;
         dots.push_back(Box({.width = kDotWidth + (kCurrentDotWidth - kDotWidth) * share,
                             .height = kDotWidth,
                             .color = theme::lerpColor(w.mutedColor, w.currentColor, share),

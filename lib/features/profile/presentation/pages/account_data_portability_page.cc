@@ -45,7 +45,6 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
   bool importing_ = false;
   std::optional<OrderedJson> lastImport_;
 
-
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
 
   Task<void> exportPackage() {
@@ -106,15 +105,15 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
 
   Task<void> importPackage() {
     auto asking = showDialog<bool>(context(), [](BuildContext& dialog) {
-      return Dialog({.title = Text("Import account data?"),
-                     .content = Text("This merges farms, records, products, CRM, accounting, team members, and other "
-                                     "operational data from a .quorvel file into your current account. Your email, "
-                                     "phone, and password are not changed.\n\nExisting data is kept; imported rows are "
-                                     "added with new IDs."),
-                     .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); },
-                                             .label = "Cancel"}),
-                                 FilledButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); },
-                                               .label = "Continue"})}});
+      return Dialog(
+          {.title = Text("Import account data?"),
+           .content = Text("This merges farms, records, products, CRM, accounting, team members, and other "
+                           "operational data from a .quorvel file into your current account. Your email, "
+                           "phone, and password are not changed.\n\nExisting data is kept; imported rows are "
+                           "added with new IDs."),
+           .actions = {
+               TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); }, .label = "Cancel"}),
+               FilledButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); }, .label = "Continue"})}});
     });
     auto confirmed = co_await asking;
     if (!confirmed.value_or(false)) co_return;
@@ -140,13 +139,15 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       form.files.push_back({.field = "file",
                             .fileName = picked->name.empty() ? "account.quorvel" : picked->name,
                             .bytes = std::move(picked->bytes)});
-      auto uploading = api->post("/account/import", std::move(form), {}, RequestOptions{.responseType = ResponseType::bytes});
+      auto uploading =
+          api->post("/account/import", std::move(form), {}, RequestOptions{.responseType = ResponseType::bytes});
       ApiResponse response = co_await uploading;
-      OrderedJson answer = response.bytes.empty()
-                               ? OrderedJson::object()
-                               : platform::tryParseOrderedJson(std::string_view(
-                                         reinterpret_cast<const char*>(response.bytes.data()), response.bytes.size()))
-                                         .value_or(OrderedJson(OrderedJson::value_t::discarded));
+      OrderedJson answer =
+          response.bytes.empty()
+              ? OrderedJson::object()
+              : platform::tryParseOrderedJson(
+                    std::string_view(reinterpret_cast<const char*>(response.bytes.data()), response.bytes.size()))
+                    .value_or(OrderedJson(OrderedJson::value_t::discarded));
       if (answer.is_null()) answer = OrderedJson::object();
       if (!answer.is_object()) throw std::runtime_error("Unexpected import answer");
       setState([&] { lastImport_ = std::move(answer); });
@@ -163,7 +164,9 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
     return it != answer.end() && it->type() == empty.type() ? *it : empty;
   }
 
-  static std::string textForm(const OrderedJson& v) { return v.is_string() ? v.get<std::string>() : v.is_null() ? "" : v.dump(); }
+  static std::string textForm(const OrderedJson& v) {
+    return v.is_string() ? v.get<std::string>() : v.is_null() ? "" : v.dump();
+  }
 
   Node summary(BuildContext& context, const OrderedJson& answer) {
     static const OrderedJson emptyObject = OrderedJson::object(), emptyList = OrderedJson::array();
@@ -185,9 +188,9 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
         auto v = entry.find(key);
         return v != entry.end() && !v->is_null() ? textForm(*v) : std::string(fallback);
       };
-      passwords.push_back(Text(text("full_name", "Employee") + " · " + text("email", "") + "\nPassword: " +
-                                   text("temp_password", ""),
-                               {.selectable = true}));
+      passwords.push_back(
+          Text(text("full_name", "Employee") + " · " + text("email", "") + "\nPassword: " + text("temp_password", ""),
+               {.selectable = true}));
     }
     if (!passwords.empty()) {
       TextStyle orange = heading;
@@ -213,22 +216,22 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
     TextStyle heading = t.textTheme.titleMedium;
     heading.fontWeight = 700;
     const bool busy = exporting_ || importing_;
-    Node exportButton = FilledButton(
-        {.onPressed = busy ? Callback() : Callback([this] { detach(exportPackage()); }),
-         .label = exporting_ ? "Exporting…" : "Export .quorvel",
-         .icon = exporting_ ? "" : "download",
-         .child = exporting_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
-                                   {make<widgets::BrandProgressIndicator>(18), Text("Exporting…")})
-                             : Node(),
-         .fullWidth = true});
-    Node importButton = OutlinedButton(
-        {.onPressed = busy ? Callback() : Callback([this] { detach(importPackage()); }),
-         .label = importing_ ? "Importing…" : "Import .quorvel",
-         .icon = importing_ ? "" : "upload_file",
-         .child = importing_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
-                                   {make<widgets::BrandProgressIndicator>(18), Text("Importing…")})
-                             : Node(),
-         .fullWidth = true});
+    Node exportButton =
+        FilledButton({.onPressed = busy ? Callback() : Callback([this] { detach(exportPackage()); }),
+                      .label = exporting_ ? "Exporting…" : "Export .quorvel",
+                      .icon = exporting_ ? "" : "download",
+                      .child = exporting_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
+                                                {make<widgets::BrandProgressIndicator>(18), Text("Exporting…")})
+                                          : Node(),
+                      .fullWidth = true});
+    Node importButton =
+        OutlinedButton({.onPressed = busy ? Callback() : Callback([this] { detach(importPackage()); }),
+                        .label = importing_ ? "Importing…" : "Import .quorvel",
+                        .icon = importing_ ? "" : "upload_file",
+                        .child = importing_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
+                                                  {make<widgets::BrandProgressIndicator>(18), Text("Importing…")})
+                                            : Node(),
+                        .fullWidth = true});
     std::vector<Node> column = {
         Text("Account package", {.style = heading}),
         Text("Download or restore a .quorvel ZIP of your farm data. Your login email, phone, and password are never "
@@ -250,13 +253,13 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       column.push_back(Text("Last import", {.style = heading}));
       column.push_back(summary(context, *lastImport_));
     }
-    return Scaffold({.appBar = AppBar({.titleText = "Export & import data",
-                                       .leading = widgets::appBarBackButton(context, "/settings")}),
-                     .body = ScrollView({}, Center(Box({.padding = EdgeInsets::all(16), .maxWidth = 680},
-                                                       Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                               .size = MainAxisSize::Min,
-                                                               .spacing = 12},
-                                                              std::move(column)))))});
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "Export & import data", .leading = widgets::appBarBackButton(context, "/settings")}),
+         .body = ScrollView(
+             {}, Center(Box({.padding = EdgeInsets::all(16), .maxWidth = 680},
+                            Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                   std::move(column)))))});
   }
 };
 

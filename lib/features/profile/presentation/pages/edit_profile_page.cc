@@ -7,8 +7,8 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
-#include "engine/ui/ui.h"
 #include "core/utils/upload_file_check.h"
+#include "engine/ui/ui.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
@@ -78,7 +78,6 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   // A form opened after a failed load would send empty e-mail, phone and
   // bio as null and wipe them on the server, so it is never shown.
   std::optional<std::string> loadError_;
-
 
   void initState() override { detach(loadProfile()); }
 
@@ -151,10 +150,9 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
                  {"email", orNull(email_.text())},
                  {"phone_number", orNull(phone_.text())},
                  {"bio", orNull(bio_.text())}};
-    const std::optional<std::string> pickedPath =
-        picked_ ? std::optional<std::string>(picked_->path) : std::nullopt;
-    auto sending = sendProfile(&ref().container().notifier(authProvider), ref().read(apiClientProvider),
-                               lifeToken(), std::move(body), pickedPath, imageAddress_);
+    const std::optional<std::string> pickedPath = picked_ ? std::optional<std::string>(picked_->path) : std::nullopt;
+    auto sending = sendProfile(&ref().container().notifier(authProvider), ref().read(apiClientProvider), lifeToken(),
+                               std::move(body), pickedPath, imageAddress_);
     const ProfileSave outcome = co_await sending;
     setState([this] { saving_ = false; });
     if (outcome.uploadFailure) {
@@ -174,41 +172,48 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
     Node content;
     if (picked_) {
       content = pickedBytes_ && !pickedBytes_->empty()
-                    ? Image(ImageSource::fromBytes(pickedBytes_), {.width = 112, .height = 112, .fit = BoxFit::Cover,
-                                                                   .radius = BorderRadius::all(56)})
+                    ? Image(ImageSource::fromBytes(pickedBytes_),
+                            {.width = 112, .height = 112, .fit = BoxFit::Cover, .radius = BorderRadius::all(56)})
                     : Center(CircularProgress(std::nullopt, 24));
     } else if (auto url = AppConfig::resolveImageUrl(imageAddress_)) {
-      content = Image(ImageSource::url(*url), {.width = 112, .height = 112, .fit = BoxFit::Cover,
+      content = Image(ImageSource::url(*url), {.width = 112,
+                                               .height = 112,
+                                               .fit = BoxFit::Cover,
                                                .radius = BorderRadius::all(56),
                                                .error = Icon("person", {.size = 48, .color = s.primary})});
     } else {
       content = Icon("person", {.size = 48, .color = s.primary});
     }
     auto pick = [this] { detach(pickProfileImage()); };
-    return Column({.size = MainAxisSize::Min, .spacing = 8},
-                  {SizedBox(112, 112,
-                            Stack({}, {Box({.width = 112, .height = 112, .alignment = Alignment::center(),
-                                            .color = s.primary.withOpacity(0.12), .shape = BoxShape::Circle,
-                                            .clip = true},
-                                           content),
-                                       Positioned({.right = 0, .bottom = 0},
-                                                  Box({.width = 36, .height = 36, .color = s.primary,
-                                                       .shape = BoxShape::Circle},
-                                                      IconButton({.onPressed = pick, .icon = "camera_alt",
-                                                                  .tooltip = "Change Photo",
-                                                                  .style = {.foreground = s.onPrimary}})))})),
-                   TextButton({.onPressed = pick, .label = "Change Photo"})});
+    return Column(
+        {.size = MainAxisSize::Min, .spacing = 8},
+        {SizedBox(112, 112,
+                  Stack({}, {Box({.width = 112,
+                                  .height = 112,
+                                  .alignment = Alignment::center(),
+                                  .color = s.primary.withOpacity(0.12),
+                                  .shape = BoxShape::Circle,
+                                  .clip = true},
+                                 content),
+                             Positioned({.right = 0, .bottom = 0},
+                                        Box({.width = 36, .height = 36, .color = s.primary, .shape = BoxShape::Circle},
+                                            IconButton({.onPressed = pick,
+                                                        .icon = "camera_alt",
+                                                        .tooltip = "Change Photo",
+                                                        .style = {.foreground = s.onPrimary}})))})),
+         TextButton({.onPressed = pick, .label = "Change Photo"})});
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     if (loading_)
-      return Scaffold({.appBar = AppBar({.titleText = "Edit Profile"}),
-                       .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."})});
+      return Scaffold(
+          {.appBar = AppBar({.titleText = "Edit Profile"}),
+           .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."})});
     if (loadError_)
-      return Scaffold({.appBar = AppBar({.titleText = "Edit Profile"}),
-                       .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-                           .message = "Error loading profile: " + *loadError_,
-                           .onRetry = [this] { detach(loadProfile()); }})});
+      return Scaffold(
+          {.appBar = AppBar({.titleText = "Edit Profile"}),
+           .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+               .message = "Error loading profile: " + *loadError_, .onRetry = [this] { detach(loadProfile()); }})});
     auto save = [this] { detach(saveProfile()); };
     Node saveAction = saving_ ? Padding(EdgeInsets::symmetric(16, 0), CircularProgress(std::nullopt, 20))
                               : Padding(EdgeInsets::symmetric(8, 0),
@@ -218,30 +223,40 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
                                     .icon = saving_ ? "" : "check",
                                     .child = saving_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
                                     .fullWidth = true});
-    Node form = Form({.controller = &form_,
-                      .child = Column(
-                          {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                          {Center(photo(context)),
-                           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Personal Information"}),
-                           TextField({.controller = &fullName_, .label = "Full Name", .prefixIcon = "person",
-                                      .capitalization = TextCapitalization::Words,
-                                      .validator = [](const std::string& v) -> std::optional<std::string> {
-                                        if (v.empty()) return "Full name is required";
-                                        return std::nullopt;
-                                      }}),
-                           TextField({.controller = &email_, .label = "Email", .prefixIcon = "email",
-                                      .keyboard = KeyboardType::Email,
-                                      .validator = [](const std::string& v) -> std::optional<std::string> {
-                                        if (!isValidProfileEmail(v)) return "Please enter a valid email";
-                                        return std::nullopt;
-                                      }}),
-                           TextField({.controller = &phone_, .label = "Phone Number", .prefixIcon = "phone",
-                                      .keyboard = KeyboardType::Phone}),
-                           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "About You"}),
-                           TextField({.controller = &bio_, .label = "Bio", .hint = "Tell us a little about yourself...",
-                                      .multiline = true, .maxLines = 4, .maxLength = 500,
-                                      .capitalization = TextCapitalization::Sentences}),
-                           saveButton})});
+    Node form = Form(
+        {.controller = &form_,
+         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                         {Center(photo(context)),
+                          make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Personal Information"}),
+                          TextField({.controller = &fullName_,
+                                     .label = "Full Name",
+                                     .prefixIcon = "person",
+                                     .capitalization = TextCapitalization::Words,
+                                     .validator = [](const std::string& v) -> std::optional<std::string> {
+                                       if (v.empty()) return "Full name is required";
+                                       return std::nullopt;
+                                     }}),
+                          TextField({.controller = &email_,
+                                     .label = "Email",
+                                     .prefixIcon = "email",
+                                     .keyboard = KeyboardType::Email,
+                                     .validator = [](const std::string& v) -> std::optional<std::string> {
+                                       if (!isValidProfileEmail(v)) return "Please enter a valid email";
+                                       return std::nullopt;
+                                     }}),
+                          TextField({.controller = &phone_,
+                                     .label = "Phone Number",
+                                     .prefixIcon = "phone",
+                                     .keyboard = KeyboardType::Phone}),
+                          make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "About You"}),
+                          TextField({.controller = &bio_,
+                                     .label = "Bio",
+                                     .hint = "Tell us a little about yourself...",
+                                     .multiline = true,
+                                     .maxLines = 4,
+                                     .maxLength = 500,
+                                     .capitalization = TextCapitalization::Sentences}),
+                          saveButton})});
     return Scaffold({.appBar = AppBar({.titleText = "Edit Profile", .actions = {saveAction}}),
                      .body = ScrollView({}, make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
                                                 .child = form, .maxWidth = 680, .padding = EdgeInsets::all(16)}))});

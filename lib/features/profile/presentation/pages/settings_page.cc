@@ -40,11 +40,12 @@ Node tile(BuildContext& context, Tile t) {
   if (t.titleColor) title.color = t.titleColor;
   Node subtitle;
   if (t.subtitle) subtitle = Text(*t.subtitle, {.style = theme.textTheme.bodySmall});
-  return ListTile({.leading = Icon(t.icon, {.size = 22, .color = t.iconColor.value_or(theme.colorScheme.onSurfaceVariant)}),
-                   .title = Text(t.title, {.style = title}),
-                   .subtitle = subtitle,
-                   .trailing = t.trailing,
-                   .onTap = t.onTap});
+  return ListTile(
+      {.leading = Icon(t.icon, {.size = 22, .color = t.iconColor.value_or(theme.colorScheme.onSurfaceVariant)}),
+       .title = Text(t.title, {.style = title}),
+       .subtitle = subtitle,
+       .trailing = t.trailing,
+       .onTap = t.onTap});
 }
 
 Node chevron() { return Icon("chevron_right", {.size = 20}); }
@@ -74,12 +75,9 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
   bool changing_ = false;
   bool hidden_[3] = {true, true, true};
 
-
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
 
-  void push(const std::string& location) {
-    detach(platform::Router::of(context()).pushAny(location));
-  }
+  void push(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
 
   void pushPage(std::function<Node()> make) {
     detach(platform::pushBuiltPage(platform::Router::of(context()),
@@ -114,13 +112,13 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
       const auto& s = theme::themeOf(dialog).colorScheme;
       ButtonStyle style;
       if (danger) style = {.background = s.error, .foreground = s.onError};
-      return Dialog({.title = Text(title),
-                     .content = Text(text),
-                     .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); },
-                                             .label = "Cancel"}),
-                                 FilledButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); },
-                                               .label = action,
-                                               .style = style})}});
+      return Dialog(
+          {.title = Text(title),
+           .content = Text(text),
+           .actions = {
+               TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); }, .label = "Cancel"}),
+               FilledButton(
+                   {.onPressed = [&dialog] { Navigator::of(dialog).pop(true); }, .label = action, .style = style})}});
     });
     auto answer = co_await asking;
     co_return answer.value_or(false);
@@ -175,43 +173,45 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
   Node passwordField(int index, TextEditingController& controller, const std::string& label,
                      std::function<std::optional<std::string>(const std::string&)> validator) {
     const bool hidden = hidden_[index];
-    return TextField({.controller = &controller,
-                      .label = label,
-                      .prefixIcon = "lock",
-                      .suffix = IconButton({.onPressed = [this, index] { setState([&] { hidden_[index] = !hidden_[index]; }); },
-                                            .icon = hidden ? "visibility" : "visibility_off",
-                                            .tooltip = hidden ? "Show password" : "Hide password"}),
-                      .obscure = hidden,
-                      .validator = std::move(validator)});
+    return TextField(
+        {.controller = &controller,
+         .label = label,
+         .prefixIcon = "lock",
+         .suffix = IconButton({.onPressed = [this, index] { setState([&] { hidden_[index] = !hidden_[index]; }); },
+                               .icon = hidden ? "visibility" : "visibility_off",
+                               .tooltip = hidden ? "Show password" : "Hide password"}),
+         .obscure = hidden,
+         .validator = std::move(validator)});
   }
 
   Node passwordCard(BuildContext& context) {
     const auto& t = theme::themeOf(context);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Form({.controller = &form_,
-                       .child = Column(
-                           {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                           {Text("Change Password", {.style = t.textTheme.titleSmall}),
-                            passwordField(0, current_, "Current Password",
-                                          [](const std::string& v) -> std::optional<std::string> {
-                                            if (v.empty()) return "Required";
-                                            return std::nullopt;
-                                          }),
-                            passwordField(1, next_, "New Password",
-                                          [](const std::string& v) -> std::optional<std::string> {
-                                            if (v.empty()) return "Required";
-                                            if (g_utf8_strlen(v.c_str(), -1) < 6) return "Min 6 characters";
-                                            return std::nullopt;
-                                          }),
-                            passwordField(2, confirm_, "Confirm Password",
-                                          [this](const std::string& v) -> std::optional<std::string> {
-                                            if (v != next_.text()) return "Passwords do not match";
-                                            return std::nullopt;
-                                          }),
-                            FilledButton({.onPressed = changing_ ? Callback() : Callback([this] { detach(changePassword()); }),
-                                          .label = "Change Password",
-                                          .child = changing_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
-                                          .fullWidth = true})})}),
+        .child = Form(
+            {.controller = &form_,
+             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                             {Text("Change Password", {.style = t.textTheme.titleSmall}),
+                              passwordField(0, current_, "Current Password",
+                                            [](const std::string& v) -> std::optional<std::string> {
+                                              if (v.empty()) return "Required";
+                                              return std::nullopt;
+                                            }),
+                              passwordField(1, next_, "New Password",
+                                            [](const std::string& v) -> std::optional<std::string> {
+                                              if (v.empty()) return "Required";
+                                              if (g_utf8_strlen(v.c_str(), -1) < 6) return "Min 6 characters";
+                                              return std::nullopt;
+                                            }),
+                              passwordField(2, confirm_, "Confirm Password",
+                                            [this](const std::string& v) -> std::optional<std::string> {
+                                              if (v != next_.text()) return "Passwords do not match";
+                                              return std::nullopt;
+                                            }),
+                              FilledButton(
+                                  {.onPressed = changing_ ? Callback() : Callback([this] { detach(changePassword()); }),
+                                   .label = "Change Password",
+                                   .child = changing_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
+                                   .fullWidth = true})})}),
         .padding = EdgeInsets::all(16)});
   }
 
@@ -225,110 +225,153 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
     if (role == "farm_employee") sections.push_back(make<farmer_team::EmployerContextBanner>(false));
 
     std::vector<Node> account = {
-        tile(context, {.icon = "person", .title = "Edit Profile", .subtitle = "Update your personal information",
-                       .trailing = chevron(), .onTap = [this] { push("/profile/edit"); }}),
-        tile(context, {.icon = "email", .title = "Email",
+        tile(context, {.icon = "person",
+                       .title = "Edit Profile",
+                       .subtitle = "Update your personal information",
+                       .trailing = chevron(),
+                       .onTap = [this] { push("/profile/edit"); }}),
+        tile(context, {.icon = "email",
+                       .title = "Email",
                        .subtitle = user && user->email && !user->email->empty() ? *user->email : "Not set"}),
-        tile(context, {.icon = "phone", .title = "Phone",
-                       .subtitle = user && user->phoneNumber && !user->phoneNumber->empty() ? *user->phoneNumber
-                                                                                             : "Not set"}),
+        tile(context,
+             {.icon = "phone",
+              .title = "Phone",
+              .subtitle = user && user->phoneNumber && !user->phoneNumber->empty() ? *user->phoneNumber : "Not set"}),
     };
     if (!user || !user->isVerified)
-      account.push_back(tile(context, {.icon = "shield_outlined", .title = "Verification", .subtitle = "Not verified"}));
+      account.push_back(
+          tile(context, {.icon = "shield_outlined", .title = "Verification", .subtitle = "Not verified"}));
     else if (role == "admin" || role == "super_admin" || role == "moderator")
-      account.push_back(tile(context, {.icon = "verified", .iconColor = Color(0xFFFFC107), .title = "Verification",
+      account.push_back(tile(context, {.icon = "verified",
+                                       .iconColor = Color(0xFFFFC107),
+                                       .title = "Verification",
                                        .subtitle = "Staff account – premium verification"}));
     else
-      account.push_back(tile(context, {.icon = "verified", .iconColor = Color(0xFF43A047), .title = "Verification",
+      account.push_back(tile(context, {.icon = "verified",
+                                       .iconColor = Color(0xFF43A047),
+                                       .title = "Verification",
                                        .subtitle = "Account verified"}));
     if (role == "farmer") {
-      account.push_back(tile(context, {.icon = "medical_services", .title = "Veterinarian credentials",
+      account.push_back(tile(context, {.icon = "medical_services",
+                                       .title = "Veterinarian credentials",
                                        .subtitle = user->isCertifiedVet ? "Certified vet — contribute to AI model"
                                                                         : "Apply as a certified veterinarian",
-                                       .trailing = chevron(), .onTap = [this] { push("/profile/vet-credential"); }}));
+                                       .trailing = chevron(),
+                                       .onTap = [this] { push("/profile/vet-credential"); }}));
       if (user->isCertifiedVet) {
         const bool on = user->vetContributionOptIn;
-        account.push_back(tile(context, {.icon = "model_training", .title = "AI contribution opt-in",
+        account.push_back(tile(context, {.icon = "model_training",
+                                         .title = "AI contribution opt-in",
                                          .subtitle = on ? "Enabled — you can submit training images"
                                                         : "Disabled — enable to contribute images",
                                          .trailing = Switch({.value = on,
                                                              .onChanged = [this](bool v) { detach(setOptIn(v)); },
                                                              .label = "AI contribution opt-in"})}));
       }
-      account.push_back(tile(context, {.icon = "groups", .title = "Farm team",
-                                       .subtitle = "Add employees and assign permissions", .trailing = chevron(),
+      account.push_back(tile(context, {.icon = "groups",
+                                       .title = "Farm team",
+                                       .subtitle = "Add employees and assign permissions",
+                                       .trailing = chevron(),
                                        .onTap = [this] { push("/farmer-team"); }}));
-      account.push_back(tile(context, {.icon = "import_export", .title = "Export & import data",
+      account.push_back(tile(context, {.icon = "import_export",
+                                       .title = "Export & import data",
                                        .subtitle = "Download or restore a .quorvel account package",
-                                       .trailing = chevron(), .onTap = [this] { push("/settings/account-data"); }}));
+                                       .trailing = chevron(),
+                                       .onTap = [this] { push("/settings/account-data"); }}));
     }
     sections.push_back(section(context, "Account", card(context, std::move(account))));
 
     std::vector<Node> engagement = {
-        tile(context, {.icon = "notifications", .title = "Notification preferences",
-                       .subtitle = "Log reminders, cart, price alerts", .trailing = chevron(),
+        tile(context, {.icon = "notifications",
+                       .title = "Notification preferences",
+                       .subtitle = "Log reminders, cart, price alerts",
+                       .trailing = chevron(),
                        .onTap = [this] { push("/engagement/notification-preferences"); }}),
-        tile(context, {.icon = "emoji_events", .title = "Achievements", .trailing = chevron(),
+        tile(context, {.icon = "emoji_events",
+                       .title = "Achievements",
+                       .trailing = chevron(),
                        .onTap = [this] { push("/engagement/achievements"); }}),
     };
     if (role == "customer")
-      engagement.push_back(tile(context, {.icon = "favorite", .title = "Favorites", .trailing = chevron(),
-                                          .onTap = [this] { push("/engagement/favorites"); }}));
+      engagement.push_back(
+          tile(context, {.icon = "favorite", .title = "Favorites", .trailing = chevron(), .onTap = [this] {
+                           push("/engagement/favorites");
+                         }}));
     if (role == "farmer")
-      engagement.push_back(tile(context, {.icon = "alarm", .title = "Daily log reminders", .trailing = chevron(),
-                                          .onTap = [this] { push("/engagement/log-reminders"); }}));
+      engagement.push_back(
+          tile(context, {.icon = "alarm", .title = "Daily log reminders", .trailing = chevron(), .onTap = [this] {
+                           push("/engagement/log-reminders");
+                         }}));
     sections.push_back(section(context, "Engagement", card(context, std::move(engagement))));
 
-    sections.push_back(section(
-        context, "Offline & sync",
-        card(context, {tile(context, {.icon = "history", .title = "Sync history",
-                                      .subtitle = "Recent sync activity and errors", .trailing = chevron(),
-                                      .onTap = [this] { push("/settings/sync-logs"); }}),
-                       tile(context, {.icon = "sync_problem", .title = "Sync conflicts",
-                                      .subtitle = "Resolve offline edit conflicts", .trailing = chevron(),
-                                      .onTap = [this] { push("/conflicts/resolve?entity_type=farms&entity_id="); }})})));
+    sections.push_back(
+        section(context, "Offline & sync",
+                card(context,
+                     {tile(context, {.icon = "history",
+                                     .title = "Sync history",
+                                     .subtitle = "Recent sync activity and errors",
+                                     .trailing = chevron(),
+                                     .onTap = [this] { push("/settings/sync-logs"); }}),
+                      tile(context, {.icon = "sync_problem",
+                                     .title = "Sync conflicts",
+                                     .subtitle = "Resolve offline edit conflicts",
+                                     .trailing = chevron(),
+                                     .onTap = [this] { push("/conflicts/resolve?entity_type=farms&entity_id="); }})})));
 
     sections.push_back(section(context, "Security", passwordCard(context)));
 
     const bool dark = mode == theme::ThemeMode::dark;
     auto* themeNotifier = &ref.container().notifier(theme::themeModeProvider);
-    sections.push_back(section(
-        context, "Appearance",
-        card(context, {tile(context, {.icon = dark ? "dark_mode" : "light_mode", .title = "Theme",
-                                      .subtitle = dark ? "Dark theme active" : "Light theme active",
-                                      .trailing = Switch({.value = dark,
-                                                          .onChanged =
-                                                              [themeNotifier](bool on) {
-                                                                // a failed write keeps the mode for this run
-                                                                detach(themeNotifier->setThemeMode(
-                                                                    on ? theme::ThemeMode::dark : theme::ThemeMode::light));
-                                                              },
-                                                          .label = "Theme"})})})));
+    sections.push_back(
+        section(context, "Appearance",
+                card(context, {tile(context, {.icon = dark ? "dark_mode" : "light_mode",
+                                              .title = "Theme",
+                                              .subtitle = dark ? "Dark theme active" : "Light theme active",
+                                              .trailing = Switch({.value = dark,
+                                                                  .onChanged =
+                                                                      [themeNotifier](bool on) {
+                                                                        // a failed write keeps the mode for this run
+                                                                        detach(themeNotifier->setThemeMode(
+                                                                            on ? theme::ThemeMode::dark
+                                                                               : theme::ThemeMode::light));
+                                                                      },
+                                                                  .label = "Theme"})})})));
 
     sections.push_back(section(
         context, "About",
         card(context,
-             {tile(context, {.icon = "help_outline", .title = "Help & User Guide", .subtitle = "Learn how to use the app",
-                             .trailing = chevron(), .onTap = [this] { pushPage([] { return make<help::HelpIndexPage>(); }); }}),
+             {tile(context, {.icon = "help_outline",
+                             .title = "Help & User Guide",
+                             .subtitle = "Learn how to use the app",
+                             .trailing = chevron(),
+                             .onTap = [this] { pushPage([] { return make<help::HelpIndexPage>(); }); }}),
               tile(context, {.icon = "info_outline", .title = "App Version", .subtitle = "1.0.1"}),
-              tile(context, {.icon = "privacy_tip", .title = "Privacy Policy", .trailing = chevron(),
-                             .onTap = [this] {
-                               pushPage([] { return make<help::HelpDetailPage>("Privacy Policy", "assets/help/privacy_policy.md"); });
-                             }}),
-              tile(context, {.icon = "description", .title = "Terms of Service", .trailing = chevron(),
-                             .onTap = [this] {
-                               pushPage([] {
-                                 return make<help::HelpDetailPage>("Terms of Service", "assets/help/terms_of_service.md");
-                               });
-                             }})})));
+              tile(context, {.icon = "privacy_tip",
+                             .title = "Privacy Policy",
+                             .trailing = chevron(),
+                             .onTap =
+                                 [this] {
+                                   pushPage([] {
+                                     return make<help::HelpDetailPage>("Privacy Policy",
+                                                                       "assets/help/privacy_policy.md");
+                                   });
+                                 }}),
+              tile(context,
+                   {.icon = "description", .title = "Terms of Service", .trailing = chevron(), .onTap = [this] {
+                      pushPage([] {
+                        return make<help::HelpDetailPage>("Terms of Service", "assets/help/terms_of_service.md");
+                      });
+                    }})})));
 
-    sections.push_back(section(
-        context, "Danger Zone",
-        card(context, {tile(context, {.icon = "delete_forever", .iconColor = kRed, .title = "Request account deletion",
-                                      .titleColor = kRed,
-                                      .subtitle = "A super admin must approve before your account is deleted.",
-                                      .onTap = [this] { detach(requestDeletion()); }})}),
-        kRed));
+    sections.push_back(
+        section(context, "Danger Zone",
+                card(context, {tile(context, {.icon = "delete_forever",
+                                              .iconColor = kRed,
+                                              .title = "Request account deletion",
+                                              .titleColor = kRed,
+                                              .subtitle = "A super admin must approve before your account is deleted.",
+                                              .onTap = [this] { detach(requestDeletion()); }})}),
+                kRed));
 
     std::vector<Node> column;
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -336,8 +379,11 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
       column.push_back(std::move(sections[i]));
     }
     column.push_back(SizedBox(std::nullopt, 8));
-    column.push_back(card(context, {tile(context, {.icon = "logout", .iconColor = kRed, .title = "Logout",
-                                                   .titleColor = kRed, .onTap = [this] { detach(logout()); }})}));
+    column.push_back(card(
+        context,
+        {tile(context, {.icon = "logout", .iconColor = kRed, .title = "Logout", .titleColor = kRed, .onTap = [this] {
+                          detach(logout());
+                        }})}));
     column.push_back(SizedBox(std::nullopt, 32));
 
     // The page itself takes the keyboard focus first: a window shown on this
@@ -345,14 +391,15 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
     // and scroll down to it.
     return Scaffold(
         {.appBar = AppBar({.titleText = "Settings"}),
-         .body = Focus({}, ScrollView({}, make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-                                    .child = make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
-                                        .child = Column({.crossAxis = CrossAxisAlignment::Stretch,
-                                                         .size = MainAxisSize::Min},
-                                                        std::move(column)),
-                                        .maxWidth = 680,
-                                        .padding = EdgeInsets::all(16)}),
-                                    .padding = EdgeInsets{}})))});
+         .body = Focus(
+             {}, ScrollView(
+                     {}, make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                             .child = make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                                 .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                                                 std::move(column)),
+                                 .maxWidth = 680,
+                                 .padding = EdgeInsets::all(16)}),
+                             .padding = EdgeInsets{}})))});
   }
 };
 

@@ -66,7 +66,8 @@ RoleChip roleChip(const std::string& role) {
 Node chip(BuildContext& context, const std::string& icon, const std::string& label) {
   TextStyle s = theme::themeOf(context).textTheme.labelMedium;
   s.color = colors::white;
-  return Box({.padding = EdgeInsets::symmetric(12, 4), .color = Color(colors::white).withOpacity(0.25),
+  return Box({.padding = EdgeInsets::symmetric(12, 4),
+              .color = Color(colors::white).withOpacity(0.25),
               .radius = BorderRadius::all(16)},
              Row({.size = MainAxisSize::Min, .spacing = 4},
                  {Icon(icon, {.size = 16, .color = colors::white}), Text(label, {.style = s})}));
@@ -76,8 +77,8 @@ Node titledCard(BuildContext& context, const std::string& icon, const std::strin
   const auto& t = theme::themeOf(context);
   TextStyle ts = t.textTheme.titleMedium;
   ts.fontWeight = 600;
-  std::vector<Node> column = {Row({.spacing = 8}, {Icon(icon, {.size = 20, .color = t.colorScheme.primary}),
-                                                   Text(title, {.style = ts})})};
+  std::vector<Node> column = {
+      Row({.spacing = 8}, {Icon(icon, {.size = 20, .color = t.colorScheme.primary}), Text(title, {.style = ts})})};
   for (auto& n : content) column.push_back(std::move(n));
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10},
@@ -110,12 +111,13 @@ Node reputationCard(BuildContext& context, const Json& reputation) {
   TextStyle label = t.textTheme.titleSmall;
   label.fontWeight = 700;
   label.color = band.colour;
-  const std::string counts = textOf(reputation, "total_reviews", "0") + " reviews · " +
-                             textOf(reputation, "total_orders", "0") + " orders";
+  const std::string counts =
+      textOf(reputation, "total_reviews", "0") + " reviews · " + textOf(reputation, "total_orders", "0") + " orders";
   return titledCard(
       context, "star", "Reputation",
       {Row({.spacing = 12},
-           {Box({.padding = EdgeInsets::symmetric(14, 8), .color = Color(band.colour).withOpacity(0.12),
+           {Box({.padding = EdgeInsets::symmetric(14, 8),
+                 .color = Color(band.colour).withOpacity(0.12),
                  .radius = BorderRadius::all(12)},
                 Text(oneDecimal(average), {.style = big})),
             Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
@@ -129,9 +131,9 @@ Node statCard(BuildContext& context, const std::string& icon, const std::string&
   TextStyle v = t.textTheme.titleLarge;
   v.fontWeight = 700;
   return Expanded(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = Column({.size = MainAxisSize::Min, .spacing = 4},
-                      {Icon(icon, {.color = colour}), Text(value, {.style = v}),
-                       Text(label, {.style = t.textTheme.bodySmall})}),
+      .child = Column(
+          {.size = MainAxisSize::Min, .spacing = 4},
+          {Icon(icon, {.color = colour}), Text(value, {.style = v}), Text(label, {.style = t.textTheme.bodySmall})}),
       .padding = EdgeInsets::all(12)}));
 }
 
@@ -142,7 +144,6 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
   std::optional<std::string> error_;
 
   void initState() override { detach(loadProfile()); }
-
 
   Task<void> loadProfile() {
     setState([this] {
@@ -199,9 +200,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     detach(platform::Router::of(context()).pushAny("/chat/" + roomId));
   }
 
-  void push(const std::string& location) {
-    detach(platform::Router::of(context()).pushAny(location));
-  }
+  void push(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
 
   Node header(BuildContext& context, const Json& p, const RoleChip& role, bool staff) {
     const std::string name = textOf(p, "full_name", "Unknown");
@@ -215,8 +214,9 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     Node initials = Text(profileInitials(name), {.style = initialsStyle});
     const auto image = AppConfig::resolveImageUrl(platform::stringAt(p, "profile_image_url"));
     if (image)
-      avatarContent = Image(ImageSource::url(*image), {.width = 96, .height = 96, .fit = BoxFit::Cover,
-                                                       .radius = BorderRadius::all(48), .error = initials});
+      avatarContent =
+          Image(ImageSource::url(*image),
+                {.width = 96, .height = 96, .fit = BoxFit::Cover, .radius = BorderRadius::all(48), .error = initials});
     else
       avatarContent = initials;
     TextStyle nameStyle;
@@ -225,20 +225,26 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     nameStyle.color = colors::white;
     std::vector<Node> nameRow = {Text(name, {.style = nameStyle})};
     if (verified) nameRow.push_back(Icon("verified", {.size = 22, .color = staff ? Color(0xFFFFD54F) : colors::white}));
-    if (vet) nameRow.push_back(Tooltip("Certified veterinarian", Icon("medical_services", {.size = 20, .color = colors::white})));
+    if (vet)
+      nameRow.push_back(
+          Tooltip("Certified veterinarian", Icon("medical_services", {.size = 20, .color = colors::white})));
     std::vector<Node> chips = {chip(context, role.icon, role.label)};
     if (vet) chips.push_back(chip(context, "medical_services", "Certified vet"));
-    return Box({.alignment = Alignment::center(),
-                .gradient = Gradient::linear({Color(role.colour).withOpacity(0.8), Color(role.colour).withOpacity(0.4)},
-                                             {}, Alignment::topCenter(), Alignment::bottomCenter())},
-               Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 8},
-                      {Box({.width = 96, .height = 96, .alignment = Alignment::center(), .color = colors::white,
-                            .shape = BoxShape::Circle, .clip = true},
-                           avatarContent),
-                       Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 6},
-                           std::move(nameRow)),
-                       Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 8},
-                           std::move(chips))}));
+    return Box(
+        {.alignment = Alignment::center(),
+         .gradient = Gradient::linear({Color(role.colour).withOpacity(0.8), Color(role.colour).withOpacity(0.4)}, {},
+                                      Alignment::topCenter(), Alignment::bottomCenter())},
+        Column(
+            {.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 8},
+            {Box({.width = 96,
+                  .height = 96,
+                  .alignment = Alignment::center(),
+                  .color = colors::white,
+                  .shape = BoxShape::Circle,
+                  .clip = true},
+                 avatarContent),
+             Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 6}, std::move(nameRow)),
+             Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 8}, std::move(chips))}));
   }
 
   Node body(BuildContext& context, const Json& p, bool own) {
@@ -261,11 +267,12 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     const bool hasReputation = platform::member(p, "reputation") && platform::member(p, "reputation")->is_object();
     const std::int64_t products = platform::intAt(p, "active_product_count").value_or(0);
     if (farmer) {
-      column.push_back(Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
-                           {statCard(context, "landscape", std::to_string(farms.size()), "Farms", kGreen),
-                            statCard(context, "inventory_2", std::to_string(products), "Products", kOrange),
-                            statCard(context, "receipt_long", textOf(reputation, "total_orders", "0"), "Orders", kBlue),
-                            statCard(context, "rate_review", textOf(reputation, "total_reviews", "0"), "Reviews", kAmber)}));
+      column.push_back(
+          Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+              {statCard(context, "landscape", std::to_string(farms.size()), "Farms", kGreen),
+               statCard(context, "inventory_2", std::to_string(products), "Products", kOrange),
+               statCard(context, "receipt_long", textOf(reputation, "total_orders", "0"), "Orders", kBlue),
+               statCard(context, "rate_review", textOf(reputation, "total_reviews", "0"), "Reviews", kAmber)}));
       if (credit_)
         column.push_back(make<credit_score::CreditTrustBadge>(*credit_, false));
       else if (hasReputation)
@@ -281,14 +288,17 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
             const std::string location = "/farms/" + textOf(farm, "id");
             onTap = [this, location] { push(location); };
           }
-          rows.push_back(ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
-                                                   .color = kGreen.withOpacity(0.12), .radius = BorderRadius::all(10)},
-                                                  Icon("landscape", {.color = kGreen})),
-                                   .title = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                                   std::move(lines)),
-                                   .trailing = Icon("chevron_right"),
-                                   .onTap = onTap,
-                                   .padding = EdgeInsets{}}));
+          rows.push_back(ListTile(
+              {.leading = Box({.width = 40,
+                               .height = 40,
+                               .alignment = Alignment::center(),
+                               .color = kGreen.withOpacity(0.12),
+                               .radius = BorderRadius::all(10)},
+                              Icon("landscape", {.color = kGreen})),
+               .title = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
+               .trailing = Icon("chevron_right"),
+               .onTap = onTap,
+               .padding = EdgeInsets{}}));
         }
         column.push_back(titledCard(context, "landscape", "Farms", std::move(rows)));
       }
@@ -312,17 +322,18 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const AuthState& auth = ref.watch(authProvider);
     if (loading_)
-      return Scaffold({.appBar = AppBar({.titleText = "Profile"}),
-                       .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."})});
+      return Scaffold(
+          {.appBar = AppBar({.titleText = "Profile"}),
+           .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."})});
     if (error_ || !profile_)
-      return Scaffold({.appBar = AppBar({.titleText = "Profile"}),
-                       .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-                           .message = error_.value_or("Failed to load profile"),
-                           .onRetry = [this] { detach(loadProfile()); }})});
+      return Scaffold(
+          {.appBar = AppBar({.titleText = "Profile"}),
+           .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+               .message = error_.value_or("Failed to load profile"), .onRetry = [this] { detach(loadProfile()); }})});
     const Json& p = *profile_;
     const std::string roleText = textOf(p, "role");
-    const bool staff = isTrue(p, "is_verified") &&
-                       (roleText == "admin" || roleText == "super_admin" || roleText == "moderator");
+    const bool staff =
+        isTrue(p, "is_verified") && (roleText == "admin" || roleText == "super_admin" || roleText == "moderator");
     const bool own = auth.user && auth.user->id == widget().userId;
     const RoleChip role = roleChip(roleText);
     return Scaffold({.body = CollapsingHeader({.expandedHeight = 240,

@@ -38,12 +38,13 @@ constexpr DocumentType kTypes[] = {
 
 // The desktop's gallery is the file chooser; documents may also be PDF scans.
 Task<std::optional<PickedFile>> pickDocument() {
-  Json args = {{"title", "Choose a document"},
-               {"multiple", false},
-               {"acceptedTypeGroups",
-                {{{"label", "Images and PDF"},
-                  {"extensions", {"jpg", "jpeg", "png", "webp", "gif", "bmp", "pdf"}},
-                  {"mimeTypes", {"image/jpeg", "image/png", "image/webp", "image/gif", "image/bmp", "application/pdf"}}}}}};
+  Json args = {
+      {"title", "Choose a document"},
+      {"multiple", false},
+      {"acceptedTypeGroups",
+       {{{"label", "Images and PDF"},
+         {"extensions", {"jpg", "jpeg", "png", "webp", "gif", "bmp", "pdf"}},
+         {"mimeTypes", {"image/jpeg", "image/png", "image/webp", "image/gif", "image/bmp", "application/pdf"}}}}}};
   auto asking = MethodChannel("quorvel_hub/file_selector").invoke("open", std::move(args));
   Json answer = co_await asking;
   if (!answer.is_array() || answer.empty() || !answer[0].is_string()) co_return std::nullopt;
@@ -55,7 +56,6 @@ Task<std::optional<PickedFile>> pickDocument() {
 }
 
 class VerificationPageState final : public platform::ConsumerState<VerificationPage> {
-
   void initState() override {
     auto* notifier = &ref().container().notifier(verificationProvider);
     detach(notifier->loadLatestVerification());
@@ -104,21 +104,22 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
     auto showing = showDialog<bool>(context(), [shared, decodable](BuildContext& dialog) {
       const auto& t = theme::themeOf(dialog);
-      Node preview = decodable ? ScrollView({.axes = ScrollAxes::Both},
-                                            Image(ImageSource::fromBytes(shared), {.fit = BoxFit::Contain}))
-                               : Center(Padding(EdgeInsets::all(24),
-                                                Text("Preview not available (e.g. PDF). Document is uploaded.",
-                                                     {.align = TextAlign::Center})));
-      return Dialog({.child = Box({.maxWidth = 500, .maxHeight = 600},
-                                  Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                                         {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0),
-                                                       Text("Verification document", {.style = t.textTheme.titleMedium})),
-                                               Spacer(),
-                                               IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
-                                                           .icon = "close",
-                                                           .tooltip = "Close"})}),
-                                          Flexible(preview)})),
-                     .maxWidth = 500});
+      Node preview =
+          decodable
+              ? ScrollView({.axes = ScrollAxes::Both}, Image(ImageSource::fromBytes(shared), {.fit = BoxFit::Contain}))
+              : Center(Padding(EdgeInsets::all(24), Text("Preview not available (e.g. PDF). Document is uploaded.",
+                                                         {.align = TextAlign::Center})));
+      return Dialog(
+          {.child = Box({.maxWidth = 500, .maxHeight = 600},
+                        Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                               {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0),
+                                             Text("Verification document", {.style = t.textTheme.titleMedium})),
+                                     Spacer(),
+                                     IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
+                                                 .icon = "close",
+                                                 .tooltip = "Close"})}),
+                                Flexible(preview)})),
+           .maxWidth = 500});
     });
     co_await showing;
   }
@@ -129,15 +130,16 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     title.fontWeight = 700;
     std::vector<Node> column = {
         Icon("verified_user", {.size = 56, .color = state.isVerified ? kGreen : kOrange}),
-        Text(state.isVerified ? "You are verified" : "Verify your identity", {.style = title, .align = TextAlign::Center}),
+        Text(state.isVerified ? "You are verified" : "Verify your identity",
+             {.style = title, .align = TextAlign::Center}),
         Text(state.isVerified ? "Your government ID has been approved."
                               : "Upload a government-issued ID to get verified. Farmers and customers can verify with "
                                 "Passport, Driving License, or National ID.",
              {.style = t.textTheme.bodyMedium, .align = TextAlign::Center})};
     if (state.isVerified) column.push_back(SizedBox(32, 32, make<widgets::VerificationBadge>()));
-    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.size = MainAxisSize::Min, .spacing = 10}, std::move(column)),
-        .padding = EdgeInsets::all(20)});
+    return make<widgets::QuorvelCard>(
+        widgets::QuorvelCardProps{.child = Column({.size = MainAxisSize::Min, .spacing = 10}, std::move(column)),
+                                  .padding = EdgeInsets::all(20)});
   }
 
   Node currentStatus(BuildContext& context, const VerificationState& state) {
@@ -165,14 +167,14 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
       const std::string type = platform::stringAt(record, "verification_type").value_or("national_id");
       const bool busy = state.isUploading;
       rows.push_back(Divider());
-      rows.push_back(Row({.spacing = 8},
-                         {TextButton({.onPressed = busy ? Callback() : Callback([this] { detach(viewDocument()); }),
-                                      .label = "View document",
-                                      .icon = "visibility"}),
-                          FilledButton({.onPressed = busy ? Callback()
-                                                          : Callback([this, type] { detach(pickAndSubmit(type, true)); }),
-                                        .label = "Update document",
-                                        .icon = "upload"})}));
+      rows.push_back(Row(
+          {.spacing = 8},
+          {TextButton({.onPressed = busy ? Callback() : Callback([this] { detach(viewDocument()); }),
+                       .label = "View document",
+                       .icon = "visibility"}),
+           FilledButton({.onPressed = busy ? Callback() : Callback([this, type] { detach(pickAndSubmit(type, true)); }),
+                         .label = "Update document",
+                         .icon = "upload"})}));
     }
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows)),
@@ -184,8 +186,11 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     const std::string type = d.type;
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Row({.spacing = 12},
-                     {Box({.width = 44, .height = 44, .alignment = Alignment::center(),
-                           .color = theme::AppTheme::accentTint(t, kOrange), .radius = BorderRadius::all(12)},
+                     {Box({.width = 44,
+                           .height = 44,
+                           .alignment = Alignment::center(),
+                           .color = theme::AppTheme::accentTint(t, kOrange),
+                           .radius = BorderRadius::all(12)},
                           Icon(d.icon, {.color = kOrange})),
                       Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
                                       {Text(d.title, {.style = t.textTheme.titleSmall}),
@@ -200,30 +205,31 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     const auto& t = theme::themeOf(context);
     std::vector<Node> column = {statusCard(context, state)};
     if (state.latestVerification) {
-      column.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Current status", .icon = "info_outline"}));
+      column.push_back(
+          make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Current status", .icon = "info_outline"}));
       column.push_back(currentStatus(context, state));
     }
     if (!state.isVerified) {
-      column.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Upload document", .icon = "upload_file"}));
+      column.push_back(
+          make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Upload document", .icon = "upload_file"}));
       if (state.error) {
         auto* notifier = &ref.container().notifier(verificationProvider);
-        column.push_back(Box({.padding = EdgeInsets::all(12), .color = t.colorScheme.errorContainer,
-                              .radius = BorderRadius::all(12)},
-                             Row({.spacing = 8},
-                                 {Icon("error_outline", {.color = t.colorScheme.error}),
-                                  Expanded(Text(*state.error, {.style = t.textTheme.bodyMedium})),
-                                  IconButton({.onPressed = [notifier] { notifier->clearError(); },
-                                              .icon = "close",
-                                              .tooltip = "Dismiss"})})));
+        column.push_back(Box(
+            {.padding = EdgeInsets::all(12), .color = t.colorScheme.errorContainer, .radius = BorderRadius::all(12)},
+            Row({.spacing = 8},
+                {Icon("error_outline", {.color = t.colorScheme.error}),
+                 Expanded(Text(*state.error, {.style = t.textTheme.bodyMedium})),
+                 IconButton(
+                     {.onPressed = [notifier] { notifier->clearError(); }, .icon = "close", .tooltip = "Dismiss"})})));
       }
       for (const auto& d : kTypes) column.push_back(uploadOption(context, d, state.isUploading));
       if (state.isUploading) column.push_back(Padding(EdgeInsets::ltrb(0, 8, 0, 0), Center(CircularProgress())));
     }
-    return Scaffold({.appBar = AppBar({.titleText = "Verify Identity", .leading = widgets::appBarBackButton(context, "/home")}),
-                     .body = ScrollView({.padding = EdgeInsets::all(16)},
-                                        Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min,
-                                                .spacing = 8},
-                                               std::move(column)))});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Verify Identity", .leading = widgets::appBarBackButton(context, "/home")}),
+         .body = ScrollView({.padding = EdgeInsets::all(16)},
+                            Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                                   std::move(column)))});
   }
 };
 

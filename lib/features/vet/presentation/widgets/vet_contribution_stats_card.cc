@@ -18,11 +18,11 @@ Node VetContributionStatsCard::build(BuildContext& context) const {
   TextStyle title = t.textTheme.titleSmall;
   title.fontWeight = 600;
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 6},
-                      {Text("AI contribution stats", {.style = title}),
-                       Text(count("approved") + " approved · " + count("pending") + " pending · " + count("rejected") +
-                                " rejected",
-                            {.style = t.textTheme.bodyMedium})}),
+      .child = Column(
+          {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 6},
+          {Text("AI contribution stats", {.style = title}),
+           Text(count("approved") + " approved · " + count("pending") + " pending · " + count("rejected") + " rejected",
+                {.style = t.textTheme.bodyMedium})}),
       .padding = EdgeInsets::all(16)});
 }
 

@@ -41,19 +41,19 @@ class BatchAndGroupFormState : public RecordGroupsFormState<FormPage> {
                                          std::string hint = {}) {
     using namespace engine;
     if (batchesLoading_)
-      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading batches...", .compact = true});
+      return make<widgets::LoadingWidget>(
+          widgets::LoadingWidgetProps{.message = "Loading batches...", .compact = true});
     if (batches_.empty()) return std::nullopt;
     std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None"}};
     for (const nlohmann::json& b : batches_) items.push_back({*platform::intAt(b, "id"), label(b)});
-    Node choice = DropdownOf<std::int64_t>({.items = std::move(items),
-                                            .value = batchId_.value_or(0),
-                                            .onChanged =
-                                                [this](std::int64_t id) {
-                                                  this->setState([&] {
-                                                    batchId_ = id ? std::optional<std::int64_t>(id) : std::nullopt;
-                                                  });
-                                                },
-                                            .label = "Bird Batch (Optional)"});
+    Node choice = DropdownOf<std::int64_t>(
+        {.items = std::move(items),
+         .value = batchId_.value_or(0),
+         .onChanged =
+             [this](std::int64_t id) {
+               this->setState([&] { batchId_ = id ? std::optional<std::int64_t>(id) : std::nullopt; });
+             },
+         .label = "Bird Batch (Optional)"});
     if (hint.empty()) return choice;
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 4},
                   {std::move(choice), Text(std::move(hint))});
@@ -62,13 +62,15 @@ class BatchAndGroupFormState : public RecordGroupsFormState<FormPage> {
   // The page: `title`, close, `actions` and then the groups button.
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields, std::vector<engine::Node> actions = {}) {
     actions.push_back(recordGroupsAction(!this->groups_.empty(), [this] { engine::detach(this->openGroups()); }));
-    return recordFormScaffold(std::move(title), [this] { this->leave(); }, std::move(actions), this->form_, std::move(fields));
+    return recordFormScaffold(
+        std::move(title), [this] { this->leave(); }, std::move(actions), this->form_, std::move(fields));
   }
 
   // Posts `body` to the farm's `collection` (saveRecord).
   engine::Task<void> postRecord(const std::string& collection, const nlohmann::json& body, std::string savedMessage) {
-    auto sending =
-        this->ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(this->farmId()) + "/" + collection, body);
+    auto sending = this->ref()
+                       .read(apiClientProvider)
+                       ->post("/farmers/farms/" + std::to_string(this->farmId()) + "/" + collection, body);
     return this->saveRecord(std::move(sending), std::move(savedMessage));
   }
 

@@ -44,7 +44,8 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
         TextField({.controller = &source_, .label = "Source", .helper = "e.g., Hatch, Purchase, Transfer"}),
     };
     if (incubatorLoading_) {
-      fields.push_back(make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading incubator batches..."}));
+      fields.push_back(
+          make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading incubator batches..."}));
     } else if (!incubatorBatches_.empty()) {
       fields.push_back(sourceBatchDropdown());
     }
@@ -55,7 +56,8 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
                                 .keyboard = KeyboardType::Number,
                                 .validator = positiveCountError}));
     fields.push_back(birdTypeDropdown());
-    fields.push_back(TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
+    fields.push_back(
+        TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
     fields.push_back(saveButton());
     return scaffold("Bird Batch Record", std::move(fields));
   }
@@ -71,14 +73,15 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 4},
                   {Dropdown({.items = std::move(items),
                              .selected = selected,
-                             .onChanged = [this](int i) {
-                               setState([&] {
-                                 if (i <= 0 || static_cast<std::size_t>(i) > incubatorBatches_.size())
-                                   sourceBatchId_.reset();
-                                 else
-                                   sourceBatchId_ = incubatorBatches_[static_cast<std::size_t>(i) - 1].id;
-                               });
-                             },
+                             .onChanged =
+                                 [this](int i) {
+                                   setState([&] {
+                                     if (i <= 0 || static_cast<std::size_t>(i) > incubatorBatches_.size())
+                                       sourceBatchId_.reset();
+                                     else
+                                       sourceBatchId_ = incubatorBatches_[static_cast<std::size_t>(i) - 1].id;
+                                   });
+                                 },
                              .label = "Source Incubator Batch (Optional)"}),
                    Text("If this batch came from an incubator")});
   }
@@ -92,10 +95,11 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
     }
     return Dropdown({.items = std::move(items),
                      .selected = selected,
-                     .onChanged = [this](int i) {
-                       if (i < 0 || static_cast<std::size_t>(i) >= kBirdTypes.size()) return;
-                       setState([&] { birdType_ = kBirdTypes[static_cast<std::size_t>(i)].value; });
-                     },
+                     .onChanged =
+                         [this](int i) {
+                           if (i < 0 || static_cast<std::size_t>(i) >= kBirdTypes.size()) return;
+                           setState([&] { birdType_ = kBirdTypes[static_cast<std::size_t>(i)].value; });
+                         },
                      .label = "Bird Type"});
   }
 

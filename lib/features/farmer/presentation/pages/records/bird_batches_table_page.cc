@@ -30,17 +30,21 @@ Node batchCard(BuildContext& context, const json& record) {
   const auto& s = t.colorScheme;
   const BirdBatch batch = BirdBatch::fromJson(record);
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
-                                         .color = s.primaryContainer, .shape = BoxShape::Circle},
-                                        Icon("pets", {.color = s.onPrimaryContainer})),
-                         .title = Text(batch.batchNumber.value_or("N/A")),
-                         .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                            {Text("Start: " + recordTableDay(batch.startDate)),
-                                             Text("Initial: " + std::to_string(batch.initialQuantity)),
-                                             Text("Current: " + std::to_string(batch.currentQuantity)),
-                                             recordRateText(context, batch.survivalRate(), kGoodSurvivalRate, "Survival: ")}),
-                         .trailing = statusChip(context, batch),
-                         .onTap = [] {}})});
+      .child = ListTile(
+          {.leading = Box({.width = 40,
+                           .height = 40,
+                           .alignment = Alignment::center(),
+                           .color = s.primaryContainer,
+                           .shape = BoxShape::Circle},
+                          Icon("pets", {.color = s.onPrimaryContainer})),
+           .title = Text(batch.batchNumber.value_or("N/A")),
+           .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                              {Text("Start: " + recordTableDay(batch.startDate)),
+                               Text("Initial: " + std::to_string(batch.initialQuantity)),
+                               Text("Current: " + std::to_string(batch.currentQuantity)),
+                               recordRateText(context, batch.survivalRate(), kGoodSurvivalRate, "Survival: ")}),
+           .trailing = statusChip(context, batch),
+           .onTap = [] {}})});
 }
 
 class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTablePage> {
@@ -50,25 +54,27 @@ class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTable
   Node build(BuildContext& context, platform::WidgetRef&) override {
     auto batch = [](const json& r) { return BirdBatch::fromJson(r); };
     auto props = tableProps("Loading batches...", "Failed to load batches");
-    props.columns = {{.label = "Batch Number", .cell = [batch](const json& r) { return batch(r).batchNumber.value_or("N/A"); },
-                      .width = 140},
-                     {.label = "Start Date", .cell = [batch](const json& r) { return recordTableDay(batch(r).startDate); },
-                      .width = 130},
-                     {.label = "Bird Type", .cell = [batch](const json& r) { return batch(r).birdType.value_or("N/A"); }},
-                     {.label = "Initial Qty",
-                      .cell = [batch](const json& r) { return std::to_string(batch(r).initialQuantity); },
-                      .numeric = true},
-                     {.label = "Current Qty",
-                      .cell = [batch](const json& r) { return std::to_string(batch(r).currentQuantity); },
-                      .numeric = true},
-                     {.label = "Survival %",
-                      .view = [batch, &context](const json& r) {
-                        return recordRateText(context, batch(r).survivalRate(), kGoodSurvivalRate);
-                      },
-                      .numeric = true},
-                     {.label = "Status",
-                      .width = 120,
-                      .view = [batch, &context](const json& r) { return statusChip(context, batch(r)); }}};
+    props.columns = {
+        {.label = "Batch Number",
+         .cell = [batch](const json& r) { return batch(r).batchNumber.value_or("N/A"); },
+         .width = 140},
+        {.label = "Start Date",
+         .cell = [batch](const json& r) { return recordTableDay(batch(r).startDate); },
+         .width = 130},
+        {.label = "Bird Type", .cell = [batch](const json& r) { return batch(r).birdType.value_or("N/A"); }},
+        {.label = "Initial Qty",
+         .cell = [batch](const json& r) { return std::to_string(batch(r).initialQuantity); },
+         .numeric = true},
+        {.label = "Current Qty",
+         .cell = [batch](const json& r) { return std::to_string(batch(r).currentQuantity); },
+         .numeric = true},
+        {.label = "Survival %",
+         .view = [batch, &context](
+                     const json& r) { return recordRateText(context, batch(r).survivalRate(), kGoodSurvivalRate); },
+         .numeric = true},
+        {.label = "Status", .width = 120, .view = [batch, &context](const json& r) {
+           return statusChip(context, batch(r));
+         }}};
     props.card = [&context](const json& r) { return batchCard(context, r); };
     props.empty.icon = "pets";
     props.empty.title = "No bird batches";
@@ -82,7 +88,9 @@ class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTable
 
  private:
   Task<RecordPage> fetch() override {
-    return ref().read(flockRecordsServiceProvider)->birdBatches(widget().farmId, query_.page, statusQueryValue(filter_));
+    return ref()
+        .read(flockRecordsServiceProvider)
+        ->birdBatches(widget().farmId, query_.page, statusQueryValue(filter_));
   }
 
   void filter(int entry) {

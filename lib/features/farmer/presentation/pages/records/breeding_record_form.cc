@@ -72,6 +72,8 @@ class BreedingRecordFormState final : public FlockRecordFormState<BreedingRecord
 
 }  // namespace
 
-std::unique_ptr<StateBase> BreedingRecordForm::createState() const { return std::make_unique<BreedingRecordFormState>(); }
+std::unique_ptr<StateBase> BreedingRecordForm::createState() const {
+  return std::make_unique<BreedingRecordFormState>();
+}
 
 }  // namespace hub::farmer

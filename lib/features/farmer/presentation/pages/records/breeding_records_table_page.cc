@@ -27,13 +27,16 @@ Node recordCard(BuildContext& context, const json& row) {
   const double rate = r.fertilityRate.value_or(0);
   if (rate > 0) lines.push_back(recordRateText(context, rate, kGoodFertilityRate, "Fertility: "));
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
-                                         .color = s.primaryContainer, .shape = BoxShape::Circle},
-                                        Icon("favorite", {.color = s.onPrimaryContainer})),
-                         .title = Text(recordTableDay(r.recordDate)),
-                         .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                            std::move(lines)),
-                         .trailing = Icon("chevron_right")})});
+      .child = ListTile(
+          {.leading = Box({.width = 40,
+                           .height = 40,
+                           .alignment = Alignment::center(),
+                           .color = s.primaryContainer,
+                           .shape = BoxShape::Circle},
+                          Icon("favorite", {.color = s.onPrimaryContainer})),
+           .title = Text(recordTableDay(r.recordDate)),
+           .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
+           .trailing = Icon("chevron_right")})});
 }
 
 class BreedingRecordsTablePageState final : public RecordTableState<BreedingRecordsTablePage> {
@@ -46,19 +49,22 @@ class BreedingRecordsTablePageState final : public RecordTableState<BreedingReco
       return [record, member](const json& r) { return std::to_string(record(r).*member); };
     };
     auto props = tableProps("Loading records...", "Failed to load records");
-    props.columns = {{.label = "Date", .cell = [record](const json& r) { return recordTableDay(record(r).recordDate); },
-                      .width = 130},
-                     {.label = "Male", .cell = count(&BreedingRecord::maleCount), .numeric = true},
-                     {.label = "Female", .cell = count(&BreedingRecord::femaleCount), .numeric = true},
-                     {.label = "M:F Ratio", .cell = [record](const json& r) { return ratioText(record(r)); }, .numeric = true},
-                     {.label = "Eggs Collected", .cell = count(&BreedingRecord::eggsCollected), .width = 130, .numeric = true},
-                     {.label = "Fertile Eggs", .cell = count(&BreedingRecord::eggsFertile), .width = 120, .numeric = true},
-                     {.label = "Fertility %",
-                      .width = 120,
-                      .view = [record, &context](const json& r) {
-                        return recordRateText(context, record(r).fertilityRate.value_or(0), kGoodFertilityRate);
-                      },
-                      .numeric = true}};
+    props.columns = {
+        {.label = "Date",
+         .cell = [record](const json& r) { return recordTableDay(record(r).recordDate); },
+         .width = 130},
+        {.label = "Male", .cell = count(&BreedingRecord::maleCount), .numeric = true},
+        {.label = "Female", .cell = count(&BreedingRecord::femaleCount), .numeric = true},
+        {.label = "M:F Ratio", .cell = [record](const json& r) { return ratioText(record(r)); }, .numeric = true},
+        {.label = "Eggs Collected", .cell = count(&BreedingRecord::eggsCollected), .width = 130, .numeric = true},
+        {.label = "Fertile Eggs", .cell = count(&BreedingRecord::eggsFertile), .width = 120, .numeric = true},
+        {.label = "Fertility %",
+         .width = 120,
+         .view =
+             [record, &context](const json& r) {
+               return recordRateText(context, record(r).fertilityRate.value_or(0), kGoodFertilityRate);
+             },
+         .numeric = true}};
     props.card = [&context](const json& r) { return recordCard(context, r); };
     props.wideHeader = summary(context);
     props.empty.icon = "favorite_border";

@@ -99,8 +99,9 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     setState([this] { submitting_ = false; });
     if (failure) {
       g_debug("Error saving log: %s", failure->c_str());
-      showFloatingMessage(context(),
-                          {.text = failure->find("already exists") != std::string::npos ? kAlreadyExists : "Error saving log"});
+      showFloatingMessage(
+          context(),
+          {.text = failure->find("already exists") != std::string::npos ? kAlreadyExists : "Error saving log"});
       co_return;
     }
     showFloatingMessage(context(), {.text = result->syncedOnline ? "Daily log saved"
@@ -124,28 +125,27 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     heading.fontWeight = 700;
     std::vector<Node> children;
     children.push_back(recordHeaderCard(context, "assignment", "You are entering daily farm operations data"));
-    children.push_back(recordForChoice(
-        {.groups = &groups_,
-         .loading = groupsLoading_,
-         .byGroup = byGroup_,
-         .selectedGroupId = selectedGroupId_,
-         .groupError = groupError_,
-         .onByGroupChanged =
-             [this](bool on) {
-               setState([&] {
-                 byGroup_ = on;
-                 if (!on) selectedGroupId_.reset();
-                 groupError_.reset();
-               });
-             },
-         .onGroupSelected =
-             [this](std::optional<std::int64_t> id) {
-               setState([&] {
-                 selectedGroupId_ = id;
-                 groupError_.reset();
-               });
-             },
-         .onSetUpGroups = [this] { detach(openRecordingGroups()); }}));
+    children.push_back(recordForChoice({.groups = &groups_,
+                                        .loading = groupsLoading_,
+                                        .byGroup = byGroup_,
+                                        .selectedGroupId = selectedGroupId_,
+                                        .groupError = groupError_,
+                                        .onByGroupChanged =
+                                            [this](bool on) {
+                                              setState([&] {
+                                                byGroup_ = on;
+                                                if (!on) selectedGroupId_.reset();
+                                                groupError_.reset();
+                                              });
+                                            },
+                                        .onGroupSelected =
+                                            [this](std::optional<std::int64_t> id) {
+                                              setState([&] {
+                                                selectedGroupId_ = id;
+                                                groupError_.reset();
+                                              });
+                                            },
+                                        .onSetUpGroups = [this] { detach(openRecordingGroups()); }}));
     children.push_back(make<RecordDateField>(&date_));
     children.push_back(Text("Weather & Conditions", {.style = heading}));
     children.push_back(textInput(&weather_, "Weather Conditions", "e.g., Sunny, Rainy, Cloudy"));
@@ -156,17 +156,15 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     children.push_back(textInput(&notes_, "Additional Notes", "", 3));
     children.push_back(recordSaveButton("Save Log", submitting_, [this] { detach(submit()); }));
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Daily Farm Log",
-                           .leading = IconButton({.onPressed =
-                                                      [this] {
-                                                        widgets::popOrGo(this->context(),
-                                                                         "/farms/" + std::to_string(widget().farmId));
-                                                      },
-                                                  .icon = "close",
-                                                  .tooltip = "Close"}),
-                           .actions = {recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); })}}),
-         .body = Form({.controller = &form_,
-                       .child = recordFormBody(std::move(children))})});
+        {.appBar = AppBar(
+             {.titleText = "Daily Farm Log",
+              .leading = IconButton(
+                  {.onPressed =
+                       [this] { widgets::popOrGo(this->context(), "/farms/" + std::to_string(widget().farmId)); },
+                   .icon = "close",
+                   .tooltip = "Close"}),
+              .actions = {recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); })}}),
+         .body = Form({.controller = &form_, .child = recordFormBody(std::move(children))})});
   }
 };
 

@@ -30,7 +30,8 @@ class EggProductionRecordEditPageState final : public platform::ConsumerState<Eg
     std::optional<json> record;
     std::optional<std::string> failure;
     try {
-      auto asking = ref().read(apiClientProvider)
+      auto asking = ref()
+                        .read(apiClientProvider)
                         ->get("/farmers/farms/" + std::to_string(widget().farmId) + "/daily-logs/" +
                               std::to_string(widget().recordId));
       ApiResponse answer = co_await asking;
@@ -53,14 +54,15 @@ class EggProductionRecordEditPageState final : public platform::ConsumerState<Eg
  public:
   Node build(BuildContext&, platform::WidgetRef&) override {
     if (loading_)
-      return Scaffold({.body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-                           .child = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{}), .padding = EdgeInsets{}})});
+      return Scaffold(
+          {.body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+               .child = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{}), .padding = EdgeInsets{}})});
     if (error_ || !record_)
       return Scaffold({.appBar = AppBar({}),
-                       .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-                           .message = error_.value_or("Invalid response"),
-                           .onRetry = [this] { detach(load()); },
-                           .icon = "error_outline"})});
+                       .body = make<widgets::ErrorDisplayWidget>(
+                           widgets::ErrorDisplayWidgetProps{.message = error_.value_or("Invalid response"),
+                                                            .onRetry = [this] { detach(load()); },
+                                                            .icon = "error_outline"})});
     return make<EggProductionRecordForm>(widget().farmId, record_);
   }
 };

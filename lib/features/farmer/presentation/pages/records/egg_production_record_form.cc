@@ -34,7 +34,7 @@ struct EggEntryInputs {
   TextEditingController collected, broken, sold, stored, sizeS, sizeM, sizeL, sizeXl, priceS, priceM, priceL, priceXl;
 
   EggInputs read() const {
-    return {collected.text(), broken.text(), sold.text(), stored.text(), sizeS.text(),  sizeM.text(),
+    return {collected.text(), broken.text(), sold.text(),   stored.text(), sizeS.text(),  sizeM.text(),
             sizeL.text(),     sizeXl.text(), priceS.text(), priceM.text(), priceL.text(), priceXl.text()};
   }
   void write(const EggInputs& in) {
@@ -228,8 +228,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     if (failure) co_return closeWith(*failure);
     EggDay day = classifyEggDay(std::move(entries));
     switch (day.kind) {
-      case EggDay::Kind::empty:
-        co_return closeWith("No entries for this day");
+      case EggDay::Kind::empty: co_return closeWith("No entries for this day");
       case EggDay::Kind::mixed:
         co_return closeWith("This day has both whole-farm and group entries. Edit each row from the daily list.");
       case EggDay::Kind::wholeFarm:
@@ -241,11 +240,9 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
           dayLoaded_ = true;
         });
         co_return;
-      case EggDay::Kind::groups:
-        break;
+      case EggDay::Kind::groups: break;
     }
-    if (groups_.empty())
-      co_return closeWith("Configure recording groups under Manage groups to edit these entries.");
+    if (groups_.empty()) co_return closeWith("Configure recording groups under Manage groups to edit these entries.");
     for (const auto& group : groups_)
       if (!group.id) co_return closeWith("Error: a recording group has no id");
     setState([&] {
@@ -327,7 +324,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       json entries = json::array();
       for (size_t i = 0; i < groups_.size(); ++i)
         entries.push_back(eggBatchEntry(groups_[i].raw.value("id", json()), day, rows_[i]->read()));
-      auto posting = api()->post(farmPath(widget().farmId) + "/daily-logs/batch", json{{"log_date", day}, {"entries", entries}});
+      auto posting =
+          api()->post(farmPath(widget().farmId) + "/daily-logs/batch", json{{"log_date", day}, {"entries", entries}});
       co_await posting;
     } catch (const Cancelled&) {
       throw;
@@ -422,9 +420,9 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     children.push_back(recordCountField(&single_.collected, "Eggs Collected *",
                                         {.required = true, .helper = "Total number of eggs collected today"}));
     children.push_back(heading(context, "Eggs by Size"));
-    children.push_back(recordFieldRow({recordCountField(&single_.sizeS, "Size S"), recordCountField(&single_.sizeM, "Size M"),
-                                       recordCountField(&single_.sizeL, "Size L"),
-                                       recordCountField(&single_.sizeXl, "Size XL")}));
+    children.push_back(
+        recordFieldRow({recordCountField(&single_.sizeS, "Size S"), recordCountField(&single_.sizeM, "Size M"),
+                        recordCountField(&single_.sizeL, "Size L"), recordCountField(&single_.sizeXl, "Size XL")}));
     children.push_back(heading(context, "Selling price per egg (MWK, optional)"));
     children.push_back(recordFieldRow({recordPriceField(&single_.priceS, "S", {.compact = true}),
                                        recordPriceField(&single_.priceM, "M", {.compact = true}),
@@ -452,8 +450,10 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
                              recordCountField(&row.sizeL, "L", compact), recordCountField(&row.sizeXl, "XL", compact)}),
              Text("Price / egg (MWK)"),
              recordFieldRow({recordPriceField(&row.priceS, "S", compact), recordPriceField(&row.priceM, "M", compact),
-                             recordPriceField(&row.priceL, "L", compact), recordPriceField(&row.priceXl, "XL", compact)}),
-             recordFieldRow({recordCountField(&row.sold, "Sold", compact), recordCountField(&row.stored, "Stored", compact),
+                             recordPriceField(&row.priceL, "L", compact),
+                             recordPriceField(&row.priceXl, "XL", compact)}),
+             recordFieldRow({recordCountField(&row.sold, "Sold", compact),
+                             recordCountField(&row.stored, "Stored", compact),
                              recordCountField(&row.broken, "Broken", compact)})}),
         .padding = EdgeInsets::all(12)});
   }
@@ -493,12 +493,12 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     std::vector<Node> actions;
     if (isNew() || widget().editsDay())
       actions.push_back(recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); }));
-    const bool groupBody =
-        dayEditByGroup_ || (!groups_.empty() && byGroup_ && (isNew() || existingHasGroup()));
-    return Scaffold({.appBar = AppBar({.titleText = editing ? kEditTitle : kNewTitle,
-                                       .leading = closeButton(context),
-                                       .actions = std::move(actions)}),
-                     .body = Form({.controller = &form_, .child = groupBody ? byGroupBody(context) : singleBody(context)})});
+    const bool groupBody = dayEditByGroup_ || (!groups_.empty() && byGroup_ && (isNew() || existingHasGroup()));
+    return Scaffold(
+        {.appBar = AppBar({.titleText = editing ? kEditTitle : kNewTitle,
+                           .leading = closeButton(context),
+                           .actions = std::move(actions)}),
+         .body = Form({.controller = &form_, .child = groupBody ? byGroupBody(context) : singleBody(context)})});
   }
 };
 

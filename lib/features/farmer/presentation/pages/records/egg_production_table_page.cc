@@ -53,8 +53,9 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
     }
     // One decimal, halves rounded away from zero (8.25 shows as 8.3).
     const long long tenths =
-        records_.items.empty() ? 0
-                               : std::llround(static_cast<double>(collected) * 10 / static_cast<double>(records_.items.size()));
+        records_.items.empty()
+            ? 0
+            : std::llround(static_cast<double>(collected) * 10 / static_cast<double>(records_.items.size()));
     const std::string average = std::to_string(tenths / 10) + "." + std::to_string(std::llabs(tenths % 10));
     return Row({.spacing = 12},
                {Expanded(recordSummaryCard(context, "Total Collected", std::to_string(collected), "egg")),
@@ -70,23 +71,26 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
       lines.push_back(Text("Broken: " + countCell(record, "eggs_broken"), {.style = {.color = Color(0xFFC62828)}}));
     const auto id = platform::intAt(record, "id");
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
-                                           .color = scheme.primaryContainer, .shape = BoxShape::Circle},
-                                          Icon("egg", {.size = 20, .color = scheme.onPrimaryContainer})),
-                           .title = Text(dayCell(record)),
-                           .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                              std::move(lines)),
-                           .trailing = Icon("chevron_right"),
-                           .onTap = id ? Callback([this, id] { open("/egg-production/" + std::to_string(*id)); }) : Callback()})});
+        .child = ListTile(
+            {.leading = Box({.width = 40,
+                             .height = 40,
+                             .alignment = Alignment::center(),
+                             .color = scheme.primaryContainer,
+                             .shape = BoxShape::Circle},
+                            Icon("egg", {.size = 20, .color = scheme.onPrimaryContainer})),
+             .title = Text(dayCell(record)),
+             .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
+             .trailing = Icon("chevron_right"),
+             .onTap = id ? Callback([this, id] { open("/egg-production/" + std::to_string(*id)); }) : Callback()})});
   }
 
  public:
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<RecordColumn> columns = {{.label = "Date", .key = "log_date", .cell = dayCell, .width = 130}};
-    const std::pair<const char*, const char*> counts[] = {
-        {"Collected", "eggs_collected"}, {"Sold", "eggs_sold"},   {"Stored", "eggs_stored"},
-        {"Broken", "eggs_broken"},       {"Size S", "egg_size_s"}, {"Size M", "egg_size_m"},
-        {"Size L", "egg_size_l"},        {"Size XL", "egg_size_xl"}};
+    const std::pair<const char*, const char*> counts[] = {{"Collected", "eggs_collected"}, {"Sold", "eggs_sold"},
+                                                          {"Stored", "eggs_stored"},       {"Broken", "eggs_broken"},
+                                                          {"Size S", "egg_size_s"},        {"Size M", "egg_size_m"},
+                                                          {"Size L", "egg_size_l"},        {"Size XL", "egg_size_xl"}};
     for (const auto& [label, key] : counts)
       columns.push_back({.label = label, .key = key, .cell = [key](const json& r) { return countCell(r, key); }});
     auto props = tableProps("Loading records...", "Failed to load records");
@@ -101,8 +105,8 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
     props.wideHeader = records_.items.empty() ? Node{} : summary(context);
     props.empty.icon = "egg";
     props.empty.title = "No egg production records";
-    return scaffold("Egg Production Records", "/egg-production/analytics", "Egg production analytics", {dateRangeButton(false)},
-                    pagedRecordTable(context, props));
+    return scaffold("Egg Production Records", "/egg-production/analytics", "Egg production analytics",
+                    {dateRangeButton(false)}, pagedRecordTable(context, props));
   }
 };
 

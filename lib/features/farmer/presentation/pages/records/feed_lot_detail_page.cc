@@ -22,12 +22,16 @@ using nlohmann::json;
 namespace {
 
 Node metricTile(const theme::ThemeDescription& t, const FeedLotMetric& metric) {
-  return Expanded(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
-                      {Text(metric.label, {.style = t.textTheme.labelSmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
-                       Text(metric.value, {.style = t.textTheme.titleMedium.merged({.fontWeight = 600})})}),
-      .padding = EdgeInsets::all(12),
-      .margin = EdgeInsets::all(4)}).withKey("metric " + metric.label));
+  return Expanded(
+      make<widgets::QuorvelCard>(
+          widgets::QuorvelCardProps{
+              .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
+                              {Text(metric.label, {.style = t.textTheme.labelSmall.merged(
+                                                       {.color = t.colorScheme.onSurfaceVariant})}),
+                               Text(metric.value, {.style = t.textTheme.titleMedium.merged({.fontWeight = 600})})}),
+              .padding = EdgeInsets::all(12),
+              .margin = EdgeInsets::all(4)})
+          .withKey("metric " + metric.label));
 }
 
 class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetailPage> {
@@ -36,7 +40,8 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> actions;
-    if (lot_) actions.push_back(IconButton({.onPressed = [this] { detach(editMeta()); }, .icon = "edit", .tooltip = "Edit"}));
+    if (lot_)
+      actions.push_back(IconButton({.onPressed = [this] { detach(editMeta()); }, .icon = "edit", .tooltip = "Edit"}));
     return Scaffold({.appBar = AppBar({.titleText = "Feed lot", .actions = std::move(actions)}),
                      .body = make<widgets::QuorvelPagePadding>(
                          widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)})});
@@ -64,31 +69,35 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
       items.push_back(Text(*notes));
     }
     items.push_back(Text("Analytics (usage period)", {.style = t.textTheme.titleMedium}));
-    items.push_back(Text("Eggs collected on each day in range are added up (e.g. 100 + 103 = 203). The lot’s total kg "
-                         "(e.g. 50 kg) divided by that cumulative egg count is the feed slot’s kg per egg.",
-                         {.style = t.textTheme.bodySmall}));
+    items.push_back(
+        Text("Eggs collected on each day in range are added up (e.g. 100 + 103 = 203). The lot’s total kg "
+             "(e.g. 50 kg) divided by that cumulative egg count is the feed slot’s kg per egg.",
+             {.style = t.textTheme.bodySmall}));
     const auto metrics = feedLotMetrics(*analytics_);
     for (std::size_t i = 0; i + 1 < metrics.size(); i += 2)
-      items.push_back(Row({.crossAxis = CrossAxisAlignment::Stretch}, {metricTile(t, metrics[i]), metricTile(t, metrics[i + 1])}));
+      items.push_back(
+          Row({.crossAxis = CrossAxisAlignment::Stretch}, {metricTile(t, metrics[i]), metricTile(t, metrics[i + 1])}));
     items.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.leading = Icon("info_outline"),
-                           .title = Text("How this is calculated"),
-                           .subtitle = Text(
-                               "Cumulative eggs = sum of eggs collected on each day from usage start through usage end (or "
-                               "today if no end). Lot kg / egg = total lot kg ÷ cumulative eggs (your 50 kg bag vs 203 "
-                               "eggs). Logged usage kg/egg uses feed entries linked to this lot. Purchase / egg (full lot) "
-                               "divides total purchase by cumulative eggs; allocated purchase follows consumed kg.")})}));
-    items.push_back(OutlinedButton({.onPressed = [this] { addUsage(); }, .label = "Add feed usage linked to lots",
-                                    .icon = "show_chart"}));
-    return Refresh({.onRefresh = [this] { return load(true); }},
-                   ScrollView({.padding = EdgeInsets::all(16)},
-                              Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
-                                     std::move(items))));
+        .child =
+            ListTile({.leading = Icon("info_outline"),
+                      .title = Text("How this is calculated"),
+                      .subtitle = Text(
+                          "Cumulative eggs = sum of eggs collected on each day from usage start through usage end (or "
+                          "today if no end). Lot kg / egg = total lot kg ÷ cumulative eggs (your 50 kg bag vs 203 "
+                          "eggs). Logged usage kg/egg uses feed entries linked to this lot. Purchase / egg (full lot) "
+                          "divides total purchase by cumulative eggs; allocated purchase follows consumed kg.")})}));
+    items.push_back(OutlinedButton(
+        {.onPressed = [this] { addUsage(); }, .label = "Add feed usage linked to lots", .icon = "show_chart"}));
+    return Refresh(
+        {.onRefresh = [this] { return load(true); }},
+        ScrollView({.padding = EdgeInsets::all(16)},
+                   Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                          std::move(items))));
   }
 
   void addUsage() {
     detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) +
-                                                  "/feed-records/new?feed_lot_id=" + std::to_string(widget().lotId)));
+                                                   "/feed-records/new?feed_lot_id=" + std::to_string(widget().lotId)));
   }
 
   Task<void> load(bool showLoading) {
@@ -119,12 +128,14 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
   Task<void> editMeta() {
     if (!lot_) co_return;
     auto change = std::make_shared<FeedLotChange>(feedLotChangeFrom(*lot_, localDayFromToday()));
-    auto asking = showDialog<bool>(context(), [change](BuildContext&) { return make<FeedLotEditDialog>(change.get()); });
+    auto asking =
+        showDialog<bool>(context(), [change](BuildContext&) { return make<FeedLotEditDialog>(change.get()); });
     auto saved = co_await asking;
     if (!saved || !*saved) co_return;
     std::optional<std::string> failure;
     try {
-      auto request = ref().read(feedLotServiceProvider)->update(widget().farmId, widget().lotId, feedLotEditBody(*change));
+      auto request =
+          ref().read(feedLotServiceProvider)->update(widget().farmId, widget().lotId, feedLotEditBody(*change));
       co_await request;
     } catch (...) {
       failure = describeException(std::current_exception());

@@ -34,27 +34,38 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
     const auto& t = theme::themeOf(context);
     std::vector<Node> fields = {
         make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-            .child = Row({.spacing = 12},
-                         {Icon("inventory_2", {.color = t.colorScheme.primary}),
-                          Expanded(Text("This lot is treated as in use from the usage start date. Register total kg and "
-                                        "optional purchase cost (MWK); analytics compare allocated cost to egg revenue from "
-                                        "daily logs."))}),
+            .child =
+                Row({.spacing = 12},
+                    {Icon("inventory_2", {.color = t.colorScheme.primary}),
+                     Expanded(Text("This lot is treated as in use from the usage start date. Register total kg and "
+                                   "optional purchase cost (MWK); analytics compare allocated cost to egg revenue from "
+                                   "daily logs."))}),
             .padding = EdgeInsets::all(12)}),
-        TextField({.controller = &name_, .label = "Feed name *", .hint = "e.g. Layer mash — Supplier A",
+        TextField({.controller = &name_,
+                   .label = "Feed name *",
+                   .hint = "e.g. Layer mash — Supplier A",
                    .validator = [](const std::string& v) -> std::optional<std::string> {
                      if (trim(v).empty()) return "Required";
                      return std::nullopt;
                    }}),
-        DropdownOf<std::string>({.items = feedTypeOptions(), .value = feedType_,
+        DropdownOf<std::string>({.items = feedTypeOptions(),
+                                 .value = feedType_,
                                  .onChanged = [this](std::string v) { setState([&] { feedType_ = v; }); },
                                  .label = "Feed type *"}),
-        TextField({.controller = &quantity_, .label = "Total quantity (kg) *", .helper = "Size of this purchase or batch",
-                   .keyboard = KeyboardType::Decimal, .validator = positiveQuantityError}),
-        TextField({.controller = &cost_, .label = "Total purchase cost (optional)",
+        TextField({.controller = &quantity_,
+                   .label = "Total quantity (kg) *",
+                   .helper = "Size of this purchase or batch",
+                   .keyboard = KeyboardType::Decimal,
+                   .validator = positiveQuantityError}),
+        TextField({.controller = &cost_,
+                   .label = "Total purchase cost (optional)",
                    .helper = "Whole-lot cost in MWK; used with consumption to allocate cost vs egg revenue",
-                   .prefixText = "MWK ", .keyboard = KeyboardType::Decimal}),
-        ListTile({.title = Text("Usage start *"), .subtitle = Text(pickedDayText(start_)),
-                  .trailing = Icon("calendar_today"), .onTap = [this] { detach(pick(true)); }}),
+                   .prefixText = "MWK ",
+                   .keyboard = KeyboardType::Decimal}),
+        ListTile({.title = Text("Usage start *"),
+                  .subtitle = Text(pickedDayText(start_)),
+                  .trailing = Icon("calendar_today"),
+                  .onTap = [this] { detach(pick(true)); }}),
         ListTile({.title = Text("Planned end date"),
                   .subtitle = Text(end_ ? pickedDayText(*end_) : "Not set"),
                   .trailing = Switch({.value = end_.has_value(),
@@ -63,8 +74,10 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
                   .onTap = [this] { planEnd(!end_); }}),
     };
     if (end_)
-      fields.push_back(ListTile({.title = Text("Usage end"), .subtitle = Text(pickedDayText(*end_)),
-                                 .trailing = Icon("edit_calendar"), .onTap = [this] { detach(pick(false)); }}));
+      fields.push_back(ListTile({.title = Text("Usage end"),
+                                 .subtitle = Text(pickedDayText(*end_)),
+                                 .trailing = Icon("edit_calendar"),
+                                 .onTap = [this] { detach(pick(false)); }}));
     fields.push_back(Divider());
     fields.push_back(Text("Applies to", {.style = t.textTheme.titleSmall}));
     fields.push_back(Segmented({.segments = {{"Whole farm", "home"}, {"Groups", "grid_view"}},
@@ -80,25 +93,32 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
       fields.push_back(LinearProgress());
     } else if (!wholeFarm_) {
       if (groups_.empty())
-        fields.push_back(OutlinedButton({.onPressed = [this] { detach(openGroups()); }, .label = "Create recording groups first"}));
+        fields.push_back(
+            OutlinedButton({.onPressed = [this] { detach(openGroups()); }, .label = "Create recording groups first"}));
       for (const RecordingGroup& group : groups_) {
         if (!group.id) continue;
         const std::int64_t id = *group.id;
         const bool ticked = std::find(tickedGroups_.begin(), tickedGroups_.end(), id) != tickedGroups_.end();
-        fields.push_back(ListTile(
-            {.leading = Checkbox({.value = ticked, .onChanged = [this, id](bool on) { tick(id, on); },
-                                .semantics = {.label = group.nameOr("Group")}}),
-             .title = Text(group.nameOr("Group")),
-             .subtitle = group.baselineQuantity ? Text("Baseline units: " + group.baselineText()) : Node(),
-             .onTap = [this, id, ticked] { tick(id, !ticked); }}));
+        fields.push_back(
+            ListTile({.leading = Checkbox({.value = ticked,
+                                           .onChanged = [this, id](bool on) { tick(id, on); },
+                                           .semantics = {.label = group.nameOr("Group")}}),
+                      .title = Text(group.nameOr("Group")),
+                      .subtitle = group.baselineQuantity ? Text("Baseline units: " + group.baselineText()) : Node(),
+                      .onTap = [this, id, ticked] { tick(id, !ticked); }}));
       }
     }
-    if (periodError_) fields.push_back(Text(*periodError_, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
-    fields.push_back(TextField({.controller = &notes_, .label = "Notes (optional)",
-                                .hint = "Supplier, expected performance, or other context", .multiline = true, .minLines = 1,
+    if (periodError_)
+      fields.push_back(Text(*periodError_, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
+    fields.push_back(TextField({.controller = &notes_,
+                                .label = "Notes (optional)",
+                                .hint = "Supplier, expected performance, or other context",
+                                .multiline = true,
+                                .minLines = 1,
                                 .maxLines = 4}));
     fields.push_back(formSaveButton("Save feed lot", saving_, [this] { detach(submit()); }));
-    return recordFormScaffold("New feed lot", [this] { leave(); }, {}, form_, std::move(fields));
+    return recordFormScaffold(
+        "New feed lot", [this] { leave(); }, {}, form_, std::move(fields));
   }
 
  private:
@@ -121,8 +141,8 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
   }
 
   Task<void> pick(bool start) {
-    auto picking =
-        pickUsageDay(context(), start ? start_ : end_.value_or(localDayFromToday()), localDayFromToday(start ? 730 : 1095));
+    auto picking = pickUsageDay(context(), start ? start_ : end_.value_or(localDayFromToday()),
+                                localDayFromToday(start ? 730 : 1095));
     auto picked = co_await picking;
     if (!picked) co_return;
     setState([&] {
@@ -144,9 +164,15 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
     }
     auto quantity = platform::parseNumber(trim(quantity_.text()));
     if (!quantity || *quantity <= 0) co_return;
-    const json body = feedLotCreateBody({.name = name_.text(), .feedType = feedType_, .totalQuantityKg = *quantity,
-                                         .start = start_, .end = end_, .wholeFarm = wholeFarm_, .groupIds = tickedGroups_,
-                                         .notes = notes_.text(), .purchaseCost = cost_.text()});
+    const json body = feedLotCreateBody({.name = name_.text(),
+                                         .feedType = feedType_,
+                                         .totalQuantityKg = *quantity,
+                                         .start = start_,
+                                         .end = end_,
+                                         .wholeFarm = wholeFarm_,
+                                         .groupIds = tickedGroups_,
+                                         .notes = notes_.text(),
+                                         .purchaseCost = cost_.text()});
     auto saving = saveRecord(ref().read(feedLotServiceProvider)->create(widget().farmId, body), "Feed lot saved");
     co_await saving;
   }

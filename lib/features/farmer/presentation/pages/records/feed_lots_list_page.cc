@@ -29,12 +29,14 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Feed lots",
-                           .actions = {IconButton({.onPressed = [this] { detach(openThenReload(farmPath() + "/recording-groups")); },
-                                                   .icon = "tune",
-                                                   .tooltip = "Recording groups & baselines"})}}),
+        {.appBar = AppBar(
+             {.titleText = "Feed lots",
+              .actions = {IconButton({.onPressed = [this] { detach(openThenReload(farmPath() + "/recording-groups")); },
+                                      .icon = "tune",
+                                      .tooltip = "Recording groups & baselines"})}}),
          .body = body(context),
-         .floatingButton = ExtendedFloatingButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})});
+         .floatingButton =
+             ExtendedFloatingButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})});
   }
 
  private:
@@ -52,29 +54,30 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
   Node lotList(BuildContext& context, const LotPage& page) {
     const auto& t = theme::themeOf(context);
     if (page.lots.empty() && page_ == 1)
-      return Refresh({.onRefresh = [this] { return load(); }},
-                     ListView({Padding(EdgeInsets::all(24),
-                                       Column({.crossAxis = CrossAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
-                                              {Icon("inventory_2", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
-                                               Text("No feed lots yet", {.style = t.textTheme.titleLarge}),
-                                               Text("Register a purchase or batch: name, total kg, start date, and whether it "
-                                                    "applies to the whole farm or specific groups. Then link daily feed usage "
-                                                    "to track consumption and analytics.",
-                                                    {.align = TextAlign::Center}),
-                                               FilledButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot",
-                                                             .icon = "add"})}))}));
+      return Refresh(
+          {.onRefresh = [this] { return load(); }},
+          ListView({Padding(
+              EdgeInsets::all(24),
+              Column({.crossAxis = CrossAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                     {Icon("inventory_2", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
+                      Text("No feed lots yet", {.style = t.textTheme.titleLarge}),
+                      Text("Register a purchase or batch: name, total kg, start date, and whether it "
+                           "applies to the whole farm or specific groups. Then link daily feed usage "
+                           "to track consumption and analytics.",
+                           {.align = TextAlign::Center}),
+                      FilledButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})}))}));
     std::vector<Node> rows;
     for (const json& lot : page.lots) {
       auto id = platform::intAt(lot, "id");
-      rows.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-          .child = ListTile({.title = Text(feedLotName(lot)),
-                             .subtitle = Text(feedLotListSubtitle(lot)),
-                             .trailing = Icon("chevron_right")}),
-          .margin = EdgeInsets::ltrb(16, 6, 16, 6),
-          .onTap = id ? Callback([this, lotId = *id] {
-            detach(openThenReload(farmPath() + "/feed-lots/" + std::to_string(lotId)));
-          })
-                      : Callback()}));
+      rows.push_back(make<widgets::QuorvelCard>(
+          widgets::QuorvelCardProps{.child = ListTile({.title = Text(feedLotName(lot)),
+                                                       .subtitle = Text(feedLotListSubtitle(lot)),
+                                                       .trailing = Icon("chevron_right")}),
+                                    .margin = EdgeInsets::ltrb(16, 6, 16, 6),
+                                    .onTap = id ? Callback([this, lotId = *id] {
+                                      detach(openThenReload(farmPath() + "/feed-lots/" + std::to_string(lotId)));
+                                    })
+                                                : Callback()}));
     }
     if (Node pager = pagerRow(page); pager) rows.push_back(pager);
     return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(rows)));
@@ -92,13 +95,13 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
     std::string label = "Page " + std::to_string(page_);
     if (page.total) label += " of " + std::to_string((*page.total + kLotsPerPage - 1) / kLotsPerPage);
     const bool hasPrevious = page_ > 1;
-    return Padding(EdgeInsets::all(16),
-                   Row({.mainAxis = MainAxisAlignment::SpaceBetween},
-                       {TextButton({.onPressed = hasPrevious ? Callback([this] { turnTo(page_ - 1); }) : Callback(),
-                                    .label = "Previous"}),
-                        Text(label + " · " + std::to_string(kLotsPerPage) + " lots per page"),
-                        TextButton({.onPressed = more ? Callback([this] { turnTo(page_ + 1); }) : Callback(),
-                                    .label = "Next"})}));
+    return Padding(
+        EdgeInsets::all(16),
+        Row({.mainAxis = MainAxisAlignment::SpaceBetween},
+            {TextButton({.onPressed = hasPrevious ? Callback([this] { turnTo(page_ - 1); }) : Callback(),
+                         .label = "Previous"}),
+             Text(label + " · " + std::to_string(kLotsPerPage) + " lots per page"),
+             TextButton({.onPressed = more ? Callback([this] { turnTo(page_ + 1); }) : Callback(), .label = "Next"})}));
   }
 
   void turnTo(int page) {

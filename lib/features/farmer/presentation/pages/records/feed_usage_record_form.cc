@@ -55,26 +55,37 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
       feedTypes.push_back({*choice_.feedType, *choice_.feedType});
     fields.push_back(DropdownOf<std::string>({.items = std::move(feedTypes),
                                               .value = choice_.feedType,
-                                              .onChanged = [this](std::string v) {
-                                                setState([&] {
-                                                  choice_.feedType = v;
-                                                  feedTypeError_.reset();
-                                                });
-                                              },
+                                              .onChanged =
+                                                  [this](std::string v) {
+                                                    setState([&] {
+                                                      choice_.feedType = v;
+                                                      feedTypeError_.reset();
+                                                    });
+                                                  },
                                               .label = "Feed Type *",
                                               .errorText = feedTypeError_}));
     if (auto batch = batchField(batchLabel, "Select if this feed is for a specific batch")) fields.push_back(*batch);
     fields.push_back(TextField({.controller = &brand_, .label = "Feed Brand"}));
-    fields.push_back(TextField({.controller = &batchIdentifier_, .label = "Feed Batch ID", .helper = "Manufacturer batch identifier"}));
-    fields.push_back(TextField({.controller = &quantity_, .label = "Quantity Used (kg) *", .keyboard = KeyboardType::Decimal,
+    fields.push_back(TextField(
+        {.controller = &batchIdentifier_, .label = "Feed Batch ID", .helper = "Manufacturer batch identifier"}));
+    fields.push_back(TextField({.controller = &quantity_,
+                                .label = "Quantity Used (kg) *",
+                                .keyboard = KeyboardType::Decimal,
                                 .validator = feedQuantityError}));
-    fields.push_back(TextField({.controller = &cost_, .label = "Cost per Unit", .helper = "Use 0 if unknown", .prefixText = "MWK ",
-                                .keyboard = KeyboardType::Decimal, .validator = feedCostError}));
-    fields.push_back(TextField({.controller = &method_, .label = "Feeding Method", .helper = "e.g., Manual, Automatic, etc."}));
-    fields.push_back(TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
+    fields.push_back(TextField({.controller = &cost_,
+                                .label = "Cost per Unit",
+                                .helper = "Use 0 if unknown",
+                                .prefixText = "MWK ",
+                                .keyboard = KeyboardType::Decimal,
+                                .validator = feedCostError}));
+    fields.push_back(
+        TextField({.controller = &method_, .label = "Feeding Method", .helper = "e.g., Manual, Automatic, etc."}));
+    fields.push_back(
+        TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
     fields.push_back(recordSaveButton("Save Record", saving_, [this] { detach(submit()); }));
-    return scaffold("Feed Usage Record", std::move(fields),
-                    {TextButton({.onPressed = [this] { detach(openFeedLots()); }, .label = "Feed lots", .icon = "inventory_2"})});
+    return scaffold(
+        "Feed Usage Record", std::move(fields),
+        {TextButton({.onPressed = [this] { detach(openFeedLots()); }, .label = "Feed lots", .icon = "inventory_2"})});
   }
 
  private:
@@ -85,21 +96,21 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None — standalone entry"}};
     for (const json& l : lots_)
       if (auto id = platform::intAt(l, "id")) items.push_back({*id, lotLabel(l)});
-    std::vector<Node> parts = {
-        Text("Link to feed lot (optional)", {.style = t.textTheme.titleSmall}),
-        DropdownOf<std::int64_t>({.items = std::move(items),
-                                  .value = lot ? choice_.lotId.value_or(0) : 0,
-                                  .onChanged = [this](std::int64_t id) { chooseLot(id); },
-                                  .label = "Feed lot"}),
-        Text("Track consumption against a registered batch; remaining kg updates after save", {.style = t.textTheme.bodySmall})};
+    std::vector<Node> parts = {Text("Link to feed lot (optional)", {.style = t.textTheme.titleSmall}),
+                               DropdownOf<std::int64_t>({.items = std::move(items),
+                                                         .value = lot ? choice_.lotId.value_or(0) : 0,
+                                                         .onChanged = [this](std::int64_t id) { chooseLot(id); },
+                                                         .label = "Feed lot"}),
+                               Text("Track consumption against a registered batch; remaining kg updates after save",
+                                    {.style = t.textTheme.bodySmall})};
     if (lot && remainingKg_)
       parts.push_back(Text("Remaining for this lot (before this entry): " + remainingKgText(*remainingKg_)));
-    parts.push_back(TextButton({.onPressed = [this] {
-                                  detach(platform::Router::of(context()).pushAny(farmLocation() + "/feed-lots/add"));
-                                },
-                                .label = "Register new feed lot",
-                                .icon = "add"}));
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6}, std::move(parts));
+    parts.push_back(TextButton(
+        {.onPressed = [this] { detach(platform::Router::of(context()).pushAny(farmLocation() + "/feed-lots/add")); },
+         .label = "Register new feed lot",
+         .icon = "add"}));
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6},
+                  std::move(parts));
   }
 
   Node recordForSection(const theme::ThemeDescription& t, const json* lot) {
@@ -109,42 +120,47 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                               .byGroup = choice_.byGroup,
                               .selectedGroupId = choice_.groupId,
                               .groupError = groupError_,
-                              .onByGroupChanged = [this](bool byGroup) {
-                                setState([&] {
-                                  choice_.byGroup = byGroup;
-                                  if (!byGroup) choice_.groupId.reset();
-                                  groupError_.reset();
-                                });
-                              },
+                              .onByGroupChanged =
+                                  [this](bool byGroup) {
+                                    setState([&] {
+                                      choice_.byGroup = byGroup;
+                                      if (!byGroup) choice_.groupId.reset();
+                                      groupError_.reset();
+                                    });
+                                  },
                               .onGroupSelected = [this](std::optional<std::int64_t> id) { selectGroup(id); },
                               .onSetUpGroups = [this] { detach(openGroups()); }});
     if (groupsLoading_) return LinearProgress();
     const std::string name = platform::stringAt(*lot, "feed_name").value_or("");
     std::vector<Node> parts = {Text("Record for", {.style = t.textTheme.titleSmall})};
     if (isWholeFarmLot(lot)) {
-      parts.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-          .child = ListTile({.leading = Icon("home"), .title = Text("Whole farm"),
-                             .subtitle = Text("Required by feed lot “" + name + "”")})}));
-      return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6}, std::move(parts));
+      parts.push_back(make<widgets::QuorvelCard>(
+          widgets::QuorvelCardProps{.child = ListTile({.leading = Icon("home"),
+                                                       .title = Text("Whole farm"),
+                                                       .subtitle = Text("Required by feed lot “" + name + "”")})}));
+      return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6},
+                    std::move(parts));
     }
     parts.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.leading = Icon("grid_view"), .title = Text("Recording group (required for this lot)"),
+        .child = ListTile({.leading = Icon("grid_view"),
+                           .title = Text("Recording group (required for this lot)"),
                            .subtitle = Text("Feed lot “" + name + "” applies to selected groups only")})}));
     // Only the lot's own groups can be chosen for its entries.
     const auto offered = offeredGroups();
     if (!offered.empty()) {
       std::vector<std::pair<std::int64_t, std::string>> items = {{0, "Select group"}};
       for (const RecordingGroup& g : groups_)
-        if (g.id && std::find(offered.begin(), offered.end(), *g.id) != offered.end()) items.push_back({*g.id, g.nameOr("Group")});
-      parts.push_back(DropdownOf<std::int64_t>({.items = std::move(items),
-                                                .value = choice_.groupId.value_or(0),
-                                                .onChanged = [this](std::int64_t id) {
-                                                  selectGroup(id ? std::optional<std::int64_t>(id) : std::nullopt);
-                                                },
-                                                .label = "Recording group",
-                                                .errorText = groupError_}));
+        if (g.id && std::find(offered.begin(), offered.end(), *g.id) != offered.end())
+          items.push_back({*g.id, g.nameOr("Group")});
+      parts.push_back(DropdownOf<std::int64_t>(
+          {.items = std::move(items),
+           .value = choice_.groupId.value_or(0),
+           .onChanged = [this](std::int64_t id) { selectGroup(id ? std::optional<std::int64_t>(id) : std::nullopt); },
+           .label = "Recording group",
+           .errorText = groupError_}));
     }
-    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6}, std::move(parts));
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6},
+                  std::move(parts));
   }
 
   void selectGroup(std::optional<std::int64_t> id) {
@@ -249,11 +265,18 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     auto quantity = platform::parseNumber(quantity_.text());
     if (!day || !quantity) co_return;
     const std::optional<std::int64_t> groupId = isWholeFarmLot(lot) ? std::nullopt : choice_.groupId;
-    const json body = feedUsageRecordBody({.farmId = widget().farmId, .day = *day, .feedType = *choice_.feedType,
-                                           .brand = brand_.text(), .batchIdentifier = batchIdentifier_.text(),
-                                           .quantityKg = *quantity, .costPerUnit = cost_.text(),
-                                           .feedingMethod = method_.text(), .notes = notes_.text(), .batchId = batchId_,
-                                           .groupId = groupId, .feedLotId = lot ? choice_.lotId : std::nullopt});
+    const json body = feedUsageRecordBody({.farmId = widget().farmId,
+                                           .day = *day,
+                                           .feedType = *choice_.feedType,
+                                           .brand = brand_.text(),
+                                           .batchIdentifier = batchIdentifier_.text(),
+                                           .quantityKg = *quantity,
+                                           .costPerUnit = cost_.text(),
+                                           .feedingMethod = method_.text(),
+                                           .notes = notes_.text(),
+                                           .batchId = batchId_,
+                                           .groupId = groupId,
+                                           .feedLotId = lot ? choice_.lotId : std::nullopt});
     auto posting = postRecord("feed-records", body, "Feed usage record saved");
     co_await posting;
   }
@@ -272,6 +295,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
 
 }  // namespace
 
-std::unique_ptr<StateBase> FeedUsageRecordForm::createState() const { return std::make_unique<FeedUsageRecordFormState>(); }
+std::unique_ptr<StateBase> FeedUsageRecordForm::createState() const {
+  return std::make_unique<FeedUsageRecordFormState>();
+}
 
 }  // namespace hub::farmer

@@ -38,10 +38,11 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
     const auto totals = feedUsageTotals(records_.items);
     // The sums cover the records on screen; the labels say so, since a farm
     // with more than one page of entries would otherwise read them as its totals.
-    Node header = Row({.spacing = 12},
-                      {Expanded(recordSummaryCard(context, "Total Feed Used (this page)",
-                                                  platform::formatFixed(totals.kilograms, 1) + " kg", "scale")),
-                       Expanded(recordSummaryCard(context, "Total Cost (this page)", formatMwkAmount(totals.cost), "payments"))});
+    Node header =
+        Row({.spacing = 12},
+            {Expanded(recordSummaryCard(context, "Total Feed Used (this page)",
+                                        platform::formatFixed(totals.kilograms, 1) + " kg", "scale")),
+             Expanded(recordSummaryCard(context, "Total Cost (this page)", formatMwkAmount(totals.cost), "payments"))});
     auto props = tableProps("Loading records...", "Failed to load records");
     props.columns = {{"Date", "feed_date", dayOf, 130},
                      {"Feed Type", "feed_type", [](const json& r) { return textOr(r, "feed_type", "N/A"); }, 110},
@@ -62,9 +63,10 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
     props.empty.icon = "restaurant";
     props.empty.title = "No feed usage records";
     return Scaffold(
-        {.appBar = tableAppBar("Feed Usage Records", "/feed-records/analytics", "Feed analytics",
-                               {dateRangeButton(true)},
-                               {IconButton({.onPressed = [this] { open("/feed-lots"); }, .icon = "inventory_2", .tooltip = "Feed lots"})}),
+        {.appBar = tableAppBar(
+             "Feed Usage Records", "/feed-records/analytics", "Feed analytics", {dateRangeButton(true)},
+             {IconButton(
+                 {.onPressed = [this] { open("/feed-lots"); }, .icon = "inventory_2", .tooltip = "Feed lots"})}),
          .body = pagedRecordTable(context, props)});
   }
 
@@ -76,20 +78,23 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
     lines.push_back(Text("Quantity: " + quantityOf(r) + " kg"));
     if (const json* cost = platform::member(r, "cost_per_unit"); cost && !cost->is_null())
       lines.push_back(Text("Cost: " + formatMwkAmount(feedUsageCost(r))));
-    return ListTile({.leading = Icon("restaurant"),
-                     .title = Text(dayOf(r)),
-                     .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
-                     .trailing = Icon("chevron_right")});
+    return ListTile(
+        {.leading = Icon("restaurant"),
+         .title = Text(dayOf(r)),
+         .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
+         .trailing = Icon("chevron_right")});
   }
 
   Task<RecordPage> fetch() override {
-    return fetchRecordPage(ref().read(apiClientProvider), "/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records",
-                           query_.params());
+    return fetchRecordPage(ref().read(apiClientProvider),
+                           "/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records", query_.params());
   }
 };
 
 }  // namespace
 
-std::unique_ptr<StateBase> FeedUsageTablePage::createState() const { return std::make_unique<FeedUsageTablePageState>(); }
+std::unique_ptr<StateBase> FeedUsageTablePage::createState() const {
+  return std::make_unique<FeedUsageTablePageState>();
+}
 
 }  // namespace hub::farmer

@@ -30,15 +30,15 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   void loadGroupsOnOpening() { engine::detach(loadGroups()); }
 
   engine::Node groupChoice() {
-    return recordForChoice({.groups = &groups_.groups,
-                            .loading = groups_.loading,
-                            .byGroup = groups_.byGroup,
-                            .selectedGroupId = groups_.groupId,
-                            .groupError = groups_.error,
-                            .onByGroupChanged = [this](bool on) { this->setState([&] { groups_.setByGroup(on); }); },
-                            .onGroupSelected =
-                                [this](std::optional<std::int64_t> id) { this->setState([&] { groups_.select(id); }); },
-                            .onSetUpGroups = [this] { engine::detach(openGroups()); }});
+    return recordForChoice(
+        {.groups = &groups_.groups,
+         .loading = groups_.loading,
+         .byGroup = groups_.byGroup,
+         .selectedGroupId = groups_.groupId,
+         .groupError = groups_.error,
+         .onByGroupChanged = [this](bool on) { this->setState([&] { groups_.setByGroup(on); }); },
+         .onGroupSelected = [this](std::optional<std::int64_t> id) { this->setState([&] { groups_.select(id); }); },
+         .onSetUpGroups = [this] { engine::detach(openGroups()); }});
   }
 
   engine::Node saveButton() {
@@ -48,7 +48,8 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields) {
     return recordFormScaffold(
         std::move(title), [this] { widgets::popOrGo(this->context(), farmLocation()); },
-        {recordGroupsAction(!groups_.groups.empty(), [this] { engine::detach(openGroups()); })}, form_, std::move(fields));
+        {recordGroupsAction(!groups_.groups.empty(), [this] { engine::detach(openGroups()); })}, form_,
+        std::move(fields));
   }
 
   // Turns the input into the record and starts sending it; throws when the

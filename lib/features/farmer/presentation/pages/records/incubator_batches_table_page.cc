@@ -17,18 +17,22 @@ namespace {
 Node batchCard(BuildContext& context, const json& row) {
   const auto& s = theme::themeOf(context).colorScheme;
   const IncubatorBatch b = IncubatorBatch::fromJson(row);
-  std::vector<Node> lines = {Text("Set: " + recordTableDay(b.setDate)), Text("Eggs: " + std::to_string(b.numberOfEggs))};
+  std::vector<Node> lines = {Text("Set: " + recordTableDay(b.setDate)),
+                             Text("Eggs: " + std::to_string(b.numberOfEggs))};
   if (b.eggsHatched) lines.push_back(Text("Hatched: " + std::to_string(*b.eggsHatched)));
   const double rate = b.hatchRate.value_or(0);
   if (rate > 0) lines.push_back(recordRateText(context, rate, kGoodHatchRate, "Hatch Rate: "));
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = ListTile({.leading = Box({.width = 40, .height = 40, .alignment = Alignment::center(),
-                                         .color = s.primaryContainer, .shape = BoxShape::Circle},
-                                        Icon("egg", {.color = s.onPrimaryContainer})),
-                         .title = Text(b.batchId.value_or("N/A")),
-                         .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                            std::move(lines)),
-                         .trailing = Icon("chevron_right")})});
+      .child = ListTile(
+          {.leading = Box({.width = 40,
+                           .height = 40,
+                           .alignment = Alignment::center(),
+                           .color = s.primaryContainer,
+                           .shape = BoxShape::Circle},
+                          Icon("egg", {.color = s.onPrimaryContainer})),
+           .title = Text(b.batchId.value_or("N/A")),
+           .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
+           .trailing = Icon("chevron_right")})});
 }
 
 class IncubatorBatchesTablePageState final : public RecordTableState<IncubatorBatchesTablePage> {
@@ -38,24 +42,26 @@ class IncubatorBatchesTablePageState final : public RecordTableState<IncubatorBa
   Node build(BuildContext& context, platform::WidgetRef&) override {
     auto batch = [](const json& r) { return IncubatorBatch::fromJson(r); };
     auto props = tableProps("Loading batches...", "Failed to load batches");
-    props.columns = {{.label = "Batch ID", .cell = [batch](const json& r) { return batch(r).batchId.value_or("N/A"); },
-                      .width = 130},
-                     {.label = "Set Date", .cell = [batch](const json& r) { return recordTableDay(batch(r).setDate); },
-                      .width = 130},
-                     {.label = "Eggs Set",
-                      .cell = [batch](const json& r) { return std::to_string(batch(r).numberOfEggs); },
-                      .numeric = true},
-                     {.label = "Eggs Hatched",
-                      .cell = [batch](const json& r) { return std::to_string(batch(r).eggsHatched.value_or(0)); },
-                      .width = 120,
-                      .numeric = true},
-                     {.label = "Hatch Rate %",
-                      .width = 120,
-                      .view = [batch, &context](const json& r) {
-                        return recordRateText(context, batch(r).hatchRate.value_or(0), kGoodHatchRate);
-                      },
-                      .numeric = true},
-                     {.label = "Status", .cell = [batch](const json& r) { return batch(r).statusLabel(); }, .width = 120}};
+    props.columns = {
+        {.label = "Batch ID",
+         .cell = [batch](const json& r) { return batch(r).batchId.value_or("N/A"); },
+         .width = 130},
+        {.label = "Set Date",
+         .cell = [batch](const json& r) { return recordTableDay(batch(r).setDate); },
+         .width = 130},
+        {.label = "Eggs Set",
+         .cell = [batch](const json& r) { return std::to_string(batch(r).numberOfEggs); },
+         .numeric = true},
+        {.label = "Eggs Hatched",
+         .cell = [batch](const json& r) { return std::to_string(batch(r).eggsHatched.value_or(0)); },
+         .width = 120,
+         .numeric = true},
+        {.label = "Hatch Rate %",
+         .width = 120,
+         .view = [batch, &context](
+                     const json& r) { return recordRateText(context, batch(r).hatchRate.value_or(0), kGoodHatchRate); },
+         .numeric = true},
+        {.label = "Status", .cell = [batch](const json& r) { return batch(r).statusLabel(); }, .width = 120}};
     props.card = [&context](const json& r) { return batchCard(context, r); };
     props.empty.icon = "egg";
     props.empty.title = "No incubator batches";

@@ -18,35 +18,39 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    std::vector<Node> fields = {recordHeaderCard(context, "medical_services", "You are entering medication/treatment data")};
+    std::vector<Node> fields = {
+        recordHeaderCard(context, "medical_services", "You are entering medication/treatment data")};
     fields.push_back(recordForChoice({.groups = &groups_,
                                       .loading = groupsLoading_,
                                       .byGroup = byGroup_,
                                       .selectedGroupId = groupId_,
                                       .groupError = groupError_,
-                                      .onByGroupChanged = [this](bool byGroup) {
-                                        setState([&] {
-                                          byGroup_ = byGroup;
-                                          if (!byGroup) groupId_.reset();
-                                          groupError_.reset();
-                                        });
-                                      },
-                                      .onGroupSelected = [this](std::optional<std::int64_t> id) {
-                                        setState([&] {
-                                          groupId_ = id;
-                                          groupError_.reset();
-                                        });
-                                      },
+                                      .onByGroupChanged =
+                                          [this](bool byGroup) {
+                                            setState([&] {
+                                              byGroup_ = byGroup;
+                                              if (!byGroup) groupId_.reset();
+                                              groupError_.reset();
+                                            });
+                                          },
+                                      .onGroupSelected =
+                                          [this](std::optional<std::int64_t> id) {
+                                            setState([&] {
+                                              groupId_ = id;
+                                              groupError_.reset();
+                                            });
+                                          },
                                       .onSetUpGroups = [this] { detach(openGroups()); }}));
     fields.push_back(make<RecordDateField>(&date_, "Treatment Date *"));
     fields.push_back(DropdownOf<std::string>({.items = treatmentTypeOptions(),
                                               .value = treatmentType_,
-                                              .onChanged = [this](std::string v) {
-                                                setState([&] {
-                                                  treatmentType_ = v;
-                                                  typeError_.reset();
-                                                });
-                                              },
+                                              .onChanged =
+                                                  [this](std::string v) {
+                                                    setState([&] {
+                                                      treatmentType_ = v;
+                                                      typeError_.reset();
+                                                    });
+                                                  },
                                               .label = "Treatment Type *",
                                               .errorText = typeError_}));
     if (auto batch = batchField([](const json& b) {
@@ -54,17 +58,23 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
           return number && !number->is_null() ? platform::textAsReceived(*number) : std::string();
         }))
       fields.push_back(*batch);
-    fields.push_back(TextField({.controller = &medication_, .label = "Medication Name *",
+    fields.push_back(TextField({.controller = &medication_,
+                                .label = "Medication Name *",
                                 .validator = [](const std::string& v) -> std::optional<std::string> {
                                   if (v.empty()) return "Required";
                                   return std::nullopt;
                                 }}));
-    fields.push_back(TextField({.controller = &symptoms_, .label = "Symptoms", .multiline = true, .minLines = 3, .maxLines = 3}));
+    fields.push_back(
+        TextField({.controller = &symptoms_, .label = "Symptoms", .multiline = true, .minLines = 3, .maxLines = 3}));
     fields.push_back(TextField({.controller = &dosage_, .label = "Dosage"}));
-    fields.push_back(TextField({.controller = &duration_, .label = "Duration (days)", .keyboard = KeyboardType::Number}));
-    fields.push_back(TextField({.controller = &withdrawal_, .label = "Withdrawal Period (days)",
-                                .helper = "Days before eggs/meat can be sold", .keyboard = KeyboardType::Number}));
-    fields.push_back(TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
+    fields.push_back(
+        TextField({.controller = &duration_, .label = "Duration (days)", .keyboard = KeyboardType::Number}));
+    fields.push_back(TextField({.controller = &withdrawal_,
+                                .label = "Withdrawal Period (days)",
+                                .helper = "Days before eggs/meat can be sold",
+                                .keyboard = KeyboardType::Number}));
+    fields.push_back(
+        TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
     fields.push_back(recordSaveButton("Save Record", saving_, [this] { detach(submit()); }));
     return scaffold("Medication / Treatment Record", std::move(fields));
   }
@@ -80,11 +90,17 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
     if (!fieldsValid || typeError_ || groupError_) co_return;
     auto day = platform::DateTime::parseIso(date_.text());
     if (!day) co_return;
-    const json body = treatmentRecordBody({.farmId = widget().farmId, .day = *day, .treatmentType = *treatmentType_,
-                                           .symptoms = symptoms_.text(), .medicationName = medication_.text(),
-                                           .dosage = dosage_.text(), .durationDays = duration_.text(),
-                                           .withdrawalDays = withdrawal_.text(), .notes = notes_.text(),
-                                           .batchId = batchId_, .groupId = groupId_});
+    const json body = treatmentRecordBody({.farmId = widget().farmId,
+                                           .day = *day,
+                                           .treatmentType = *treatmentType_,
+                                           .symptoms = symptoms_.text(),
+                                           .medicationName = medication_.text(),
+                                           .dosage = dosage_.text(),
+                                           .durationDays = duration_.text(),
+                                           .withdrawalDays = withdrawal_.text(),
+                                           .notes = notes_.text(),
+                                           .batchId = batchId_,
+                                           .groupId = groupId_});
     auto posting = postRecord("health-treatments", body, "Treatment record saved");
     co_await posting;
   }
@@ -100,6 +116,8 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
 
 }  // namespace
 
-std::unique_ptr<StateBase> MedicationRecordForm::createState() const { return std::make_unique<MedicationRecordFormState>(); }
+std::unique_ptr<StateBase> MedicationRecordForm::createState() const {
+  return std::make_unique<MedicationRecordFormState>();
+}
 
 }  // namespace hub::farmer

@@ -14,20 +14,25 @@ namespace {
 class OtherRecordFormPageState final : public SalesRecordFormState<OtherRecordFormPage> {
  public:
   Node build(BuildContext&, platform::WidgetRef&) override {
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Other record"}),
-         .body = Form({.controller = &form_,
-                       .child = recordFormBody(
-                           {TextField({.controller = &notes_, .label = "Notes *", .multiline = true, .minLines = 1, .maxLines = 6,
-                                       .validator = [](const std::string& v) -> std::optional<std::string> {
-                                         if (trim(v).empty()) return "Required";
-                                         return std::nullopt;
-                                       }}),
-                            recordSaveButton("Save", saving_, [this] { detach(save()); })})})});
+    return Scaffold({.appBar = AppBar({.titleText = "Other record"}),
+                     .body = Form({.controller = &form_,
+                                   .child = recordFormBody(
+                                       {TextField({.controller = &notes_,
+                                                   .label = "Notes *",
+                                                   .multiline = true,
+                                                   .minLines = 1,
+                                                   .maxLines = 6,
+                                                   .validator = [](const std::string& v) -> std::optional<std::string> {
+                                                     if (trim(v).empty()) return "Required";
+                                                     return std::nullopt;
+                                                   }}),
+                                        recordSaveButton("Save", saving_, [this] { detach(save()); })})})});
   }
 
  private:
-  nlohmann::json record() override { return otherRecordBody(widget().farmId, platform::DateTime::now(), notes_.text()); }
+  nlohmann::json record() override {
+    return otherRecordBody(widget().farmId, platform::DateTime::now(), notes_.text());
+  }
   std::string savedMessage() const override { return "Saved"; }
 
   TextEditingController notes_;
@@ -35,6 +40,8 @@ class OtherRecordFormPageState final : public SalesRecordFormState<OtherRecordFo
 
 }  // namespace
 
-std::unique_ptr<StateBase> OtherRecordFormPage::createState() const { return std::make_unique<OtherRecordFormPageState>(); }
+std::unique_ptr<StateBase> OtherRecordFormPage::createState() const {
+  return std::make_unique<OtherRecordFormPageState>();
+}
 
 }  // namespace hub::farmer

@@ -54,7 +54,8 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
                                   .icon = "insights",
                                   .tooltip = std::move(analyticsTooltip)}));
     for (auto& action : more) actions.push_back(std::move(action));
-    actions.push_back(IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"}));
+    actions.push_back(
+        IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"}));
     return AppBar({.titleText = std::move(title), .actions = std::move(actions)});
   }
 
@@ -62,9 +63,10 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
   engine::Node scaffold(std::string title, std::string analytics, std::string analyticsTooltip,
                         std::vector<engine::Node> more, engine::Node table) {
     using namespace engine;
-    return Scaffold({.appBar = tableAppBar(std::move(title), std::move(analytics), std::move(analyticsTooltip), std::move(more)),
-                     .body = make<widgets::QuorvelPagePadding>(
-                         widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
+    return Scaffold(
+        {.appBar = tableAppBar(std::move(title), std::move(analytics), std::move(analyticsTooltip), std::move(more)),
+         .body = make<widgets::QuorvelPagePadding>(
+             widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
   }
 
   // A page of records is shown: loaded, not failed, not empty.
@@ -82,7 +84,8 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
 
   // Pushes "/farms/<farm>" + `rest`; nothing reloads when it closes.
   void open(const std::string& rest) {
-    auto pushing = platform::Router::of(this->context()).pushAny("/farms/" + std::to_string(this->widget().farmId) + rest);
+    auto pushing =
+        platform::Router::of(this->context()).pushAny("/farms/" + std::to_string(this->widget().farmId) + rest);
     engine::detach(std::move(pushing));
   }
 

@@ -56,25 +56,25 @@ class GroupDialogState final : public State<GroupDialog> {
     const bool editing = widget().existing.has_value();
     return Dialog(
         {.title = Text(editing ? "Edit group" : "Add group"),
-         .content = ScrollView(Column(
-             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-             {TextField({.controller = &name_,
-                         .label = "Name *",
-                         .hint = "e.g. Cage 1, Shed A",
-                         .errorText = errors_.name,
-                         .capitalization = TextCapitalization::Words,
-                         .autofocus = true}),
-              TextField({.controller = &type_,
-                         .label = "Type (optional)",
-                         .hint = "e.g. Cage, Shed, Pen",
-                         .capitalization = TextCapitalization::Words}),
-              TextField({.controller = &baseline_,
-                         .label = "Baseline units (optional)",
-                         .hint = "e.g. 120 quails, 50 trees",
-                         .helper = "How many units this group represents (birds, plants, tanks, etc.). Used for "
-                                   "per-unit rates in analytics.",
-                         .errorText = errors_.baseline,
-                         .keyboard = KeyboardType::Number})})),
+         .content = ScrollView(
+             Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                    {TextField({.controller = &name_,
+                                .label = "Name *",
+                                .hint = "e.g. Cage 1, Shed A",
+                                .errorText = errors_.name,
+                                .capitalization = TextCapitalization::Words,
+                                .autofocus = true}),
+                     TextField({.controller = &type_,
+                                .label = "Type (optional)",
+                                .hint = "e.g. Cage, Shed, Pen",
+                                .capitalization = TextCapitalization::Words}),
+                     TextField({.controller = &baseline_,
+                                .label = "Baseline units (optional)",
+                                .hint = "e.g. 120 quails, 50 trees",
+                                .helper = "How many units this group represents (birds, plants, tanks, etc.). Used for "
+                                          "per-unit rates in analytics.",
+                                .errorText = errors_.baseline,
+                                .keyboard = KeyboardType::Number})})),
          .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
                      FilledButton({.onPressed = [this] { confirm(); }, .label = editing ? "Update" : "Add"})}});
   }
@@ -125,8 +125,8 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
   }
 
   Task<void> addOrEdit(std::optional<RecordingGroup> existing) {
-    auto asking = showDialog<RecordingGroupDraft>(
-        context(), [existing](BuildContext&) { return make<GroupDialog>(existing); });
+    auto asking =
+        showDialog<RecordingGroupDraft>(context(), [existing](BuildContext&) { return make<GroupDialog>(existing); });
     auto draft = co_await asking;
     if (!draft) co_return;
     std::optional<std::string> failure;
@@ -154,9 +154,10 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
                                  "\"? Existing records for this group will remain but will no longer be linked to "
                                  "a group name.";
     auto asking = showDialog<bool>(context(), [question](BuildContext& dialog) {
-      return AlertDialog("Remove group?", question,
-                         {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); }, .label = "Cancel"}),
-                          TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); }, .label = "Remove"})});
+      return AlertDialog(
+          "Remove group?", question,
+          {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); }, .label = "Cancel"}),
+           TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); }, .label = "Remove"})});
     });
     auto confirmed = co_await asking;
     if (!confirmed || !*confirmed || !group.id) co_return;
@@ -188,19 +189,24 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
     const auto& scheme = theme::themeOf(context).colorScheme;
     const std::string subtitle = groupSubtitle(group);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.leading = Box({.width = 36, .height = 36, .alignment = Alignment::center(),
-                                           .color = scheme.primaryContainer, .shape = BoxShape::Circle},
-                                          Text(std::to_string(index + 1), {.style = {.color = scheme.onPrimaryContainer}})),
-                           .title = Text(group.name),
-                           .subtitle = subtitle.empty() ? Node{} : Text(subtitle),
-                           .trailing = MenuButton({.items = {{.label = "Edit", .icon = "edit"},
-                                                             {.label = "Remove", .icon = "delete"}},
-                                                   .onSelected =
-                                                       [this, group](int choice) {
-                                                         if (choice == 0) detach(addOrEdit(group));
-                                                         if (choice == 1) detach(removeGroup(group));
-                                                       },
-                                                   .tooltip = "Group actions"})}),
+        .child =
+            ListTile({.leading = Box({.width = 36,
+                                      .height = 36,
+                                      .alignment = Alignment::center(),
+                                      .color = scheme.primaryContainer,
+                                      .shape = BoxShape::Circle},
+                                     Text(std::to_string(index + 1), {.style = {.color = scheme.onPrimaryContainer}})),
+                      .title = Text(group.name),
+                      .subtitle = subtitle.empty() ? Node{} : Text(subtitle),
+                      .trailing =
+                          MenuButton(
+                              {.items = {{.label = "Edit", .icon = "edit"}, {.label = "Remove", .icon = "delete"}},
+                               .onSelected =
+                                   [this, group](int choice) {
+                                     if (choice == 0) detach(addOrEdit(group));
+                                     if (choice == 1) detach(removeGroup(group));
+                                   },
+                               .tooltip = "Group actions"})}),
         .margin = EdgeInsets::ltrb(0, 0, 0, 8)});
   }
 
@@ -215,11 +221,12 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
       const auto& t = theme::themeOf(context);
       return Center(Padding(
           EdgeInsets::all(24),
-          Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
-                 {Icon("folder_open", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
-                  Text("No recording groups yet", {.style = t.textTheme.titleMedium, .align = TextAlign::Center}),
-                  Text(kEmptyText, {.align = TextAlign::Center}),
-                  FilledButton({.onPressed = [this] { detach(addOrEdit(std::nullopt)); }, .label = "Add first group"})})));
+          Column(
+              {.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+              {Icon("folder_open", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
+               Text("No recording groups yet", {.style = t.textTheme.titleMedium, .align = TextAlign::Center}),
+               Text(kEmptyText, {.align = TextAlign::Center}),
+               FilledButton({.onPressed = [this] { detach(addOrEdit(std::nullopt)); }, .label = "Add first group"})})));
     }
     std::vector<Node> cards;
     for (size_t i = 0; i < groups_.size(); ++i) cards.push_back(groupCard(context, i));
@@ -230,8 +237,8 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> actions;
     if (!groups_.empty())
-      actions.push_back(IconButton({.onPressed = [this] { detach(showAbout()); }, .icon = "info_outline",
-                                    .tooltip = "About recording groups"}));
+      actions.push_back(IconButton(
+          {.onPressed = [this] { detach(showAbout()); }, .icon = "info_outline", .tooltip = "About recording groups"}));
     return Scaffold({.appBar = AppBar({.titleText = "Recording groups", .actions = std::move(actions)}),
                      .body = body(context),
                      .floatingButton = !loading_ || !groups_.empty()

@@ -27,13 +27,22 @@ class FeedLotEditDialogState final : public State<FeedLotEditDialog> {
     const auto& t = theme::themeOf(context);
     std::vector<Node> endButtons;
     if (end_)
-      endButtons.push_back(IconButton({.onPressed = [this] { setState([this] { end_.reset(); periodError_.reset(); }); },
+      endButtons.push_back(IconButton({.onPressed =
+                                           [this] {
+                                             setState([this] {
+                                               end_.reset();
+                                               periodError_.reset();
+                                             });
+                                           },
                                        .icon = "clear",
                                        .tooltip = "Clear end date"}));
-    endButtons.push_back(IconButton({.onPressed = [this] { detach(pick(false)); }, .icon = "edit_calendar", .tooltip = "Pick end date"}));
+    endButtons.push_back(IconButton(
+        {.onPressed = [this] { detach(pick(false)); }, .icon = "edit_calendar", .tooltip = "Pick end date"}));
     std::vector<Node> fields = {
         TextField({.controller = &name_, .label = "Feed name", .errorText = nameError_}),
-        TextField({.controller = &cost_, .label = "Total purchase cost (MWK)", .prefixText = "MWK ",
+        TextField({.controller = &cost_,
+                   .label = "Total purchase cost (MWK)",
+                   .prefixText = "MWK ",
                    .keyboard = KeyboardType::Decimal}),
         Text("Usage period", {.style = t.textTheme.titleSmall}),
         Text("Eggs are summed from daily logs between these dates (cumulative). The lot’s total kg is compared to that "
@@ -41,20 +50,27 @@ class FeedLotEditDialogState final : public State<FeedLotEditDialog> {
              {.style = t.textTheme.bodySmall}),
         ListTile({.title = Text("Start date *"),
                   .subtitle = Text(pickedDayText(start_)),
-                  .trailing = IconButton({.onPressed = [this] { detach(pick(true)); }, .icon = "calendar_today",
+                  .trailing = IconButton({.onPressed = [this] { detach(pick(true)); },
+                                          .icon = "calendar_today",
                                           .tooltip = "Pick start date"})}),
         ListTile({.title = Text("End date"),
-                  .subtitle = Text(end_ ? pickedDayText(*end_) : "Not set — analytics run through today until you set an end"),
+                  .subtitle =
+                      Text(end_ ? pickedDayText(*end_) : "Not set — analytics run through today until you set an end"),
                   .trailing = Row({.size = MainAxisSize::Min}, std::move(endButtons))}),
     };
-    if (periodError_) fields.push_back(Text(*periodError_, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
-    fields.push_back(TextField({.controller = &notes_, .label = "Notes (performance, supplier, etc.)", .multiline = true,
-                                .minLines = 1, .maxLines = 4}));
-    return Dialog({.title = Text("Edit feed lot"),
-                   .content = ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                                std::move(fields))),
-                   .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
-                               FilledButton({.onPressed = [this] { save(); }, .label = "Save"})}});
+    if (periodError_)
+      fields.push_back(Text(*periodError_, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
+    fields.push_back(TextField({.controller = &notes_,
+                                .label = "Notes (performance, supplier, etc.)",
+                                .multiline = true,
+                                .minLines = 1,
+                                .maxLines = 4}));
+    return Dialog(
+        {.title = Text("Edit feed lot"),
+         .content = ScrollView(Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(fields))),
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
+                     FilledButton({.onPressed = [this] { save(); }, .label = "Save"})}});
   }
 
  private:
@@ -79,7 +95,8 @@ class FeedLotEditDialogState final : public State<FeedLotEditDialog> {
   }
 
   Task<void> pick(bool start) {
-    auto picking = pickUsageDay(context(), start ? start_ : end_.value_or(localDayFromToday()), localDayFromToday(1095));
+    auto picking =
+        pickUsageDay(context(), start ? start_ : end_.value_or(localDayFromToday()), localDayFromToday(1095));
     auto picked = co_await picking;
     if (!picked) co_return;
     setState([&] {

@@ -4,10 +4,12 @@
 
 namespace hub::farmer {
 
-engine::Task<std::optional<engine::CalendarDate>> pickUsageDay(engine::BuildContext& context, engine::CalendarDate current,
+engine::Task<std::optional<engine::CalendarDate>> pickUsageDay(engine::BuildContext& context,
+                                                               engine::CalendarDate current,
                                                                engine::CalendarDate last) {
   const engine::CalendarDate first{2020, 1, 1};
-  auto picking = engine::showDatePicker(context, {.initial = std::clamp(current, first, last), .first = first, .last = last});
+  auto picking =
+      engine::showDatePicker(context, {.initial = std::clamp(current, first, last), .first = first, .last = last});
   co_return co_await picking;
 }
 

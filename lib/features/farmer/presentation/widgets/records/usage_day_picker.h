@@ -9,7 +9,7 @@
 
 namespace hub::farmer {
 
-engine::Task<std::optional<engine::CalendarDate>> pickUsageDay(engine::BuildContext& context, engine::CalendarDate current,
-                                                               engine::CalendarDate last);
+engine::Task<std::optional<engine::CalendarDate>> pickUsageDay(engine::BuildContext& context,
+                                                               engine::CalendarDate current, engine::CalendarDate last);
 
 }  // namespace hub::farmer
