@@ -1,6 +1,7 @@
 #include "engine/embed/engine_view.h"
 
 #include <dlfcn.h>
+#include <utility>
 
 #include <cstdio>
 

@@ -20,12 +20,26 @@ constexpr engine::Millis kSettleLimit{3000};
 // GStreamer is opened on the first recording rather than linked: it and what
 // it pulls in (libdw, libelf, libunwind …) would otherwise be mapped before
 // every start, and most sessions never record.
-#define GSTREAMER_FUNCTIONS(X)                                                                                  \
-  X(gst_init_check)                                                                                             \
-  X(gst_bin_get_type) X(gst_bin_iterate_elements) X(gst_bin_add_many) X(gst_iterator_next) X(gst_iterator_free) \
-      X(gst_element_get_factory) X(gst_message_parse_error) X(gst_pipeline_new) X(gst_element_factory_make)     \
-          X(gst_object_unref) X(gst_element_link_many) X(gst_pipeline_get_bus) X(gst_bus_add_watch)             \
-              X(gst_element_set_state) X(gst_element_send_event) X(gst_event_new_eos)
+// clang-format off
+#define GSTREAMER_FUNCTIONS(X) \
+  X(gst_init_check) \
+  X(gst_bin_get_type) \
+  X(gst_bin_iterate_elements) \
+  X(gst_bin_add_many) \
+  X(gst_iterator_next) \
+  X(gst_iterator_free) \
+  X(gst_element_get_factory) \
+  X(gst_message_parse_error) \
+  X(gst_pipeline_new) \
+  X(gst_element_factory_make) \
+  X(gst_object_unref) \
+  X(gst_element_link_many) \
+  X(gst_pipeline_get_bus) \
+  X(gst_bus_add_watch) \
+  X(gst_element_set_state) \
+  X(gst_element_send_event) \
+  X(gst_event_new_eos)
+// clang-format on
 
 struct GstFunctions {
   GSTREAMER_FUNCTIONS(QH_LAZY_FUNCTION)

@@ -17,12 +17,23 @@ using nlohmann::json;
 // libsecret is opened on the first call rather than linked, so starting the
 // program does not load it; a machine without it is treated like one without
 // a Secret Service.
-#define LIBSECRET_FUNCTIONS(X)                                                                                      \
-  X(secret_password_lookup)                                                                                         \
-  X(secret_password_lookup_finish) X(secret_password_free) X(secret_password_store) X(secret_password_store_finish) \
-      X(secret_password_clear) X(secret_password_clearv) X(secret_password_clear_finish) X(secret_service_search)   \
-          X(secret_service_search_finish) X(secret_item_get_attributes) X(secret_item_get_secret)                   \
-              X(secret_value_get_text) X(secret_value_unref)
+// clang-format off
+#define LIBSECRET_FUNCTIONS(X) \
+  X(secret_password_lookup) \
+  X(secret_password_lookup_finish) \
+  X(secret_password_free) \
+  X(secret_password_store) \
+  X(secret_password_store_finish) \
+  X(secret_password_clear) \
+  X(secret_password_clearv) \
+  X(secret_password_clear_finish) \
+  X(secret_service_search) \
+  X(secret_service_search_finish) \
+  X(secret_item_get_attributes) \
+  X(secret_item_get_secret) \
+  X(secret_value_get_text) \
+  X(secret_value_unref)
+// clang-format on
 
 struct SecretFunctions {
   LIBSECRET_FUNCTIONS(QH_LAZY_FUNCTION)

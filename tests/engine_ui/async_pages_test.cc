@@ -65,14 +65,14 @@ class WaitingPageState final : public State<WaitingPage> {
 };
 std::unique_ptr<StateBase> WaitingPage::createState() const { return std::make_unique<WaitingPageState>(); }
 
-class Host final : public StatefulComponent {
+class GateHost final : public StatefulComponent {
  public:
-  explicit Host(Promise<std::string> g) : gate(std::move(g)) {}
+  explicit GateHost(Promise<std::string> g) : gate(std::move(g)) {}
   Promise<std::string> gate;
   std::unique_ptr<StateBase> createState() const override;
 };
 
-class HostState final : public State<Host> {
+class GateHostState final : public State<GateHost> {
  public:
   Node build(BuildContext&) override {
     return Column({FilledButton({.onPressed = [this] { setState([&] { shown = false; }); }, .label = "Leave"}),
@@ -80,12 +80,12 @@ class HostState final : public State<Host> {
   }
   bool shown = true;
 };
-std::unique_ptr<StateBase> Host::createState() const { return std::make_unique<HostState>(); }
+std::unique_ptr<StateBase> GateHost::createState() const { return std::make_unique<GateHostState>(); }
 
 TEST(AsyncPages, APageThatLeftTheTreeWhileItsLoadWaitedIsNotResumed) {
   Promise<std::string> gate;
   Tester t;
-  t.mount(make<Host>(gate));
+  t.mount(make<GateHost>(gate));
   t.expectText("Loading…");
   t.tap(byText("Leave"));
   t.pump();
@@ -95,7 +95,7 @@ TEST(AsyncPages, APageThatLeftTheTreeWhileItsLoadWaitedIsNotResumed) {
   t.expectNoText("answer");
 
   Promise<std::string> second;  // a page that stays gets its answer
-  t.mount(make<Host>(second));
+  t.mount(make<GateHost>(second));
   second.resolve("answer");
   t.pump();
   t.expectText("answer");

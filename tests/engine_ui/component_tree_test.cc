@@ -27,12 +27,12 @@ class CounterState final : public State<Counter> {
 std::unique_ptr<StateBase> Counter::createState() const { return std::make_unique<CounterState>(); }
 
 // A parent whose rebuilds are driven from outside, with a key for its counter.
-class Host final : public StatefulComponent {
+class KeyedHost final : public StatefulComponent {
  public:
   std::unique_ptr<StateBase> createState() const override;
 };
 
-class HostState final : public State<Host> {
+class KeyedHostState final : public State<KeyedHost> {
  public:
   Node build(BuildContext&) override {
     return Column({Text("generation " + std::to_string(generation)), make<Counter>("count").withKey(counterKey)});
@@ -40,16 +40,16 @@ class HostState final : public State<Host> {
   int generation = 0;
   std::string counterKey = "a";
 };
-std::unique_ptr<StateBase> Host::createState() const { return std::make_unique<HostState>(); }
+std::unique_ptr<StateBase> KeyedHost::createState() const { return std::make_unique<KeyedHostState>(); }
 
 TEST(ComponentTree, StatefulChildKeepsStateAcrossParentRebuildsAndLosesItWhenKeyChanges) {
   Tester t;
-  t.mount(make<Host>());
+  t.mount(make<KeyedHost>());
   t.tap(byText("count 0"));
   t.tap(byText("count 1"));
   t.expectText("count 2");
 
-  auto& host = t.stateOf<HostState>(byType<Host>());
+  auto& host = t.stateOf<KeyedHostState>(byType<KeyedHost>());
   host.setState([&] { host.generation = 1; });
   t.pump();
   t.expectText("generation 1");
@@ -245,8 +245,8 @@ TEST(ComponentTree, InheritedDependentsRebuildOnlyWhenNotified) {
 
 TEST(ComponentTree, DisposedStateIsNotMountedAndIgnoresSetState) {
   Tester t;
-  t.mount(make<Host>());
-  auto& host = t.stateOf<HostState>(byType<Host>());
+  t.mount(make<KeyedHost>());
+  auto& host = t.stateOf<KeyedHostState>(byType<KeyedHost>());
   auto* counter = &t.stateOf<CounterState>(byType<Counter>());
   EXPECT_TRUE(counter->mounted());
   host.setState([&] { host.counterKey = "other"; });

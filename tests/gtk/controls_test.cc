@@ -26,18 +26,6 @@ PrimitiveElement* primitiveKeyed(Window& w, const Key& key) {
   return found;
 }
 
-template <typename S>
-S& stateIn(Window& w) {
-  S* found = nullptr;
-  std::function<void(Element&)> walk = [&](Element& e) {
-    if (!found) found = dynamic_cast<S*>(e.state());
-    e.forEachChild(walk);
-  };
-  walk(*w.host().tree().rootElement());
-  if (!found) throw std::runtime_error("state not found");
-  return *found;
-}
-
 GtkWidget* buttonWithLabel(GtkWidget* root, const std::string& text) {
   GtkWidget* label = findLabel(root, text);
   return label ? gtk_widget_get_ancestor(label, GTK_TYPE_BUTTON) : nullptr;

@@ -31,18 +31,6 @@ class Gestures : public ::testing::Test {
   }
 };
 
-template <typename S>
-S& stateIn(Window& w) {
-  S* found = nullptr;
-  std::function<void(Element&)> walk = [&](Element& e) {
-    if (auto* s = dynamic_cast<S*>(e.state()); s && !found) found = s;
-    e.forEachChild(walk);
-  };
-  walk(*w.host().tree().rootElement());
-  if (!found) throw std::runtime_error("state not found");
-  return *found;
-}
-
 GtkWidget* widgetOfSlot(PrimitiveElement* e, Slot slot) {
   for (const auto& c : e->renderChildren()) {
     if (c.slot == slot) return GtkRenderer::widgetOf(*c.element);
@@ -52,7 +40,7 @@ GtkWidget* widgetOfSlot(PrimitiveElement* e, Slot slot) {
 
 // ---- swipe to dismiss --------------------------------------------------------------------
 
-constexpr Color kWhite = 0xFFFFFFFF, kRed = 0xFFC62828, kBlue = 0xFF1565C0;
+constexpr Color kSwipeWhite = 0xFFFFFFFF, kSwipeRed = 0xFFC62828, kSwipeBlue = 0xFF1565C0;
 
 class Coops final : public StatefulComponent {
  public:
@@ -68,8 +56,8 @@ class CoopsState final : public State<Coops> {
   Node build(BuildContext&) override {
     std::vector<Node> items;
     for (const auto& row : rows) {
-      DismissibleProps p{.background = Box({.color = kRed}),
-                         .secondaryBackground = Box({.color = kBlue}),
+      DismissibleProps p{.background = Box({.color = kSwipeRed}),
+                         .secondaryBackground = Box({.color = kSwipeBlue}),
                          .onDismissed = [this, row](DismissDirection d) {
                            setState([&] {
                              dismissed.push_back(d);
@@ -82,8 +70,9 @@ class CoopsState final : public State<Coops> {
           co_return false;
         };
       }
-      items.push_back(Dismissible(std::move(p), SizedBox(std::nullopt, 60, Box({.color = kWhite, .child = Text(row)})))
-                          .withKey(row));
+      items.push_back(
+          Dismissible(std::move(p), SizedBox(std::nullopt, 60, Box({.color = kSwipeWhite, .child = Text(row)})))
+              .withKey(row));
     }
     return Column({.crossAxis = CrossAxisAlignment::Stretch}, items);
   }
@@ -144,9 +133,9 @@ class OneRowState final : public State<OneRow> {
   std::vector<DismissDirection> dismissed;
   Node build(BuildContext&) override {
     return Center(Dismissible({.direction = widget().direction,
-                               .background = Box({.color = kRed}),
+                               .background = Box({.color = kSwipeRed}),
                                .onDismissed = [this](DismissDirection d) { dismissed.push_back(d); }},
-                              SizedBox(200, 60, Box({.color = kWhite, .child = Text("Flock 7")}))));
+                              SizedBox(200, 60, Box({.color = kSwipeWhite, .child = Text("Flock 7")}))));
   }
 };
 std::unique_ptr<StateBase> OneRow::createState() const { return std::make_unique<OneRowState>(); }

@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,5 +45,18 @@ GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& pr
 std::vector<GtkWidget*> findWidgets(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred);
 GtkWidget* findLabel(GtkWidget* root, const std::string& text);
 std::string scratchPath(const std::string& name);
+
+// The first state of type S in the window's tree.
+template <typename S>
+S& stateIn(Window& w) {
+  S* found = nullptr;
+  std::function<void(engine::Element&)> walk = [&](engine::Element& e) {
+    if (!found) found = dynamic_cast<S*>(e.state());
+    e.forEachChild(walk);
+  };
+  walk(*w.host().tree().rootElement());
+  if (!found) throw std::runtime_error("state not found");
+  return *found;
+}
 
 }  // namespace gtk_tests

@@ -15,21 +15,6 @@ namespace {
 
 using namespace engine;
 
-// The first state of type S in the tree.
-template <typename S>
-S& stateIn(Window& w) {
-  S* found = nullptr;
-  std::function<void(Element&)> walk = [&](Element& e) {
-    if (!found) {
-      if (auto* s = dynamic_cast<S*>(e.state())) found = s;
-    }
-    e.forEachChild(walk);
-  };
-  walk(*w.host().tree().rootElement());
-  if (!found) throw std::runtime_error("state not found");
-  return *found;
-}
-
 PrimitiveElement* primitiveOfKind(Window& w, PrimitiveKind kind) {
   PrimitiveElement* found = nullptr;
   std::function<void(Element&)> walk = [&](Element& e) {

@@ -2,6 +2,7 @@
 // server's total, "Load more" unavailable while a page loads, a refresh that
 // supersedes a slower "Load more", and the empty and error states.
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include "features/home/presentation/pages/all_activities_page.h"

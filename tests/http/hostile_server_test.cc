@@ -7,6 +7,7 @@
 
 #include "engine/async/main_loop.h"
 #include "platform/http/http_client.h"
+#include "tests/http/failure_of.h"
 #include "tests/support/fault_server.h"
 
 namespace platform::http {
@@ -19,17 +20,7 @@ using testsupport::FaultServer;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-HttpError failureOf(Task<Response> task) {
-  try {
-    runUntilComplete(task);
-  } catch (const HttpError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "request succeeded";
-  return HttpError(HttpErrorKind::Other, Request{}, std::nullopt, "");
-}
-
-fs::path scratchDir(const std::string& name) {
+fs::path hostileScratchDir(const std::string& name) {
   fs::path dir = fs::temp_directory_path() / ("hostile_" + name + "_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
@@ -73,7 +64,7 @@ TEST_F(HostileServerTest, AnswerCutShortOfItsFramingIsAConnectionErrorAndLeavesN
       {"/cut-before-chunk-end", cutBeforeChunkEnd},
       {"/overflowing-chunk-size", FaultReply::overflowingChunkSize()},
   };
-  auto dir = scratchDir("framing");
+  auto dir = hostileScratchDir("framing");
   for (auto& c : cases) {
     SCOPED_TRACE(c.path);
     server.on(c.path, c.reply);
@@ -100,7 +91,7 @@ TEST_F(HostileServerTest, BodyLimitCountsDecompressedBytesAndNamesTheLimit) {
   EXPECT_EQ(failureOf(client.send(plain)).kind(), HttpErrorKind::BodyTooLarge);
 
   // Downloads have their own limit; over it, no file stays.
-  auto dir = scratchDir("limit");
+  auto dir = hostileScratchDir("limit");
   HttpClient small({.baseUrl = server.baseUrl(), .maxDownloadBytes = 1u << 20});
   EXPECT_EQ(failureOf(small.download(Request::get("/plain"), (dir / "f").string())).kind(),
             HttpErrorKind::BodyTooLarge);
@@ -124,7 +115,7 @@ TEST_F(HostileServerTest, DribblingBodyMeetsTheOverallDeadline) {
   EXPECT_EQ(e.kind(), HttpErrorKind::DeadlineExceeded);
   EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
 
-  auto dir = scratchDir("deadline");
+  auto dir = hostileScratchDir("deadline");
   EXPECT_EQ(failureOf(client.download(slow, (dir / "f").string())).kind(), HttpErrorKind::DeadlineExceeded);
   EXPECT_TRUE(fs::is_empty(dir));
 }

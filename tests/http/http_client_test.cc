@@ -8,6 +8,7 @@
 
 #include "engine/async/clock.h"
 #include "engine/async/main_loop.h"
+#include "tests/http/failure_of.h"
 #include "tests/support/fake_backend.h"
 
 namespace platform::http {
@@ -26,18 +27,6 @@ fs::path scratchDir(const std::string& name) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
-}
-
-// Runs a request to completion and hands back its HttpError (fails the test
-// when it succeeds).
-HttpError failureOf(Task<Response> task) {
-  try {
-    runUntilComplete(task);
-  } catch (const HttpError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "request succeeded";
-  return HttpError(HttpErrorKind::Other, Request{}, std::nullopt, "");
 }
 
 int unusedPort() {

@@ -9,15 +9,15 @@ namespace {
 
 using namespace engine;
 
-const std::string kLogs = "/api/v1/farmers/farms/5/daily-logs";
-const std::string kGroups = "/api/v1/farmers/farms/5/recording-groups";
+const std::string kFarm5Logs = "/api/v1/farmers/farms/5/daily-logs";
+const std::string kFarm5Groups = "/api/v1/farmers/farms/5/recording-groups";
 
 class DailyFarmLogFormTest : public DailyLogPageTest {
  protected:
   void open() {
     detach(app.router().pushAny("/farms/5/daily-logs/new"));
     app.tester.pumpUntil([&] { return app.tester.exists(byText("Save Log")); }, std::chrono::seconds(5));
-    app.tester.pumpUntil([&] { return server.requestsTo("GET", kGroups).size() >= 1; }, std::chrono::seconds(5));
+    app.tester.pumpUntil([&] { return server.requestsTo("GET", kFarm5Groups).size() >= 1; }, std::chrono::seconds(5));
     app.tester.pump(Millis(50));
   }
   void waitUntilClosed() {
@@ -27,7 +27,7 @@ class DailyFarmLogFormTest : public DailyLogPageTest {
 
 TEST_F(DailyFarmLogFormTest, ANotesOnlyLogCarriesNoEggFeedOrMortalityFigures) {
   acceptCreates(5);
-  server.onJson("GET", kGroups, json::array());
+  server.onJson("GET", kFarm5Groups, json::array());
   open();
   app.tester.expectText("Daily Farm Log");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Date *")), todayDayText());
@@ -37,7 +37,7 @@ TEST_F(DailyFarmLogFormTest, ANotesOnlyLogCarriesNoEggFeedOrMortalityFigures) {
   app.tester.tap(byText("Save Log"));
   waitUntilClosed();
   app.tester.expectText("Daily log saved");
-  const auto posts = server.requestsTo("POST", kLogs);
+  const auto posts = server.requestsTo("POST", kFarm5Logs);
   ASSERT_EQ(posts.size(), 1u);
   EXPECT_EQ(posts[0].json(), json({{"farm_id", 5},
                                    {"log_date", todayDayText() + "T00:00:00.000"},
@@ -51,7 +51,7 @@ TEST_F(DailyFarmLogFormTest, ANotesOnlyLogCarriesNoEggFeedOrMortalityFigures) {
 
 TEST_F(DailyFarmLogFormTest, ByGroupNeedsAGroupAndANumberThatDoesNotReadIsRefused) {
   acceptCreates(5);
-  server.onJson("GET", kGroups, json::array({{{"id", 3}, {"name", "Cage 1"}}, {{"id", 4}}}));
+  server.onJson("GET", kFarm5Groups, json::array({{{"id", 3}, {"name", "Cage 1"}}, {{"id", 4}}}));
   open();
   app.tester.tap(byText("By group (2)"));
   app.tester.pumpUntilSettled();
@@ -60,20 +60,20 @@ TEST_F(DailyFarmLogFormTest, ByGroupNeedsAGroupAndANumberThatDoesNotReadIsRefuse
   app.tester.pumpUntilSettled();
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Recording group")), "Select a group");
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Humidity (%)")), "Invalid number");
-  EXPECT_TRUE(server.requestsTo("POST", kLogs).empty());
+  EXPECT_TRUE(server.requestsTo("POST", kFarm5Logs).empty());
 
   app.tester.select(byFieldLabel("Recording group"), "Group");
   app.tester.enterText(byFieldLabel("Humidity (%)"), "70");
   app.tester.tap(byText("Save Log"));
   waitUntilClosed();
-  const json body = server.requestsTo("POST", kLogs).at(0).json();
+  const json body = server.requestsTo("POST", kFarm5Logs).at(0).json();
   EXPECT_EQ(body["group_id"], 4);
   EXPECT_EQ(body["humidity"], 70.0);
 }
 
 TEST_F(DailyFarmLogFormTest, AFarmWithoutGroupsLeadsToTheGroupsPageAndCountsThemOnReturn) {
   json groups = json::array();
-  server.on("GET", kGroups, [&](const RecordedRequest&) { return Reply::json(groups); });
+  server.on("GET", kFarm5Groups, [&](const RecordedRequest&) { return Reply::json(groups); });
   open();
   app.tester.tap(byText("By group (set up first)"));
   app.tester.pumpUntil([&] { return app.router().location() == "/farms/5/recording-groups"; }, std::chrono::seconds(5));
@@ -87,7 +87,7 @@ TEST_F(DailyFarmLogFormTest, AFarmWithoutGroupsLeadsToTheGroupsPageAndCountsThem
 
 TEST_F(DailyFarmLogFormTest, ChoosingWholeFarmAgainSendsNoGroup) {
   acceptCreates(5);
-  server.onJson("GET", kGroups, json::array({{{"id", 3}, {"name", "Cage 1"}}}));
+  server.onJson("GET", kFarm5Groups, json::array({{{"id", 3}, {"name", "Cage 1"}}}));
   open();
   app.tester.tap(byText("By group (1)"));
   app.tester.pumpUntilSettled();
@@ -95,19 +95,19 @@ TEST_F(DailyFarmLogFormTest, ChoosingWholeFarmAgainSendsNoGroup) {
   app.tester.tap(byText("Whole farm"));
   app.tester.tap(byText("Save Log"));
   waitUntilClosed();
-  EXPECT_FALSE(server.requestsTo("POST", kLogs).at(0).json().contains("group_id"));
+  EXPECT_FALSE(server.requestsTo("POST", kFarm5Logs).at(0).json().contains("group_id"));
 }
 
 TEST_F(DailyFarmLogFormTest, OfflineTheLogWaitsInTheOutboxAndIsPushedOnce) {
   acceptCreates(5);
-  server.onJson("GET", kGroups, json::array());
+  server.onJson("GET", kFarm5Groups, json::array());
   open();
   goOffline();
   app.tester.enterText(byFieldLabel("Weather Conditions"), "Rainy");
   app.tester.tap(byText("Save Log"));
   waitUntilClosed();
   app.tester.expectText("Daily log saved offline — will sync when online");
-  EXPECT_TRUE(server.requestsTo("POST", kLogs).empty());
+  EXPECT_TRUE(server.requestsTo("POST", kFarm5Logs).empty());
   auto rows = outboxRows();
   ASSERT_EQ(rows.size(), 1u);
   const json queued = json::parse(rows[0]["payload_json"].get<std::string>());
@@ -118,18 +118,18 @@ TEST_F(DailyFarmLogFormTest, OfflineTheLogWaitsInTheOutboxAndIsPushedOnce) {
   goOnline();
   app.tester.pump(Millis(2'100));
   app.tester.pumpUntil([&] { return outboxRows()[0]["sync_status"] == "synced"; }, std::chrono::seconds(20));
-  ASSERT_EQ(server.requestsTo("POST", kLogs).size(), 1u);
-  EXPECT_EQ(server.requestsTo("POST", kLogs)[0].json()["weather_conditions"], "Rainy");
+  ASSERT_EQ(server.requestsTo("POST", kFarm5Logs).size(), 1u);
+  EXPECT_EQ(server.requestsTo("POST", kFarm5Logs)[0].json()["weather_conditions"], "Rainy");
   auto sync = app.container().read(offline::syncServiceProvider);
   sync->scheduleSync();
   app.tester.pump(Millis(2'100));
   app.tester.pumpUntil([&] { return sync->state() != offline::SyncState::syncing; }, std::chrono::seconds(20));
-  EXPECT_EQ(server.requestsTo("POST", kLogs).size(), 1u);
+  EXPECT_EQ(server.requestsTo("POST", kFarm5Logs).size(), 1u);
 }
 
 TEST_F(DailyFarmLogFormTest, ARefusedSaveSaysWhyAndKeepsTheForm) {
-  server.onJson("GET", kGroups, json::array());
-  server.onJson("POST", kLogs, {{"detail", "A log for this date already exists"}}, 400);
+  server.onJson("GET", kFarm5Groups, json::array());
+  server.onJson("POST", kFarm5Logs, {{"detail", "A log for this date already exists"}}, 400);
   open();
   app.tester.enterText(byFieldLabel("Activities"), "Vaccinated");
   app.tester.tap(byText("Save Log"));

@@ -11,8 +11,6 @@ namespace {
 
 using namespace engine;
 
-const std::string kLogs = kApi + "/daily-logs";
-
 TEST(EggProductionForm, ANewWholeFarmRecordStartsWithTheDefaultPricesAndPostsEveryKey) {
   RecordsApp t;
   t.server.onJson("GET", kApi + "/profile", {{"default_egg_price_m_mwk", 50}, {"default_egg_price_s_mwk", nullptr}});

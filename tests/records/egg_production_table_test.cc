@@ -7,8 +7,6 @@ namespace {
 
 using namespace engine;
 
-const std::string kLogs = kApi + "/daily-logs";
-
 json day(int id, const char* date, std::optional<int> collected, int sold = 0, int broken = 0) {
   json r = {{"id", id}, {"log_date", date}, {"eggs_sold", sold}, {"eggs_broken", broken}};
   if (collected) r["eggs_collected"] = *collected;

@@ -17,6 +17,7 @@ using testsupport::RecordedRequest;
 using testsupport::Reply;
 
 inline const std::string kApi = "/api/v1/farmers/farms/5";
+inline const std::string kLogs = kApi + "/daily-logs";
 inline const std::string kChooser = "/farms/5/records/new";
 
 struct RecordsApp {

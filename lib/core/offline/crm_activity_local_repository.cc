@@ -12,7 +12,7 @@
 namespace hub::offline {
 
 namespace {
-constexpr const char* kTable = "crm_activities";
+constexpr const char* kActivitiesTable = "crm_activities";
 }
 
 engine::Task<nlohmann::json> CrmActivityLocalRepository::createLocal(nlohmann::json activity,
@@ -40,7 +40,7 @@ engine::Task<nlohmann::json> CrmActivityLocalRepository::createLocal(nlohmann::j
       {"updated_at", now},
   };
   LocalOwner::stamp(row);
-  auto inserting = db->insert(kTable, row);
+  auto inserting = db->insert(kActivitiesTable, row);
   co_await inserting;
   nlohmann::json result = {{"id", id}};
   if (activity.is_object())
@@ -55,7 +55,7 @@ engine::Task<std::vector<nlohmann::json>> CrmActivityLocalRepository::pendingAct
   std::string where = "sync_status IN ('pending', 'modified')";
   platform::sqlite::Args args;
   LocalOwner::restrict(where, args);
-  auto reading = db->query(kTable, {.where = where, .whereArgs = args});
+  auto reading = db->query(kActivitiesTable, {.where = where, .whereArgs = args});
   co_return co_await reading;
 }
 
@@ -63,7 +63,7 @@ engine::Task<void> CrmActivityLocalRepository::markSynced(std::string localId, s
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return;
   auto writing = db->update(
-      kTable,
+      kActivitiesTable,
       {{"server_id", serverId}, {"sync_status", syncStatusText(SyncStatus::synced)}, {"updated_at", nowMillis()}},
       "id = ?", {localId});
   co_await writing;

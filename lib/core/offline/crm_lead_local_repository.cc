@@ -17,10 +17,10 @@ namespace hub::offline {
 namespace {
 
 using nlohmann::json;
-constexpr const char* kTable = "crm_leads";
+constexpr const char* kLeadsTable = "crm_leads";
 constexpr const char* kLeadColumns[] = {"name", "contact_phone", "contact_email", "stage", "priority", "notes"};
 
-std::shared_ptr<platform::sqlite::Database> writableDatabase() {
+std::shared_ptr<platform::sqlite::Database> crmDatabase() {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) throw LocalDatabaseUnavailable(kOfflineCrmUnavailableMessage);
   return db;
@@ -50,7 +50,7 @@ engine::Task<Rows> ownedRows(std::string where, platform::sqlite::Args args, std
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return Rows{};
   LocalOwner::restrict(where, args);
-  auto reading = db->query(kTable, {.where = where, .whereArgs = args, .orderBy = orderBy, .limit = limit});
+  auto reading = db->query(kLeadsTable, {.where = where, .whereArgs = args, .orderBy = orderBy, .limit = limit});
   co_return co_await reading;
 }
 
@@ -82,7 +82,7 @@ json CrmLeadLocalRepository::rowToLead(const json& row) {
 }
 
 engine::Task<json> CrmLeadLocalRepository::createLocal(json lead) const {
-  auto db = writableDatabase();
+  auto db = crmDatabase();
   const auto now = nowMillis();
   const std::string id = platform::uuidV4();
   Row row = {{"id", id}};
@@ -95,13 +95,13 @@ engine::Task<json> CrmLeadLocalRepository::createLocal(json lead) const {
   row["created_at"] = now;
   row["updated_at"] = now;
   LocalOwner::stamp(row);
-  auto inserting = db->insert(kTable, row);
+  auto inserting = db->insert(kLeadsTable, row);
   co_await inserting;
   co_return rowToLead(row);
 }
 
 engine::Task<json> CrmLeadLocalRepository::updateLocal(json leadId, json changes) const {
-  auto db = writableDatabase();
+  auto db = crmDatabase();
   auto finding = getById(leadId);
   auto lead = co_await finding;
   if (!lead) throw std::runtime_error("Lead not found locally");
@@ -121,7 +121,7 @@ engine::Task<json> CrmLeadLocalRepository::updateLocal(json leadId, json changes
   update["sync_status"] = syncStatusText(status == SyncStatus::synced ? SyncStatus::modified : status);
   update["updated_at"] = nowMillis();
   update["local_version"] = optionalInt(existing, "local_version").value_or(1) + 1;
-  auto writing = db->update(kTable, update, "id = ?", {localId});
+  auto writing = db->update(kLeadsTable, update, "id = ?", {localId});
   co_await writing;
   auto rereading = getById(localId);
   auto result = co_await rereading;
@@ -156,7 +156,7 @@ engine::Task<void> CrmLeadLocalRepository::markSynced(std::string localId, std::
                                                       json serverLead) const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return;
-  auto writing = db->update(kTable,
+  auto writing = db->update(kLeadsTable,
                             {{"server_id", serverId},
                              {"sync_status", syncStatusText(SyncStatus::synced)},
                              {"payload_json", serverLead.dump()},
@@ -168,7 +168,8 @@ engine::Task<void> CrmLeadLocalRepository::markSynced(std::string localId, std::
 engine::Task<std::optional<std::int64_t>> CrmLeadLocalRepository::serverIdForLocal(std::string localId) const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return std::nullopt;
-  auto reading = db->query(kTable, {.columns = {"server_id"}, .where = "id = ?", .whereArgs = {localId}, .limit = 1});
+  auto reading =
+      db->query(kLeadsTable, {.columns = {"server_id"}, .where = "id = ?", .whereArgs = {localId}, .limit = 1});
   auto rows = co_await reading;
   if (rows.empty()) co_return std::nullopt;
   co_return optionalInt(rows.front(), "server_id");
@@ -219,7 +220,7 @@ engine::Task<void> CrmLeadLocalRepository::upsertFromServer(json serverLead) con
     values["local_version"] = 1;
     values["created_at"] = now;
     values[LocalOwner::kColumn] = owner[LocalOwner::kColumn];
-    auto inserting = db->insert(kTable, values);
+    auto inserting = db->insert(kLeadsTable, values);
     co_await inserting;
     co_return;
   }
@@ -228,7 +229,7 @@ engine::Task<void> CrmLeadLocalRepository::upsertFromServer(json serverLead) con
   // A lead in conflict keeps both of its versions; only the server's side
   // is brought up to date.
   if (status == SyncStatus::conflict) {
-    auto refreshing = db->update(kTable, {{"conflict_data", serverLead.dump()}}, "id = ?", {row["id"]});
+    auto refreshing = db->update(kLeadsTable, {{"conflict_data", serverLead.dump()}}, "id = ?", {row["id"]});
     co_await refreshing;
     co_return;
   }
@@ -239,7 +240,7 @@ engine::Task<void> CrmLeadLocalRepository::upsertFromServer(json serverLead) con
     const auto localMillis = optionalInt(row, "updated_at");
     if (!serverMillis || !localMillis) co_return;
     if (status == SyncStatus::modified && *localMillis < *serverMillis) {
-      auto marking = db->update(kTable,
+      auto marking = db->update(kLeadsTable,
                                 {{"sync_status", syncStatusText(SyncStatus::conflict)},
                                  {"conflict_data", serverLead.dump()},
                                  {"updated_at", now}},
@@ -249,7 +250,7 @@ engine::Task<void> CrmLeadLocalRepository::upsertFromServer(json serverLead) con
     co_return;
   }
   if (values["stage"].is_null()) values.erase("stage");
-  auto overwriting = db->update(kTable, values, "id = ?", {row["id"]});
+  auto overwriting = db->update(kLeadsTable, values, "id = ?", {row["id"]});
   co_await overwriting;
 }
 

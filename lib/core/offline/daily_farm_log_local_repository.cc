@@ -8,7 +8,7 @@
 namespace hub::offline {
 
 namespace {
-constexpr const char* kTable = "daily_farm_logs";
+constexpr const char* kLogsTable = "daily_farm_logs";
 
 Row ownedRow(const nlohmann::json& record) {
   Row row = LocalDailyFarmLog::fromApiRow(record).toDbMap();
@@ -20,7 +20,7 @@ Row ownedRow(const nlohmann::json& record) {
 engine::Task<void> DailyFarmLogLocalRepository::upsertFromServer(nlohmann::json record) const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return;
-  auto writing = db->insert(kTable, ownedRow(record), platform::sqlite::ConflictAlgorithm::Replace);
+  auto writing = db->insert(kLogsTable, ownedRow(record), platform::sqlite::ConflictAlgorithm::Replace);
   co_await writing;
 }
 
@@ -30,7 +30,7 @@ engine::Task<void> DailyFarmLogLocalRepository::removeByServerId(std::int64_t se
   std::string where = "server_id = ?";
   platform::sqlite::Args args = {serverId};
   LocalOwner::restrict(where, args);
-  auto removing = db->del(kTable, where, args);
+  auto removing = db->del(kLogsTable, where, args);
   co_await removing;
 }
 
@@ -42,7 +42,7 @@ engine::Task<void> DailyFarmLogLocalRepository::upsertBatch(std::vector<nlohmann
   rows.reserve(records.size());
   for (const auto& record : records) rows.push_back(ownedRow(record));
   auto work = [rows = std::move(rows)](platform::sqlite::SqlExecutor& ex) {
-    for (const auto& row : rows) ex.insert(kTable, row, platform::sqlite::ConflictAlgorithm::Replace);
+    for (const auto& row : rows) ex.insert(kLogsTable, row, platform::sqlite::ConflictAlgorithm::Replace);
   };
   auto writing = db->transaction(std::move(work));
   co_await writing;
@@ -65,7 +65,7 @@ engine::Task<std::vector<LocalDailyFarmLog>> DailyFarmLogLocalRepository::getByF
     args.push_back(localMidnightMillis(*endDate));
   }
   LocalOwner::restrict(where, args);
-  auto reading = db->query(kTable, {.where = where, .whereArgs = args, .orderBy = "log_date DESC", .limit = limit});
+  auto reading = db->query(kLogsTable, {.where = where, .whereArgs = args, .orderBy = "log_date DESC", .limit = limit});
   auto rows = co_await reading;
   logs.reserve(rows.size());
   for (const auto& row : rows) logs.push_back(LocalDailyFarmLog::fromDbMap(row));
@@ -90,8 +90,9 @@ engine::Task<std::optional<DateTime>> DailyFarmLogLocalRepository::getLastCacheT
   std::string where = "farm_server_id = ?";
   platform::sqlite::Args args{farmServerId};
   LocalOwner::restrict(where, args);
-  auto reading = db->query(
-      kTable, {.columns = {"cached_at"}, .where = where, .whereArgs = args, .orderBy = "cached_at DESC", .limit = 1});
+  auto reading =
+      db->query(kLogsTable,
+                {.columns = {"cached_at"}, .where = where, .whereArgs = args, .orderBy = "cached_at DESC", .limit = 1});
   auto rows = co_await reading;
   if (rows.empty()) co_return std::nullopt;
   co_return optionalDateTime(rows.front(), "cached_at");

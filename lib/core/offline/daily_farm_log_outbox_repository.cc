@@ -11,9 +11,9 @@
 namespace hub::offline {
 
 namespace {
-constexpr const char* kTable = "daily_farm_log_outbox";
+constexpr const char* kOutboxTable = "daily_farm_log_outbox";
 
-std::shared_ptr<platform::sqlite::Database> writableDatabase() {
+std::shared_ptr<platform::sqlite::Database> outboxDatabase() {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) throw LocalDatabaseUnavailable();
   return db;
@@ -22,7 +22,7 @@ std::shared_ptr<platform::sqlite::Database> writableDatabase() {
 engine::Task<std::optional<Row>> firstRow(std::shared_ptr<platform::sqlite::Database> db, std::string where,
                                           platform::sqlite::Args args) {
   LocalOwner::restrict(where, args);
-  auto reading = db->query(kTable, {.where = where, .whereArgs = args, .limit = 1});
+  auto reading = db->query(kOutboxTable, {.where = where, .whereArgs = args, .limit = 1});
   auto rows = co_await reading;
   if (rows.empty()) co_return std::nullopt;
   co_return std::move(rows.front());
@@ -51,22 +51,22 @@ engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::create(std::
                                                                            std::optional<std::int64_t> groupId,
                                                                            DateTime logDate,
                                                                            nlohmann::json payload) const {
-  auto db = writableDatabase();
+  auto db = outboxDatabase();
   Row row = newPendingRow({farmServerId, groupId, logDate, std::move(payload)}, nowMillis());
-  auto inserting = db->insert(kTable, row);
+  auto inserting = db->insert(kOutboxTable, row);
   co_await inserting;
   co_return DailyFarmLogOutboxEntry::fromRow(row);
 }
 
 engine::Task<std::vector<DailyFarmLogOutboxEntry>> DailyFarmLogOutboxRepository::createMany(
     std::vector<DailyFarmLogOutboxDraft> drafts) const {
-  auto db = writableDatabase();
+  auto db = outboxDatabase();
   const auto now = nowMillis();
   std::vector<Row> rows;
   rows.reserve(drafts.size());
   for (const auto& draft : drafts) rows.push_back(newPendingRow(draft, now));
   auto work = [&rows](platform::sqlite::SqlExecutor& ex) {
-    for (const auto& row : rows) ex.insert(kTable, row);
+    for (const auto& row : rows) ex.insert(kOutboxTable, row);
   };
   auto inserting = db->transaction(work);
   co_await inserting;
@@ -81,7 +81,7 @@ engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::update(std::
                                                                            std::string localId, DateTime logDate,
                                                                            nlohmann::json payload,
                                                                            std::optional<std::int64_t> serverId) const {
-  auto db = writableDatabase();
+  auto db = outboxDatabase();
   // One statement, so the push may settle the row at any moment around the
   // edit: the server id and state come from what the row holds when the edit
   // is written, never from an earlier read. A row whose upload is under way
@@ -96,7 +96,7 @@ engine::Task<DailyFarmLogOutboxEntry> DailyFarmLogOutboxRepository::update(std::
                                  payload.dump(), newServerId,     newServerId,
                                  nowMillis()};
   args.insert(args.end(), whereArgs.begin(), whereArgs.end());
-  auto writing = db->rawExecute(std::string("UPDATE ") + kTable +
+  auto writing = db->rawExecute(std::string("UPDATE ") + kOutboxTable +
                                     " SET farm_server_id = ?, group_id = ?, log_date = ?, payload_json = ?,"
                                     " server_id = COALESCE(?, server_id),"
                                     " sync_status = CASE WHEN sync_status IN ('syncing', 'conflict') THEN sync_status"
@@ -152,7 +152,7 @@ engine::Task<std::optional<DailyFarmLogOutboxEntry>> DailyFarmLogOutboxRepositor
     where += "group_id IS NULL";
   }
   LocalOwner::restrict(where, args);
-  auto reading = db->query(kTable, {.where = where, .whereArgs = args, .orderBy = "updated_at DESC", .limit = 1});
+  auto reading = db->query(kOutboxTable, {.where = where, .whereArgs = args, .orderBy = "updated_at DESC", .limit = 1});
   auto rows = co_await reading;
   if (rows.empty()) co_return std::nullopt;
   co_return DailyFarmLogOutboxEntry::fromRow(rows.front());
@@ -164,7 +164,7 @@ engine::Task<std::vector<nlohmann::json>> DailyFarmLogOutboxRepository::pendingR
   std::string where = "sync_status IN ('pending', 'modified') AND deleted_at IS NULL";
   platform::sqlite::Args args;
   LocalOwner::restrict(where, args);
-  auto reading = db->query(kTable, {.where = where, .whereArgs = args, .orderBy = "updated_at ASC"});
+  auto reading = db->query(kOutboxTable, {.where = where, .whereArgs = args, .orderBy = "updated_at ASC"});
   co_return co_await reading;
 }
 
@@ -174,7 +174,7 @@ engine::Task<void> DailyFarmLogOutboxRepository::markSynced(std::string localId,
   if (!db) co_return;
   // By local id alone: an upload that succeeded is recorded even when the
   // user changed while it was under way.
-  auto writing = db->update(kTable,
+  auto writing = db->update(kOutboxTable,
                             {{"server_id", serverId},
                              {"sync_status", syncStatusText(SyncStatus::synced)},
                              {"payload_json", serverRecord.dump()},
@@ -186,7 +186,7 @@ engine::Task<void> DailyFarmLogOutboxRepository::markSynced(std::string localId,
 engine::Task<void> DailyFarmLogOutboxRepository::markError(std::string localId) const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return;
-  auto writing = db->update(kTable, {{"sync_status", syncStatusText(SyncStatus::error)}}, "id = ?", {localId});
+  auto writing = db->update(kOutboxTable, {{"sync_status", syncStatusText(SyncStatus::error)}}, "id = ?", {localId});
   co_await writing;
 }
 

@@ -10,7 +10,7 @@
 namespace hub::offline {
 
 namespace {
-constexpr const char* kTable = "health_scan_history";
+constexpr const char* kHistoryTable = "health_scan_history";
 }
 
 engine::Task<void> HealthScanHistoryRepository::saveAssessment(std::int64_t farmServerId,
@@ -21,7 +21,7 @@ engine::Task<void> HealthScanHistoryRepository::saveAssessment(std::int64_t farm
   auto row =
       HealthScanHistoryEntry::fromAssessment(farmServerId, platform::uuidV4(), std::move(imagePath), result).toDbMap();
   LocalOwner::stamp(row);
-  auto writing = db->insert(kTable, std::move(row), platform::sqlite::ConflictAlgorithm::Replace);
+  auto writing = db->insert(kHistoryTable, std::move(row), platform::sqlite::ConflictAlgorithm::Replace);
   co_await writing;
 }
 
@@ -33,7 +33,8 @@ engine::Task<std::vector<HealthScanHistoryEntry>> HealthScanHistoryRepository::l
   std::string where = "farm_server_id = ?";
   platform::sqlite::Args args{farmServerId};
   LocalOwner::restrict(where, args);
-  auto reading = db->query(kTable, {.where = where, .whereArgs = args, .orderBy = "scanned_at DESC", .limit = 50});
+  auto reading =
+      db->query(kHistoryTable, {.where = where, .whereArgs = args, .orderBy = "scanned_at DESC", .limit = 50});
   auto rows = co_await reading;
   for (const auto& row : rows) {
     try {

@@ -8,7 +8,7 @@
 namespace hub::offline {
 
 namespace {
-constexpr const char* kTable = "price_board_cache";
+constexpr const char* kCacheTable = "price_board_cache";
 }
 
 engine::Task<void> PriceBoardCacheRepository::replaceAll(std::vector<nlohmann::json> rows) const {
@@ -18,8 +18,8 @@ engine::Task<void> PriceBoardCacheRepository::replaceAll(std::vector<nlohmann::j
   converted.reserve(rows.size());
   for (const auto& row : rows) converted.push_back(CachedPriceBoardEntry::fromApiRow(row).toDbMap());
   auto work = [converted = std::move(converted)](platform::sqlite::SqlExecutor& ex) {
-    ex.del(kTable);
-    for (const auto& row : converted) ex.insert(kTable, row, platform::sqlite::ConflictAlgorithm::Replace);
+    ex.del(kCacheTable);
+    for (const auto& row : converted) ex.insert(kCacheTable, row, platform::sqlite::ConflictAlgorithm::Replace);
   };
   auto writing = db->transaction(std::move(work));
   co_await writing;
@@ -37,9 +37,9 @@ engine::Task<std::vector<CachedPriceBoardEntry>> PriceBoardCacheRepository::getA
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return entries;
   auto reading =
-      db->query(kTable, {.columns = {"server_id", "category_id", "price_per_unit", "region", "unit", "cached_at"},
-                         .orderBy = "cached_at DESC",
-                         .limit = 5});
+      db->query(kCacheTable, {.columns = {"server_id", "category_id", "price_per_unit", "region", "unit", "cached_at"},
+                              .orderBy = "cached_at DESC",
+                              .limit = 5});
   auto rows = co_await reading;
   for (const auto& row : rows) {
     CachedPriceBoardEntry entry;

@@ -23,7 +23,7 @@ using platform::sqlite::Value;
 
 namespace {
 
-std::int64_t nowMillis() { return engine::Clock::current().nowMillis(); }
+std::int64_t clockMillis() { return engine::Clock::current().nowMillis(); }
 
 const std::map<std::string, std::string>& entityPaths() {
   static const std::map<std::string, std::string> paths = {{"farms", "/farmers/farms"},
@@ -104,7 +104,7 @@ struct PreparedRecord {
 // a page of records merged within one millisecond still gets distinct ids.
 std::string nextMergedRowId() {
   static std::int64_t last = 0;
-  last = std::max(last + 1, nowMillis() * 1000);
+  last = std::max(last + 1, clockMillis() * 1000);
   return std::to_string(last);
 }
 
@@ -365,7 +365,7 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
   if (!pass.db || !pass.client) co_return;
   auto path = entityPaths().find(entityType);
   if (path == entityPaths().end()) co_return;
-  const std::int64_t started = nowMillis();
+  const std::int64_t started = clockMillis();
   PulledRecords pulled(pass, entityType);
   std::exception_ptr e;
   bool stopped = false;
@@ -422,7 +422,7 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
 }
 
 Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark) {
-  const std::int64_t windowStart = nowMillis() - kDailyLogWindowMillis;
+  const std::int64_t windowStart = clockMillis() - kDailyLogWindowMillis;
   for (int page = 1;; ++page) {
     if (pass.stopped()) co_return;
     auto get = pass.client->get("/farmers/farms/" + farmServerId + "/daily-logs",
@@ -480,7 +480,7 @@ Task<void> pullDailyFarmLogs(SyncPass& pass) {
     pass.report("daily_farm_logs", done++, static_cast<int>(farms.size()));
     const std::string farm =
         f["server_id"].is_number_integer() ? std::to_string(f["server_id"].get<std::int64_t>()) : f["server_id"].dump();
-    const std::int64_t started = nowMillis();
+    const std::int64_t started = clockMillis();
     std::exception_ptr e;
     try {
       auto markRead = pass.book.lastSyncTimestamp(dailyLogMarkKey(farm));
@@ -503,7 +503,7 @@ Task<void> pullDailyFarmLogs(SyncPass& pass) {
 
 Task<void> pullPriceBoardCache(SyncPass& pass) {
   if (!pass.client || !pass.caches.replacePriceBoard) co_return;
-  const std::int64_t started = nowMillis();
+  const std::int64_t started = clockMillis();
   try {
     auto get = pass.client->get("/market-intelligence/prices", {{"page", "1"}, {"page_size", "50"}});
     ApiResponse answer = co_await get;
@@ -517,7 +517,7 @@ Task<void> pullPriceBoardCache(SyncPass& pass) {
 
 Task<void> pullCrmLeads(SyncPass& pass) {
   if (!pass.client || !pass.caches.upsertCrmLead) co_return;
-  const std::int64_t started = nowMillis();
+  const std::int64_t started = clockMillis();
   try {
     auto markRead = pass.book.lastSyncTimestamp("crm_leads");
     auto mark = co_await markRead;

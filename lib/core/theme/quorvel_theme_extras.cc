@@ -12,8 +12,8 @@ using engine::Gradient;
 using engine::Shadow;
 
 namespace {
-constexpr Color kInk = 0xFF2A2218;
-constexpr Color kOrange = 0xFFFF7A00;
+constexpr Color kGlassInk = 0xFF2A2218;
+constexpr Color kGlassOrange = 0xFFFF7A00;
 }  // namespace
 
 const QuorvelThemeExtras& QuorvelThemeExtras::light() {
@@ -24,11 +24,11 @@ const QuorvelThemeExtras& QuorvelThemeExtras::light() {
                        Alignment::bottomRight()),
       Gradient::linear({0xFFFF8F2E, 0xFFFF6F00, 0xFFE85D00}, {0, 0.5, 1}, Alignment::topLeft(),
                        Alignment::bottomRight()),
-      {Shadow{kInk.withOpacity(0.045), {0, 1}, 3, 0}, Shadow{kInk.withOpacity(0.07), {0, 6}, 14, 0}},
-      {Shadow{kInk.withOpacity(0.06), {0, 2}, 4, 0}, Shadow{kOrange.withOpacity(0.12), {0, 10}, 28, 0},
-       Shadow{kInk.withOpacity(0.08), {0, 8}, 18, 0}},
+      {Shadow{kGlassInk.withOpacity(0.045), {0, 1}, 3, 0}, Shadow{kGlassInk.withOpacity(0.07), {0, 6}, 14, 0}},
+      {Shadow{kGlassInk.withOpacity(0.06), {0, 2}, 4, 0}, Shadow{kGlassOrange.withOpacity(0.12), {0, 10}, 28, 0},
+       Shadow{kGlassInk.withOpacity(0.08), {0, 8}, 18, 0}},
       0xE6FFFCF8,
-      kOrange.withOpacity(0.28),
+      kGlassOrange.withOpacity(0.28),
   };
   return e;
 }

@@ -3,6 +3,7 @@
 // puts a rail of the console sections the signed-in role may see beside the
 // page stack; narrower windows show the page stack alone.
 
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -21,7 +21,7 @@ using widgets::AuthFormHeader;
 using widgets::AuthLogoHeader;
 using widgets::AuthPageShell;
 
-constexpr int kDigits = CodeDigits::kCount;
+constexpr int kCodeDigits = CodeDigits::kCount;
 
 class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPage> {
  public:
@@ -37,7 +37,7 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
     digit.fontWeight = 700;
     digit.letterSpacing = 2;
     std::vector<Node> boxes;
-    for (int i = 0; i < kDigits; ++i)
+    for (int i = 0; i < kCodeDigits; ++i)
       boxes.push_back(Padding(EdgeInsets::symmetric(4, 0),
                               SizedBox(44, std::nullopt,
                                        digits_.field(
@@ -69,7 +69,7 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
 
  private:
   void onDigitChanged(int index, const std::string& value) {
-    if (!value.empty() && index < kDigits - 1)
+    if (!value.empty() && index < kCodeDigits - 1)
       digits_.focus(index + 1).requestFocus();
     else if (value.empty() && index > 0)
       digits_.focus(index - 1).requestFocus();
@@ -82,7 +82,7 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
       co_return;
     }
     const std::string entered = digits_.code();
-    if (entered.size() != kDigits) {
+    if (entered.size() != kCodeDigits) {
       showAuthError(context(), "Please enter the complete 6-digit code.");
       co_return;
     }

@@ -1,5 +1,6 @@
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
 
+#include <glib.h>
 #include <cmath>
 
 #include "core/theme/app_theme_scope.h"

@@ -30,7 +30,7 @@ Node tintedBox(Color color, const char* icon, double size) {
   return Box(box, Icon(icon, {.size = size * 0.55, .color = color}));
 }
 
-Node card(Node child) {
+Node reputationCard(Node child) {
   return make<widgets::QuorvelCard>(
       widgets::QuorvelCardProps{.child = std::move(child), .padding = EdgeInsets::all(16)});
 }
@@ -48,12 +48,13 @@ Node overallCard(BuildContext& context, double score) {
        .center = Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
                         {Text(rounded(score), {.style = theme.textTheme.displaySmall.merged({.color = color})}),
                          Text(reputationLabel(score), {.style = theme.textTheme.labelMedium})})});
-  return card(Column({.spacing = 16}, {Text("Overall Reputation", {.style = theme.textTheme.titleLarge}), ring}));
+  return reputationCard(
+      Column({.spacing = 16}, {Text("Overall Reputation", {.style = theme.textTheme.titleLarge}), ring}));
 }
 
 Node scoreBar(BuildContext& context, const char* label, double score, const char* icon, Color color) {
   const auto& theme = theme::themeOf(context);
-  return card(
+  return reputationCard(
       Row({.spacing = 12},
           {tintedBox(color, icon, 40),
            Expanded(Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 6},
@@ -68,7 +69,7 @@ Node scoreBar(BuildContext& context, const char* label, double score, const char
 
 Node statTile(BuildContext& context, const char* label, const std::string& value, const char* icon, Color color) {
   const auto& theme = theme::themeOf(context);
-  return card(Column(
+  return reputationCard(Column(
       {.mainAxis = MainAxisAlignment::Center, .spacing = 6},
       {tintedBox(color, icon, 36), Text(value, {.style = theme.textTheme.headlineSmall.merged({.color = color})}),
        Text(label, {.style = theme.textTheme.labelSmall, .align = TextAlign::Center})}));

@@ -1,5 +1,6 @@
 #include "features/farmer_team/presentation/pages/farmer_team_page.h"
 
+#include <glib.h>
 #include <algorithm>
 
 #include "core/network/api_client_provider.h"

@@ -22,7 +22,7 @@ namespace {
 
 using namespace engine;
 
-constexpr Color kRed = 0xFFC62828;
+constexpr Color kSignOutRed = 0xFFC62828;
 
 struct Tile {
   std::string icon;
@@ -366,12 +366,12 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
     sections.push_back(
         section(context, "Danger Zone",
                 card(context, {tile(context, {.icon = "delete_forever",
-                                              .iconColor = kRed,
+                                              .iconColor = kSignOutRed,
                                               .title = "Request account deletion",
-                                              .titleColor = kRed,
+                                              .titleColor = kSignOutRed,
                                               .subtitle = "A super admin must approve before your account is deleted.",
                                               .onTap = [this] { detach(requestDeletion()); }})}),
-                kRed));
+                kSignOutRed));
 
     std::vector<Node> column;
     for (size_t i = 0; i < sections.size(); ++i) {
@@ -379,11 +379,11 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
       column.push_back(std::move(sections[i]));
     }
     column.push_back(SizedBox(std::nullopt, 8));
-    column.push_back(card(
-        context,
-        {tile(context, {.icon = "logout", .iconColor = kRed, .title = "Logout", .titleColor = kRed, .onTap = [this] {
-                          detach(logout());
-                        }})}));
+    column.push_back(card(context, {tile(context, {.icon = "logout",
+                                                   .iconColor = kSignOutRed,
+                                                   .title = "Logout",
+                                                   .titleColor = kSignOutRed,
+                                                   .onTap = [this] { detach(logout()); }})}));
     column.push_back(SizedBox(std::nullopt, 32));
 
     // The page itself takes the keyboard focus first: a window shown on this

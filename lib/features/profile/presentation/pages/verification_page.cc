@@ -21,7 +21,7 @@ namespace {
 using namespace engine;
 using Json = nlohmann::json;
 
-constexpr Color kGreen = 0xFF2E7D32, kOrange = 0xFFFF7A00;
+constexpr Color kStatusGreen = 0xFF2E7D32, kStatusOrange = 0xFFFF7A00;
 
 struct DocumentType {
   const char* icon;
@@ -129,7 +129,7 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     TextStyle title = t.textTheme.titleLarge;
     title.fontWeight = 700;
     std::vector<Node> column = {
-        Icon("verified_user", {.size = 56, .color = state.isVerified ? kGreen : kOrange}),
+        Icon("verified_user", {.size = 56, .color = state.isVerified ? kStatusGreen : kStatusOrange}),
         Text(state.isVerified ? "You are verified" : "Verify your identity",
              {.style = title, .align = TextAlign::Center}),
         Text(state.isVerified ? "Your government ID has been approved."
@@ -158,7 +158,7 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
       subtitle = Text(*reason, {.style = rs});
     }
     std::vector<Node> rows = {ListTile({.leading = Icon(state.isVerified ? "check_circle" : "schedule",
-                                                        {.color = state.isVerified ? kGreen : kOrange}),
+                                                        {.color = state.isVerified ? kStatusGreen : kStatusOrange}),
                                         .title = Text(shown, {.style = titleStyle}),
                                         .subtitle = subtitle,
                                         .padding = EdgeInsets{}})};
@@ -189,9 +189,9 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
                      {Box({.width = 44,
                            .height = 44,
                            .alignment = Alignment::center(),
-                           .color = theme::AppTheme::accentTint(t, kOrange),
+                           .color = theme::AppTheme::accentTint(t, kStatusOrange),
                            .radius = BorderRadius::all(12)},
-                          Icon(d.icon, {.color = kOrange})),
+                          Icon(d.icon, {.color = kStatusOrange})),
                       Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
                                       {Text(d.title, {.style = t.textTheme.titleSmall}),
                                        Text(d.subtitle, {.style = t.textTheme.bodySmall})})),

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string dayOf(const json& record) {
+std::string recordDayOf(const json& record) {
   auto text = platform::stringAt(record, "feed_date");
   auto day = text ? platform::DateTime::parseIso(*text) : std::nullopt;
   return day ? platform::formatDate(*day, "MMM d, yyyy") : text.value_or("");
@@ -44,7 +44,7 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
                                         platform::formatFixed(totals.kilograms, 1) + " kg", "scale")),
              Expanded(recordSummaryCard(context, "Total Cost (this page)", formatMwkAmount(totals.cost), "payments"))});
     auto props = tableProps("Loading records...", "Failed to load records");
-    props.columns = {{"Date", "feed_date", dayOf, 130},
+    props.columns = {{"Date", "feed_date", recordDayOf, 130},
                      {"Feed Type", "feed_type", [](const json& r) { return textOr(r, "feed_type", "N/A"); }, 110},
                      {"Lot", "feed_lot_id",
                       [](const json& r) {
@@ -80,7 +80,7 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
       lines.push_back(Text("Cost: " + formatMwkAmount(feedUsageCost(r))));
     return ListTile(
         {.leading = Icon("restaurant"),
-         .title = Text(dayOf(r)),
+         .title = Text(recordDayOf(r)),
          .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
          .trailing = Icon("chevron_right")});
   }
