@@ -7,9 +7,9 @@
 #include "bench/daily_logs/farm_history.h"
 #include "core/network/api_client_provider.h"
 #include "engine/testing/tester.h"
-#include "features/farmer/data/daily_log_day.h"
-#include "features/farmer/data/daily_log_totals.h"
-#include "features/farmer/presentation/pages/daily_logs_list_page.h"
+#include "features/daily_logs/data/daily_log_day.h"
+#include "features/daily_logs/data/daily_log_totals.h"
+#include "features/daily_logs/presentation/pages/daily_logs_list_page.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/support/fake_backend.h"
 
@@ -22,11 +22,11 @@ void BM_GroupAndTotal10000LogsOver3Years(benchmark::State& st) {
   const json history = bench_support::farmHistory(10'000);
   const std::vector<json> records(history.begin(), history.end());
   for (auto _ : st) {
-    const auto days = hub::farmer::groupDailyLogsByDay(records);
+    const auto days = hub::daily_logs::groupDailyLogsByDay(records);
     std::int64_t eggs = 0;
     for (const auto& day : days) {
-      eggs += hub::farmer::dailyLogTotals(day.records).eggs;
-      benchmark::DoNotOptimize(hub::farmer::dailyLogTotalsByGroup(day.records));
+      eggs += hub::daily_logs::dailyLogTotals(day.records).eggs;
+      benchmark::DoNotOptimize(hub::daily_logs::dailyLogTotalsByGroup(day.records));
     }
     benchmark::DoNotOptimize(eggs);
     st.counters["days"] = double(days.size());
@@ -45,7 +45,7 @@ void BM_RebuildListOf24Days(benchmark::State& st) {
   server.onJson("GET", "/api/v1/farmers/farms/5/recording-groups", json::array({{{"id", 1}, {"name", "House A"}}}));
   Tester tester;
   tester.mount(make<platform::ProviderScope>(
-      make<hub::farmer::DailyLogsListPage>(5),
+      make<hub::daily_logs::DailyLogsListPage>(5),
       std::vector{hub::apiClientProvider.overrideWithValue(std::make_shared<hub::ApiClient>(server.baseUrl()))}));
   tester.pumpUntil([&] { return tester.exists(byKind(PrimitiveKind::Refresh)); }, std::chrono::seconds(10));
   std::vector<std::string> days;

@@ -36,7 +36,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/element.h"
-#include "features/farmer/presentation/pages/daily_logs_list_page.h"
+#include "features/daily_logs/presentation/pages/daily_logs_list_page.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/fake_backend.h"
@@ -230,7 +230,7 @@ bool waitForLabel(gtk_tests::Window& w, const std::string& text) {
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   const json history = threeYears();
-  const int pageCount = (kDays + hub::farmer::kDailyLogsPageSize - 1) / hub::farmer::kDailyLogsPageSize;
+  const int pageCount = (kDays + hub::daily_logs::kDailyLogsPageSize - 1) / hub::daily_logs::kDailyLogsPageSize;
   const int pagesToRead = argc > 1 ? std::clamp(std::atoi(argv[1]), 1, pageCount) : pageCount;
   testsupport::FakeBackend server;
   server.on("GET", "/api/v1/farmers/farms/5/daily-logs", [&](const testsupport::RecordedRequest& r) {
@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
       {hub::apiClientProvider.overrideWithValue(std::make_shared<hub::ApiClient>(server.baseUrl()))});
   gtk_tests::Window w(1280, 900);
   w.mount(platform::ProviderScope(container, hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
-                                                                make<hub::farmer::DailyLogsListPage>(5))));
+                                                                make<hub::daily_logs::DailyLogsListPage>(5))));
   Probe probe;
   GdkFrameClock* clock = gtk_widget_get_frame_clock(w.window());
   g_signal_connect(clock, "before-paint", G_CALLBACK(+[](GdkFrameClock*, Probe* p) {
@@ -271,8 +271,8 @@ int main(int argc, char** argv) {
     }
     w.settle();
     std::vector<std::string> days;
-    for (int i = (page - 1) * hub::farmer::kDailyLogsPageSize;
-         i < std::min(kDays, page * hub::farmer::kDailyLogsPageSize); ++i)
+    for (int i = (page - 1) * hub::daily_logs::kDailyLogsPageSize;
+         i < std::min(kDays, page * hub::daily_logs::kDailyLogsPageSize); ++i)
       days.push_back(history[size_t(i)]["log_date"].get<std::string>().substr(0, 10));
     openEveryDay(*w.host().tree().rootElement(), days);
     w.settle();

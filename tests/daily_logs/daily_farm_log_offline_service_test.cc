@@ -1,17 +1,17 @@
 // Saving and loading daily farm logs offline-first, on a real local database
 // and against the fake back end.
 
-#include "features/farmer/data/daily_farm_log_offline_service.h"
+#include "features/daily_logs/data/daily_farm_log_offline_service.h"
 
 #include <gtest/gtest.h>
 
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
-#include "features/farmer/data/daily_log_unavailable.h"
+#include "features/daily_logs/data/daily_log_unavailable.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
-namespace hub::farmer {
+namespace hub::daily_logs {
 namespace {
 
 using engine::runUntilComplete;
@@ -312,4 +312,4 @@ TEST_F(DailyLogServiceTest, ADateThatIsNoDayFindsNothingWithoutARequest) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::daily_logs

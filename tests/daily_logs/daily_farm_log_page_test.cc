@@ -6,7 +6,7 @@
 #include "platform/intl/date_format.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
-namespace hub::farmer {
+namespace hub::daily_logs {
 namespace {
 
 using namespace engine;
@@ -212,4 +212,4 @@ TEST_F(DailyLogPage, ASecondTapWhileSavingDoesNothing) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::daily_logs

@@ -16,7 +16,7 @@
 #include "engine/async/task.h"
 #include "tests/support/app_harness/app_harness.h"
 
-namespace hub::farmer::testing {
+namespace hub::daily_logs::testing {
 
 using nlohmann::json;
 using platform::connectivity::LinkKind;
@@ -140,4 +140,4 @@ class DailyLogPageTest : public DailyLogTest {
   bool onStartPage() { return app.router().location() == kStartPage; }
 };
 
-}  // namespace hub::farmer::testing
+}  // namespace hub::daily_logs::testing

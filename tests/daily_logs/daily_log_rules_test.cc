@@ -6,12 +6,18 @@
 #include <cstdlib>
 
 #include "core/offline/local_daily_farm_log.h"
-#include "features/farmer/data/daily_farm_log_fields.h"
-#include "features/farmer/data/daily_log_day.h"
-#include "features/farmer/data/daily_log_totals.h"
-#include "features/farmer/data/models/record_type.h"
+#include "features/daily_logs/data/daily_farm_log_fields.h"
+#include "features/daily_logs/data/daily_log_day.h"
+#include "features/daily_logs/data/daily_log_totals.h"
+#include "features/farm_records/data/models/record_type.h"
 
-namespace hub::farmer {
+namespace hub::daily_logs {
+
+using farm_records::FarmRecordType;
+using farm_records::implementedRecordTypes;
+using farm_records::recordEntryLocation;
+using farm_records::recordTypeGridColumns;
+using farm_records::recordTypeInfo;
 namespace {
 
 using nlohmann::json;
@@ -214,4 +220,4 @@ TEST(FarmRecordTypes, GridColumnsFollowTheAvailableWidth) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::daily_logs

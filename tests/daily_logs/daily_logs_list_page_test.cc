@@ -11,7 +11,7 @@
 #include "engine/ui/scroll_controller.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
-namespace hub::farmer {
+namespace hub::daily_logs {
 namespace {
 
 using namespace engine;
@@ -329,4 +329,4 @@ TEST_F(DailyLogsList, AddRecordOpensTheChooserWhoseCardsOpenTheirForms) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::daily_logs

@@ -6,13 +6,13 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/element.h"
-#include "features/farmer/daily_log_routes.h"
+#include "features/daily_logs/daily_log_routes.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 #include "tests/gtk/gtk_fixture.h"
 
-namespace hub::farmer {
+namespace hub::daily_logs {
 namespace {
 
 using namespace engine;
@@ -124,4 +124,4 @@ TEST_F(DailyLogsGtk, TheDailyLogPageAndTheListInBothThemesAndTheRecordChooser) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::daily_logs

@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "features/farmer/data/daily_egg_bars.h"
-#include "features/farmer/data/farm_analytics_summary.h"
+#include "features/farm_detail/data/daily_egg_bars.h"
+#include "features/farm_detail/data/farm_analytics_summary.h"
 #include "tests/farm_detail/farm_detail_app.h"
 
 namespace hub::farm_detail_test {
 namespace {
 
 using engine::byText;
-using farmer::dailyEggBars;
+using farm_detail::dailyEggBars;
 using platform::DateTime;
 using testsupport::Reply;
 
@@ -66,12 +66,12 @@ TEST(DailyEggBars, ADaylightSavingChangeMovesNoLogToAnotherDay) {
 }
 
 TEST(FarmAnalyticsSummary, EggAndFeedLines) {
-  EXPECT_EQ(farmer::eggSummaryLine({{"total_eggs_collected", 1200}, {"rolling_7_days", 41.26}}),
+  EXPECT_EQ(farm_detail::eggSummaryLine({{"total_eggs_collected", 1200}, {"rolling_7_days", 41.26}}),
             "1200 collected (90d) \u00B7 7d avg: 41.3");
-  EXPECT_EQ(farmer::eggSummaryLine(json::object()), "0 collected (90d) \u00B7 7d avg: 0");
-  EXPECT_EQ(farmer::feedSummaryLine({{"total_feed_used", 350.4}, {"feed_cost_per_egg", 0.0853}}),
+  EXPECT_EQ(farm_detail::eggSummaryLine(json::object()), "0 collected (90d) \u00B7 7d avg: 0");
+  EXPECT_EQ(farm_detail::feedSummaryLine({{"total_feed_used", 350.4}, {"feed_cost_per_egg", 0.0853}}),
             "350 kg (90d) \u00B7 MWK 0.085/egg");
-  EXPECT_EQ(farmer::feedSummaryLine({{"total_feed_used", 350.4}}),
+  EXPECT_EQ(farm_detail::feedSummaryLine({{"total_feed_used", 350.4}}),
             "350 kg (90d) \u00B7 cost/egg \u2014 (set purchase cost on feed lot)");
 }
 

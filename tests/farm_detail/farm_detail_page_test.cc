@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/farmer/data/farm_management_rule.h"
+#include "features/farm_detail/data/farm_management_rule.h"
 #include "tests/farm_detail/farm_detail_app.h"
 
 namespace hub::farm_detail_test {
@@ -8,9 +8,9 @@ namespace {
 
 using engine::byText;
 using engine::byTooltip;
-using farmer::canDeleteFarm;
-using farmer::canManageFarm;
-using farmer::FarmViewer;
+using farm_detail::canDeleteFarm;
+using farm_detail::canManageFarm;
+using farm_detail::FarmViewer;
 using testsupport::Reply;
 
 constexpr const char* kFarm5 = "/api/v1/farmers/farms/5";

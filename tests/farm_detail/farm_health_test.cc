@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "features/farmer/data/health_metric_values.h"
+#include "features/farm_detail/data/health_metric_values.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 #include "tests/farm_detail/farm_detail_app.h"
@@ -10,8 +10,8 @@ namespace {
 
 using engine::byFieldLabel;
 using engine::byText;
-using farmer::healthMetricBody;
-using farmer::healthScoreError;
+using farm_detail::healthMetricBody;
+using farm_detail::healthScoreError;
 
 constexpr const char* kMetrics = "/api/v1/farmers/farms/5/health-metrics";
 
@@ -46,10 +46,10 @@ TEST(HealthMetricRules, BodyTurnsTheTextsIntoNumbersNullsAndZeros) {
 }
 
 TEST(HealthMetricRules, ScoreBands) {
-  EXPECT_EQ(farmer::healthScoreBandColor(80), engine::Color(0xFF2E7D32));
-  EXPECT_EQ(farmer::healthScoreBandColor(79.9), engine::Color(0xFFE65100));
-  EXPECT_EQ(farmer::healthScoreBandColor(60), engine::Color(0xFFE65100));
-  EXPECT_EQ(farmer::healthScoreBandColor(59.9), engine::Color(0xFFC62828));
+  EXPECT_EQ(farm_detail::healthScoreBandColor(80), engine::Color(0xFF2E7D32));
+  EXPECT_EQ(farm_detail::healthScoreBandColor(79.9), engine::Color(0xFFE65100));
+  EXPECT_EQ(farm_detail::healthScoreBandColor(60), engine::Color(0xFFE65100));
+  EXPECT_EQ(farm_detail::healthScoreBandColor(59.9), engine::Color(0xFFC62828));
 }
 
 // The Health tab of farm 5 for its owner.

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/primitives/content.h"
-#include "features/farmer/data/farmer_dashboard_values.h"
+#include "features/farm_detail/data/farmer_dashboard_values.h"
 #include "tests/farm_detail/farm_detail_app.h"
 
 namespace hub::farm_detail_test {
 namespace {
 
 using engine::byText;
-using farmer::dashboardHealthColor;
-using farmer::feedEfficiencyRows;
+using farm_detail::dashboardHealthColor;
+using farm_detail::feedEfficiencyRows;
 using testsupport::Reply;
 
 constexpr const char* kDashboard = "/api/v1/farmers/farms/5/dashboard";
@@ -22,11 +22,12 @@ TEST(FarmerDashboardRules, HealthColourSwitchesAt75And50OnTheUnroundedScore) {
   struct Case {
     double score;
     engine::Color colour;
-  } cases[] = {{100, farmer::kDashboardGreen}, {75, farmer::kDashboardGreen}, {74.99, farmer::kDashboardAmber},
-               {50, farmer::kDashboardAmber},  {49.6, farmer::kDashboardRed}, {0, farmer::kDashboardRed}};
+  } cases[] = {{100, farm_detail::kDashboardGreen},   {75, farm_detail::kDashboardGreen},
+               {74.99, farm_detail::kDashboardAmber}, {50, farm_detail::kDashboardAmber},
+               {49.6, farm_detail::kDashboardRed},    {0, farm_detail::kDashboardRed}};
   for (const auto& c : cases) EXPECT_EQ(dashboardHealthColor(c.score), c.colour) << c.score;
-  EXPECT_EQ(farmer::dashboardPercent(49.6), "50%");
-  EXPECT_EQ(farmer::dashboardPercent(std::nullopt), "0%");
+  EXPECT_EQ(farm_detail::dashboardPercent(49.6), "50%");
+  EXPECT_EQ(farm_detail::dashboardPercent(std::nullopt), "0%");
 }
 
 TEST(FarmerDashboardRules, FeedEfficiencyRowsFollowCostAndRatio) {
@@ -48,9 +49,9 @@ TEST(FarmerDashboardRules, FeedEfficiencyRowsFollowCostAndRatio) {
   EXPECT_EQ(full.costPerEgg, "MWK 0.125");
   EXPECT_FALSE(full.costHint);
 
-  EXPECT_EQ(farmer::rollingAverageLine({{"rolling_7_days", 0}}), "7-Day Avg: 0.0 eggs / day");
-  EXPECT_EQ(farmer::rollingAverageLine({{"rolling_7_days", 41.26}}), "7-Day Avg: 41.3 eggs / day");
-  EXPECT_FALSE(farmer::rollingAverageLine(json::object()));
+  EXPECT_EQ(farm_detail::rollingAverageLine({{"rolling_7_days", 0}}), "7-Day Avg: 0.0 eggs / day");
+  EXPECT_EQ(farm_detail::rollingAverageLine({{"rolling_7_days", 41.26}}), "7-Day Avg: 41.3 eggs / day");
+  EXPECT_FALSE(farm_detail::rollingAverageLine(json::object()));
 }
 
 TEST(FarmerDashboardPage, EmptyAnswerShowsEveryDefault) {
@@ -58,9 +59,9 @@ TEST(FarmerDashboardPage, EmptyAnswerShowsEveryDefault) {
   f.app.server.onJson("GET", kDashboard, json::object());
   f.app.go("/farms/5/dashboard");
   f.app.waitForText("Farm Health");
-  EXPECT_EQ(colourOf(f, "0%"), farmer::kDashboardRed);
+  EXPECT_EQ(colourOf(f, "0%"), farm_detail::kDashboardRed);
   EXPECT_EQ(f.app.tester.count(byText("0%")), 3) << "score, logging and reliability";
-  EXPECT_EQ(colourOf(f, "0 days"), farmer::kDashboardStone);
+  EXPECT_EQ(colourOf(f, "0 days"), farm_detail::kDashboardStone);
   f.app.tester.expectNoText("Collected");  // the egg production card
   f.app.tester.expectNoText("Feed Efficiency");
   for (const char* text :
@@ -82,8 +83,8 @@ TEST(FarmerDashboardPage, ShowsTheAnswersCardsAndColoursOnTheUnroundedScore) {
        {"feed_efficiency", {{"total_feed_used", 350}, {"total_feed_cost", 0}, {"feed_to_egg_ratio", 1.5}}}});
   f.app.go("/farms/5/dashboard");
   f.app.waitForText("Collected");
-  EXPECT_EQ(colourOf(f, "50%"), farmer::kDashboardRed);
-  EXPECT_EQ(colourOf(f, "5 days"), farmer::kDashboardAmber);
+  EXPECT_EQ(colourOf(f, "50%"), farm_detail::kDashboardRed);
+  EXPECT_EQ(colourOf(f, "5 days"), farm_detail::kDashboardAmber);
   for (const char* text : {"82%", "90%", "1200", "800", "7-Day Avg: 41.3 eggs / day", "Feed Efficiency", "350 kg",
                            "1.50", "Set purchase cost on feed lot (or log feed costs)"})
     f.app.tester.expectText(text);
@@ -99,7 +100,7 @@ TEST(FarmerDashboardPage, FailureShowsTheErrorAndRetryLoadsAgain) {
   f.app.server.onJson("GET", kDashboard, {{"farm_health", {{"overall_score", 75}}}});
   f.app.tester.tap(byText("Try Again"));
   f.app.waitForText("75%");
-  EXPECT_EQ(colourOf(f, "75%"), farmer::kDashboardGreen);
+  EXPECT_EQ(colourOf(f, "75%"), farm_detail::kDashboardGreen);
   f.app.server.on("GET", kDashboard, [](const auto&) { return Reply::text(""); });
   f.app.tester.tap(engine::byTooltip("Refresh"));
   f.app.waitForText("No data available");

@@ -1,8 +1,8 @@
 // The farm list and farm navigation against the fake back end.
 
-#include "features/farmer/presentation/pages/farm_list_page.h"
+#include "features/farms/presentation/pages/farm_list_page.h"
 #include "core/offline/farm_local_repository.h"
-#include "features/farmer/presentation/widgets/farm_navigation.h"
+#include "features/farms/presentation/widgets/farm_navigation.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
 #include "tests/farms/farm_test_support.h"
@@ -155,7 +155,7 @@ TEST(FarmList, EmbeddedInTheHomeShellItHasItsTabHeaderAndTheSameActions) {
   auto routes =
       std::vector<platform::RouteNode>{platform::route("/home",
                                                        [](BuildContext&, const platform::RouteState&) {
-                                                         return Scaffold({.body = make<farmer::FarmListPage>(true)});
+                                                         return Scaffold({.body = make<farms::FarmListPage>(true)});
                                                        }),
                                        stubRoute("/farms/overview"), stubRoute("/farms/new")};
   platform::Router router(platform::RouterConfig{.routes = routes, .initialLocation = "/home"});
@@ -182,7 +182,7 @@ class ScopedOpenerState final : public platform::ConsumerState<ScopedOpener> {
   Node build(BuildContext&, platform::WidgetRef&) override {
     return FilledButton({.onPressed =
                              [this] {
-                               detach(farmer::openFarmScopedRoute(*this, ref(), [](std::int64_t id) {
+                               detach(farms::openFarmScopedRoute(*this, ref(), [](std::int64_t id) {
                                  return "/farms/" + std::to_string(id) + "/analytics/forecast";
                                }));
                              },

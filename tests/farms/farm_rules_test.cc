@@ -5,15 +5,23 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "features/farmer/data/farm_form_values.h"
-#include "features/farmer/data/farm_list_merge.h"
-#include "features/farmer/data/farm_log_values.h"
-#include "features/farmer/data/farm_profile_values.h"
-#include "features/farmer/data/farm_task_values.h"
-#include "features/farmer/presentation/pages/farm_list_page.h"
-#include "features/farmer/presentation/widgets/farm_navigation.h"
+#include "features/farm_detail/data/farm_log_values.h"
+#include "features/farm_detail/data/farm_task_values.h"
+#include "features/farms/data/farm_form_values.h"
+#include "features/farms/data/farm_list_merge.h"
+#include "features/farms/data/farm_profile_values.h"
+#include "features/farms/presentation/pages/farm_list_page.h"
+#include "features/farms/presentation/widgets/farm_navigation.h"
 
-namespace hub::farmer {
+namespace hub::farms {
+
+using farm_detail::farmLogBody;
+using farm_detail::farmLogDate;
+using farm_detail::farmLogDateTitle;
+using farm_detail::farmTaskCreationBody;
+using farm_detail::taskDateText;
+using farm_detail::taskStatus;
+using farm_detail::taskSubtitle;
 namespace {
 
 using nlohmann::json;
@@ -175,4 +183,4 @@ TEST(FarmLogValues, BodyAndDates) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farms

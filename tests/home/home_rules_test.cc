@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "features/engagement/data/user_summary.h"
-#include "features/farmer/data/farm_overview_view.h"
-#include "features/farmer/data/reputation_band.h"
+#include "features/farms/data/farm_overview_view.h"
+#include "features/farms/data/reputation_band.h"
 #include "features/home/data/activity_item.h"
 #include "features/home/presentation/pages/profile_page.h"
 #include "features/home/presentation/widgets/dashboard_links.h"
@@ -134,8 +134,8 @@ TEST(Reputation, BandsSwitchAt80_60And40OnTheUnroundedScore) {
       {59.9, "Fair", 0xFFC62828},          {40, "Fair", 0xFFC62828},   {39.9, "Needs Improvement", 0xFFC62828},
       {0, "Needs Improvement", 0xFFC62828}};
   for (const auto& [score, label, color] : cases) {
-    EXPECT_EQ(farmer::reputationLabel(score), label) << score;
-    EXPECT_EQ(farmer::reputationColor(score), color) << score;
+    EXPECT_EQ(farms::reputationLabel(score), label) << score;
+    EXPECT_EQ(farms::reputationColor(score), color) << score;
   }
 }
 
@@ -189,35 +189,35 @@ TEST(ActivityItem, RelativeTime) {
 }
 
 TEST(MultiFarmOverview, TheAnswersDefaultsAndTextForms) {
-  auto view = farmer::FarmOverviewView::fromAnswer({{"farm_count", 5},
-                                                    {"aggregate", {{"eggs_last_7d", 1200}, {"avg_health_score", 87.5}}},
-                                                    {"farms",
-                                                     {{{"farm_id", 7}},
-                                                      {{"farm_id", "8"},
-                                                       {"farm_name", "Hill"},
-                                                       {"location", "Zomba"},
-                                                       {"eggs_last_7d", 30},
-                                                       {"pending_tasks", 2},
-                                                       {"health_score", "good"}},
-                                                      4}}});
+  auto view = farms::FarmOverviewView::fromAnswer({{"farm_count", 5},
+                                                   {"aggregate", {{"eggs_last_7d", 1200}, {"avg_health_score", 87.5}}},
+                                                   {"farms",
+                                                    {{{"farm_id", 7}},
+                                                     {{"farm_id", "8"},
+                                                      {"farm_name", "Hill"},
+                                                      {"location", "Zomba"},
+                                                      {"eggs_last_7d", 30},
+                                                      {"pending_tasks", 2},
+                                                      {"health_score", "good"}},
+                                                     4}}});
   EXPECT_EQ(view.heading, "5 farms");
   EXPECT_EQ(view.eggs, "1200");
   EXPECT_EQ(view.pendingTasks, "0");
   EXPECT_EQ(view.avgHealth, "87.5");
   ASSERT_EQ(view.tiles.size(), 3u);
-  EXPECT_EQ(view.tiles[0], (farmer::FarmOverviewTileView{
+  EXPECT_EQ(view.tiles[0], (farms::FarmOverviewTileView{
                                "Farm", "No location \u00b7 0 eggs (7d) \u00b7 0 tasks \u00b7 health \u2014", 7}));
   EXPECT_EQ(view.tiles[1].subtitle, "Zomba \u00b7 30 eggs (7d) \u00b7 2 tasks \u00b7 health good");
   EXPECT_EQ(view.tiles[1].farmId, std::nullopt);  // a text id is not tappable
   EXPECT_EQ(view.tiles[2].farmId, std::nullopt);
   EXPECT_EQ(view.farms.size(), 2u);
 
-  auto empty = farmer::FarmOverviewView::fromAnswer(Json::object());
+  auto empty = farms::FarmOverviewView::fromAnswer(Json::object());
   EXPECT_EQ(empty.heading, "0 farms");
   EXPECT_EQ(std::vector<std::string>({empty.eggs, empty.pendingTasks, empty.missedLogs, empty.avgHealth}),
             (std::vector<std::string>{"0", "0", "0", "\u2014"}));
   EXPECT_TRUE(empty.tiles.empty());
-  EXPECT_EQ(farmer::FarmOverviewView::fromAnswer({{"aggregate", 3}, {"farms", "x"}}).heading, "0 farms");
+  EXPECT_EQ(farms::FarmOverviewView::fromAnswer({{"aggregate", 3}, {"farms", "x"}}).heading, "0 farms");
 }
 
 TEST(UserSummary, CountersAreTruncatedNumbersAndOtherKindsFail) {

@@ -4,7 +4,7 @@
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 namespace {
 
 using engine::byFieldLabel;
@@ -127,4 +127,4 @@ TEST(BirdBatchFormPage, WithoutIncubatorBatchesThereIsNoSourceChoice) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

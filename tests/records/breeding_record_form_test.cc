@@ -3,7 +3,7 @@
 
 #include "platform/intl/date_time.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 namespace {
 
 using engine::byFieldLabel;
@@ -104,4 +104,4 @@ TEST(BreedingRecordFormPage, AFarmWithoutGroupsLeadsToGroupSetUpAndCountsTheNewG
 }
 
 }  // namespace
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

@@ -1,10 +1,10 @@
 // The daily farm log form against the fake back end and a real local store:
 // saved online, or offline into the outbox and pushed once by the sync.
 
-#include "features/farmer/data/record_field_values.h"
+#include "features/farm_records/data/record_field_values.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 namespace {
 
 using namespace engine;
@@ -142,4 +142,4 @@ TEST_F(DailyFarmLogFormTest, ARefusedSaveSaysWhyAndKeepsTheForm) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

@@ -4,9 +4,9 @@
 #include "records_app.h"
 
 #include "engine/async/uncaught.h"
-#include "features/farmer/data/record_field_values.h"
+#include "features/farm_records/data/record_field_values.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 namespace {
 
 using namespace engine;
@@ -467,4 +467,4 @@ TEST(EggProductionDayEdit, ADayWhoseReadsAnswer404ClosesWithItsErrorAndNothingUn
 }
 
 }  // namespace
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

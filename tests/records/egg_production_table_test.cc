@@ -2,7 +2,7 @@
 
 #include "records_app.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 namespace {
 
 using namespace engine;
@@ -142,4 +142,4 @@ TEST(EggProductionTable, AFailedLoadShowsItsViewWithRetry) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

@@ -2,15 +2,43 @@
 
 #include <gtest/gtest.h>
 
-#include "features/farmer/data/records/feed_lot_choice.h"
-#include "features/farmer/data/records/feed_lot_fields.h"
-#include "features/farmer/data/records/feed_lot_metrics.h"
-#include "features/farmer/data/records/feed_usage_record_values.h"
-#include "features/farmer/data/records/health_treatment_values.h"
-#include "features/farmer/data/records/sales_record_values.h"
+#include "features/feed_records/data/feed_lot_choice.h"
+#include "features/feed_records/data/feed_lot_fields.h"
+#include "features/feed_records/data/feed_lot_metrics.h"
+#include "features/feed_records/data/feed_usage_record_values.h"
+#include "features/feed_records/data/health_treatment_values.h"
+#include "features/feed_records/data/sales_record_values.h"
 #include "feed_lot_test_support.h"
 
-namespace hub::farmer::records_test {
+namespace hub::farm_records::records_test {
+
+using feed_records::applyFeedLot;
+using feed_records::feedCostError;
+using feed_records::FeedLotChange;
+using feed_records::feedLotChangeFrom;
+using feed_records::FeedLotChoice;
+using feed_records::feedLotCreateBody;
+using feed_records::feedLotDateLine;
+using feed_records::feedLotEditBody;
+using feed_records::feedLotGroupIds;
+using feed_records::feedLotMetrics;
+using feed_records::feedLotSummaryLine;
+using feed_records::feedQuantityError;
+using feed_records::FeedUsageEntry;
+using feed_records::feedUsageRecordBody;
+using feed_records::feedUsageTotals;
+using feed_records::formatKilograms;
+using feed_records::kUsageEndBeforeStart;
+using feed_records::NewFeedLot;
+using feed_records::offeredGroupIds;
+using feed_records::otherRecordBody;
+using feed_records::remainingKgOf;
+using feed_records::remainingKgText;
+using feed_records::saleRecordBody;
+using feed_records::TreatmentEntry;
+using feed_records::treatmentRecordBody;
+using feed_records::usagePeriodError;
+using feed_records::withdrawalActive;
 namespace {
 
 TEST(FeedLotRecord, GroupIdsAreAnOrderedSetOfWholeNumbers) {
@@ -202,4 +230,4 @@ TEST(SalesRecord, OptionalFieldsAreSentOnlyWhenTyped) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::records_test
+}  // namespace hub::farm_records::records_test

@@ -3,7 +3,7 @@
 
 #include "feed_lot_test_support.h"
 
-namespace hub::farmer::records_test {
+namespace hub::farm_records::records_test {
 namespace {
 
 using namespace engine;
@@ -204,4 +204,4 @@ TEST(FeedLotDetail, AFailedEditShowsTheErrorAndKeepsTheLot) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::records_test
+}  // namespace hub::farm_records::records_test

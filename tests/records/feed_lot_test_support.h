@@ -12,7 +12,7 @@
 #include "tests/support/app_harness/app_harness.h"
 #include "tests/support/time_zone_scope.h"
 
-namespace hub::farmer::records_test {
+namespace hub::farm_records::records_test {
 
 using nlohmann::json;
 using testsupport::RecordedRequest;
@@ -50,4 +50,4 @@ inline void pickDay(testsupport::AppHarness& app, const engine::Finder& opener, 
   app.tester.pumpUntilSettled();
 }
 
-}  // namespace hub::farmer::records_test
+}  // namespace hub::farm_records::records_test

@@ -1,10 +1,12 @@
 // The feed usage form's lot choice and save, and the feed lot form, against
 // the fake back end.
 
-#include "features/farmer/data/records/feed_lot_fields.h"
+#include "features/feed_records/data/feed_lot_fields.h"
 #include "feed_lot_test_support.h"
 
-namespace hub::farmer::records_test {
+namespace hub::farm_records::records_test {
+
+using feed_records::kUsageEndBeforeStart;
 namespace {
 
 using namespace engine;
@@ -193,4 +195,4 @@ TEST(FeedLotForm, ANewLotKeepsItsPickedDaysInEveryZone) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::records_test
+}  // namespace hub::farm_records::records_test

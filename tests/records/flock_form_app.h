@@ -7,7 +7,7 @@
 #include "tests/records/feed_lot_test_support.h"
 #include "tests/records/records_app.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 
 struct FlockFormApp : RecordsApp {
   FlockFormApp() { groups(json::array({{{"id", 4}, {"name", "House A"}}})); }
@@ -57,4 +57,4 @@ struct FlockFormApp : RecordsApp {
   }
 };
 
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

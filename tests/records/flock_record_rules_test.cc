@@ -4,15 +4,33 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/farmer/data/records/bird_batch.h"
-#include "features/farmer/data/records/breeding_record.h"
-#include "features/farmer/data/records/flock_record_fields.h"
-#include "features/farmer/data/records/incubator_batch.h"
-#include "features/farmer/presentation/pages/records/record_group_selection.h"
+#include "features/flock_records/data/bird_batch.h"
+#include "features/flock_records/data/breeding_record.h"
+#include "features/flock_records/data/flock_record_fields.h"
+#include "features/flock_records/data/incubator_batch.h"
+#include "features/flock_records/presentation/pages/record_group_selection.h"
 #include "platform/json/json_field_error.h"
 #include "tests/support/time_zone_scope.h"
 
-namespace hub::farmer {
+namespace hub::farm_records {
+
+using flock_records::BirdBatch;
+using flock_records::BreedingRecord;
+using flock_records::decimalOf;
+using flock_records::defaultExpectedHatchDate;
+using flock_records::hatchBeforeSetError;
+using flock_records::IncubatorBatch;
+using flock_records::isGoodRate;
+using flock_records::kGoodFertilityRate;
+using flock_records::kGoodHatchRate;
+using flock_records::kGoodSurvivalRate;
+using flock_records::kHatchBeforeSetMessage;
+using flock_records::kMinAboveMaxMessage;
+using flock_records::percentText;
+using flock_records::positiveCountError;
+using flock_records::rangeMinError;
+using flock_records::RecordGroupSelection;
+using flock_records::summarizeBreedingPage;
 namespace {
 
 using nlohmann::json;
@@ -239,9 +257,9 @@ TEST(FlockRecordFields, AMinimumAboveItsMaximumAndAHatchBeforeTheSetDayAreRefuse
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farm_records
 
-namespace hub::farmer {
+namespace hub::farm_records {
 namespace {
 
 RecordingGroup group(std::int64_t id) { return RecordingGroup{.id = id, .name = "G" + std::to_string(id)}; }
@@ -269,4 +287,4 @@ TEST(FlockRecordGroups, AChosenGroupFollowsTheLoadsAndOnlyByGroupIsSent) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farm_records

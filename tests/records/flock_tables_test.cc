@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 namespace {
 
 using engine::byText;
@@ -235,4 +235,4 @@ TEST(IncubatorBatchesTable, StatusFollowsTheHatchDateAndTheRateIsColouredUnround
 }
 
 }  // namespace
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

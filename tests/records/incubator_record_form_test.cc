@@ -4,7 +4,7 @@
 #include "platform/intl/date_time.h"
 #include "tests/support/time_zone_scope.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 namespace {
 
 using engine::byFieldLabel;
@@ -131,4 +131,4 @@ TEST(IncubatorRecordFormPage, AFailedSaveKeepsTheInputAndADoublePressSendsOnce) 
 }
 
 }  // namespace
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

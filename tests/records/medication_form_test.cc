@@ -3,7 +3,7 @@
 #include "feed_lot_test_support.h"
 #include "platform/intl/date_format.h"
 
-namespace hub::farmer::records_test {
+namespace hub::farm_records::records_test {
 namespace {
 
 using namespace engine;
@@ -95,4 +95,4 @@ TEST(MedicationForm, AGroupDeletedOnTheGroupsPageIsNeverSent) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::records_test
+}  // namespace hub::farm_records::records_test

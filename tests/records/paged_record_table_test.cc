@@ -6,9 +6,9 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/testing/tester.h"
-#include "features/farmer/presentation/widgets/paged_record_table.h"
+#include "features/farm_records/presentation/widgets/paged_record_table.h"
 
-namespace hub::farmer {
+namespace hub::farm_records {
 namespace {
 
 using namespace engine;
@@ -113,4 +113,4 @@ TEST(PagedRecordTable, AnEmptyPageBehindALargeTotalOffersTheLastPage) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farm_records

@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
-#include "features/farmer/data/record_field_values.h"
-#include "features/farmer/data/record_page.h"
-#include "features/farmer/data/record_sort.h"
-#include "features/farmer/data/recording_group.h"
-#include "features/farmer/data/recording_group_draft.h"
+#include "features/farm_records/data/record_field_values.h"
+#include "features/farm_records/data/record_page.h"
+#include "features/farm_records/data/record_sort.h"
+#include "features/farm_records/data/recording_group.h"
+#include "features/farm_records/data/recording_group_draft.h"
 
-namespace hub::farmer {
+namespace hub::farm_records {
 namespace {
 
 using nlohmann::json;
@@ -145,4 +145,4 @@ TEST(RecordPages, AnswersQueriesAndPageCounts) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farm_records

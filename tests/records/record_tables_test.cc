@@ -3,7 +3,7 @@
 #include "feed_lot_test_support.h"
 #include "platform/intl/date_format.h"
 
-namespace hub::farmer::records_test {
+namespace hub::farm_records::records_test {
 namespace {
 
 using namespace engine;
@@ -133,4 +133,4 @@ TEST(HealthTreatmentsTable, NoMatchShowsTheEmptyStateWithoutTheBanner) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::records_test
+}  // namespace hub::farm_records::records_test

@@ -4,7 +4,7 @@
 
 #include "tests/support/app_harness/app_harness.h"
 
-namespace hub::farmer {
+namespace hub::farm_records {
 namespace {
 
 using namespace engine;
@@ -174,4 +174,4 @@ TEST(RecordingGroupsPage, AFailedChangeShowsItsErrorAndKeepsTheList) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farm_records

@@ -10,7 +10,7 @@
 #include "engine/async/task.h"
 #include "tests/support/app_harness/app_harness.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 
 using nlohmann::json;
 using testsupport::RecordedRequest;
@@ -78,4 +78,4 @@ inline json threeGroups() {
   return json::array({{{"id", 1}, {"name", "A"}}, {{"id", 2}, {"name", "B"}}, {{"id", 3}, {"name", "C"}}});
 }
 
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

@@ -4,7 +4,7 @@
 #include "features/engagement/data/engagement_service.h"
 #include "feed_lot_test_support.h"
 
-namespace hub::farmer::records_test {
+namespace hub::farm_records::records_test {
 namespace {
 
 using namespace engine;
@@ -81,4 +81,4 @@ TEST(SalesRecordService, OnlyAWholeFarmIdGoesIntoThePath) {
 }
 
 }  // namespace
-}  // namespace hub::farmer::records_test
+}  // namespace hub::farm_records::records_test

@@ -1,10 +1,13 @@
 // The feed lots list, form and detail, the feed usage form with a lot and
 // both tables in a real window at a wide and a narrow width: screenshots.
 
-#include "features/farmer/record_routes.h"
+#include "features/farm_records/record_routes.h"
+#include "features/feed_records/feed_record_routes.h"
 #include "tests/records_gtk/record_screens_gtk.h"
 
-namespace hub::farmer {
+namespace hub::farm_records {
+
+using feed_records::feedRecordRoutes;
 namespace {
 
 using namespace engine;
@@ -81,4 +84,4 @@ TEST_F(FeedRecordsGtk, LotDetailUsageFormAndTreatmentsWideAndNarrow) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farm_records

@@ -17,7 +17,7 @@
 #include "tests/daily_logs/daily_log_fixture.h"
 #include "tests/gtk/gtk_fixture.h"
 
-namespace hub::farmer::testing {
+namespace hub::farm_records::testing {
 
 class RecordScreensGtk : public DailyLogTest {
  protected:
@@ -51,4 +51,4 @@ class RecordScreensGtk : public DailyLogTest {
   }
 };
 
-}  // namespace hub::farmer::testing
+}  // namespace hub::farm_records::testing

@@ -1,7 +1,7 @@
-#include "features/farmer/record_routes.h"
+#include "features/farm_records/record_routes.h"
 #include "tests/records_gtk/record_screens_gtk.h"
 
-namespace hub::farmer {
+namespace hub::farm_records {
 namespace {
 
 using namespace engine;
@@ -59,4 +59,4 @@ TEST_F(RecordsGtk, TheEggFormByGroupAndTheEggTableWideAndNarrow) {
 }
 
 }  // namespace
-}  // namespace hub::farmer
+}  // namespace hub::farm_records

@@ -1,20 +1,22 @@
 // Rows of farms, farm logs, daily logs and records; their pages join with the issues that build them.
 #include "core/routing/route_families.h"
-#include "features/farmer/daily_log_routes.h"
-#include "features/farmer/presentation/pages/create_farm_health_metric_page.h"
-#include "features/farmer/presentation/pages/create_farm_log_page.h"
-#include "features/farmer/presentation/pages/create_farm_page.h"
-#include "features/farmer/presentation/pages/edit_farm_page.h"
-#include "features/farmer/presentation/pages/farm_detail_page.h"
-#include "features/farmer/presentation/pages/farm_list_page.h"
-#include "features/farmer/presentation/pages/farm_log_detail_page.h"
-#include "features/farmer/presentation/pages/farm_logs_list_page.h"
-#include "features/farmer/presentation/pages/farm_profile_page.h"
-#include "features/farmer/presentation/pages/farm_tasks_page.h"
-#include "features/farmer/presentation/pages/farmer_dashboard_page.h"
-#include "features/farmer/presentation/pages/farmer_reputation_page.h"
-#include "features/farmer/presentation/pages/multi_farm_overview_page.h"
-#include "features/farmer/record_routes.h"
+#include "features/daily_logs/daily_log_routes.h"
+#include "features/farm_detail/presentation/pages/create_farm_health_metric_page.h"
+#include "features/farm_detail/presentation/pages/create_farm_log_page.h"
+#include "features/farm_detail/presentation/pages/farm_detail_page.h"
+#include "features/farm_detail/presentation/pages/farm_log_detail_page.h"
+#include "features/farm_detail/presentation/pages/farm_logs_list_page.h"
+#include "features/farm_detail/presentation/pages/farm_tasks_page.h"
+#include "features/farm_detail/presentation/pages/farmer_dashboard_page.h"
+#include "features/farm_records/record_routes.h"
+#include "features/farms/presentation/pages/create_farm_page.h"
+#include "features/farms/presentation/pages/edit_farm_page.h"
+#include "features/farms/presentation/pages/farm_list_page.h"
+#include "features/farms/presentation/pages/farm_profile_page.h"
+#include "features/farms/presentation/pages/farmer_reputation_page.h"
+#include "features/farms/presentation/pages/multi_farm_overview_page.h"
+#include "features/feed_records/feed_record_routes.h"
+#include "features/flock_records/flock_record_routes.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::routing {
@@ -26,43 +28,45 @@ RouteRows farmRoutes() {
   using platform::RouteState;
   using Ctx = engine::BuildContext;
   RouteRows rows;
-  for (auto& row : farmer::dailyLogRoutes()) rows.push_back(std::move(row));
+  for (auto& row : daily_logs::dailyLogRoutes()) rows.push_back(std::move(row));
   // Farms, their production profile and tasks, and the general farm logs.
-  rows.push_back(route("/farms", [](Ctx&, const RouteState&) { return make<farmer::FarmListPage>(false); }));
-  rows.push_back(route("/farms/new", [](Ctx&, const RouteState&) { return make<farmer::CreateFarmPage>(); }));
-  rows.push_back(route("/farms/:id",
-                       [](Ctx&, const RouteState& s) { return make<farmer::FarmDetailPage>(requirePathId(s, "id")); }));
+  rows.push_back(route("/farms", [](Ctx&, const RouteState&) { return make<farms::FarmListPage>(false); }));
+  rows.push_back(route("/farms/new", [](Ctx&, const RouteState&) { return make<farms::CreateFarmPage>(); }));
+  rows.push_back(route("/farms/:id", [](Ctx&, const RouteState& s) {
+    return make<farm_detail::FarmDetailPage>(requirePathId(s, "id"));
+  }));
   rows.push_back(route("/farms/:id/dashboard", [](Ctx&, const RouteState& s) {
-    return make<farmer::FarmerDashboardPage>(requirePathId(s, "id"));
+    return make<farm_detail::FarmerDashboardPage>(requirePathId(s, "id"));
   }));
   rows.push_back(route("/farms/:id/health/new", [](Ctx&, const RouteState& s) {
-    return make<farmer::CreateFarmHealthMetricPage>(requirePathId(s, "id"));
+    return make<farm_detail::CreateFarmHealthMetricPage>(requirePathId(s, "id"));
   }));
   rows.push_back(
-      route("/farms/overview", [](Ctx&, const RouteState&) { return make<farmer::MultiFarmOverviewPage>(); }));
+      route("/farms/overview", [](Ctx&, const RouteState&) { return make<farms::MultiFarmOverviewPage>(); }));
   rows.push_back(
-      route("/farms/reputation", [](Ctx&, const RouteState&) { return make<farmer::FarmerReputationPage>(); }));
+      route("/farms/reputation", [](Ctx&, const RouteState&) { return make<farms::FarmerReputationPage>(); }));
   rows.push_back(route("/farms/:id/edit",
-                       [](Ctx&, const RouteState& s) { return make<farmer::EditFarmPage>(requirePathId(s, "id")); }));
-  rows.push_back(route("/farms/:id/tasks",
-                       [](Ctx&, const RouteState& s) { return make<farmer::FarmTasksPage>(requirePathId(s, "id")); }));
-  rows.push_back(route("/farms/:id/profile", [](Ctx&, const RouteState& s) {
-    return make<farmer::FarmProfilePage>(requirePathId(s, "id"));
+                       [](Ctx&, const RouteState& s) { return make<farms::EditFarmPage>(requirePathId(s, "id")); }));
+  rows.push_back(route("/farms/:id/tasks", [](Ctx&, const RouteState& s) {
+    return make<farm_detail::FarmTasksPage>(requirePathId(s, "id"));
   }));
+  rows.push_back(route("/farms/:id/profile",
+                       [](Ctx&, const RouteState& s) { return make<farms::FarmProfilePage>(requirePathId(s, "id")); }));
   rows.push_back(route("/farms/:id/logs", [](Ctx&, const RouteState& s) {
-    return make<farmer::FarmLogsListPage>(requirePathId(s, "id"));
+    return make<farm_detail::FarmLogsListPage>(requirePathId(s, "id"));
   }));
   rows.push_back(route("/farms/:id/logs/new", [](Ctx&, const RouteState& s) {
-    return make<farmer::CreateFarmLogPage>(requirePathId(s, "id"));
+    return make<farm_detail::CreateFarmLogPage>(requirePathId(s, "id"));
   }));
   rows.push_back(route("/farms/:farmId/logs/:logId", [](Ctx&, const RouteState& s) {
-    return make<farmer::FarmLogDetailPage>(requirePathId(s, "farmId"), requirePathId(s, "logId"));
+    return make<farm_detail::FarmLogDetailPage>(requirePathId(s, "farmId"), requirePathId(s, "logId"));
   }));
   rows.push_back(route("/farms/:farmId/logs/:logId/edit", [](Ctx&, const RouteState& s) {
-    return make<farmer::CreateFarmLogPage>(requirePathId(s, "farmId"), requirePathId(s, "logId"));
+    return make<farm_detail::CreateFarmLogPage>(requirePathId(s, "farmId"), requirePathId(s, "logId"));
   }));
   // The detailed records under "/farms/:id/".
-  for (auto* family : {&farmer::eggRecordRoutes, &farmer::feedRecordRoutes, &farmer::flockRecordRoutes})
+  for (auto* family :
+       {&farm_records::eggRecordRoutes, &feed_records::feedRecordRoutes, &flock_records::flockRecordRoutes})
     for (auto& row : (*family)()) rows.push_back(std::move(row));
   return rows;
 }

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/farmer_team/presentation/providers/team_context_state.h"
+#include "features/farmer_team/data/team_context_state.h"
 #include "platform/state/future_provider.h"
 
 namespace hub::farmer_team {

@@ -6,9 +6,9 @@
 #include "core/theme/quorvel_tokens.h"
 #include "features/engagement/presentation/providers/today_providers.h"
 #include "features/engagement/presentation/providers/user_summary_provider.h"
-#include "features/farmer/presentation/widgets/farm_navigation.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
+#include "features/farms/presentation/widgets/farm_navigation.h"
 #include "features/home/presentation/widgets/area_placeholder.h"
 #include "features/home/presentation/widgets/dashboard_links.h"
 #include "features/home/presentation/widgets/recent_activity_section.h"
@@ -134,7 +134,7 @@ class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
       case DashboardLink::Kind::Replace: router.replace(link.path); break;
       case DashboardLink::Kind::FarmScoped: {
         std::string suffix = link.path;
-        detach(farmer::openFarmScopedRoute(
+        detach(farms::openFarmScopedRoute(
             *this, ref(), [suffix](std::int64_t farmId) { return "/farms/" + std::to_string(farmId) + suffix; }));
         break;
       }

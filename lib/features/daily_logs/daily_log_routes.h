@@ -1,0 +1,10 @@
+#pragma once
+// Route rows of the daily logs (list and page) and the record chooser.
+
+#include "core/routing/route_families.h"
+
+namespace hub::daily_logs {
+
+routing::RouteRows dailyLogRoutes();
+
+}  // namespace hub::daily_logs

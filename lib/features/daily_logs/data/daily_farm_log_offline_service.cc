@@ -1,0 +1,285 @@
+#include "features/daily_logs/data/daily_farm_log_offline_service.h"
+
+#include <glib.h>
+
+#include "core/network/api_client_provider.h"
+#include "core/offline/connectivity_providers.h"
+#include "core/offline/daily_farm_log_local_repository.h"
+#include "core/offline/daily_farm_log_outbox_repository.h"
+#include "core/offline/sync_providers.h"
+#include "features/daily_logs/data/daily_log_unavailable.h"
+#include "platform/json/json_values.h"
+
+namespace hub::daily_logs {
+namespace {
+
+using nlohmann::json;
+using offline::DailyFarmLogOutboxEntry;
+using offline::SyncStatus;
+using platform::DateTime;
+
+std::string farmPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId) + "/daily-logs"; }
+
+DateTime payloadLogDate(const json& payload) {
+  const json* value = platform::member(payload, "log_date");
+  if (value && value->is_string()) {
+    if (auto parsed = DateTime::parseIso(value->get<std::string>())) return *parsed;
+    throw std::invalid_argument("log_date is not an ISO-8601 date: " + value->get<std::string>());
+  }
+  if (value && (value->is_number_integer() || value->is_number_unsigned()))
+    return DateTime::fromMillisecondsSinceEpoch(value->get<std::int64_t>());
+  throw std::invalid_argument("log_date must be ISO-8601 text or epoch milliseconds");
+}
+
+std::optional<std::int64_t> payloadGroupId(const json& payload) {
+  const json* value = platform::member(payload, "group_id");
+  if (!value || value->is_null()) return std::nullopt;
+  if (!value->is_number_integer() && !value->is_number_unsigned())
+    throw std::invalid_argument("group_id must be an integer");
+  return value->get<std::int64_t>();
+}
+
+// The back end turned the record down: sending it again later cannot help.
+// An expired session (401, after the client's own refresh failed), a request
+// time-out (408) and throttling (429) say nothing about the record: it waits
+// in the outbox, which keeps it for this account until the push succeeds.
+bool isRefusal(const ApiRequestError& error) {
+  const int status = error.statusCode();
+  return error.kind() == ApiErrorKind::badResponse && status >= 400 && status < 500 && status != 401 && status != 408 &&
+         status != 429;
+}
+
+// Changes the server has not seen yet (a conflict holds this device's
+// version, which the server does not have either).
+bool isUnsent(SyncStatus status) {
+  return status == SyncStatus::pending || status == SyncStatus::modified || status == SyncStatus::error ||
+         status == SyncStatus::conflict;
+}
+
+json outboxRecord(const DailyFarmLogOutboxEntry& row, std::optional<std::int64_t> id) {
+  json record = row.payload.is_object() ? row.payload : json::object();
+  record["id"] = id ? json(*id) : json(nullptr);
+  record["local_outbox_id"] = row.localId;
+  record["sync_status"] = offline::syncStatusText(row.syncStatus);
+  record["log_date"] = row.logDate.toIso8601();
+  return record;
+}
+
+json cachedRecord(const offline::LocalDailyFarmLog& log) {
+  if (log.payload && log.payload->is_object()) return *log.payload;
+  // A row cached without the server's answer still reads like a record.
+  json record = log.toDbMap();
+  record["id"] = log.serverId;
+  record["farm_id"] = log.farmServerId;
+  record["log_date"] = log.logDate.toIso8601();
+  return record;
+}
+
+}  // namespace
+
+std::shared_ptr<DailyFarmLogOfflineService> createDailyFarmLogOfflineService(platform::Ref ref) {
+  auto service = std::make_shared<DailyFarmLogOfflineService>(ref.container());
+  ref.onDispose([weak = std::weak_ptr(service)] {
+    if (auto alive = weak.lock()) alive->dispose();
+  });
+  return service;
+}
+
+engine::Task<bool> DailyFarmLogOfflineService::isOnline() {
+  try {
+    auto connectivity = container_->read(offline::connectivityServiceProvider);
+    auto asking = connectivity->isOnline();
+    co_return co_await asking;
+  } catch (const std::exception& e) {
+    // Unknown counts as offline: the outbox keeps the record either way.
+    g_warning("daily log: connectivity unknown: %s", e.what());
+    co_return false;
+  }
+}
+
+void DailyFarmLogOfflineService::scheduleSync() {
+  try {
+    if (auto sync = container_->read(offline::syncServiceProvider)) sync->scheduleSync();
+  } catch (const std::exception& e) {
+    g_warning("daily log: the sync could not be scheduled: %s", e.what());
+  }
+}
+
+engine::Task<std::optional<json>> DailyFarmLogOfflineService::saveViaApi(std::int64_t farmId, json payload,
+                                                                         std::optional<std::int64_t> serverId) {
+  auto api = container_->read(apiClientProvider);
+  auto sending = serverId ? api->put(farmPath(farmId) + "/" + std::to_string(*serverId), payload)
+                          : api->post(farmPath(farmId), payload);
+  auto response = co_await sending;
+  if (response.data.is_object()) co_return response.data;
+  co_return std::nullopt;
+}
+
+engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveLog(std::int64_t farmId, json payload,
+                                                                         std::optional<std::string> localOutboxId,
+                                                                         std::optional<std::int64_t> serverId) {
+  const DateTime logDate = payloadLogDate(payload);
+  const auto groupId = payloadGroupId(payload);
+  const auto& outbox = offline::dailyFarmLogOutboxRepository();
+
+  auto asking = isOnline();
+  if (co_await asking) {
+    bool accepted = false;
+    std::optional<json> answer;
+    try {
+      auto sending = saveViaApi(farmId, payload, serverId);
+      answer = co_await sending;
+      accepted = true;
+    } catch (const ApiRequestError& e) {
+      if (isRefusal(e)) throw;
+      g_message("daily log: queued after a failed request: %s", e.what());
+    } catch (const std::exception& e) {
+      g_message("daily log: queued after a failed request: %s", e.what());
+    }
+    if (accepted) {
+      // The record is at the back end: a failing cache or outbox write must
+      // not turn that into a second, queued copy.
+      if (answer) {
+        try {
+          auto caching = offline::DailyFarmLogLocalRepository().upsertFromServer(*answer);
+          co_await caching;
+        } catch (const std::exception& e) {
+          g_warning("daily log: the saved record was not cached: %s", e.what());
+        }
+      }
+      // A version of this log still waiting in the outbox is older than what
+      // was just saved; settle it so the push neither resends old values nor
+      // creates the record a second time.
+      try {
+        std::optional<DailyFarmLogOutboxEntry> waiting;
+        if (localOutboxId) {
+          auto reading = outbox.getByLocalId(*localOutboxId);
+          waiting = co_await reading;
+        }
+        if (!waiting && serverId) {
+          auto reading = outbox.getByServerId(*serverId);
+          waiting = co_await reading;
+        }
+        if (waiting && isUnsent(waiting->syncStatus)) {
+          std::optional<std::int64_t> id = answer ? platform::intAt(*answer, "id") : std::nullopt;
+          if (!id) id = serverId ? serverId : waiting->serverId;
+          if (id) {
+            json record = answer ? *answer : payload;
+            record["id"] = *id;
+            auto settling = outbox.markSynced(waiting->localId, *id, record);
+            co_await settling;
+          } else {
+            g_warning("daily log: outbox row %s left waiting: the answer carries no id", waiting->localId.c_str());
+          }
+        }
+      } catch (const std::exception& e) {
+        g_warning("daily log: the waiting outbox row was not settled: %s", e.what());
+      }
+      scheduleSync();
+      co_return DailyFarmLogSaveResult{.localOutboxId = std::nullopt, .syncedOnline = true};
+    }
+  }
+
+  DailyFarmLogOutboxEntry written;
+  if (localOutboxId) {
+    auto writing = outbox.update(farmId, groupId, *localOutboxId, logDate, payload, serverId);
+    written = co_await writing;
+  } else if (serverId) {
+    auto reading = outbox.getByServerId(*serverId);
+    auto existing = co_await reading;
+    if (existing) {
+      auto writing = outbox.update(farmId, groupId, existing->localId, logDate, payload, serverId);
+      written = co_await writing;
+    } else {
+      auto creating = outbox.create(farmId, groupId, logDate, payload);
+      auto created = co_await creating;
+      auto writing = outbox.update(farmId, groupId, created.localId, logDate, payload, serverId);
+      written = co_await writing;
+    }
+  } else {
+    auto creating = outbox.create(farmId, groupId, logDate, payload);
+    written = co_await creating;
+  }
+  scheduleSync();
+  co_return DailyFarmLogSaveResult{.localOutboxId = written.localId, .syncedOnline = false};
+}
+
+engine::Task<std::optional<json>> DailyFarmLogOfflineService::loadLog(std::int64_t farmId,
+                                                                      std::optional<std::string> localOutboxId,
+                                                                      std::optional<std::string> date,
+                                                                      std::optional<std::int64_t> serverId) {
+  const auto& outbox = offline::dailyFarmLogOutboxRepository();
+  if (localOutboxId) {
+    auto reading = outbox.getByLocalId(*localOutboxId);
+    if (auto row = co_await reading) co_return outboxRecord(*row, row->serverId);
+  }
+  if (serverId) {
+    auto reading = outbox.getByServerId(*serverId);
+    auto row = co_await reading;
+    if (row && isUnsent(row->syncStatus)) co_return outboxRecord(*row, row->serverId ? row->serverId : serverId);
+  }
+  std::optional<DateTime> day;
+  if (date) day = DateTime::parseIso(*date);
+  // A text that is no calendar day names no log.
+  if (!serverId && !day) co_return std::nullopt;
+  if (!serverId) {
+    auto reading = outbox.getUnsentForDay(farmId, *day);
+    if (auto row = co_await reading) co_return outboxRecord(*row, row->serverId);
+  }
+
+  std::exception_ptr failure;
+  auto asking = isOnline();
+  if (co_await asking) {
+    std::optional<json> found;
+    bool answered = false;
+    try {
+      auto api = container_->read(apiClientProvider);
+      if (serverId) {
+        auto fetching = api->get(farmPath(farmId) + "/" + std::to_string(*serverId));
+        auto response = co_await fetching;
+        if (response.data.is_object()) found = response.data;
+      } else {
+        auto fetching = api->get(farmPath(farmId), {{"start_date", *date}, {"end_date", *date}});
+        auto response = co_await fetching;
+        const json& items = platform::arrayAt(response.data, "items");
+        if (!items.empty() && items.front().is_object()) found = items.front();
+      }
+      answered = true;
+    } catch (const ApiRequestError& e) {
+      if (serverId && e.kind() == ApiErrorKind::badResponse && e.statusCode() == 404)
+        answered = true;
+      else
+        failure = std::current_exception();
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    if (answered) {
+      if (found) {
+        try {
+          auto caching = offline::DailyFarmLogLocalRepository().upsertFromServer(*found);
+          co_await caching;
+        } catch (const std::exception& e) {
+          g_warning("daily log: the loaded record was not cached: %s", e.what());
+        }
+      }
+      co_return found;
+    }
+  }
+
+  // Offline, or the request failed: the copy cached on this device.
+  auto reading = offline::DailyFarmLogLocalRepository().getByFarm(farmId);
+  const auto cached = co_await reading;
+  if (serverId)
+    for (const auto& log : cached)
+      if (log.serverId == *serverId) co_return cachedRecord(log);
+  if (day)
+    for (const auto& log : cached)
+      if (log.logDate.isSameDay(*day)) co_return cachedRecord(log);
+  // A log named by its id surely exists somewhere: offering a new one in its
+  // place would duplicate it. A day without a copy here is simply new.
+  if (serverId && failure) std::rethrow_exception(failure);
+  if (serverId) throw DailyLogUnavailable();
+  co_return std::nullopt;
+}
+
+}  // namespace hub::daily_logs

@@ -1,0 +1,65 @@
+#pragma once
+// DailyFarmLogOfflineService: saves and loads daily farm logs offline-first.
+// Online a save goes straight to the back end and its answer is cached; when
+// the device is offline, or the request fails in transit, times out or meets
+// a server fault (5xx), the record waits in the daily-log outbox for the sync.
+// A refusal of the record itself (4xx other than 401, 408 and 429, for example
+// "already exists") reaches the caller and nothing is queued: the push would
+// only meet it again.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/async/life.h"
+#include "engine/async/task.h"
+#include "features/daily_logs/data/daily_farm_log_save_result.h"
+#include "platform/state/provider.h"
+
+namespace hub::daily_logs {
+
+// Its coroutines are bound to its life, which ends with the container it
+// reads from: a save or load still waiting then is dropped, never resumed on
+// a container that is gone.
+class DailyFarmLogOfflineService : public engine::LifeOwner {
+ public:
+  explicit DailyFarmLogOfflineService(platform::ProviderContainer& container) : container_(&container) {}
+  ~DailyFarmLogOfflineService() { dispose(); }
+  void dispose() { endLife(); }
+
+  // Fails before any request or write when "log_date" is neither ISO-8601
+  // text nor an integer of epoch milliseconds or "group_id" is not an
+  // integer, when the back end refuses the record (ApiRequestError with a 4xx
+  // status other than 401, 408 and 429), and when the outbox cannot be written.
+  engine::Task<DailyFarmLogSaveResult> saveLog(std::int64_t farmId, nlohmann::json payload,
+                                               std::optional<std::string> localOutboxId = {},
+                                               std::optional<std::int64_t> serverId = {});
+
+  // The record, or none when there is no such log (a day without a record, a
+  // server id the back end does not know, a date that is not a day). Local
+  // versions that have not reached the server win over the server's; a
+  // network failure falls back to the cached copy. Fails with the request's
+  // error, or DailyLogUnavailable offline, when a log named by its server id
+  // can be found nowhere.
+  engine::Task<std::optional<nlohmann::json>> loadLog(std::int64_t farmId,
+                                                      std::optional<std::string> localOutboxId = {},
+                                                      std::optional<std::string> date = {},
+                                                      std::optional<std::int64_t> serverId = {});
+
+ private:
+  engine::Task<std::optional<nlohmann::json>> saveViaApi(std::int64_t farmId, nlohmann::json payload,
+                                                         std::optional<std::int64_t> serverId);
+  engine::Task<bool> isOnline();
+  void scheduleSync();
+
+  platform::ProviderContainer* container_;
+};
+
+std::shared_ptr<DailyFarmLogOfflineService> createDailyFarmLogOfflineService(platform::Ref ref);
+
+inline const auto dailyFarmLogOfflineServiceProvider = platform::Provider<std::shared_ptr<DailyFarmLogOfflineService>>(
+    createDailyFarmLogOfflineService, "dailyFarmLogOfflineServiceProvider");
+
+}  // namespace hub::daily_logs

@@ -1,0 +1,466 @@
+#include "features/daily_logs/presentation/pages/daily_logs_list_page.h"
+
+#include <glib.h>
+
+#include <set>
+
+#include "core/network/api_client_provider.h"
+#include "core/network/format_api_error.h"
+#include "core/offline/daily_farm_log_local_repository.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/ui/ui.h"
+#include "features/daily_logs/data/daily_log_day.h"
+#include "features/daily_logs/data/daily_log_totals.h"
+#include "platform/intl/number_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/quorvel_card.h"
+
+namespace hub::daily_logs {
+
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+std::string feedText(double kg) { return platform::formatFixed(kg, 1); }
+
+TextStyle withColor(TextStyle style, Color color) {
+  style.color = color;
+  return style;
+}
+
+// ---- pieces of the day list ---------------------------------------------------
+
+class FilterChip final : public StatelessComponent {
+ public:
+  FilterChip(std::string label, bool selected, Callback onTap)
+      : label(std::move(label)), selected(selected), onTap(std::move(onTap)) {}
+  std::string label;
+  bool selected;
+  Callback onTap;
+  Node build(BuildContext&) const override {
+    auto tap = onTap;
+    return Chip(
+        {.variant = ChipVariant::Filter, .label = label, .selected = selected, .onSelected = [tap](bool) { tap(); }});
+  }
+};
+
+class DateSectionHeader final : public StatelessComponent {
+ public:
+  DateSectionHeader(std::string title, DailyLogTotals totals, bool expanded, Callback onTap)
+      : title(std::move(title)), totals(totals), expanded(expanded), onTap(std::move(onTap)) {}
+  std::string title;
+  DailyLogTotals totals;
+  bool expanded;
+  Callback onTap;
+  Node build(BuildContext& context) const override {
+    const auto& t = theme::themeOf(context);
+    TextStyle titleStyle = t.textTheme.titleMedium;
+    titleStyle.fontWeight = 700;
+    const TextStyle small = withColor(t.textTheme.bodySmall, t.colorScheme.onSurfaceVariant);
+    std::vector<Node> line = {Text(std::to_string(totals.eggs) + " eggs", {.style = small})};
+    if (totals.feed > 0) line.push_back(Text(feedText(totals.feed) + " kg feed", {.style = small}));
+    if (totals.mortality > 0)
+      line.push_back(Text(std::to_string(totals.mortality) + " mortality",
+                          {.style = withColor(t.textTheme.bodySmall, t.colorScheme.error)}));
+    return Gesture(
+        {.onTap = onTap},
+        Padding(EdgeInsets::symmetric(4, 10),
+                Row({.spacing = 8}, {Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
+                                                     {Text(title, {.style = titleStyle}), Row({.spacing = 12}, line)})),
+                                     Icon(expanded ? "keyboard_arrow_up" : "keyboard_arrow_down",
+                                          {.color = t.colorScheme.onSurfaceVariant})})));
+  }
+};
+
+class TotalChip final : public StatelessComponent {
+ public:
+  TotalChip(std::string icon, std::string text, std::optional<Color> color)
+      : icon(std::move(icon)), text(std::move(text)), color(color) {}
+  std::string icon, text;
+  std::optional<Color> color;
+  Node build(BuildContext& context) const override {
+    const auto& t = theme::themeOf(context);
+    const Color fg = color.value_or(t.colorScheme.onSurface);
+    return Box(
+        {.padding = EdgeInsets::symmetric(10, 6), .color = fg.withOpacity(0.08), .radius = BorderRadius::all(16)},
+        Row({.size = MainAxisSize::Min, .spacing = 6},
+            {Icon(icon, {.size = 16, .color = fg}), Text(text, {.style = withColor(t.textTheme.labelMedium, fg)})}));
+  }
+};
+
+class DayTotalsCard final : public StatelessComponent {
+ public:
+  DayTotalsCard(std::vector<json> records, Callback onEditDay)
+      : records(std::move(records)), onEditDay(std::move(onEditDay)) {}
+  std::vector<json> records;
+  Callback onEditDay;
+  Node build(BuildContext& context) const override {
+    const auto& t = theme::themeOf(context);
+    const Color error = t.colorScheme.error;
+    const auto totals = dailyLogTotals(records);
+    TextStyle titleStyle = t.textTheme.titleSmall;
+    titleStyle.fontWeight = 700;
+    std::vector<Node> chips = {make<TotalChip>("egg", std::to_string(totals.eggs) + " eggs", std::nullopt)};
+    if (totals.feed > 0) chips.push_back(make<TotalChip>("grass", feedText(totals.feed) + " kg feed", std::nullopt));
+    if (totals.mortality > 0)
+      chips.push_back(make<TotalChip>("warning_amber", std::to_string(totals.mortality) + " mortality", error));
+    std::vector<Node> rows = {
+        Row({.spacing = 8}, {Expanded(Text("Day total", {.style = titleStyle})),
+                             Tooltip("Edit this day (same form as adding eggs by group)",
+                                     TextButton({.onPressed = onEditDay,
+                                                 .label = "Edit day",
+                                                 .icon = "edit_calendar",
+                                                 .tooltip = "Edit this day (same form as adding eggs by group)"}))}),
+        Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips))};
+    const auto byGroup = dailyLogTotalsByGroup(records);
+    if (byGroup.size() >= 2) {
+      const TextStyle small = t.textTheme.bodySmall;
+      rows.push_back(Text("By group", {.style = withColor(t.textTheme.labelLarge, t.colorScheme.onSurfaceVariant)}));
+      for (const auto& [label, sums] : byGroup) {
+        std::vector<Node> line = {
+            Expanded(Text(label, {.style = small, .maxLines = 1, .overflow = TextOverflow::Ellipsis})),
+            Text(std::to_string(sums.eggs) + " eggs", {.style = small})};
+        if (sums.feed > 0) line.push_back(Text(feedText(sums.feed) + " kg", {.style = small}));
+        if (sums.mortality > 0)
+          line.push_back(Text(std::to_string(sums.mortality) + " mort.", {.style = withColor(small, error)}));
+        rows.push_back(Row({.spacing = 12}, std::move(line)));
+      }
+    }
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10},
+                        std::move(rows)),
+        .padding = EdgeInsets::all(14),
+        .margin = EdgeInsets::symmetric(4, 4)});
+  }
+};
+
+class LogCard final : public StatelessComponent {
+ public:
+  LogCard(json record, Callback onOpen, Callback onDelete)
+      : record(std::move(record)), onOpen(std::move(onOpen)), onDelete(std::move(onDelete)) {}
+  json record;
+  Callback onOpen, onDelete;
+  Node build(BuildContext& context) const override {
+    const auto& t = theme::themeOf(context);
+    const auto& s = t.colorScheme;
+    const auto totals = dailyLogTotals({record});
+    TextStyle big = t.textTheme.headlineSmall;
+    big.fontWeight = 700;
+    std::vector<Node> figures = {Text(std::to_string(totals.eggs), {.style = big}),
+                                 Text("eggs", {.style = withColor(t.textTheme.bodyMedium, s.onSurfaceVariant)})};
+    if (totals.feed > 0) figures.push_back(Text(feedText(totals.feed) + " kg", {.style = t.textTheme.bodyMedium}));
+    if (totals.mortality > 0)
+      figures.push_back(
+          Text(std::to_string(totals.mortality) + " mortality", {.style = withColor(t.textTheme.bodyMedium, s.error)}));
+    auto open = onOpen;
+    auto remove = onDelete;
+    std::vector<Node> rows = {
+        Row({.spacing = 8},
+            {Box({.padding = EdgeInsets::symmetric(8, 3),
+                  .color = s.primary.withOpacity(0.12),
+                  .radius = BorderRadius::all(10)},
+                 Text(dailyLogGroupLabel(record), {.style = withColor(t.textTheme.labelSmall, s.primary)})),
+             Text(dailyLogTime(record), {.style = withColor(t.textTheme.bodySmall, s.onSurfaceVariant)}), Spacer(),
+             MenuButton({.items = {{.label = "Edit entry", .icon = "edit"},
+                                   {.label = "Delete entry", .icon = "delete", .destructive = true}},
+                         .onSelected = [open, remove](int i) { i == 0 ? open() : remove(); },
+                         .tooltip = "Entry actions"})}),
+        Row({.crossAxis = CrossAxisAlignment::Baseline, .spacing = 8}, std::move(figures))};
+    if (auto notes = platform::stringAt(record, "notes"); notes && !notes->empty() && record["notes"].is_string()) {
+      TextStyle italic = withColor(t.textTheme.bodySmall, s.onSurfaceVariant);
+      italic.italic = true;
+      rows.push_back(Text(*notes, {.style = italic, .maxLines = 2, .overflow = TextOverflow::Ellipsis}));
+    }
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                        std::move(rows)),
+        .padding = EdgeInsets::all(14),
+        .margin = EdgeInsets::symmetric(4, 4),
+        .onTap = onOpen});
+  }
+};
+
+class EmptyState final : public StatelessComponent {
+ public:
+  explicit EmptyState(Callback onAdd) : onAdd(std::move(onAdd)) {}
+  Callback onAdd;
+  Node build(BuildContext& context) const override {
+    const auto& t = theme::themeOf(context);
+    TextStyle title = t.textTheme.titleLarge;
+    title.fontWeight = 700;
+    return Center(
+        Padding(EdgeInsets::all(32),
+                Column({.mainAxis = MainAxisAlignment::Center,
+                        .crossAxis = CrossAxisAlignment::Center,
+                        .size = MainAxisSize::Min,
+                        .spacing = 12},
+                       {Icon("event_note", {.size = 56, .color = t.colorScheme.primary}),
+                        Text("No daily records yet", {.style = title, .align = TextAlign::Center}),
+                        Text("Start logging eggs, feed, and observations to see them here—by date and by group.",
+                             {.style = withColor(t.textTheme.bodyMedium, t.colorScheme.onSurfaceVariant),
+                              .align = TextAlign::Center}),
+                        FilledButton({.onPressed = onAdd, .label = "Add your first record", .icon = "add"})})));
+  }
+};
+
+// ---- the page -----------------------------------------------------------------
+
+// One page of the farm's records as the back end answered it.
+struct RecordPage {
+  std::vector<json> records;
+  std::int64_t total = 0;
+};
+
+class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsListPage> {
+  int page_ = 1;
+  platform::AsyncValue<RecordPage> records_ = platform::AsyncValue<RecordPage>::loading();
+  std::vector<json> groups_;
+  bool loadingGroups_ = true;
+  // None: every record; 0: whole-farm records; otherwise one group's id.
+  std::optional<std::int64_t> groupFilter_;
+  // Days ("yyyy-MM-dd") shown open; kept across pages, reloads and filters.
+  std::set<std::string> expanded_;
+  // Only the answer of the latest record request is shown, so a slow answer
+  // for an earlier page or filter never replaces a newer one.
+  int recordRequest_ = 0;
+
+  std::string farmPath() const { return "/farmers/farms/" + std::to_string(widget().farmId); }
+  std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
+
+  void initState() override {
+    detach(loadGroups());
+    detach(loadLogs());
+  }
+
+  Task<void> loadLogs() {
+    const int request = ++recordRequest_;
+    setState([this] { records_ = platform::AsyncValue<RecordPage>::loading(); });
+    QueryParameters query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kDailyLogsPageSize)}};
+    if (groupFilter_) query.push_back({"group_id", std::to_string(*groupFilter_)});
+    auto api = ref().read(apiClientProvider);
+    std::optional<json> answer;
+    std::exception_ptr failure;
+    try {
+      auto fetching = api->get(farmPath() + "/daily-logs", query);
+      answer = (co_await fetching).data;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (request != recordRequest_) co_return;
+    setState([&] {
+      if (!answer) {
+        records_ = platform::AsyncValue<RecordPage>::error(failure);
+        return;
+      }
+      RecordPage page;
+      for (const auto& item : platform::arrayAt(*answer, "items"))
+        if (item.is_object()) page.records.push_back(item);
+      page.total = platform::intAt(*answer, "total").value_or(0);
+      records_ = platform::AsyncValue<RecordPage>::data(std::move(page));
+    });
+  }
+
+  Task<void> loadGroups() {
+    auto api = ref().read(apiClientProvider);
+    std::optional<std::vector<json>> loaded;
+    try {
+      auto fetching = api->get(farmPath() + "/recording-groups");
+      const json body = (co_await fetching).data;
+      loaded.emplace();
+      if (body.is_array())
+        for (const auto& group : body)
+          if (group.is_object()) loaded->push_back(group);
+    } catch (const std::exception& e) {
+      g_debug("Error loading recording groups: %s", e.what());
+    }
+    setState([&] {
+      loadingGroups_ = false;
+      if (loaded) groups_ = std::move(*loaded);
+    });
+  }
+
+  Task<void> refresh() {
+    page_ = 1;
+    auto records = loadLogs();
+    co_await records;
+    auto groups = loadGroups();
+    co_await groups;
+  }
+
+  void setFilter(std::optional<std::int64_t> filter) {
+    groupFilter_ = filter;
+    page_ = 1;
+    detach(loadLogs());
+  }
+
+  void goToPage(int page) {
+    page_ = page;
+    detach(loadLogs());
+  }
+
+  void open(const std::string& location) {
+    auto pushing = platform::Router::of(context()).pushAny(location);
+    detach(std::move(pushing));
+  }
+
+  Task<void> checkMissed() {
+    auto api = ref().read(apiClientProvider);
+    std::int64_t count = 0;
+    try {
+      auto fetching = api->get(farmPath() + "/daily-logs/missed", {{"days", "30"}});
+      count = platform::intAt((co_await fetching).data, "count").value_or(0);
+    } catch (const std::exception& e) {
+      g_debug("Error checking missed logs: %s", e.what());
+      co_return;
+    }
+    if (count > 0)
+      showFloatingMessage(context(),
+                          {.text = "You have " + std::to_string(count) + " missed log(s) in the last 30 days"});
+  }
+
+  Task<void> confirmDelete(json record) {
+    auto asking = showDialog<bool>(context(), [](BuildContext& dialog) {
+      const auto& s = theme::themeOf(dialog).colorScheme;
+      return AlertDialog("Delete entry?", "This will permanently delete this daily record. This cannot be undone.",
+                         {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); }, .label = "Cancel"}),
+                          TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(true); },
+                                      .label = "Delete",
+                                      .style = {.foreground = s.error}})});
+    });
+    auto answer = co_await asking;
+    if (!answer.value_or(false)) co_return;
+    auto api = ref().read(apiClientProvider);
+    const auto id = platform::intAt(record, "id");
+    std::optional<std::string> failure;
+    try {
+      if (!id) throw std::runtime_error("the record has no id");
+      auto removing = api->del(farmPath() + "/daily-logs/" + std::to_string(*id));
+      co_await removing;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    try {
+      auto forgetting = offline::DailyFarmLogLocalRepository().removeByServerId(*id);
+      co_await forgetting;
+    } catch (const std::exception& e) {
+      g_warning("daily logs: the deleted log stays cached: %s", e.what());
+    }
+    auto refreshing = refresh();
+    co_await refreshing;
+    showFloatingMessage(context(), {.text = "Entry deleted"});
+  }
+
+  void toggle(const std::string& day) {
+    setState([&] {
+      if (!expanded_.erase(day)) expanded_.insert(day);
+    });
+  }
+
+  Node filterRow() {
+    std::vector<Node> chips = {make<FilterChip>("All", !groupFilter_, [this] { setFilter(std::nullopt); }),
+                               make<FilterChip>("Whole farm", groupFilter_ == 0, [this] { setFilter(0); })};
+    for (const auto& group : groups_) {
+      const auto id = platform::intAt(group, "id");
+      const json* name = platform::member(group, "name");
+      std::string label = name && name->is_string() ? name->get<std::string>() : "Group";
+      chips.push_back(make<FilterChip>(label, id && groupFilter_ == id, [this, id] { setFilter(id); }));
+    }
+    return ScrollView({.axes = ScrollAxes::Horizontal, .padding = EdgeInsets::symmetric(12, 8), .showScrollbar = false},
+                      Row({.spacing = 8}, std::move(chips)));
+  }
+
+  Node dayItem(const DailyLogDay& day, const platform::DateTime& now) {
+    const std::string key = day.key();
+    const bool expanded = expanded_.count(key) > 0;
+    std::vector<Node> parts = {make<DateSectionHeader>(dailyLogDayTitle(day.date(), now), dailyLogTotals(day.records),
+                                                       expanded, [this, key] { toggle(key); })};
+    if (expanded) {
+      const std::string edit = editDayLocation(widget().farmId, day);
+      parts.push_back(make<DayTotalsCard>(day.records, [this, edit] { open(edit); }));
+      for (const auto& record : day.records) {
+        const auto id = platform::intAt(record, "id");
+        const std::string location = farmLocation() + "/daily-logs/" + (id ? std::to_string(*id) : std::string());
+        Node card = make<LogCard>(
+            record, [this, location] { open(location); }, [this, record] { detach(confirmDelete(record)); });
+        parts.push_back(id ? card.withKey(*id) : card);
+      }
+    }
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(parts)).withKey(key);
+  }
+
+  // A page holds at most 24 records, so every day is built at once: a plain
+  // list scrolls without the relayout that lazily built items cost. Keyed by
+  // filter and page, so that every page opens at its top: when an answer
+  // comes before the loading view is drawn, an unkeyed list would keep the
+  // last offset.
+  Node dayList(const std::vector<json>& records) {
+    const auto now = platform::DateTime::now();
+    std::vector<Node> items;
+    for (const auto& day : groupDailyLogsByDay(records)) items.push_back(dayItem(day, now));
+    return Refresh({.onRefresh = [this] { return refresh(); }},
+                   ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)).withKey(listKey()));
+  }
+
+  std::string listKey() const {
+    return (groupFilter_ ? std::to_string(*groupFilter_) : std::string("all")) + "/" + std::to_string(page_);
+  }
+
+  Node paginationBar(std::int64_t total) {
+    const auto pages = dailyLogPageCount(total, kDailyLogsPageSize);
+    return Padding(EdgeInsets::symmetric(12, 6),
+                   Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+                       {IconButton({.onPressed = page_ > 1 ? Callback([this] { goToPage(page_ - 1); }) : Callback(),
+                                    .icon = "chevron_left",
+                                    .tooltip = "Previous"}),
+                        Text("Page " + std::to_string(page_) + " of " + std::to_string(pages)),
+                        IconButton({.onPressed = page_ < pages ? Callback([this] { goToPage(page_ + 1); }) : Callback(),
+                                    .icon = "chevron_right",
+                                    .tooltip = "Next"})}));
+  }
+
+  Node build(BuildContext&, platform::WidgetRef&) override {
+    auto addRecord = [this] { open(farmLocation() + "/records/new"); };
+    Node body =
+        widgets::asyncValueView(records_,
+                                {.loadingMessage = "Loading records...",
+                                 .onRetry = [this] { detach(loadLogs()); },
+                                 .errorText = [](std::exception_ptr) { return std::string("Failed to load records"); }},
+                                [&](const RecordPage& page) {
+                                  return page.records.empty() ? make<EmptyState>(addRecord) : dayList(page.records);
+                                });
+    std::vector<Node> column;
+    if (!loadingGroups_ && (!groups_.empty() || groupFilter_)) column.push_back(filterRow());
+    column.push_back(Expanded(body));
+    if (const auto& shown = records_.value(); shown && !shown->records.empty() && shown->total > kDailyLogsPageSize)
+      column.push_back(paginationBar(shown->total));
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "Daily Records",
+                     .actions = {IconButton({.onPressed = [this] { open(farmLocation() + "/analytics/daily-records"); },
+                                             .icon = "insights",
+                                             .tooltip = "Charts & insights"}),
+                                 IconButton({.onPressed = [this] { open(farmLocation() + "/recording-groups"); },
+                                             .icon = "folder",
+                                             .tooltip = "Recording groups"}),
+                                 IconButton({.onPressed = [this] { detach(checkMissed()); },
+                                             .icon = "event_busy",
+                                             .tooltip = "Check missed logs"})}}),
+         .body = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column)),
+         .floatingButton = ExtendedFloatingButton({.onPressed = addRecord, .label = "Add Record", .icon = "add"})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> DailyLogsListPage::createState() const { return std::make_unique<DailyLogsListPageState>(); }
+
+}  // namespace hub::daily_logs

@@ -1,0 +1,117 @@
+#include "features/farm_detail/presentation/pages/farm_log_detail_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "features/farm_detail/data/farm_log_values.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farm_detail {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+// _SectionCard of the detail page.
+class SectionCard final : public StatelessComponent {
+ public:
+  SectionCard(std::string title, std::string content, std::string icon)
+      : title(std::move(title)), content(std::move(content)), icon(std::move(icon)) {}
+  std::string title, content, icon;
+
+  Node build(BuildContext& context) const override {
+    const auto& t = theme::themeOf(context);
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
+                        {Row({.spacing = 8}, {Icon(icon, {.color = t.colorScheme.primary}),
+                                              Text(title, {.style = t.textTheme.titleMedium})}),
+                         Text(content)}),
+        .padding = EdgeInsets::all(16)});
+  }
+};
+
+class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetailPage> {
+ public:
+  void initState() override { detach(load()); }
+
+  Node build(BuildContext&, platform::WidgetRef&) override {
+    if (!log_.hasValue()) {
+      const widgets::AsyncViewOptions options{
+          .loadingMessage = "Loading log...",
+          .onRetry = [this] { detach(load()); },
+          .errorText = [](std::exception_ptr) { return std::string("Failed to load log"); },
+          .errorIcon = "error"};
+      return Scaffold({.appBar = AppBar({.titleText = "Farm Log"}),
+                       .body = log_.hasError() ? widgets::asyncErrorView(log_.error(), options)
+                                               : widgets::asyncLoadingView(options)});
+    }
+    const json& log = *log_.value();
+    const auto date = farmLogDate(log);
+    const std::string title = date || platform::member(log, "log_date")
+                                  ? farmLogDateTitle(log)
+                                  : platform::formatDate(platform::DateTime::now(), "MMM dd, yyyy");
+    std::vector<Node> sections;
+    const std::tuple<const char*, const char*, const char*> parts[] = {
+        {"Weather Conditions", "wb_sunny", "weather_conditions"},
+        {"Activities", "work", "activities"},
+        {"Observations", "visibility", "observations"},
+        {"Notes", "note", "notes"}};
+    for (const auto& [heading, icon, key] : parts) {
+      const json* v = platform::member(log, key);
+      if (v && !v->is_null()) sections.push_back(make<SectionCard>(heading, platform::textAsReceived(*v), icon));
+    }
+    return Scaffold(
+        {.appBar = AppBar({.titleText = title,
+                           .actions = {IconButton(
+                               {.onPressed = [this] { detach(openEdit()); }, .icon = "edit", .tooltip = "Edit"})}}),
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                             std::move(sections))}))});
+  }
+
+ private:
+  Task<void> load() {
+    // A retry shows the loading view; a reload keeps the log on screen.
+    if (!log_.hasValue()) setState([this] { log_ = platform::AsyncValue<json>::loading(); });
+    std::optional<json> log;
+    std::exception_ptr failure;
+    try {
+      auto request =
+          ref()
+              .read(apiClientProvider)
+              ->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs/" + std::to_string(widget().logId));
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
+      log = answer.data;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!log && log_.hasValue()) co_return;
+    setState([&] {
+      log_ = log ? platform::AsyncValue<json>::data(std::move(*log)) : platform::AsyncValue<json>::error(failure);
+    });
+  }
+
+  Task<void> openEdit() {
+    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/" +
+                                                           std::to_string(widget().logId) + "/edit");
+    co_await pushing;
+    auto reloading = load();
+    co_await reloading;
+  }
+
+  platform::AsyncValue<json> log_ = platform::AsyncValue<json>::loading();
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FarmLogDetailPage::createState() const { return std::make_unique<FarmLogDetailPageState>(); }
+
+}  // namespace hub::farm_detail

@@ -1,0 +1,128 @@
+#include "features/farm_detail/presentation/pages/farm_logs_list_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/async/uncaught.h"
+#include "features/farm_detail/data/farm_log_values.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
+
+namespace hub::farm_detail {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr Color kLogOrange{0xFFFF7A00};
+
+class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListPage> {
+ public:
+  void initState() override { detach(load()); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    auto add = [this] { detach(openNewLog()); };
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Farm Logs",
+                           .actions = {IconButton({.onPressed = add, .icon = "add", .tooltip = "Add Log"})}}),
+         .body = body(context),
+         .floatingButton = ExtendedFloatingButton({.onPressed = add, .label = "Add Log", .icon = "add"})});
+  }
+
+ private:
+  Node body(BuildContext& context) {
+    return widgets::asyncValueView(logs_,
+                                   {.loadingMessage = "Loading logs...",
+                                    .onRetry = [this] { detach(load()); },
+                                    .errorText = [](std::exception_ptr) { return std::string("Failed to load logs"); },
+                                    .errorIcon = "error"},
+                                   [&](const std::vector<json>& logs) { return logList(context, logs); });
+  }
+
+  Node logList(BuildContext& context, const std::vector<json>& logs) {
+    const auto& t = theme::themeOf(context);
+    if (logs.empty())
+      return Refresh(
+          {.onRefresh = [this] { return load(); }},
+          ListView({Center(Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                                  {Icon("assignment", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
+                                   Text("No logs yet", {.style = t.textTheme.titleLarge}),
+                                   Text("Start logging your daily farm activities"),
+                                   ElevatedButton({.onPressed = [this] { detach(openNewLog()); },
+                                                   .label = "Add First Log",
+                                                   .icon = "add"})}))},
+                   EdgeInsets::ltrb(0, 48, 0, 0)));
+    std::vector<Node> rows;
+    for (const json& log : logs) {
+      std::vector<Node> lines;
+      if (auto weather = platform::stringAt(log, "weather_conditions")) lines.push_back(Text("Weather: " + *weather));
+      if (auto activities = platform::stringAt(log, "activities"))
+        lines.push_back(Text(*activities, {.maxLines = 2, .overflow = TextOverflow::Ellipsis}));
+      const auto id = platform::intAt(log, "id");
+      rows.push_back(ListTile(
+          {.leading = Box({.width = 40,
+                           .height = 40,
+                           .alignment = Alignment::center(),
+                           .color = kLogOrange.withOpacity(0.2),
+                           .shape = BoxShape::Circle},
+                          Icon("assignment", {.color = kLogOrange})),
+           .title = Text(farmLogDateTitle(log)),
+           .subtitle = lines.empty() ? Node()
+                                     : Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                                              std::move(lines)),
+           .trailing = Icon("chevron_right"),
+           .onTap = id ? Callback([this, logId = *id] { detach(openLog(logId)); }) : Callback()}));
+    }
+    return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(rows)));
+  }
+
+  Task<void> load() {
+    const int generation = ++generation_;
+    std::optional<std::vector<json>> logs;
+    std::exception_ptr failure;
+    try {
+      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs");
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_null() && !answer.data.is_object()) throw std::runtime_error("Unexpected log list answer");
+      logs.emplace();
+      for (const json& item : platform::arrayAt(answer.data, "items"))
+        if (item.is_object()) logs->push_back(item);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (generation != generation_) co_return;
+    // A failed reload keeps the list on screen.
+    if (!logs && logs_.hasValue()) co_return;
+    setState([&] {
+      logs_ = logs ? platform::AsyncValue<std::vector<json>>::data(std::move(*logs))
+                   : platform::AsyncValue<std::vector<json>>::error(failure);
+    });
+  }
+
+  Task<void> openNewLog() {
+    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/new");
+    co_await pushing;
+    auto reloading = load();
+    co_await reloading;
+  }
+
+  Task<void> openLog(std::int64_t logId) {
+    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/" +
+                                                           std::to_string(logId));
+    co_await pushing;
+    auto reloading = load();
+    co_await reloading;
+  }
+
+  platform::AsyncValue<std::vector<json>> logs_ = platform::AsyncValue<std::vector<json>>::loading();
+  int generation_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FarmLogsListPage::createState() const { return std::make_unique<FarmLogsListPageState>(); }
+
+}  // namespace hub::farm_detail

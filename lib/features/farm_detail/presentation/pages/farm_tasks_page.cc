@@ -1,0 +1,296 @@
+#include "features/farm_detail/presentation/pages/farm_tasks_page.h"
+
+#include <algorithm>
+
+#include "core/network/api_client_provider.h"
+#include "core/utils/text.h"
+#include "engine/async/uncaught.h"
+#include "features/farm_detail/data/farm_task_values.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/commerce_record_card.h"
+#include "shared/widgets/commerce_status_badge.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farm_detail {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kPageSize = 100;
+const char* const kFilters[] = {"pending", "completed", "all"};
+const char* const kStatuses[] = {"pending", "completed", "skipped"};
+const std::vector<std::string> kMarkLabels = {"Mark pending", "Mark completed", "Mark skipped"};
+
+// The new task's input, kept by the page until a creation succeeds, so a
+// failed one can be sent again without typing it anew.
+struct TaskDraft {
+  TextEditingController title, taskType{"general"}, description;
+  platform::DateTime date = platform::DateTime::now();
+};
+
+CalendarDate taskCalendarDay(const platform::DateTime& d) { return {d.year(), d.month(), d.day()}; }
+
+class NewTaskDialog final : public StatefulComponent {
+ public:
+  explicit NewTaskDialog(TaskDraft* draft) : draft(draft) {}
+  TaskDraft* draft;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class NewTaskDialogState final : public State<NewTaskDialog> {
+ public:
+  Node build(BuildContext& context) override {
+    TaskDraft& d = *widget().draft;
+    return Dialog(
+        {.title = Text("New farm task"),
+         .content = ScrollView(Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+             {TextField({.controller = &d.title, .label = "Title"}),
+              TextField(
+                  {.controller = &d.taskType, .label = "Task type", .helper = "e.g. feeding, vaccination, cleaning"}),
+              TextField({.controller = &d.description,
+                         .label = "Description",
+                         .multiline = true,
+                         .minLines = 2,
+                         .maxLines = 3,
+                         .keyboard = KeyboardType::Multiline}),
+              ListTile({.title = Text("Task date"),
+                        .subtitle = Text(platform::formatDate(d.date, "yMMMd")),
+                        .trailing = Icon("calendar_today"),
+                        .onTap = [this] { detach(pickDate()); }})})),
+         .actions = {
+             TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
+             FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); }, .label = "Create"})}});
+  }
+
+ private:
+  Task<void> pickDate() {
+    TaskDraft& d = *widget().draft;
+    const auto now = platform::DateTime::now();
+    auto picking = showDatePicker(context(), {.initial = taskCalendarDay(d.date),
+                                              .first = taskCalendarDay(now.addSeconds(-365LL * 24 * 3600)),
+                                              .last = taskCalendarDay(now.addSeconds(730LL * 24 * 3600))});
+    auto picked = co_await picking;
+    if (!picked) co_return;
+    setState([&] { widget().draft->date = platform::DateTime::local(picked->year, picked->month, picked->day); });
+  }
+};
+
+std::unique_ptr<StateBase> NewTaskDialog::createState() const { return std::make_unique<NewTaskDialogState>(); }
+
+// One page of the farm's tasks as the back end answered it.
+struct TaskPage {
+  std::vector<json> items;
+  std::int64_t total = -1;  // none: the answer did not say
+};
+
+class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
+ public:
+  void initState() override { reload(); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    int selected = 0;
+    for (int i = 0; i < 3; ++i)
+      if (filter_ == kFilters[i]) selected = i;
+    Node filterBar = Segmented({.segments = {{.label = "Pending"}, {.label = "Done"}, {.label = "All"}},
+                                .selected = {selected},
+                                .onChanged = [this](std::vector<int> chosen) {
+                                  if (chosen.empty()) return;
+                                  filter_ = kFilters[chosen.front()];
+                                  page_ = 1;
+                                  reload();
+                                }});
+    return Scaffold(
+        {.appBar = AppBar(
+             {.titleText = "Farm tasks",
+              .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
+              .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
+         .body = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+                        {make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = filterBar}),
+                         Expanded(listArea())}),
+         .floatingButton = ExtendedFloatingButton(
+             {.onPressed = [this] { detach(createTask()); }, .label = "New task", .icon = "add"})});
+  }
+
+ private:
+  Node listArea() {
+    return widgets::asyncValueView(
+        tasks_,
+        {.loadingMessage = "Loading tasks...",
+         .onRetry = [this] { reload(); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return "Failed to load tasks: " + describeException(e); }},
+        [this](const TaskPage& page) { return taskList(page); });
+  }
+
+  Node taskList(const TaskPage& page) {
+    if (page.items.empty() && page_ == 1)
+      return make<widgets::EmptyStateWidget>(
+          widgets::EmptyStateWidgetProps{.icon = "task_alt",
+                                         .title = "No tasks",
+                                         .message = "Create tasks for farm work, reminders, and follow-ups."});
+    std::vector<Node> cards;
+    for (const json& task : page.items) cards.push_back(taskCard(task));
+    // More tasks than one answer holds: say so and page through them,
+    // rather than silently listing the first 100.
+    // An answer without "total" that fills the page may have more behind it.
+    const bool totalKnown = page.total >= 0;
+    const int pages = totalKnown ? std::max(1, static_cast<int>((page.total + kPageSize - 1) / kPageSize)) : page_;
+    const bool more = totalKnown ? page_ < pages : static_cast<int>(page.items.size()) >= kPageSize;
+    if (pages > 1 || more || page_ > 1)
+      cards.push_back(Row(
+          {.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+          {TextButton({.onPressed = page_ > 1 ? Callback([this] { turnPage(-1); }) : Callback(), .label = "Previous"}),
+           Text(totalKnown ? "Page " + std::to_string(page_) + " of " + std::to_string(pages)
+                           : "Page " + std::to_string(page_)),
+           TextButton({.onPressed = more ? Callback([this] { turnPage(1); }) : Callback(), .label = "Next"})}));
+    std::vector<Node> spaced;
+    for (auto& c : cards) spaced.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 10), std::move(c)));
+    return ListView(std::move(spaced), EdgeInsets::ltrb(16, 8, 16, 88));
+  }
+
+  Node taskCard(const json& task) {
+    const std::string status = taskStatus(task);
+    const Color colour = widgets::CommerceStatusBadge::colorFor(status);
+    const json* title = platform::member(task, "title");
+    const auto id = platform::intAt(task, "id");
+    return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+        .title = title && !title->is_null() ? platform::textAsReceived(*title) : "Task",
+        .icon = "task_alt",
+        .color = colour,
+        .subtitle = taskSubtitle(task),
+        .onTap = [this, task] { detach(showTask(task)); },
+        .trailing =
+            MenuButton({.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
+                        .onSelected =
+                            [this, id](int i) {
+                              if (id && i >= 0 && i < 3) detach(updateStatus(*id, kStatuses[i]));
+                            },
+                        .tooltip = "Change status"}),
+        .badge =
+            make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = colour})});
+  }
+
+  void turnPage(int step) {
+    page_ += step;
+    reload();
+  }
+
+  void reload() { detach(load()); }
+
+  Task<void> load() {
+    const int generation = ++generation_;
+    platform::http::QueryParams query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kPageSize)}};
+    if (filter_ != "all") query.push_back({"status", filter_});
+    std::optional<TaskPage> answered;
+    std::exception_ptr failure;
+    try {
+      auto request =
+          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks", query);
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_object()) throw std::runtime_error("Unexpected task list answer");
+      answered.emplace();
+      for (const json& item : platform::arrayAt(answer.data, "items"))
+        if (item.is_object()) answered->items.push_back(item);
+      answered->total = platform::intAt(answer.data, "total").value_or(-1);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // Only the newest load is shown.
+    if (generation != generation_) co_return;
+    setState([&] { tasks_ = answered ? Tasks::data(std::move(*answered)) : Tasks::error(failure); });
+  }
+
+  Task<void> updateStatus(std::int64_t taskId, std::string status) {
+    std::optional<std::string> failure;
+    try {
+      auto putting = ref()
+                         .read(apiClientProvider)
+                         ->put("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks/" + std::to_string(taskId),
+                               json{{"status", status}});
+      co_await putting;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    reload();
+  }
+
+  Task<void> showTask(json task) {
+    const std::string status = taskStatus(task);
+    const json* title = platform::member(task, "title");
+    const std::string heading = title && !title->is_null() ? platform::textAsReceived(*title) : "Task";
+    const json* description = platform::member(task, "description");
+    const std::optional<std::string> about =
+        description && !description->is_null() ? std::optional(platform::textAsReceived(*description)) : std::nullopt;
+    auto choosing = showDialog<std::string>(context(), [heading, about, status](BuildContext& dialog) {
+      std::vector<Node> options;
+      if (about) options.push_back(Padding(EdgeInsets::ltrb(24, 0, 24, 12), Text(*about)));
+      for (int i = 0; i < 3; ++i)
+        options.push_back(ListTile({.title = Text(kMarkLabels[static_cast<size_t>(i)]),
+                                    .onTap = [&dialog, i] { Navigator::of(dialog).pop(std::string(kStatuses[i])); }}));
+      options.push_back(
+          ListTile({.title = Text("Close (" + status + ")"), .onTap = [&dialog] { Navigator::of(dialog).pop(); }}));
+      return Dialog({.title = Text(heading),
+                     .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                                       std::move(options))});
+    });
+    auto answer = co_await choosing;
+    const auto id = platform::intAt(task, "id");
+    if (!answer || *answer == status || !id) co_return;
+    auto updating = updateStatus(*id, *answer);
+    co_await updating;
+  }
+
+  Task<void> createTask() {
+    if (!draft_) draft_ = std::make_unique<TaskDraft>();
+    TaskDraft* draft = draft_.get();
+    auto asking = showDialog<bool>(context(), [draft](BuildContext&) { return make<NewTaskDialog>(draft); });
+    auto confirmed = co_await asking;
+    if (!confirmed || !*confirmed) co_return;
+    if (trim(draft->title.text()).empty()) {
+      showFloatingMessage(context(), {.text = "Task title is required"});
+      co_return;
+    }
+    json body = farmTaskCreationBody(widget().farmId, draft->title.text(), draft->taskType.text(),
+                                     draft->description.text(), draft->date);
+    std::optional<std::string> failure;
+    try {
+      auto posting =
+          ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks", body);
+      co_await posting;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    draft_.reset();
+    reload();
+  }
+
+  std::string filter_ = "pending";
+  int page_ = 1;
+  using Tasks = platform::AsyncValue<TaskPage>;
+  Tasks tasks_ = Tasks::loading();
+  int generation_ = 0;
+  std::unique_ptr<TaskDraft> draft_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FarmTasksPage::createState() const { return std::make_unique<FarmTasksPageState>(); }
+
+}  // namespace hub::farm_detail

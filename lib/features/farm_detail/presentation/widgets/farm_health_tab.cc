@@ -1,0 +1,136 @@
+#include "features/farm_detail/presentation/widgets/farm_health_tab.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "features/farm_detail/data/health_metric_values.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_card.h"
+
+namespace hub::farm_detail {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+struct ChipSpec {
+  const char* key;
+  const char* prefix;
+  const char* suffix;
+  const char* icon;
+};
+
+const ChipSpec kChips[] = {{"soil_ph", "pH: ", "", "water_drop"},
+                           {"soil_moisture", "Moisture: ", "%", "water"},
+                           {"temperature", "Temp: ", "\u00B0C", "thermostat"},
+                           {"humidity", "Humidity: ", "%", "air"}};
+
+const json* present(const json& metric, const char* key) {
+  const json* v = platform::member(metric, key);
+  return v && !v->is_null() ? v : nullptr;
+}
+
+Node metricChip(BuildContext& context, const char* icon, std::string label) {
+  const auto& t = theme::themeOf(context);
+  return Row({.size = MainAxisSize::Min, .spacing = 4}, {Icon(icon, {.size = 16, .color = t.colorScheme.primary}),
+                                                         Text(std::move(label), {.style = t.textTheme.bodySmall})});
+}
+
+std::string metricDay(const json& metric) {
+  auto text = platform::stringAt(metric, "metric_date");
+  if (!text) return "";
+  auto date = platform::DateTime::parseIso(*text);
+  return date ? platform::formatDate(*date, "MMM dd, yyyy") : *text;
+}
+
+Node metricCard(BuildContext& context, const json& metric) {
+  const auto& t = theme::themeOf(context);
+  std::vector<Node> heading = {Expanded(Text(metricDay(metric), {.style = t.textTheme.titleMedium}))};
+  if (const json* score = present(metric, "crop_health_score")) {
+    const Color band = healthScoreBandColor(platform::asDouble(*score).value_or(0));
+    heading.push_back(
+        Box({.padding = EdgeInsets::symmetric(10, 4), .color = band.withOpacity(0.2), .radius = BorderRadius::all(16)},
+            Text("Score: " + platform::textAsReceived(*score), {.style = t.textTheme.labelMedium})));
+  }
+  std::vector<Node> chips;
+  for (const auto& c : kChips)
+    if (const json* v = present(metric, c.key))
+      chips.push_back(metricChip(context, c.icon, c.prefix + platform::textAsReceived(*v) + c.suffix));
+  return Padding(
+      EdgeInsets::ltrb(0, 0, 0, 12),
+      make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+          .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                          {Row(std::move(heading)), Wrap({.spacing = 16, .runSpacing = 8}, std::move(chips))}),
+          .padding = EdgeInsets::all(16)}));
+}
+
+class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
+ public:
+  void initState() override { detach(loadMetrics()); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    if (loading_)
+      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading health metrics..."});
+    if (failed_)
+      return make<widgets::ErrorDisplayWidget>(
+          widgets::ErrorDisplayWidgetProps{.message = "Failed to load health metrics", .icon = "error_outline"});
+    if (metrics_.empty()) return emptyState(context);
+    std::vector<Node> cards;
+    for (const json& metric : metrics_) cards.push_back(metricCard(context, metric));
+    return ScrollView(
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(cards))));
+  }
+
+ private:
+  Node emptyState(BuildContext& context) {
+    const auto& t = theme::themeOf(context);
+    return Center(Column(
+        {.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
+        {Icon("favorite_border", {.size = 64, .color = t.colorScheme.onSurfaceVariant}), SizedBox(std::nullopt, 16),
+         Text("No health metrics yet", {.style = t.textTheme.titleLarge}), SizedBox(std::nullopt, 8),
+         Text("Start tracking your farm health", {.style = t.textTheme.bodyMedium}), SizedBox(std::nullopt, 24),
+         ElevatedButton({.onPressed =
+                             [this] {
+                               detach(platform::Router::of(this->context())
+                                          .pushAny("/farms/" + std::to_string(widget().farmId) + "/health/new"));
+                             },
+                         .label = "Add Health Metric",
+                         .icon = "add"})}));
+  }
+
+  Task<void> loadMetrics() {
+    std::vector<json> metrics;
+    bool failed = false;
+    try {
+      auto request =
+          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/health-metrics");
+      ApiResponse answer = co_await request;
+      const json& items = platform::arrayAt(answer.data, "items");
+      for (const json& item : items)
+        if (item.is_object()) metrics.push_back(item);
+    } catch (...) {
+      failed = true;
+    }
+    setState([&] {
+      loading_ = false;
+      failed_ = failed;
+      metrics_ = std::move(metrics);
+    });
+  }
+
+  bool loading_ = true;
+  bool failed_ = false;
+  std::vector<json> metrics_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FarmHealthTab::createState() const { return std::make_unique<FarmHealthTabState>(); }
+
+}  // namespace hub::farm_detail

@@ -1,0 +1,89 @@
+#include "features/farm_detail/presentation/widgets/farm_public_view.h"
+
+#include "core/config/app_config.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/text.h"
+#include "features/farm_detail/data/farm_detail_values.h"
+#include "features/farm_detail/presentation/widgets/farm_info_row.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farm_detail {
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kFarmGreen{0xFF43A047};
+
+Node page(std::string title, Node body) {
+  return Scaffold(
+      {.appBar = AppBar({.titleText = std::move(title)}),
+       .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(body)})});
+}
+
+Node logo(const nlohmann::json& farm) {
+  auto address = AppConfig::resolveImageUrl(farmText(farm, "logo_url"));
+  if (!address) return Node();
+  return Column(
+      {.size = MainAxisSize::Min},
+      {Center(Image(ImageSource::url(*address), {.width = 120,
+                                                 .height = 120,
+                                                 .fit = BoxFit::Cover,
+                                                 .radius = BorderRadius::all(12),
+                                                 .error = Icon("agriculture", {.size = 80, .color = kFarmGreen})})),
+       SizedBox(std::nullopt, 16)});
+}
+
+}  // namespace
+
+Node FarmPublicView::build(BuildContext& context) const {
+  const auto& t = theme::themeOf(context);
+  if (!farm)
+    return page("Farm", make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+                            .icon = "agriculture",
+                            .title = "Farm not found",
+                            .message = "This farm may have been removed or you lack access.",
+                            .action = FilledButton({.onPressed = [&context] { platform::Router::of(context).pop(); },
+                                                    .label = "Go back",
+                                                    .icon = "arrow_back"})}));
+  const nlohmann::json& f = *farm;
+  std::vector<Node> about = {Text("About this farm", {.style = t.textTheme.titleLarge}), SizedBox(std::nullopt, 12),
+                             make<FarmInfoRow>("Name", farmText(f, "name").value_or("\u2014")),
+                             make<FarmInfoRow>("Location", farmText(f, "location").value_or("\u2014"))};
+  if (auto area = farmText(f, "total_area")) about.push_back(make<FarmInfoRow>("Size", *area + " (area units)"));
+  if (auto year = farmEstablished(f, "yyyy")) about.push_back(make<FarmInfoRow>("Established", *year));
+  if (auto description = farmText(f, "description"); description && !trim(*description).empty()) {
+    about.push_back(SizedBox(std::nullopt, 12));
+    about.push_back(Text("Description", {.style = t.textTheme.titleSmall}));
+    about.push_back(SizedBox(std::nullopt, 6));
+    about.push_back(Text(*description, {.style = t.textTheme.bodyMedium}));
+  }
+  std::vector<Node> column = {
+      logo(f),
+      make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+          .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(about)),
+          .padding = EdgeInsets::all(16)}),
+      SizedBox(std::nullopt, 16)};
+  if (auto owner = platform::intAt(f, "farmer_id")) {
+    const std::string id = std::to_string(*owner);
+    column.push_back(FilledButton(
+        {.onPressed = [&context, id] { detach(platform::Router::of(context).pushAny("/storefront/" + id)); },
+         .label = "Browse products from this farm",
+         .icon = "storefront"}));
+    column.push_back(SizedBox(std::nullopt, 8));
+    column.push_back(OutlinedButton(
+        {.onPressed = [&context, id] { detach(platform::Router::of(context).pushAny("/users/" + id + "/profile")); },
+         .label = "View seller profile",
+         .icon = "person"}));
+  }
+  return page(farmText(f, "name").value_or("Farm"),
+              ScrollView(Padding(
+                  EdgeInsets::all(16),
+                  Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column)))));
+}
+
+}  // namespace hub::farm_detail

@@ -1,0 +1,511 @@
+#include "features/farm_records/presentation/pages/egg_production_record_form.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "features/farm_records/data/egg_production_values.h"
+#include "features/farm_records/data/record_field_values.h"
+#include "features/farm_records/data/recording_groups_service.h"
+#include "features/farm_records/presentation/widgets/record_for_choice.h"
+#include "features/farm_records/presentation/widgets/record_form_parts.h"
+#include "features/marketplace/presentation/widgets/log_to_list_dialog.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/quorvel_card.h"
+
+namespace hub::farm_records {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kEditTitle = "Edit egg production";
+constexpr const char* kNewTitle = "Egg Production Record";
+constexpr const char* kDayEditHeader =
+    "All recording groups are listed below—same as when adding. Edit any row; empty groups stay at zero until you "
+    "save.";
+constexpr const char* kAddingHeader = "Enter eggs per group. Totals are calculated for the day.";
+
+// The twelve inputs of one entry: the whole-farm body's, or one group row's.
+struct EggEntryInputs {
+  TextEditingController collected, broken, sold, stored, sizeS, sizeM, sizeL, sizeXl, priceS, priceM, priceL, priceXl;
+
+  EggInputs read() const {
+    return {collected.text(), broken.text(), sold.text(),   stored.text(), sizeS.text(),  sizeM.text(),
+            sizeL.text(),     sizeXl.text(), priceS.text(), priceM.text(), priceL.text(), priceXl.text()};
+  }
+  void write(const EggInputs& in) {
+    collected.setText(in.collected);
+    broken.setText(in.broken);
+    sold.setText(in.sold);
+    stored.setText(in.stored);
+    sizeS.setText(in.sizeS);
+    sizeM.setText(in.sizeM);
+    sizeL.setText(in.sizeL);
+    sizeXl.setText(in.sizeXl);
+    writePrices({in.priceS, in.priceM, in.priceL, in.priceXl});
+  }
+  void writePrices(const std::vector<std::string>& p, bool onlyEmpty = false) {
+    TextEditingController* c[] = {&priceS, &priceM, &priceL, &priceXl};
+    for (size_t i = 0; i < 4 && i < p.size(); ++i)
+      if (!onlyEmpty || c[i]->text().empty()) c[i]->setText(p[i]);
+  }
+};
+
+std::string farmPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId); }
+
+class EggProductionRecordFormState final : public platform::ConsumerState<EggProductionRecordForm> {
+  FormController form_;
+  bool saving_ = false;
+  std::vector<RecordingGroup> groups_;
+  bool loadingGroups_ = true;
+  bool byGroup_ = false;
+  bool dayEditByGroup_ = false;
+  bool loadingDay_ = false;
+  // One slot per group row: the record being edited for that group and the
+  // record as it was loaded (or as the back end stored what this form posted).
+  std::vector<std::optional<std::int64_t>> groupLogIds_;
+  std::vector<std::optional<json>> groupSnapshots_;
+  std::optional<json> dayRecord_;
+  TextEditingController date_;
+  EggEntryInputs single_;
+  std::vector<std::unique_ptr<EggEntryInputs>> rows_;
+  bool groupsLoadedOnce_ = false;
+  bool existingApplied_ = false;
+  bool dayLoaded_ = false;
+
+  bool isNew() const { return !widget().existingRecord && !dayRecord_; }
+  bool existingHasGroup() const { return widget().existingRecord && recordGroupIdOf(*widget().existingRecord); }
+  std::shared_ptr<ApiClient> api() { return ref().read(apiClientProvider); }
+
+  void initState() override {
+    date_.setText(widget().date ? platform::formatDate(*widget().date, "yyyy-MM-dd") : todayDayText());
+    // A group record too: should its groups never load, the whole-farm body
+    // shows the record rather than an empty entry that would overwrite it.
+    if (widget().existingRecord) populate(*widget().existingRecord);
+    detach(loadGroups());
+  }
+
+  void populate(const json& record) {
+    if (const json* day = platform::member(record, "log_date"))
+      if (auto text = dayTextOf(*day)) date_.setText(*text);
+    single_.write(EggInputs::of(record));
+  }
+
+  void close() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+
+  void closeWith(const std::string& message) {
+    showFloatingMessage(context(), {.text = message});
+    close();
+  }
+
+  Task<void> loadGroups() {
+    std::vector<std::string> defaults(4);
+    try {
+      auto asking = api()->get(farmPath(widget().farmId) + "/profile");
+      ApiResponse profile = co_await asking;
+      if (profile.data.is_object()) defaults = defaultEggPriceTexts(profile.data);
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      // No profile: the prices start empty.
+    }
+    std::vector<RecordingGroup> groups;
+    std::optional<std::string> failure;
+    try {
+      auto listing = ref().read(recordingGroupsServiceProvider)->list(widget().farmId);
+      groups = co_await listing;
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = recordErrorMessage(std::current_exception());
+    }
+    if (failure) {
+      setState([this] { loadingGroups_ = false; });
+      // Without its groups a day cannot be shown as it is stored; an empty
+      // entry in its place would add a second record for the day.
+      if (widget().editsDay() && !dayLoaded_) closeWith(*failure);
+      co_return;
+    }
+    const bool first = !groupsLoadedOnce_;
+    setState([&] {
+      replaceGroups(std::move(groups), defaults);
+      loadingGroups_ = false;
+      groupsLoadedOnce_ = true;
+      if (!existingApplied_ && existingHasGroup()) applyExistingGroupRecord(*widget().existingRecord);
+      existingApplied_ = true;
+      // Prices typed meanwhile stay; only empty ones take the defaults.
+      if (isNew() && !widget().editsDay()) single_.writePrices(defaults, !first);
+    });
+    if (widget().editsDay() && !dayLoaded_) {
+      auto loading = loadDay();
+      co_await loading;
+    }
+  }
+
+  // New rows for new groups; a group that is still there keeps its row as
+  // typed and the record it edits.
+  void replaceGroups(std::vector<RecordingGroup> groups, const std::vector<std::string>& defaults) {
+    std::vector<std::unique_ptr<EggEntryInputs>> rows;
+    std::vector<std::optional<std::int64_t>> ids;
+    std::vector<std::optional<json>> snapshots;
+    for (const auto& group : groups) {
+      std::unique_ptr<EggEntryInputs> kept;
+      for (size_t j = 0; j < groups_.size() && !kept; ++j) {
+        if (!group.id || groups_[j].id != group.id || !rows_[j]) continue;
+        kept = std::move(rows_[j]);
+        ids.push_back(j < groupLogIds_.size() ? groupLogIds_[j] : std::nullopt);
+        snapshots.push_back(j < groupSnapshots_.size() ? groupSnapshots_[j] : std::nullopt);
+      }
+      if (!kept) {
+        kept = std::make_unique<EggEntryInputs>();
+        kept->write(EggInputs::zeros(defaults));
+        ids.push_back(std::nullopt);
+        snapshots.push_back(std::nullopt);
+      }
+      rows.push_back(std::move(kept));
+    }
+    groups_ = std::move(groups);
+    rows_ = std::move(rows);
+    groupLogIds_ = std::move(ids);
+    groupSnapshots_ = std::move(snapshots);
+  }
+
+  void applyExistingGroupRecord(const json& record) {
+    const auto groupId = recordGroupIdOf(record);
+    if (!groupId) return;
+    for (size_t i = 0; i < groups_.size(); ++i) {
+      if (groups_[i].id != groupId) continue;
+      byGroup_ = true;
+      groupLogIds_.assign(groups_.size(), std::nullopt);
+      groupSnapshots_.assign(groups_.size(), std::nullopt);
+      if (const json* id = platform::member(record, "id")) groupLogIds_[i] = groupIdValue(*id);
+      groupSnapshots_[i] = record;
+      rows_[i]->write(EggInputs::of(record));
+      return;
+    }
+    // The group has gone: the whole-farm body edits the record, group_id kept.
+    byGroup_ = false;
+  }
+
+  Task<void> loadDay() {
+    setState([this] { loadingDay_ = true; });
+    std::vector<json> entries;
+    std::optional<std::string> failure;
+    std::vector<Task<ApiResponse>> asking;
+    for (auto id : widget().logIds)
+      asking.push_back(api()->get(farmPath(widget().farmId) + "/daily-logs/" + std::to_string(id)));
+    // Every read is awaited, the failed ones too: a read left behind after the
+    // first failure would take its own failure to the detached-task catch-all.
+    for (auto& reading : asking) {
+      try {
+        ApiResponse answer = co_await reading;
+        if (answer.data.is_object()) entries.push_back(std::move(answer.data));
+      } catch (const Cancelled&) {
+        throw;
+      } catch (...) {
+        if (!failure) failure = recordErrorMessage(std::current_exception());
+      }
+    }
+    try {
+      if (!failure && entries.empty() && widget().date) {
+        auto byDate = api()->get(farmPath(widget().farmId) + "/daily-logs/by-date",
+                                 {{"date", platform::formatDate(*widget().date, "yyyy-MM-dd")}});
+        ApiResponse answer = co_await byDate;
+        if (answer.data.is_object())
+          for (const json& entry : platform::arrayAt(answer.data, "entries"))
+            if (entry.is_object()) entries.push_back(entry);
+      }
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = recordErrorMessage(std::current_exception());
+    }
+    setState([this] { loadingDay_ = false; });
+    if (failure) co_return closeWith(*failure);
+    EggDay day = classifyEggDay(std::move(entries));
+    switch (day.kind) {
+      case EggDay::Kind::empty: co_return closeWith("No entries for this day");
+      case EggDay::Kind::mixed:
+        co_return closeWith("This day has both whole-farm and group entries. Edit each row from the daily list.");
+      case EggDay::Kind::wholeFarm:
+        setState([&] {
+          dayRecord_ = day.entries.front();
+          dayEditByGroup_ = false;
+          byGroup_ = false;
+          populate(*dayRecord_);
+          dayLoaded_ = true;
+        });
+        co_return;
+      case EggDay::Kind::groups: break;
+    }
+    if (groups_.empty()) co_return closeWith("Configure recording groups under Manage groups to edit these entries.");
+    for (const auto& group : groups_)
+      if (!group.id) co_return closeWith("Error: a recording group has no id");
+    setState([&] {
+      groupLogIds_.assign(groups_.size(), std::nullopt);
+      groupSnapshots_.assign(groups_.size(), std::nullopt);
+      for (size_t i = 0; i < groups_.size(); ++i) {
+        for (const json& entry : day.entries) {
+          if (recordGroupIdOf(entry) != groups_[i].id) continue;
+          if (const json* id = platform::member(entry, "id")) groupLogIds_[i] = groupIdValue(*id);
+          groupSnapshots_[i] = entry;
+          rows_[i]->write(EggInputs::of(entry));
+          break;
+        }
+      }
+      dayEditByGroup_ = true;
+      byGroup_ = true;
+      dayRecord_.reset();
+      dayLoaded_ = true;
+    });
+  }
+
+  Task<void> openRecordingGroups() {
+    auto pushing = platform::Router::of(context()).pushAny(recordingGroupsLocation(widget().farmId));
+    co_await pushing;
+    auto loading = loadGroups();
+    co_await loading;
+  }
+
+  // Saving off; a failure is shown and the inputs stay. True when it went through.
+  bool saveEnded(const std::optional<std::string>& failure) {
+    setState([this] { saving_ = false; });
+    if (failure) showFloatingMessage(context(), {.text = *failure});
+    return !failure;
+  }
+
+  Task<void> submit() {
+    if (saving_ || !form_.validate()) co_return;
+    setState([this] { saving_ = true; });
+    std::optional<std::string> failure;
+    try {
+      const std::string day = recordDayIso(date_.text());
+      const std::optional<json> record = widget().existingRecord ? widget().existingRecord : dayRecord_;
+      const std::string logs = farmPath(widget().farmId) + "/daily-logs";
+      if (!record) {
+        auto posting = api()->post(logs, newWholeFarmEggRecord(widget().farmId, day, single_.read()));
+        co_await posting;
+      } else {
+        json body = mergeEggRecordForPut(*record, day, single_.read());
+        const json* id = platform::member(*record, "id");
+        if (id && id->is_number_integer()) {
+          auto putting = api()->put(logs + "/" + std::to_string(id->get<std::int64_t>()), body);
+          co_await putting;
+        } else {
+          auto posting = api()->post(logs, body);
+          co_await posting;
+        }
+      }
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = recordErrorMessage(std::current_exception());
+    }
+    if (!saveEnded(failure)) co_return;
+    closeWith("Egg production record saved");
+  }
+
+  Task<void> submitBatch() {
+    if (saving_ || !form_.validate()) co_return;
+    if (dayEditByGroup_ || existingHasGroup()) {
+      auto saving = submitDayEdit();
+      co_await saving;
+      co_return;
+    }
+    setState([this] { saving_ = true; });
+    std::string day;
+    std::optional<std::string> failure;
+    try {
+      day = recordDayIso(date_.text());
+      json entries = json::array();
+      for (size_t i = 0; i < groups_.size(); ++i)
+        entries.push_back(eggBatchEntry(groups_[i].raw.value("id", json()), day, rows_[i]->read()));
+      auto posting =
+          api()->post(farmPath(widget().farmId) + "/daily-logs/batch", json{{"log_date", day}, {"entries", entries}});
+      co_await posting;
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = recordErrorMessage(std::current_exception());
+    }
+    if (!saveEnded(failure)) co_return;
+    showFloatingMessage(context(), {.text = "Egg production record saved (by group)"});
+    std::optional<std::int64_t> firstId;
+    try {
+      auto asking = api()->get(farmPath(widget().farmId) + "/daily-logs/by-date", {{"log_date", day}});
+      ApiResponse answer = co_await asking;
+      const json& entries = platform::arrayAt(answer.data, "entries");
+      if (!entries.empty())
+        if (const json* id = platform::member(entries.front(), "id")) firstId = groupIdValue(*id);
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      // The records are saved; the listing offer is only missed.
+    }
+    if (firstId) {
+      auto offering = marketplace::showLogToListDialog(*this, api(), *firstId);
+      if (co_await offering) co_return;
+    }
+    close();
+  }
+
+  Task<void> submitDayEdit() {
+    setState([this] { saving_ = true; });
+    std::optional<std::string> failure;
+    try {
+      const std::string day = recordDayIso(date_.text());
+      const std::string logs = farmPath(widget().farmId) + "/daily-logs";
+      for (size_t i = 0; i < groups_.size(); ++i) {
+        const EggInputs row = rows_[i]->read();
+        const auto id = i < groupLogIds_.size() ? groupLogIds_[i] : std::nullopt;
+        const auto snapshot = i < groupSnapshots_.size() ? groupSnapshots_[i] : std::nullopt;
+        if (id && snapshot) {
+          auto putting = api()->put(logs + "/" + std::to_string(*id), mergeEggRecordForPut(*snapshot, day, row));
+          co_await putting;
+        } else if (snapshot) {
+          // Posted by an earlier attempt whose answer named no id: sending it
+          // again would only make a second record.
+          continue;
+        } else if (row.hasProduction()) {
+          json record = newGroupEggRecord(widget().farmId, groups_[i].raw.value("id", json()), day, row);
+          auto posting = api()->post(logs, record);
+          ApiResponse answer = co_await posting;
+          // Kept, so that a retry after a later failure updates this record
+          // instead of posting it a second time.
+          const json* newId = platform::member(answer.data, "id");
+          if (i >= groupLogIds_.size()) groupLogIds_.resize(i + 1);
+          if (i >= groupSnapshots_.size()) groupSnapshots_.resize(i + 1);
+          groupLogIds_[i] = newId ? groupIdValue(*newId) : std::nullopt;
+          groupSnapshots_[i] = groupLogIds_[i] && answer.data.is_object() ? answer.data : record;
+        }
+      }
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = recordErrorMessage(std::current_exception());
+    }
+    if (!saveEnded(failure)) co_return;
+    closeWith("Egg production updated (by group)");
+  }
+
+  // ---- building ----
+
+  Node heading(BuildContext& context, const std::string& text) {
+    TextStyle style = theme::themeOf(context).textTheme.titleSmall;
+    style.fontWeight = 600;
+    return Text(text, {.style = style});
+  }
+
+  Node saveButton(const std::string& label, std::function<Task<void>()> action) {
+    return recordSaveButton(label, saving_, [this, action] { detach(action()); });
+  }
+
+  Node singleBody(BuildContext& context) {
+    std::vector<Node> children;
+    children.push_back(recordHeaderCard(context, "egg", "You are entering egg production data"));
+    if (isNew()) {
+      if (loadingGroups_) children.push_back(LinearProgress());
+      children.push_back(recordForChoice({.groups = &groups_,
+                                          .byGroup = byGroup_,
+                                          .showGroupDropdown = false,
+                                          .noGroupsHint = "Add groups (e.g. Cage 1, Cage 2) to record eggs per group.",
+                                          .onByGroupChanged = [this](bool on) { setState([&] { byGroup_ = on; }); },
+                                          .onSetUpGroups = [this] { detach(openRecordingGroups()); }}));
+    }
+    children.push_back(make<RecordDateField>(&date_));
+    children.push_back(recordCountField(&single_.collected, "Eggs Collected *",
+                                        {.required = true, .helper = "Total number of eggs collected today"}));
+    children.push_back(heading(context, "Eggs by Size"));
+    children.push_back(
+        recordFieldRow({recordCountField(&single_.sizeS, "Size S"), recordCountField(&single_.sizeM, "Size M"),
+                        recordCountField(&single_.sizeL, "Size L"), recordCountField(&single_.sizeXl, "Size XL")}));
+    children.push_back(heading(context, "Selling price per egg (MWK, optional)"));
+    children.push_back(recordFieldRow({recordPriceField(&single_.priceS, "S", {.compact = true}),
+                                       recordPriceField(&single_.priceM, "M", {.compact = true}),
+                                       recordPriceField(&single_.priceL, "L", {.compact = true}),
+                                       recordPriceField(&single_.priceXl, "XL", {.compact = true})}));
+    children.push_back(recordCountField(&single_.sold, "Eggs Sold"));
+    children.push_back(recordCountField(&single_.stored, "Eggs Stored"));
+    children.push_back(recordCountField(&single_.broken, "Broken/Cracked Eggs"));
+    children.push_back(saveButton(isNew() ? "Save Record" : "Update record", [this] { return submit(); }));
+    return recordFormBody(std::move(children));
+  }
+
+  Node groupCard(BuildContext& context, size_t index) {
+    EggEntryInputs& row = *rows_[index];
+    TextStyle bold = theme::themeOf(context).textTheme.titleSmall;
+    bold.fontWeight = 700;
+    const RecordFieldOptions compact{.compact = true};
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column(
+            {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+            {Text(groups_[index].nameOr("Group " + std::to_string(index + 1)), {.style = bold}),
+             recordCountField(&row.collected, "Eggs collected",
+                              {.compact = true, .onChanged = [this](const std::string&) { setState(); }}),
+             recordFieldRow({recordCountField(&row.sizeS, "S", compact), recordCountField(&row.sizeM, "M", compact),
+                             recordCountField(&row.sizeL, "L", compact), recordCountField(&row.sizeXl, "XL", compact)}),
+             Text("Price / egg (MWK)"),
+             recordFieldRow({recordPriceField(&row.priceS, "S", compact), recordPriceField(&row.priceM, "M", compact),
+                             recordPriceField(&row.priceL, "L", compact),
+                             recordPriceField(&row.priceXl, "XL", compact)}),
+             recordFieldRow({recordCountField(&row.sold, "Sold", compact),
+                             recordCountField(&row.stored, "Stored", compact),
+                             recordCountField(&row.broken, "Broken", compact)})}),
+        .padding = EdgeInsets::all(12)});
+  }
+
+  Node byGroupBody(BuildContext& context) {
+    const auto& t = theme::themeOf(context);
+    std::vector<Node> children;
+    children.push_back(recordHeaderCard(context, "egg", dayEditByGroup_ ? kDayEditHeader : kAddingHeader));
+    children.push_back(make<RecordDateField>(&date_));
+    std::vector<std::string> collected;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      children.push_back(groupCard(context, i));
+      collected.push_back(rows_[i]->collected.text());
+    }
+    TextStyle bold = t.textTheme.titleMedium;
+    bold.fontWeight = 700;
+    children.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Row({.mainAxis = MainAxisAlignment::SpaceBetween},
+                     {Text("Day total collected"), Text(std::to_string(eggDayTotal(collected)), {.style = bold})}),
+        .padding = EdgeInsets::all(16),
+        .color = t.colorScheme.secondaryContainer}));
+    children.push_back(saveButton(dayEditByGroup_ || widget().existingRecord ? "Update record" : "Save record",
+                                  [this] { return submitBatch(); }));
+    return recordFormBody(std::move(children));
+  }
+
+  Node closeButton(BuildContext&) {
+    return IconButton({.onPressed = [this] { close(); }, .icon = "close", .tooltip = "Close"});
+  }
+
+ public:
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    if (widget().editsDay() && (loadingGroups_ || loadingDay_))
+      return Scaffold({.appBar = AppBar({.titleText = kEditTitle, .leading = closeButton(context)}),
+                       .body = Center(CircularProgress())});
+    const bool editing = widget().existingRecord || dayRecord_ || widget().editsDay();
+    std::vector<Node> actions;
+    if (isNew() || widget().editsDay())
+      actions.push_back(recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); }));
+    const bool groupBody = dayEditByGroup_ || (!groups_.empty() && byGroup_ && (isNew() || existingHasGroup()));
+    return Scaffold(
+        {.appBar = AppBar({.titleText = editing ? kEditTitle : kNewTitle,
+                           .leading = closeButton(context),
+                           .actions = std::move(actions)}),
+         .body = Form({.controller = &form_, .child = groupBody ? byGroupBody(context) : singleBody(context)})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> EggProductionRecordForm::createState() const {
+  return std::make_unique<EggProductionRecordFormState>();
+}
+
+}  // namespace hub::farm_records

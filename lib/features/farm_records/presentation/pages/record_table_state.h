@@ -1,0 +1,138 @@
+#pragma once
+// What the paged record tables (egg production, bird batches, breeding,
+// incubator, feed usage, health treatments) share: the query (page and date
+// range) and the page it shows, its load (only the answer of the latest
+// request is shown, so a filter chosen while a page loads never shows the
+// older answer), the pager and retry, the date-range filter, and the app
+// bar with the analytics button and, last, the one that adds a record. A
+// table says how it asks for a page (fetch).
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/async/uncaught.h"
+#include "engine/ui/ui.h"
+#include "features/farm_records/data/record_page.h"
+#include "features/farm_records/presentation/widgets/paged_record_table.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farm_records {
+
+template <class TablePage>
+class RecordTableState : public platform::ConsumerState<TablePage> {
+ protected:
+  void reload() { engine::detach(load()); }
+
+  // Everything but the columns, the card and the empty state's icon and title.
+  PagedRecordTableProps tableProps(std::string loadingMessage, std::string errorMessage) {
+    PagedRecordTableProps props{.loading = loading_,
+                                .error = error_,
+                                .loadingMessage = std::move(loadingMessage),
+                                .errorMessage = std::move(errorMessage),
+                                .onRetry = [this] { reload(); },
+                                .records = &records_.items,
+                                .total = records_.total,
+                                .page = query_.page};
+    props.empty.onAdd = [this] { open("/records/new"); };
+    props.onPage = [this](int page) {
+      query_.page = page;
+      reload();
+    };
+    return props;
+  }
+
+  // The app bar: `first`, the analytics button, then `more`, then "Add Record".
+  engine::Node tableAppBar(std::string title, std::string analytics, std::string analyticsTooltip,
+                           std::vector<engine::Node> more, std::vector<engine::Node> first = {}) {
+    using namespace engine;
+    std::vector<Node> actions = std::move(first);
+    actions.push_back(IconButton({.onPressed = [this, analytics] { open(analytics); },
+                                  .icon = "insights",
+                                  .tooltip = std::move(analyticsTooltip)}));
+    for (auto& action : more) actions.push_back(std::move(action));
+    actions.push_back(
+        IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"}));
+    return AppBar({.titleText = std::move(title), .actions = std::move(actions)});
+  }
+
+  // The page: that app bar over `table` in the page's width.
+  engine::Node scaffold(std::string title, std::string analytics, std::string analyticsTooltip,
+                        std::vector<engine::Node> more, engine::Node table) {
+    using namespace engine;
+    return Scaffold(
+        {.appBar = tableAppBar(std::move(title), std::move(analytics), std::move(analyticsTooltip), std::move(more)),
+         .body = make<widgets::QuorvelPagePadding>(
+             widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
+  }
+
+  // A page of records is shown: loaded, not failed, not empty.
+  bool showsRecords() const { return !loading_ && !error_ && !records_.items.empty(); }
+
+  // "Filter by date range": a chosen range goes into the query and the
+  // table goes back to its first page. With `throughLastDay` the range ends
+  // when its last day does, so that day's entries are in it; otherwise at
+  // the start of that day.
+  engine::Node dateRangeButton(bool throughLastDay) {
+    return engine::IconButton({.onPressed = [this, throughLastDay] { engine::detach(selectDateRange(throughLastDay)); },
+                               .icon = "filter_list",
+                               .tooltip = "Filter by date range"});
+  }
+
+  // Pushes "/farms/<farm>" + `rest`; nothing reloads when it closes.
+  void open(const std::string& rest) {
+    auto pushing =
+        platform::Router::of(this->context()).pushAny("/farms/" + std::to_string(this->widget().farmId) + rest);
+    engine::detach(std::move(pushing));
+  }
+
+  virtual engine::Task<RecordPage> fetch() = 0;
+
+  // The page asked for and the date range, when the table has one.
+  RecordPageQuery query_;
+  RecordPage records_;
+
+ private:
+  engine::Task<void> selectDateRange(bool throughLastDay) {
+    auto picking = pickRecordDateRange(this->context(), query_);
+    auto range = co_await picking;
+    if (!range) co_return;
+    query_.setRange(range->start.year, range->start.month, range->start.day, range->end.year, range->end.month,
+                    range->end.day);
+    if (throughLastDay && query_.end) query_.end = query_.end->addDays(1).addMicroseconds(-1000);
+    reload();
+  }
+
+  engine::Task<void> load() {
+    const int request = ++request_;
+    this->setState([this] {
+      loading_ = true;
+      error_.reset();
+    });
+    std::optional<RecordPage> loaded;
+    std::string failure;
+    try {
+      auto fetching = fetch();
+      loaded = co_await fetching;
+    } catch (...) {
+      failure = engine::describeException(std::current_exception());
+    }
+    if (request != request_) co_return;
+    this->setState([&] {
+      loading_ = false;
+      if (loaded)
+        records_ = std::move(*loaded);
+      else
+        error_ = failure;
+    });
+  }
+
+  bool loading_ = true;
+  std::optional<std::string> error_;
+  int request_ = 0;
+};
+
+}  // namespace hub::farm_records

@@ -1,0 +1,114 @@
+#include "features/farms/presentation/pages/create_farm_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/offline/connectivity_providers.h"
+#include "core/offline/farm_local_repository.h"
+#include "core/offline/pending_farm_logo.h"
+#include "core/offline/sync_providers.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/async/uncaught.h"
+#include "features/farms/presentation/widgets/farm_form_fields.h"
+#include "features/farms/presentation/widgets/farm_logo_field.h"
+#include "features/farms/presentation/widgets/form_save.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farms {
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kSuccessGreen{0xFF2E7D32};
+
+class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage> {
+ public:
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    std::vector<Node> children = {make<FarmLogoField>(FarmLogoFieldProps{
+        .initialUrl = std::nullopt,
+        .onChanged = [this](std::optional<std::string> url) { logoUrl_ = std::move(url); },
+        .onPendingFile = [this](std::optional<std::string> file) { pendingLogoFile_ = std::move(file); }})};
+    for (auto& field : farmFormFields(fields_)) children.push_back(std::move(field));
+    children.push_back(formSaveButton("Create Farm", saving_, [this] { detach(submit()); }));
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Add Farm"}),
+         .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = Form(
+                 {.controller = &form_,
+                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                                  std::move(children))})}))});
+  }
+
+ private:
+  Task<void> submit() {
+    if (!form_.validate()) co_return;
+    const FarmFormText text = fields_.text();
+    FarmNumbers numbers;
+    try {
+      numbers = parseFarmNumbers(text);
+    } catch (const std::exception& e) {
+      showError(e.what());
+      co_return;
+    }
+    setState([this] { saving_ = true; });
+    std::optional<std::string> failure;
+    bool savedLocally = false;
+    try {
+      auto asking = ref().read(offline::connectivityServiceProvider)->isOnline();
+      const bool online = co_await asking;
+      if (online) {
+        auto posting = ref().read(apiClientProvider)->post("/farmers/farms", createFarmBody(text, numbers, logoUrl_));
+        co_await posting;
+      } else {
+        // An uploaded logo goes with the row as it is; one that could not be
+        // uploaded yet is kept as a copy and uploaded by the sync first.
+        std::optional<std::string> logo = logoUrl_;
+        if (!logo && pendingLogoFile_) {
+          try {
+            auto keeping = offline::keepPendingLogo(*pendingLogoFile_);
+            logo = co_await keeping;
+          } catch (...) {
+          }
+        }
+        offline::FarmLocalRepository repo;
+        auto creating =
+            repo.createFarm(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
+                            text.location, numbers.latitude, numbers.longitude, numbers.totalArea, logo);
+        co_await creating;
+        savedLocally = true;
+      }
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showError(*failure);
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = savedLocally ? "Farm saved locally. Logo uploads when you are online."
+                                                         : "Farm created successfully",
+                                    .background = kSuccessGreen,
+                                    .foreground = Color(0xFFFFFFFF)});
+    if (savedLocally)
+      if (auto sync = ref().read(offline::syncServiceProvider)) sync->scheduleSync();
+    platform::Router::of(context()).pop();
+  }
+
+  void showError(const std::string& text) {
+    const auto& scheme = theme::themeOf(context()).colorScheme;
+    showFloatingMessage(context(),
+                        {.text = "Error: " + text, .background = scheme.error, .foreground = scheme.onError});
+  }
+
+  FormController form_;
+  FarmFormControllers fields_;
+  std::optional<std::string> logoUrl_, pendingLogoFile_;
+  bool saving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> CreateFarmPage::createState() const { return std::make_unique<CreateFarmPageState>(); }
+
+}  // namespace hub::farms

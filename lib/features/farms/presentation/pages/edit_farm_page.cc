@@ -1,0 +1,125 @@
+#include "features/farms/presentation/pages/edit_farm_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "engine/async/uncaught.h"
+#include "features/farms/presentation/widgets/farm_form_fields.h"
+#include "features/farms/presentation/widgets/farm_logo_field.h"
+#include "features/farms/presentation/widgets/form_save.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farms {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kStatuses = {
+    {"active", "Active"}, {"inactive", "Inactive"}, {"pending", "Pending"}};
+
+std::string fieldText(const json& farm, const char* key) {
+  const json* v = platform::member(farm, key);
+  return v ? platform::textAsReceived(*v) : "";
+}
+
+class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
+ public:
+  void initState() override { detach(loadFarmData()); }
+
+  Node build(BuildContext&, platform::WidgetRef&) override {
+    Node body = widgets::asyncValueView(
+        farm_,
+        {.loadingMessage = "Loading farm data...",
+         .onRetry = [this] { detach(loadFarmData()); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return "Failed to load farm: " + describeException(e); }},
+        [this](const json&) {
+          return ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = form()}));
+        });
+    return Scaffold({.appBar = AppBar({.titleText = "Edit Farm"}), .body = std::move(body)});
+  }
+
+ private:
+  Node form() {
+    std::vector<Node> children = {make<FarmLogoField>(FarmLogoFieldProps{
+        .initialUrl = logoUrl_,
+        .onChanged = [this](std::optional<std::string> url) { setState([&] { logoUrl_ = std::move(url); }); }})};
+    for (auto& field : farmFormFields(fields_)) children.push_back(std::move(field));
+    children.push_back(DropdownOf<std::string>({.items = kStatuses,
+                                                .value = status_,
+                                                .onChanged = [this](std::string s) { setState([&] { status_ = s; }); },
+                                                .label = "Status"}));
+    children.push_back(formSaveButton("Update Farm", saving_, [this] { detach(submit()); }));
+    return Form({.controller = &form_,
+                 .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                                 std::move(children))});
+  }
+
+  Task<void> loadFarmData() {
+    setState([this] { farm_ = platform::AsyncValue<json>::loading(); });
+    std::optional<json> farm;
+    std::exception_ptr failure;
+    try {
+      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId));
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_object()) throw std::runtime_error("Unexpected farm answer");
+      farm = answer.data;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (farm) {
+      fields_.name.setText(fieldText(*farm, "name"));
+      fields_.description.setText(fieldText(*farm, "description"));
+      fields_.location.setText(fieldText(*farm, "location"));
+      fields_.latitude.setText(fieldText(*farm, "latitude"));
+      fields_.longitude.setText(fieldText(*farm, "longitude"));
+      fields_.totalArea.setText(fieldText(*farm, "total_area"));
+    }
+    setState([&] {
+      farm_ = farm ? platform::AsyncValue<json>::data(*farm) : platform::AsyncValue<json>::error(failure);
+      if (farm) {
+        status_ = platform::stringAt(*farm, "status");
+        const json* logo = platform::member(*farm, "logo_url");
+        logoUrl_ = logo && !logo->is_null() ? std::optional(platform::textAsReceived(*logo)) : std::nullopt;
+      }
+    });
+  }
+
+  Task<void> submit() {
+    // A form whose farm has not loaded would overwrite the farm with blanks.
+    if (!farm_.hasValue() || farm_.isLoading() || !form_.validate()) co_return;
+    const FarmFormText text = fields_.text();
+    FarmNumbers numbers;
+    try {
+      numbers = parseFarmNumbers(text);
+    } catch (const std::exception& e) {
+      showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
+      co_return;
+    }
+    auto saving = sendFormSave(
+        *this, saving_,
+        ref()
+            .read(apiClientProvider)
+            ->put("/farmers/farms/" + std::to_string(widget().farmId), editFarmBody(text, numbers, status_, logoUrl_)));
+    if (!co_await saving) co_return;
+    showFloatingMessage(context(), {.text = "Farm updated successfully"});
+    platform::Router::of(context()).pop();
+  }
+
+  FormController form_;
+  FarmFormControllers fields_;
+  std::optional<std::string> status_, logoUrl_;
+  platform::AsyncValue<json> farm_ = platform::AsyncValue<json>::loading();
+  bool saving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> EditFarmPage::createState() const { return std::make_unique<EditFarmPageState>(); }
+
+}  // namespace hub::farms

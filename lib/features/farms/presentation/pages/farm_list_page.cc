@@ -1,0 +1,298 @@
+#include "features/farms/presentation/pages/farm_list_page.h"
+
+#include <glib.h>
+
+#include "core/network/api_client_provider.h"
+#include "core/offline/farm_local_repository.h"
+#include "core/offline/presentation/entity_sync_badge.h"
+#include "core/offline/sync_providers.h"
+#include "core/theme/app_theme_scope.h"
+#include "features/farms/data/farm_list_merge.h"
+#include "features/farms/presentation/widgets/farm_navigation.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "platform/streams/subscription.h"
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/nested_tab_header.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farms {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr Color kFarmGreen{0xFF43A047};
+
+std::optional<std::string> textAt(const json& farm, const char* key) {
+  const json* v = platform::member(farm, key);
+  if (!v || v->is_null()) return std::nullopt;
+  return platform::textAsReceived(*v);
+}
+
+std::optional<std::int64_t> serverIdOf(const json& farm) {
+  const json* id = platform::member(farm, "id");
+  if (!id || !id->is_number_integer()) return std::nullopt;
+  return id->get<std::int64_t>();
+}
+
+bool isLocalOnly(const json& farm) {
+  const json* id = platform::member(farm, "id");
+  const json* local = platform::member(farm, "local_id");
+  return (!id || id->is_null()) && local && !local->is_null();
+}
+
+void openFarm(BuildContext& context, std::int64_t id) {
+  detach(platform::Router::of(context).pushAny("/farms/" + std::to_string(id)));
+}
+
+// _FarmCard of the farm list.
+class FarmCard final : public StatelessComponent {
+ public:
+  explicit FarmCard(json farm) : farm(std::move(farm)) {}
+  json farm;
+
+  Node build(BuildContext& context) const override {
+    const auto& t = theme::themeOf(context);
+    const auto id = serverIdOf(farm);
+    const bool localOnly = isLocalOnly(farm);
+    const std::string status = farmStatusLabel(textAt(farm, "status"));
+    const Color statusColor = farmStatusColor(textAt(farm, "status").value_or("unknown"));
+
+    std::vector<Node> nameRow = {
+        Flexible(Text(textAt(farm, "name").value_or("Unnamed Farm"),
+                      {.style = t.textTheme.titleMedium, .maxLines = 1, .overflow = TextOverflow::Ellipsis})),
+        make<offline::EntitySyncBadge>(textAt(farm, "sync_status"))};
+    std::vector<Node> heading = {Row({.spacing = 8}, std::move(nameRow))};
+    if (auto location = textAt(farm, "location"))
+      heading.push_back(
+          Row({.spacing = 4},
+              {Icon("location_on", {.size = 14, .color = t.colorScheme.onSurfaceVariant}),
+               Flexible(Text(*location,
+                             {.style = t.textTheme.bodySmall, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))}));
+
+    std::vector<Node> rows = {
+        Row({.spacing = 12},
+            {Box({.width = 40,
+                  .height = 40,
+                  .alignment = Alignment::center(),
+                  .color = kFarmGreen.withOpacity(0.12),
+                  .radius = BorderRadius::all(10)},
+                 Icon("agriculture", {.size = 22, .color = kFarmGreen})),
+             Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
+                             std::move(heading))),
+             Box({.padding = EdgeInsets::symmetric(8, 4),
+                  .color = statusColor.withOpacity(0.12),
+                  .radius = BorderRadius::all(12)},
+                 Text(status, {.style = {.fontSize = 11, .fontWeight = 700, .color = statusColor}}))})};
+    if (auto area = textAt(farm, "total_area"))
+      rows.push_back(Row({.spacing = 6}, {Icon("square_foot", {.size = 16, .color = t.colorScheme.onSurfaceVariant}),
+                                          Text(*area + " acres", {.style = t.textTheme.bodyMedium})}));
+    Node actions;
+    if (id) {
+      const std::string base = "/farms/" + std::to_string(*id);
+      actions = Row(
+          {.mainAxis = MainAxisAlignment::End},
+          {TextButton({.onPressed = [&context, base] { detach(platform::Router::of(context).pushAny(base + "/logs")); },
+                       .label = "Logs"}),
+           TextButton({.onPressed = [&context, farmId = *id] { openFarm(context, farmId); }, .label = "Details"})});
+    } else if (localOnly) {
+      actions =
+          Row({.mainAxis = MainAxisAlignment::End},
+              {Text("Syncing\u2026", {.style = t.textTheme.labelMedium.merged({.color = t.colorScheme.primary})})});
+    }
+    if (actions) rows.push_back(std::move(actions));
+
+    Callback onTap;
+    if (id)
+      onTap = [&context, farmId = *id] { openFarm(context, farmId); };
+    else if (localOnly)
+      onTap = [&context] { showFloatingMessage(context, {.text = "Farm is syncing to cloud\u2026"}); };
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(rows)),
+        .padding = EdgeInsets::all(16),
+        .onTap = std::move(onTap)});
+  }
+};
+
+class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
+ public:
+  void initState() override {
+    detach(loadFarmsProgressive());
+    // A pass may have pushed a farm created offline (it now has its server
+    // id) or pulled farms from elsewhere: show the list as it now is.
+    auto service = ref().read(offline::syncServiceProvider);
+    if (service)
+      syncWatch_ = service->stateStream().listen(whileAlive([this](const offline::SyncState& state) {
+        if (state == offline::SyncState::syncing) {
+          passRunning_ = true;
+        } else if (passRunning_) {
+          passRunning_ = false;
+          detach(loadFarmsProgressive());
+        }
+      }));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    Node body = bodyFor(context);
+    auto actions = [this] {
+      return std::vector<Node>{
+          IconButton({.onPressed = [this] { detach(platform::Router::of(this->context()).pushAny("/farms/overview")); },
+                      .icon = "dashboard_customize",
+                      .tooltip = "Multi-farm overview"}),
+          IconButton({.onPressed = [this] { detach(openCreateFarm()); }, .icon = "add", .tooltip = "Add Farm"})};
+    };
+    Node fab =
+        ExtendedFloatingButton({.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm", .icon = "add"});
+    Node padded = std::move(body);
+    if (!widget().embedded)
+      return Scaffold({.appBar = AppBar({.titleText = "My Farms", .actions = actions(), .elevation = 0}),
+                       .body = std::move(padded),
+                       .floatingButton = std::move(fab)});
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch},
+        {make<widgets::NestedTabHeader>(widgets::NestedTabHeaderProps{.title = "My Farms", .actions = actions()}),
+         Expanded(Stack({.fit = StackFit::Expand},
+                        {std::move(padded), Positioned({.right = 16, .bottom = 16}, std::move(fab))}))});
+  }
+
+ private:
+  Node bodyFor(BuildContext& context) {
+    if (loading_ && farms_.empty())
+      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading farms\u2026"});
+    if (error_ && farms_.empty())
+      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+          .message = *error_, .onRetry = [this] { detach(loadFarmsProgressive()); }, .icon = "error_outline"});
+    if (farms_.empty())
+      return Refresh(
+          {.onRefresh = [this] { return loadFarmsProgressive(); }},
+          ListView({make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+              .icon = "agriculture",
+              .title = "No farms yet",
+              .message = "Add your first farm to get started",
+              .action = FilledButton(
+                  {.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm", .icon = "add"})})}));
+    Node header = farms_.size() >= 2
+                      ? Padding(EdgeInsets::ltrb(0, 0, 0, 12),
+                                make<FarmSwitcherStrip>(farms_, std::nullopt,
+                                                        [this](std::int64_t id) { openFarm(this->context(), id); }))
+                      : Node();
+    std::vector<Node> cards;
+    for (const json& farm : farms_) cards.push_back(make<FarmCard>(farm));
+    const double width = WindowMetrics::sizeOf(context).width;
+    Node list;
+    if (widgets::Breakpoints::isMobile(width)) {
+      std::vector<Node> children;
+      if (header) children.push_back(header);
+      for (auto& card : cards) children.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 12), std::move(card)));
+      children.push_back(SizedBox(0, 88));  // the floating button never hides the last card
+      list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children));
+    } else {
+      list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                    {header, Grid({.crossAxisCount = widgets::Breakpoints::gridCrossAxisCount(width, 1, 2, 3),
+                                   .childAspectRatio = 1.5,
+                                   .mainAxisSpacing = 12,
+                                   .crossAxisSpacing = 12,
+                                   .padding = EdgeInsets::ltrb(0, 0, 0, 88)},
+                                  std::move(cards))});
+    }
+    return Refresh(
+        {.onRefresh = [this] { return loadFarmsProgressive(); }},
+        ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(list)})));
+  }
+
+  Task<void> loadFarmsProgressive() {
+    const int generation = ++generation_;
+    setState([this] {
+      loading_ = true;
+      error_.reset();
+    });
+    offline::FarmLocalRepository repo;
+    try {
+      auto reading = repo.getAllLocal();
+      auto rows = co_await reading;
+      if (!rows.empty() && generation == generation_) {
+        std::vector<json> maps;
+        for (const auto& farm : rows) maps.push_back(farm.toApiMap());
+        setState([&] {
+          farms_ = std::move(maps);
+          loading_ = false;
+        });
+      }
+    } catch (...) {
+      // An unreadable local store only means there is nothing to show early.
+    }
+    std::optional<std::vector<json>> merged;
+    try {
+      auto api = ref().read(apiClientProvider);
+      auto request = api->get("/farmers/farms");
+      ApiResponse answer = co_await request;
+      auto server = serverFarmsInOrder(answer.data);
+      std::vector<json> local;
+      try {
+        auto again = repo.getAllLocal();
+        for (const auto& farm : co_await again) local.push_back(farm.toApiMap());
+      } catch (...) {
+      }
+      merged = mergeFarmLists(local, server);
+    } catch (const std::exception& e) {
+      g_message("Farm list: %s", e.what());
+    } catch (...) {
+    }
+    // Only the newest load speaks: an older answer arriving late is dropped.
+    if (generation != generation_) co_return;
+    setState([&] {
+      loading_ = false;
+      if (merged) {
+        farms_ = std::move(*merged);
+        error_.reset();
+      } else if (farms_.empty()) {
+        error_ = "Failed to load farms";
+      }
+    });
+  }
+
+  Task<void> openCreateFarm() {
+    auto pushing = platform::Router::of(context()).pushAny("/farms/new");
+    co_await pushing;
+    // A farm created there (on the server or only locally) shows at once.
+    auto reload = loadFarmsProgressive();
+    co_await reload;
+  }
+
+  std::vector<json> farms_;
+  bool loading_ = true;
+  std::optional<std::string> error_;
+  int generation_ = 0;
+  bool passRunning_ = false;
+  platform::Subscription syncWatch_;
+};
+
+}  // namespace
+
+std::string farmStatusLabel(const std::optional<std::string>& status) {
+  std::string text = status && !status->empty() ? *status : "unknown";
+  // Upper-cases the first character only when it is a plain letter, so a
+  // status starting with a multi-byte character is shown unchanged.
+  text[0] = g_ascii_toupper(text[0]);
+  return text;
+}
+
+Color farmStatusColor(const std::string& status) {
+  gchar* lower = g_ascii_strdown(status.c_str(), -1);
+  const std::string s = lower;
+  g_free(lower);
+  if (s == "active") return Color(0xFF43A047);
+  if (s == "pending") return Color(0xFFF9A825);
+  return Color(0xFF78716C);
+}
+
+std::unique_ptr<StateBase> FarmListPage::createState() const { return std::make_unique<FarmListPageState>(); }
+
+}  // namespace hub::farms

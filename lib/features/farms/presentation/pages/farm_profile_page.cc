@@ -1,0 +1,209 @@
+#include "features/farms/presentation/pages/farm_profile_page.h"
+
+#include "core/network/api_client_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/async/uncaught.h"
+#include "features/farms/data/farm_profile_values.h"
+#include "features/farms/presentation/widgets/form_save.h"
+#include "platform/json/json_values.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::farms {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>> kFarmTypes = {
+    {"small", "Small"}, {"medium", "Medium"}, {"large", "Large"}};
+const std::vector<std::pair<std::string, std::string>> kFocuses = {
+    {"eggs", "Eggs"}, {"meat", "Meat"}, {"breeding", "Breeding"}, {"mixed", "Mixed"}};
+
+bool isNotFound(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiRequestError& e) {
+    return e.statusCode() == 404;
+  } catch (...) {
+    return false;
+  }
+}
+
+class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePage> {
+ public:
+  void initState() override { detach(loadProfile()); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    Node body = widgets::asyncValueView(
+        profile_,
+        {.loadingMessage = "Loading profile...",
+         .onRetry = [this] { detach(loadProfile()); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return "Failed to load profile: " + describeException(e); }},
+        [&](const Profile& profile) {
+          return ScrollView(make<widgets::QuorvelPagePadding>(
+              widgets::QuorvelPagePaddingProps{.child = form(context, !profile.has_value())}));
+        });
+    return Scaffold({.appBar = AppBar({.titleText = "Farm Profile"}), .body = std::move(body)});
+  }
+
+ private:
+  Node card(BuildContext& context, const std::string& title, std::vector<Node> content) {
+    content.insert(content.begin(), Text(title, {.style = theme::themeOf(context).textTheme.titleMedium}));
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                        std::move(content)),
+        .padding = EdgeInsets::all(16)});
+  }
+
+  static Node priceField(TextEditingController& c, const char* label) {
+    return TextField({.controller = &c, .label = label, .prefixText = "MWK ", .keyboard = KeyboardType::Decimal});
+  }
+
+  Node form(BuildContext& context, bool creating) {
+    const auto& t = theme::themeOf(context);
+    std::vector<Segment> segments;
+    std::vector<int> selected;
+    for (size_t i = 0; i < kFarmTypes.size(); ++i) {
+      segments.push_back({.label = kFarmTypes[i].second});
+      if (farmType_ == kFarmTypes[i].first) selected.push_back(static_cast<int>(i));
+    }
+    auto countValidator = [](const std::string& v) { return countProblem(v); };
+    return Form({.controller = &form_,
+                 .child = Column(
+                     {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                     {card(context, "Farm Type *",
+                           {Segmented({.segments = std::move(segments),
+                                       .selected = std::move(selected),
+                                       .emptyAllowed = true,
+                                       .onChanged =
+                                           [this](std::vector<int> chosen) {
+                                             // A choice cannot be cleared again.
+                                             if (chosen.empty()) return;
+                                             setState([&] {
+                                               farmType_ = kFarmTypes[static_cast<size_t>(chosen.front())].first;
+                                             });
+                                           }})}),
+                      card(context, "Production Focus *",
+                           {DropdownOf<std::string>(
+                               {.items = kFocuses,
+                                .value = productionFocus_,
+                                .onChanged = [this](std::string v) { setState([&] { productionFocus_ = v; }); },
+                                .hint = "Select production focus"})}),
+                      card(context, "Initial Bird Count",
+                           {Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
+                                {Expanded(TextField({.controller = &male_,
+                                                     .label = "Male Count",
+                                                     .keyboard = KeyboardType::Number,
+                                                     .validator = countValidator})),
+                                 Expanded(TextField({.controller = &female_,
+                                                     .label = "Female Count",
+                                                     .keyboard = KeyboardType::Number,
+                                                     .validator = countValidator}))})}),
+                      card(context, "Default egg selling prices (MWK per egg)",
+                           {Text("Used to pre-fill egg production records; you can change them on each entry.",
+                                 {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
+                            Row({.spacing = 12},
+                                {Expanded(priceField(priceS_, "Size S")), Expanded(priceField(priceM_, "Size M"))}),
+                            Row({.spacing = 12},
+                                {Expanded(priceField(priceL_, "Size L")), Expanded(priceField(priceXl_, "Size XL"))})}),
+                      card(context, "Location Details",
+                           {TextField({.controller = &country_, .label = "Country"}),
+                            TextField({.controller = &region_, .label = "Region"}),
+                            TextField({.controller = &district_, .label = "District"})}),
+                      formSaveButton(creating ? "Create Profile" : "Update Profile", saving_,
+                                     [this] { detach(saveProfile()); })})});
+  }
+
+  // `quiet`: a reload after a save keeps the form on screen.
+  Task<void> loadProfile(bool quiet = false) {
+    if (!quiet) setState([this] { profile_ = platform::AsyncValue<Profile>::loading(); });
+    std::optional<json> loaded;
+    bool missing = false;
+    std::exception_ptr failure;
+    try {
+      auto request =
+          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/profile");
+      ApiResponse answer = co_await request;
+      if (!answer.data.is_null() && !answer.data.is_object()) throw std::runtime_error("Unexpected profile answer");
+      loaded = answer.data;
+    } catch (...) {
+      if (isNotFound(std::current_exception()))
+        missing = true;
+      else
+        failure = std::current_exception();
+    }
+    if (failure) {
+      // Only a missing profile may lead to a create; after any other failure
+      // the form would post a second profile or blank the stored one.
+      if (!quiet) setState([&] { profile_ = platform::AsyncValue<Profile>::error(failure); });
+      co_return;
+    }
+    const json profile = loaded && loaded->is_object() ? *loaded : json::object();
+    auto text = [&](const char* key) { return platform::stringAt(profile, key).value_or(""); };
+    auto countText = [&](const char* key) {
+      const json* v = platform::member(profile, key);
+      return v && !v->is_null() ? platform::textAsReceived(*v) : std::string(missing ? "" : "0");
+    };
+    male_.setText(countText("initial_male_count"));
+    female_.setText(countText("initial_female_count"));
+    country_.setText(text("country"));
+    region_.setText(text("region"));
+    district_.setText(text("district"));
+    priceS_.setText(priceFieldText(platform::member(profile, "default_egg_price_s_mwk")));
+    priceM_.setText(priceFieldText(platform::member(profile, "default_egg_price_m_mwk")));
+    priceL_.setText(priceFieldText(platform::member(profile, "default_egg_price_l_mwk")));
+    priceXl_.setText(priceFieldText(platform::member(profile, "default_egg_price_xl_mwk")));
+    setState([&] {
+      profile_ = platform::AsyncValue<Profile>::data(missing || !loaded || loaded->is_null() ? std::nullopt
+                                                                                             : std::optional(profile));
+      farmType_ = platform::stringAt(profile, "farm_type");
+      productionFocus_ = platform::stringAt(profile, "production_focus");
+    });
+  }
+
+  Task<void> saveProfile() {
+    // Before the profile is known, a save could post a second profile or blank the stored one.
+    if (!profile_.hasValue() || !form_.validate()) co_return;
+    if (!farmType_ || !productionFocus_) {
+      showFloatingMessage(context(), {.text = "Please select farm type and production focus"});
+      co_return;
+    }
+    json body;
+    try {
+      body =
+          farmProfileBody({*farmType_, *productionFocus_, male_.text(), female_.text(), country_.text(), region_.text(),
+                           district_.text(), priceS_.text(), priceM_.text(), priceL_.text(), priceXl_.text()});
+    } catch (const std::exception& e) {
+      showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
+      co_return;
+    }
+    auto api = ref().read(apiClientProvider);
+    const std::string path = "/farmers/farms/" + std::to_string(widget().farmId) + "/profile";
+    auto saving = sendFormSave(*this, saving_, *profile_.value() ? api->put(path, body) : api->post(path, body));
+    if (!co_await saving) co_return;
+    // Until the reload answers, the next save updates what was just created.
+    if (!*profile_.value()) setState([&] { profile_ = platform::AsyncValue<Profile>::data(body); });
+    showFloatingMessage(context(), {.text = "Farm profile saved successfully"});
+    detach(loadProfile(true));
+  }
+
+  FormController form_;
+  TextEditingController male_, female_, country_, region_, district_, priceS_, priceM_, priceL_, priceXl_;
+  std::optional<std::string> farmType_, productionFocus_;
+  // The stored profile, or none when the farm has none yet (the form creates it).
+  using Profile = std::optional<json>;
+  platform::AsyncValue<Profile> profile_ = platform::AsyncValue<Profile>::loading();
+  bool saving_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FarmProfilePage::createState() const { return std::make_unique<FarmProfilePageState>(); }
+
+}  // namespace hub::farms

@@ -1,0 +1,108 @@
+#include "features/farms/presentation/widgets/farm_navigation.h"
+
+#include "core/network/api_client_provider.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/widget_ref.h"
+
+namespace hub::farms {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+std::string nameOr(const json& farm, const char* fallback) {
+  const json* name = platform::member(farm, "name");
+  return name && !name->is_null() ? platform::textAsReceived(*name) : fallback;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> switcherFarmId(const json& farm) {
+  const json* id = platform::member(farm, "id");
+  if (!id || id->is_null()) id = platform::member(farm, "farm_id");
+  if (!id || !id->is_number_integer()) return std::nullopt;
+  return id->get<std::int64_t>();
+}
+
+std::string switcherFarmLabel(const json& farm) {
+  if (const json* name = platform::member(farm, "name"); name && !name->is_null())
+    return platform::textAsReceived(*name);
+  if (const json* name = platform::member(farm, "farm_name"); name && !name->is_null())
+    return platform::textAsReceived(*name);
+  return "Farm";
+}
+
+Node FarmSwitcherStrip::build(BuildContext&) const {
+  if (farms.size() < 2) return SizedBox(0, 0);
+  std::vector<Node> chips;
+  for (const json& farm : farms) {
+    auto id = switcherFarmId(farm);
+    if (!id) continue;
+    chips.push_back(Chip({.variant = ChipVariant::Filter,
+                          .label = switcherFarmLabel(farm),
+                          .selected = currentFarmId == id,
+                          .onSelected = [select = onSelect, farmId = *id](bool) {
+                            if (select) select(farmId);
+                          }}));
+  }
+  return ScrollView({.axes = ScrollAxes::Horizontal, .showScrollbar = false},
+                    Row({.size = MainAxisSize::Min, .spacing = 8}, std::move(chips)));
+}
+
+Task<void> openFarmScopedRoute(StateBase& caller, platform::WidgetRef& ref,
+                               std::function<std::string(std::int64_t)> pathForFarm) {
+  std::vector<json> farms;
+  bool failed = false;
+  try {
+    auto api = ref.read(apiClientProvider);
+    auto request = api->get("/farmers/farms");
+    ApiResponse answer = co_await request;
+    const json& body = answer.data;
+    const json* items = body.is_object() ? platform::member(body, "items") : nullptr;
+    if (items && !items->is_null() && !items->is_array()) throw std::runtime_error("Unexpected farm list answer");
+    if (items && items->is_array())
+      for (const json& item : *items) {
+        if (!item.is_object()) throw std::runtime_error("Unexpected farm in the farm list");
+        farms.push_back(item);
+      }
+  } catch (...) {
+    failed = true;
+  }
+  BuildContext& context = caller.context();
+  auto& router = platform::Router::of(context);
+  if (failed) {
+    showFloatingMessage(context, {.text = "Could not load farms. Try again from the Farms tab."});
+    detach(router.pushAny("/farms"));
+    co_return;
+  }
+  std::vector<std::pair<std::int64_t, std::string>> choices;
+  for (const json& farm : farms)
+    if (const json* id = platform::member(farm, "id"); id && id->is_number_integer())
+      choices.emplace_back(id->get<std::int64_t>(), nameOr(farm, "Farm"));
+  // A list of farms none of which can be opened is no better than none.
+  if (choices.empty()) {
+    showFloatingMessage(context, {.text = "Add a farm first to use this feature."});
+    detach(router.pushAny("/farms"));
+    co_return;
+  }
+  if (choices.size() == 1) {
+    detach(router.pushAny(pathForFarm(choices.front().first)));
+    co_return;
+  }
+  auto choosing = showDialog<std::int64_t>(context, [choices](BuildContext& dialog) {
+    std::vector<Node> options;
+    for (const auto& [id, name] : choices)
+      options.push_back(
+          ListTile({.title = Text(name), .onTap = [&dialog, farmId = id] { Navigator::of(dialog).pop(farmId); }}));
+    return Dialog({.title = Text("Choose a farm"),
+                   .content = ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                                                std::move(options)))});
+  });
+  auto chosen = co_await choosing;
+  if (!chosen) co_return;
+  detach(platform::Router::of(caller.context()).pushAny(pathForFarm(*chosen)));
+}
+
+}  // namespace hub::farms

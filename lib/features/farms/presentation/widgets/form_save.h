@@ -1,0 +1,22 @@
+#pragma once
+// The save of the farm forms: the full-width button, which shows a spinner in
+// place of its label and takes no second press while the save runs, and the
+// sending, which keeps that flag set meanwhile and shows a failure as
+// "Error: …".
+
+#include <string>
+
+#include "core/network/api_response.h"
+#include "engine/async/task.h"
+#include "engine/ui/ui.h"
+
+namespace hub::farms {
+
+engine::Node formSaveButton(std::string label, bool saving, engine::Callback onPressed,
+                            engine::Node (*look)(engine::ButtonProps) = engine::FilledButton);
+
+// Awaits `sending` with `saving` set; true when it went through. Bound to
+// `form`, like the form's own coroutines.
+engine::Task<bool> sendFormSave(engine::StateBase& form, bool& saving, engine::Task<ApiResponse> sending);
+
+}  // namespace hub::farms

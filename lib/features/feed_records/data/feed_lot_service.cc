@@ -1,0 +1,64 @@
+#include "features/feed_records/data/feed_lot_service.h"
+
+#include <stdexcept>
+
+#include "core/network/api_client_provider.h"
+#include "platform/json/json_values.h"
+
+namespace hub::feed_records {
+
+using nlohmann::json;
+
+namespace {
+
+std::string lotsPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId) + "/feed-lots"; }
+
+const json& objectAnswer(const json& data, const char* what) {
+  if (!data.is_object()) throw std::runtime_error(std::string("The ") + what + " answer is not an object");
+  return data;
+}
+
+}  // namespace
+
+engine::Task<FeedLotService::LotPage> FeedLotService::listLots(std::int64_t farmId, int page, int pageSize) {
+  auto api = api_;
+  auto request = api->get(lotsPath(farmId), {{"page", std::to_string(page)}, {"page_size", std::to_string(pageSize)}});
+  ApiResponse answer = co_await request;
+  LotPage result;
+  for (const json& item : platform::arrayAt(answer.data, "items"))
+    if (item.is_object()) result.lots.push_back(item);
+  result.total = platform::intAt(answer.data, "total");
+  co_return result;
+}
+
+engine::Task<json> FeedLotService::lot(std::int64_t farmId, std::int64_t lotId) {
+  auto api = api_;
+  auto request = api->get(lotsPath(farmId) + "/" + std::to_string(lotId));
+  ApiResponse answer = co_await request;
+  co_return objectAnswer(answer.data, "feed lot");
+}
+
+engine::Task<json> FeedLotService::analytics(std::int64_t farmId, std::int64_t lotId) {
+  auto api = api_;
+  auto request = api->get(lotsPath(farmId) + "/" + std::to_string(lotId) + "/analytics");
+  ApiResponse answer = co_await request;
+  co_return objectAnswer(answer.data, "feed lot analytics");
+}
+
+engine::Task<void> FeedLotService::create(std::int64_t farmId, json body) {
+  auto api = api_;
+  auto request = api->post(lotsPath(farmId), std::move(body));
+  co_await request;
+}
+
+engine::Task<void> FeedLotService::update(std::int64_t farmId, std::int64_t lotId, json body) {
+  auto api = api_;
+  auto request = api->patch(lotsPath(farmId) + "/" + std::to_string(lotId), std::move(body));
+  co_await request;
+}
+
+std::shared_ptr<FeedLotService> createFeedLotService(platform::Ref ref) {
+  return std::make_shared<FeedLotService>(ref.watch(apiClientProvider));
+}
+
+}  // namespace hub::feed_records

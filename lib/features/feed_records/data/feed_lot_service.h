@@ -1,0 +1,44 @@
+#pragma once
+// FeedLotService: the feed-lot endpoints of one farm's records. It checks the
+// shape of the answers, hands back the back end's objects and catches
+// nothing; pages decide what a failure shows.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "platform/state/provider.h"
+
+namespace hub::feed_records {
+
+class FeedLotService {
+ public:
+  explicit FeedLotService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // GET ".../feed-lots" with "page" and "page_size": the objects of `items`
+  // (missing counts as none) and `total` when the answer carries it.
+  struct LotPage {
+    std::vector<nlohmann::json> lots;
+    std::optional<std::int64_t> total;
+  };
+  engine::Task<LotPage> listLots(std::int64_t farmId, int page, int pageSize);
+  // GET ".../feed-lots/<id>": the lot; an answer that is not an object raises.
+  engine::Task<nlohmann::json> lot(std::int64_t farmId, std::int64_t lotId);
+  // GET ".../feed-lots/<id>/analytics": an answer that is not an object raises.
+  engine::Task<nlohmann::json> analytics(std::int64_t farmId, std::int64_t lotId);
+  engine::Task<void> create(std::int64_t farmId, nlohmann::json body);
+  engine::Task<void> update(std::int64_t farmId, std::int64_t lotId, nlohmann::json body);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+std::shared_ptr<FeedLotService> createFeedLotService(platform::Ref ref);
+
+inline const auto feedLotServiceProvider =
+    platform::Provider<std::shared_ptr<FeedLotService>>(createFeedLotService, "feedLotServiceProvider");
+
+}  // namespace hub::feed_records

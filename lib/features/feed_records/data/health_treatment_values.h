@@ -1,0 +1,35 @@
+#pragma once
+// The health treatment record: the body the treatment form sends and the
+// withdrawal state the treatments table shows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/intl/date_time.h"
+
+namespace hub::feed_records {
+
+// The five treatment types: value sent, label shown.
+const std::vector<std::pair<std::string, std::string>>& treatmentTypeOptions();
+
+struct TreatmentEntry {
+  std::int64_t farmId = 0;
+  platform::DateTime day;  // local midnight of the treatment day
+  std::string treatmentType;
+  std::string symptoms, medicationName, dosage, durationDays, withdrawalDays, notes;  // as typed
+  std::optional<std::int64_t> batchId, groupId;
+};
+// Texts as typed and null when empty; the day counts as whole numbers or null.
+nlohmann::json treatmentRecordBody(const TreatmentEntry& entry);
+
+// Eggs and meat may not be sold while the withdrawal runs: through the end
+// instant of a value with a time, and through the whole last day of a value
+// that is a bare date ("2025-03-05" ends when 6 March begins, local time).
+bool withdrawalActive(const nlohmann::json& treatment, const platform::DateTime& now);
+
+}  // namespace hub::feed_records

@@ -1,0 +1,20 @@
+#include "features/feed_records/data/store_sales_record.h"
+
+#include "features/farm_records/data/record_field_values.h"
+
+namespace hub::feed_records {
+
+using farm_records::recordErrorMessage;
+
+engine::Task<std::optional<std::string>> storeSalesRecord(std::shared_ptr<engagement::EngagementService> service,
+                                                          nlohmann::json record) {
+  try {
+    auto sending = service->createSalesRecord(std::move(record));
+    co_await sending;
+  } catch (...) {
+    co_return recordErrorMessage(std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
+}  // namespace hub::feed_records

@@ -1,0 +1,12 @@
+#pragma once
+// Route rows of the feed lots, feed usage, health treatments, sales and other
+// records (feed_record_routes.cc). Literal rows ("new", "table", "add") come
+// before the ":param" rows of the same prefix.
+
+#include "core/routing/route_families.h"
+
+namespace hub::feed_records {
+
+routing::RouteRows feedRecordRoutes();
+
+}  // namespace hub::feed_records

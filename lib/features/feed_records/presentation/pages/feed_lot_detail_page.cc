@@ -1,0 +1,161 @@
+#include "features/feed_records/presentation/pages/feed_lot_detail_page.h"
+
+#include "core/theme/app_theme_scope.h"
+#include "engine/async/uncaught.h"
+#include "features/feed_records/data/feed_lot_fields.h"
+#include "features/feed_records/data/feed_lot_metrics.h"
+#include "features/feed_records/data/feed_lot_service.h"
+#include "features/feed_records/presentation/widgets/feed_lot_edit_dialog.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::feed_records {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+Node metricTile(const theme::ThemeDescription& t, const FeedLotMetric& metric) {
+  return Expanded(
+      make<widgets::QuorvelCard>(
+          widgets::QuorvelCardProps{
+              .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
+                              {Text(metric.label, {.style = t.textTheme.labelSmall.merged(
+                                                       {.color = t.colorScheme.onSurfaceVariant})}),
+                               Text(metric.value, {.style = t.textTheme.titleMedium.merged({.fontWeight = 600})})}),
+              .padding = EdgeInsets::all(12),
+              .margin = EdgeInsets::all(4)})
+          .withKey("metric " + metric.label));
+}
+
+class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetailPage> {
+ public:
+  void initState() override { detach(load(true)); }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    std::vector<Node> actions;
+    if (lot_)
+      actions.push_back(IconButton({.onPressed = [this] { detach(editMeta()); }, .icon = "edit", .tooltip = "Edit"}));
+    return Scaffold({.appBar = AppBar({.titleText = "Feed lot", .actions = std::move(actions)}),
+                     .body = make<widgets::QuorvelPagePadding>(
+                         widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)})});
+  }
+
+ private:
+  Node body(BuildContext& context) {
+    if (loading_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading…"});
+    if (error_)
+      return make<widgets::ErrorDisplayWidget>(
+          widgets::ErrorDisplayWidgetProps{.message = *error_, .onRetry = [this] { detach(load(true)); }});
+    if (!lot_ || !analytics_) return Center(Text("No data"));
+    const auto& t = theme::themeOf(context);
+    const json& lot = *lot_;
+    std::vector<Node> items = {Text(feedLotName(lot), {.style = t.textTheme.headlineSmall}),
+                               Text(feedLotSummaryLine(lot))};
+    if (auto dates = feedLotDateLine(lot)) items.push_back(Text(*dates));
+    if (auto ids = feedLotGroupIds(lot); !ids.empty()) {
+      std::vector<Node> chips;
+      for (auto id : ids) chips.push_back(Chip({.label = "Group #" + std::to_string(id)}));
+      items.push_back(Wrap({.spacing = 6, .runSpacing = 6}, std::move(chips)));
+    }
+    if (auto notes = platform::stringAt(lot, "notes"); notes && !notes->empty()) {
+      items.push_back(Text("Notes", {.style = t.textTheme.titleSmall}));
+      items.push_back(Text(*notes));
+    }
+    items.push_back(Text("Analytics (usage period)", {.style = t.textTheme.titleMedium}));
+    items.push_back(
+        Text("Eggs collected on each day in range are added up (e.g. 100 + 103 = 203). The lot’s total kg "
+             "(e.g. 50 kg) divided by that cumulative egg count is the feed slot’s kg per egg.",
+             {.style = t.textTheme.bodySmall}));
+    const auto metrics = feedLotMetrics(*analytics_);
+    for (std::size_t i = 0; i + 1 < metrics.size(); i += 2)
+      items.push_back(
+          Row({.crossAxis = CrossAxisAlignment::Stretch}, {metricTile(t, metrics[i]), metricTile(t, metrics[i + 1])}));
+    items.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child =
+            ListTile({.leading = Icon("info_outline"),
+                      .title = Text("How this is calculated"),
+                      .subtitle = Text(
+                          "Cumulative eggs = sum of eggs collected on each day from usage start through usage end (or "
+                          "today if no end). Lot kg / egg = total lot kg ÷ cumulative eggs (your 50 kg bag vs 203 "
+                          "eggs). Logged usage kg/egg uses feed entries linked to this lot. Purchase / egg (full lot) "
+                          "divides total purchase by cumulative eggs; allocated purchase follows consumed kg.")})}));
+    items.push_back(OutlinedButton(
+        {.onPressed = [this] { addUsage(); }, .label = "Add feed usage linked to lots", .icon = "show_chart"}));
+    return Refresh(
+        {.onRefresh = [this] { return load(true); }},
+        ScrollView({.padding = EdgeInsets::all(16)},
+                   Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                          std::move(items))));
+  }
+
+  void addUsage() {
+    detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) +
+                                                   "/feed-records/new?feed_lot_id=" + std::to_string(widget().lotId)));
+  }
+
+  Task<void> load(bool showLoading) {
+    setState([&] {
+      if (showLoading) loading_ = true;
+      error_.reset();
+    });
+    try {
+      auto service = ref().read(feedLotServiceProvider);
+      auto lotRequest = service->lot(widget().farmId, widget().lotId);
+      json lot = co_await lotRequest;
+      auto analyticsRequest = service->analytics(widget().farmId, widget().lotId);
+      json analytics = co_await analyticsRequest;
+      setState([&] {
+        lot_ = std::move(lot);
+        analytics_ = std::move(analytics);
+        loading_ = false;
+      });
+    } catch (...) {
+      const std::string failure = describeException(std::current_exception());
+      setState([&] {
+        error_ = failure;
+        loading_ = false;
+      });
+    }
+  }
+
+  Task<void> editMeta() {
+    if (!lot_) co_return;
+    auto change = std::make_shared<FeedLotChange>(feedLotChangeFrom(*lot_, localDayFromToday()));
+    auto asking =
+        showDialog<bool>(context(), [change](BuildContext&) { return make<FeedLotEditDialog>(change.get()); });
+    auto saved = co_await asking;
+    if (!saved || !*saved) co_return;
+    std::optional<std::string> failure;
+    try {
+      auto request =
+          ref().read(feedLotServiceProvider)->update(widget().farmId, widget().lotId, feedLotEditBody(*change));
+      co_await request;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error: " + *failure});
+      co_return;
+    }
+    showFloatingMessage(context(), {.text = "Updated"});
+    auto reloading = load(false);
+    co_await reloading;
+  }
+
+  std::optional<json> lot_, analytics_;
+  bool loading_ = true;
+  std::optional<std::string> error_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> FeedLotDetailPage::createState() const { return std::make_unique<FeedLotDetailPageState>(); }
+
+}  // namespace hub::feed_records
