@@ -4,7 +4,9 @@
 #include "features/farm_records/data/record_field_values.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
-namespace hub::farm_records::testing {
+namespace hub::daily_logs::testing {
+
+using farm_records::todayDayText;
 namespace {
 
 using namespace engine;
@@ -142,4 +144,4 @@ TEST_F(DailyFarmLogFormTest, ARefusedSaveSaysWhyAndKeepsTheForm) {
 }
 
 }  // namespace
-}  // namespace hub::farm_records::testing
+}  // namespace hub::daily_logs::testing

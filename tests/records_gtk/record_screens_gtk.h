@@ -19,13 +19,15 @@
 
 namespace hub::farm_records::testing {
 
-class RecordScreensGtk : public DailyLogTest {
+using nlohmann::json;
+
+class RecordScreensGtk : public daily_logs::testing::DailyLogTest {
  protected:
   virtual routing::RouteRows routes() const = 0;
 
   void SetUp() override {
     app.useRealClock();
-    DailyLogTest::SetUp();
+    daily_logs::testing::DailyLogTest::SetUp();
   }
 
   // `location`, `width` wide: waits for a label `ready`, then saves
