@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "accounts_harness.h"
 #include "features/farmer_team/presentation/pages/farmer_team_page.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
+#include "platform/routing/ui/router_view.h"
+#include "tests/accounts/accounts_fixture.h"
 
 namespace hub {
 namespace {
@@ -80,8 +81,8 @@ TEST(EmployerContextBanner, ShowsTheOwnerOrNothing) {
                                {.body = Column({make<farmer_team::EmployerContextBanner>(compact), Text("content")})}));
                          })},
         "/home");
-    app.waitForRequest("GET", "/api/v1/farmer-team/context");
-    app.tester.pumpUntil([&] { return !app.container->read(farmer_team::teamContextProvider).isLoading(); });
+    app.waitForRequests("GET", "/farmer-team/context");
+    app.tester.pumpUntil([&] { return !app.container().read(farmer_team::teamContextProvider).isLoading(); });
     app.settle();
     if (c.shown.empty()) {
       EXPECT_FALSE(app.tester.exists(byTextContaining("farm account"))) << c.answer.dump();
@@ -116,8 +117,8 @@ class FarmTeamPage : public ::testing::Test {
                   "/farmer-team",
                   [](BuildContext&, const platform::RouteState&) { return make<farmer_team::FarmerTeamPage>(); })},
               "/farmer-team");
-    app.waitForRequest("GET", "/api/v1/farmer-team/members");
-    app.waitForRequest("GET", "/api/v1/farmer-team/permissions");
+    app.waitForRequests("GET", "/farmer-team/members");
+    app.waitForRequests("GET", "/farmer-team/permissions");
   }
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "accounts_harness.h"
+#include <glib.h>
 #include "core/help/help_index.h"
 #include "core/help/help_section_model.h"
+#include "platform/routing/ui/router_view.h"
+#include "tests/accounts/accounts_fixture.h"
 
 namespace hub {
 namespace {
@@ -87,7 +89,7 @@ TEST(HelpCentre, IndexFiltersByRoleAndSearchThenOpensTheDocument) {
 
   app.tester.tap(byText("Offline & Sync"));
   app.waitFor("Working offline");
-  EXPECT_EQ(app.router->location(), "/help");
+  EXPECT_EQ(app.router().location(), "/help");
   app.tester.back();
   app.settle();
   app.tester.expectText("Help & User Guide");

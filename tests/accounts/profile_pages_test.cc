@@ -3,8 +3,10 @@
 
 #include <fstream>
 
-#include "accounts_harness.h"
+#include "core/network/api_client_provider.h"
+#include "core/storage/token_storage.h"
 #include "core/utils/upload_file_check.h"
+#include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/profile/presentation/pages/account_data_portability_page.h"
@@ -12,6 +14,9 @@
 #include "features/profile/presentation/pages/user_public_profile_page.h"
 #include "features/profile/profile_routes.h"
 #include "features/profile/services/verification_service.h"
+#include "platform/routing/ui/router_view.h"
+#include "shared/providers/auth_provider.h"
+#include "tests/accounts/accounts_fixture.h"
 
 namespace hub {
 namespace {
@@ -128,10 +133,10 @@ TEST(ProfileRoutes, OwnProfileFollowsTheUserAndBadIdsShowThePlaceholder) {
   app.waitFor("Ada Banda");
   EXPECT_FALSE(app.tester.exists(byText("Send Message")));
 
-  app.router->go("/users/15/profile");
+  app.router().go("/users/15/profile");
   app.waitFor("Ada Banda");
   EXPECT_FALSE(app.tester.exists(byText("Send Message")));
-  app.router->go("/users/abc/profile");
+  app.router().go("/users/abc/profile");
   app.settle();
   EXPECT_FALSE(app.tester.exists(byText("Ada Banda")));
 }
@@ -250,7 +255,7 @@ TEST(EditProfile, ProfileAndPhotoEditShowsInSettings) {
                                  {"phone_number", nullptr},
                                  {"bio", nullptr},
                                  {"profile_image_url", "/media/hen.png"}}));
-  EXPECT_EQ(app.container->read(authProvider).user->profileImageUrl, "/media/hen.png");
+  EXPECT_EQ(app.container().read(authProvider).user->profileImageUrl, "/media/hen.png");
 }
 
 // The save is the user's, not the page's: leaving while it is out must not
@@ -268,12 +273,12 @@ TEST(EditProfile, ASaveGoesOnWhenThePageIsLeft) {
   app.waitFor("Save Changes");
   app.tester.enterText(byFieldLabel("Full Name"), "Ada Banda");
   app.tester.tap(byText("Save Changes"));
-  app.waitForRequest("PUT", "/api/v1/users/me");
-  app.router->go("/settings");
+  app.waitForRequests("PUT", "/users/me");
+  app.router().go("/settings");
   app.settle();
 
-  app.waitForRequest("GET", "/api/v1/users/me", 2);
-  app.tester.pumpUntil([&] { return app.container->read(authProvider).user->fullName == "Ada Banda"; });
+  app.waitForRequests("GET", "/users/me", 2);
+  app.tester.pumpUntil([&] { return app.container().read(authProvider).user->fullName == "Ada Banda"; });
 }
 
 TEST(EditProfile, APickedFileThatIsNotAnImageSendsNothing) {
@@ -311,7 +316,7 @@ class Verification : public ::testing::Test {
   void TearDown() override { g_unsetenv("TMPDIR"); }
   void open() {
     app.start(appRoutes(), "/profile/verification");
-    app.waitForRequest("GET", "/api/v1/verifications/me/latest");
+    app.waitForRequests("GET", "/verifications/me/latest");
   }
 };
 
@@ -580,7 +585,7 @@ TEST(Settings, CancellingDialogsSendsNothingAndDeletionIsRequested) {
   app.settle();
   // Only the start-up session check of the stored session goes out.
   for (const auto& r : app.server.requests()) EXPECT_EQ(r.path, "/api/v1/auth/me");
-  EXPECT_TRUE(app.container->read(authProvider).isAuthenticated);
+  EXPECT_TRUE(app.container().read(authProvider).isAuthenticated);
   app.tester.tap(byText("Request account deletion"));
   app.settle();
   app.tester.tap(byText("Request deletion"));
@@ -598,13 +603,14 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   app.server.onJson("POST", "/api/v1/farmer-team/members", {{"id", 2}}, 201);
   app.signIn(user(1, "farmer"));
   app.start(appRoutes(), "/settings");
-  (void)engine::runUntilComplete(app.container->read(apiClientProvider)
+  (void)engine::runUntilComplete(app.container()
+                                     .read(apiClientProvider)
                                      ->post("/farmer-team/members", Json{{"full_name", "Grace"},
                                                                          {"email", "g@x.mw"},
                                                                          {"password", "secret1"},
                                                                          {"permissions", {"farms.view"}},
                                                                          {"job_title", nullptr}}));
-  (void)app.container->read(farmer_team::teamContextProvider);
+  (void)app.container().read(farmer_team::teamContextProvider);
   app.settle();
   app.tester.scrollUntilVisible(byText("Logout"), byKind(PrimitiveKind::Scroll).first());
   app.tester.tap(byText("Logout"));
@@ -615,10 +621,10 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   // The employee signs in with the account the farmer made.
   engine::runUntilComplete(TokenStorage::saveTokens("employee-token", 3600, "r", 30, true));
   app.signIn(user(2, "farm_employee", "Grace"));
-  auto& verification = app.container->notifier(profile::verificationProvider);
+  auto& verification = app.container().notifier(profile::verificationProvider);
   engine::runUntilComplete(verification.loadLatestVerification());
   EXPECT_TRUE(verification.state().isVerified);
-  app.router->go("/settings");
+  app.router().go("/settings");
   app.waitFor("Employer account");
   app.tester.expectText("Chikondi");
 
@@ -629,7 +635,7 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   app.tester.tap(byText("Logout").last());
   app.waitFor("at /login");
   EXPECT_EQ(verification.state(), profile::VerificationState{});
-  auto context = app.container->read(farmer_team::teamContextProvider);
+  auto context = app.container().read(farmer_team::teamContextProvider);
   ASSERT_TRUE(context.hasValue());
   EXPECT_FALSE(context.value()->isEmployee);
   EXPECT_FALSE(context.value()->ownerName);

@@ -30,14 +30,14 @@ struct BirdBatchForm : FlockFormApp {
 TEST(BirdBatchFormPage, ANewBatchStartsWithAllItsBirdsAndNamesItsSourceBatch) {
   BirdBatchForm app;
   app.open();
-  app.app.waitForText("Source Incubator Batch (Optional)");
+  app.waitForText("Source Incubator Batch (Optional)");
   app.tester.expectText("You are entering bird batch data");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Start Date *")),
             platform::formatDate(platform::DateTime::now(), "yyyy-MM-dd"));
   app.fill("B-7", "120");
   app.tester.select(byFieldLabel("Source Incubator Batch (Optional)"), "INC-2 - 60 eggs");
   app.save();
-  app.waitForRequests("POST", kApi + kBatches);
+  app.waitForRequests("POST", kFarmPath + kBatches);
   const json body = app.posted(kBatches)[0];
   EXPECT_EQ(body["farm_id"], 5);
   EXPECT_EQ(body["batch_number"], "B-7");
@@ -51,7 +51,7 @@ TEST(BirdBatchFormPage, ANewBatchStartsWithAllItsBirdsAndNamesItsSourceBatch) {
   EXPECT_FALSE(body.contains("group_id"));
   const auto today = platform::DateTime::now();
   EXPECT_EQ(body["start_date"], platform::DateTime::local(today.year(), today.month(), today.day()).toIso8601());
-  app.app.waitForText("Bird batch record saved");
+  app.waitForText("Bird batch record saved");
   EXPECT_TRUE(app.closed());
 }
 
@@ -67,7 +67,7 @@ TEST(BirdBatchFormPage, BadQuantitiesAndAMissingGroupAreRefusedWithoutSending) {
   app.tester.enterText(byFieldLabel("Initial Quantity *"), "50");
   app.tester.tap(byText("By group (1)"));
   app.save();
-  app.app.waitForText("Select a group");
+  app.waitForText("Select a group");
   app.tester.pump(std::chrono::milliseconds(200));
   EXPECT_TRUE(app.posted(kBatches).empty());
 
@@ -76,7 +76,7 @@ TEST(BirdBatchFormPage, BadQuantitiesAndAMissingGroupAreRefusedWithoutSending) {
   app.tester.tap(byText("Whole farm"));
   app.tester.select(byFieldLabel("Bird Type"), "Layer");
   app.save();
-  app.waitForRequests("POST", kApi + kBatches);
+  app.waitForRequests("POST", kFarmPath + kBatches);
   EXPECT_FALSE(app.posted(kBatches)[0].contains("group_id"));
   EXPECT_EQ(app.posted(kBatches)[0]["bird_type"], "layer");
 }
@@ -88,7 +88,7 @@ TEST(BirdBatchFormPage, AChosenGroupIsSent) {
   app.tester.tap(byText("By group (1)"));
   app.tester.select(byFieldLabel("Recording group"), "House A");
   app.save();
-  app.waitForRequests("POST", kApi + kBatches);
+  app.waitForRequests("POST", kFarmPath + kBatches);
   EXPECT_EQ(app.posted(kBatches)[0]["group_id"], 4);
 }
 
@@ -121,7 +121,7 @@ TEST(BirdBatchFormPage, WithoutIncubatorBatchesThereIsNoSourceChoice) {
     EXPECT_FALSE(app.tester.exists(byFieldLabel("Source Incubator Batch (Optional)"))) << status;
     app.fill("B-3", "10");
     app.save();
-    app.waitForRequests("POST", kApi + kBatches);
+    app.waitForRequests("POST", kFarmPath + kBatches);
     EXPECT_FALSE(app.posted(kBatches)[0].contains("source_batch_id")) << status;
   }
 }

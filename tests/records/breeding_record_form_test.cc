@@ -23,7 +23,7 @@ TEST(BreedingRecordFormPage, EmptyOptionalFieldsAreSentAsNullOrZero) {
   app.tester.enterText(byFieldLabel("Male Count *"), "3");
   app.tester.enterText(byFieldLabel("Female Count *"), "30");
   app.save();
-  app.waitForRequests("POST", kApi + kRecords);
+  app.waitForRequests("POST", kFarmPath + kRecords);
   const auto today = platform::DateTime::now();
   EXPECT_EQ(app.posted(kRecords)[0],
             (json{{"farm_id", 5},
@@ -35,7 +35,7 @@ TEST(BreedingRecordFormPage, EmptyOptionalFieldsAreSentAsNullOrZero) {
                   {"eggs_fertile", 0},
                   {"breeder_group_id", nullptr},
                   {"notes", nullptr}}));
-  app.app.waitForText("Breeding record saved");
+  app.waitForText("Breeding record saved");
   EXPECT_TRUE(app.closed());
 }
 
@@ -51,7 +51,7 @@ TEST(BreedingRecordFormPage, TypedValuesAndTheGroupAreSent) {
   app.tester.tap(byText("By group (1)"));
   app.tester.select(byFieldLabel("Recording group"), "House A");
   app.save();
-  app.waitForRequests("POST", kApi + kRecords);
+  app.waitForRequests("POST", kFarmPath + kRecords);
   const json body = app.posted(kRecords)[0];
   EXPECT_TRUE(body["parent_stock_age_weeks"].is_null());
   EXPECT_EQ(body["eggs_collected"], 200);
@@ -97,9 +97,9 @@ TEST(BreedingRecordFormPage, AFarmWithoutGroupsLeadsToGroupSetUpAndCountsTheNewG
   app.tester.expectText("Set up groups");
   app.server.onJson("GET", kApi + "/recording-groups", json::array({{{"id", 9}, {"name", "Pen 1"}}}));
   app.tester.tap(byText("By group (set up first)"));
-  app.tester.pumpUntil([&] { return app.app.router().location() == "/farms/5/recording-groups"; });
-  app.app.router().pop();
-  app.app.waitForText("By group (1)");
+  app.tester.pumpUntil([&] { return app.router().location() == "/farms/5/recording-groups"; });
+  app.router().pop();
+  app.waitForText("By group (1)");
   app.tester.expectText("Manage groups");
 }
 

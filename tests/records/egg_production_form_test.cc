@@ -27,8 +27,8 @@ TEST(EggProductionForm, ANewWholeFarmRecordStartsWithTheDefaultPricesAndPostsEve
   t.tester.enterText(byFieldLabel("Eggs Collected *"), "120");
   t.tester.enterText(byFieldLabel("XL"), " 45 ");
   t.tester.tap(byText("Save Record"));
-  t.waitForRequests("POST", kLogs);
-  const json body = t.sent("POST", kLogs).at(0).json();
+  t.waitForRequests("POST", kLogsPath);
+  const json body = t.sent("POST", kLogsPath).at(0).json();
   EXPECT_EQ(keysOf(body), json::parse(R"(["activities","egg_price_l_mwk","egg_price_m_mwk","egg_price_s_mwk",
       "egg_price_xl_mwk","egg_size_l","egg_size_m","egg_size_s","egg_size_xl","eggs_broken","eggs_collected",
       "eggs_sold","eggs_stored","farm_id","feed_batch_id","feed_brand","feed_cost_per_unit","feed_quantity",
@@ -70,7 +70,7 @@ TEST(EggProductionForm, CountsAndPricesThatDoNotReadAreRefusedUnderTheirFields) 
     t.tester.pumpUntilSettled();
     EXPECT_EQ(t.tester.errorTextOf(byFieldLabel(c.field)), c.message);
   }
-  EXPECT_TRUE(t.sent("POST", kLogs).empty());
+  EXPECT_TRUE(t.sent("POST", kLogsPath).empty());
 }
 
 TEST(EggProductionForm, EditingARecordKeepsItsOtherKeysAndSendsNoServerOnes) {
@@ -102,8 +102,8 @@ TEST(EggProductionForm, EditingARecordKeepsItsOtherKeysAndSendsNoServerOnes) {
   t.tester.expectNoText("Set up groups");
   t.tester.enterText(byFieldLabel("Eggs Sold"), "30");
   t.tester.tap(byText("Update record"));
-  t.waitForRequests("PUT", kLogs + "/33");
-  const json body = t.sent("PUT", kLogs + "/33").at(0).json();
+  t.waitForRequests("PUT", kLogsPath + "/33");
+  const json body = t.sent("PUT", kLogsPath + "/33").at(0).json();
   for (const char* gone : {"id", "farm_id", "created_at", "updated_at", "group_name", "is_synced", "sync_timestamp"})
     EXPECT_FALSE(body.contains(gone)) << gone;
   EXPECT_EQ(body["feed_quantity"], 4.5);
@@ -140,8 +140,8 @@ TEST(EggProductionForm, AGroupRecordWhoseGroupsFailToLoadShowsItselfAndKeepsItsG
   EXPECT_EQ(t.tester.fieldText(byFieldLabel("Date *")), "2025-03-01");
   EXPECT_EQ(t.tester.fieldText(byFieldLabel("Eggs Collected *")), "9");
   t.tester.tap(byText("Update record"));
-  t.waitForRequests("PUT", kLogs + "/40");
-  const json body = t.sent("PUT", kLogs + "/40").at(0).json();
+  t.waitForRequests("PUT", kLogsPath + "/40");
+  const json body = t.sent("PUT", kLogsPath + "/40").at(0).json();
   EXPECT_EQ(body["group_id"], 2);
   EXPECT_EQ(body["eggs_collected"], 9);
   EXPECT_EQ(body["log_date"], "2025-03-01T00:00:00.000");
@@ -160,9 +160,9 @@ TEST(EggProductionForm, AGroupRecordOpensInItsGroupRowAndSavesThroughTheGroupSav
   EXPECT_EQ(t.tester.fieldText(byFieldLabel("Eggs collected").at(0)), "0");
   t.tester.enterText(byFieldLabel("Eggs collected").at(2), "4");
   t.tester.tap(byText("Update record"));
-  t.waitForRequests("POST", kLogs);
+  t.waitForRequests("POST", kLogsPath);
   EXPECT_EQ(t.writes(), (std::vector<std::string>{"PUT /daily-logs/40", "POST /daily-logs"}));
-  EXPECT_EQ(t.sent("POST", kLogs).at(0).json()["group_id"], 3);
+  EXPECT_EQ(t.sent("POST", kLogsPath).at(0).json()["group_id"], 3);
   t.waitUntilClosed();
 }
 
@@ -187,12 +187,12 @@ TEST(EggProductionForm, ANewDayByGroupPostsOneBatchThenLooksTheDayUpAndOffersALi
   t.tester.tap(byText("Save record"));
   t.tester.pumpUntilSettled();
   EXPECT_EQ(t.tester.errorTextOf(byFieldLabel("Eggs collected").at(1)), "Invalid number");
-  EXPECT_TRUE(t.sent("POST", kLogs + "/batch").empty());
+  EXPECT_TRUE(t.sent("POST", kLogsPath + "/batch").empty());
 
   t.tester.enterText(byFieldLabel("Eggs collected").at(1), "0");
   t.tester.tap(byText("Save record"));
   t.waitFor("List on marketplace?");
-  const json batch = t.sent("POST", kLogs + "/batch").at(0).json();
+  const json batch = t.sent("POST", kLogsPath + "/batch").at(0).json();
   const std::string day = todayDayText() + "T00:00:00.000";
   EXPECT_EQ(batch["log_date"], day);
   ASSERT_EQ(batch["entries"].size(), 3u);
@@ -203,7 +203,7 @@ TEST(EggProductionForm, ANewDayByGroupPostsOneBatchThenLooksTheDayUpAndOffersALi
   EXPECT_EQ(batch["entries"][0]["eggs_collected"], 12);
   EXPECT_EQ(batch["entries"][2]["group_id"], 3);
   EXPECT_EQ(batch["entries"][2]["eggs_collected"], 0);
-  const auto lookups = t.sent("GET", kLogs + "/by-date");
+  const auto lookups = t.sent("GET", kLogsPath + "/by-date");
   ASSERT_EQ(lookups.size(), 1u);
   EXPECT_EQ(lookups[0].queryParam("log_date"), day);
   // The batch first, then the look-up.
@@ -233,13 +233,13 @@ TEST(EggProductionForm, TheListingDialogPostsWhatWasTypedAndOpensTheMarketplace)
   t.tester.enterText(byFieldLabel("Quantity"), "30");
   t.tester.enterText(byFieldLabel("Price per unit (MWK)"), "abc");
   t.tester.tap(byText("Create listing"));
-  t.waitForRequests("POST", "/api/v1/marketplace/products/draft-from-log");
-  EXPECT_EQ(t.sent("POST", "/api/v1/marketplace/products/draft-from-log").at(0).json(),
+  t.waitForRequests("POST", "/marketplace/products/draft-from-log");
+  EXPECT_EQ(t.sent("POST", "/marketplace/products/draft-from-log").at(0).json(),
             json({{"log_id", 91}, {"name", "Fresh eggs"}, {"quantity", 30.0}, {"price_per_unit", nullptr}}));
-  t.tester.pumpUntil([&] { return t.app.router().location() == "/marketplace"; });
+  t.tester.pumpUntil([&] { return t.router().location() == "/marketplace"; });
   t.tester.expectText("Listing submitted: Fresh eggs");
   // The saved form is not left behind to be saved again.
-  t.app.router().pop();
+  t.router().pop();
   t.tester.pumpUntilSettled();
   EXPECT_TRUE(t.closed());
 }
@@ -280,8 +280,8 @@ TEST(EggProductionForm, ReturningFromTheGroupsPageKeepsWhatWasTypedForGroupsThat
   t.tester.tap(byText("Manage groups"));
   t.waitFor("Recording groups");
   groups = json::array({{{"id", 2}, {"name", "B"}}, {{"id", 3}, {"name", "C"}}});
-  t.app.router().pop();
-  t.waitForRequests("GET", kApi + "/recording-groups", 3);
+  t.router().pop();
+  t.waitForRequests("GET", kFarmPath + "/recording-groups", 3);
   t.waitFor("C");
   t.tester.expectNoText("A");
   EXPECT_EQ(t.tester.fieldText(byFieldLabel("Eggs collected").at(0)), "12");
@@ -342,11 +342,11 @@ TEST(EggProductionDayEdit, GroupRowsAreFilledAndSavedInGroupOrderWithANewRecordF
   t.tester.tap(byText("Update record"));
   t.waitUntilClosed();
   EXPECT_EQ(t.writes(), (std::vector<std::string>{"PUT /daily-logs/21", "PUT /daily-logs/23"}));
-  const json a = t.sent("PUT", kLogs + "/21").at(0).json();
+  const json a = t.sent("PUT", kLogsPath + "/21").at(0).json();
   EXPECT_EQ(a["eggs_collected"], 11);
   EXPECT_EQ(a["notes"], "A");
   EXPECT_EQ(a["group_id"], 1);
-  EXPECT_FALSE(t.sent("PUT", kLogs + "/23").at(0).json().contains("created_at"));
+  EXPECT_FALSE(t.sent("PUT", kLogsPath + "/23").at(0).json().contains("created_at"));
   t.tester.expectText("Egg production updated (by group)");
 }
 
@@ -358,7 +358,7 @@ TEST(EggProductionDayEdit, ANewlyFilledGroupIsPostedAndARetryAfterAFailureUpdate
   t.tester.pumpUntil([&] { return t.tester.exists(byTextContaining("Error: ")); });
   EXPECT_FALSE(t.closed());
   EXPECT_EQ(t.writes(), (std::vector<std::string>{"PUT /daily-logs/21", "POST /daily-logs", "PUT /daily-logs/23"}));
-  const json posted = t.sent("POST", kLogs).at(0).json();
+  const json posted = t.sent("POST", kLogsPath).at(0).json();
   EXPECT_EQ(posted["group_id"], 2);
   EXPECT_EQ(posted["eggs_collected"], 5);
   EXPECT_EQ(posted["log_date"], "2025-03-05T00:00:00.000");
@@ -368,7 +368,7 @@ TEST(EggProductionDayEdit, ANewlyFilledGroupIsPostedAndARetryAfterAFailureUpdate
   t.waitUntilClosed();
   EXPECT_EQ(t.writes(), (std::vector<std::string>{"PUT /daily-logs/21", "POST /daily-logs", "PUT /daily-logs/23",
                                                   "PUT /daily-logs/21", "PUT /daily-logs/77", "PUT /daily-logs/23"}));
-  EXPECT_EQ(t.sent("PUT", kLogs + "/77").at(0).json()["eggs_collected"], 5);
+  EXPECT_EQ(t.sent("PUT", kLogsPath + "/77").at(0).json()["eggs_collected"], 5);
 }
 
 TEST(EggProductionDayEdit, DaysThatCannotBeEditedHereSayWhyAndClose) {
@@ -396,8 +396,8 @@ TEST(EggProductionDayEdit, DaysThatCannotBeEditedHereSayWhyAndClose) {
     t.open("/farms/5/egg-production/edit-day?date=2025-03-05&ids=x,%20");
     t.waitUntilClosed();
     t.tester.expectText(c.message);
-    ASSERT_EQ(t.sent("GET", kLogs + "/by-date").size(), 1u);
-    EXPECT_EQ(t.sent("GET", kLogs + "/by-date")[0].queryParam("date"), "2025-03-05");
+    ASSERT_EQ(t.sent("GET", kLogsPath + "/by-date").size(), 1u);
+    EXPECT_EQ(t.sent("GET", kLogsPath + "/by-date")[0].queryParam("date"), "2025-03-05");
     EXPECT_TRUE(t.writes().empty());
   }
 }
@@ -423,7 +423,7 @@ TEST(EggProductionDayEdit, AWholeFarmDayEditsItsRecordAndAFailedLoadCloses) {
     t.open("/farms/5/egg-production/edit-day?date=2025-03-05&ids=12");
     t.waitUntilClosed();
     EXPECT_TRUE(t.tester.exists(byTextContaining("Error: ")));
-    EXPECT_TRUE(t.sent("GET", kLogs + "/12").empty());
+    EXPECT_TRUE(t.sent("GET", kLogsPath + "/12").empty());
   }
   {
     RecordsApp t;

@@ -38,7 +38,7 @@ TEST(EggProductionTable, PagesOfTwentyWithThePagerFromTwentyOneRecords) {
   t.open("/farms/5/egg-production/table");
   t.waitFor("Page 1 of 2");
   t.tester.expectText("Egg Production Records");
-  const auto first = t.sent("GET", kLogs).at(0);
+  const auto first = t.sent("GET", kLogsPath).at(0);
   EXPECT_EQ(first.queryParam("page"), "1");
   EXPECT_EQ(first.queryParam("page_size"), "20");
   EXPECT_EQ(first.queryParam("start_date"), std::nullopt);
@@ -46,7 +46,7 @@ TEST(EggProductionTable, PagesOfTwentyWithThePagerFromTwentyOneRecords) {
   t.tester.tap(byText("Next"));
   t.waitFor("Page 2 of 2");
   EXPECT_FALSE(t.tester.isEnabled(byText("Next")));
-  EXPECT_EQ(t.sent("GET", kLogs).at(1).queryParam("page"), "2");
+  EXPECT_EQ(t.sent("GET", kLogsPath).at(1).queryParam("page"), "2");
 }
 
 TEST(EggProductionTable, AnEmptyPageBehindTheTotalLeadsBackToTheLastPageWithRecords) {
@@ -68,7 +68,7 @@ TEST(EggProductionTable, AnEmptyPageBehindTheTotalLeadsBackToTheLastPageWithReco
   t.tester.expectNoText("Page 3 of 3");
   t.tester.tap(byText("Go to last page"));
   t.waitFor("Page 2 of 3");
-  EXPECT_EQ(t.sent("GET", kLogs).back().queryParam("page"), "2");
+  EXPECT_EQ(t.sent("GET", kLogsPath).back().queryParam("page"), "2");
 }
 
 TEST(EggProductionTable, SortingKeepsRecordsWithoutAValueLastBothWays) {
@@ -105,8 +105,8 @@ TEST(EggProductionTable, ADateRangeIsSentAndStartsAgainOnPageOne) {
   t.tester.pumpUntilSettled();
   t.tester.pickRange(byKind(engine::PrimitiveKind::DatePicker), {{2023, 10, 1}, {2023, 10, 31}});
   t.tester.tap(byText("Save"));
-  t.waitForRequests("GET", kLogs, 3);
-  const auto filtered = t.sent("GET", kLogs).at(2);
+  t.waitForRequests("GET", kLogsPath, 3);
+  const auto filtered = t.sent("GET", kLogsPath).at(2);
   EXPECT_EQ(filtered.queryParam("page"), "1");
   EXPECT_EQ(filtered.queryParam("start_date"), "2023-10-01T00:00:00.000");
   EXPECT_EQ(filtered.queryParam("end_date"), "2023-10-31T00:00:00.000");
@@ -126,7 +126,7 @@ TEST(EggProductionTable, NarrowWindowsShowCardsThatOpenTheRecord) {
   t.tester.expectNoText("Total Collected");
   t.tester.expectNoText("Size XL");
   t.tester.tap(byText("Collected: 10"));
-  t.tester.pumpUntil([&] { return t.app.router().location() == "/farms/5/egg-production/7"; });
+  t.tester.pumpUntil([&] { return t.router().location() == "/farms/5/egg-production/7"; });
 }
 
 TEST(EggProductionTable, AFailedLoadShowsItsViewWithRetry) {

@@ -26,19 +26,13 @@ using ZoneScope = testsupport::TimeZoneScope;
 // The requests the app sent to the farm's `path`.
 inline std::vector<RecordedRequest> sent(testsupport::AppHarness& app, const std::string& method,
                                          const std::string& path) {
-  return app.server.requestsTo(method, api(path));
+  return app.sent(method, kFarm + path);
 }
 
 // Pumps until the farm's `path` got `count` requests of `method`.
 inline void waitForRequest(testsupport::AppHarness& app, const std::string& method, const std::string& path,
                            std::size_t count = 1) {
-  try {
-    app.tester.pumpUntil([&] { return sent(app, method, path).size() >= count; });
-  } catch (const std::exception&) {
-    ADD_FAILURE() << method << " " << path << " was sent " << sent(app, method, path).size() << " times\n"
-                  << app.tester.dump();
-  }
-  app.tester.pumpUntilSettled();
+  app.waitForRequests(method, kFarm + path, count);
 }
 
 // Opens the date picker with a tap on `opener` and confirms `day` in it.

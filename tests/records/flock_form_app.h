@@ -15,12 +15,12 @@ struct FlockFormApp : RecordsApp {
   // Opens `form` and waits until `ready` shows (by default: the group has loaded).
   void openForm(const std::string& form, const std::string& ready = "By group (1)") {
     open(form);
-    app.waitForText(ready);
+    waitForText(ready);
   }
 
   std::vector<json> posted(const std::string& path) const {
     std::vector<json> bodies;
-    for (const auto& r : sent("POST", kApi + path)) bodies.push_back(r.json());
+    for (const auto& r : sent("POST", kFarmPath + path)) bodies.push_back(r.json());
     return bodies;
   }
 
@@ -33,7 +33,7 @@ struct FlockFormApp : RecordsApp {
     return tester.primitive(engine::byKind(engine::PrimitiveKind::DatePicker)).props<engine::DatePickerProps>().last;
   }
   void pickDay(const std::string& label, engine::CalendarDate day) {
-    records_test::pickDay(app, engine::byFieldLabel(label), day);
+    records_test::pickDay(*this, engine::byFieldLabel(label), day);
   }
 
   // Two presses before the page redraws the button, then the redrawn button

@@ -68,7 +68,7 @@ TEST(FlockTables, TwentyOneRecordsPageAndTheViewSwitchesAt600) {
     SCOPED_TRACE(table.location);
     RecordsApp app({600, 900});
     serve(app, table, 21);
-    app.app.go(table.location);
+    app.go(table.location);
     app.waitFor("Page 1 of 2");
     app.tester.expectText(table.tableOnly);
     EXPECT_FALSE(app.tester.exists(byText(table.cardOnly)));
@@ -76,7 +76,7 @@ TEST(FlockTables, TwentyOneRecordsPageAndTheViewSwitchesAt600) {
     app.tester.tap(byText("Next"));
     app.waitFor("Page 2 of 2");
     EXPECT_FALSE(app.tester.isEnabled(byText("Next")));
-    const auto asked = app.sent("GET", kApi + table.path);
+    const auto asked = app.sent("GET", kFarmPath + table.path);
     EXPECT_EQ(asked.back().queryParam("page"), "2");
     EXPECT_EQ(asked.back().queryParam("page_size"), "20");
 
@@ -92,7 +92,7 @@ TEST(FlockTables, AFailureShowsItsOwnMessageAndRetryLoadsTheSamePage) {
     SCOPED_TRACE(table.location);
     RecordsApp app;
     app.server.onJson("GET", kApi + table.path, {{"detail", "Database is down"}}, 500);
-    app.app.go(table.location);
+    app.go(table.location);
     app.waitFor(std::string(table.path) == "/breeding-records" ? "Failed to load records" : "Failed to load batches");
     EXPECT_FALSE(app.tester.exists(byTextContaining("Database is down")));
     serve(app, table, 20);
@@ -100,7 +100,7 @@ TEST(FlockTables, AFailureShowsItsOwnMessageAndRetryLoadsTheSamePage) {
     app.waitFor(table.tableOnly);
     // Twenty records fit one page: no pager.
     EXPECT_FALSE(app.tester.exists(byTextContaining("Page ")));
-    EXPECT_EQ(app.sent("GET", kApi + table.path).back().queryParam("page"), "1");
+    EXPECT_EQ(app.sent("GET", kFarmPath + table.path).back().queryParam("page"), "1");
   }
 }
 
@@ -112,7 +112,7 @@ TEST(BirdBatchesTable, SurvivalIsGreenFromNinetyPercentUnrounded) {
                               {{"batch_number", "B"}, {"initial_quantity", 200}, {"current_quantity", 179}},
                               {{"batch_number", "C"}, {"initial_quantity", 0}, {"status", "completed"}}})},
        {"total", 3}});
-  app.app.go("/farms/5/bird-batches");
+  app.go("/farms/5/bird-batches");
   app.waitFor("90.0%");
   EXPECT_EQ(colourOf(app, "90.0%"), kGreen);
   EXPECT_EQ(colourOf(app, "89.5%"), kOrange);
@@ -126,7 +126,7 @@ TEST(BirdBatchesTable, SurvivalIsGreenFromNinetyPercentUnrounded) {
 TEST(BirdBatchesTable, TheStatusFilterGoesBackToPageOne) {
   RecordsApp app;
   serve(app, kTables[0], 41);
-  app.app.go("/farms/5/bird-batches");
+  app.go("/farms/5/bird-batches");
   app.waitFor("Page 1 of 3");
   app.tester.tap(byText("Next"));
   app.waitFor("Page 2 of 3");
@@ -135,12 +135,12 @@ TEST(BirdBatchesTable, TheStatusFilterGoesBackToPageOne) {
   EXPECT_FALSE(app.tester.isEnabled(byText("Next")));
   app.tester.select(byTooltip("Filter by status"), "Completed");
   app.waitFor("Page 1 of 3");
-  auto last = app.sent("GET", kApi + "/bird-batches").back();
+  auto last = app.sent("GET", kFarmPath + "/bird-batches").back();
   EXPECT_EQ(last.queryParam("status"), "completed");
   EXPECT_EQ(last.queryParam("page"), "1");
   app.tester.select(byTooltip("Filter by status"), "All");
-  app.tester.pumpUntil([&] { return app.sent("GET", kApi + "/bird-batches").size() == 5; });
-  EXPECT_EQ(app.sent("GET", kApi + "/bird-batches").back().queryParam("status"), std::nullopt);
+  app.tester.pumpUntil([&] { return app.sent("GET", kFarmPath + "/bird-batches").size() == 5; });
+  EXPECT_EQ(app.sent("GET", kFarmPath + "/bird-batches").back().queryParam("status"), std::nullopt);
 }
 
 TEST(BreedingRecordsTable, TheSummaryPrintsTheShortestRoundTripMean) {
@@ -157,7 +157,7 @@ TEST(BreedingRecordsTable, TheSummaryPrintsTheShortestRoundTripMean) {
              {{"record_date", "2025-03-08"}, {"male_count", 3}, {"female_count", 30}, {"fertility_rate", 50}},
              {{"record_date", "2025-03-09"}, {"male_count", 1.9}, {"female_count", 10}, {"fertility_rate", 50}}})},
        {"total", 3}});
-  app.app.go("/farms/5/breeding-records");
+  app.go("/farms/5/breeding-records");
   app.waitFor("Avg Fertility Rate");
   app.tester.expectText("66.66666666666667%");
   app.tester.expectText("6 / 60");  // 1.9 males count as 1
@@ -177,7 +177,7 @@ TEST(BreedingRecordsTable, FertilityIsColouredUnroundedAndAMissingRateCountsAsZe
             {{{"record_date", "2025-03-07"}, {"male_count", 2}, {"female_count", 20}, {"fertility_rate", 79.96}},
              {{"record_date", "2025-03-08"}, {"male_count", 2}, {"female_count", 20}}})},
        {"total", 2}});
-  app.app.go("/farms/5/breeding-records");
+  app.go("/farms/5/breeding-records");
   app.waitFor("Avg Fertility Rate");
   EXPECT_EQ(colourOf(app, "80.0%"), kOrange);
   EXPECT_EQ(colourOf(app, "0.0%"), kOrange);
@@ -193,7 +193,7 @@ TEST(BreedingRecordsTable, FertilityIsColouredUnroundedAndAMissingRateCountsAsZe
 TEST(BreedingRecordsTable, ATotalThatIsNotAWholeNumberFailsTheLoad) {
   RecordsApp app;
   app.server.onJson("GET", kApi + "/breeding-records", {{"items", json::array()}, {"total", "many"}});
-  app.app.go("/farms/5/breeding-records");
+  app.go("/farms/5/breeding-records");
   app.waitFor("Failed to load records");
 }
 
@@ -215,7 +215,7 @@ TEST(IncubatorBatchesTable, StatusFollowsTheHatchDateAndTheRateIsColouredUnround
                                {"actual_hatch_date", nullptr}},
                               {{"batch_id", nullptr}, {"set_date", "2024-05-03"}, {"number_of_eggs", 30}}})},
        {"total", 3}});
-  app.app.go("/farms/5/incubator-batches");
+  app.go("/farms/5/incubator-batches");
   app.waitFor("Completed");
   EXPECT_EQ(app.tester.count(byText("In Progress")), 2);
   EXPECT_EQ(colourOf(app, byText("80.0%").at(0)), kGreen);

@@ -34,7 +34,7 @@ TEST(IncubatorRecordFormPage, TheHatchDefaultIsTwentyOneCalendarDaysLaterAcrossA
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Expected Hatch Date")), "2023-03-31");
   app.fillRequired();
   app.save();
-  app.waitForRequests("POST", kApi + kBatches);
+  app.waitForRequests("POST", kFarmPath + kBatches);
   const json body = app.posted(kBatches)[0];
   EXPECT_EQ(body["set_date"], "2023-03-10T00:00:00.000");
   EXPECT_EQ(body["expected_hatch_date"], "2023-03-31T00:00:00.000");
@@ -48,7 +48,7 @@ TEST(IncubatorRecordFormPage, RangesAreSentAsNumbersOrNullAndEmptyTextsAsNull) {
   app.tester.enterText(byFieldLabel("Max").at(0), "abc");
   app.tester.enterText(byFieldLabel("Max").at(1), "37,5");
   app.save();
-  app.waitForRequests("POST", kApi + kBatches);
+  app.waitForRequests("POST", kFarmPath + kBatches);
   const json body = app.posted(kBatches)[0];
   EXPECT_EQ(body["number_of_eggs"], 120);
   EXPECT_EQ(body["temperature_min"], 37.5);
@@ -56,7 +56,7 @@ TEST(IncubatorRecordFormPage, RangesAreSentAsNumbersOrNullAndEmptyTextsAsNull) {
                           "turning_schedule", "notes"})
     EXPECT_TRUE(body.contains(key) && body[key].is_null()) << key;
   EXPECT_FALSE(body.contains("group_id"));
-  app.app.waitForText("Incubator record saved");
+  app.waitForText("Incubator record saved");
   EXPECT_TRUE(app.closed());
 }
 
@@ -87,7 +87,7 @@ TEST(IncubatorRecordFormPage, AMinimumAboveItsMaximumAndAHatchBeforeTheSetDayAre
   app.pickDay("Set Date *", {2023, 6, 1});
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Expected Hatch Date")), "2023-06-09");
   app.save();
-  app.waitForRequests("POST", kApi + kBatches);
+  app.waitForRequests("POST", kFarmPath + kBatches);
   EXPECT_EQ(app.posted(kBatches)[0]["expected_hatch_date"], "2023-06-09T00:00:00.000");
 }
 
@@ -106,10 +106,10 @@ TEST(IncubatorRecordFormPage, EggsMustBeAPositiveWholeNumberAndAGroupMustBeChose
   app.tester.enterText(byFieldLabel("Number of Eggs *"), "60");
   app.tester.tap(byText("By group (1)"));
   app.save();
-  app.app.waitForText("Select a group");
+  app.waitForText("Select a group");
   app.tester.select(byFieldLabel("Recording group"), "House A");
   app.save();
-  app.waitForRequests("POST", kApi + kBatches);
+  app.waitForRequests("POST", kFarmPath + kBatches);
   EXPECT_EQ(app.posted(kBatches).size(), 1u);
   EXPECT_EQ(app.posted(kBatches)[0]["group_id"], 4);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A signed-in farmer on the record chooser of farm 5, with the record
-// screens pushed over it, so that a form that closes itself goes back there.
+// A signed-in farmer on the app harness, on the record chooser of farm 5,
+// with the record screens pushed over it, so that a form that closes itself
+// goes back there.
 
 #include <gtest/gtest.h>
 
@@ -16,46 +17,36 @@ using nlohmann::json;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
 
-inline const std::string kApi = "/api/v1/farmers/farms/5";
+// Paths of farm 5: under the harness's "/api/v1" for what the app sent, in
+// full for the fake back end's handlers.
+inline const std::string kFarmPath = "/farmers/farms/5";
+inline const std::string kLogsPath = kFarmPath + "/daily-logs";
+inline const std::string kApi = "/api/v1" + kFarmPath;
 inline const std::string kLogs = kApi + "/daily-logs";
 inline const std::string kChooser = "/farms/5/records/new";
 
-struct RecordsApp {
-  testsupport::AppHarness app{"farmer"};
-  engine::Tester& tester = app.tester;
-  testsupport::FakeBackend& server = app.server;
+// The records feature's endpoints: the recording groups of farm 5.
+inline void serveRecordingGroups(testsupport::AppHarness& app, json list) {
+  app.server.onJson("GET", kApi + "/recording-groups", std::move(list));
+}
 
-  explicit RecordsApp(engine::Size window = {1280, 720}) { tester.setWindowSize(window); }
+struct RecordsApp : testsupport::AppHarness {
+  explicit RecordsApp(engine::Size window = {1280, 720}) : AppHarness("farmer") { tester.setWindowSize(window); }
 
   // The chooser, then `location` pushed over it.
   void open(const std::string& location) {
-    app.go(kChooser);
-    engine::detach(app.router().pushAny(location));
-    tester.pumpUntil([&] { return !app.router().isNavigating(); });
+    go(kChooser);
+    engine::detach(router().pushAny(location));
+    tester.pumpUntil([&] { return !router().isNavigating(); });
     tester.pump();
   }
-  bool closed() { return app.router().location() == kChooser; }
+  bool closed() { return router().location() == kChooser; }
   void waitUntilClosed() {
     try {
       tester.pumpUntil([&] { return closed(); });
     } catch (const std::exception&) {
-      ADD_FAILURE() << "still at " << app.router().location() << "\n" << tester.dump();
+      ADD_FAILURE() << "still at " << router().location() << "\n" << tester.dump();
     }
-  }
-  void waitFor(const std::string& text) {
-    app.waitForText(text);
-    tester.pumpUntilSettled();
-  }
-  void waitForRequests(const std::string& method, const std::string& path, size_t count = 1) {
-    try {
-      tester.pumpUntil([&] { return server.requestsTo(method, path).size() >= count; });
-    } catch (const std::exception&) {
-      ADD_FAILURE() << count << " " << method << " " << path << " never came\n" << tester.dump();
-    }
-    tester.pumpUntilSettled();
-  }
-  std::vector<RecordedRequest> sent(const std::string& method, const std::string& path) const {
-    return server.requestsTo(method, path);
   }
   // The requests of the form's save, in the order they came, as "METHOD path".
   std::vector<std::string> writes() const {
@@ -65,7 +56,7 @@ struct RecordsApp {
         out.push_back(r.method + " " + r.path.substr(kApi.size()));
     return out;
   }
-  void groups(json list) { server.onJson("GET", kApi + "/recording-groups", std::move(list)); }
+  void groups(json list) { serveRecordingGroups(*this, std::move(list)); }
 };
 
 inline json keysOf(const json& object) {

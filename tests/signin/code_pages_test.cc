@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "signin_harness.h"
+#include "tests/signin/signin_fixture.h"
 
 namespace signin_test {
 namespace {
@@ -28,7 +28,7 @@ TEST(OTPVerificationPage, SendsTheCodeToAnAddressAndSignsInOnTheSixthDigit) {
   h.tester.expectNoText("Resend code in 60s");
   h.tester.enterText(byFieldLabel("Email"), " Ama@Example.com ");
   h.tester.tap(byText("Send Code"));
-  h.waitFor([&] { return h.count("POST", "/auth/otp/request") == 1; });
+  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
   EXPECT_EQ(h.lastBody("POST", "/auth/otp/request"), (nlohmann::json{{"email", "Ama@Example.com"}}));
   h.tester.expectText("Verify Your Email");
   h.tester.expectText("Resend code in 60s");
@@ -64,7 +64,7 @@ TEST(OTPVerificationPage, ACodeAlreadySentCountsDownAndAWrongCodeEmptiesTheBoxes
   h.open("/otp-verify?email=&phone=%2B265991234567&sent=1");
   h.tester.expectText("Verify Your Phone");
   h.tester.expectText("Resend code in 60s");
-  EXPECT_EQ(h.count("POST", "/auth/otp/request"), 0u);
+  EXPECT_EQ(h.requestsTo("POST", "/auth/otp/request"), 0u);
 
   typeCode(h, "12345");
   h.tester.tap(byText("Verify Code"));
@@ -79,7 +79,7 @@ TEST(OTPVerificationPage, ACodeAlreadySentCountsDownAndAWrongCodeEmptiesTheBoxes
   h.tester.expectText("Resend code in 1s");
   h.tester.pump(1s);
   h.tester.tap(byText("Resend Code"));
-  h.waitFor([&] { return h.count("POST", "/auth/otp/request") == 1; });
+  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
   EXPECT_EQ(h.lastBody("POST", "/auth/otp/request"), (nlohmann::json{{"phone_number", "+265991234567"}}));
 }
 
@@ -87,7 +87,7 @@ TEST(OTPVerificationPage, OnlySentEqualToOneMeansTheCodeIsAlreadyThereAndTheAddr
   SignInHarness h;
   h.server.onJson("POST", "/api/v1/auth/otp/request", {{"ok", true}});
   h.open("/otp-verify?email=ama%40example.com&phone=%2B265991234567&sent=true");
-  h.waitFor([&] { return h.count("POST", "/auth/otp/request") == 1; });
+  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
   EXPECT_EQ(h.lastBody("POST", "/auth/otp/request"), (nlohmann::json{{"email", "ama@example.com"}}));
   h.tester.expectText("Verify Your Email");
   h.tester.expectText("Wrong email? ");
@@ -107,7 +107,7 @@ TEST(OTPVerificationPage, TheIdentifierStepChecksWhatWasTyped) {
   h.tester.tap(byText("Send Code"));
   h.settle();
   h.tester.expectText("Please enter your phone number.");
-  EXPECT_EQ(h.count("POST", "/auth/otp/request"), 0u);
+  EXPECT_EQ(h.requestsTo("POST", "/auth/otp/request"), 0u);
 }
 
 TEST(VerifyEmailPage, TheDaysOfTheLinkAreOneOfTheOfferedLengths) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "signin_harness.h"
+#include "tests/signin/signin_fixture.h"
 
 namespace signin_test {
 namespace {
@@ -28,7 +28,7 @@ TEST(LoginPage, NationalNumberSignsInAsAnInternationalOneForTheChosenDays) {
       h.lastBody("POST", "/auth/login/phone"),
       (nlohmann::json{{"phone_number", "+265991234567"}, {"password", " pass word "}, {"session_duration_days", 90}}));
   EXPECT_TRUE(h.auth().isAuthenticated);
-  EXPECT_EQ(h.secrets.values.at("access_token"), "a1");
+  EXPECT_EQ(h.secrets().values.at("access_token"), "a1");
 }
 
 TEST(LoginPage, AnAddressSignsInLowerCasedForThirtyDaysUnlessAChipIsTapped) {
@@ -54,7 +54,7 @@ TEST(LoginPage, EmptyOrMalformedFieldsSendNothing) {
   h.settle();
   EXPECT_EQ(h.tester.errorTextOf(byFieldLabel("Email or phone")),
             "Enter a valid phone number (include country code, e.g. +265…)");
-  EXPECT_EQ(h.count("POST", "/auth/login/phone"), 0u);
+  EXPECT_EQ(h.requestsTo("POST", "/auth/login/phone"), 0u);
 }
 
 TEST(LoginPage, EachFailureShowsItsOwnMessageAndKeepsTheIdentifier) {
@@ -79,7 +79,7 @@ TEST(LoginPage, EachFailureShowsItsOwnMessageAndKeepsTheIdentifier) {
     typeCredentials(h, "+265 991 234 567", "secret1");
     h.tester.tap(byText("Sign In"));
     h.waitForText(c.message);
-    EXPECT_EQ(h.router->location(), "/login");
+    EXPECT_EQ(h.router().location(), "/login");
     EXPECT_EQ(h.tester.fieldText(byFieldLabel("Email or phone")), "+265 991 234 567");
     EXPECT_EQ(h.tester.fieldText(byFieldLabel("Password")), "secret1");
     EXPECT_TRUE(h.tester.isEnabled(byText("Sign In")));
@@ -104,7 +104,7 @@ TEST(LoginPage, AVerificationDemandLeadsToTheCodeWhichSignsInForTheChosenDays) {
   for (int i = 0; i < 6; ++i)
     h.tester.enterText(engine::bySemanticsLabel("Verification code digit " + std::to_string(i + 1) + " of 6"),
                        std::to_string(i + 1));
-  EXPECT_EQ(h.count("POST", "/auth/verify-email"), 0u);  // nothing goes before "Verify"
+  EXPECT_EQ(h.requestsTo("POST", "/auth/verify-email"), 0u);  // nothing goes before "Verify"
   h.tester.tap(byText("Verify"));
   h.waitForLocation("/home");
   EXPECT_EQ(h.lastBody("POST", "/auth/verify-email"),
@@ -120,7 +120,7 @@ TEST(LoginPage, WaitsForTheSetupAnswerAndMovesOnToSetupWhenAsked) {
   h.open("/login", false);
   h.tester.expectText("Checking setup…");
   h.waitForText("Create Super Admin");
-  EXPECT_EQ(h.router->location(), "/setup");
+  EXPECT_EQ(h.router().location(), "/setup");
 
   h.tester.enterText(byFieldLabel("Full name"), " Grace Phiri ");
   h.tester.enterText(byFieldLabel("Email"), "  Admin@Example.COM ");
@@ -138,7 +138,7 @@ TEST(LoginPage, SetupAnswersOtherThanTrueOrNoAnswerShowTheFormWithoutAMessage) {
     h.server.on("GET", "/api/v1/auth/setup-status", [reply](const auto&) { return reply; });
     h.open("/login");
     h.waitForText("Welcome Back");
-    EXPECT_EQ(h.router->location(), "/login");
+    EXPECT_EQ(h.router().location(), "/login");
     EXPECT_FALSE(h.tester.exists(engine::byKind(engine::PrimitiveKind::FloatingMessage)));
   }
 }

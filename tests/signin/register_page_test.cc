@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "signin_harness.h"
+#include "tests/signin/signin_fixture.h"
 
 namespace signin_test {
 namespace {
@@ -26,14 +26,14 @@ TEST(RegisterPage, AOneTimeCodeAnswerEntersTheCodeStepWithoutSendingAnotherCode)
   fillForm(h, "", " +265 991 234 567 ");
   h.tester.tap(byText("Create Account").last());
   h.waitForText("Verify Your Phone");
-  EXPECT_EQ(h.router->location(), "/otp-verify?phone=%2B265%20991%20234%20567&sent=1");
+  EXPECT_EQ(h.router().location(), "/otp-verify?phone=%2B265%20991%20234%20567&sent=1");
   h.tester.expectText("We sent a 6-digit code to +265 991 234 567");
   h.tester.expectText("Resend code in 60s");
   EXPECT_EQ(h.lastBody("POST", "/auth/register"), (nlohmann::json{{"full_name", "Chikondi Banda"},
                                                                   {"phone_number", "+265 991 234 567"},
                                                                   {"password", "secret1"},
                                                                   {"role", "customer"}}));
-  EXPECT_EQ(h.count("POST", "/auth/otp/request"), 0u);
+  EXPECT_EQ(h.requestsTo("POST", "/auth/otp/request"), 0u);
   h.tester.back();  // pushed: going back returns to the form as it was
   h.settle();
   EXPECT_EQ(h.tester.fieldText(byFieldLabel("Full Name")), "Chikondi Banda");
@@ -75,7 +75,7 @@ TEST(RegisterPage, TheImmediateAccountSignsInWithTheTypedCredentials) {
   h.waitForLocation("/home");
   EXPECT_EQ(h.lastBody("POST", "/auth/login/email"),
             (nlohmann::json{{"email", "ama@example.com"}, {"password", "secret1"}, {"session_duration_days", 30}}));
-  EXPECT_EQ(h.secrets.values.at("access_token"), "a1");
+  EXPECT_EQ(h.secrets().values.at("access_token"), "a1");
 }
 
 TEST(RegisterPage, FieldErrorsBlockTheRequest) {
@@ -96,7 +96,7 @@ TEST(RegisterPage, FieldErrorsBlockTheRequest) {
   h.tester.tap(byText("Create Account").last());
   h.settle();
   EXPECT_EQ(h.tester.errorTextOf(byFieldLabel("Email")), "Please enter a valid email");
-  EXPECT_EQ(h.count("POST", "/auth/register"), 0u);
+  EXPECT_EQ(h.requestsTo("POST", "/auth/register"), 0u);
 }
 
 TEST(RegisterPage, AFailedRequestKeepsTheFormAndSaysWhy) {
@@ -106,7 +106,7 @@ TEST(RegisterPage, AFailedRequestKeepsTheFormAndSaysWhy) {
   fillForm(h, "ama@example.com", "");
   h.tester.tap(byText("Create Account").last());
   h.waitForText("An account with these details already exists.");
-  EXPECT_EQ(h.router->location(), "/register");
+  EXPECT_EQ(h.router().location(), "/register");
   EXPECT_EQ(h.tester.fieldText(byFieldLabel("Email")), "ama@example.com");
   EXPECT_TRUE(h.tester.isEnabled(byText("Create Account").last()));
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "signin_harness.h"
+#include "tests/signin/signin_fixture.h"
 
 namespace signin_test {
 namespace {
@@ -34,7 +34,7 @@ TEST(ResetPassword, ANationalNumberGetsACodeAndTheResetReturnsToSignIn) {
   EXPECT_EQ(h.lastBody("POST", "/auth/password/reset/confirm"),
             (nlohmann::json{{"code", "123456"}, {"new_password", " new pass"}, {"phone_number", "+265991234567"}}));
   h.tester.pump(2900ms);
-  EXPECT_EQ(h.router->location(), "/reset-password/confirm?phone=%2B265991234567");
+  EXPECT_EQ(h.router().location(), "/reset-password/confirm?phone=%2B265991234567");
   h.tester.pump(200ms);
   h.waitForLocation("/login");
 }
@@ -119,14 +119,14 @@ TEST(SetupPage, TheFormChecksItsFieldsAndShowsAFailedSetup) {
   EXPECT_EQ(h.tester.errorTextOf(byFieldLabel("Full name")), "Required");
   EXPECT_EQ(h.tester.errorTextOf(byFieldLabel("Email")), "Enter a valid email");
   EXPECT_EQ(h.tester.errorTextOf(byFieldLabel("Password")), "At least 6 characters");
-  EXPECT_EQ(h.count("POST", "/auth/setup"), 0u);
+  EXPECT_EQ(h.requestsTo("POST", "/auth/setup"), 0u);
 
   h.tester.enterText(byFieldLabel("Full name"), "Grace");
   h.tester.enterText(byFieldLabel("Email"), "admin@example.com");
   h.tester.enterText(byFieldLabel("Password"), "secret1");
   h.tester.tap(byText("Create super admin account"));
   h.waitForText("Setup already done");
-  EXPECT_EQ(h.router->location(), "/setup");
+  EXPECT_EQ(h.router().location(), "/setup");
   EXPECT_EQ(h.tester.fieldText(byFieldLabel("Full name")), "Grace");
 }
 

@@ -55,6 +55,8 @@ bool pumpUntilShown(engine::Tester& tester, const engine::Finder& finder) {
 
 AppHarness::AppHarness() { prepare(std::nullopt, {}); }
 
+AppHarness::AppHarness(AppHarnessOptions options) { prepare(std::nullopt, options); }
+
 AppHarness::AppHarness(std::string role, AppHarnessOptions options) { prepare(std::move(role), options); }
 
 AppHarness::~AppHarness() {
@@ -101,14 +103,14 @@ void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOption
   if (options.syncOnlyWhenAsked)
     overrides.push_back(hub::offline::syncServiceProvider.overrideWith(syncServiceOnlyWhenAsked));
   container_ = std::make_unique<platform::ProviderContainer>(std::move(overrides));
+  if (options.storedSession || role) storeSession();
   if (!role) return;
   if (localDatabase_) engine::runUntilComplete(hub::offline::LocalOwner::signIn(1));
   // The session check of the authentication state asks "/auth/me" for the
   // stored session's user: it answers with the same user.
   server.onJson("GET", "/api/v1/auth/me", {{"id", 1}, {"full_name", "Test User"}, {"role", *role}});
-  engine::runUntilComplete(hub::TokenStorage::saveTokens("harness-access", 3600, "harness-refresh", 30, true));
+  signIn(hub::UserModel{.id = 1, .fullName = "Test User", .role = *role});
   auto& auth = container_->notifier(hub::authProvider);
-  auth.setSignedIn(hub::UserModel{.id = 1, .fullName = "Test User", .role = *role});
   // The test starts once the stored session is confirmed, so that the check's
   // answer never arrives in the middle of what the test does.
   try {
@@ -118,7 +120,23 @@ void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOption
   }
 }
 
-platform::Router& AppHarness::router() { return *container_->read(hub::routing::routerProvider); }
+void AppHarness::storeSession() {
+  engine::runUntilComplete(hub::TokenStorage::saveTokens("harness-access", 3600, "harness-refresh", 30, true));
+}
+
+void AppHarness::signIn(hub::UserModel user) { container_->notifier(hub::authProvider).setSignedIn(std::move(user)); }
+
+platform::Router& AppHarness::router() {
+  return ownRouter_ ? *ownRouter_ : *container_->read(hub::routing::routerProvider);
+}
+
+void AppHarness::showRoutes(std::vector<platform::RouteNode> routes, const std::string& location, bool dark) {
+  tester.mount(engine::SizedBox(std::nullopt, std::nullopt));  // the old router's pages go first
+  ownRouter_ = std::make_unique<platform::Router>(
+      platform::RouterConfig{.routes = std::move(routes), .initialLocation = location});
+  routerShown_ = true;
+  show(engine::make<platform::RouterView>(*ownRouter_), dark);
+}
 
 void AppHarness::go(const std::string& location) {
   router().go(location);
@@ -137,10 +155,10 @@ void AppHarness::go(const std::string& location) {
   tester.pump();
 }
 
-void AppHarness::show(engine::Node page) {
+void AppHarness::show(engine::Node page, bool dark) {
   const auto& themes = hub::theme::AppTheme::defaultTheme();
-  tester.mount(
-      engine::make<platform::ProviderScope>(*container_, hub::theme::themed(themes.lightTheme, std::move(page))));
+  tester.mount(engine::make<platform::ProviderScope>(
+      *container_, hub::theme::themed(dark ? themes.darkTheme : themes.lightTheme, std::move(page))));
   tester.pump();
 }
 

@@ -24,6 +24,15 @@
 //   testsupport::AppHarness app("farmer", {.localDatabase = true});
 //   app.network().current = platform::connectivity::LinkKind::none;
 //   app.go("/farms/new");  …  EXPECT_EQ(app.sql("SELECT id FROM farms").size(), 1u);
+//
+// A feature's fixture (tests/<feature>/) registers that feature's endpoints
+// on the harness with a small function of its own, so that every test of the
+// feature starts from the same fake back end:
+//
+//   void serveRecordingGroups(testsupport::AppHarness& app, nlohmann::json groups);
+//
+// A test of pages in a router of its own (a few rows, stand-ins for the rest)
+// signs in with `signIn(user)` and mounts that router with `show`.
 
 #include <memory>
 #include <optional>
@@ -35,6 +44,7 @@
 #include "platform/routing/router.h"
 #include "platform/sqlite/sql_statement.h"
 #include "platform/state/provider_container.h"
+#include "shared/models/user_model.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/support/fake_backend.h"
 
@@ -49,12 +59,16 @@ struct AppHarnessOptions {
   // none when the network returns): only `scheduleSync` and `syncAll` run
   // one, so the test sees exactly the requests of what it did.
   bool syncOnlyWhenAsked = false;
+  // A signed-out harness with a session in the token store, as after a sign-in
+  // whose user `signIn` sets later.
+  bool storedSession = false;
 };
 
 class AppHarness {
  public:
   // Signed out.
   AppHarness();
+  explicit AppHarness(AppHarnessOptions options);
   // Signed in as user 1 ("Test User") with `role` ("farmer", "customer", "admin", …),
   // once the stored session's check has had its answer.
   explicit AppHarness(std::string role, AppHarnessOptions options = {});
@@ -66,6 +80,9 @@ class AppHarness {
   engine::Tester tester;
 
   platform::ProviderContainer& container() { return *container_; }
+  // Sets the signed-in state to `user` at once, as a finished sign-in does;
+  // the server is not asked.
+  void signIn(hub::UserModel user);
   hub::test_support::MemorySecrets& secrets() { return *secrets_; }
   // The link every connectivity check of the app answers with: set `current`
   // for the next check, or `report` a change to the listeners as well.
@@ -74,9 +91,15 @@ class AppHarness {
   // Shows the app's router and navigates to `location` (through the redirect
   // rule, so a signed-out harness lands on the sign-in pages).
   void go(const std::string& location);
+  // Shows a router of the test's own instead of the app's: only `routes` (a
+  // feature's rows and stand-ins for the rest), at `location`, under the dark
+  // theme when `dark`. `router()` is that router from then on.
+  void showRoutes(std::vector<platform::RouteNode> routes, const std::string& location, bool dark = false);
+  // The router on screen: the test's own after `showRoutes`, else the app's.
   platform::Router& router();
-  // Mounts `page` as the whole window and lets its first frame build.
-  void show(engine::Node page);
+  // Mounts `page` as the whole window (under the dark theme when `dark`) and
+  // lets its first frame build.
+  void show(engine::Node page, bool dark = false);
   // Pumps until `text` is on screen (fails the test after five seconds).
   void waitForText(const std::string& text);
   // waitForText, then pumps until the frames, animations and due timers are
@@ -100,11 +123,13 @@ class AppHarness {
 
  private:
   void prepare(std::optional<std::string> role, const AppHarnessOptions& options);
+  void storeSession();
   void openLocalDatabase();
 
   std::shared_ptr<hub::test_support::MemorySecrets> secrets_;
   std::shared_ptr<platform::connectivity::FakeConnectivityChecker> network_;
   std::unique_ptr<platform::ProviderContainer> container_;
+  std::unique_ptr<platform::Router> ownRouter_;
   bool routerShown_ = false;
   bool localDatabase_ = false;
 };
