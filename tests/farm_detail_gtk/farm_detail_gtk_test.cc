@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <filesystem>
 #include <functional>
 
-#include "core/network/api_client_provider.h"
-#include "core/offline/local_database.h"
-#include "core/offline/local_owner.h"
-#include "core/routing/app_router.h"
-#include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/element.h"
 #include "engine/ui/ui.h"
-#include "memory_stores.h"
 #include "platform/intl/date_time.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
-#include "shared/providers/auth_provider.h"
 #include "tests/gtk/gtk_fixture.h"
-#include "tests/support/fake_backend.h"
-#include "tests/support/scratch_folders.h"
+#include "tests/support/app_harness/app_harness.h"
 
 namespace {
 
@@ -116,29 +107,12 @@ void shoot(gtk_tests::Window& w, const std::string& name) {
 }
 
 TEST(FarmDetailGtk, EveryTabOfTheFarmAndTheDashboard) {
-  const char* tmp = g_getenv("QH_TEST_TMP");
-  const std::string db = std::string(tmp ? tmp : g_get_tmp_dir()) + "/farm-detail-gtk-db";
-  std::filesystem::remove_all(db);
-  std::filesystem::create_directories(db);
-  testsupport::useScratchFolders();
-  g_setenv("QH_DATABASE_DIR", db.c_str(), TRUE);
-  hub::TokenStorage::use(std::make_shared<hub::test_support::MemorySecrets>(), nullptr);
-  engine::runUntilComplete(hub::TokenStorage::saveTokens("access", 3600, "refresh", 30, true));
-  engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
-  engine::runUntilComplete(hub::offline::LocalOwner::signIn(1));
-
-  testsupport::FakeBackend server;
-  serveFarm(server);
-  server.onJson("GET", "/api/v1/auth/me", {{"id", 1}, {"full_name", "Chikondi Phiri"}, {"role", "farmer"}});
+  testsupport::AppHarness app("farmer", {.localDatabase = true});
+  app.useRealClock();
+  serveFarm(app.server);
   {
-    platform::ProviderContainer container({hub::apiClientProvider.overrideWith(
-        [base = server.baseUrl()](platform::Ref) { return std::make_shared<hub::ApiClient>(base); })});
-    hub::UserModel farmer;
-    farmer.id = 1;
-    farmer.fullName = "Chikondi Phiri";
-    farmer.role = "farmer";
-    container.notifier(hub::authProvider).setSignedIn(farmer);
-    auto& router = *container.read(hub::routing::routerProvider);
+    platform::ProviderContainer& container = app.container();
+    auto& router = app.router();
     const auto& themes = hub::theme::AppTheme::defaultTheme();
     gtk_tests::Window w(1280, 1080);  // the analytics tab down to its chart
     w.mount(
@@ -167,7 +141,6 @@ TEST(FarmDetailGtk, EveryTabOfTheFarmAndTheDashboard) {
     w.mount(SizedBox(0, 0));
     w.settle();
   }
-  engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOption
 }
 
 void AppHarness::storeSession() {
+  sessionStored_ = true;
   engine::runUntilComplete(hub::TokenStorage::saveTokens("harness-access", 3600, "harness-refresh", 30, true));
 }
 
@@ -202,7 +203,12 @@ std::vector<RecordedRequest> AppHarness::sent(const std::string& method, const s
   return server.requestsTo(method, "/api/v1" + path);
 }
 
-void AppHarness::useRealClock() { engine::Clock::setCurrent(nullptr); }
+void AppHarness::useRealClock() {
+  engine::Clock::setCurrent(nullptr);
+  // The stored session's expiry was counted on the tester's clock, which
+  // lags the real one: stored again, it is not taken for expired.
+  if (sessionStored_) storeSession();
+}
 
 platform::sqlite::Rows AppHarness::sql(const std::string& statement, platform::sqlite::Args args) {
   return engine::runUntilComplete(hub::offline::LocalDatabase::database()->rawQuery(statement, std::move(args)));

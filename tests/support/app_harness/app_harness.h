@@ -116,7 +116,8 @@ class AppHarness {
   std::size_t requestsTo(const std::string& method, const std::string& path) const;
   std::vector<RecordedRequest> sent(const std::string& method, const std::string& path) const;
   // For a test that drives a real window on the main loop instead of the
-  // tester: timers run on the real clock from now on.
+  // tester: timers run on the real clock from now on, and a stored session
+  // counts its expiry on it.
   void useRealClock();
   // A statement on the local database (`localDatabase` only).
   platform::sqlite::Rows sql(const std::string& statement, platform::sqlite::Args args = {});
@@ -132,6 +133,7 @@ class AppHarness {
   std::unique_ptr<platform::Router> ownRouter_;
   bool routerShown_ = false;
   bool localDatabase_ = false;
+  bool sessionStored_ = false;
 };
 
 }  // namespace testsupport
