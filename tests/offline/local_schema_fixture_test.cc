@@ -1,0 +1,68 @@
+// The schema a new file gets, and what opening an existing version-10 file
+// does to it, against sqlite_master as the app wrote it before (kept in
+// version_ten_schema.h): its SQL is the file format.
+
+#include "local_store_fixture.h"
+#include "tests/offline/version_ten_schema.h"
+
+namespace hub::offline::testing {
+namespace {
+
+using platform::sqlite::Database;
+using platform::sqlite::Row;
+using platform::sqlite::SqlExecutor;
+
+std::vector<std::string> schemaOf(Database& db) {
+  std::vector<std::string> out;
+  for (const auto& r : runUntilComplete(
+           db.rawQuery("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' "
+                       "ORDER BY name")))
+    out.push_back(r["type"].get<std::string>() + " " + r["name"].get<std::string>() + " " +
+                  r["tbl_name"].get<std::string>() + ": " + r["sql"].get<std::string>());
+  return out;
+}
+
+std::vector<std::string> committedSchema() {
+  std::vector<std::string> out;
+  for (const auto& o : kVersionTenSchema)
+    out.push_back(std::string(o.type) + " " + o.name + " " + o.table + ": " + o.sql);
+  return out;
+}
+
+using LocalSchemaFixtureTest = LocalStoreTest;
+
+TEST_F(LocalSchemaFixtureTest, ANewFileHasTheCommittedSchema) {
+  auto db = openLocal();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(schemaOf(*db), committedSchema());
+}
+
+TEST_F(LocalSchemaFixtureTest, AVersionTenFileOfTheEarlierAppOpensUnchangedWithItsRows) {
+  {
+    auto db = runUntilComplete(Database::open(databasePath(), {.version = 10, .onCreate = [](SqlExecutor& ex) {
+                                                                 for (const auto& o : kVersionTenSchema)
+                                                                   if (std::string(o.type) == "table")
+                                                                     ex.rawExecute(o.sql);
+                                                                 for (const auto& o : kVersionTenSchema)
+                                                                   if (std::string(o.type) == "index")
+                                                                     ex.rawExecute(o.sql);
+                                                                 ex.rawExecute(
+                                                                     "INSERT INTO farms (id, server_id, name, "
+                                                                     "sync_status, created_at, updated_at, "
+                                                                     "owner_user_id) VALUES ('f-1', 9, 'Kept', "
+                                                                     "'modified', 1, 2, 7)");
+                                                               }}));
+    runUntilComplete(db->close());
+  }
+  auto db = openLocal();
+  ASSERT_TRUE(db);
+  EXPECT_EQ(schemaOf(*db), committedSchema());
+  EXPECT_EQ(runUntilComplete(db->rawQuery("PRAGMA user_version")).at(0)["user_version"], 10);
+  runUntilComplete(LocalOwner::signIn(7));
+  EXPECT_EQ(
+      sql("SELECT id, server_id, name, sync_status FROM farms"),
+      (platform::sqlite::Rows{Row{{"id", "f-1"}, {"server_id", 9}, {"name", "Kept"}, {"sync_status", "modified"}}}));
+}
+
+}  // namespace
+}  // namespace hub::offline::testing
