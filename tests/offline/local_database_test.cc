@@ -7,6 +7,8 @@
 #include <set>
 
 #include "core/offline/local_schema.h"
+#include "core/offline/offline_entities.h"
+#include "core/offline/synced_tables.h"
 #include "local_store_fixture.h"
 
 namespace hub::offline::testing {
@@ -96,6 +98,12 @@ std::map<std::string, std::set<std::string>> columnsOf(Database& db) {
   return out;
 }
 
+const OfflineEntity& entity(const std::string& table) {
+  const OfflineEntity* found = findOfflineEntity(table);
+  if (!found) throw std::logic_error("no entity " + table);
+  return *found;
+}
+
 int userVersion(Database& db) {
   return runUntilComplete(db.rawQuery("PRAGMA user_version")).at(0)["user_version"].get<int>();
 }
@@ -109,7 +117,10 @@ void buildVersion(SqlExecutor& ex, int version) {
       "NULL DEFAULT 1, server_version INTEGER, "
       "created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, deleted_at "
       "INTEGER, conflict_data TEXT";
-  local_schema::createTables(ex);
+  // Version 1: the store's tables and every entity that has no later step.
+  local_schema::createStoreTables(ex);
+  for (const OfflineEntity* entity : offlineEntities())
+    if (entity->createdInSteps.empty()) local_schema::createEntityTable(ex, *entity);
   ex.rawExecute("DROP TABLE farms");
   ex.rawExecute(
       "CREATE TABLE farms (id TEXT PRIMARY KEY, server_id INTEGER, name TEXT "
@@ -123,10 +134,11 @@ void buildVersion(SqlExecutor& ex, int version) {
       "description TEXT NOT NULL, category_id INTEGER, status TEXT "
       "DEFAULT 'draft', " +
       syncTail + ")");
-  local_schema::createIndexes(ex);
+  local_schema::createEntityTable(ex, entity("farms"));  // its indexes
+  local_schema::createEntityTable(ex, entity("knowledge_requests"));
   if (version >= 2) {
-    local_schema::createCollaborationTables(ex);
-    local_schema::createCollaborationIndexes(ex);
+    local_schema::createEntityTable(ex, entity("collaborations"));
+    for (const auto& child : collaborationChildTables()) local_schema::createEntityTable(ex, entity(child));
   }
   if (version >= 4) {
     local_schema::createAiCacheTables(ex);
@@ -150,12 +162,12 @@ void buildVersion(SqlExecutor& ex, int version) {
         "'pending', local_version INTEGER NOT NULL DEFAULT 1, "
         "server_version INTEGER, created_at INTEGER NOT NULL, "
         "updated_at INTEGER NOT NULL, deleted_at INTEGER)");
-    local_schema::createCrmTables(ex);  // the activities
-    local_schema::createCrmIndexes(ex);
+    local_schema::createEntityTable(ex, entity("crm_leads"));  // its indexes
+    local_schema::createEntityTable(ex, entity("crm_activities"));
   }
   if (version >= 8) ex.rawExecute("ALTER TABLE crm_leads ADD COLUMN conflict_data TEXT");
   if (version >= 9) {
-    local_schema::createDailyFarmLogOutboxTable(ex);
+    local_schema::createEntityTable(ex, entity("daily_farm_log_outbox"));
     ex.rawExecute("ALTER TABLE knowledge_requests ADD COLUMN payload_json TEXT");
   }
   ex.rawExecute(

@@ -4,7 +4,7 @@
 
 #include "core/offline/local_database.h"
 #include "core/offline/local_schema.h"
-#include "core/offline/synced_tables.h"
+#include "core/offline/offline_entities.h"
 #include "platform/sqlite/database.h"
 #include "platform/streams/stream.h"
 
@@ -33,16 +33,12 @@ void adopt(platform::sqlite::SqlExecutor& ex, std::int64_t owner) {
 }
 }  // namespace
 
-const std::vector<std::string>& LocalOwner::ownedTables() {
-  static const std::vector<std::string> tables = [] {
-    std::vector<std::string> all = {"sync_metadata", "sync_logs"};
-    const auto& entities = syncedEntityTables();
-    all.insert(all.end(), entities.begin(), entities.end());
-    all.insert(all.end(),
-               {"daily_farm_logs", "health_scan_history", "crm_leads", "crm_activities", "daily_farm_log_outbox"});
-    return all;
-  }();
-  return tables;
+std::vector<std::string> LocalOwner::ownedTables() {
+  std::vector<std::string> all = {"sync_metadata", "sync_logs"};
+  for (const OfflineEntity* entity : offlineEntities())
+    if (entity->ownerScoped) all.push_back(entity->table);
+  all.insert(all.end(), {"daily_farm_logs", "health_scan_history"});
+  return all;
 }
 
 std::optional<std::int64_t> LocalOwner::current() { return currentOwner(); }

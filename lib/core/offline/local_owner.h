@@ -29,7 +29,7 @@ class LocalOwner {
 
   // The tables whose rows belong to one user (the price board and the model
   // packs are the device's, shared by every account).
-  static const std::vector<std::string>& ownedTables();
+  static std::vector<std::string> ownedTables();
 
   static std::optional<std::int64_t> current();
   // Sign-in (and the offline start of a cached session): from now on rows

@@ -1,6 +1,7 @@
 #pragma once
 // The steps that build the local database's schema (version 10) and upgrade
-// older files to it. They run on the database worker inside the open's one
+// older files to it: the store's own tables here, every entity's table from
+// its declaration (offline_entities.h). They run on the database worker inside the open's one
 // exclusive transaction; each creates only what is missing, so a step may meet
 // a table or index an earlier step already made.
 
@@ -13,24 +14,20 @@ class SqlExecutor;
 
 namespace hub::offline {
 
+struct OfflineEntity;
+
 namespace local_schema {
 
 using platform::sqlite::SqlExecutor;
 
-void createTables(SqlExecutor& ex);
-void createIndexes(SqlExecutor& ex);
-void createCollaborationTables(SqlExecutor& ex);
-void createCollaborationIndexes(SqlExecutor& ex);
-void createCollaborationManualDistributionTable(SqlExecutor& ex);
-void createCollaborationManualDistributionIndexes(SqlExecutor& ex);
+// The tables of the store itself: sync marks and the sync log.
+void createStoreTables(SqlExecutor& ex);
 void createAiCacheTables(SqlExecutor& ex);
 void createAiCacheIndexes(SqlExecutor& ex);
 void createHealthScanHistoryTable(SqlExecutor& ex);
 void createHealthScanHistoryIndexes(SqlExecutor& ex);
-void migrateFarmsV6(SqlExecutor& ex);
-void createCrmTables(SqlExecutor& ex);
-void createCrmIndexes(SqlExecutor& ex);
-void createDailyFarmLogOutboxTable(SqlExecutor& ex);
+// A declared entity's table (offline_entity.h) and its indexes.
+void createEntityTable(SqlExecutor& ex, const OfflineEntity& entity);
 
 // The column types a column addition may use.
 enum class ColumnType { Text, Integer };

@@ -6,6 +6,7 @@
 
 #include "core/offline/local_owner.h"
 #include "core/offline/merge_decision.h"
+#include "core/offline/offline_entities.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
@@ -25,27 +26,17 @@ namespace {
 
 std::int64_t clockMillis() { return engine::Clock::current().nowMillis(); }
 
-const std::map<std::string, std::string>& entityPaths() {
-  static const std::map<std::string, std::string> paths = {{"farms", "/farmers/farms"},
-                                                           {"products", "/marketplace/products"},
-                                                           {"messages", "/chat/rooms"},
-                                                           {"knowledge_requests", "/knowledge/requests"},
-                                                           {"collaborations", "/collaborations"}};
-  return paths;
+// The generic pull of a declared entity; null for one that pulls its own way.
+const OfflinePull* genericPullOf(const std::string& table) {
+  const OfflineEntity* entity = findOfflineEntity(table);
+  if (!entity || !entity->pull || entity->pull->custom) return nullptr;
+  return &*entity->pull;
 }
 
 const std::vector<const char*>& copiedFields(const std::string& table) {
-  static const std::map<std::string, std::vector<const char*>> fields = {
-      {"farms",
-       {"name", "description", "location", "latitude", "longitude", "total_area", "farm_type", "status", "logo_url"}},
-      {"products",
-       {"name", "description", "price_per_unit", "quantity_available", "unit", "min_order_quantity", "farm_id",
-        "status"}},
-      {"knowledge_requests", {"title", "description", "category_id", "status"}},
-      {"collaborations", {"name", "purpose", "status", "distribution_mode", "currency"}}};
   static const std::vector<const char*> none;
-  auto it = fields.find(table);
-  return it == fields.end() ? none : it->second;
+  const OfflinePull* pull = genericPullOf(table);
+  return pull ? pull->copiedFields : none;
 }
 
 std::string utcIso(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, true).toIso8601(); }
@@ -363,8 +354,9 @@ Task<void> PulledRecords::mergeHeld() {
 
 Task<void> pullChanges(SyncPass& pass, std::string entityType) {
   if (!pass.db || !pass.client) co_return;
-  auto path = entityPaths().find(entityType);
-  if (path == entityPaths().end()) co_return;
+  const OfflineEntity* entity = findOfflineEntity(entityType);
+  const OfflinePull* declared = genericPullOf(entityType);
+  if (!declared) co_return;
   const std::int64_t started = clockMillis();
   PulledRecords pulled(pass, entityType);
   std::exception_ptr e;
@@ -382,7 +374,7 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
         q.emplace_back("page", std::to_string(page));
         q.emplace_back("page_size", std::to_string(firstPage));
       }
-      auto get = pass.client->get(path->second, q);
+      auto get = pass.client->get(declared->path, q);
       ApiResponse answer = co_await get;
       json items = itemsOf(answer.data);
       if (pass.stopped()) {
@@ -392,7 +384,7 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       const size_t count = items.size();
       auto total = totalOf(answer.data);
       // The step's name is the static key: progress values outlive the pass.
-      pass.report(path->first.c_str(), static_cast<int>(received),
+      pass.report(entity->table.c_str(), static_cast<int>(received),
                   static_cast<int>(total.value_or(static_cast<std::int64_t>(received + count))));
       auto add =
           pulled.add(std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
@@ -465,8 +457,6 @@ Task<int> pullFarmsUntilCached(SyncPass& pass) {
   co_return co_await recount;
 }
 
-namespace {
-
 Task<void> pullDailyFarmLogs(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;
   std::string where = "server_id IS NOT NULL AND deleted_at IS NULL";
@@ -501,6 +491,9 @@ Task<void> pullDailyFarmLogs(SyncPass& pass) {
   }
 }
 
+namespace {
+
+// The price board is the device's read cache, not an entity of an account.
 Task<void> pullPriceBoardCache(SyncPass& pass) {
   if (!pass.client || !pass.caches.replacePriceBoard) co_return;
   const std::int64_t started = clockMillis();
@@ -514,6 +507,8 @@ Task<void> pullPriceBoardCache(SyncPass& pass) {
   } catch (...) {
   }
 }
+
+}  // namespace
 
 Task<void> pullCrmLeads(SyncPass& pass) {
   if (!pass.client || !pass.caches.upsertCrmLead) co_return;
@@ -540,20 +535,20 @@ Task<void> pullCrmLeads(SyncPass& pass) {
   }
 }
 
-}  // namespace
-
 Task<void> pullServerChanges(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;
-  auto farms = pullChanges(pass, "farms");
-  co_await farms;
-  auto logs = pullDailyFarmLogs(pass);
-  co_await logs;
-  auto products = pullChanges(pass, "products");
-  co_await products;
+  for (const OfflineEntity* entity : offlineEntities()) {
+    if (!entity->pull || !entity->pull->everyPass) continue;
+    if (entity->pull->custom) {
+      auto own = entity->pull->custom(pass);
+      co_await own;
+    } else {
+      auto pull = pullChanges(pass, entity->table);
+      co_await pull;
+    }
+  }
   auto prices = pullPriceBoardCache(pass);
   co_await prices;
-  auto leads = pullCrmLeads(pass);
-  co_await leads;
 }
 
 }  // namespace hub::offline

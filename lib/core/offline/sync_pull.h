@@ -1,7 +1,9 @@
 #pragma once
-// The pull: the server's changes into the local tables. Farms and products
-// merge row by row under the conflict rule; daily logs and the price board
-// are read caches; CRM leads go through their repository's merge.
+// The pull: the server's changes into the local tables, for every declared
+// entity that pulls in each pass (offline_entities.h), then the price board.
+// A generic pull merges row by row under the conflict rule; daily logs and
+// the price board are read caches; CRM leads go through their repository's
+// merge.
 
 #include <cstdint>
 #include <optional>
@@ -56,6 +58,11 @@ engine::Task<void> mergeFromServer(SyncPass& pass, std::string table, nlohmann::
 // merged fails the call after the ones before it were stored.
 engine::Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector<nlohmann::json> records);
 // One farm's daily logs, page by page until "total"; the request failures escape.
+// Every synced farm's daily logs into their read cache, each farm with its
+// own mark; a farm's failure is logged and the next farm goes on.
+engine::Task<void> pullDailyFarmLogs(SyncPass& pass);
+// CRM leads through their repository's merge (SyncPass::Caches).
+engine::Task<void> pullCrmLeads(SyncPass& pass);
 engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark);
 
 // The signed-in account's farms that have a server id and are not deleted

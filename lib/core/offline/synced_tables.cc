@@ -1,23 +1,18 @@
 #include "core/offline/synced_tables.h"
 
+#include "core/offline/offline_entities.h"
+
 namespace hub::offline {
 
-const std::vector<std::string>& collaborationChildTables() {
-  static const std::vector<std::string> tables = {
-      "collaboration_contributions",       "collaboration_sales",        "collaboration_expenses",
-      "collaboration_hatch_records",       "collaboration_loss_records", "collaboration_payouts",
-      "collaboration_manual_distributions"};
-  return tables;
+std::vector<std::string> collaborationChildTables() {
+  const OfflineEntity* collaborations = findOfflineEntity("collaborations");
+  return collaborations ? collaborations->children : std::vector<std::string>{};
 }
 
-const std::vector<std::string>& syncedEntityTables() {
-  static const std::vector<std::string> tables = [] {
-    std::vector<std::string> all = {"farms",    "farm_logs",          "products",
-                                    "messages", "knowledge_requests", "collaborations"};
-    const auto& children = collaborationChildTables();
-    all.insert(all.end(), children.begin(), children.end());
-    return all;
-  }();
+std::vector<std::string> syncedEntityTables() {
+  std::vector<std::string> tables;
+  for (const OfflineEntity* entity : offlineEntities())
+    if (!entity->push.custom && entity->push.marksSyncing != MarksSyncing::never) tables.push_back(entity->table);
   return tables;
 }
 

@@ -1,16 +1,16 @@
 #pragma once
-// The tables whose rows the push uploads one by one, parents before their
-// children (a child created in the same pass finds its parent's server id).
+// Table lists the sync reads off the declared entities (offline_entities.h).
 
 #include <string>
 #include <vector>
 
 namespace hub::offline {
 
-// Farms and their logs, products, messages, knowledge requests, then
-// collaborations and their children.
-const std::vector<std::string>& syncedEntityTables();
+// The tables whose rows the generic push marks "syncing" and uploads one by
+// one, parents before their children; a pass starts by recovering what an
+// interrupted one left "syncing" in them.
+std::vector<std::string> syncedEntityTables();
 // The children of a collaboration, which name it by its local and server id.
-const std::vector<std::string>& collaborationChildTables();
+std::vector<std::string> collaborationChildTables();
 
 }  // namespace hub::offline

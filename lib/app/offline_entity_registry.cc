@@ -1,0 +1,29 @@
+// Every offline entity of the application, in push order (a parent before
+// its children). A new entity is one line here.
+
+#include "core/offline/collaboration_offline_entities.h"
+#include "core/offline/crm_offline_entities.h"
+#include "core/offline/knowledge_request_offline_entity.h"
+#include "core/offline/message_offline_entity.h"
+#include "core/offline/offline_entities.h"
+#include "core/offline/product_offline_entity.h"
+#include "features/farmer/data/farm_offline_entities.h"
+
+namespace hub::offline {
+
+const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
+  static const std::vector<const OfflineEntity*> entities = [] {
+    std::vector<const OfflineEntity*> all = {
+        &farmer::farmOfflineEntity(),  &farmer::farmLogOfflineEntity(), &farmer::dailyFarmLogOutboxOfflineEntity(),
+        &productOfflineEntity(),       &messageOfflineEntity(),         &knowledgeRequestOfflineEntity(),
+        &collaborationOfflineEntity(),
+    };
+    const auto& children = collaborationChildOfflineEntities();
+    all.insert(all.end(), children.begin(), children.end());
+    all.insert(all.end(), {&crmLeadOfflineEntity(), &crmActivityOfflineEntity()});
+    return all;
+  }();
+  return entities;
+}
+
+}  // namespace hub::offline

@@ -1,0 +1,204 @@
+#include "core/offline/entity_push.h"
+
+#include <cstring>
+
+#include "core/network/api_request_error.h"
+#include "core/offline/offline_entities.h"
+#include "core/offline/sync_failure.h"
+
+namespace hub::offline {
+
+using engine::Task;
+using nlohmann::json;
+using platform::sqlite::Row;
+using platform::sqlite::Rows;
+
+RequestOptions idempotentCreateOptions(const Row& row) {
+  RequestOptions options;
+  const json& id = row["id"];
+  options.headers.set("Idempotency-Key", id.is_string() ? id.get<std::string>() : id.dump());
+  return options;
+}
+
+Task<void> recoverInterruptedRows(SyncPass& pass, std::string table) {
+  auto reset = pass.db->rawExecute("UPDATE " + table +
+                                   " SET sync_status = CASE WHEN server_id IS NULL THEN 'pending' ELSE 'modified' END"
+                                   " WHERE sync_status = 'syncing'");
+  co_await reset;
+}
+
+namespace {
+
+bool isDeletedRow(const Row& r) { return !r.value("deleted_at", json()).is_null(); }
+
+// The parent's server id (null: the parent has none yet).
+Task<json> parentServerIdOf(SyncPass& pass, const OfflineParent& parent, const Row& r) {
+  json id = parent.serverIdColumn.empty() ? json() : r.value(parent.serverIdColumn, json());
+  if (isBlank(id) && !parent.localIdColumn.empty() && !isBlank(r.value(parent.localIdColumn, json()))) {
+    auto read = pass.db->query(
+        parent.table,
+        {.columns = {"server_id"}, .where = "id = ?", .whereArgs = {r[parent.localIdColumn]}, .limit = 1});
+    Rows found = co_await read;
+    if (!found.empty()) id = found[0]["server_id"];
+  }
+  co_return isBlank(id) ? json() : id;
+}
+
+Task<ApiResponse> sendRequest(SyncPass& pass, const char* method, std::string path, json body, RequestOptions options) {
+  if (std::strcmp(method, "PATCH") == 0) {
+    auto patch = pass.client->patch(std::move(path), std::move(body));
+    co_return co_await patch;
+  }
+  if (std::strcmp(method, "PUT") == 0) {
+    auto put = pass.client->put(std::move(path), std::move(body));
+    co_return co_await put;
+  }
+  auto post = pass.client->post(std::move(path), std::move(body), {}, std::move(options));
+  co_return co_await post;
+}
+
+// A row deleted here: gone from the server (when it ever got there), then
+// from the table. A 404 means the server's record is gone already (an
+// earlier DELETE went through and its answer or the local delete was lost),
+// which is the outcome asked for.
+Task<void> deleteEverywhere(SyncPass& pass, const OfflineEntity& entity, const TakenRow& t, json parentId) {
+  const Row& r = t.row;
+  if (!isBlank(r["server_id"])) {
+    const PushTarget target{r, storedServerId(r["server_id"]), isBlank(parentId) ? 0 : storedServerId(parentId)};
+    try {
+      auto del = pass.client->del(entity.push.remove(target));
+      co_await del;
+    } catch (const ApiRequestError& e) {
+      if (e.statusCode() != 404) throw;
+    }
+  }
+  auto gone = pass.db->del(entity.table, "id = ?", {r["id"]});
+  co_await gone;
+}
+
+// A parent's new server id goes to its children's rows that lack it.
+Task<void> handServerIdToChildren(SyncPass& pass, const OfflineEntity& entity, json localId, json serverId) {
+  for (const auto& table : entity.children) {
+    const OfflineEntity* child = findOfflineEntity(table);
+    if (!child || !child->parent) continue;
+    const auto& columns = *child->parent;
+    auto update = pass.db->update(table, {{columns.serverIdColumn, serverId}},
+                                  columns.localIdColumn + " = ? AND " + columns.serverIdColumn + " IS NULL", {localId});
+    co_await update;
+  }
+}
+
+// A create sent as POST makes a record whose id and version the answer
+// gives; one sent as PUT (a parent's fixed sub-resource) names no record.
+Task<void> settleCreate(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t,
+                        const OfflineRequest& request, const ApiResponse& answer) {
+  const OfflinePush& p = entity.push;
+  if (std::strcmp(request.method, "POST") != 0) {
+    auto settle = push.settleAccepted(t);
+    co_await settle;
+    co_return;
+  }
+  const json& a = answerObject(answer);
+  json id = p.integerId ? json(answerIntegerId(answer)) : a.value("id", json());
+  Row keep = {{"server_id", id}};
+  if (p.storesVersion) keep["server_version"] = answerVersion(answer, 1);
+  Row columns = p.extraOnCreate;
+  if (!p.answerColumn.empty()) columns[p.answerColumn] = answer.data.dump();
+  auto settle = push.settleAccepted(t, std::move(keep), std::move(columns));
+  co_await settle;
+  if (!entity.children.empty()) {
+    auto children = handServerIdToChildren(pass, entity, t.row["id"], id);
+    co_await children;
+  }
+}
+
+Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t, json parentId) {
+  const Row& r = t.row;
+  const OfflinePush& p = entity.push;
+  if (p.remove && isDeletedRow(r)) {
+    auto deleting = deleteEverywhere(pass, entity, t, parentId);
+    co_await deleting;
+    co_return;
+  }
+  const bool creating = isBlank(r["server_id"]) || !p.update;
+  if (p.marksSyncing == MarksSyncing::always || (p.marksSyncing == MarksSyncing::createsOnly && creating)) {
+    auto syncing = push.markSyncing(t);
+    co_await syncing;
+  }
+  const PushTarget target{r, creating ? 0 : storedServerId(r["server_id"]),
+                          isBlank(parentId) ? 0 : storedServerId(parentId)};
+  const OfflineRequest& request = creating ? *p.create : *p.update;
+  json body = request.body(r);
+  if (creating && p.prepareCreate) {
+    auto preparing = p.prepareCreate(pass, r, std::move(body));
+    body = co_await preparing;
+  }
+  const bool post = std::strcmp(request.method, "POST") == 0;
+  auto sending = sendRequest(pass, request.method, request.path(target), std::move(body),
+                             creating && post ? idempotentCreateOptions(r) : RequestOptions{});
+  ApiResponse answer = co_await sending;
+  if (creating) {
+    auto settle = settleCreate(pass, push, entity, t, request, answer);
+    co_await settle;
+    co_return;
+  }
+  Row columns;
+  if (!p.answerColumn.empty()) columns[p.answerColumn] = answerObject(answer).dump();
+  auto settle = push.settleAccepted(t, {}, std::move(columns));
+  co_await settle;
+}
+
+Task<void> runSweep(SyncPass& pass, const OfflineEntity& entity, const OfflineSweep& sweep, bool deletions) {
+  RowPush push(pass, entity.table);
+  auto taking = push.take(sweep.statuses, sweep.where, sweep.retryErrors);
+  auto rows = co_await taking;
+  int done = 0;
+  for (auto& t : rows) {
+    if (pass.stopped()) co_return;
+    if (sweep.reportsProgress) pass.report(entity.table.c_str(), done++, static_cast<int>(rows.size()));
+    json parentId;
+    if (entity.parent) {
+      auto resolving = parentServerIdOf(pass, *entity.parent, t.row);
+      parentId = co_await resolving;
+      if (parentId.is_null()) continue;  // waits for its parent
+    }
+    const bool deleting = deletions || (entity.push.remove && isDeletedRow(t.row));
+    auto attempt = uploadGuarded(pass, push, t, sweep.onFailure, deleting ? "delete" : "sync", [&] {
+      return deletions ? deleteEverywhere(pass, entity, t, parentId) : sendRow(pass, push, entity, t, parentId);
+    });
+    co_await attempt;
+  }
+}
+
+// Rows of a created-once entity that hold their server id were delivered;
+// whatever marked them for the push has nothing the server would take.
+Task<void> settleDelivered(SyncPass& pass, const OfflineEntity& entity) {
+  auto settle = pass.db->update(
+      entity.table, {{"sync_status", "synced"}},
+      "sync_status IN ('pending', 'modified', 'error') AND server_id IS NOT NULL AND deleted_at IS NULL");
+  co_await settle;
+}
+
+}  // namespace
+
+Task<void> pushOfflineEntity(SyncPass& pass, const OfflineEntity& entity) {
+  const OfflinePush& p = entity.push;
+  if (p.custom) {
+    auto own = p.custom(pass);
+    co_await own;
+    co_return;
+  }
+  if (!p.create) co_return;
+  if (p.deliveredOnce) {
+    auto settle = settleDelivered(pass, entity);
+    co_await settle;
+  }
+  auto changes = runSweep(pass, entity, p.changes, false);
+  co_await changes;
+  if (p.deletions) {
+    auto deletions = runSweep(pass, entity, *p.deletions, true);
+    co_await deletions;
+  }
+}
+
+}  // namespace hub::offline

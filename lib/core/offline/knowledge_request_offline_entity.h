@@ -1,0 +1,10 @@
+#pragma once
+// Knowledge questions asked offline (knowledge_request_payload.h: their body).
+
+#include "core/offline/offline_entity.h"
+
+namespace hub::offline {
+
+const OfflineEntity& knowledgeRequestOfflineEntity();
+
+}  // namespace hub::offline

@@ -1,0 +1,36 @@
+#include "core/offline/offline_entities.h"
+
+#include <algorithm>
+
+namespace hub::offline {
+
+namespace {
+std::vector<const OfflineEntity*>& addedEntities() {
+  static std::vector<const OfflineEntity*> added;
+  return added;
+}
+}  // namespace
+
+std::vector<const OfflineEntity*> offlineEntities() {
+  std::vector<const OfflineEntity*> all = applicationOfflineEntities();
+  const auto& added = addedEntities();
+  all.insert(all.end(), added.begin(), added.end());
+  return all;
+}
+
+const OfflineEntity* findOfflineEntity(const std::string& table) {
+  for (const OfflineEntity* entity : offlineEntities())
+    if (entity->table == table) return entity;
+  return nullptr;
+}
+
+AddedOfflineEntity::AddedOfflineEntity(const OfflineEntity& entity) : entity_(&entity) {
+  addedEntities().push_back(entity_);
+}
+
+AddedOfflineEntity::~AddedOfflineEntity() {
+  auto& added = addedEntities();
+  added.erase(std::remove(added.begin(), added.end(), entity_), added.end());
+}
+
+}  // namespace hub::offline
