@@ -141,12 +141,17 @@ TEST_F(SessionOwnerTest, APassCutBySignOutSendsNoRowWithTheNextAccountsToken) {
   EXPECT_TRUE(farmNames().empty());
   EXPECT_TRUE(pushFarms().empty());
 
-  // The cut upload's answer never arrived: that farm goes up again with the
-  // same idempotency key, so a server that knows the key keeps one copy.
+  // The cut upload's answer never arrived: that farm is looked up on the
+  // server first and, not found there, goes up again with the same
+  // idempotency key.
   signOut();
   signIn("ama");
+  server.onJson("GET", "/api/v1/farmers/farms", {{"items", json::array()}, {"total", 0}});
   server.clearRequests();
   runUntilComplete(container->read(syncServiceProvider)->syncAll(SyncScope::pushOnly));
+  const auto lookups = server.requestsTo("GET", "/api/v1/farmers/farms");
+  ASSERT_EQ(lookups.size(), 1u);
+  EXPECT_EQ(lookups[0].headers.get("Authorization"), "Bearer token-ama");
   const auto again = server.requestsTo("POST", "/api/v1/farmers/farms");
   ASSERT_EQ(again.size(), 2u);
   for (const auto& r : again) EXPECT_EQ(r.headers.get("Authorization"), "Bearer token-ama");

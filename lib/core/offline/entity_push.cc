@@ -1,10 +1,14 @@
 #include "core/offline/entity_push.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/network/api_request_error.h"
+#include "core/offline/local_owner.h"
 #include "core/offline/offline_entities.h"
 #include "core/offline/sync_failure.h"
+#include "core/offline/sync_pull.h"
 
 namespace hub::offline {
 
@@ -112,6 +116,49 @@ Task<void> settleCreate(SyncPass& pass, RowPush& push, const OfflineEntity& enti
   }
 }
 
+// Pages of the account's list read for one lookup at most.
+constexpr int kCreateLookupPages = 10;
+
+// Whether a server record is the create that sent `sent`: it holds every
+// value sent (a value sent as null: none).
+bool holdsEverySentValue(const json& record, const json& sent) {
+  for (const auto& [key, value] : sent.items())
+    if (record.value(key, json()) != value) return false;
+  return true;
+}
+
+// The server's record of a create that may have reached it, or none. A
+// record another local row already holds is not this row's.
+Task<std::optional<json>> findOwnCreate(SyncPass& pass, const OfflineEntity& entity, const PushTarget& target,
+                                        const json& sent) {
+  const json made = target.row.value("created_at", json());
+  const std::int64_t since =
+      std::max<std::int64_t>(0, (made.is_number_integer() ? made.get<std::int64_t>() : 0) - kSyncMarkMarginMillis);
+  const std::string path = entity.push.findCreate->listPath(target);
+  size_t received = 0;
+  for (int page = 1; page <= kCreateLookupPages; ++page) {
+    auto get = pass.client->get(
+        path, {{"updated_since", std::to_string(since)}, {"page", std::to_string(page)}, {"page_size", "100"}});
+    ApiResponse answer = co_await get;
+    const json& body = answerObject(answer);
+    const json items = body.value("items", json::array());
+    if (!items.is_array()) throw UnexpectedAnswer("Unexpected response from server");
+    for (const auto& item : items) {
+      if (!item.is_object() || item.value("id", json()).is_null() || !holdsEverySentValue(item, sent)) continue;
+      std::string where = "server_id = ?";
+      platform::sqlite::Args args = {item["id"]};
+      LocalOwner::restrict(where, args);
+      auto held = pass.db->query(entity.table, {.columns = {"id"}, .where = where, .whereArgs = args, .limit = 1});
+      Rows holders = co_await held;
+      if (holders.empty()) co_return item;
+    }
+    received += items.size();
+    const json total = body.value("total", json());
+    if (items.empty() || !total.is_number_integer() || received >= total.get<std::size_t>()) break;
+  }
+  co_return std::nullopt;
+}
+
 Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t, json parentId) {
   const Row& r = t.row;
   const OfflinePush& p = entity.push;
@@ -134,6 +181,17 @@ Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, c
     body = co_await preparing;
   }
   const bool post = std::strcmp(request.method, "POST") == 0;
+  if (creating && post && p.findCreate && (t.attemptedBefore || t.status == "syncing")) {
+    auto looking = findOwnCreate(pass, entity, target, body);
+    std::optional<json> found = co_await looking;
+    if (found) {
+      ApiResponse adopted;
+      adopted.data = std::move(*found);
+      auto settle = settleCreate(pass, push, entity, t, request, adopted);
+      co_await settle;
+      co_return;
+    }
+  }
   auto sending = sendRequest(pass, request.method, request.path(target), std::move(body),
                              creating && post ? idempotentCreateOptions(r) : RequestOptions{});
   ApiResponse answer = co_await sending;
@@ -150,7 +208,17 @@ Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, c
 
 Task<void> runSweep(SyncPass& pass, const OfflineEntity& entity, const OfflineSweep& sweep, bool deletions) {
   RowPush push(pass, entity.table);
-  auto taking = push.take(sweep.statuses, sweep.where, sweep.retryErrors);
+  // Where creates are looked up, rows an interrupted pass left "syncing" are
+  // taken as they are (recoverInterruptedRows skips them), so the lookup
+  // knows their request may have gone.
+  std::vector<std::string> statuses = sweep.statuses;
+  // In the order they were written, as when they were all "pending".
+  std::string order;
+  if (entity.push.findCreate && !deletions) {
+    statuses.push_back("syncing");
+    order = "rowid ASC";
+  }
+  auto taking = push.take(std::move(statuses), sweep.where, sweep.retryErrors, order);
   auto rows = co_await taking;
   int done = 0;
   for (auto& t : rows) {

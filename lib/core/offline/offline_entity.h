@@ -70,6 +70,15 @@ struct OfflineSweep {
 
 enum class MarksSyncing { always, createsOnly, never };
 
+// How a create that may have reached the server (its row was "syncing" when
+// the pass started, or an earlier attempt failed) is found there before it is
+// sent again: the list of the account's own records, asked for those changed
+// since the row was made, and a record holding every value the create sent is
+// its own and is adopted. Only for a list that holds nobody else's records.
+struct OfflineCreateLookup {
+  PathFor listPath;
+};
+
 struct OfflinePush {
   OfflineSweep changes;
   std::optional<OfflineRequest> create;
@@ -87,6 +96,7 @@ struct OfflinePush {
   // Created once and never updated: a row that holds its server id was
   // delivered and is settled instead of sent.
   bool deliveredOnce = false;
+  std::optional<OfflineCreateLookup> findCreate;
   // Runs before the create request (a farm's logo upload) and gives the body.
   std::function<engine::Task<nlohmann::json>(SyncPass&, platform::sqlite::Row, nlohmann::json body)> prepareCreate;
   // An upload of its own (the daily-log outbox); everything above is unused.

@@ -12,6 +12,8 @@ namespace hub::offline {
 engine::Task<void> pushLocalChanges(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;
   for (const auto& table : syncedEntityTables()) {
+    const OfflineEntity* entity = findOfflineEntity(table);
+    if (entity && entity->push.findCreate) continue;  // its push looks them up first
     auto recover = recoverInterruptedRows(pass, table);
     co_await recover;
   }

@@ -110,6 +110,10 @@ const OfflineEntity& farmOfflineEntity() {
               .update = OfflineRequest{.method = "PUT", .path = farmUploadPath, .body = farmUploadBody},
               .remove = farmUploadPath,
               .marksSyncing = offline::MarksSyncing::createsOnly,
+              // The farmer's own farms: a farm sent before is found by what it sent.
+              .findCreate =
+                  offline::OfflineCreateLookup{
+                      .listPath = [](const PushTarget&) { return std::string("/farmers/farms"); }},
               .prepareCreate = farmCreateWithLogo,
           },
       .pull = offline::OfflinePull{.path = "/farmers/farms",
