@@ -7,15 +7,15 @@
 #include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
 #include "core/offline/product_offline_entity.h"
-#include "features/farmer/data/farm_offline_entities.h"
+#include "features/farms/data/farm_offline_entities.h"
 
 namespace hub::offline {
 
 const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
   static const std::vector<const OfflineEntity*> entities = [] {
     std::vector<const OfflineEntity*> all = {
-        &farmer::farmOfflineEntity(),  &farmer::farmLogOfflineEntity(), &farmer::dailyFarmLogOutboxOfflineEntity(),
-        &productOfflineEntity(),       &messageOfflineEntity(),         &knowledgeRequestOfflineEntity(),
+        &farms::farmOfflineEntity(),   &farms::farmLogOfflineEntity(), &farms::dailyFarmLogOutboxOfflineEntity(),
+        &productOfflineEntity(),       &messageOfflineEntity(),        &knowledgeRequestOfflineEntity(),
         &collaborationOfflineEntity(),
     };
     const auto& children = collaborationChildOfflineEntities();

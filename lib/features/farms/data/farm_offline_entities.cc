@@ -1,4 +1,4 @@
-#include "features/farmer/data/farm_offline_entities.h"
+#include "features/farms/data/farm_offline_entities.h"
 
 #include "core/offline/daily_farm_log_outbox_push.h"
 #include "core/offline/pending_farm_logo.h"
@@ -8,7 +8,7 @@
 #include "core/utils/upload_file_check.h"
 #include "platform/intl/date_time.h"
 
-namespace hub::farmer {
+namespace hub::farms {
 
 using engine::Task;
 using nlohmann::json;
@@ -173,4 +173,4 @@ const OfflineEntity& dailyFarmLogOutboxOfflineEntity() {
   return entity;
 }
 
-}  // namespace hub::farmer
+}  // namespace hub::farms

@@ -4,10 +4,10 @@
 
 #include "core/offline/offline_entity.h"
 
-namespace hub::farmer {
+namespace hub::farms {
 
 const offline::OfflineEntity& farmOfflineEntity();
 const offline::OfflineEntity& farmLogOfflineEntity();
 const offline::OfflineEntity& dailyFarmLogOutboxOfflineEntity();
 
-}  // namespace hub::farmer
+}  // namespace hub::farms
