@@ -5,6 +5,11 @@
 // writer without a commit removes the temporary file and leaves the target
 // as it was. Each method reports failure by returning false with the reason
 // in error().
+//
+// A writer holds a lock on its temporary file while it lives, so the parts
+// that a killed process left behind can be told from those being written:
+// open() removes the dead ones of its target first (removeStaleParts), and a
+// download retried after a crash does not add one more each time.
 
 #include <cstddef>
 #include <string>
@@ -22,6 +27,10 @@ class AtomicFileWriter {
   bool open(int mode = 0600);
   bool write(const void* data, std::size_t size);
   bool commit();
+
+  // Removes the temporary files "<target>.part-XXXXXX" beside `target` that
+  // no live writer holds.
+  static void removeStaleParts(const std::string& target);
 
   const std::string& error() const { return error_; }
   const std::string& target() const { return target_; }

@@ -9,6 +9,7 @@
 #include "platform/dirs/atomic_file_writer.h"
 #include "platform/http/body_decoder.h"
 #include "platform/http/gio_async.h"
+#include "platform/http/same_origin.h"
 #include "platform/http/soup_functions.h"
 #include "platform/http/url_encoding.h"
 
@@ -37,6 +38,7 @@ struct Phase {
   std::optional<HttpErrorKind> timedOut;
   bool deadlineHit = false;
   engine::Timer deadlineTimer;
+  bool connecting = false;
   bool connected = false;
   std::optional<Millis> connectTimeout, sendTimeout, receiveTimeout;
   engine::Timer timer;
@@ -60,6 +62,14 @@ struct Phase {
     if (deadlineHit) return HttpErrorKind::DeadlineExceeded;
     return timedOut.value_or(HttpErrorKind::Cancelled);
   }
+  // A request waits in the session's queue while every connection its host
+  // may have is busy; the connect time-out starts only with the attempt to
+  // make one, so a wait behind slow requests is no connect failure.
+  void onConnecting() {
+    if (connecting || connected) return;
+    connecting = true;
+    arm(HttpErrorKind::ConnectTimeout, connectTimeout);
+  }
   void onConnected() {
     if (connected) return;
     connected = true;
@@ -72,7 +82,12 @@ struct Phase {
 };
 
 void onNetworkEvent(SoupMessage*, GSocketClientEvent event, GIOStream*, gpointer data) {
-  if (event == G_SOCKET_CLIENT_COMPLETE) static_cast<Phase*>(data)->onConnected();
+  auto* phase = static_cast<Phase*>(data);
+  if (event == G_SOCKET_CLIENT_COMPLETE) {
+    phase->onConnected();
+  } else {
+    phase->onConnecting();
+  }
 }
 void onWroteHeaders(SoupMessage*, gpointer data) { static_cast<Phase*>(data)->onConnected(); }
 void onWroteBody(SoupMessage*, gpointer data) {
@@ -134,6 +149,24 @@ std::string withoutServerAddress(std::string text, const std::string& url) {
     }
   }
   return text;
+}
+
+// The text of a failure from the network library. Its session errors quote
+// what the server sent (a redirect's Location, a header line); those get a
+// text of ours. Other errors name at most the host, which is replaced.
+std::string libraryErrorText(const GError* error, const std::string& url) {
+  if (error->domain == soup().soup_session_error_quark()) {
+    switch (error->code) {
+      case SOUP_SESSION_ERROR_PARSING: return "the server's answer could not be read";
+      case SOUP_SESSION_ERROR_ENCODING: return "the server's answer has an unknown encoding";
+      case SOUP_SESSION_ERROR_TOO_MANY_REDIRECTS: return "too many redirects";
+      case SOUP_SESSION_ERROR_TOO_MANY_RESTARTS: return "too many restarts";
+      case SOUP_SESSION_ERROR_REDIRECT_NO_LOCATION: return "a redirect without a target";
+      case SOUP_SESSION_ERROR_REDIRECT_BAD_URI: return "a redirect to an address that is not http or https";
+      default: return "the request could not be completed";
+    }
+  }
+  return withoutServerAddress(error->message ? error->message : "", url);
 }
 
 GBytes* toGBytes(const std::string& s) { return g_bytes_new(s.data(), s.size()); }
@@ -216,6 +249,8 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   };
   if (req.cancelToken.cancelled()) throw fail(HttpErrorKind::Cancelled, std::nullopt, "");
 
+  // Only the web: a file: or ftp: address is never read on a server's word.
+  if (!isWebUrl(url)) throw fail(HttpErrorKind::Other, std::nullopt, "not an http or https address");
   auto msg = GObjectPtr<SoupMessage>::adopt(soup().soup_message_new(methodName(req.method), url.c_str()));
   if (!msg) throw fail(HttpErrorKind::Other, std::nullopt, "invalid URL");
   SoupMessageHeaders* requestHeaders = soup().soup_message_get_request_headers(msg.get());
@@ -262,7 +297,6 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
       token.removeCallback(id);
     }
   } cleanup{msg.get(), phase.get(), token, cancelId};
-  phase->arm(HttpErrorKind::ConnectTimeout, req.connectTimeout);
   if (req.deadline) phase->armDeadline(*req.deadline);
 
   std::optional<HttpError> failure;
@@ -279,7 +313,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   if (!stream) {
     engine::GErrorHolder holder;
     *holder.out() = error;
-    throw fail(kindOf(error, *phase), std::nullopt, withoutServerAddress(holder.message(), url));
+    throw fail(kindOf(error, *phase), std::nullopt, libraryErrorText(error, url));
   }
   phase->onConnected();
   phase->arm(HttpErrorKind::ReceiveTimeout, req.receiveTimeout);
@@ -343,7 +377,7 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
     if (size < 0) {
       engine::GErrorHolder holder;
       *holder.out() = error;
-      failure = fail(kindOf(error, *phase), std::nullopt, withoutServerAddress(holder.message(), url));
+      failure = fail(kindOf(error, *phase), std::nullopt, libraryErrorText(error, url));
       break;
     }
     if (size == 0) {
@@ -385,9 +419,6 @@ Task<Response> transfer(GObjectPtr<SoupSession> session, std::string url, std::s
   co_return response;
 }
 
-// libsoup's default of 2 lets one slow download hold up every page's loads.
-constexpr guint kMaxConnectionsPerHost = 6;
-
 // The session is made with the first request, which opens libsoup; a client
 // that never sends costs nothing.
 GObjectPtr<SoupSession> sessionOf(HttpClient::Impl& self, const Request& req) {
@@ -396,7 +427,8 @@ GObjectPtr<SoupSession> sessionOf(HttpClient::Impl& self, const Request& req) {
       // Time-outs are ours (per request, per phase); the session's own would
       // cut long downloads and long polls short.
       self.session = GObjectPtr<SoupSession>::adopt(soup().soup_session_new_with_options(
-          "timeout", 0u, "idle-timeout", 60u, "max-conns-per-host", kMaxConnectionsPerHost, nullptr));
+          "timeout", 0u, "idle-timeout", 60u, "max-conns-per-host", guint(kMaxConnectionsPerHost), "max-conns",
+          guint(kMaxConnections), nullptr));
       // Bodies are unpacked by BodyDecoder, which bounds them and sees a
       // compressed stream cut short.
       soup().soup_session_remove_feature_by_type(self.session.get(), soup().soup_content_decoder_get_type());

@@ -26,13 +26,26 @@ inline constexpr std::uint64_t kDefaultMaxDownloadBytes = 8ull << 30;
 inline constexpr Millis kDefaultDeadline = std::chrono::minutes(5);
 inline constexpr Millis kDefaultDownloadDeadline = std::chrono::hours(24);
 
+// Connections a client keeps open at once, to one host and in all. A
+// request beyond them waits for one to come free (its connect time-out not
+// yet running). Enough that a few requests stuck on a slow endpoint (each
+// until its receive time-out) leave room for the others.
+inline constexpr unsigned kMaxConnectionsPerHost = 16;
+inline constexpr unsigned kMaxConnections = 32;
+
+// The time-outs of every client unless it sets its own: a connection up
+// within 30 s, and no pause of 30 s in an answer. Nothing the application
+// fetches may hang on a silent host until the deadline.
+inline constexpr Millis kDefaultConnectTimeout = std::chrono::seconds(30);
+inline constexpr Millis kDefaultReceiveTimeout = std::chrono::seconds(30);
+
 struct HttpClientOptions {
   // Prefix of every relative request path, e.g. "http://127.0.0.1:8000/api/v1".
   std::string baseUrl;
   Headers headers;  // default headers of every request
-  std::optional<Millis> connectTimeout;
+  std::optional<Millis> connectTimeout = kDefaultConnectTimeout;
   std::optional<Millis> sendTimeout;
-  std::optional<Millis> receiveTimeout;
+  std::optional<Millis> receiveTimeout = kDefaultReceiveTimeout;
   std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;          // answers held in memory
   std::uint64_t maxDownloadBytes = kDefaultMaxDownloadBytes;  // bodies streamed to a file
   Millis deadline = kDefaultDeadline;                         // whole exchange, in-memory answers

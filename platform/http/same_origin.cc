@@ -43,4 +43,11 @@ bool sameOrigin(const std::string& url, const std::string& origin) {
   return a && b && a->scheme == b->scheme && a->host == b->host && a->port == b->port;
 }
 
+bool isWebUrl(const std::string& url) {
+  gchar* scheme = g_uri_parse_scheme(url.c_str());
+  bool web = scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);
+  g_free(scheme);
+  return web;
+}
+
 }  // namespace platform::http

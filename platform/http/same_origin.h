@@ -10,4 +10,8 @@ namespace platform::http {
 // absent) of both URLs are equal. False when either cannot be parsed.
 bool sameOrigin(const std::string& url, const std::string& origin);
 
+// The scheme is http or https (without regard to case): the only addresses
+// a request may go to, however it was given or redirected.
+bool isWebUrl(const std::string& url);
+
 }  // namespace platform::http

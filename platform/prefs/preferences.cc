@@ -100,15 +100,8 @@ Preferences& Preferences::shared() {
 }
 
 void Preferences::removeLeftovers() {
-  const std::string folder = folderOf(path_);
-  GDir* dir = g_dir_open(folder.c_str(), 0, nullptr);
-  if (!dir) return;
-  FolderLock lock(folder);
-  const std::string prefix = path_.substr(path_.find_last_of('/') + 1) + ".part-";
-  while (const char* name = g_dir_read_name(dir)) {
-    if (std::string_view(name).starts_with(prefix)) g_unlink((folder + "/" + name).c_str());
-  }
-  g_dir_close(dir);
+  FolderLock lock(folderOf(path_));
+  platform::dirs::AtomicFileWriter::removeStaleParts(path_);
 }
 
 void Preferences::load() {

@@ -2,10 +2,15 @@
 // answer should hold, or take for ever.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/async/main_loop.h"
+#include "platform/dirs/atomic_file_writer.h"
 #include "platform/http/http_client.h"
 #include "tests/http/failure_of.h"
 #include "tests/support/fault_server.h"
@@ -98,6 +103,40 @@ TEST_F(HostileServerTest, BodyLimitCountsDecompressedBytesAndNamesTheLimit) {
   EXPECT_TRUE(fs::is_empty(dir));
   EXPECT_EQ(runUntilComplete(client.download(Request::get("/plain"), (dir / "f").string())).status, 200);
   EXPECT_EQ(fs::file_size(dir / "f"), 3u << 20);
+}
+
+TEST_F(HostileServerTest, ADownloadCountsUnpackedBytesAgainstTheCallersCap) {
+  server.on("/bomb", FaultReply::gzipBomb(64u << 20));
+  auto dir = hostileScratchDir("download_cap");
+  Request capped = Request::get("/bomb");
+  capped.maxBodyBytes = 1u << 20;
+  HttpError e = failureOf(client.download(capped, (dir / "pack.bin").string()));
+  EXPECT_EQ(e.kind(), HttpErrorKind::BodyTooLarge);
+  EXPECT_NE(std::string(e.what()).find("1 MB"), std::string::npos) << e.what();
+  EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// A download killed with its process leaves its temporary file; the next
+// download of the same target clears such leftovers, and only those.
+TEST_F(HostileServerTest, ADownloadRemovesWhatKilledDownloadsOfItsTargetLeft) {
+  server.on("/pack", FaultReply::bytes(std::string(1000, 'p')));
+  auto dir = hostileScratchDir("leftovers");
+  for (const char* name : {"pack.bin.part-Ab12Cd", "pack.bin.part-Zz0099", "other.bin.part-Ab12Cd", "pack.bin.part-x"})
+    std::ofstream(dir / name) << "left";
+  platform::dirs::AtomicFileWriter live((dir / "pack.bin").string());  // another download, under way
+  ASSERT_TRUE(live.open());
+  std::vector<std::string> before;
+  for (const auto& entry : fs::directory_iterator(dir)) before.push_back(entry.path().filename().string());
+  const std::string livePart = *std::find_if(before.begin(), before.end(), [](const std::string& n) {
+    return n.starts_with("pack.bin.part-") && n != "pack.bin.part-Ab12Cd" && n != "pack.bin.part-Zz0099" &&
+           n != "pack.bin.part-x";
+  });
+
+  EXPECT_EQ(runUntilComplete(client.download(Request::get("/pack"), (dir / "pack.bin").string())).status, 200);
+  std::set<std::string> after;
+  for (const auto& entry : fs::directory_iterator(dir)) after.insert(entry.path().filename().string());
+  EXPECT_EQ(after, (std::set<std::string>{"other.bin.part-Ab12Cd", "pack.bin", "pack.bin.part-x", livePart}));
+  EXPECT_EQ(fs::file_size(dir / "pack.bin"), 1000u);
 }
 
 TEST_F(HostileServerTest, DefaultLimitsStopABombThroughTheDefaultClient) {
