@@ -85,7 +85,8 @@ engine::Task<Image> fetch(std::shared_ptr<NetworkImageLoader::State> state, std:
     if (resp.status >= 300) {
       auto location = resp.headers.get("Location");
       std::optional<std::string> next = location ? resolve(current, *location) : std::nullopt;
-      if (!next || hop >= kMaxRedirects) {
+      // A picture comes from the web only, as any request of the client.
+      if (!next || !http::isWebUrl(*next) || hop >= kMaxRedirects) {
         throw http::HttpError(http::HttpErrorKind::Status, req, resp, "redirect not followed");
       }
       current = *next;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
 #include "tests/images/test_images.h"
 #include "tests/support/fake_backend.h"
@@ -95,6 +96,51 @@ TEST_F(NetworkImageLoaderTest, FailuresAreNotCached) {
   EXPECT_THROW(runUntilComplete(loader.load(cdn.baseUrl() + "/broken.jpg")), ImageError);
   EXPECT_EQ(loader.cachedCount(), 0u);
   EXPECT_EQ(cdn.requests().size(), 3u);
+}
+
+// A redirect may lead only to another web address; the loader does not
+// even try a file or ftp address, which the page's image would then show.
+TEST_F(NetworkImageLoaderTest, RedirectsLeadOnlyToWebAddresses) {
+  for (const char* target : {"file:///etc/passwd", "ftp://127.0.0.1/img/a.jpg", "FILE:///etc/hosts"}) {
+    SCOPED_TRACE(target);
+    api.on("GET", "/elsewhere",
+           [target](const RecordedRequest&) { return Reply::withStatus(302).header("Location", target); });
+    NetworkImageLoader loader;
+    try {
+      runUntilComplete(loader.load(api.baseUrl() + "/elsewhere"));
+      ADD_FAILURE() << "loaded";
+    } catch (const platform::http::HttpError& e) {
+      EXPECT_EQ(e.kind(), platform::http::HttpErrorKind::Status);
+      EXPECT_EQ(e.status(), 302);
+      EXPECT_EQ(std::string(e.what()).find("etc/"), std::string::npos) << e.what();
+    }
+  }
+}
+
+// A host that takes the request and never answers fails the load at the
+// client's receive time-out, not at the five-minute deadline.
+TEST_F(NetworkImageLoaderTest, ASilentHostFailsAtTheReceiveTimeOut) {
+  engine::FakeClock clock;
+  engine::FakeClock::Scope scope(clock);
+  cdn.on("GET", "/silent.jpg", [](const RecordedRequest&) {
+    return Reply::bytes(jpegText(8, 4), "image/jpeg").after(std::chrono::seconds(120));
+  });
+  NetworkImageLoader loader;
+  auto loading = loader.load(cdn.baseUrl() + "/silent.jpg");
+  engine::iterateUntil([&] { return !cdn.requests().empty(); }, std::chrono::seconds(5));
+  clock.advance(platform::http::kDefaultReceiveTimeout + std::chrono::seconds(1));
+  try {
+    engine::iterateUntil([&] { return loading.isReady(); }, std::chrono::seconds(2));
+  } catch (...) {
+    // Still waiting: the expectation below says so.
+  }
+  ASSERT_TRUE(loading.isReady()) << "the load still waits on the silent host";
+  try {
+    runUntilComplete(loading);
+    ADD_FAILURE() << "loaded";
+  } catch (const platform::http::HttpError& e) {
+    EXPECT_EQ(e.kind(), platform::http::HttpErrorKind::ReceiveTimeout);
+  }
 }
 
 }  // namespace
