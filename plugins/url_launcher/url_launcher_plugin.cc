@@ -2,6 +2,8 @@
 
 #include <gio/gio.h>
 
+#include <cstddef>
+
 #include "engine/async/promise.h"
 #include "engine/embed/channel_error.h"
 #include "engine/embed/messenger.h"
@@ -69,12 +71,19 @@ bool asks_for_attachment(const std::string& url) {
     std::string field = rest.substr(start, end - start);
     std::string name = field.substr(0, field.find('='));
     gchar* decoded = g_uri_unescape_string(name.c_str(), nullptr);
-    std::string plain = decoded ? decoded : name;
+    // An escaped NUL cannot be decoded; a mail program may still cut the
+    // name at it, so such a link is not opened either.
+    if (!decoded) return true;
+    std::string plain = decoded;
     g_free(decoded);
     for (auto& c : plain) c = g_ascii_tolower(c);
-    while (!plain.empty() && (plain.back() == ' ' || plain.front() == ' ')) {
-      plain.erase(plain.back() == ' ' ? plain.size() - 1 : 0, 1);
-    }
+    // Mail programs trim a field name of any blank or control character
+    // (and some read "+" as a space), so none of them may hide an attach.
+    auto padding = [](unsigned char c) { return c <= 0x20 || c == 0x7f || c == '+'; };
+    while (!plain.empty() && padding(plain.back())) plain.pop_back();
+    std::size_t first = 0;
+    while (first < plain.size() && padding(plain[first])) ++first;
+    plain.erase(0, first);
     if (plain == "attach" || plain == "attachment") return true;
     start = end + 1;
   }
