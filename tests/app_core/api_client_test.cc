@@ -123,7 +123,11 @@ TEST_F(ApiClientTest, ASecond401IsPassedOnWithoutAnotherRefresh) {
   EXPECT_EQ(server.requestsTo("GET", "/api/v1/users/me").size(), 2u);
 }
 
-TEST_F(ApiClientTest, RefreshAnswerWithoutRefreshTokenClearsTheSessionAndSignsOut) {
+// Only the back end refusing the refresh token ends the session. Any other
+// answer (a captive portal's page, a proxy's error, a document that is not
+// the token pair) fails the refresh as a lost connection would: the first
+// 401 reaches the caller and the tokens stay for the next attempt.
+TEST_F(ApiClientTest, RefreshAnswerWithoutRefreshTokenKeepsTheSession) {
   signIn(3600);
   server.onJson("POST", "/api/v1/auth/refresh", {{"access_token", "new-access"}});
   server.onJson("GET", "/api/v1/users/me", {{"detail", "first"}}, 401);
@@ -131,26 +135,37 @@ TEST_F(ApiClientTest, RefreshAnswerWithoutRefreshTokenClearsTheSessionAndSignsOu
   ASSERT_TRUE(error);
   EXPECT_EQ(formatApiError(*error), "first");
   EXPECT_EQ(server.requestsTo("GET", "/api/v1/users/me").size(), 1u);
-  EXPECT_EQ(sessionCleared, 1);
-  EXPECT_TRUE(storedTokensGone());
+  EXPECT_EQ(sessionCleared, 0);
+  EXPECT_FALSE(storedTokensGone());
 }
 
-TEST_F(ApiClientTest, RefreshFailureKeepsTokensOnlyWhenTheServerWasNotReached) {
+TEST_F(ApiClientTest, RefreshFailureEndsTheSessionOnlyWhenTheServerRefusedTheToken) {
+  const char* portal = "<html><body>Sign in to Airport Wi-Fi</body></html>";
   struct Case {
     const char* name;
-    int status;  // 0: the connection is dropped
+    Reply reply;
     bool cleared;
+  } cases[] = {
+      {"no network", Reply::dropped(), false},
+      {"server error", Reply::json({{"detail", "no"}}, 500), false},
+      {"server error naming the token", Reply::json({{"detail", "token store down"}}, 503), false},
+      {"captive portal page", Reply::bytes(portal, "text/html"), false},
+      {"portal page said to be JSON", Reply::bytes(portal, "application/json"), false},
+      {"network sign-in required", Reply::bytes(portal, "text/html", 511), false},
+      {"cut token document", Reply::bytes(R"({"access_token": "a", "refresh_)", "application/json"), false},
+      {"number too large for JSON", Reply::bytes("1e400", "application/json"), false},
+      {"tokens that are not text", Reply::json({{"access_token", 1}, {"refresh_token", 2}}), false},
+      {"forbidden", Reply::json({{"detail", "no"}}, 403), true},
+      {"unauthorized", Reply::json({{"detail", "no"}}, 401), true},
+      {"refused as a bad request", Reply::json({{"detail", "Invalid refresh token"}}, 400), true},
+      {"refused in an OAuth error", Reply::json({{"error", "invalid_grant"}}, 400), true},
+      {"refused with status 200", Reply::json({{"detail", "Refresh token expired"}}), true},
   };
-  for (const auto& c : {Case{"no network", 0, false}, Case{"server error", 500, false}, Case{"forbidden", 403, true},
-                        Case{"unauthorized", 401, true}}) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     signIn(3600);
     sessionCleared = 0;
-    if (c.status == 0) {
-      server.on("POST", "/api/v1/auth/refresh", [](const RecordedRequest&) { return Reply::dropped(); });
-    } else {
-      server.onJson("POST", "/api/v1/auth/refresh", {{"detail", "no"}}, c.status);
-    }
+    server.on("POST", "/api/v1/auth/refresh", [&c](const RecordedRequest&) { return c.reply; });
     EXPECT_FALSE(runUntilComplete(api->refreshTokens()));
     EXPECT_EQ(sessionCleared, c.cleared ? 1 : 0);
     EXPECT_EQ(storedTokensGone(), c.cleared);
@@ -221,6 +236,25 @@ TEST_F(ApiClientTest, UnreachableServerIsAConnectionError) {
   EXPECT_NE(formatApiError(*error), "");
 }
 
+// What a server put into its headers (a redirect's target here) is never
+// part of a text that reaches the screen.
+TEST_F(ApiClientTest, ErrorTextsNeverQuoteTheServersHeaders) {
+  signIn(3600);
+  for (const char* target : {"file:///etc/passwd", "ftp://127.0.0.1/etc/passwd", "gopher://x/etc/passwd"}) {
+    SCOPED_TRACE(target);
+    server.on("GET", "/api/v1/moved",
+              [target](const RecordedRequest&) { return Reply::withStatus(302).header("Location", target); });
+    auto error = failure(api->get("/moved"));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), ApiErrorKind::connectionError);
+    for (const std::string& text : {std::string(error->what()), formatApiError(*error)}) {
+      EXPECT_TRUE(text.starts_with("GET /moved: ")) << text;
+      EXPECT_EQ(text.find("etc/passwd"), std::string::npos) << text;
+      EXPECT_EQ(text.find(":/"), std::string::npos) << text;
+    }
+  }
+}
+
 TEST_F(ApiClientTest, ErrorTextsNeverNameTheServerAddress) {
   auto gone = std::make_unique<FakeBackend>();
   const auto refused = gone->baseUrl();
@@ -276,6 +310,16 @@ TEST_F(ApiClientTest, HostileAnswersFailAsRequestErrors) {
   ASSERT_TRUE(bomb);
   EXPECT_EQ(bomb->kind(), ApiErrorKind::other);
   EXPECT_NE(formatApiError(*bomb).find("limit of 32 MB"), std::string::npos) << formatApiError(*bomb);
+
+  // A caller's own cap counts the unpacked bytes too.
+  hostile.on("/api/v1/export", testsupport::FaultReply::gzipBomb(4u << 20));
+  EXPECT_EQ(runUntilComplete(client.downloadBytes("/export")).bytes.size(), 4u << 20);
+  auto capped = failure(client.downloadBytes("/export", {}, 1u << 20));
+  ASSERT_TRUE(capped);
+  EXPECT_NE(formatApiError(*capped).find("limit of 1 MB"), std::string::npos) << formatApiError(*capped);
+  RequestOptions small;
+  small.maxBodyBytes = 2u << 20;
+  EXPECT_TRUE(failure(client.get("/export", {}, small)));
 
   // Too deep to be JSON: it arrives as the text it is, never a crash on copy.
   auto answer = runUntilComplete(client.get("/deep"));

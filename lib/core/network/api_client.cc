@@ -69,6 +69,31 @@ ApiRequestError toApiError(const http::HttpError& e) {
   return ApiRequestError(e.request(), kindOf(e.kind()), std::move(response), std::string(e.what()));
 }
 
+// The answer a refresh waits for: both tokens as text.
+bool isTokenPair(const nlohmann::json& body) {
+  return body.is_object() && body.contains("access_token") && body["access_token"].is_string() &&
+         body.contains("refresh_token") && body["refresh_token"].is_string();
+}
+
+// The back end's own word that the refresh token is no good: a JSON error
+// document (not a page of whatever stands between us and it) whose error
+// names the token or is OAuth's "invalid_grant". A server failure (5xx) is
+// no verdict on the token.
+bool refusesRefreshToken(const ApiResponse& answer) {
+  if (answer.statusCode >= 500 || !answer.data.is_object()) return false;
+  const auto mentionsToken = [](const nlohmann::json& value) {
+    if (!value.is_string()) return false;
+    gchar* lower = g_ascii_strdown(value.get_ref<const std::string&>().c_str(), -1);
+    std::string text = lower;
+    g_free(lower);
+    return text == "invalid_grant" || text.find("token") != std::string::npos;
+  };
+  for (const char* key : {"detail", "error", "error_description", "message"}) {
+    if (answer.data.contains(key) && mentionsToken(answer.data[key])) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
@@ -163,21 +188,21 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
       auto response = co_await bare.post("/auth/refresh", std::move(payload));
       auto decoded = ApiResponse::decode(response);
       const auto& body = decoded.data;
-      if (response.status == 200 && body.is_object() && body.contains("access_token") &&
-          body.contains("refresh_token")) {
-        if (!body["access_token"].is_string() || !body["refresh_token"].is_string()) {
-          co_return false;  // a malformed answer fails like a network failure: the tokens stay
-        }
+      if (isTokenPair(body)) {
         const auto expiresIn = platform::intAt(body, "expires_in");
         const auto days = platform::intAt(body, "session_duration_days");
         co_await TokenStorage::saveTokens(body["access_token"].get<std::string>(), expiresIn,
                                           body["refresh_token"].get<std::string>(), days, false);
         saved = true;
       } else {
-        clear = true;
+        // Anything else that answered (a captive portal's page, a proxy's
+        // error, a cut document) says nothing about the token: as after a
+        // network failure, the session stays for the next attempt.
+        clear = refusesRefreshToken(decoded);
       }
     } catch (const http::HttpError& e) {
-      clear = e.status() == 401 || e.status() == 403;
+      clear = e.status() == 401 || e.status() == 403 ||
+              (e.response() && refusesRefreshToken(ApiResponse::decode(*e.response())));
     } catch (...) {
     }
     if (clear) co_await self->clearSession();
@@ -238,6 +263,7 @@ http::Request ApiClient::request(http::Method method, std::string path, RequestD
   r.body = std::move(data);
   r.query = std::move(query);
   r.headers = options.headers;
+  r.maxBodyBytes = options.maxBodyBytes;
   if (cancel_) r.cancelToken = *cancel_;
   return r;
 }
@@ -297,9 +323,11 @@ Task<ApiResponse> ApiClient::uploadXFile(std::string path, std::string filePath)
   }
 }
 
-Task<ApiResponse> ApiClient::downloadBytes(std::string path, QueryParameters queryParameters) {
+Task<ApiResponse> ApiClient::downloadBytes(std::string path, QueryParameters queryParameters,
+                                           std::optional<std::uint64_t> maxBodyBytes) {
   RequestOptions options;
   options.responseType = ResponseType::bytes;
+  options.maxBodyBytes = maxBodyBytes;
   return get(std::move(path), std::move(queryParameters), options);
 }
 

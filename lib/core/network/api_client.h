@@ -4,6 +4,7 @@
 // the access token before it runs out and once after a 401, and repeats a
 // request rejected with 401 once with the new token.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,10 +19,12 @@ namespace hub {
 
 enum class ResponseType { json, bytes };
 
-// Per-request settings: extra headers and how the body comes back.
+// Per-request settings: extra headers, how the body comes back, and the
+// most body bytes taken, counted unpacked (unset: the client's 32 MB).
 struct RequestOptions {
   platform::http::Headers headers;
   ResponseType responseType = ResponseType::json;
+  std::optional<std::uint64_t> maxBodyBytes;
 };
 
 using RequestData = platform::http::Body;
@@ -53,8 +56,10 @@ class ApiClient {
   // ("Failed to create multipart file: …", "Failed to upload file: …").
   engine::Task<ApiResponse> uploadXFile(std::string path, std::string filePath);
 
-  // GET whose body comes back as raw bytes (ApiResponse::bytes).
-  engine::Task<ApiResponse> downloadBytes(std::string path, QueryParameters queryParameters = {});
+  // GET whose body comes back as raw bytes (ApiResponse::bytes), at most
+  // `maxBodyBytes` of them once unpacked (unset: the client's limit).
+  engine::Task<ApiResponse> downloadBytes(std::string path, QueryParameters queryParameters = {},
+                                          std::optional<std::uint64_t> maxBodyBytes = std::nullopt);
 
   // Single-flight: callers arriving while a refresh runs share its result.
   engine::Task<bool> refreshTokens();
