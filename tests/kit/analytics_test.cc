@@ -278,14 +278,31 @@ TEST_F(PagedFetchTest, KeepsOnlyObjectsAndCutsARealTotal) {
   EXPECT_EQ(requests(), 1u);
 }
 
-TEST_F(PagedFetchTest, MalformedAnswersFailAndNonObjectsStop) {
+// A page that is no list is a failure the page can show, never an empty list.
+TEST_F(PagedFetchTest, MalformedAnswersFail) {
   serve({{{"items", json::object()}, {"total", 3}}});
   EXPECT_ANY_THROW(fetch());
-  server.clearRequests();
   serve({{{"items", objects(0, 1)}, {"total", "3"}}});
   EXPECT_ANY_THROW(fetch());
-  server.onJson("GET", kPath, json::array({{{"id", 1}}}));
-  EXPECT_TRUE(fetch().empty());
+  const std::pair<const char*, Reply> pages[] = {
+      {"HTML page", Reply::bytes("<html><body>Sign in to the Wi-Fi</body></html>", "text/html")},
+      {"cut JSON", Reply::bytes(R"({"items": [{"id": 1}, {"id")", "application/json")},
+      {"number too large", Reply::bytes("1e400", "application/json")},
+      {"total too large", Reply::bytes(R"({"items": [{"id": 1}], "total": 1e400})", "application/json")},
+      {"JSON list", Reply::json(json::array({{{"id", 1}}}))},
+      {"empty body", Reply::bytes("", "application/json")},
+  };
+  for (const auto& [name, reply] : pages) {
+    SCOPED_TRACE(name);
+    server.on("GET", kPath, [reply](const RecordedRequest&) { return reply; });
+    EXPECT_ANY_THROW(fetch());
+  }
+  // A bad second page fails the whole fetch, too.
+  server.on("GET", kPath, [](const RecordedRequest& r) {
+    if (r.queryParam("page") == "2") return Reply::bytes("<html></html>", "text/html");
+    return Reply::json({{"items", objects(0, 100)}, {"total", 300}});
+  });
+  EXPECT_ANY_THROW(fetch());
 }
 
 TEST_F(PagedFetchTest, AFailedPageFailsTheWholeFetch) {

@@ -57,6 +57,16 @@ std::optional<std::int64_t> totalOf(const json& body) {
 
 std::string dailyLogMarkKey(const std::string& farmServerId) { return "daily_farm_logs:" + farmServerId; }
 
+// As many pages as the paged fetch reads at most: a server whose "total"
+// never comes true cannot keep a pass asking. Reaching it fails the pull, so
+// its mark stays where it was.
+constexpr int kPullMaxPages = 1000;
+
+void checkPullPageCap(int page, const std::string& path) {
+  if (page >= kPullMaxPages)
+    throw UnexpectedAnswer(path + ": still not complete after " + std::to_string(kPullMaxPages) + " pages");
+}
+
 }  // namespace
 
 QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int page, std::int64_t windowStartMillis) {
@@ -392,6 +402,7 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       if (page == 1) firstPage = count;
       received += count;
       if (count == 0 || firstPage == 0 || !total || received >= static_cast<size_t>(*total)) break;
+      checkPullPageCap(page, path->second);
     }
     auto merge = pulled.mergeHeld();
     co_await merge;
@@ -428,6 +439,7 @@ Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::op
     }
     const std::int64_t total = totalOf(answer.data).value_or(static_cast<std::int64_t>(items.size()));
     if (static_cast<std::int64_t>(page) * 100 >= total) co_return;
+    checkPullPageCap(page, "/farmers/farms/" + farmServerId + "/daily-logs");
   }
 }
 
@@ -528,6 +540,7 @@ Task<void> pullCrmLeads(SyncPass& pass) {
       }
       auto total = totalOf(answer.data);
       if (items.empty() || !total || static_cast<std::int64_t>(page) * 100 >= *total) break;
+      checkPullPageCap(page, "/crm/leads");
     }
     auto moved = pass.book.updateLastSyncTimestamp("crm_leads", started - kSyncMarkMarginMillis);
     co_await moved;

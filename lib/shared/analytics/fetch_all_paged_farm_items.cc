@@ -42,7 +42,10 @@ engine::Task<std::vector<json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient
     query.emplace_back("page_size", std::to_string(kFarmItemsPageSize));
     ApiResponse response = co_await client->get(path, query);
     const json& body = response.data;
-    if (!body.is_object()) break;
+    // An HTML page, a cut or unreadable document: no list at all, which
+    // must not pass for a list without records.
+    if (!body.is_object())
+      throw PagedListFormatError("page " + std::to_string(page) + " of " + path + " is not a list");
     std::int64_t total = 0;
     if (!absent(body, "total")) {
       const json& t = body["total"];
