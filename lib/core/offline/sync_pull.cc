@@ -402,7 +402,7 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       if (page == 1) firstPage = count;
       received += count;
       if (count == 0 || firstPage == 0 || !total || received >= static_cast<size_t>(*total)) break;
-      checkPullPageCap(page, path->second);
+      checkPullPageCap(page, declared->path);
     }
     auto merge = pulled.mergeHeld();
     co_await merge;
