@@ -33,7 +33,7 @@ GdkCursor* cursorFor(GtkWidget* w, MouseCursor c) {
 class GestureHandle final : public Handle {
  public:
   GestureHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    GtkWidget* box = inputBox();
+    GtkWidget* box = inputBox(press_region_new());
     setWidget(box);
     connectKeyboardActivation(*this, box);
     connect(box, "button-press-event",

@@ -6,8 +6,9 @@
 
 namespace engine::gtk {
 
-inline GtkWidget* inputBox() {
-  GtkWidget* box = gtk_event_box_new();
+// `box`: an event box of the caller's (a press region), else a plain one.
+inline GtkWidget* inputBox(GtkWidget* box = nullptr) {
+  if (!box) box = gtk_event_box_new();
   gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
   gtk_widget_add_events(box, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
                                  GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK);

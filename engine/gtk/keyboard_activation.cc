@@ -1,5 +1,9 @@
 #include "engine/gtk/keyboard_activation.h"
 
+#include <gtk/gtk-a11y.h>
+
+#include <functional>
+
 #include "engine/gtk/handle.h"
 #include "engine/gtk/layout_widget.h"
 #include "engine/ui/element.h"
@@ -10,7 +14,8 @@ namespace {
 
 struct Activation {
   BorderRadius ringRadius;
-  std::string label;  // given by the props; empty: what the region shows
+  std::string label;            // given by the props; empty: what the region shows
+  std::function<void()> press;  // taps the element while its handle lives
 };
 
 constexpr const char* kActivationKey = "qh-keyboard-activation";
@@ -24,6 +29,79 @@ Activation& activationOf(GtkWidget* region) {
   }
   return *a;
 }
+
+const Activation* findActivation(GtkWidget* region) {
+  return static_cast<const Activation*>(g_object_get_data(G_OBJECT(region), kActivationKey));
+}
+
+// A region takes a press while it is a Tab stop (its element takes taps).
+bool pressable(GtkWidget* region) {
+  const Activation* a = findActivation(region);
+  return a && a->press && gtk_widget_get_can_focus(region) && gtk_widget_is_sensitive(region);
+}
+
+// ---- the press region and its accessible ---------------------------------------
+
+struct PressRegion {
+  GtkEventBox parent_instance;
+};
+struct PressRegionClass {
+  GtkEventBoxClass parent_class;
+};
+struct PressRegionAccessible {
+  GtkContainerAccessible parent_instance;
+};
+struct PressRegionAccessibleClass {
+  GtkContainerAccessibleClass parent_class;
+};
+
+gint pressActionCount(AtkAction* action) {
+  GtkWidget* w = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+  return w && pressable(w) ? 1 : 0;
+}
+
+// As a button does, the press runs from the main loop, not inside the
+// assistive technology's call.
+gboolean doPress(AtkAction* action, gint i) {
+  GtkWidget* w = gtk_accessible_get_widget(GTK_ACCESSIBLE(action));
+  if (i != 0 || !w || !pressable(w)) return FALSE;
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer data) -> gboolean {
+        GtkWidget* region = GTK_WIDGET(data);
+        if (pressable(region)) findActivation(region)->press();
+        return G_SOURCE_REMOVE;
+      },
+      g_object_ref(w), g_object_unref);
+  return TRUE;
+}
+
+const gchar* pressActionName(AtkAction*, gint i) { return i == 0 ? "click" : nullptr; }
+const gchar* pressActionLocalizedName(AtkAction*, gint i) { return i == 0 ? "Click" : nullptr; }
+const gchar* pressActionDescription(AtkAction*, gint i) { return i == 0 ? "Presses the item" : nullptr; }
+const gchar* pressActionKeybinding(AtkAction*, gint) { return nullptr; }
+
+void qh_press_region_accessible_action_init(AtkActionIface* iface) {
+  iface->do_action = doPress;
+  iface->get_n_actions = pressActionCount;
+  iface->get_name = pressActionName;
+  iface->get_localized_name = pressActionLocalizedName;
+  iface->get_description = pressActionDescription;
+  iface->get_keybinding = pressActionKeybinding;
+}
+
+G_DEFINE_TYPE_WITH_CODE(PressRegionAccessible, qh_press_region_accessible, GTK_TYPE_CONTAINER_ACCESSIBLE,
+                        G_IMPLEMENT_INTERFACE(ATK_TYPE_ACTION, qh_press_region_accessible_action_init))
+
+void qh_press_region_accessible_class_init(PressRegionAccessibleClass*) {}
+void qh_press_region_accessible_init(PressRegionAccessible*) {}
+
+G_DEFINE_TYPE(PressRegion, qh_press_region, GTK_TYPE_EVENT_BOX)
+
+void qh_press_region_class_init(PressRegionClass* klass) {
+  gtk_widget_class_set_accessible_type(GTK_WIDGET_CLASS(klass), qh_press_region_accessible_get_type());
+}
+void qh_press_region_init(PressRegion*) {}
 
 // The accessible name follows the texts shown, which change without the
 // region's own props changing; every change of them redraws the region.
@@ -116,8 +194,16 @@ void collectTexts(const PrimitiveElement& e, std::string& out, bool top) {
 
 }  // namespace
 
+GtkWidget* press_region_new() {
+  GtkWidget* box = GTK_WIDGET(g_object_new(qh_press_region_get_type(), nullptr));
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+  return box;
+}
+
 void connectKeyboardActivation(Handle& handle, GtkWidget* region, BorderRadius ringRadius) {
-  activationOf(region).ringRadius = ringRadius;
+  Activation& a = activationOf(region);
+  a.ringRadius = ringRadius;
+  a.press = handle.whileAlive([h = &handle] { h->el->tap(); });
   handle.connect(region, "key-press-event", QH_CB(&keyPressed));
   handle.connect(region, "draw", QH_CB(&drawRing), true);
   handle.connect(region, "focus", QH_CB(&moveFocus));

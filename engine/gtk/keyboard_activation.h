@@ -1,7 +1,8 @@
 #pragma once
 // Regions that act on a tap (list rows, tappable cards and tiles) are
-// reached with Tab and pressed with Enter or Space like buttons, so keyboard
-// users and desktop automation can drive every list.
+// reached with Tab and pressed with Enter or Space like buttons, and their
+// accessibles offer a button's press action, so keyboard users, screen
+// readers and desktop automation can drive every list.
 
 #include <gtk/gtk.h>
 
@@ -16,6 +17,11 @@ class PrimitiveElement;
 namespace engine::gtk {
 
 class Handle;
+
+// A windowless event box whose accessible has the action a button has
+// ("click"); it taps the element once the region is connected below and
+// while it takes taps.
+GtkWidget* press_region_new();
 
 // Connects the keys and the focus ring of `region` (a widget of `handle`);
 // Enter and Space tap the handle's element while the region itself holds

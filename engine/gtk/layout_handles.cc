@@ -90,10 +90,15 @@ class LayoutHandle final : public Handle {
         break;
       }
       case PrimitiveKind::LayoutBuilder:
-        s.onAllocate = [e = el](int width, int height) {
-          BoxConstraints c{0, double(width), 0, double(height)};
+        // The builder hears what its parents offer, as the engine's box
+        // model has it, not only what it took: inside a column or a scroller
+        // its height is unbounded, under a centring box it may have the box.
+        s.onAllocate = [e = el, self = w](int width, int height) {
+          BoxConstraints c{0, layout_widget_offered_extent(self, false, width), 0,
+                           layout_widget_offered_extent(self, true, height)};
           if (e->reportedConstraints() != c) e->laidOut(c, Size{double(width), double(height)});
         };
+        s.anyWidth = true;
         break;
       case PrimitiveKind::Visibility: {
         const auto& p = el->props<VisibilityProps>();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/geometry.h"
+
 namespace engine::gtk {
 namespace {
 
@@ -577,6 +579,7 @@ void allocate(Layout* self, const GtkAllocation& box) {
 
 void layout_get_preferred_width(GtkWidget* w, int* min, int* nat) {
   Measure m = measure_width(QH_LAYOUT(w));
+  if (QH_LAYOUT(w)->rules->anyWidth) m.min = 0;
   *min = m.min;
   *nat = std::max(m.nat, m.min);
 }
@@ -764,6 +767,50 @@ GtkWidget* layout_widget_new(LayoutSpec rules) {
 }
 
 bool layout_widget_fills_width(GtkWidget* widget) { return fills_width(widget); }
+
+// Walks up from the widget while its parents hand it their whole area (single
+// child wrappers, event boxes, viewports): a column lays a child out at its
+// natural height with no bound (a row: width), a scroller along its axis
+// gives no bound, and a parent that places the child loosely (an aligning
+// box, a column across, a stack) offers its own room. Anything else gave the
+// widget what it was allocated.
+double layout_widget_offered_extent(GtkWidget* widget, bool vertical, int own) {
+  double inset = 0;  // paddings and margins of the wrappers passed
+  GtkWidget* child = widget;
+  for (GtkWidget* p = gtk_widget_get_parent(widget); p; child = p, p = gtk_widget_get_parent(p)) {
+    if (GTK_IS_VIEWPORT(p) || GTK_IS_EVENT_BOX(p)) continue;
+    if (GTK_IS_SCROLLED_WINDOW(p)) {
+      GtkPolicyType h = GTK_POLICY_NEVER, v = GTK_POLICY_NEVER;
+      gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(p), &h, &v);
+      return (vertical ? v : h) != GTK_POLICY_NEVER ? kInfinity : own;
+    }
+    if (!is_layout_widget(p)) return own;
+    const LayoutSpec& s = layout_widget_spec(p);
+    const double room = (vertical ? gtk_widget_get_allocated_height(p) : gtk_widget_get_allocated_width(p)) - inset;
+    const bool along = (s.kind == LayoutKind::Column) == vertical;
+    switch (s.kind) {
+      case LayoutKind::Pass: continue;
+      case LayoutKind::Row:
+      case LayoutKind::Column:
+        if (along) return flex_of(child) > 0 ? own : kInfinity;
+        if (s.crossAxis == CrossAxisAlignment::Stretch || (!vertical && fills_width(child))) return own;
+        return std::max<double>(own, room);
+      case LayoutKind::Box: {
+        const BoxAxis a = vertical ? box_height(s) : box_width(s);
+        if (a.size || a.max) return own;
+        inset += a.padding + a.margin;
+        if (s.alignment) return std::max<double>(own, room - a.padding - a.margin);
+        continue;
+      }
+      case LayoutKind::Stack:
+        if (is_positioned(child)) return own;
+        if (s.stackExpand) continue;
+        return std::max<double>(own, room);
+      default: return own;
+    }
+  }
+  return own;
+}
 
 bool is_layout_widget(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(widget, qh_layout_get_type()); }
 

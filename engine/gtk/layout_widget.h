@@ -56,6 +56,10 @@ struct LayoutSpec {
   std::optional<PositionedProps> positioned;
   // Called after each allocation with the size given (layout builders).
   std::function<void(int width, int height)> onAllocate;
+  // Builds its content anew for any width, so asks for no minimum width: a
+  // minimum taken from content built for a wider window (side margins that
+  // centre it) would keep the window from ever getting narrower.
+  bool anyWidth = false;
 };
 
 // A new layout widget, already shown.
@@ -67,6 +71,9 @@ void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules);
 // width: a row of the "max" size whose flexible children or main-axis
 // alignment need the room, seen through single-child wrappers.
 bool layout_widget_fills_width(GtkWidget* widget);
+// How far a layout builder at `widget`, allocated `own` along the axis, may
+// grow, as the engine's box model offers it (kInfinity: unbounded).
+double layout_widget_offered_extent(GtkWidget* widget, bool vertical, int own);
 // Makes `children` the widget's children, in order (adds, removes, reorders).
 void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>& children);
 

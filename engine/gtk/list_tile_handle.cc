@@ -18,8 +18,7 @@ namespace {
 class ListTileHandle final : public Handle {
  public:
   ListTileHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    GtkWidget* box = gtk_event_box_new();
-    gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+    GtkWidget* box = press_region_new();
     addClass(box, "qh-list-tile");
     frame_ = layout_widget_new();
     LayoutSpec row;

@@ -48,6 +48,11 @@ class ScrollHandle final : public Handle {
         GtkPolicyType h = p.axes == ScrollAxes::Vertical ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC;
         GtkPolicyType v = p.axes == ScrollAxes::Horizontal ? GTK_POLICY_NEVER : GTK_POLICY_AUTOMATIC;
         gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget()), h, v);
+        // A scroll view is as large as its content where it is offered more
+        // (centred, in a column, inside another scroller), as the engine's
+        // box model has it; a list keeps taking the room it is given.
+        gtk_scrolled_window_set_propagate_natural_width(GTK_SCROLLED_WINDOW(widget()), TRUE);
+        gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(widget()), v != GTK_POLICY_NEVER);
         gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(widget()), p.showScrollbar);
       }
     } else {

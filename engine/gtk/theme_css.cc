@@ -172,6 +172,11 @@ std::string themeCss(const ThemeData& theme) {
     css += "entry.qh-field:focus { border-bottom: 2px solid " + primary + "; }\n";
     css += "entry.qh-field.qh-error { border-bottom: 2px solid " + error + "; }\n";
   }
+  // A text view paints its text area in a node of its own, which the
+  // toolkit's theme fills with its base colour (white): it shows the field's
+  // own fill instead, in every theme.
+  css +=
+      "textview.qh-field text { background-color: transparent; background-image: none; color: " + onSurface + "; }\n";
   // "label.": outweighs the inherited colour of ".qh-root label".
   css += "label.qh-field-label { color: " + variant + "; }\n";
   css += "label.qh-field-helper { color: " + variant + "; }\n";

@@ -75,6 +75,11 @@ struct Screen {
     ASSERT_TRUE(window.screenshot(path)) << path;
     EXPECT_GT(window.distinctColours(), 3) << path;
   }
+  // The screenshot, and every text and button within reach at the common window sizes.
+  void shootAtEverySize(const std::string& name) {
+    shoot(name);
+    window.expectEverythingReachable(name);
+  }
 
   static std::vector<platform::RouteNode> routes() {
     return {
@@ -117,10 +122,10 @@ TEST(AccountScreensGtk, SettingsFarmTeamAndHelpInBothThemes) {
   hub::setAssetsFolder(QH_SOURCE_ASSETS);
   for (bool dark : {false, true}) {
     const std::string theme = dark ? "_dark" : "_light";
-    { Screen("/settings", dark).shoot("settings" + theme); }
-    { Screen("/farmer-team", dark).shoot("farm_team" + theme); }
-    { Screen("/farmer-team", dark, {}).shoot("farm_team_empty" + theme); }
-    { Screen("/help", dark).shoot("help" + theme); }
+    { Screen("/settings", dark).shootAtEverySize("settings" + theme); }
+    { Screen("/farmer-team", dark).shootAtEverySize("farm_team" + theme); }
+    { Screen("/farmer-team", dark, {}).shootAtEverySize("farm_team_empty" + theme); }
+    { Screen("/help", dark).shootAtEverySize("help" + theme); }
   }
 }
 
@@ -165,7 +170,7 @@ TEST(AccountScreensGtk, FarmTeamAddSheetShowsTheWholeForm) {
     gtk_button_clicked(GTK_BUTTON(button));
     s.window.settle();
     s.window.settle();
-    s.shoot(std::string("farm_team_sheet") + (dark ? "_dark" : "_light"));
+    s.shootAtEverySize(std::string("farm_team_sheet") + (dark ? "_dark" : "_light"));
     for (const char* text : {"Full name", "Email (login)", "Password (min 6 characters)", "Job title (optional)",
                              "Permissions", "See farms", "See records", "Create account"})
       EXPECT_TRUE(onScreen(w, text)) << text;

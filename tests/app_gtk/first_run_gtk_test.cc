@@ -83,6 +83,7 @@ void firstRun(const char* mode) {
   EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string("onboarding_") + mode + ".png")));
   EXPECT_GT(w.distinctColours(), 3);
   EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{});
+  w.expectEverythingReachable(std::string("onboarding_") + mode);
 
   clickButton(w.window(), "Skip");
   settleUntil(w, [&] { return router.location() == "/login?fromOnboarding=1"; });
@@ -91,6 +92,14 @@ void firstRun(const char* mode) {
   settleUntil(w, [] { return engine::AnimationController::running() == 0; });
   EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string("sign_in_") + mode + ".png")));
   EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{});
+  w.expectEverythingReachable(std::string("sign_in_") + mode);
+  // At the default window size the form's actions are in view, not below the edge.
+  ASSERT_TRUE(w.resize(1280, 720));
+  for (const char* action : {"Sign In", "Sign in with OTP", "Create Account"}) {
+    GtkWidget* label = gtk_tests::findLabel(w.window(), action);
+    ASSERT_TRUE(label) << action;
+    EXPECT_TRUE(wholeInItsScrollView(label)) << action << " is cut at 1280 x 720";
+  }
   EXPECT_EQ(platform::prefs::Preferences::shared().getBool(hub::onboarding::kOnboardingCompleteKey), true);
 
   // The other signed-out pages a first user meets, as drawn in a real window.
@@ -101,6 +110,7 @@ void firstRun(const char* mode) {
     settleUntil(w, [] { return engine::AnimationController::running() == 0; });
     EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(std::string(name) + "_" + mode + ".png")));
     EXPECT_EQ(unnamedControls(w.window()), std::vector<std::string>{}) << location;
+    w.expectEverythingReachable(std::string(name) + "_" + mode);
   }
 }
 

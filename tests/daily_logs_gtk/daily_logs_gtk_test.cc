@@ -106,6 +106,7 @@ class DailyLogsGtk : public testing::DailyLogTest {
     const std::string path = gtk_tests::scratchPath(name + (dark ? "_dark" : "_light") + ".png");
     ASSERT_TRUE(w.screenshot(path)) << path;
     EXPECT_GT(w.distinctColours(), 3) << path;
+    w.expectEverythingReachable(name + (dark ? "_dark" : "_light"));
     w.mount(SizedBox(0, 0));
     w.settle();
   }

@@ -104,6 +104,7 @@ void shoot(gtk_tests::Window& w, const std::string& name) {
   const std::string path = gtk_tests::scratchPath(name + ".png");
   ASSERT_TRUE(w.screenshot(path)) << path;
   EXPECT_GT(w.distinctColours(), 3) << path;
+  w.expectEverythingReachable(name);
 }
 
 TEST(FarmDetailGtk, EveryTabOfTheFarmAndTheDashboard) {

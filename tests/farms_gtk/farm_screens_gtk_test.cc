@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+
 #include "core/offline/farm_local_repository.h"
 #include "core/routing/route_families.h"
 #include "core/theme/app_theme.h"
@@ -16,6 +18,22 @@ namespace {
 
 using namespace engine;
 using Json = nlohmann::json;
+
+// The colour at (x, y) of a saved screenshot, as 0xRRGGBB.
+guint32 pixelOf(const std::string& path, int x, int y) {
+  GdkPixbuf* pb = gdk_pixbuf_new_from_file(path.c_str(), nullptr);
+  if (!pb) return 0;
+  const guchar* p = gdk_pixbuf_read_pixels(pb) + y * gdk_pixbuf_get_rowstride(pb) + x * gdk_pixbuf_get_n_channels(pb);
+  const guint32 rgb = (guint32(p[0]) << 16) | (guint32(p[1]) << 8) | p[2];
+  g_object_unref(pb);
+  return rgb;
+}
+
+bool nearColour(guint32 a, guint32 b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
 
 // The farm list's answers: two farms on the server.
 void serveFarms(testsupport::AppHarness& app) {
@@ -47,6 +65,18 @@ void shoot(testsupport::AppHarness& app, const std::string& location, bool dark,
   const std::string path = gtk_tests::scratchPath(name + (dark ? "_dark" : "_light") + ".png");
   ASSERT_TRUE(w.screenshot(path)) << path;
   EXPECT_GT(w.distinctColours(), 3) << path;
+  if (location == "/farms/new") {
+    // The multi-line "Description" field is filled as the one-line fields
+    // are (0x222240 in the dark theme), not the toolkit's white.
+    GtkWidget* view = gtk_tests::findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_TEXT_VIEW(x); });
+    ASSERT_TRUE(view);
+    int x = 0, y = 0;
+    ASSERT_TRUE(gtk_widget_translate_coordinates(view, w.window(), gtk_widget_get_allocated_width(view) - 16,
+                                                 gtk_widget_get_allocated_height(view) - 6, &x, &y));
+    const guint32 fill = pixelOf(path, x, y);
+    EXPECT_TRUE(nearColour(fill, dark ? 0x222240 : 0xFFFFFF, 6)) << std::hex << fill;
+  }
+  w.expectEverythingReachable(name + (dark ? "_dark" : "_light"));
   w.mount(SizedBox(0, 0));
   w.settle();
 }

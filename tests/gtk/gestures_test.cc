@@ -899,6 +899,39 @@ TEST_F(Gestures, TabReachesTappableRowsAndCardsWhichEnterAndSpacePress) {
   EXPECT_EQ(s.pressed, (std::vector<std::string>{"row", "card", "edit"}));
 }
 
+// The accessible that a screen reader knows by `name`, or null.
+AtkObject* accessibleNamed(Window& w, const std::string& name) {
+  GtkWidget* found = findWidget(w.window(), [&](GtkWidget* x) {
+    const char* n = atk_object_get_name(gtk_widget_get_accessible(x));
+    return n && name == n;
+  });
+  return found ? gtk_widget_get_accessible(found) : nullptr;
+}
+
+// A screen reader presses rows and cards as it presses buttons: through the
+// action their accessibles offer, which a row without taps does not.
+TEST_F(Gestures, AssistiveTechnologyPressesTappableRowsAndCards) {
+  Window w(400, 400);
+  w.mount(make<Rows>());
+  auto& s = stateIn<RowsState>(w);
+  for (const char* name : {"Coop A 120 birds", "Layer farm"}) {
+    AtkObject* a = accessibleNamed(w, name);
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_TRUE(ATK_IS_ACTION(a)) << name;
+    ASSERT_EQ(atk_action_get_n_actions(ATK_ACTION(a)), 1) << name;
+    EXPECT_STREQ(atk_action_get_name(ATK_ACTION(a), 0), "click") << name;
+    EXPECT_TRUE(atk_action_do_action(ATK_ACTION(a), 0)) << name;
+    w.settle();
+  }
+  EXPECT_EQ(s.pressed, (std::vector<std::string>{"row", "card"}));
+  AtkObject* idle = accessibleNamed(w, "Coop B");
+  ASSERT_NE(idle, nullptr);
+  EXPECT_EQ(ATK_IS_ACTION(idle) ? atk_action_get_n_actions(ATK_ACTION(idle)) : 0, 0);
+  EXPECT_FALSE(ATK_IS_ACTION(idle) && atk_action_do_action(ATK_ACTION(idle), 0));
+  w.settle();
+  EXPECT_EQ(s.pressed.size(), 2u);
+}
+
 TEST_F(Gestures, TabWalksALazyListPastItsFirstScreen) {
   Window w(400, 400);
   w.mount(make<Buttons>());

@@ -2,9 +2,13 @@
 
 #include <glib/gstdio.h>
 
+#include <gtest/gtest.h>
+
 #include <set>
+#include <utility>
 
 #include "engine/async/main_loop.h"
+#include "engine/gtk/layout_widget.h"
 
 namespace gtk_tests {
 namespace {
@@ -75,6 +79,137 @@ bool Window::screenshot(const std::string& path) {
   gboolean ok = gdk_pixbuf_save(pb, path.c_str(), "png", nullptr, nullptr);
   g_object_unref(pb);
   return ok;
+}
+
+bool Window::resize(int width, int height) {
+  gtk_window_resize(GTK_WINDOW(window_), width, height);
+  auto at = [&] {
+    return gtk_widget_get_allocated_width(window_) == width && gtk_widget_get_allocated_height(window_) == height;
+  };
+  try {
+    engine::iterateUntil([&] { return at() && !host_.tree().framePending(); }, std::chrono::seconds(5));
+  } catch (const std::exception&) {
+  }
+  // A frame the new size caused may have changed the layout once more.
+  for (int i = 0; i < 3; ++i) settle();
+  return at();
+}
+
+void Window::expectEverythingReachable(const std::string& name) {
+  const int width = gtk_widget_get_allocated_width(window_), height = gtk_widget_get_allocated_height(window_);
+  for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    EXPECT_TRUE(resize(w, h)) << name << " does not fit a " << size << " window";
+    const std::string path = scratchPath(name + "_" + size + ".png");
+    EXPECT_TRUE(screenshot(path)) << path;
+    for (const std::string& problem : unseenContent(window_)) ADD_FAILURE() << path << ": " << problem;
+  }
+  resize(width, height);
+}
+
+namespace {
+
+// What a widget says: a label's text, a button's accessible name.
+std::string describe(GtkWidget* w) {
+  std::string text;
+  if (gtk_style_context_has_class(gtk_widget_get_style_context(w), "qh-glyph")) {
+    text = "(icon)";
+  } else if (GTK_IS_LABEL(w)) {
+    text = gtk_label_get_text(GTK_LABEL(w));
+  } else if (AtkObject* a = gtk_widget_get_accessible(w)) {
+    if (const char* n = atk_object_get_name(a)) text = n;
+  }
+  return std::string(G_OBJECT_TYPE_NAME(w)) + " \"" + text + "\"";
+}
+
+// Whether a layout between the widget and the window hides what it holds
+// (Visibility off): its children keep a one-pixel place and are not drawn.
+bool hiddenByLayout(GtkWidget* w) {
+  for (GtkWidget* p = gtk_widget_get_parent(w); p; p = gtk_widget_get_parent(p)) {
+    if (engine::gtk::is_layout_widget(p) && engine::gtk::layout_widget_spec(p).kind == engine::gtk::LayoutKind::Hidden)
+      return true;
+    if (gtk_widget_get_opacity(p) == 0) return true;
+  }
+  return false;
+}
+
+struct Span {
+  double from, to;
+};
+
+// The widget's extent along one axis, checked against each clipping
+// ancestor in turn: a scroller that scrolls that axis can bring whatever is
+// inside its content into view, so beyond it the widget counts as being
+// where the scroller is. An empty string: it can be seen.
+std::string cutAlong(GtkWidget* w, bool vertical) {
+  int x = 0, y = 0;
+  auto extent = [&](GtkWidget* of) {
+    return double(vertical ? gtk_widget_get_allocated_height(of) : gtk_widget_get_allocated_width(of));
+  };
+  Span span{0, extent(w)};
+  GtkWidget* from = w;
+  for (GtkWidget* p = gtk_widget_get_parent(w); p; p = gtk_widget_get_parent(p)) {
+    const bool scroller = GTK_IS_SCROLLED_WINDOW(p);
+    const bool top = !gtk_widget_get_parent(p);
+    bool clips = scroller || top;
+    if (engine::gtk::is_layout_widget(p)) {
+      const auto& s = engine::gtk::layout_widget_spec(p);
+      clips = (s.kind == engine::gtk::LayoutKind::Box || s.kind == engine::gtk::LayoutKind::Stack) && s.clip;
+    }
+    if (!clips) continue;
+    if (!gtk_widget_translate_coordinates(from, p, 0, 0, &x, &y)) return "not in the window";
+    const double at = vertical ? y : x;
+    Span in{span.from + at, span.to + at};
+    const double size = extent(p);
+    if (in.from >= -0.5 && in.to <= size + 0.5) {
+      span = in;
+      from = p;
+      continue;
+    }
+    if (scroller) {
+      GtkPolicyType h, v;
+      gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(p), &h, &v);
+      GtkAdjustment* adj = vertical ? gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(p))
+                                    : gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(p));
+      const double value = gtk_adjustment_get_value(adj), upper = gtk_adjustment_get_upper(adj);
+      // In the content (from its top to its end), the scroller scrolls and
+      // can show it whole: reachable. A scroller squeezed smaller than what
+      // it holds shows a sliver of it wherever it is scrolled to.
+      if ((vertical ? v : h) != GTK_POLICY_NEVER && in.from >= -value - 0.5 && in.to <= upper - value + 0.5 &&
+          in.to - in.from <= size + 0.5) {
+        span = {0, std::min(size, in.to - in.from)};
+        from = p;
+        continue;
+      }
+    }
+    return std::string(vertical ? "rows " : "columns ") + std::to_string(int(in.from)) + ".." +
+           std::to_string(int(in.to)) + " outside " + G_OBJECT_TYPE_NAME(p) + " of " + std::to_string(int(size));
+  }
+  return "";
+}
+
+}  // namespace
+
+std::vector<std::string> unseenContent(GtkWidget* window) {
+  std::vector<std::string> out;
+  for (GtkWidget* w : findWidgets(window, [](GtkWidget* w) {
+         if (!gtk_widget_get_mapped(w)) return false;
+         if (GTK_IS_LABEL(w)) return *gtk_label_get_text(GTK_LABEL(w)) != 0;
+         return bool(GTK_IS_BUTTON(w));
+       })) {
+    if (hiddenByLayout(w)) continue;
+    // A button's label is checked with the button.
+    if (GTK_IS_LABEL(w) && gtk_widget_get_ancestor(w, GTK_TYPE_BUTTON)) continue;
+    if (gtk_widget_get_allocated_width(w) <= 1 || gtk_widget_get_allocated_height(w) <= 1) {
+      out.push_back(describe(w) + ": empty allocation");
+      continue;
+    }
+    for (bool vertical : {false, true}) {
+      const std::string cut = cutAlong(w, vertical);
+      if (!cut.empty()) out.push_back(describe(w) + ": " + cut);
+    }
+  }
+  return out;
 }
 
 std::vector<GtkWidget*> findWidgets(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred) {

@@ -31,6 +31,14 @@ class Window {
   // Distinct colours among a grid of sampled pixels of the last screenshot.
   int distinctColours() const { return distinct_; }
 
+  // Resizes the window to width × height and waits until it is laid out
+  // at that size; false when it would not take it (content too large).
+  bool resize(int width, int height);
+  // At 1280 × 720 and at 800 × 600: saves "<name>_<w>x<h>.png" and fails the
+  // test for every text or button of the page that cannot be seen (see
+  // unseenContent); the window gets its size back afterwards.
+  void expectEverythingReachable(const std::string& name);
+
   engine::GtkHost& host() { return host_; }
   GtkWidget* window() const { return window_; }
 
@@ -39,6 +47,12 @@ class Window {
   engine::GtkHost host_;
   int distinct_ = 0;
 };
+
+// Texts (labels, icons) and buttons the window shows that a user can
+// neither see nor scroll to: an empty allocation, or a box that lies outside
+// the window, a clipping box or the visible part of a scroller that cannot
+// scroll it in. Each entry names the widget, its text and where it was cut.
+std::vector<std::string> unseenContent(GtkWidget* window);
 
 // The first widget below `root` (inclusive) that satisfies `pred`.
 GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred);

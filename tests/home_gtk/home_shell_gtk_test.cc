@@ -123,6 +123,24 @@ void signInAsFarmerThenShoot(const char* mode) {
   gtk_button_clicked(GTK_BUTTON(tabNamed(w.window(), "Home")));
   w.settle();
 
+  // Every area, its empty states and placeholders whole, at the common sizes.
+  const std::string theme = std::string("_") + mode;
+  w.expectEverythingReachable("home_home" + theme);
+  for (const char* tab : {"Market", "Messages", "Profile"}) {
+    gtk_button_clicked(GTK_BUTTON(tabNamed(w.window(), tab)));
+    w.settle();
+    w.expectEverythingReachable("home_" + std::string(tab) + theme);
+    if (std::string(tab) == "Market") {
+      GtkWidget* hub = tabNamed(w.window(), "Seller hub");
+      ASSERT_TRUE(hub);
+      gtk_button_clicked(GTK_BUTTON(hub));
+      settleUntil(w, [&] { return gtk_tests::findLabel(w.window(), "Seller hub") != nullptr; });
+      w.expectEverythingReachable("home_seller_hub" + theme);
+    }
+  }
+  gtk_button_clicked(GTK_BUTTON(tabNamed(w.window(), "Home")));
+  w.settle();
+
   gtk_window_resize(GTK_WINDOW(w.window()), 800, 800);
   settleUntil(w, [&] { return gtk_widget_get_allocated_width(w.window()) == 800; });
   w.settle();

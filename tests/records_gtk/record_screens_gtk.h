@@ -48,6 +48,7 @@ class RecordScreensGtk : public daily_logs::testing::DailyLogTest {
     const std::string path = gtk_tests::scratchPath(name + "_" + std::to_string(width) + ".png");
     ASSERT_TRUE(w.screenshot(path)) << path;
     EXPECT_GT(w.distinctColours(), 3) << path;
+    if (width >= 1280) w.expectEverythingReachable(name);
     w.mount(engine::SizedBox(0, 0));
     w.settle();
   }

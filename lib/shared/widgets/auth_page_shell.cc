@@ -12,6 +12,8 @@ using namespace engine;
 
 double authShellSideMargin(double windowWidth) { return windowWidth > 600 ? 48 : 24; }
 
+bool authShellBrandBeside(Size window) { return window.width >= 1000 && window.height < 900; }
+
 Node AuthLogoHeader::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
   TextStyle title = t.textTheme.headlineSmall;
@@ -64,30 +66,43 @@ Node AuthPageShell::build(BuildContext& context) const {
       .begin = Alignment::topLeft(),
       .end = Alignment::bottomRight(),
   };
-  const double side = authShellSideMargin(WindowMetrics::sizeOf(context).width);
+  const Size window = WindowMetrics::sizeOf(context);
+  const double side = authShellSideMargin(window.width);
+  // A wide, short window (1280 × 720) has no height for the logo above the
+  // form: it stands beside it, and the form's first actions are in view.
+  const bool beside = props.logoHeader && authShellBrandBeside(window);
 
-  std::vector<Node> column;
-  if (props.logoHeader) {
-    column.push_back(Node(*props.logoHeader));
-    column.push_back(SizedBox(std::nullopt, 24));
-  }
-  column.push_back(make<QuorvelCard>(QuorvelCardProps{
+  Node card = make<QuorvelCard>(QuorvelCardProps{
       .child = props.child,
-      .padding = EdgeInsets::all(28),
+      .padding = EdgeInsets::all(beside ? 20 : 28),
       .color = dark ? t.cardColor : Color(0xFFFFFCF7),
       .borderRadius = BorderRadius::all(24),
       .elevated = true,
-  }));
-  Node content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column));
-  const double maxWidth = props.maxWidth;
-  Node scroller = LayoutBuilder([content, side, maxWidth](BuildContext&, BoxConstraints constraints) -> Node {
+  });
+  Node content;
+  double maxWidth = props.maxWidth;
+  if (beside) {
+    maxWidth += kAuthBrandColumnWidth + 48;
+    content =
+        Row({.spacing = 48}, {Expanded(Center(Node(*props.logoHeader))), SizedBox(props.maxWidth, std::nullopt, card)});
+  } else {
+    std::vector<Node> column;
+    if (props.logoHeader) {
+      column.push_back(Node(*props.logoHeader));
+      column.push_back(SizedBox(std::nullopt, 24));
+    }
+    column.push_back(card);
+    content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column));
+  }
+  const double vertical = beside ? 16 : 28;
+  Node scroller = LayoutBuilder([content, side, maxWidth, vertical](BuildContext&, BoxConstraints constraints) -> Node {
     BoxProps area{.alignment = Alignment::center()};
-    if (constraints.hasBoundedHeight()) area.minHeight = std::max(0.0, constraints.maxHeight - 56);
+    if (constraints.hasBoundedHeight()) area.minHeight = std::max(0.0, constraints.maxHeight - 2 * vertical);
     // The card is as wide as the window allows up to its maximum, whatever
     // its content would ask for: every sign-in page has the same frame.
     BoxProps frame{.maxWidth = maxWidth};
     if (constraints.hasBoundedWidth()) frame.width = std::clamp(constraints.maxWidth - 2 * side, 0.0, maxWidth);
-    return ScrollView({.padding = EdgeInsets::symmetric(side, 28)},
+    return ScrollView({.padding = EdgeInsets::symmetric(side, vertical)},
                       Box(std::move(area), Box(std::move(frame), content)));
   });
   if (auto* fade = props.fadeAnimation) {

@@ -12,10 +12,14 @@
 namespace hub::widgets {
 
 inline constexpr double kAuthContentMaxWidth = 440;
+// The logo's column where it stands beside the form.
+inline constexpr double kAuthBrandColumnWidth = 360;
 inline constexpr const char* kAuthLogoAsset = "assets/images/logos/quorvel-hub-logo.png";
 
 // 48 on windows wider than 600 logical pixels, else 24.
 double authShellSideMargin(double windowWidth);
+// Whether the logo stands beside the form rather than above it.
+bool authShellBrandBeside(engine::Size window);
 
 class AuthLogoHeader final : public engine::StatelessComponent {
  public:
