@@ -2,8 +2,6 @@
 
 #include <glib/gstdio.h>
 
-#include <gtest/gtest.h>
-
 #include <set>
 #include <utility>
 
@@ -95,16 +93,19 @@ bool Window::resize(int width, int height) {
   return at();
 }
 
-void Window::expectEverythingReachable(const std::string& name) {
+std::vector<std::string> Window::problemsAtCommonSizes(const std::string& name) {
+  std::vector<std::string> out;
   const int width = gtk_widget_get_allocated_width(window_), height = gtk_widget_get_allocated_height(window_);
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{800, 600}}) {
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    EXPECT_TRUE(resize(w, h)) << name << " does not fit a " << size << " window";
+    if (!resize(w, h)) out.push_back(name + " does not fit a " + size + " window");
     const std::string path = scratchPath(name + "_" + size + ".png");
-    EXPECT_TRUE(screenshot(path)) << path;
-    for (const std::string& problem : unseenContent(window_)) ADD_FAILURE() << path << ": " << problem;
+    if (!screenshot(path)) out.push_back(path + ": no screenshot");
+    for (const std::string& problem : unseenContent(window_)) out.push_back(path + ": " + problem);
+    for (const std::string& button : unpressableButtons(window_)) out.push_back(path + ": no press action: " + button);
   }
   resize(width, height);
+  return out;
 }
 
 namespace {
@@ -208,6 +209,19 @@ std::vector<std::string> unseenContent(GtkWidget* window) {
       const std::string cut = cutAlong(w, vertical);
       if (!cut.empty()) out.push_back(describe(w) + ": " + cut);
     }
+  }
+  return out;
+}
+
+std::vector<std::string> unpressableButtons(GtkWidget* window) {
+  std::vector<std::string> out;
+  for (GtkWidget* w : findWidgets(window, [](GtkWidget* w) {
+         if (!gtk_widget_get_mapped(w) || !gtk_widget_is_sensitive(w)) return false;
+         AtkObject* a = gtk_widget_get_accessible(w);
+         return a && atk_object_get_role(a) == ATK_ROLE_PUSH_BUTTON;
+       })) {
+    AtkObject* a = gtk_widget_get_accessible(w);
+    if (!ATK_IS_ACTION(a) || atk_action_get_n_actions(ATK_ACTION(a)) == 0) out.push_back(describe(w));
   }
   return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A real window with a GtkHost in it, drawn on the test display.
 
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
 #include <functional>
@@ -34,10 +35,14 @@ class Window {
   // Resizes the window to width × height and waits until it is laid out
   // at that size; false when it would not take it (content too large).
   bool resize(int width, int height);
-  // At 1280 × 720 and at 800 × 600: saves "<name>_<w>x<h>.png" and fails the
-  // test for every text or button of the page that cannot be seen (see
-  // unseenContent); the window gets its size back afterwards.
-  void expectEverythingReachable(const std::string& name);
+  // At 1280 × 720 and at 800 × 600: saves "<name>_<w>x<h>.png" and lists
+  // every text or button of the page that cannot be seen (unseenContent),
+  // every push button without a press action, and a size the window would
+  // not take; the window gets its size back afterwards.
+  std::vector<std::string> problemsAtCommonSizes(const std::string& name);
+  void expectEverythingReachable(const std::string& name) {
+    for (const std::string& problem : problemsAtCommonSizes(name)) ADD_FAILURE() << problem;
+  }
 
   engine::GtkHost& host() { return host_; }
   GtkWidget* window() const { return window_; }
@@ -53,6 +58,9 @@ class Window {
 // the window, a clipping box or the visible part of a scroller that cannot
 // scroll it in. Each entry names the widget, its text and where it was cut.
 std::vector<std::string> unseenContent(GtkWidget* window);
+// Shown widgets that announce themselves as push buttons yet offer
+// assistive technology no action to press them with.
+std::vector<std::string> unpressableButtons(GtkWidget* window);
 
 // The first widget below `root` (inclusive) that satisfies `pred`.
 GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred);
