@@ -1,14 +1,14 @@
 #include "features/auth/presentation/pages/login_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "features/auth/data/auth_service.h"
 #include "features/auth/data/session_duration.h"
-#include "features/auth/data/setup_status.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
 #include "features/auth/presentation/widgets/password_field.h"
-#include "platform/http/url_encoding.h"
+#include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/widgets/auth_page_shell.h"
@@ -49,7 +49,7 @@ class LoginPageState final : public platform::ConsumerState<LoginPage> {
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
-    if (!setupAnswered_) {
+    if (setupStatus_.isLoading()) {
       return make<AuthPageShell>(AuthPageShell::Props{
           .child = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Checking setup…"})});
     }
@@ -113,16 +113,13 @@ class LoginPageState final : public platform::ConsumerState<LoginPage> {
   Task<void> checkSetupStatus() {
     bool required = false;
     try {
-      auto pending = fetchSetupRequired(ref().read(apiClientProvider));
+      auto pending = ref().read(authServiceProvider)->setupRequired();
       required = co_await pending;
     } catch (...) {
       required = false;  // no message: the form simply shows
     }
-    setState([&] {
-      setupAnswered_ = true;
-      setupRequired_ = required;
-    });
-    if (setupRequired_) platform::Router::of(context()).go("/setup");
+    setState([&] { setupStatus_ = platform::AsyncValue<bool>::data(required); });
+    if (required) platform::Router::of(context()).go("/setup");
   }
 
   void pushRoute(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
@@ -148,7 +145,7 @@ class LoginPageState final : public platform::ConsumerState<LoginPage> {
     const AuthState auth = ref().read(authProvider);
     if (byEmail && auth.requiresEmailVerification && auth.pendingVerificationEmail &&
         !auth.pendingVerificationEmail->empty()) {
-      router.go("/verify-email?email=" + platform::http::percentEncode(*auth.pendingVerificationEmail) +
+      router.go("/verify-email?email=" + platform::percentEncode(*auth.pendingVerificationEmail) +
                 "&days=" + std::to_string(days));
       showAuthInfo(context(), kVerificationSentInfo);
       co_return;
@@ -160,8 +157,8 @@ class LoginPageState final : public platform::ConsumerState<LoginPage> {
   TextEditingController identifier_, password_;
   AnimationController fade_{800ms};
   int sessionDays_ = kDefaultSessionDays;
-  bool setupAnswered_ = false;
-  bool setupRequired_ = false;
+  // Whether the back end still needs its first administrator; the form waits for the answer.
+  platform::AsyncValue<bool> setupStatus_ = platform::AsyncValue<bool>::loading();
 };
 
 }  // namespace

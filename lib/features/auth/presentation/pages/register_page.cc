@@ -1,15 +1,14 @@
 #include "features/auth/presentation/pages/register_page.h"
 
-#include "core/network/api_client.h"
-#include "core/network/api_client_provider.h"
 #include "core/utils/text.h"
+#include "features/auth/data/auth_service.h"
 #include "features/auth/data/registration_request.h"
 #include "features/auth/data/simple_email_pattern.h"
 #include "features/auth/presentation/widgets/auth_choice_switch.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
 #include "features/auth/presentation/widgets/new_password_fields.h"
 #include "features/auth/presentation/widgets/sign_in_link_row.h"
-#include "platform/http/url_encoding.h"
+#include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
@@ -133,21 +132,18 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
                                         .role = role_,
                                         .referralCode = referral_.text()});
     try {
-      auto pending = ref().read(apiClientProvider)->post("/auth/register", body);
-      ApiResponse response = co_await pending;
-      if (!response.data.is_object()) throw std::runtime_error("Unexpected registration answer from the server");
-      const auto& answer = response.data;
+      auto pending = ref().read(authServiceProvider)->registerAccount(body);
+      const nlohmann::json answer = co_await pending;
       if (isTrue(answer, "requires_otp")) {
         auto it = answer.find("phone_number");
         const std::string to = it != answer.end() && !it->is_null() ? answerText(*it) : phone;
         showAuthSuccess(context(), "A verification code has been sent to your phone.");
-        detach(platform::Router::of(context()).pushAny("/otp-verify?phone=" + platform::http::percentEncode(to) +
-                                                       "&sent=1"));
+        detach(platform::Router::of(context()).pushAny("/otp-verify?phone=" + platform::percentEncode(to) + "&sent=1"));
       } else if (isTrue(answer, "requires_email_verification") && answer.contains("email") &&
                  !answer["email"].is_null()) {
         showAuthSuccess(context(), "Verification code sent to your email. Enter it to continue.");
         platform::Router::of(context()).go("/verify-email?email=" +
-                                           platform::http::percentEncode(answerText(answer["email"])));
+                                           platform::percentEncode(answerText(answer["email"])));
       } else if (answer.contains("access_token") && !answer["access_token"].is_null()) {
         // The registration's own token is not kept: the session comes from
         // this sign-in alone.

@@ -2,7 +2,7 @@
 
 #include "features/auth/presentation/widgets/auth_messages.h"
 #include "features/auth/presentation/widgets/sign_in_link_row.h"
-#include "platform/http/url_encoding.h"
+#include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
@@ -68,7 +68,7 @@ class ResetPasswordPageState final : public platform::ConsumerState<ResetPasswor
     }
     // Built in steps: GCC 12 misreads the one-expression concatenation as out of bounds.
     std::string location = byEmail ? "/reset-password/confirm?email=" : "/reset-password/confirm?phone=";
-    location += platform::http::percentEncode(identifier->value());
+    location += platform::percentEncode(identifier->value());
     detach(platform::Router::of(context()).pushAny(location));
   }
 

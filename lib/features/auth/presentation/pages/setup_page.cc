@@ -1,14 +1,14 @@
 #include "features/auth/presentation/pages/setup_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
+#include "features/auth/data/auth_service.h"
 #include "features/auth/data/password_rules.h"
-#include "features/auth/data/setup_status.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
 #include "features/auth/presentation/widgets/password_field.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/widgets/auth_page_shell.h"
@@ -42,21 +42,21 @@ class SetupPageState final : public platform::ConsumerState<SetupPage> {
     TextStyle muted = t.textTheme.bodyMedium;
     muted.color = s.onSurfaceVariant;
 
-    if (checking_) {
+    if (status_.isLoading()) {
       return shell(make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Checking setup status…"}));
     }
-    if (checkError_) {
+    if (status_.hasError()) {
       TextStyle small = t.textTheme.bodySmall;
       small.color = s.onSurfaceVariant;
       return shell(Column({.size = MainAxisSize::Min, .spacing = 12},
                           {
                               Icon("error_outline", {.size = 48, .color = s.error}),
                               Text("Could not check setup status", {.style = title, .align = TextAlign::Center}),
-                              Text(*checkError_, {.style = small, .align = TextAlign::Center}),
+                              Text(formatApiError(status_.error()), {.style = small, .align = TextAlign::Center}),
                               FilledButton({.onPressed = [this] { startCheck(); }, .label = "Retry"}),
                           }));
     }
-    if (!setupRequired_.value_or(false)) {
+    if (!status_.value().value_or(false)) {
       return shell(Column({.size = MainAxisSize::Min, .spacing = 12},
                           {
                               Icon("check_circle_outline", {.size = 64, .color = s.primary}),
@@ -124,24 +124,16 @@ class SetupPageState final : public platform::ConsumerState<SetupPage> {
   void startCheck() { detach(checkSetupStatus()); }
 
   Task<void> checkSetupStatus() {
-    setState([&] {
-      checking_ = true;
-      checkError_.reset();
-    });
-    std::optional<bool> answer;
-    std::optional<std::string> failure;
+    setState([&] { status_ = platform::AsyncValue<bool>::loading(); });
+    auto status = platform::AsyncValue<bool>::loading();
     try {
-      auto pending = fetchSetupRequired(ref().read(apiClientProvider));
-      answer = co_await pending;
+      auto pending = ref().read(authServiceProvider)->setupRequired();
+      status = platform::AsyncValue<bool>::data(co_await pending);
     } catch (...) {
-      failure = formatApiError(std::current_exception());
+      status = platform::AsyncValue<bool>::error(std::current_exception());
     }
-    setState([&] {
-      setupRequired_ = answer;
-      checkError_ = failure;
-      checking_ = false;
-    });
-    if (answer.value_or(false)) fade_.forward(0.0);
+    setState([&] { status_ = status; });
+    if (status_.value().value_or(false)) fade_.forward(0.0);
   }
 
   void startSubmit() { detach(submit()); }
@@ -161,9 +153,8 @@ class SetupPageState final : public platform::ConsumerState<SetupPage> {
   FormController form_;
   TextEditingController fullName_, email_, password_;
   AnimationController fade_{800ms};
-  bool checking_ = true;
-  std::optional<bool> setupRequired_;
-  std::optional<std::string> checkError_;
+  // Whether the back end still waits for its first administrator.
+  platform::AsyncValue<bool> status_ = platform::AsyncValue<bool>::loading();
 };
 
 }  // namespace

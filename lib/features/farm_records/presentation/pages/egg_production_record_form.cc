@@ -347,7 +347,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       // The records are saved; the listing offer is only missed.
     }
     if (firstId) {
-      auto offering = marketplace::showLogToListDialog(*this, api(), *firstId);
+      auto offering = marketplace::showLogToListDialog(*this, *firstId);
       if (co_await offering) co_return;
     }
     close();

@@ -3,12 +3,13 @@
 #include <glib.h>
 #include <algorithm>
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
+#include "features/farmer_team/data/farmer_team_service.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
+#include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
@@ -228,9 +229,9 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     sheet.catalog = std::move(catalog);
     sheet.title = "Add employee";
     sheet.submitLabel = "Create account";
-    auto api = ref().read(apiClientProvider);
-    sheet.submit = [api](Json body) -> Task<void> {
-      auto posting = api->post("/farmer-team/members", std::move(body));
+    auto service = ref().read(farmerTeamServiceProvider);
+    sheet.submit = [service](Json body) -> Task<void> {
+      auto posting = service->addMember(std::move(body));
       co_await posting;
     };
     auto running = runSheet(std::move(sheet), "Employee added to your team");
@@ -248,10 +249,10 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
       sheet.initialJobTitle = platform::textAsReceived(*job);
     sheet.initialPermissions = memberPermissions(member);
     sheet.isEdit = true;
-    auto api = ref().read(apiClientProvider);
-    const std::string path = "/farmer-team/members/" + platform::textAsReceived(member.value("id", Json()));
-    sheet.submit = [api, path](Json body) -> Task<void> {
-      auto patching = api->patch(path, std::move(body));
+    auto service = ref().read(farmerTeamServiceProvider);
+    sheet.submit = [service, member](Json body) -> Task<void> {
+      // The id goes into the path: only a whole number may.
+      auto patching = service->updateMember(platform::requiredInt(member, "id"), std::move(body));
       co_await patching;
     };
     auto running = runSheet(std::move(sheet), "Employee updated");
@@ -273,10 +274,10 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     });
     auto answer = co_await asking;
     if (!answer.value_or(false)) co_return;
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(farmerTeamServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto removing = api->del("/farmer-team/members/" + platform::textAsReceived(member.value("id", Json())));
+      auto removing = service->removeMember(platform::requiredInt(member, "id"));
       co_await removing;
     } catch (...) {
       failure = apiErrorMessage(std::current_exception());

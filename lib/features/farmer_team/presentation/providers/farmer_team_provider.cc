@@ -1,6 +1,7 @@
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 
-#include "core/network/api_client_provider.h"
+#include "core/network/api_request_error.h"
+#include "features/farmer_team/data/farmer_team_service.h"
 #include "platform/json/json_values.h"
 #include "shared/session/session_hooks.h"
 
@@ -24,12 +25,12 @@ const SessionHookRegistration teamContextHook{{
 }  // namespace
 
 engine::Task<TeamContextState> TeamContextNotifier::build() {
-  auto api = ref().read(apiClientProvider);
+  auto service = ref().read(farmerTeamServiceProvider);
   try {
-    auto request = api->get("/farmer-team/context");
-    ApiResponse response = co_await request;
-    if (response.statusCode != 200) co_return TeamContextState{};
-    co_return TeamContextState::fromJson(response.data);
+    auto request = service->getContext();
+    std::optional<nlohmann::json> answer = co_await request;
+    if (!answer) co_return TeamContextState{};
+    co_return TeamContextState::fromJson(*answer);
   } catch (...) {
     co_return TeamContextState{};
   }
@@ -56,29 +57,19 @@ std::string apiErrorMessage(std::exception_ptr error) {
 }
 
 engine::Task<std::vector<nlohmann::json>> fetchTeamMembers(platform::Ref ref) {
-  auto api = ref.read(apiClientProvider);
-  ApiResponse response;
+  auto service = ref.read(farmerTeamServiceProvider);
   try {
-    auto request = api->get("/farmer-team/members");
-    response = co_await request;
+    auto request = service->getMembers();
+    co_return co_await request;
   } catch (...) {
     throw std::runtime_error(apiErrorMessage(std::current_exception()));
   }
-  if (response.statusCode != 200 || !response.data.is_object())
-    throw std::runtime_error("Failed to load team members (HTTP " + std::to_string(response.statusCode) + ")");
-  std::vector<nlohmann::json> members;
-  auto it = response.data.find("items");
-  if (it != response.data.end() && it->is_array())
-    for (const auto& m : *it) members.push_back(m);
-  co_return members;
 }
 
 engine::Task<nlohmann::json> fetchTeamPermissionsCatalog(platform::Ref ref) {
-  auto api = ref.read(apiClientProvider);
-  auto request = api->get("/farmer-team/permissions");
-  ApiResponse response = co_await request;
-  if (response.statusCode == 200 && response.data.is_object()) co_return response.data;
-  co_return nlohmann::json::object();
+  auto service = ref.read(farmerTeamServiceProvider);
+  auto request = service->getPermissionsCatalog();
+  co_return co_await request;
 }
 
 engine::Task<void> refreshFarmTeamMembers(platform::ProviderContainer* container) {

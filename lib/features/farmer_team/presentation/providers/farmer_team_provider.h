@@ -13,7 +13,7 @@
 
 namespace hub::farmer_team {
 
-// Fetches GET "/farmer-team/context"; never fails: every failure is the
+// The service's team context; never fails: every failure is the
 // not-employee state.
 class TeamContextNotifier : public platform::AsyncNotifier<TeamContextState> {
  public:
@@ -23,13 +23,13 @@ class TeamContextNotifier : public platform::AsyncNotifier<TeamContextState> {
 inline const auto teamContextProvider = platform::AsyncNotifierProvider<TeamContextNotifier>(
     [] { return std::make_unique<TeamContextNotifier>(); }, "teamContextProvider");
 
-// The member records ("items" of GET "/farmer-team/members"); fetched again
+// The member records; fetched again
 // on every visit of the page.
 engine::Task<std::vector<nlohmann::json>> fetchTeamMembers(platform::Ref ref);
 inline const auto teamMembersProvider =
     platform::FutureProvider<std::vector<nlohmann::json>>::autoDispose(fetchTeamMembers, "teamMembersProvider");
 
-// GET "/farmer-team/permissions": "permissions" (keys in order) and
+// The permission catalogue: "permissions" (keys in order) and
 // "descriptions"; read once for the application's life.
 engine::Task<nlohmann::json> fetchTeamPermissionsCatalog(platform::Ref ref);
 inline const auto teamPermissionsCatalogProvider =

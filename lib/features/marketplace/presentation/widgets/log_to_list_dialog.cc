@@ -1,9 +1,11 @@
 #include "features/marketplace/presentation/widgets/log_to_list_dialog.h"
 
 #include "engine/async/uncaught.h"
+#include "features/marketplace/data/marketplace_service.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
+#include "platform/state/ui/provider_scope.h"
 
 namespace hub::marketplace {
 
@@ -52,8 +54,9 @@ json typedNumber(const std::string& text) {
 
 }  // namespace
 
-Task<bool> showLogToListDialog(StateBase& caller, std::shared_ptr<ApiClient> api, std::int64_t logId) {
+Task<bool> showLogToListDialog(StateBase& caller, std::int64_t logId) {
   try {
+    auto service = platform::ProviderScope::containerOf(caller.context()).read(marketplaceServiceProvider);
     auto asking = showDialog<ListingDraft>(caller.context(), [](BuildContext&) { return make<ListingDialog>(); });
     auto draft = co_await asking;
     if (!draft) co_return false;
@@ -64,8 +67,8 @@ Task<bool> showLogToListDialog(StateBase& caller, std::shared_ptr<ApiClient> api
     std::optional<std::string> failure;
     json answer;
     try {
-      auto posting = api->post("/marketplace/products/draft-from-log", body);
-      answer = (co_await posting).data;
+      auto posting = service->createDraftFromLog(std::move(body));
+      answer = co_await posting;
     } catch (const Cancelled&) {
       throw;
     } catch (...) {

@@ -5,21 +5,18 @@
 // it runs on after that screen has gone.
 
 #include <cstdint>
-#include <memory>
-
-#include "core/network/api_client.h"
 #include "engine/ui/ui.h"
 
 namespace hub::marketplace {
 
-// "Skip" closes the dialog. "Create listing" POSTs
-// "/marketplace/products/draft-from-log" with `log_id`, and `name`, `quantity`
-// and `price_per_unit` when typed (numbers read as decimals, null when they
+// "Skip" closes the dialog. "Create listing" sends a draft listing through
+// MarketplaceService with `log_id`, and `name`, `quantity` and
+// `price_per_unit` when typed (numbers read as decimals, null when they
 // are not); on success it shows "Listing submitted: " and the answer's name
 // and puts "/marketplace" in place of the caller's page (a saved form is not
 // left behind to be saved twice); a failure shows its text. The answer is
 // true when the caller's page has been put aside for the marketplace, so
 // the caller does not close itself as well.
-engine::Task<bool> showLogToListDialog(engine::StateBase& caller, std::shared_ptr<ApiClient> api, std::int64_t logId);
+engine::Task<bool> showLogToListDialog(engine::StateBase& caller, std::int64_t logId);
 
 }  // namespace hub::marketplace

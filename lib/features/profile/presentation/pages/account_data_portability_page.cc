@@ -2,16 +2,15 @@
 
 #include <glib.h>
 
-#include "core/network/api_client_provider.h"
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/export_saved_notice.h"
 #include "core/utils/file_save_utils.h"
 #include "engine/embed/method_channel.h"
 #include "engine/ui/ui.h"
+#include "features/profile/data/account_data_service.h"
 #include "platform/dirs/user_dirs.h"
 #include "platform/json/json_values.h"
-#include "platform/json/nesting_limited_parse.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/brand_progress_indicator.h"
@@ -52,11 +51,10 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       exporting_ = true;
       lastImport_.reset();
     });
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(accountDataServiceProvider);
     try {
-      auto downloading = api->downloadBytes("/account/export");
-      ApiResponse response = co_await downloading;
-      if (response.bytes.empty()) throw std::runtime_error("Empty export response");
+      auto downloading = service->exportPackage();
+      std::vector<std::uint8_t> bytes = co_await downloading;
       const std::string name = accountPackageFileName(platform::DateTime::now());
       // The user chooses where the package goes; nothing is written before that.
       Json args = {{"title", "Save account package"},
@@ -70,7 +68,6 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
         gchar* folder = g_path_get_dirname(target.c_str());
         std::string dir = folder;
         g_free(folder);
-        std::vector<std::uint8_t> bytes(response.bytes.begin(), response.bytes.end());
         auto saving = saveBytesToFile(std::move(bytes), baseName(target), dir);
         const std::string path = co_await saving;
         notifyExportSaved(context(), "account package", path);
@@ -133,23 +130,11 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       importing_ = true;
       lastImport_.reset();
     });
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(accountDataServiceProvider);
     try {
-      platform::http::MultipartForm form;
-      form.files.push_back({.field = "file",
-                            .fileName = picked->name.empty() ? "account.quorvel" : picked->name,
-                            .bytes = std::move(picked->bytes)});
       auto uploading =
-          api->post("/account/import", std::move(form), {}, RequestOptions{.responseType = ResponseType::bytes});
-      ApiResponse response = co_await uploading;
-      OrderedJson answer =
-          response.bytes.empty()
-              ? OrderedJson::object()
-              : platform::tryParseOrderedJson(
-                    std::string_view(reinterpret_cast<const char*>(response.bytes.data()), response.bytes.size()))
-                    .value_or(OrderedJson(OrderedJson::value_t::discarded));
-      if (answer.is_null()) answer = OrderedJson::object();
-      if (!answer.is_object()) throw std::runtime_error("Unexpected import answer");
+          service->importPackage(picked->name.empty() ? "account.quorvel" : picked->name, std::move(picked->bytes));
+      OrderedJson answer = co_await uploading;
       setState([&] { lastImport_ = std::move(answer); });
       message("Import completed");
     } catch (...) {

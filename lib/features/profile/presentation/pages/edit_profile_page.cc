@@ -3,19 +3,18 @@
 #include <regex>
 
 #include "core/config/app_config.h"
-#include "core/network/api_client_provider.h"
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
-#include "core/utils/upload_file_check.h"
 #include "engine/ui/ui.h"
+#include "features/profile/data/user_profile_service.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/ui/router_view.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/brand_progress_indicator.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
 #include "shared/widgets/responsive_container.h"
 #include "shared/widgets/section_header.h"
 
@@ -34,17 +33,15 @@ struct ProfileSave {
 // started it goes on even if the page is left. An upload that fails while
 // the page is shown stops it there; a save nobody watches goes on with the
 // previous photo.
-Task<ProfileSave> sendProfile(AuthNotifier* auth, std::shared_ptr<ApiClient> api, LifeToken page, Json body,
-                              std::optional<std::string> pickedPath, std::optional<std::string> previousAddress) {
+Task<ProfileSave> sendProfile(AuthNotifier* auth, std::shared_ptr<UserProfileService> service, LifeToken page,
+                              Json body, std::optional<std::string> pickedPath,
+                              std::optional<std::string> previousAddress) {
   ProfileSave outcome;
   std::optional<std::string> address = previousAddress;
   if (pickedPath) {
     try {
-      auto checking = checkUploadFile(*pickedPath, UploadKinds::imagesOnly);
-      co_await checking;
-      auto uploading = api->uploadXFile("/upload/image", *pickedPath);
-      ApiResponse response = co_await uploading;
-      address = platform::stringAt(response.data, "url");
+      auto uploading = service->uploadProfileImage(*pickedPath);
+      address = co_await uploading;
     } catch (...) {
       if (page.alive()) {
         outcome.uploadFailure = formatApiError(std::current_exception());
@@ -55,7 +52,7 @@ Task<ProfileSave> sendProfile(AuthNotifier* auth, std::shared_ptr<ApiClient> api
   }
   if (address) body["profile_image_url"] = *address;
   try {
-    auto putting = api->put("/users/me", body);
+    auto putting = service->updateMe(body);
     co_await putting;
   } catch (...) {
     outcome.failure = formatApiError(std::current_exception());
@@ -74,35 +71,27 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   std::shared_ptr<const std::vector<std::uint8_t>> pickedBytes_;
   std::optional<std::string> imageAddress_;
   bool saving_ = false;
-  bool loading_ = true;
-  // A form opened after a failed load would send empty e-mail, phone and
-  // bio as null and wipe them on the server, so it is never shown.
-  std::optional<std::string> loadError_;
+  // The loaded record. A form opened after a failed load would send empty
+  // e-mail, phone and bio as null and wipe them on the server, so it is
+  // shown only once this has data.
+  platform::AsyncValue<Json> profile_ = platform::AsyncValue<Json>::loading();
 
   void initState() override { detach(loadProfile()); }
 
   Task<void> loadProfile() {
-    setState([this] {
-      loading_ = true;
-      loadError_.reset();
-    });
-    auto api = ref().read(apiClientProvider);
+    setState([this] { profile_ = platform::AsyncValue<Json>::loading(); });
+    auto service = ref().read(userProfileServiceProvider);
     std::optional<Json> record;
-    std::string failure;
+    std::exception_ptr failure;
     try {
-      auto request = api->get("/users/me");
-      ApiResponse response = co_await request;
-      if (!response.data.is_object()) throw std::runtime_error("Unexpected profile answer");
-      record = response.data;
+      auto request = service->getMe();
+      record = co_await request;
     } catch (...) {
-      failure = formatApiError(std::current_exception());
+      failure = std::current_exception();
     }
     if (!record) {
-      setState([&] {
-        loading_ = false;
-        loadError_ = failure;
-      });
-      showFloatingMessage(context(), {.text = "Error loading profile: " + failure});
+      setState([&] { profile_ = platform::AsyncValue<Json>::error(failure); });
+      showFloatingMessage(context(), {.text = "Error loading profile: " + formatApiError(failure)});
       co_return;
     }
     auto field = [&](const char* key) { return platform::stringAt(*record, key).value_or(""); };
@@ -112,7 +101,7 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
     bio_.setText(field("bio"));
     setState([&] {
       imageAddress_ = platform::stringAt(*record, "profile_image_url");
-      loading_ = false;
+      profile_ = platform::AsyncValue<Json>::data(std::move(*record));
     });
   }
 
@@ -143,7 +132,7 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   }
 
   Task<void> saveProfile() {
-    if (!form_.validate()) co_return;
+    if (!profile_.hasValue() || !form_.validate()) co_return;
     setState([this] { saving_ = true; });
     auto orNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
     Json body = {{"full_name", fullName_.text()},
@@ -151,8 +140,8 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
                  {"phone_number", orNull(phone_.text())},
                  {"bio", orNull(bio_.text())}};
     const std::optional<std::string> pickedPath = picked_ ? std::optional<std::string>(picked_->path) : std::nullopt;
-    auto sending = sendProfile(&ref().container().notifier(authProvider), ref().read(apiClientProvider), lifeToken(),
-                               std::move(body), pickedPath, imageAddress_);
+    auto sending = sendProfile(&ref().container().notifier(authProvider), ref().read(userProfileServiceProvider),
+                               lifeToken(), std::move(body), pickedPath, imageAddress_);
     const ProfileSave outcome = co_await sending;
     setState([this] { saving_ = false; });
     if (outcome.uploadFailure) {
@@ -205,15 +194,15 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    if (loading_)
+    if (!profile_.hasValue())
       return Scaffold(
           {.appBar = AppBar({.titleText = "Edit Profile"}),
-           .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."})});
-    if (loadError_)
-      return Scaffold(
-          {.appBar = AppBar({.titleText = "Edit Profile"}),
-           .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-               .message = "Error loading profile: " + *loadError_, .onRetry = [this] { detach(loadProfile()); }})});
+           .body = widgets::asyncValueView(
+               profile_,
+               {.loadingMessage = "Loading profile...",
+                .onRetry = [this] { detach(loadProfile()); },
+                .errorText = [](std::exception_ptr e) { return "Error loading profile: " + formatApiError(e); }},
+               [](const Json&) { return Node(); })});
     auto save = [this] { detach(saveProfile()); };
     Node saveAction = saving_ ? Padding(EdgeInsets::symmetric(16, 0), CircularProgress(std::nullopt, 20))
                               : Padding(EdgeInsets::symmetric(8, 0),

@@ -2,12 +2,13 @@
 
 #include "core/help/help_detail_page.h"
 #include "core/help/help_index.h"
-#include "core/network/api_client_provider.h"
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "engine/ui/ui.h"
+#include "features/auth/data/auth_service.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
+#include "features/profile/data/user_profile_service.h"
 #include "features/vet/data/vet_service.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
@@ -87,11 +88,10 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
   Task<void> changePassword() {
     if (!form_.validate()) co_return;
     setState([this] { changing_ = true; });
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(auth::authServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto posting = api->post("/auth/password/change",
-                               nlohmann::json{{"current_password", current_.text()}, {"new_password", next_.text()}});
+      auto posting = service->changePassword(current_.text(), next_.text());
       co_await posting;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -131,10 +131,10 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                           "Request deletion", true);
     const bool yes = co_await asking;
     if (!yes) co_return;
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(userProfileServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto posting = api->post("/users/me/request-deletion");
+      auto posting = service->requestDeletion();
       co_await posting;
     } catch (...) {
       failure = formatApiError(std::current_exception());

@@ -5,12 +5,12 @@
 #include <cmath>
 
 #include "core/config/app_config.h"
-#include "core/network/api_client_provider.h"
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
-#include "features/credit_score/data/credit_score_service.h"
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
+#include "features/profile/data/direct_chat_service.h"
+#include "features/profile/presentation/providers/user_public_profile_provider.h"
 #include "features/vet/presentation/widgets/vet_contribution_stats_card.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
@@ -18,8 +18,7 @@
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/auth_provider.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::profile {
@@ -138,58 +137,13 @@ Node statCard(BuildContext& context, const std::string& icon, const std::string&
 }
 
 class UserPublicProfilePageState final : public platform::ConsumerState<UserPublicProfilePage> {
-  std::optional<Json> profile_;
-  std::optional<Json> credit_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
-
-  void initState() override { detach(loadProfile()); }
-
-  Task<void> loadProfile() {
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    const std::int64_t id = widget().userId;
-    auto api = ref().read(apiClientProvider);
-    auto credit = ref().read(credit_score::creditScoreServiceProvider);
-    std::optional<Json> profile;
-    try {
-      auto request = api->get("/users/" + std::to_string(id) + "/profile");
-      ApiResponse response = co_await request;
-      if (response.data.is_object() || response.data.is_null())
-        profile = response.data.is_null() ? Json::object() : response.data;
-    } catch (...) {
-      profile.reset();
-    }
-    std::optional<Json> summary;
-    if (profile && textOf(*profile, "role") == "farmer") {
-      try {
-        auto asking = credit->getFarmerSummary(id);
-        summary = co_await asking;
-      } catch (...) {
-        summary.reset();  // the reputation card stands in
-      }
-    }
-    setState([&] {
-      loading_ = false;
-      if (profile) {
-        profile_ = std::move(profile);
-        credit_ = std::move(summary);
-      } else {
-        error_ = "Failed to load profile";
-      }
-    });
-  }
-
   Task<void> startConversation() {
-    auto api = ref().read(apiClientProvider);
+    auto chat = ref().read(directChatServiceProvider);
     std::string roomId;
     std::optional<std::string> failure;
     try {
-      auto posting = api->post("/chat/rooms/" + std::to_string(widget().userId));
-      ApiResponse response = co_await posting;
-      roomId = textOf(response.data, "id");
+      auto posting = chat->openRoomWith(widget().userId);
+      roomId = co_await posting;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
@@ -247,7 +201,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
              Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 8}, std::move(chips))}));
   }
 
-  Node body(BuildContext& context, const Json& p, bool own) {
+  Node body(BuildContext& context, const Json& p, const std::optional<Json>& credit, bool own) {
     const auto& t = theme::themeOf(context);
     const bool farmer = textOf(p, "role") == "farmer";
     std::vector<Node> column;
@@ -273,8 +227,8 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
                statCard(context, "inventory_2", std::to_string(products), "Products", kOrange),
                statCard(context, "receipt_long", textOf(reputation, "total_orders", "0"), "Orders", kBlue),
                statCard(context, "rate_review", textOf(reputation, "total_reviews", "0"), "Reviews", kAmber)}));
-      if (credit_)
-        column.push_back(make<credit_score::CreditTrustBadge>(*credit_, false));
+      if (credit)
+        column.push_back(make<credit_score::CreditTrustBadge>(*credit, false));
       else if (hasReputation)
         column.push_back(reputationCard(context, reputation));
       if (!farms.empty()) {
@@ -321,16 +275,16 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const AuthState& auth = ref.watch(authProvider);
-    if (loading_)
-      return Scaffold(
-          {.appBar = AppBar({.titleText = "Profile"}),
-           .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading profile..."})});
-    if (error_ || !profile_)
-      return Scaffold(
-          {.appBar = AppBar({.titleText = "Profile"}),
-           .body = make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-               .message = error_.value_or("Failed to load profile"), .onRetry = [this] { detach(loadProfile()); }})});
-    const Json& p = *profile_;
+    const auto loaded = ref.watch(userPublicProfileProvider(widget().userId));
+    if (!loaded.hasValue())
+      return Scaffold({.appBar = AppBar({.titleText = "Profile"}),
+                       .body = widgets::asyncValueView(
+                           loaded,
+                           {.loadingMessage = "Loading profile...",
+                            .onRetry = [this] { this->ref().invalidate(userPublicProfileProvider(widget().userId)); },
+                            .errorText = [](std::exception_ptr) { return std::string("Failed to load profile"); }},
+                           [](const UserPublicProfile&) { return Node(); })});
+    const Json& p = loaded.value()->profile;
     const std::string roleText = textOf(p, "role");
     const bool staff =
         isTrue(p, "is_verified") && (roleText == "admin" || roleText == "super_admin" || roleText == "moderator");
@@ -341,7 +295,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
                                                .pinned = true,
                                                .background = header(context, p, role, staff),
                                                .color = Color(role.colour).withOpacity(0.8),
-                                               .body = body(context, p, own)})});
+                                               .body = body(context, p, loaded.value()->creditSummary, own)})});
   }
 };
 
