@@ -166,6 +166,21 @@ TEST_F(FarmTeamPage, ListsMembersWithInitialsAndLabels) {
   app.tester.expectText("this employee removed from your team");
 }
 
+// A member id goes into the request's path, so only a whole number is sent;
+// text from the answer never reaches the path.
+TEST_F(FarmTeamPage, RemovingAMemberWhoseIdIsNotANumberSendsNothing) {
+  members = {{{"id", "6/../../admin"}, {"employee", {{"full_name", "Grace"}}}}};
+  open();
+  app.tester.tap(byTooltip("Member actions"));
+  app.settle();
+  app.tester.tap(byText("Remove"));
+  app.settle();
+  app.tester.tap(byText("Remove").last());
+  app.settle();
+  for (const auto& r : app.server.requests()) EXPECT_NE(r.method, "DELETE") << r.path;
+  EXPECT_FALSE(app.tester.exists(byText("Grace removed from your team")));
+}
+
 TEST_F(FarmTeamPage, AddingValidatesThenSendsTheAccountAndReloads) {
   open();
   app.tester.expectText("Invite employees and assign permissions");
