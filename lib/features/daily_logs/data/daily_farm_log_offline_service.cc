@@ -105,6 +105,38 @@ void DailyFarmLogOfflineService::scheduleSync() {
   }
 }
 
+engine::Task<DailyLogListPage> DailyFarmLogOfflineService::listLogs(std::int64_t farmId, int page, int pageSize,
+                                                                    std::optional<std::int64_t> groupId) {
+  QueryParameters query = {{"page", std::to_string(page)}, {"page_size", std::to_string(pageSize)}};
+  if (groupId) query.push_back({"group_id", std::to_string(*groupId)});
+  auto api = container_->read(apiClientProvider);
+  auto fetching = api->get(farmPath(farmId), query);
+  const json answer = (co_await fetching).data;
+  DailyLogListPage result;
+  for (const auto& item : platform::arrayAt(answer, "items"))
+    if (item.is_object()) result.records.push_back(item);
+  result.total = platform::intAt(answer, "total").value_or(0);
+  co_return result;
+}
+
+engine::Task<std::int64_t> DailyFarmLogOfflineService::missedLogCount(std::int64_t farmId, int days) {
+  auto api = container_->read(apiClientProvider);
+  auto fetching = api->get(farmPath(farmId) + "/missed", {{"days", std::to_string(days)}});
+  co_return platform::intAt((co_await fetching).data, "count").value_or(0);
+}
+
+engine::Task<void> DailyFarmLogOfflineService::deleteLog(std::int64_t farmId, std::int64_t serverId) {
+  auto api = container_->read(apiClientProvider);
+  auto removing = api->del(farmPath(farmId) + "/" + std::to_string(serverId));
+  co_await removing;
+  try {
+    auto forgetting = offline::DailyFarmLogLocalRepository().removeByServerId(serverId);
+    co_await forgetting;
+  } catch (const std::exception& e) {
+    g_warning("daily logs: the deleted log stays cached: %s", e.what());
+  }
+}
+
 engine::Task<std::optional<json>> DailyFarmLogOfflineService::saveViaApi(std::int64_t farmId, json payload,
                                                                          std::optional<std::int64_t> serverId) {
   auto api = container_->read(apiClientProvider);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,12 @@
 #include "platform/state/provider.h"
 
 namespace hub::daily_logs {
+
+// One page of the farm's daily records as the back end answered it.
+struct DailyLogListPage {
+  std::vector<nlohmann::json> records;  // the objects of "items", in the answer's order
+  std::int64_t total = 0;
+};
 
 // Its coroutines are bound to its life, which ends with the container it
 // reads from: a save or load still waiting then is dropped, never resumed on
@@ -47,6 +54,18 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
                                                       std::optional<std::string> localOutboxId = {},
                                                       std::optional<std::string> date = {},
                                                       std::optional<std::int64_t> serverId = {});
+
+  // GET "…/daily-logs" by `pageSize`, page from 1, limited to one group (0:
+  // whole-farm records) when given. Fails with the request's error.
+  engine::Task<DailyLogListPage> listLogs(std::int64_t farmId, int page, int pageSize,
+                                          std::optional<std::int64_t> groupId);
+  // GET "…/daily-logs/missed" over the last `days`: the answer's "count" (0
+  // without one). Fails with the request's error.
+  engine::Task<std::int64_t> missedLogCount(std::int64_t farmId, int days);
+  // DELETE the log on the server, then forget its cached copy. Fails with the
+  // request's error; a cache that cannot be cleared only logs a warning (the
+  // server's copy is gone, and the next pull drops it).
+  engine::Task<void> deleteLog(std::int64_t farmId, std::int64_t serverId);
 
  private:
   engine::Task<std::optional<nlohmann::json>> saveViaApi(std::int64_t farmId, nlohmann::json payload,

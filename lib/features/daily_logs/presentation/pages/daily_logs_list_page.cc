@@ -4,13 +4,13 @@
 
 #include <set>
 
-#include "core/network/api_client_provider.h"
 #include "core/network/format_api_error.h"
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
+#include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "features/daily_logs/data/daily_log_day.h"
 #include "features/daily_logs/data/daily_log_totals.h"
+#include "features/farm_records/data/recording_groups_service.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -210,15 +210,9 @@ class EmptyState final : public StatelessComponent {
 
 // ---- the page -----------------------------------------------------------------
 
-// One page of the farm's records as the back end answered it.
-struct RecordPage {
-  std::vector<json> records;
-  std::int64_t total = 0;
-};
-
 class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsListPage> {
   int page_ = 1;
-  platform::AsyncValue<RecordPage> records_ = platform::AsyncValue<RecordPage>::loading();
+  platform::AsyncValue<DailyLogListPage> records_ = platform::AsyncValue<DailyLogListPage>::loading();
   std::vector<json> groups_;
   bool loadingGroups_ = true;
   // None: every record; 0: whole-farm records; otherwise one group's id.
@@ -229,7 +223,6 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   // for an earlier page or filter never replaces a newer one.
   int recordRequest_ = 0;
 
-  std::string farmPath() const { return "/farmers/farms/" + std::to_string(widget().farmId); }
   std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
 
   void initState() override {
@@ -239,42 +232,31 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
 
   Task<void> loadLogs() {
     const int request = ++recordRequest_;
-    setState([this] { records_ = platform::AsyncValue<RecordPage>::loading(); });
-    QueryParameters query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kDailyLogsPageSize)}};
-    if (groupFilter_) query.push_back({"group_id", std::to_string(*groupFilter_)});
-    auto api = ref().read(apiClientProvider);
-    std::optional<json> answer;
+    setState([this] { records_ = platform::AsyncValue<DailyLogListPage>::loading(); });
+    auto service = ref().read(dailyFarmLogOfflineServiceProvider);
+    std::optional<DailyLogListPage> answer;
     std::exception_ptr failure;
     try {
-      auto fetching = api->get(farmPath() + "/daily-logs", query);
-      answer = (co_await fetching).data;
+      auto fetching = service->listLogs(widget().farmId, page_, kDailyLogsPageSize, groupFilter_);
+      answer = co_await fetching;
     } catch (...) {
       failure = std::current_exception();
     }
     if (request != recordRequest_) co_return;
     setState([&] {
-      if (!answer) {
-        records_ = platform::AsyncValue<RecordPage>::error(failure);
-        return;
-      }
-      RecordPage page;
-      for (const auto& item : platform::arrayAt(*answer, "items"))
-        if (item.is_object()) page.records.push_back(item);
-      page.total = platform::intAt(*answer, "total").value_or(0);
-      records_ = platform::AsyncValue<RecordPage>::data(std::move(page));
+      records_ = answer ? platform::AsyncValue<DailyLogListPage>::data(std::move(*answer))
+                        : platform::AsyncValue<DailyLogListPage>::error(failure);
     });
   }
 
   Task<void> loadGroups() {
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(farm_records::recordingGroupsServiceProvider);
     std::optional<std::vector<json>> loaded;
     try {
-      auto fetching = api->get(farmPath() + "/recording-groups");
-      const json body = (co_await fetching).data;
+      auto fetching = service->list(widget().farmId);
+      const std::vector<farm_records::RecordingGroup> groups = co_await fetching;
       loaded.emplace();
-      if (body.is_array())
-        for (const auto& group : body)
-          if (group.is_object()) loaded->push_back(group);
+      for (const auto& group : groups) loaded->push_back(group.raw);
     } catch (const std::exception& e) {
       g_debug("Error loading recording groups: %s", e.what());
     }
@@ -309,11 +291,11 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   }
 
   Task<void> checkMissed() {
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(dailyFarmLogOfflineServiceProvider);
     std::int64_t count = 0;
     try {
-      auto fetching = api->get(farmPath() + "/daily-logs/missed", {{"days", "30"}});
-      count = platform::intAt((co_await fetching).data, "count").value_or(0);
+      auto fetching = service->missedLogCount(widget().farmId, 30);
+      count = co_await fetching;
     } catch (const std::exception& e) {
       g_debug("Error checking missed logs: %s", e.what());
       co_return;
@@ -334,12 +316,12 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
     });
     auto answer = co_await asking;
     if (!answer.value_or(false)) co_return;
-    auto api = ref().read(apiClientProvider);
+    auto service = ref().read(dailyFarmLogOfflineServiceProvider);
     const auto id = platform::intAt(record, "id");
     std::optional<std::string> failure;
     try {
       if (!id) throw std::runtime_error("the record has no id");
-      auto removing = api->del(farmPath() + "/daily-logs/" + std::to_string(*id));
+      auto removing = service->deleteLog(widget().farmId, *id);
       co_await removing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -347,12 +329,6 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
     if (failure) {
       showFloatingMessage(context(), {.text = "Error: " + *failure});
       co_return;
-    }
-    try {
-      auto forgetting = offline::DailyFarmLogLocalRepository().removeByServerId(*id);
-      co_await forgetting;
-    } catch (const std::exception& e) {
-      g_warning("daily logs: the deleted log stays cached: %s", e.what());
     }
     auto refreshing = refresh();
     co_await refreshing;
@@ -434,7 +410,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
                                 {.loadingMessage = "Loading records...",
                                  .onRetry = [this] { detach(loadLogs()); },
                                  .errorText = [](std::exception_ptr) { return std::string("Failed to load records"); }},
-                                [&](const RecordPage& page) {
+                                [&](const DailyLogListPage& page) {
                                   return page.records.empty() ? make<EmptyState>(addRecord) : dayList(page.records);
                                 });
     std::vector<Node> column;
