@@ -2,12 +2,10 @@
 
 #include <glib.h>
 
-#include "core/network/api_client_provider.h"
-#include "core/offline/farm_local_repository.h"
 #include "core/offline/presentation/entity_sync_badge.h"
 #include "core/offline/sync_providers.h"
 #include "core/theme/app_theme_scope.h"
-#include "features/farms/data/farm_list_merge.h"
+#include "features/farms/presentation/providers/farm_list_notifier.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -124,6 +122,8 @@ class FarmCard final : public StatelessComponent {
 class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
  public:
   void initState() override {
+    // Held for the page's life, so the list is not dropped between this load and the first build.
+    keepList_ = ref().listenManual(farmListProvider, [](const auto&, const auto&) {});
     detach(loadFarmsProgressive());
     // A pass may have pushed a farm created offline (it now has its server
     // id) or pulled farms from elsewhere: show the list as it now is.
@@ -139,8 +139,8 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
       }));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    Node body = bodyFor(context);
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    Node body = bodyFor(context, ref.watch(farmListProvider));
     auto actions = [this] {
       return std::vector<Node>{
           IconButton({.onPressed = [this] { detach(platform::Router::of(this->context()).pushAny("/farms/overview")); },
@@ -163,13 +163,17 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
  private:
-  Node bodyFor(BuildContext& context) {
-    if (loading_ && farms_.empty())
+  Node bodyFor(BuildContext& context, const platform::AsyncValue<std::vector<json>>& value) {
+    static const std::vector<json> kNoFarms;
+    const std::vector<json>& farms = value.hasValue() ? *value.value() : kNoFarms;
+    if (value.isLoading() && farms.empty())
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading farms\u2026"});
-    if (error_ && farms_.empty())
-      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = *error_, .onRetry = [this] { detach(loadFarmsProgressive()); }, .icon = "error_outline"});
-    if (farms_.empty())
+    if (value.hasError() && farms.empty())
+      return make<widgets::ErrorDisplayWidget>(
+          widgets::ErrorDisplayWidgetProps{.message = value.errorText(),
+                                           .onRetry = [this] { detach(loadFarmsProgressive()); },
+                                           .icon = "error_outline"});
+    if (farms.empty())
       return Refresh(
           {.onRefresh = [this] { return loadFarmsProgressive(); }},
           ListView({make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
@@ -178,13 +182,13 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
               .message = "Add your first farm to get started",
               .action = FilledButton(
                   {.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm", .icon = "add"})})}));
-    Node header = farms_.size() >= 2
+    Node header = farms.size() >= 2
                       ? Padding(EdgeInsets::ltrb(0, 0, 0, 12),
-                                make<FarmSwitcherStrip>(farms_, std::nullopt,
+                                make<FarmSwitcherStrip>(farms, std::nullopt,
                                                         [this](std::int64_t id) { openFarm(this->context(), id); }))
                       : Node();
     std::vector<Node> cards;
-    for (const json& farm : farms_) cards.push_back(make<FarmCard>(farm));
+    for (const json& farm : farms) cards.push_back(make<FarmCard>(farm));
     const double width = WindowMetrics::sizeOf(context).width;
     Node list;
     if (widgets::Breakpoints::isMobile(width)) {
@@ -208,54 +212,8 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
   Task<void> loadFarmsProgressive() {
-    const int generation = ++generation_;
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    offline::FarmLocalRepository repo;
-    try {
-      auto reading = repo.getAllLocal();
-      auto rows = co_await reading;
-      if (!rows.empty() && generation == generation_) {
-        std::vector<json> maps;
-        for (const auto& farm : rows) maps.push_back(farm.toApiMap());
-        setState([&] {
-          farms_ = std::move(maps);
-          loading_ = false;
-        });
-      }
-    } catch (...) {
-      // An unreadable local store only means there is nothing to show early.
-    }
-    std::optional<std::vector<json>> merged;
-    try {
-      auto api = ref().read(apiClientProvider);
-      auto request = api->get("/farmers/farms");
-      ApiResponse answer = co_await request;
-      auto server = serverFarmsInOrder(answer.data);
-      std::vector<json> local;
-      try {
-        auto again = repo.getAllLocal();
-        for (const auto& farm : co_await again) local.push_back(farm.toApiMap());
-      } catch (...) {
-      }
-      merged = mergeFarmLists(local, server);
-    } catch (const std::exception& e) {
-      g_message("Farm list: %s", e.what());
-    } catch (...) {
-    }
-    // Only the newest load speaks: an older answer arriving late is dropped.
-    if (generation != generation_) co_return;
-    setState([&] {
-      loading_ = false;
-      if (merged) {
-        farms_ = std::move(*merged);
-        error_.reset();
-      } else if (farms_.empty()) {
-        error_ = "Failed to load farms";
-      }
-    });
+    auto loading = ref().notifier(farmListProvider).load();
+    co_await loading;
   }
 
   Task<void> openCreateFarm() {
@@ -266,10 +224,7 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
     co_await reload;
   }
 
-  std::vector<json> farms_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
-  int generation_ = 0;
+  platform::ProviderSubscription keepList_;
   bool passRunning_ = false;
   platform::Subscription syncWatch_;
 };

@@ -1,0 +1,36 @@
+#pragma once
+// FarmListService: the farms the list shows, from the device and from the
+// back end. It catches nothing of the request; the merge rule is
+// farm_list_merge's.
+
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "platform/state/provider.h"
+
+namespace hub::farms {
+
+class FarmListService {
+ public:
+  explicit FarmListService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // The device's farms in their toApiMap form; none when the local store
+  // cannot be read (there is then simply nothing to show early).
+  engine::Task<std::vector<nlohmann::json>> localFarms();
+  // GET "/farmers/farms", merged with the device's farms as they are once the
+  // answer is in. Fails with the request's error or the answer's shape.
+  engine::Task<std::vector<nlohmann::json>> mergedFarms();
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+std::shared_ptr<FarmListService> createFarmListService(platform::Ref ref);
+
+inline const auto farmListServiceProvider =
+    platform::Provider<std::shared_ptr<FarmListService>>(createFarmListService, "farmListServiceProvider");
+
+}  // namespace hub::farms
