@@ -1,8 +1,11 @@
 #include "features/farms/data/farm_list_service.h"
 
+#include <stdexcept>
+
 #include "core/network/api_client_provider.h"
 #include "core/offline/farm_local_repository.h"
 #include "features/farms/data/farm_list_merge.h"
+#include "platform/json/json_values.h"
 
 namespace hub::farms {
 
@@ -18,11 +21,30 @@ engine::Task<std::vector<nlohmann::json>> FarmListService::localFarms() {
   co_return maps;
 }
 
-engine::Task<std::vector<nlohmann::json>> FarmListService::mergedFarms() {
+engine::Task<nlohmann::json> FarmListService::listAnswer() {
   auto api = api_;
   auto request = api->get("/farmers/farms");
   ApiResponse answer = co_await request;
-  auto server = serverFarmsInOrder(answer.data);
+  co_return std::move(answer.data);
+}
+
+engine::Task<std::vector<nlohmann::json>> FarmListService::serverFarms() {
+  auto asking = listAnswer();
+  const nlohmann::json body = co_await asking;
+  const nlohmann::json* items = body.is_object() ? platform::member(body, "items") : nullptr;
+  if (items && !items->is_null() && !items->is_array()) throw std::runtime_error("Unexpected farm list answer");
+  std::vector<nlohmann::json> farms;
+  if (items && items->is_array())
+    for (const nlohmann::json& item : *items) {
+      if (!item.is_object()) throw std::runtime_error("Unexpected farm in the farm list");
+      farms.push_back(item);
+    }
+  co_return farms;
+}
+
+engine::Task<std::vector<nlohmann::json>> FarmListService::mergedFarms() {
+  auto asking = listAnswer();
+  auto server = serverFarmsInOrder(co_await asking);
   auto reading = localFarms();
   auto local = co_await reading;
   co_return mergeFarmLists(local, server);

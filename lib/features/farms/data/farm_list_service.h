@@ -1,5 +1,5 @@
 #pragma once
-// FarmListService: the farms the list shows, from the device and from the
+// FarmListService: the signed-in farmer's farms (the list, the farm switcher), from the device and from the
 // back end. It catches nothing of the request; the merge rule is
 // farm_list_merge's.
 
@@ -23,8 +23,14 @@ class FarmListService {
   // GET "/farmers/farms", merged with the device's farms as they are once the
   // answer is in. Fails with the request's error or the answer's shape.
   engine::Task<std::vector<nlohmann::json>> mergedFarms();
+  // The "items" of GET "/farmers/farms" as sent (an answer without them has
+  // none). Fails with the request's error, or when "items" is not a list or
+  // holds an entry that is not an object.
+  engine::Task<std::vector<nlohmann::json>> serverFarms();
 
  private:
+  engine::Task<nlohmann::json> listAnswer();
+
   std::shared_ptr<ApiClient> api_;
 };
 

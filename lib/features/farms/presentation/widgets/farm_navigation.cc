@@ -1,6 +1,6 @@
 #include "features/farms/presentation/widgets/farm_navigation.h"
 
-#include "core/network/api_client_provider.h"
+#include "features/farms/data/farm_list_service.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/widget_ref.h"
@@ -56,17 +56,9 @@ Task<void> openFarmScopedRoute(StateBase& caller, platform::WidgetRef& ref,
   std::vector<json> farms;
   bool failed = false;
   try {
-    auto api = ref.read(apiClientProvider);
-    auto request = api->get("/farmers/farms");
-    ApiResponse answer = co_await request;
-    const json& body = answer.data;
-    const json* items = body.is_object() ? platform::member(body, "items") : nullptr;
-    if (items && !items->is_null() && !items->is_array()) throw std::runtime_error("Unexpected farm list answer");
-    if (items && items->is_array())
-      for (const json& item : *items) {
-        if (!item.is_object()) throw std::runtime_error("Unexpected farm in the farm list");
-        farms.push_back(item);
-      }
+    auto service = ref.read(farmListServiceProvider);
+    auto request = service->serverFarms();
+    farms = co_await request;
   } catch (...) {
     failed = true;
   }
