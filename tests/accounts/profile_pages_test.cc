@@ -1,6 +1,8 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <fstream>
 
 #include "core/network/api_client_provider.h"
@@ -303,17 +305,28 @@ TEST(EditProfile, APickedFileThatIsNotAnImageSendsNothing) {
 
 // ---- identity verification ----------------------------------------------------------
 
+// GLib reads TMPDIR once, at the first g_get_tmp_dir() of the process, and
+// keeps the answer: the verification pages' temporary folder is named before
+// any test runs, or a check that nothing lands there would look elsewhere.
+const std::string kVerificationTmpDir = [] {
+  const char* root = std::getenv("QH_TEST_TMP");
+  const char* tmp = std::getenv("TMPDIR");
+  const std::string dir = std::string(root ? root : (tmp ? tmp : "/tmp")) + "/verification_tmpdir";
+  setenv("TMPDIR", dir.c_str(), 1);
+  return dir;
+}();
+
 class Verification : public ::testing::Test {
  protected:
   AccountsApp app;
   FileSelector files;
   std::string dir = scratch("verification");
+  std::string tmp = scratch("verification_tmpdir");
 
   void SetUp() override {
-    g_setenv("TMPDIR", dir.c_str(), true);
+    ASSERT_EQ(std::string(g_get_tmp_dir()), kVerificationTmpDir);
     app.signIn(user(1, "farmer"));
   }
-  void TearDown() override { g_unsetenv("TMPDIR"); }
   void open() {
     app.start(appRoutes(), "/profile/verification");
     app.waitForRequests("GET", "/verifications/me/latest");
@@ -370,7 +383,7 @@ TEST_F(Verification, RejectedSubmissionPreviewsImageAndFallsBackForPdfWithoutWri
   app.tester.tap(byTooltip("Close"));
   app.settle();
   std::vector<std::string> left;
-  GDir* d = g_dir_open(dir.c_str(), 0, nullptr);
+  GDir* d = g_dir_open(tmp.c_str(), 0, nullptr);
   while (const char* n = g_dir_read_name(d)) left.push_back(n);
   g_dir_close(d);
   EXPECT_TRUE(left.empty());

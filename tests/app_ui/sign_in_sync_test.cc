@@ -52,7 +52,7 @@ class SignInSyncTest : public ::testing::Test {
       return Reply::json(farm);
     });
     for (const char* list : {"/api/v1/farmers/farms", "/api/v1/marketplace/products", "/api/v1/crm/leads",
-                             "/api/v1/market-intelligence/prices"})
+                             "/api/v1/market-intelligence/price-board"})
       server.onJson("GET", list, {{"items", json::array()}, {"total", 0}});
     engine::runUntilComplete(runStartUp([this](engine::Node app) { tester.mount(std::move(app)); }));
     tester.pump();

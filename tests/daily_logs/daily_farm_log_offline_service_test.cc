@@ -8,6 +8,7 @@
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
+#include "core/offline/sync_providers.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
@@ -183,6 +184,46 @@ TEST_F(DailyLogServiceTest, OnlineASaveSettlesTheWaitingOutboxRowOfTheSameLog) {
   save(record(18), {}, 500);
   EXPECT_EQ(outboxRows()[0]["sync_status"], "synced");
   EXPECT_EQ(json::parse(outboxRows()[0]["payload_json"].get<std::string>())["eggs_collected"], 18);
+}
+
+// A log saved online while the push is sending its offline version: the
+// save joins the row being sent instead of posting the log a second time
+// (which the server refuses as "A log for this date already exists"), and
+// the next pass sends the newer figures as an update.
+TEST_F(DailyLogServiceTest, OnlineASaveOfALogThePushIsSendingJoinsThatUpload) {
+  keepLogs(5);
+  const std::string path = "/api/v1/farmers/farms/5/daily-logs";
+  server.on("POST", path, [this](const RecordedRequest& r) {
+    json body = r.json();
+    for (const auto& log : stored)
+      if (log["log_date"] == body["log_date"])
+        return Reply::json({{"detail", "A log for this date already exists"}}, 400);
+    body["id"] = nextId++;
+    body["farm_id"] = 5;
+    stored.push_back(body);
+    Reply reply = Reply::json(body, 201);
+    reply.after(std::chrono::milliseconds(300));  // the push's create is still away when the user saves
+    return reply;
+  });
+  goOffline();
+  const auto offlineSave = save(record(12));
+  goOnline();
+  app.tester.clock().advance(engine::Millis(2'000));
+  engine::iterateUntil([&] { return outboxRows()[0]["sync_status"] == "syncing"; }, std::chrono::seconds(10));
+  ASSERT_EQ(outboxRows()[0]["sync_status"], "syncing");
+
+  const auto duringPush = save(record(15), offlineSave.localOutboxId);
+  EXPECT_FALSE(duringPush.syncedOnline);
+  EXPECT_EQ(duringPush.localOutboxId, offlineSave.localOutboxId);
+  auto sync = app.container().read(offline::syncServiceProvider);
+  engine::iterateUntil([&] { return sync->state() != offline::SyncState::syncing; }, std::chrono::seconds(20));
+  EXPECT_EQ(outboxRows()[0]["sync_status"], "modified");
+  runScheduledSync();
+  EXPECT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 1u);
+  EXPECT_EQ(requests("PUT", "/farmers/farms/5/daily-logs/" + std::to_string(stored.at(0)["id"].get<int>())), 1u);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["eggs_collected"], 15);
+  EXPECT_EQ(outboxRows()[0]["sync_status"], "synced");
 }
 
 TEST_F(DailyLogServiceTest, AMalformedDateOrGroupFailsBeforeAnythingIsSentOrWritten) {

@@ -71,7 +71,7 @@ class ConflictWrites : public ::testing::Test {
     runUntilComplete(db->rawExecute(
         "CREATE TABLE farms (id TEXT PRIMARY KEY, server_id INTEGER, name TEXT NOT NULL, description TEXT, "
         "sync_status TEXT NOT NULL, local_version INTEGER NOT NULL DEFAULT 1, updated_at INTEGER NOT NULL, "
-        "deleted_at INTEGER, conflict_data TEXT)"));
+        "deleted_at INTEGER, conflict_data TEXT, owner_user_id INTEGER)"));
     runUntilComplete(db->insert("farms", {{"id", "f1"},
                                           {"server_id", 7},
                                           {"name", "Local"},

@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "core/offline/local_schema.h"
 #include "core/offline/offline_entities.h"
@@ -40,7 +42,8 @@ const std::set<std::string> kTables = {"sync_metadata",
                                        "health_scan_history",
                                        "crm_leads",
                                        "crm_activities",
-                                       "daily_farm_log_outbox"};
+                                       "daily_farm_log_outbox",
+                                       "sync_row_backoff"};
 
 const std::set<std::string> kIndexes = {"idx_farms_sync_status",
                                         "idx_farms_server_id",
@@ -85,15 +88,139 @@ std::set<std::string> namesOf(const Rows& rows) {
   return names;
 }
 
-// Each table's columns as "name type notnull default pk", in name order, so
-// a column added by an upgrade compares equal to one a new file declares.
+// Each table's columns as declared ("name TYPE [NOT NULL] [DEFAULT x]
+// [PRIMARY KEY]"), as a set: a column an upgrade adds comes last in its
+// table, where a new file declares it in place.
+std::string declarationOf(const Row& c) {
+  std::string out = c["name"].get<std::string>() + " " + c["type"].get<std::string>();
+  if (c["notnull"] == 1) out += " NOT NULL";
+  if (c["dflt_value"].is_string()) out += " DEFAULT " + c["dflt_value"].get<std::string>();
+  if (c["pk"] != 0) out += " PRIMARY KEY";
+  return out;
+}
+
 std::map<std::string, std::set<std::string>> columnsOf(Database& db) {
   std::map<std::string, std::set<std::string>> out;
-  for (const auto& table : kTables) {
-    for (const auto& c : runUntilComplete(db.rawQuery("PRAGMA table_info(" + table + ")"))) {
-      out[table].insert(c["name"].get<std::string>() + " " + c["type"].get<std::string>() + " " + c["notnull"].dump() +
-                        " " + c["dflt_value"].dump() + " " + c["pk"].dump());
-    }
+  for (const auto& table : kTables)
+    for (const auto& c : runUntilComplete(db.rawQuery("PRAGMA table_info(" + table + ")")))
+      out[table].insert(declarationOf(c));
+  return out;
+}
+
+// The local schema, table by table, written out from its definition rather
+// than from the code that builds it: a new file and every upgraded one must
+// both match it. Every user-owned table also carries its owner, and the
+// retry state of failed rows has a table of its own.
+std::map<std::string, std::set<std::string>> expectedColumns() {
+  const std::vector<std::string> keyHead = {"id TEXT PRIMARY KEY", "server_id INTEGER"};
+  const std::vector<std::string> syncTail = {"sync_status TEXT NOT NULL DEFAULT 'pending'",
+                                             "local_version INTEGER NOT NULL DEFAULT 1",
+                                             "server_version INTEGER",
+                                             "created_at INTEGER NOT NULL",
+                                             "updated_at INTEGER NOT NULL",
+                                             "deleted_at INTEGER",
+                                             "conflict_data TEXT"};
+  const auto entity = [&](std::vector<std::string> own) {
+    std::vector<std::string> all = keyHead;
+    all.insert(all.end(), own.begin(), own.end());
+    all.insert(all.end(), syncTail.begin(), syncTail.end());
+    return all;
+  };
+  const auto child = [&](std::vector<std::string> own) {
+    own.insert(own.begin(), {"collaboration_local_id TEXT", "collaboration_server_id INTEGER"});
+    return entity(own);
+  };
+  std::map<std::string, std::vector<std::string>> tables = {
+      {"sync_metadata",
+       {"id INTEGER PRIMARY KEY", "entity_type TEXT NOT NULL", "last_sync_at INTEGER", "last_sync_status TEXT",
+        "sync_error TEXT", "created_at INTEGER NOT NULL", "updated_at INTEGER NOT NULL"}},
+      {"farms", entity({"name TEXT NOT NULL", "description TEXT", "location TEXT", "latitude REAL", "longitude REAL",
+                        "total_area REAL", "farm_type TEXT", "status TEXT DEFAULT 'active'", "logo_url TEXT"})},
+      {"farm_logs", entity({"farm_id TEXT NOT NULL", "log_type TEXT NOT NULL", "log_date INTEGER NOT NULL",
+                            "notes TEXT", "data TEXT"})},
+      {"products", entity({"name TEXT NOT NULL", "description TEXT", "price_per_unit REAL NOT NULL",
+                           "quantity_available REAL NOT NULL", "unit TEXT NOT NULL", "min_order_quantity REAL NOT NULL",
+                           "farm_id INTEGER", "status TEXT DEFAULT 'draft'"})},
+      {"messages", entity({"room_id TEXT NOT NULL", "content TEXT NOT NULL", "message_type TEXT DEFAULT 'text'",
+                           "sender_id INTEGER NOT NULL", "delivery_status TEXT DEFAULT 'queued'"})},
+      {"knowledge_requests", entity({"title TEXT NOT NULL", "description TEXT NOT NULL", "category_id INTEGER",
+                                     "status TEXT DEFAULT 'draft'", "payload_json TEXT"})},
+      {"sync_logs",
+       {"id INTEGER PRIMARY KEY", "entity_type TEXT NOT NULL", "entity_id TEXT NOT NULL", "action TEXT NOT NULL",
+        "status TEXT NOT NULL", "error_message TEXT", "retry_count INTEGER DEFAULT 0", "created_at INTEGER NOT NULL"}},
+      {"collaborations",
+       entity({"name TEXT NOT NULL", "purpose TEXT NOT NULL", "status TEXT NOT NULL DEFAULT 'active'",
+               "distribution_mode TEXT NOT NULL DEFAULT 'proportional'", "currency TEXT NOT NULL DEFAULT 'MWK'"})},
+      {"collaboration_contributions", child({"contribution_type TEXT NOT NULL", "quantity REAL", "unit TEXT",
+                                             "value_amount REAL NOT NULL", "notes TEXT", "contributed_at INTEGER"})},
+      {"collaboration_sales", child({"description TEXT NOT NULL", "total_revenue REAL NOT NULL",
+                                     "external_reference TEXT", "sold_at INTEGER"})},
+      {"collaboration_expenses",
+       child({"expense_type TEXT NOT NULL", "amount REAL NOT NULL", "notes TEXT", "incurred_at INTEGER"})},
+      {"collaboration_hatch_records", child({"chicks_hatched INTEGER NOT NULL", "notes TEXT", "record_date INTEGER"})},
+      {"collaboration_loss_records",
+       child({"item_type TEXT NOT NULL", "quantity REAL", "value_amount REAL", "notes TEXT", "record_date INTEGER"})},
+      {"collaboration_payouts",
+       child({"user_id INTEGER NOT NULL", "amount REAL NOT NULL", "notes TEXT", "paid_at INTEGER"})},
+      {"collaboration_manual_distributions", child({"items_json TEXT NOT NULL"})},
+      {"daily_farm_logs",
+       {"server_id INTEGER PRIMARY KEY",
+        "farm_server_id INTEGER NOT NULL",
+        "group_id INTEGER",
+        "group_name TEXT",
+        "log_date INTEGER NOT NULL",
+        "eggs_collected INTEGER DEFAULT 0",
+        "eggs_broken INTEGER DEFAULT 0",
+        "eggs_sold INTEGER DEFAULT 0",
+        "eggs_stored INTEGER DEFAULT 0",
+        "egg_size_s INTEGER DEFAULT 0",
+        "egg_size_m INTEGER DEFAULT 0",
+        "egg_size_l INTEGER DEFAULT 0",
+        "egg_size_xl INTEGER DEFAULT 0",
+        "egg_price_s_mwk REAL",
+        "egg_price_m_mwk REAL",
+        "egg_price_l_mwk REAL",
+        "egg_price_xl_mwk REAL",
+        "feed_quantity REAL DEFAULT 0",
+        "feed_cost_per_unit REAL",
+        "mortality_count INTEGER DEFAULT 0",
+        "notes TEXT",
+        "payload_json TEXT",
+        "cached_at INTEGER NOT NULL"}},
+      {"ai_pack_downloads",
+       {"pack_id TEXT PRIMARY KEY", "version TEXT NOT NULL", "status TEXT NOT NULL DEFAULT 'pending'",
+        "bytes_downloaded INTEGER DEFAULT 0", "total_bytes INTEGER", "local_path TEXT", "checksum TEXT",
+        "installed_at INTEGER", "updated_at INTEGER NOT NULL"}},
+      {"price_board_cache",
+       {"server_id INTEGER PRIMARY KEY", "category_id INTEGER", "price_per_unit REAL NOT NULL", "region TEXT",
+        "unit TEXT", "payload_json TEXT", "cached_at INTEGER NOT NULL"}},
+      {"health_scan_history",
+       {"id TEXT PRIMARY KEY", "farm_server_id INTEGER NOT NULL", "scan_type TEXT NOT NULL",
+        "condition_id TEXT NOT NULL", "condition_title TEXT NOT NULL", "confidence REAL NOT NULL", "image_path TEXT",
+        "used_tflite INTEGER NOT NULL DEFAULT 0", "used_follow_up_questions INTEGER NOT NULL DEFAULT 0",
+        "used_farm_logs INTEGER NOT NULL DEFAULT 0", "assessment_json TEXT NOT NULL", "scanned_at INTEGER NOT NULL"}},
+      {"crm_leads",
+       {"id TEXT PRIMARY KEY", "server_id INTEGER", "name TEXT NOT NULL", "contact_phone TEXT", "contact_email TEXT",
+        "stage TEXT NOT NULL DEFAULT 'new'", "priority TEXT DEFAULT 'normal'", "notes TEXT", "payload_json TEXT",
+        "sync_status TEXT NOT NULL DEFAULT 'pending'", "local_version INTEGER NOT NULL DEFAULT 1",
+        "server_version INTEGER", "conflict_data TEXT", "created_at INTEGER NOT NULL", "updated_at INTEGER NOT NULL",
+        "deleted_at INTEGER"}},
+      {"crm_activities",
+       {"id TEXT PRIMARY KEY", "server_id INTEGER", "lead_server_id INTEGER", "lead_local_id TEXT",
+        "activity_type TEXT NOT NULL DEFAULT 'note'", "summary TEXT NOT NULL", "payload_json TEXT",
+        "sync_status TEXT NOT NULL DEFAULT 'pending'", "local_version INTEGER NOT NULL DEFAULT 1",
+        "created_at INTEGER NOT NULL", "updated_at INTEGER NOT NULL"}},
+      {"daily_farm_log_outbox", entity({"farm_server_id INTEGER NOT NULL", "group_id INTEGER",
+                                        "log_date INTEGER NOT NULL", "payload_json TEXT NOT NULL"})},
+      {"sync_row_backoff",
+       {"entity_type TEXT NOT NULL PRIMARY KEY", "entity_id TEXT NOT NULL PRIMARY KEY",
+        "refusals INTEGER NOT NULL DEFAULT 0", "last_failed_at INTEGER NOT NULL"}},
+  };
+  std::map<std::string, std::set<std::string>> out;
+  for (auto& [table, columns] : tables) {
+    if (table != "ai_pack_downloads" && table != "price_board_cache" && table != "sync_row_backoff")
+      columns.push_back("owner_user_id INTEGER");
+    out[table] = std::set<std::string>(columns.begin(), columns.end());
   }
   return out;
 }
@@ -205,7 +332,7 @@ TEST_F(LocalDatabaseTest, ANewFileHasVersionTenAndExactlyTheTablesAndIndexes) {
                   "'index' AND name NOT LIKE 'sqlite_%'"));
   EXPECT_EQ(tables, kTables);
   EXPECT_EQ(indexes, kIndexes);
-  EXPECT_EQ(tables.size(), 22u);
+  EXPECT_EQ(tables.size(), 23u);  // the 22 of the schema and the retry state
   EXPECT_EQ(indexes.size(), 36u);
 
   // A second initialize keeps the same connection.
@@ -215,9 +342,10 @@ TEST_F(LocalDatabaseTest, ANewFileHasVersionTenAndExactlyTheTablesAndIndexes) {
 }
 
 TEST_F(LocalDatabaseTest, EveryEarlierVersionUpgradesToTheNewSchemaWithItsRows) {
+  const auto expected = expectedColumns();
   auto fresh = openLocal();
   ASSERT_TRUE(fresh);
-  const auto expected = columnsOf(*fresh);
+  EXPECT_EQ(columnsOf(*fresh), expected);
   runUntilComplete(LocalDatabase::closeForTesting());
 
   for (int version = 1; version <= 9; ++version) {

@@ -1,7 +1,10 @@
 #include "core/offline/local_owner.h"
 
+#include "core/offline/conflict_resolution.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/farm_local_repository.h"
+#include "core/offline/sync_bookkeeping.h"
+#include "core/offline/sync_service.h"
 #include "local_store_fixture.h"
 
 namespace hub::offline::testing {
@@ -54,6 +57,45 @@ TEST_F(LocalOwnerTest, RowsFromBeforeOwnersExistedGoToTheFirstUserWhoSignsIn) {
   EXPECT_EQ(runUntilComplete(FarmLocalRepository().getAllLocal()).size(), 1u);
   runUntilComplete(LocalOwner::signIn(8));
   EXPECT_TRUE(runUntilComplete(FarmLocalRepository().getAllLocal()).empty());
+}
+
+// One device, two accounts: the conflict list, the conflict row, both ways
+// of settling it and the failure log show and touch only the signed-in
+// account's rows, so the next account neither sees the last one's row names
+// nor throws away its unsynced edit with "Use Server".
+TEST_F(LocalOwnerTest, ConflictsAndSyncFailuresStayWithTheirAccount) {
+  auto db = openLocal();
+  runUntilComplete(LocalOwner::signIn(1));
+  const std::string farm = runUntilComplete(FarmLocalRepository().createFarm("Alice's farm")).id;
+  sql("UPDATE farms SET server_id = 5, sync_status = 'conflict', conflict_data = ? WHERE id = ?",
+      {nlohmann::json{{"id", 5}, {"name", "Server name"}}.dump(), farm});
+  runUntilComplete(SyncBookkeeping(db).logSyncError("farms", farm, "sync", "Alice's failure"));
+  SyncServiceOptions options;
+  options.database = [db] { return db; };
+  SyncService service(std::move(options));
+  ASSERT_EQ(runUntilComplete(listConflicts(db)).size(), 1u);
+  ASSERT_EQ(runUntilComplete(service.recentSyncLogs(200)).size(), 1u);
+
+  runUntilComplete(LocalOwner::signIn(2));
+  EXPECT_TRUE(runUntilComplete(listConflicts(db)).empty());
+  EXPECT_FALSE(runUntilComplete(loadConflictRow(db, "farms", farm)));
+  EXPECT_TRUE(runUntilComplete(service.recentSyncLogs(200)).empty());
+  const auto server = serverVersionOf(sql("SELECT conflict_data FROM farms")[0]["conflict_data"]);
+  EXPECT_THROW(runUntilComplete(useServerVersion(db, "farms", farm, server)), std::invalid_argument);
+  EXPECT_THROW(runUntilComplete(keepLocalVersion(db, "farms", farm)), std::invalid_argument);
+  auto untouched = sql("SELECT name, sync_status FROM farms WHERE id = ?", {farm});
+  EXPECT_EQ(untouched[0]["name"], "Alice's farm");
+  EXPECT_EQ(untouched[0]["sync_status"], "conflict");
+
+  runUntilComplete(LocalOwner::signIn(1));
+  auto mine = runUntilComplete(listConflicts(db));
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine[0].title, "Alice's farm");
+  runUntilComplete(keepLocalVersion(db, "farms", farm));
+  EXPECT_EQ(sql("SELECT sync_status FROM farms WHERE id = ?", {farm})[0]["sync_status"], "modified");
+  auto logs = runUntilComplete(service.recentSyncLogs(200));
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_EQ(logs[0]["error_message"], "Alice's failure");
 }
 
 TEST_F(LocalOwnerTest, TheConditionJoinsAnExistingWhereClause) {

@@ -2,6 +2,11 @@
 // does to it, against sqlite_master as the app wrote it before (kept in
 // version_ten_schema.h): its SQL is the file format.
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "local_store_fixture.h"
 #include "tests/offline/version_ten_schema.h"
 
@@ -22,10 +27,18 @@ std::vector<std::string> schemaOf(Database& db) {
   return out;
 }
 
+// What an open leaves: the version-10 schema and the bookkeeping every open
+// adds, in name order as schemaOf lists them.
 std::vector<std::string> committedSchema() {
+  std::vector<std::pair<std::string, std::string>> named;
+  const auto add = [&named](const SchemaObject& o) {
+    named.emplace_back(o.name, std::string(o.type) + " " + o.name + " " + o.table + ": " + o.sql);
+  };
+  for (const auto& o : kVersionTenSchema) add(o);
+  for (const auto& o : kAddedAfterOpen) add(o);
+  std::sort(named.begin(), named.end());
   std::vector<std::string> out;
-  for (const auto& o : kVersionTenSchema)
-    out.push_back(std::string(o.type) + " " + o.name + " " + o.table + ": " + o.sql);
+  for (auto& [name, line] : named) out.push_back(std::move(line));
   return out;
 }
 

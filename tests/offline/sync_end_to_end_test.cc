@@ -259,7 +259,7 @@ TEST_F(PullEndToEnd, AFullPassRefreshesThePriceBoardAndTheLeads) {
   checker->current = LinkKind::wifi;
   server.onJson("GET", "/api/v1/farmers/farms", {{"items", json::array()}});
   server.onJson("GET", "/api/v1/marketplace/products", {{"items", json::array()}});
-  server.onJson("GET", "/api/v1/market-intelligence/prices",
+  server.onJson("GET", "/api/v1/market-intelligence/price-board",
                 {{"items", {{{"id", 3}, {"price_per_unit", 4.25}, {"region", "Lilongwe"}, {"unit", "tray"}}}}});
   server.onJson(
       "GET", "/api/v1/crm/leads",
@@ -273,15 +273,34 @@ TEST_F(PullEndToEnd, AFullPassRefreshesThePriceBoardAndTheLeads) {
   auto lead = runUntilComplete(crmLeadLocalRepository().getById(81));
   ASSERT_TRUE(lead);
   EXPECT_EQ((*lead)["name"], "Kuku Ltd");
-  EXPECT_EQ(server.requestsTo("GET", "/api/v1/market-intelligence/prices")[0].queryParam("page_size"), "50");
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/market-intelligence/price-board")[0].queryParam("page_size"), "50");
   EXPECT_FALSE(server.requestsTo("GET", "/api/v1/crm/leads")[0].queryParam("updated_since"));
 
   // An answer the board cannot take keeps the old board; the next lead pull
   // asks only for changes.
-  server.onJson("GET", "/api/v1/market-intelligence/prices", {{"detail", "busy"}});
+  server.onJson("GET", "/api/v1/market-intelligence/price-board", {{"detail", "busy"}});
   runUntilComplete(service->syncAll(SyncScope::full));
   EXPECT_EQ(runUntilComplete(PriceBoardCacheRepository().getAll()).size(), 1u);
   EXPECT_TRUE(server.requestsTo("GET", "/api/v1/crm/leads")[1].queryParam("updated_since"));
+  // The page route of the board is never asked for data.
+  EXPECT_TRUE(server.requestsTo("GET", "/api/v1/market-intelligence/prices").empty());
+
+  // A refresh that keeps failing is logged once, not once a pass; after a
+  // success the next failure is news again.
+  const auto boardLogs = [&] {
+    return sql("SELECT COUNT(*) AS n FROM sync_logs WHERE entity_type = 'price_board_cache'")[0]["n"].get<int>();
+  };
+  EXPECT_EQ(boardLogs(), 1);
+  clock.setNow(clock.now() + Millis(600'000));
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(boardLogs(), 1);
+  server.onJson("GET", "/api/v1/market-intelligence/price-board", {{"items", json::array()}});
+  clock.setNow(clock.now() + Millis(600'000));
+  runUntilComplete(service->syncAll(SyncScope::full));
+  server.onJson("GET", "/api/v1/market-intelligence/price-board", {{"detail", "busy"}}, 503);
+  clock.setNow(clock.now() + Millis(600'000));
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(boardLogs(), 2);
 }
 
 // Every kind of offline row reaches its endpoint once, with its body, and

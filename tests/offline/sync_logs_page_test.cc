@@ -35,7 +35,7 @@ class SyncLogsPageTest : public ::testing::Test {
         db->rawExecute("CREATE TABLE sync_logs (id INTEGER PRIMARY KEY AUTOINCREMENT, entity_type TEXT NOT NULL, "
                        "entity_id TEXT NOT NULL, "
                        "action TEXT NOT NULL, status TEXT NOT NULL, error_message TEXT, retry_count INTEGER DEFAULT 0, "
-                       "created_at INTEGER NOT NULL)"));
+                       "created_at INTEGER NOT NULL, owner_user_id INTEGER)"));
   }
   void TearDown() override {
     runUntilComplete(db->close());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/offline/conflict_resolution.h"
+#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/farm_local_repository.h"
 #include "core/offline/product_local_repository.h"
 #include "tests/offline/sync_end_to_end_fixture.h"
@@ -134,10 +135,14 @@ TEST_F(SyncPush, ADeletedRowInConflictIsSettledEitherWay) {
 }
 
 // A create retried after a failed attempt looks for the day on the server
-// first. Only a record with this row's own figures is its own create; a log
-// another device made of the same day is settled by the conflict rule.
+// first. What identifies the log decides whether it is the row's own create
+// (its farm, day and group, a creation no earlier than the row's, and no
+// other local row holding it); its figures are data, so a record the server
+// trimmed or rounded is adopted as it stands. A log another device made of
+// the same day is settled by the conflict rule.
 TEST_F(SyncPush, ARetriedCreateAdoptsOnlyItsOwnLogFromTheServer) {
   const std::int64_t local = 1'700'000'000'000;
+  const std::int64_t before = local - 3'600'000;  // made an hour before this device's row
   struct Case {
     int day;
     json record;  // what the server holds for the row's day
@@ -146,9 +151,30 @@ TEST_F(SyncPush, ARetriedCreateAdoptsOnlyItsOwnLogFromTheServer) {
     int eggsKept;
     size_t puts;
   } const cases[] = {
-      {5, {{"id", 77}, {"eggs_collected", 5}, {"updated_at", local + 5'000}}, "synced", 77, 5, 0},      // its own
-      {6, {{"id", 78}, {"eggs_collected", 40}, {"updated_at", local + 60'000}}, "conflict", 78, 6, 0},  // newer
-      {7, {{"id", 79}, {"eggs_collected", 41}, {"updated_at", local - 60'000}}, "synced", 79, 7, 1},    // older
+      {5, {{"id", 77}, {"eggs_collected", 5}, {"updated_at", local + 5'000}}, "synced", 77, 5, 0},  // its own
+      {6,
+       {{"id", 78}, {"eggs_collected", 40}, {"created_at", before}, {"updated_at", local + 60'000}},
+       "conflict",
+       78,
+       6,
+       0},  // another device's, newer
+      {7,
+       {{"id", 79}, {"eggs_collected", 41}, {"created_at", before}, {"updated_at", local - 60'000}},
+       "synced",
+       79,
+       7,
+       1},  // another device's, older
+      {8,
+       {{"id", 80},
+        {"eggs_collected", 8},
+        {"notes", "Rain"},
+        {"feed_quantity", 2.35},
+        {"created_at", local + 4'000},
+        {"updated_at", local + 5'000}},
+       "synced",
+       80,
+       8,
+       0},  // its own, trimmed and rounded by the server
   };
   json items = json::array();
   std::vector<std::string> ids;
@@ -157,16 +183,20 @@ TEST_F(SyncPush, ARetriedCreateAdoptsOnlyItsOwnLogFromTheServer) {
     json record = c.record;
     record["log_date"] = "2026-12-0" + std::to_string(c.day);
     record["group_id"] = nullptr;
+    record["farm_id"] = 12;
     items.push_back(record);
   }
+  sql("UPDATE daily_farm_log_outbox SET payload_json = ? WHERE id = ?",
+      {json{{"eggs_collected", 8}, {"notes", " Rain "}, {"feed_quantity", 2.345}}.dump(), ids[3]});
   // Left "syncing" by a process that was stopped while the creates were away.
-  sql("UPDATE daily_farm_log_outbox SET sync_status = 'syncing', updated_at = ?", {local});
+  sql("UPDATE daily_farm_log_outbox SET sync_status = 'syncing', created_at = ?, updated_at = ?", {local, local});
   server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [&](const RecordedRequest&) {
     return Reply::json({{"items", items}, {"total", items.size()}});
   });
   server.on("PUT", "/api/v1/farmers/farms/12/daily-logs/:id", [](const RecordedRequest& r) {
     json body = r.json();
     body["id"] = std::stoll(r.param("id"));
+    body["farm_id"] = 12;
     return Reply::json(body);
   });
   pushOnce();
@@ -184,6 +214,10 @@ TEST_F(SyncPush, ARetriedCreateAdoptsOnlyItsOwnLogFromTheServer) {
       EXPECT_EQ(puts[0].json()["eggs_collected"], c.eggsKept);
     }
   }
+  // The adopted record is the row's data from now on.
+  const json adopted = json::parse(row("daily_farm_log_outbox", ids[3])["payload_json"].get<std::string>());
+  EXPECT_EQ(adopted["notes"], "Rain");
+  EXPECT_EQ(adopted["feed_quantity"], 2.35);
   const json conflict = row("daily_farm_log_outbox", ids[1]);
   EXPECT_EQ(json::parse(conflict["conflict_data"].get<std::string>())["eggs_collected"], 40);
 
@@ -234,28 +268,169 @@ TEST_F(SyncPush, DeliveredCollaborationChildrenAreNeverCreatedAgain) {
     EXPECT_EQ(sql(std::string("SELECT sync_status FROM ") + c.table)[0]["sync_status"], "synced") << c.table;
 }
 
-// A row whose upload was refused waits out its backoff on the engine's
-// clock: passes before that leave it alone, the first one after sends it.
-TEST_F(SyncPush, AnErrorRowWaitsForItsBackoff) {
+// A child whose collaboration reached the server without handing it the
+// server id (a process stopped between the two writes of an older build)
+// takes the id from its parent and goes up in the next pass.
+TEST_F(SyncPush, AStrandedCollaborationChildIsLinkedAndSent) {
+  auto db = LocalDatabase::database();
+  runUntilComplete(db->insert("collaborations", {{"id", "parent"},
+                                                 {"server_id", 77},
+                                                 {"name", "Hatchery"},
+                                                 {"purpose", "Eggs"},
+                                                 {"sync_status", "synced"},
+                                                 {"created_at", 1},
+                                                 {"updated_at", 1},
+                                                 {"owner_user_id", 7}}));
+  for (const char* id : {"stranded", "orphan"})
+    runUntilComplete(db->insert("collaboration_contributions",
+                                {{"id", id},
+                                 {"collaboration_local_id", std::string(id) == "orphan" ? "gone" : "parent"},
+                                 {"contribution_type", "feed"},
+                                 {"value_amount", 10},
+                                 {"sync_status", "pending"},
+                                 {"created_at", 1},
+                                 {"updated_at", 1},
+                                 {"owner_user_id", 7}}));
+  server.on("POST", "/api/v1/collaborations/77/contributions", [this](const RecordedRequest&) {
+    return Reply::json({{"id", nextId++}});
+  });
+  pushOnce();
+  EXPECT_EQ(sent("POST", "/collaborations/77/contributions"), 1u);
+  EXPECT_EQ(row("collaboration_contributions", "stranded")["sync_status"], "synced");
+  EXPECT_EQ(row("collaboration_contributions", "stranded")["collaboration_server_id"], 77);
+  // A child whose parent is not here waits as before.
+  EXPECT_EQ(row("collaboration_contributions", "orphan")["sync_status"], "pending");
+  EXPECT_TRUE(row("collaboration_contributions", "orphan")["collaboration_server_id"].is_null());
+}
+
+// A collaboration created offline hands its new server id to its children in
+// the same write that records its own, and they follow in the same pass.
+TEST_F(SyncPush, ANewCollaborationTakesItsChildrenAlong) {
+  auto db = LocalDatabase::database();
+  runUntilComplete(db->insert("collaborations", {{"id", "parent"},
+                                                 {"name", "Hatchery"},
+                                                 {"purpose", "Eggs"},
+                                                 {"sync_status", "pending"},
+                                                 {"created_at", 1},
+                                                 {"updated_at", 1},
+                                                 {"owner_user_id", 7}}));
+  runUntilComplete(db->insert("collaboration_sales", {{"id", "sale"},
+                                                      {"collaboration_local_id", "parent"},
+                                                      {"description", "Trays"},
+                                                      {"total_revenue", 90},
+                                                      {"sync_status", "pending"},
+                                                      {"created_at", 1},
+                                                      {"updated_at", 1},
+                                                      {"owner_user_id", 7}}));
+  server.onJson("POST", "/api/v1/collaborations/", {{"id", 88}, {"version", 2}});
+  server.onJson("POST", "/api/v1/collaborations/88/sales", {{"id", 301}});
+  pushOnce();
+  EXPECT_EQ(row("collaborations", "parent")["server_id"], 88);
+  EXPECT_EQ(row("collaborations", "parent")["server_version"], 2);
+  EXPECT_EQ(row("collaboration_sales", "sale")["collaboration_server_id"], 88);
+  EXPECT_EQ(row("collaboration_sales", "sale")["sync_status"], "synced");
+  EXPECT_EQ(sent("POST", "/collaborations/88/sales"), 1u);
+}
+
+// A farm, a CRM lead and a daily log the server refuses (4xx) stay, shown as
+// "error", and are sent again at the next pass, then after 5 minutes, an
+// hour and six hours, one failure log row per attempt; an edit is sent at
+// the next pass. A server error (5xx) says nothing about the record and
+// never makes a row wait.
+TEST_F(SyncPush, RefusedRowsBackOffAndStayVisibleAsErrors) {
   SyncServiceOptions o = options();
-  o.retryBackoff = Millis(30'000);
+  o.retryBackoff = SyncServiceOptions().retryBackoff;  // the app's schedule
   SyncService patient(std::move(o));
-  const std::string id = saveOffline(8);
-  server.failNext(1, 422);
-  runUntilComplete(patient.syncAll(SyncScope::pushOnly));
-  ASSERT_EQ(status(id), "error");
-  ASSERT_EQ(posts(), 1u);
+  const std::string farm = runUntilComplete(FarmLocalRepository().createFarm("Refused farm")).id;
+  runUntilComplete(crmLeadLocalRepository().createLocal({{"name", "Refused lead"}}));
+  const std::string lead = sql("SELECT id FROM crm_leads")[0]["id"];
+  const std::string log = saveOffline(8);
+  server.onJson("POST", "/api/v1/farmers/farms", {{"detail", "Invalid farm"}}, 422);
+  // A farm create refused before is looked up first; none holds it.
+  server.onJson("GET", "/api/v1/farmers/farms", {{"items", json::array()}, {"total", 0}});
+  server.onJson("POST", "/api/v1/crm/leads", {{"detail", "Invalid lead"}}, 400);
+  server.onJson("POST", "/api/v1/farmers/farms/12/daily-logs", {{"detail", "Invalid log"}}, 422);
+  const auto attempts = [&] {
+    return std::vector<size_t>{sent("POST", "/farmers/farms"), sent("POST", "/crm/leads"), posts()};
+  };
+  const auto logs = [&](const std::string& id) {
+    return sql("SELECT COUNT(*) AS n FROM sync_logs WHERE entity_id = ?", {id})[0]["n"].get<size_t>();
+  };
+  const auto pass = [&](std::int64_t afterMillis) {
+    clock.setNow(clock.now() + Millis(afterMillis));
+    runUntilComplete(patient.syncAll(SyncScope::pushOnly));
+  };
+  struct Step {
+    std::int64_t after;
+    size_t sentSoFar;
+  } const steps[] = {
+      {0, 1},           // refused
+      {0, 2},           // the next pass tries once more
+      {0, 2},           // then it waits 5 minutes
+      {299'000, 2},     //
+      {1'000, 3},       //
+      {3'599'000, 3},   // an hour
+      {1'000, 4},       //
+      {21'599'000, 4},  // six hours
+      {1'000, 5},       //
+      {21'600'000, 6},  // and six hours from then on
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE("pass " + std::to_string(i));
+    pass(steps[i].after);
+    EXPECT_EQ(attempts(), std::vector<size_t>(3, steps[i].sentSoFar));
+    EXPECT_EQ(sql("SELECT sync_status FROM farms WHERE id = ?", {farm})[0]["sync_status"], "error");
+    EXPECT_EQ(sql("SELECT sync_status FROM crm_leads WHERE id = ?", {lead})[0]["sync_status"], "error");
+    EXPECT_EQ(status(log), "error");
+    EXPECT_EQ(logs(farm), steps[i].sentSoFar);
+    EXPECT_EQ(logs(lead), steps[i].sentSoFar);
+  }
+  EXPECT_EQ(runUntilComplete(FarmLocalRepository().getAllLocal()).size(), 1u);
 
-  clock.setNow(clock.now() + Millis(29'000));
-  runUntilComplete(patient.syncAll(SyncScope::pushOnly));
-  EXPECT_EQ(posts(), 1u);
-  EXPECT_EQ(status(id), "error");
-
+  // An edit is a new version: it goes at the next pass, and is accepted.
   clock.setNow(clock.now() + Millis(1'000));
-  runUntilComplete(patient.syncAll(SyncScope::pushOnly));
-  EXPECT_EQ(status(id), "synced");
-  EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs").size(), 1u);  // looked for first
-  EXPECT_EQ(posts(), 2u);
+  runUntilComplete(crmLeadLocalRepository().updateLocal(lead, {{"name", "Better lead"}}));
+  server.on("POST", "/api/v1/crm/leads", [](const RecordedRequest& r) {
+    json body = r.json();
+    body["id"] = 91;
+    return Reply::json(body);
+  });
+  pass(0);
+  EXPECT_EQ(sent("POST", "/crm/leads"), 7u);
+  EXPECT_EQ(sql("SELECT sync_status FROM crm_leads WHERE id = ?", {lead})[0]["sync_status"], "synced");
+  EXPECT_EQ(sent("POST", "/farmers/farms"), 6u);
+
+  // Unavailable is not refused: a 5xx leaves the row as it was, without a wait.
+  const std::string other = runUntilComplete(FarmLocalRepository().createFarm("Busy farm")).id;
+  server.onJson("POST", "/api/v1/farmers/farms", {{"detail", "busy"}}, 503);
+  for (int i = 0; i < 3; ++i) pass(1'000);
+  EXPECT_EQ(sql("SELECT sync_status FROM farms WHERE id = ?", {other})[0]["sync_status"], "pending");
+  EXPECT_GE(logs(other), 3u);
+}
+
+// The failure log stays bounded: rows older than 30 days go, and of the rest
+// only the newest thousand stay.
+TEST_F(SyncPush, TheFailureLogIsPrunedByAgeAndCount) {
+  const std::int64_t now = engine::Clock::current().nowMillis();
+  platform::sqlite::Batch batch;
+  for (int i = 0; i < 1'200; ++i)
+    batch.insert("sync_logs", {{"entity_type", "farms"},
+                               {"entity_id", "f" + std::to_string(i)},
+                               {"action", "sync"},
+                               {"status", "error"},
+                               {"created_at", now - 1'000 - i},
+                               {"owner_user_id", 7}});
+  batch.insert("sync_logs", {{"entity_type", "farms"},
+                             {"entity_id", "old"},
+                             {"action", "sync"},
+                             {"status", "error"},
+                             {"created_at", now - 31LL * 24 * 3'600'000},
+                             {"owner_user_id", 7}});
+  runUntilComplete(LocalDatabase::database()->commitBatch(std::move(batch)));
+  pushOnce();
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM sync_logs")[0]["n"], 1'000);
+  EXPECT_TRUE(sql("SELECT id FROM sync_logs WHERE entity_id IN ('old', 'f1000')").empty());
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM sync_logs WHERE entity_id = 'f999'")[0]["n"], 1);
 }
 
 // Screens that save a row ask for a pass; calls close together make one

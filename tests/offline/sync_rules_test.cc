@@ -7,9 +7,11 @@
 #include "core/offline/daily_log_lookup.h"
 #include "core/offline/knowledge_request_payload.h"
 #include "core/offline/merge_decision.h"
+#include "core/offline/own_daily_log_create.h"
 #include "core/offline/sync_bookkeeping.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
+#include "core/offline/sync_row_backoff.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::offline {
@@ -69,13 +71,13 @@ TEST(SyncFailure, TransientFailuresKeepRowsQueued) {
     EXPECT_EQ(isTransientFailure(cases[i].error, cases[i].signedIn), cases[i].transient) << "case " << i;
 }
 
-TEST(SyncBookkeeping, RetryDelayDoublesUpToAnHour) {
-  const std::chrono::milliseconds base(30'000);
-  EXPECT_EQ(retryDelayMillis(0, base), 30'000);
-  EXPECT_EQ(retryDelayMillis(1, base), 60'000);
-  EXPECT_EQ(retryDelayMillis(3, base), 240'000);
-  EXPECT_EQ(retryDelayMillis(50, base), 3'600'000);
-  EXPECT_EQ(retryDelayMillis(5, std::chrono::milliseconds(0)), 0);
+TEST(SyncRowBackoff, RefusalsWaitTheNextPassThenFiveMinutesAnHourAndSixHours) {
+  const std::chrono::milliseconds step(300'000);
+  const std::int64_t expected[] = {0, 0, 300'000, 3'600'000, 21'600'000, 21'600'000};
+  for (int refusals = 0; refusals < 6; ++refusals)
+    EXPECT_EQ(refusalRetryDelayMillis(refusals, step), expected[refusals]) << refusals;
+  EXPECT_EQ(refusalRetryDelayMillis(50, step), 21'600'000);
+  EXPECT_EQ(refusalRetryDelayMillis(5, std::chrono::milliseconds(0)), 0);
 }
 
 TEST(DailyLogSyncParams, StartDateWithoutAMarkAndUpdatedSinceWithOne) {

@@ -1,7 +1,9 @@
 #pragma once
 // sqlite_master of a new local database as the app wrote it before entities
 // were declared (its type, name, table and SQL, in name order): a new file
-// and an upgraded one must keep matching it.
+// and an upgraded one must keep matching it, plus the device's bookkeeping
+// that every open adds where missing (kAddedAfterOpen), which a version-10
+// file of the earlier app lacks.
 
 #include <array>
 
@@ -198,6 +200,14 @@ inline constexpr std::array<SchemaObject, 58> kVersionTenSchema = {{
      "CREATE TABLE sync_metadata (id INTEGER PRIMARY KEY AUTOINCREMENT, entity_type TEXT NOT NULL, last_sync_at "
      "INTEGER, last_sync_status TEXT, sync_error TEXT, created_at INTEGER NOT NULL, updated_at INTEGER NOT NULL, "
      "owner_user_id INTEGER)"},
+}};
+
+// Created after every open, not by an upgrade step: the version of a stored
+// file says nothing about it.
+inline constexpr std::array<SchemaObject, 1> kAddedAfterOpen = {{
+    {"table", "sync_row_backoff", "sync_row_backoff",
+     "CREATE TABLE sync_row_backoff (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, refusals INTEGER NOT NULL "
+     "DEFAULT 0, last_failed_at INTEGER NOT NULL, PRIMARY KEY (entity_type, entity_id))"},
 }};
 
 }  // namespace hub::offline::testing

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <stdexcept>
 
+#include "core/offline/local_owner.h"
 #include "core/offline/synced_tables.h"
 #include "engine/async/clock.h"
 #include "platform/json/nesting_limited_parse.h"
@@ -96,7 +98,10 @@ engine::Task<std::vector<ConflictRow>> listConflicts(std::shared_ptr<platform::s
   std::vector<ConflictRow> out;
   if (!db) co_return out;
   for (const auto& table : conflictTables()) {
-    auto read = db->query(table, {.where = "sync_status = 'conflict'"});
+    std::string where = "sync_status = 'conflict'";
+    platform::sqlite::Args args;
+    LocalOwner::restrict(where, args);
+    auto read = db->query(table, {.where = where, .whereArgs = args});
     Rows rows;
     try {
       rows = co_await read;
@@ -119,7 +124,10 @@ engine::Task<std::vector<ConflictRow>> listConflicts(std::shared_ptr<platform::s
 engine::Task<std::optional<json>> loadConflictRow(std::shared_ptr<platform::sqlite::Database> db, std::string table,
                                                   std::string id) {
   if (!isConflictTable(table)) co_return std::nullopt;
-  auto read = db->query(table, {.where = "id = ?", .whereArgs = {id}, .limit = 1});
+  std::string where = "id = ?";
+  platform::sqlite::Args args = {id};
+  LocalOwner::restrict(where, args);
+  auto read = db->query(table, {.where = where, .whereArgs = args, .limit = 1});
   Rows rows = co_await read;
   if (rows.empty()) co_return std::nullopt;
   co_return rows[0];
@@ -132,17 +140,28 @@ namespace {
 // other tables keep a deleted row out of every upload in that state too.
 const char* deletionStatus(const std::string& table) { return table == "farms" ? "modified" : "deleted"; }
 
+// Only the signed-in account's row is settled; another account's row (or
+// none) is "not found", as the page's load would have said.
+void requireWritten(std::int64_t changes) {
+  if (changes == 0) throw std::invalid_argument("Conflict data not found");
+}
+
 }  // namespace
 
 engine::Task<void> keepLocalVersion(std::shared_ptr<platform::sqlite::Database> db, std::string table, std::string id) {
   if (!isConflictTable(table)) throw std::invalid_argument("Conflict data not found");
   // A row deleted here keeps its deletion, which the push then sends; read
   // and written in one statement, so the row's state at the write decides.
+  std::string where = "id = ?";
+  platform::sqlite::Args args = {deletionStatus(table), engine::Clock::current().nowMillis(), id};
+  LocalOwner::restrict(where, args);
   auto write = db->rawExecute("UPDATE " + table +
                                   " SET sync_status = CASE WHEN deleted_at IS NULL THEN 'modified' ELSE ? END,"
-                                  " conflict_data = NULL, updated_at = ? WHERE id = ?",
-                              {deletionStatus(table), engine::Clock::current().nowMillis(), id});
-  co_await write;
+                                  " conflict_data = NULL, updated_at = ? WHERE " +
+                                  where,
+                              args);
+  auto written = co_await write;
+  requireWritten(written.changes);
 }
 
 engine::Task<void> useServerVersion(std::shared_ptr<platform::sqlite::Database> db, std::string table, std::string id,
@@ -160,8 +179,11 @@ engine::Task<void> useServerVersion(std::shared_ptr<platform::sqlite::Database> 
   // The server still has the record: a deletion made here is given up.
   values["deleted_at"] = nullptr;
   values["updated_at"] = engine::Clock::current().nowMillis();
-  auto write = db->update(table, values, "id = ?", {id});
-  co_await write;
+  std::string where = "id = ?";
+  platform::sqlite::Args args = {id};
+  LocalOwner::restrict(where, args);
+  auto write = db->update(table, values, where, args);
+  requireWritten(co_await write);
 }
 
 }  // namespace hub::offline

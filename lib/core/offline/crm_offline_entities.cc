@@ -20,10 +20,10 @@ json crmBody(const Row& r, std::initializer_list<const char*> keys) {
   return parsed;
 }
 
-// Refusals keep their status and every pass retries them; nothing marks a
-// CRM row "syncing".
+// A refusal makes the row "error" (its badge says so) and it backs off like
+// every other row; nothing marks a CRM row "syncing".
 OfflineSweep crmSweep(const char* where) {
-  return {.where = where, .retryErrors = false, .onFailure = FailurePolicy::keepStatus, .reportsProgress = false};
+  return {.where = where, .retryErrors = true, .onFailure = FailurePolicy::markError, .reportsProgress = false};
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 #include "core/offline/daily_farm_log_outbox_push.h"
 
 #include <algorithm>
-#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "core/offline/daily_log_lookup.h"
 #include "core/offline/entity_push.h"
 #include "core/offline/merge_decision.h"
+#include "core/offline/own_daily_log_create.h"
 #include "core/offline/row_push.h"
 #include "core/offline/sync_pull.h"
 #include "platform/json/nesting_limited_parse.h"
@@ -38,19 +38,6 @@ json outboxPayloadOf(const json& text) {
 // again, so neither a lost answer nor a lost mark makes a duplicate.
 constexpr size_t kOutboxChunk = 50;
 
-// Whether a server log of the row's day and group is the row's own create:
-// it holds the row's figures for every key of the payload. The keys that
-// name the log (its farm, day and group, which the lookup matched in the
-// server's own form, and an id) are not figures.
-bool isOwnCreate(const json& record, const json& payload) {
-  static const std::set<std::string> naming = {"id", "farm_id", "log_date", "group_id"};
-  for (const auto& [key, value] : payload.items()) {
-    if (naming.count(key)) continue;
-    if (record.value(key, json()) != value) return false;
-  }
-  return true;
-}
-
 std::int64_t localTimeOf(const Row& r) {
   const json v = r.value("updated_at", json());
   return v.is_number_integer() ? v.get<std::int64_t>() : 0;
@@ -70,7 +57,12 @@ Task<void> sendOutboxRow(SyncPass& pass, const TakenRow& t, std::string farm, st
       auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
       record = co_await lookup;
     }
-    if (record && !isOwnCreate(*record, payload)) {
+    bool own = false;
+    if (record) {
+      auto judging = isOwnDailyLogCreate(pass, *record, r);
+      own = co_await judging;
+    }
+    if (record && !own) {
       // Another device logged the same day: its figures are not this row's
       // to overwrite or to take silently. The pull's rule decides: a newer
       // server log is a conflict for the user, an older one is updated.

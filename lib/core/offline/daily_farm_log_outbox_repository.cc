@@ -158,6 +158,36 @@ engine::Task<std::optional<DailyFarmLogOutboxEntry>> DailyFarmLogOutboxRepositor
   co_return DailyFarmLogOutboxEntry::fromRow(rows.front());
 }
 
+engine::Task<std::optional<DailyFarmLogOutboxEntry>> DailyFarmLogOutboxRepository::getUploading(
+    std::optional<std::string> localId, std::optional<std::int64_t> serverId, std::int64_t farmServerId,
+    DateTime logDate, std::optional<std::int64_t> groupId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db) co_return std::nullopt;
+  std::string where = "sync_status = 'syncing' AND deleted_at IS NULL AND ";
+  platform::sqlite::Args args;
+  if (localId) {
+    where += "id = ?";
+    args.push_back(*localId);
+  } else if (serverId) {
+    where += "server_id = ?";
+    args.push_back(*serverId);
+  } else {
+    where += "farm_server_id = ? AND log_date = ? AND server_id IS NULL AND ";
+    args.push_back(farmServerId);
+    args.push_back(localMidnightMillis(logDate));
+    if (groupId) {
+      where += "group_id = ?";
+      args.push_back(*groupId);
+    } else {
+      where += "group_id IS NULL";
+    }
+  }
+  auto reading = firstRow(db, where, args);
+  auto row = co_await reading;
+  if (!row) co_return std::nullopt;
+  co_return DailyFarmLogOutboxEntry::fromRow(*row);
+}
+
 engine::Task<std::vector<nlohmann::json>> DailyFarmLogOutboxRepository::pendingRows() const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return Rows{};

@@ -44,6 +44,14 @@ class DailyFarmLogOutboxRepository {
   engine::Task<std::optional<DailyFarmLogOutboxEntry>> getUnsentForDay(std::int64_t farmServerId,
                                                                        platform::DateTime logDate,
                                                                        std::optional<std::int64_t> groupId = {}) const;
+  // The live row of this log that a push is uploading now ("syncing"): the
+  // row of `localId`, else of `serverId`, else, when neither is given, of the
+  // farm's day and group (none: the whole farm).
+  engine::Task<std::optional<DailyFarmLogOutboxEntry>> getUploading(std::optional<std::string> localId,
+                                                                    std::optional<std::int64_t> serverId,
+                                                                    std::int64_t farmServerId,
+                                                                    platform::DateTime logDate,
+                                                                    std::optional<std::int64_t> groupId) const;
   // Pending and modified live rows, the longest-waiting first, all columns.
   engine::Task<std::vector<nlohmann::json>> pendingRows() const;
   // The upload succeeded: the row holds the server's record from now on.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/network/api_request_error.h"
+#include "core/offline/child_server_ids.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/offline_entities.h"
 #include "core/offline/sync_failure.h"
@@ -80,18 +81,6 @@ Task<void> deleteEverywhere(SyncPass& pass, const OfflineEntity& entity, const T
   co_await gone;
 }
 
-// A parent's new server id goes to its children's rows that lack it.
-Task<void> handServerIdToChildren(SyncPass& pass, const OfflineEntity& entity, json localId, json serverId) {
-  for (const auto& table : entity.children) {
-    const OfflineEntity* child = findOfflineEntity(table);
-    if (!child || !child->parent) continue;
-    const auto& columns = *child->parent;
-    auto update = pass.db->update(table, {{columns.serverIdColumn, serverId}},
-                                  columns.localIdColumn + " = ? AND " + columns.serverIdColumn + " IS NULL", {localId});
-    co_await update;
-  }
-}
-
 // A create sent as POST makes a record whose id and version the answer
 // gives; one sent as PUT (a parent's fixed sub-resource) names no record.
 Task<void> settleCreate(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t,
@@ -108,12 +97,18 @@ Task<void> settleCreate(SyncPass& pass, RowPush& push, const OfflineEntity& enti
   if (p.storesVersion) keep["server_version"] = answerVersion(answer, 1);
   Row columns = p.extraOnCreate;
   if (!p.answerColumn.empty()) columns[p.answerColumn] = answer.data.dump();
-  auto settle = push.settleAccepted(t, std::move(keep), std::move(columns));
-  co_await settle;
+  RowPush::Settlement created = RowPush::accepted(t, std::move(keep), std::move(columns));
   if (!entity.children.empty()) {
-    auto children = handServerIdToChildren(pass, entity, t.row["id"], id);
-    co_await children;
+    // The parent's id and its children's links land together: a process
+    // stopped after one of the two would strand the children.
+    created.alsoWrite = [&entity, localId = t.row["id"], id](platform::sqlite::SqlExecutor& ex) {
+      handServerIdToChildren(ex, entity, localId, id);
+    };
   }
+  std::vector<RowPush::Settlement> one;
+  one.push_back(std::move(created));
+  auto settle = push.settle(std::move(one));
+  co_await settle;
 }
 
 // Pages of the account's list read for one lookup at most.
@@ -261,6 +256,8 @@ Task<void> pushOfflineEntity(SyncPass& pass, const OfflineEntity& entity) {
     auto settle = settleDelivered(pass, entity);
     co_await settle;
   }
+  auto linking = linkStrandedChildren(pass, entity);
+  co_await linking;
   auto changes = runSweep(pass, entity, p.changes, false);
   co_await changes;
   if (p.deletions) {

@@ -6,6 +6,7 @@
 
 #include "core/offline/local_owner.h"
 #include "core/offline/local_schema.h"
+#include "core/offline/sync_row_backoff.h"
 #include "platform/dirs/user_dirs.h"
 #include "platform/sqlite/database.h"
 
@@ -80,7 +81,10 @@ engine::Task<void> LocalDatabase::open() {
     auto normal = db->rawExecute("PRAGMA synchronous = NORMAL");
     co_await normal;
     auto owner = LocalOwner::current();
-    auto prepare = [owner](platform::sqlite::SqlExecutor& ex) { LocalOwner::prepareSchema(ex, owner); };
+    auto prepare = [owner](platform::sqlite::SqlExecutor& ex) {
+      LocalOwner::prepareSchema(ex, owner);
+      SyncRowBackoff::createTable(ex);
+    };
     auto prepared = db->transaction(prepare);
     co_await prepared;
   } catch (...) {

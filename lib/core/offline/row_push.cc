@@ -1,7 +1,10 @@
 #include "core/offline/row_push.h"
 
+#include <algorithm>
+
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_failure.h"
+#include "core/offline/sync_row_backoff.h"
 #include "engine/async/clock.h"
 
 namespace hub::offline {
@@ -29,17 +32,22 @@ engine::Task<std::vector<TakenRow>> RowPush::take(std::vector<std::string> statu
   LocalOwner::restrict(sql, args);
   auto read = db->query(table_, {.where = sql, .whereArgs = args, .orderBy = orderBy});
   Rows rows = co_await read;
-  auto failures = pass_.book.lastFailures(logType_);
-  failures_ = co_await failures;
+  auto failures = SyncRowBackoff(db).entries(logType_);
+  const auto backoff = co_await failures;
   const std::int64_t now = engine::Clock::current().nowMillis();
   for (auto& r : rows) {
     TakenRow t;
     t.status = r.value("sync_status", "");
+    // An "error" row was sent before, whatever its bookkeeping still says.
+    t.attemptedBefore = t.status == "error";
     std::string id = r["id"].is_string() ? r["id"].get<std::string>() : r["id"].dump();
-    if (auto it = failures_.find(id); it != failures_.end()) {
+    if (auto it = backoff.find(id); it != backoff.end()) {
       t.attemptedBefore = true;
-      t.retryCount = it->second.retryCount;
-      if (t.status == "error" && now < it->second.at + retryDelayMillis(t.retryCount, pass_.retryBackoff)) continue;
+      // An edit since the last refusal is a new version for the server to judge.
+      const nlohmann::json edited = r.value("updated_at", nlohmann::json());
+      const bool editedSince = edited.is_number_integer() && edited.get<std::int64_t>() > it->second.lastFailedAt;
+      t.refusals = editedSince ? 0 : it->second.refusals;
+      if (now < it->second.lastFailedAt + refusalRetryDelayMillis(t.refusals, pass_.retryBackoff)) continue;
     }
     t.row = std::move(r);
     out.push_back(std::move(t));
@@ -102,8 +110,10 @@ engine::Task<void> RowPush::settle(const TakenRow& row, Row columns, Row keep) {
 engine::Task<void> RowPush::settle(std::vector<Settlement> settlements) {
   if (settlements.empty()) co_return;
   auto work = [table = table_, &settlements](platform::sqlite::SqlExecutor& ex) {
-    for (auto& s : settlements)
+    for (auto& s : settlements) {
       settleOnWorker(ex, table, s.row->row, std::move(s.columns), std::move(s.keep), s.status);
+      if (s.alsoWrite) s.alsoWrite(ex);
+    }
   };
   auto writing = pass_.db->transaction(std::move(work));
   co_await writing;
@@ -133,20 +143,23 @@ engine::Task<void> RowPush::fail(const TakenRow& row, std::exception_ptr error, 
   const bool signedIn = !pass_.isSignedIn || pass_.isSignedIn();
   const bool transient = isTransientFailure(error, signedIn);
   std::string next = row.status;
-  int retryCount = row.retryCount;
-  if (policy == FailurePolicy::markError && !transient) {
-    retryCount = row.status == "error" ? row.retryCount + 1 : 0;
-    next = "error";
-  }
+  // A transient failure says nothing about the record: the count stands.
+  const int refusals = transient ? row.refusals : row.refusals + 1;
+  if (policy == FailurePolicy::markError && !transient) next = "error";
   if (next == "syncing") next = row.row["server_id"].is_null() ? "pending" : "modified";
   // The failure is recorded before the row leaves "syncing": a process
   // stopped in between leaves it "syncing" and the next start looks for it on
   // the server, since the failed request may have been stored there.
   std::string id = row.row["id"].is_string() ? row.row["id"].get<std::string>() : row.row["id"].dump();
-  auto log = pass_.book.logSyncError(logType_, id, action, failureText(error), retryCount);
+  auto log = pass_.book.logSyncError(logType_, id, action, failureText(error), std::max(refusals - 1, 0));
   co_await log;
-  // Only a row still "syncing" is ours to set back; an edit meanwhile stays.
-  auto update = db->update(table_, {{"sync_status", next}}, "id = ? AND sync_status = 'syncing'", {row.row["id"]});
+  auto waiting = SyncRowBackoff(db).recordFailure(logType_, id, refusals);
+  co_await waiting;
+  // Only a row still "syncing", or as it was taken where the step sends
+  // without that mark, is ours to set; an edit meanwhile stays.
+  auto update = db->update(table_, {{"sync_status", next}},
+                           "id = ? AND (sync_status = 'syncing' OR (sync_status = ? AND updated_at IS ?))",
+                           {row.row["id"], row.status, row.row.value("updated_at", nlohmann::json())});
   co_await update;
 }
 

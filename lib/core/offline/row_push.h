@@ -4,6 +4,7 @@
 // marking a row "syncing", writing the success columns only while the row
 // still holds the version that was sent, and settling a failure.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,7 +26,7 @@ struct TakenRow {
   platform::sqlite::Row row;
   std::string status;            // before the push touched it
   bool attemptedBefore = false;  // a failure was recorded for it
-  int retryCount = 0;
+  int refusals = 0;              // refusals in a row so far
 };
 
 class RowPush {
@@ -51,6 +52,8 @@ class RowPush {
     platform::sqlite::Row columns;
     platform::sqlite::Row keep;
     const char* status = "synced";  // what an unchanged row becomes
+    // More writes that must land with this one (a parent's id for its children).
+    std::function<void(platform::sqlite::SqlExecutor&)> alsoWrite;
   };
   // The same for several rows in one transaction.
   engine::Task<void> settle(std::vector<Settlement> settlements);
@@ -72,7 +75,6 @@ class RowPush {
   SyncPass& pass_;
   std::string table_;
   std::string logType_;
-  std::map<std::string, RowFailure> failures_;
 };
 
 // The answer's body as an object (UnexpectedAnswer otherwise).

@@ -1,20 +1,12 @@
 #include "core/offline/sync_bookkeeping.h"
 
-#include <algorithm>
-
+#include "core/offline/local_database_unavailable.h"
 #include "core/offline/local_owner.h"
 #include "engine/async/clock.h"
 
 namespace hub::offline {
 
 using platform::sqlite::Rows;
-
-std::int64_t retryDelayMillis(int retryCount, std::chrono::milliseconds base) {
-  constexpr std::int64_t kMax = 3'600'000;
-  std::int64_t delay = base.count();
-  for (int i = 0; i < std::min(retryCount, 20) && delay < kMax; ++i) delay *= 2;
-  return std::min(delay, kMax);
-}
 
 engine::Task<void> SyncBookkeeping::logSyncError(std::string entityType, std::string entityId, std::string action,
                                                  std::string message, int retryCount) {
@@ -32,24 +24,42 @@ engine::Task<void> SyncBookkeeping::logSyncError(std::string entityType, std::st
   co_await insert;
 }
 
-engine::Task<std::map<std::string, RowFailure>> SyncBookkeeping::lastFailures(std::string entityType) {
-  std::map<std::string, RowFailure> out;
+engine::Task<void> SyncBookkeeping::logFailureOnce(std::string entityType, std::string entityId, std::string action,
+                                                   std::string message) {
   auto db = db_;
-  if (!db) co_return out;
-  // SQLite takes the bare columns of a MAX() aggregate from the row that holds the maximum.
-  auto read = db->rawQuery(
-      "SELECT entity_id, MAX(created_at) AS at, retry_count FROM sync_logs "
-      "WHERE entity_type = ? AND action IN ('sync', 'delete') GROUP BY entity_id",
-      {entityType});
-  Rows rows = co_await read;
-  for (const auto& r : rows) {
-    if (!r["entity_id"].is_string()) continue;
-    RowFailure f;
-    if (r["at"].is_number_integer()) f.at = r["at"].get<std::int64_t>();
-    if (r["retry_count"].is_number_integer()) f.retryCount = r["retry_count"].get<int>();
-    out[r["entity_id"].get<std::string>()] = f;
-  }
-  co_return out;
+  if (!db) co_return;
+  auto markRead = lastSyncTimestamp(entityType);
+  const std::int64_t since = (co_await markRead).value_or(0);
+  std::string where = "entity_type = ? AND action = ? AND created_at >= ?";
+  platform::sqlite::Args args = {entityType, action, since};
+  LocalOwner::restrict(where, args);
+  auto read = db->query("sync_logs", {.columns = {"id"}, .where = where, .whereArgs = args, .limit = 1});
+  if (!(co_await read).empty()) co_return;
+  auto log = logSyncError(std::move(entityType), std::move(entityId), std::move(action), std::move(message));
+  co_await log;
+}
+
+engine::Task<Rows> SyncBookkeeping::recentLogs(int limit) {
+  auto db = db_;
+  if (!db) throw LocalDatabaseUnavailable();
+  // Another account's failures name its rows: they are not this one's to see.
+  std::string where;
+  platform::sqlite::Args args;
+  LocalOwner::restrict(where, args);
+  auto read = db->query("sync_logs", {.where = where, .whereArgs = args, .orderBy = "created_at DESC", .limit = limit});
+  co_return co_await read;
+}
+
+engine::Task<void> SyncBookkeeping::pruneLogs() {
+  auto db = db_;
+  if (!db) co_return;
+  const std::int64_t cutoff = engine::Clock::current().nowMillis() - kSyncLogMaxAgeMillis;
+  // The retry state of failed rows lives apart: pruning the log forgets no row's backoff.
+  auto prune = db->rawExecute(
+      "DELETE FROM sync_logs WHERE created_at < ? OR id NOT IN "
+      "(SELECT id FROM sync_logs ORDER BY created_at DESC, id DESC LIMIT ?)",
+      {cutoff, kSyncLogMaxRows});
+  co_await prune;
 }
 
 engine::Task<std::optional<std::int64_t>> SyncBookkeeping::lastSyncTimestamp(std::string key) {

@@ -1,11 +1,9 @@
 #pragma once
 // SyncBookkeeping: the rows of sync_logs (one per recorded failure) and
-// sync_metadata (one mark per entity type: when its pull last completed),
-// plus the retry schedule of rows whose upload failed for good.
+// sync_metadata (one mark per entity type: when its pull last completed).
+// The retry state of failed rows is sync_row_backoff.h's.
 
-#include <chrono>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,15 +13,6 @@
 
 namespace hub::offline {
 
-// The last recorded upload failure of one row.
-struct RowFailure {
-  std::int64_t at = 0;  // epoch milliseconds
-  int retryCount = 0;   // earlier failures in a row before this one
-};
-
-// When a row in "error" may be sent again: base × 2^retries, at most an hour.
-std::int64_t retryDelayMillis(int retryCount, std::chrono::milliseconds base);
-
 class SyncBookkeeping {
  public:
   SyncBookkeeping() = default;
@@ -32,8 +21,19 @@ class SyncBookkeeping {
   // Inserts one "error" row; retryCount goes into retry_count.
   engine::Task<void> logSyncError(std::string entityType, std::string entityId, std::string action, std::string message,
                                   int retryCount = 0);
-  // The last upload failure ("sync" or "delete") of each row of a table.
-  engine::Task<std::map<std::string, RowFailure>> lastFailures(std::string entityType);
+  // A failure of a refresh that runs every pass: logged only when no failure
+  // of `entityType` was logged since its last success (its mark), so a
+  // refresh that keeps failing leaves one row, not one per pass.
+  engine::Task<void> logFailureOnce(std::string entityType, std::string entityId, std::string action,
+                                    std::string message);
+  // The signed-in account's newest rows of sync_logs, all columns, newest
+  // first. Throws LocalDatabaseUnavailable without a database.
+  engine::Task<platform::sqlite::Rows> recentLogs(int limit);
+  // Keeps sync_logs bounded: rows older than kSyncLogMaxAgeMillis go, and of
+  // the rest only the kSyncLogMaxRows newest stay.
+  engine::Task<void> pruneLogs();
+  static constexpr std::int64_t kSyncLogMaxAgeMillis = 30LL * 24 * 3'600'000;
+  static constexpr int kSyncLogMaxRows = 1000;
   // None without a database, without a row, or when the read fails.
   engine::Task<std::optional<std::int64_t>> lastSyncTimestamp(std::string key);
   // Failures are ignored.

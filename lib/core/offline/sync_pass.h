@@ -32,7 +32,7 @@ struct SyncPass : engine::LifeOwner {
   std::shared_ptr<platform::sqlite::Database> db;  // null: every step does nothing
   std::function<bool()> isSignedIn;
   SyncBookkeeping book;
-  std::chrono::milliseconds retryBackoff{30'000};
+  std::chrono::milliseconds retryBackoff{300'000};  // see SyncServiceOptions
   // The read caches and the CRM merge belong to their repositories; a pass
   // reaches them through these (none: that part is skipped).
   struct Caches {

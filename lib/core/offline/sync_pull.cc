@@ -509,14 +509,21 @@ namespace {
 Task<void> pullPriceBoardCache(SyncPass& pass) {
   if (!pass.client || !pass.caches.replacePriceBoard) co_return;
   const std::int64_t started = clockMillis();
+  std::exception_ptr e;
   try {
-    auto get = pass.client->get("/market-intelligence/prices", {{"page", "1"}, {"page_size", "50"}});
+    // The board's data; "/market-intelligence/prices" is the app's page of it.
+    auto get = pass.client->get("/market-intelligence/price-board", {{"page", "1"}, {"page_size", "50"}});
     ApiResponse answer = co_await get;
     auto replace = pass.caches.replacePriceBoard(answer.data);
     co_await replace;
     auto moved = pass.book.updateLastSyncTimestamp("price_board_cache", started - kSyncMarkMarginMillis);
     co_await moved;
   } catch (...) {
+    e = std::current_exception();
+  }
+  if (e && !pass.stopped()) {
+    auto log = pass.book.logFailureOnce("price_board_cache", "all", "pull", failureText(e));
+    co_await log;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/offline/price_board_cache_repository.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
+#include "core/offline/sync_row_backoff.h"
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
 #include "engine/async/promise.h"
@@ -73,6 +74,16 @@ Task<SyncOutcome> doSync(std::shared_ptr<SyncService::Core> core, SyncScope scop
   if (scope == SyncScope::full && !pass->stopped()) {
     auto pull = pullServerChanges(*pass);
     co_await pull;
+  }
+  if (!pass->stopped()) {
+    // The failure log is history, not state: an overgrown one costs only space.
+    try {
+      auto prune = pass->book.pruneLogs();
+      co_await prune;
+      auto forget = SyncRowBackoff(pass->db).prune();
+      co_await forget;
+    } catch (...) {
+    }
   }
   co_return SyncOutcome::completed;
 }
@@ -275,6 +286,13 @@ platform::Stream<SyncState> SyncService::stateStream() const { return core_->sta
 SyncState SyncService::state() const { return core_->state; }
 
 std::shared_ptr<platform::sqlite::Database> SyncService::database() const { return core_->database(); }
+
+Task<platform::sqlite::Rows> SyncService::recentSyncLogs(int limit) {
+  // The bookkeeping lives in this frame while its read runs.
+  SyncBookkeeping book(core_->database());
+  auto read = book.recentLogs(limit);
+  co_return co_await read;
+}
 
 platform::Stream<SyncProgress> SyncService::progressStream() const { return core_->progress.stream(); }
 

@@ -39,8 +39,10 @@ struct SyncServiceOptions {
   std::function<bool()> isSignedIn;
   // The open local database (null function: LocalDatabase's; null result: no database).
   std::function<std::shared_ptr<platform::sqlite::Database>()> database;
-  // Rows whose upload failed for good wait base × 2^retries (at most an hour).
-  std::chrono::milliseconds retryBackoff{30'000};
+  // Rows the server refused are sent again at the next pass, then after
+  // this wait, 12 times it and 72 times it (5 min, 1 h, 6 h by default);
+  // zero sends them at every pass.
+  std::chrono::milliseconds retryBackoff{300'000};
   std::chrono::milliseconds passLimit{90'000};
 };
 
@@ -79,6 +81,9 @@ class SyncService {
   platform::Stream<SyncProgress> progressStream() const;
   // The local database the passes work on (null when there is none).
   std::shared_ptr<platform::sqlite::Database> database() const;
+  // The signed-in account's newest recorded sync failures, newest first.
+  // Throws LocalDatabaseUnavailable without a database.
+  engine::Task<platform::sqlite::Rows> recentSyncLogs(int limit);
   // Stops the timers and cuts a running pass short.
   void dispose();
 

@@ -14,6 +14,8 @@ using platform::sqlite::Rows;
 
 namespace {
 
+constexpr int kShownLogs = 200;
+
 std::string whenText(const nlohmann::json& createdAt) {
   if (!createdAt.is_number_integer()) return "";
   auto at = platform::DateTime::fromMillisecondsSinceEpoch(createdAt.get<std::int64_t>());
@@ -68,13 +70,10 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
  private:
   static Task<void> load(SyncLogsPageState* self) {
     self->setState([&] { self->loading_ = true; });
-    auto db = self->ref().read(syncServiceProvider)->database();
     std::optional<Rows> rows;
     try {
-      if (db) {
-        auto read = db->query("sync_logs", {.orderBy = "created_at DESC", .limit = 200});
-        rows = co_await read;
-      }
+      auto read = self->ref().read(syncServiceProvider)->recentSyncLogs(kShownLogs);
+      rows = co_await read;
     } catch (...) {
     }
     // A failed read keeps the last list (or the empty state).

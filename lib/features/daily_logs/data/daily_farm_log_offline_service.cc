@@ -154,8 +154,20 @@ engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveLog(std::in
   const auto groupId = payloadGroupId(payload);
   const auto& outbox = offline::dailyFarmLogOutboxRepository();
 
-  auto asking = isOnline();
-  if (co_await asking) {
+  // A push is sending this log right now: a request of our own would race
+  // it, and a create would meet the push's own ("A log for this date already
+  // exists…"). The edit joins that row instead; the push's settlement sees
+  // the newer version, and the next pass sends it as an update.
+  auto uploading = outbox.getUploading(localOutboxId, serverId, farmId, logDate, groupId);
+  const auto inFlight = co_await uploading;
+  if (inFlight) localOutboxId = inFlight->localId;
+
+  bool online = false;
+  if (!inFlight) {
+    auto asking = isOnline();
+    online = co_await asking;
+  }
+  if (online) {
     bool accepted = false;
     std::optional<json> answer;
     try {

@@ -103,8 +103,8 @@ const OfflineEntity& farmOfflineEntity() {
       .push =
           {
               // A deleted farm (deleted_at) goes up with the changes, as a
-              // DELETE; a refusal keeps the row's status for the next pass.
-              .changes = {.where = "", .retryErrors = false, .onFailure = offline::FailurePolicy::keepStatus},
+              // DELETE; a refusal makes the row "error" and it backs off.
+              .changes = {.where = "", .retryErrors = true, .onFailure = offline::FailurePolicy::markError},
               .create = OfflineRequest{.path = [](const PushTarget&) { return std::string("/farmers/farms"); },
                                        .body = farmUploadBody},
               .update = OfflineRequest{.method = "PUT", .path = farmUploadPath, .body = farmUploadBody},
