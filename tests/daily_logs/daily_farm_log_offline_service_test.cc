@@ -202,7 +202,7 @@ TEST_F(DailyLogServiceTest, OnlineASaveOfALogThePushIsSendingJoinsThatUpload) {
     body["farm_id"] = 5;
     stored.push_back(body);
     Reply reply = Reply::json(body, 201);
-    reply.after(std::chrono::milliseconds(300));  // the push's create is still away when the user saves
+    reply.after(std::chrono::milliseconds(1'000));  // the push's create is still away when the user saves
     return reply;
   });
   goOffline();
@@ -224,6 +224,11 @@ TEST_F(DailyLogServiceTest, OnlineASaveOfALogThePushIsSendingJoinsThatUpload) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0]["eggs_collected"], 15);
   EXPECT_EQ(outboxRows()[0]["sync_status"], "synced");
+
+  // Once the push has delivered it, a save by the same local id is an update.
+  EXPECT_TRUE(save(record(16), offlineSave.localOutboxId).syncedOnline);
+  EXPECT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 1u);
+  EXPECT_EQ(stored[0]["eggs_collected"], 16);
 }
 
 TEST_F(DailyLogServiceTest, AMalformedDateOrGroupFailsBeforeAnythingIsSentOrWritten) {

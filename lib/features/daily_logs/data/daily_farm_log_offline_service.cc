@@ -161,6 +161,13 @@ engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveLog(std::in
   auto uploading = outbox.getUploading(localOutboxId, serverId, farmId, logDate, groupId);
   const auto inFlight = co_await uploading;
   if (inFlight) localOutboxId = inFlight->localId;
+  // The push may have delivered the row since the page read it: its server
+  // id makes this save an update, not a second create.
+  if (!inFlight && !serverId && localOutboxId) {
+    auto reading = outbox.getByLocalId(*localOutboxId);
+    const auto row = co_await reading;
+    if (row && row->serverId) serverId = row->serverId;
+  }
 
   bool online = false;
   if (!inFlight) {
