@@ -332,6 +332,35 @@ TEST_F(SyncPush, ANewCollaborationTakesItsChildrenAlong) {
   EXPECT_EQ(sent("POST", "/collaborations/88/sales"), 1u);
 }
 
+// The parent's success and its children's link are one write: when the
+// link cannot be written, the parent's id is not recorded either, so no
+// child is left behind a parent that looks delivered.
+TEST_F(SyncPush, ACollaborationIsNeverRecordedWithoutItsChildrensLink) {
+  auto db = LocalDatabase::database();
+  runUntilComplete(db->insert("collaborations", {{"id", "parent"},
+                                                 {"name", "Hatchery"},
+                                                 {"purpose", "Eggs"},
+                                                 {"sync_status", "pending"},
+                                                 {"created_at", 1},
+                                                 {"updated_at", 1},
+                                                 {"owner_user_id", 7}}));
+  runUntilComplete(db->insert("collaboration_payouts", {{"id", "payout"},
+                                                        {"collaboration_local_id", "parent"},
+                                                        {"user_id", 3},
+                                                        {"amount", 12},
+                                                        {"sync_status", "pending"},
+                                                        {"created_at", 1},
+                                                        {"updated_at", 1},
+                                                        {"owner_user_id", 7}}));
+  sql("CREATE TRIGGER refuse_link BEFORE UPDATE OF collaboration_server_id ON collaboration_payouts "
+      "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  server.onJson("POST", "/api/v1/collaborations/", {{"id", 88}});
+  pushOnce();
+  EXPECT_TRUE(row("collaborations", "parent")["server_id"].is_null());
+  EXPECT_EQ(row("collaborations", "parent")["sync_status"], "error");
+  EXPECT_TRUE(row("collaboration_payouts", "payout")["collaboration_server_id"].is_null());
+}
+
 // A farm, a CRM lead and a daily log the server refuses (4xx) stay, shown as
 // "error", and are sent again at the next pass, then after 5 minutes, an
 // hour and six hours, one failure log row per attempt; an edit is sent at
