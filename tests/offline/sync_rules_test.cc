@@ -95,6 +95,36 @@ TEST(ServerTime, ReadsTextAndIntegersAndRefusesJunk) {
   EXPECT_THROW(serverTimeOf({{"updated_at", "yesterday"}}), UnexpectedAnswer);
 }
 
+// A log the lookup found is the row's own create by what identifies it; its
+// figures (which the server may trim or round) never decide.
+TEST(OwnDailyLogCreate, IdentityDecidesNotFigures) {
+  const std::int64_t made = 1'700'000'000'000;  // the row's created_at: 2023-11-14T22:13:20Z
+  const platform::sqlite::Row row = {{"id", "log-1"}, {"farm_server_id", 12}, {"created_at", made}};
+  struct Case {
+    const char* what;
+    json record;
+    bool heldByAnotherRow;
+    bool own;
+  } const cases[] = {
+      {"other figures, same farm, made after the row",
+       {{"id", 5}, {"farm_id", 12}, {"eggs_collected", 99}, {"notes", "trimmed"}, {"created_at", made + 1000}},
+       false,
+       true},
+      {"the farm as a decimal", {{"id", 5}, {"farm_id", 12.0}}, false, true},
+      {"names nothing beyond its id", {{"id", 5}}, false, true},
+      {"within the clock skew", {{"id", 5}, {"created_at", "2023-11-14T22:00:00Z"}}, false, true},
+      {"another outbox row holds it", {{"id", 5}, {"farm_id", 12}}, true, false},
+      {"another farm's log", {{"id", 5}, {"farm_id", 13}}, false, false},
+      {"made well before the row", {{"id", 5}, {"created_at", "2023-11-14T21:58:19Z"}}, false, false},
+      {"a creation time that is no time", {{"id", 5}, {"created_at", "yesterday"}}, false, false},
+      {"not an object", json::array({5}), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(identifiesOwnCreate(c.record, row, c.heldByAnotherRow), c.own);
+  }
+}
+
 TEST(KnowledgeRequestPayload, StoredPayloadOrFieldsWithTheCategoryName) {
   EXPECT_EQ(knowledgeCategoryForSync(3), "bird_health");
   EXPECT_EQ(knowledgeCategoryForSync("4"), "incubation");
