@@ -179,7 +179,7 @@ TEST_F(DailyLogsList, ThePagerAppearsAboveTwentyFourRecords) {
 // drawn depends on the network: either way the new page opens at its top.
 TEST_F(DailyLogsList, ANewPageOpensAtItsTopHoweverFastItsAnswerComes) {
   for (int day = 1; day <= 24; ++day) {
-    char date[16];
+    char date[24];  // room for any int, as -Og cannot see the day stays below 25
     std::snprintf(date, sizeof date, "2024-05-%02d", day);
     items.push_back(log(day, date));
   }
