@@ -139,6 +139,8 @@ void AppHarness::showRoutes(std::vector<platform::RouteNode> routes, const std::
   show(engine::make<platform::RouterView>(*ownRouter_), dark);
 }
 
+std::vector<platform::RouteNode> AppHarness::routeTable() { return hub::routing::buildRouteTable(); }
+
 void AppHarness::go(const std::string& location) {
   router().go(location);
   try {

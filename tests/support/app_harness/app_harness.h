@@ -97,6 +97,8 @@ class AppHarness {
   void showRoutes(std::vector<platform::RouteNode> routes, const std::string& location, bool dark = false);
   // The router on screen: the test's own after `showRoutes`, else the app's.
   platform::Router& router();
+  // A fresh copy of the table the app's router is built with.
+  static std::vector<platform::RouteNode> routeTable();
   // Mounts `page` as the whole window (under the dark theme when `dark`) and
   // lets its first frame build.
   void show(engine::Node page, bool dark = false);
