@@ -1,9 +1,9 @@
 #include "app/quorvel_hub_app.h"
 
+#include "app/app_router.h"
 #include "app/quorvel_hub_app_state.h"
 #include "core/network/api_client_provider.h"
 #include "core/offline/sync_providers.h"
-#include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/animated_app_theme.h"
 #include "core/theme/theme_mode_notifier.h"

@@ -5,11 +5,13 @@
 
 #include <fstream>
 
+#include "core/help/help_routes.h"
 #include "core/network/api_client_provider.h"
 #include "core/storage/token_storage.h"
 #include "core/utils/upload_file_check.h"
 #include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
+#include "features/farmer_team/farmer_team_routes.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/profile/presentation/pages/account_data_portability_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
@@ -55,7 +57,9 @@ std::string writeFile(const std::string& dir, const std::string& name, const std
 }
 
 std::vector<platform::RouteNode> appRoutes() {
-  auto routes = profile::accountRoutes();
+  auto routes = profile::profileRoutes();
+  routing::appendRows(routes, farmer_team::farmerTeamRoutes());
+  routing::appendRows(routes, help::helpRoutes());
   for (const char* p : {"/login", "/home", "/profile/vet-credential", "/engagement/notification-preferences",
                         "/engagement/achievements", "/engagement/favorites", "/engagement/log-reminders",
                         "/settings/sync-logs", "/conflicts/resolve", "/marketplace", "/farms/:id", "/chat/:id"})

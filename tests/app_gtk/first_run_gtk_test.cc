@@ -3,9 +3,9 @@
 
 #include <glib.h>
 
+#include "app/app_router.h"
 #include "app/app_start_up.h"
 #include "core/config/app_directories.h"
-#include "core/routing/app_router.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/animation_controller.h"

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/app_router.h"
 #include "app/app_start_up.h"
 #include "core/help/help_index.h"
-#include "core/offline/presentation/conflict_resolution_page.h"
-#include "core/offline/presentation/sync_logs_page.h"
 #include "core/push/push_notification_wrapper.h"
-#include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
@@ -20,6 +18,8 @@
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
 #include "features/onboarding/presentation/widgets/onboarding_page_dots.h"
 #include "features/profile/presentation/pages/settings_page.h"
+#include "features/sync/presentation/pages/conflict_resolution_page.h"
+#include "features/sync/presentation/pages/sync_logs_page.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/providers/auth_provider.h"
@@ -285,10 +285,10 @@ TEST_F(AppRouterTest, SyncHistoryAndConflictRowsBuildTheirPages) {
   storedSessionAs("farmer");
   start();
   go("/settings/sync-logs");
-  EXPECT_TRUE(tester.exists(byType<offline::SyncLogsPage>()));
+  EXPECT_TRUE(tester.exists(byType<sync::SyncLogsPage>()));
 
   auto conflictPage = [&] {
-    return tester.find(byType<offline::ConflictResolutionPage>()).node().as<offline::ConflictResolutionPage>();
+    return tester.find(byType<sync::ConflictResolutionPage>()).node().as<sync::ConflictResolutionPage>();
   };
   go("/conflicts/resolve");
   EXPECT_EQ(conflictPage()->entityType, "farms");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/routing/redirect_rule.h"
+#include "app/redirect_rule.h"
 
 namespace hub::routing {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "core/offline/farm_local_repository.h"
-#include "core/routing/route_families.h"
+#include "core/routing/farm_routes.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"

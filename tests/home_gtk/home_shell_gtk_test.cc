@@ -5,10 +5,10 @@
 
 #include <map>
 
+#include "app/app_router.h"
 #include "app/app_start_up.h"
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
-#include "core/routing/app_router.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "core/utils/asset_text.h"
 #include "engine/async/main_loop.h"

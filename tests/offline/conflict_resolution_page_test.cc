@@ -1,4 +1,4 @@
-#include "core/offline/presentation/conflict_resolution_page.h"
+#include "features/sync/presentation/pages/conflict_resolution_page.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@ namespace hub::offline {
 namespace {
 
 using namespace engine;
+using hub::sync::ConflictResolutionPage;
 using nlohmann::json;
 
 class ConflictPage : public testing::LocalStoreTest {

@@ -1,4 +1,4 @@
-#include "core/offline/presentation/sync_logs_page.h"
+#include "features/sync/presentation/pages/sync_logs_page.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ namespace hub::offline {
 namespace {
 
 using namespace engine;
+using hub::sync::SyncLogsPage;
 
 class SyncLogsPageTest : public ::testing::Test {
  protected:

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/routing/route_families.h"
+#include "core/routing/route_rows.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "platform/routing/ui/router_view.h"

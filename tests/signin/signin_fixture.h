@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/routing/route_families.h"
+#include "features/auth/auth_routes.h"
 #include "engine/async/main_loop.h"
 #include "shared/providers/auth_provider.h"
 #include "shared/session/last_confirmed_user.h"
@@ -40,7 +40,7 @@ class SignInHarness : public testsupport::AppHarness {
   // Opens the account routes at `location`. Unless told otherwise, waits
   // until the sign-in page has its setup answer.
   void open(const std::string& location, bool waitForSetupAnswer = true) {
-    auto rows = hub::routing::accountRoutes();
+    auto rows = hub::auth::signInRoutes();
     rows.push_back(platform::route(
         "/home", [](engine::BuildContext&, const platform::RouteState&) { return engine::Text("Home page"); }));
     showRoutes(std::move(rows), location);

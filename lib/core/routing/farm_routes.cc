@@ -1,5 +1,5 @@
 // Rows of farms, farm logs, daily logs and records; their pages join with the issues that build them.
-#include "core/routing/route_families.h"
+#include "core/routing/farm_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
 #include "features/farm_detail/presentation/pages/create_farm_health_metric_page.h"
 #include "features/farm_detail/presentation/pages/create_farm_log_page.h"

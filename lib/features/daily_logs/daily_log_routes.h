@@ -1,7 +1,7 @@
 #pragma once
 // Route rows of the daily logs (list and page) and the record chooser.
 
-#include "core/routing/route_families.h"
+#include "core/routing/route_rows.h"
 
 namespace hub::daily_logs {
 

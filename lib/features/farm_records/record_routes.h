@@ -5,7 +5,7 @@
 // function put literal rows ("new", "table", "add", "edit-day") before the
 // ":param" rows of the same prefix.
 
-#include "core/routing/route_families.h"
+#include "core/routing/route_rows.h"
 
 namespace hub::farm_records {
 

@@ -3,7 +3,7 @@
 // records (feed_record_routes.cc). Literal rows ("new", "table", "add") come
 // before the ":param" rows of the same prefix.
 
-#include "core/routing/route_families.h"
+#include "core/routing/route_rows.h"
 
 namespace hub::feed_records {
 

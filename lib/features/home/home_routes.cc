@@ -5,7 +5,7 @@
 
 namespace hub::home {
 
-std::vector<platform::RouteNode> homeRoutes() {
+routing::RouteRows homeRoutes() {
   using engine::BuildContext;
   using platform::RouteState;
   return {

@@ -1,12 +1,10 @@
 #pragma once
 // The rows of the signed-in home: "/home" and "/profile/activities".
 
-#include <vector>
-
-#include "platform/routing/ui/router_view.h"
+#include "core/routing/route_rows.h"
 
 namespace hub::home {
 
-std::vector<platform::RouteNode> homeRoutes();
+routing::RouteRows homeRoutes();
 
 }  // namespace hub::home

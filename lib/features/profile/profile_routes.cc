@@ -1,8 +1,6 @@
 #include "features/profile/profile_routes.h"
 
-#include "core/help/help_index.h"
 #include "engine/ui/ui.h"
-#include "features/farmer_team/presentation/pages/farmer_team_page.h"
 #include "features/profile/presentation/pages/account_data_portability_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
 #include "features/profile/presentation/pages/settings_page.h"
@@ -37,7 +35,7 @@ platform::RouteNode plain(std::string path) {
 
 }  // namespace
 
-std::vector<platform::RouteNode> accountRoutes() {
+routing::RouteRows profileRoutes() {
   return {
       plain<MyProfilePage>("/profile"),
       plain<EditProfilePage>("/profile/edit"),
@@ -46,10 +44,8 @@ std::vector<platform::RouteNode> accountRoutes() {
                       [](BuildContext&, const RouteState& s) {
                         return make<UserPublicProfilePage>(platform::requirePathId(s, "userId"));
                       }),
-      plain<farmer_team::FarmerTeamPage>("/farmer-team"),
       plain<SettingsPage>("/settings"),
       plain<AccountDataPortabilityPage>("/settings/account-data"),
-      plain<help::HelpIndexPage>("/help"),
   };
 }
 

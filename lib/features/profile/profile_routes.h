@@ -1,13 +1,11 @@
 #pragma once
-// The route table's rows for the user's own pages: profile, edit, identity
-// verification, public profiles, farm team, settings, account data and help.
+// Rows of the user's own pages: profile, edit, identity verification, public
+// profiles, settings and account data.
 
-#include <vector>
-
-#include "platform/routing/route.h"
+#include "core/routing/route_rows.h"
 
 namespace hub::profile {
 
-std::vector<platform::RouteNode> accountRoutes();
+routing::RouteRows profileRoutes();
 
 }  // namespace hub::profile

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/app_router.h"
+#include "app/route_table.h"
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
 #include "core/network/api_client_provider.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_providers.h"
-#include "core/routing/app_router.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"

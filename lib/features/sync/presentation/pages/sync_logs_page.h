@@ -4,11 +4,11 @@
 
 #include "engine/ui/ui.h"
 
-namespace hub::offline {
+namespace hub::sync {
 
 class SyncLogsPage final : public engine::StatefulComponent {
  public:
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::offline
+}  // namespace hub::sync

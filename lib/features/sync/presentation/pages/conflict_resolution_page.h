@@ -7,7 +7,7 @@
 
 #include "engine/ui/ui.h"
 
-namespace hub::offline {
+namespace hub::sync {
 
 class ConflictResolutionPage final : public engine::StatefulComponent {
  public:
@@ -18,4 +18,4 @@ class ConflictResolutionPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::offline
+}  // namespace hub::sync

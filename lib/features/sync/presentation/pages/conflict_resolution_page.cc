@@ -1,4 +1,4 @@
-#include "core/offline/presentation/conflict_resolution_page.h"
+#include "features/sync/presentation/pages/conflict_resolution_page.h"
 
 #include "core/offline/conflict_resolution.h"
 #include "core/offline/local_database.h"
@@ -6,9 +6,10 @@
 #include "core/theme/app_theme_scope.h"
 #include "platform/json/json_values.h"
 
-namespace hub::offline {
+namespace hub::sync {
 
 using namespace engine;
+using namespace hub::offline;
 using nlohmann::json;
 
 namespace {
@@ -181,4 +182,4 @@ std::unique_ptr<StateBase> ConflictResolutionPage::createState() const {
   return std::make_unique<ConflictResolutionPageState>();
 }
 
-}  // namespace hub::offline
+}  // namespace hub::sync

@@ -1,4 +1,4 @@
-#include "core/routing/redirect_rule.h"
+#include "app/redirect_rule.h"
 
 #include "core/storage/token_storage.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"

@@ -1,4 +1,4 @@
-#include "core/offline/presentation/sync_logs_page.h"
+#include "features/sync/presentation/pages/sync_logs_page.h"
 
 #include "core/offline/sync_providers.h"
 #include "core/theme/app_theme_scope.h"
@@ -7,9 +7,10 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/empty_state_widget.h"
 
-namespace hub::offline {
+namespace hub::sync {
 
 using namespace engine;
+using namespace hub::offline;
 using platform::sqlite::Rows;
 
 namespace {
@@ -103,4 +104,4 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
 
 std::unique_ptr<StateBase> SyncLogsPage::createState() const { return std::make_unique<SyncLogsPageState>(); }
 
-}  // namespace hub::offline
+}  // namespace hub::sync

@@ -1,10 +1,7 @@
-#include "core/routing/app_router.h"
+#include "app/app_router.h"
 
-#include "core/push/push_notification_wrapper.h"
-#include "core/routing/redirect_rule.h"
-#include "core/routing/route_families.h"
-#include "features/accounting/presentation/pages/public_invoice_page.h"
-#include "features/admin/presentation/widgets/admin_shell.h"
+#include "app/redirect_rule.h"
+#include "app/route_table.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
 #include "shared/providers/auth_provider.h"
 
@@ -41,37 +38,7 @@ struct RouterHolder {
   }
 };
 
-void append(RouteRows& to, RouteRows rows) {
-  for (auto& row : rows) to.push_back(std::move(row));
-}
-
 }  // namespace
-
-std::vector<platform::RouteNode> buildRouteTable() {
-  RouteRows admin = adminShellRoutes();
-  RouteRows main;
-  append(main, accountRoutes());
-  append(main, farmRoutes());
-  append(main, analyticsRoutes());
-  append(main, marketplaceRoutes());
-  append(main, businessRoutes());
-  append(main, communityRoutes());
-  main.push_back(
-      platform::shellRoute([](engine::BuildContext&, const RouteState& s,
-                              engine::Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },
-                           std::move(admin)));
-  append(main, adminLandingRoutes());
-
-  std::vector<platform::RouteNode> table;
-  table.push_back(platform::route("/invoices/:shareToken", [](engine::BuildContext&, const RouteState& s) {
-    return engine::make<accounting::PublicInvoicePage>(*s.pathParameter("shareToken"));
-  }));
-  table.push_back(
-      platform::shellRoute([](engine::BuildContext&, const RouteState&,
-                              engine::Node child) { return engine::make<PushNotificationWrapper>(std::move(child)); },
-                           std::move(main)));
-  return table;
-}
 
 std::shared_ptr<platform::Router> createRouter(platform::Ref ref) {
   platform::ProviderContainer* container = &ref.container();

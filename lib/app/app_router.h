@@ -7,8 +7,6 @@
 // a sign-in on "/login" to "/home", without pages navigating themselves.
 
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "platform/routing/router.h"
 #include "platform/state/provider.h"
@@ -16,10 +14,6 @@
 namespace hub::routing {
 
 inline constexpr const char* kInitialLocation = "/login";
-
-// The whole table: the public invoice row, then the main shell (framed by
-// PushNotificationWrapper) with every other row and the admin shell.
-std::vector<platform::RouteNode> buildRouteTable();
 
 std::shared_ptr<platform::Router> createRouter(platform::Ref ref);
 

@@ -1,0 +1,51 @@
+#include "app/route_table.h"
+
+#include "core/help/help_routes.h"
+#include "core/push/push_notification_wrapper.h"
+#include "core/routing/farm_routes.h"
+#include "core/routing/route_rows.h"
+#include "features/accounting/accounting_routes.h"
+#include "features/admin/admin_routes.h"
+#include "features/admin/presentation/widgets/admin_shell.h"
+#include "features/auth/auth_routes.h"
+#include "features/engagement/engagement_routes.h"
+#include "features/farmer_team/farmer_team_routes.h"
+#include "features/home/home_routes.h"
+#include "features/onboarding/onboarding_routes.h"
+#include "features/profile/profile_routes.h"
+#include "features/sync/sync_routes.h"
+
+namespace hub::routing {
+
+std::vector<platform::RouteNode> buildRouteTable() {
+  using engine::BuildContext;
+  using engine::Node;
+  using platform::RouteState;
+  RouteRows main;
+  // Onboarding, sign-in and first-run pages, the sync pages, home, profile,
+  // farm team, settings and help.
+  appendRows(main, onboarding::onboardingRoutes());
+  appendRows(main, auth::signInRoutes());
+  appendRows(main, sync::syncRoutes());
+  appendRows(main, home::homeRoutes());
+  appendRows(main, profile::profileRoutes());
+  appendRows(main, farmer_team::farmerTeamRoutes());
+  appendRows(main, help::helpRoutes());
+  // Farms, farm logs, daily logs and the records under "/farms/:id/".
+  appendRows(main, farmRoutes());
+  // Engagement, notifications, chat, knowledge and collaboration.
+  appendRows(main, engagement::engagementRoutes());
+  main.push_back(
+      platform::shellRoute([](BuildContext&, const RouteState& s,
+                              Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },
+                           admin::adminConsoleRoutes()));
+
+  RouteRows table = accounting::publicInvoiceRoutes();
+  table.push_back(
+      platform::shellRoute([](BuildContext&, const RouteState&,
+                              Node child) { return engine::make<PushNotificationWrapper>(std::move(child)); },
+                           std::move(main)));
+  return table;
+}
+
+}  // namespace hub::routing
