@@ -2,8 +2,8 @@
 
 #include "app/redirect_rule.h"
 #include "app/route_table.h"
+#include "core/session/auth_provider.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
-#include "shared/providers/auth_provider.h"
 
 namespace hub::routing {
 namespace {

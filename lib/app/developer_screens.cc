@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/component.h"
-#include "shared/widgets/kit_gallery_page.h"
+#include "shared/kit_gallery/kit_gallery_page.h"
 
 namespace hub {
 

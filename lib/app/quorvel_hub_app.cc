@@ -4,6 +4,7 @@
 #include "app/quorvel_hub_app_state.h"
 #include "core/network/api_client_provider.h"
 #include "core/offline/sync_providers.h"
+#include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/animated_app_theme.h"
 #include "core/theme/theme_mode_notifier.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/system_color_scheme.h"
 #include "features/engagement/data/engagement_service.h"
 #include "platform/routing/ui/router_view.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/quorvel_ambient_shell.h"
 #ifdef QH_DEVELOPER_BUILD
 #include "app/developer_screens.h"

@@ -1,8 +1,8 @@
 #include "app/redirect_rule.h"
 
+#include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
-#include "shared/providers/auth_provider.h"
 
 namespace hub::routing {
 namespace {

@@ -19,7 +19,7 @@
 #include "features/profile/profile_routes.h"
 #include "features/profile/services/verification_service.h"
 #include "platform/routing/ui/router_view.h"
-#include "shared/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 #include "tests/accounts/accounts_fixture.h"
 
 namespace hub {

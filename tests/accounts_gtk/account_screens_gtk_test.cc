@@ -4,6 +4,7 @@
 #include <set>
 
 #include "core/help/help_index.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/asset_text.h"
@@ -13,7 +14,6 @@
 #include "features/profile/presentation/pages/settings_page.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
-#include "shared/providers/auth_provider.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/scratch_folders.h"
 

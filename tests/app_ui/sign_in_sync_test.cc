@@ -12,11 +12,11 @@
 #include "core/offline/farm_local_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/sync_providers.h"
+#include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/main_loop.h"
 #include "engine/testing/tester.h"
 #include "engine/ui/ui.h"
-#include "shared/providers/auth_provider.h"
 #include "tests/app_ui/started_app.h"
 #include "tests/support/fake_backend.h"
 

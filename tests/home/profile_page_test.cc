@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/session/auth_provider.h"
 #include "features/home/presentation/pages/profile_page.h"
 #include "home_test_support.h"
-#include "shared/providers/auth_provider.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::home_test {

@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/gtk/theme_css.h"
-#include "shared/widgets/kit_gallery_page.h"
+#include "shared/kit_gallery/kit_gallery_page.h"
 #include "shared/widgets/loading_widget.h"
 #include "tests/gtk/gtk_fixture.h"
 

@@ -3,11 +3,11 @@
 
 #include "core/offline/farm_local_repository.h"
 #include "core/offline/sync_providers.h"
+#include "core/session/auth_provider.h"
+#include "core/session/last_confirmed_user.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/fake_clock.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
-#include "shared/providers/auth_provider.h"
-#include "shared/session/last_confirmed_user.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/app_core/test_prefs.h"
 #include "tests/offline/local_store_fixture.h"

@@ -8,8 +8,8 @@
 
 #include "features/auth/auth_routes.h"
 #include "engine/async/main_loop.h"
-#include "shared/providers/auth_provider.h"
-#include "shared/session/last_confirmed_user.h"
+#include "core/session/auth_provider.h"
+#include "core/session/last_confirmed_user.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace signin_test {

@@ -4,11 +4,11 @@
 
 #include "core/help/help_detail_page.h"
 #include "core/help/help_section_model.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 
 namespace hub::help {
 namespace {

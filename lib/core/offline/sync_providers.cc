@@ -3,9 +3,9 @@
 #include "core/network/api_client_provider.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
+#include "core/session/auth_provider.h"
+#include "core/session/session_hooks.h"
 #include "engine/async/task.h"
-#include "shared/providers/auth_provider.h"
-#include "shared/session/session_hooks.h"
 
 namespace hub::offline {
 

@@ -1,5 +1,6 @@
 #include "features/profile/profile_routes.h"
 
+#include "core/session/auth_provider.h"
 #include "engine/ui/ui.h"
 #include "features/profile/presentation/pages/account_data_portability_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
@@ -9,7 +10,6 @@
 #include "platform/routing/route_parameters.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 
 namespace hub::profile {
 namespace {

@@ -7,9 +7,9 @@
 #include <initializer_list>
 
 #include "core/network/api_client_provider.h"
+#include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "platform/json/json_fields.h"
-#include "shared/providers/auth_provider.h"
 
 namespace hub {
 namespace {

@@ -14,6 +14,7 @@
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_providers.h"
+#include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
@@ -23,7 +24,6 @@
 #include "platform/routing/ui/router_view.h"
 #include "platform/sqlite/database.h"
 #include "platform/state/ui/provider_scope.h"
-#include "shared/providers/auth_provider.h"
 #include "tests/support/scratch_folders.h"
 
 namespace testsupport {

@@ -4,7 +4,7 @@
 #include "core/offline/pending_farm_logo.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
-#include "core/utils/image_upload.h"
+#include "core/network/image_upload.h"
 #include "core/utils/upload_file_check.h"
 #include "platform/intl/date_time.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/network/api_client_provider.h"
+#include "core/session/session_hooks.h"
 #include "platform/json/json_values.h"
-#include "shared/session/session_hooks.h"
 
 namespace hub::home {
 namespace {

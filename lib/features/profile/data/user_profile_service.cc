@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
-#include "core/utils/image_upload.h"
+#include "core/network/image_upload.h"
 #include "core/utils/upload_file_check.h"
 #include "platform/json/json_values.h"
 

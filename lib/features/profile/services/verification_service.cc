@@ -3,9 +3,9 @@
 #include <glib.h>
 
 #include "core/network/api_client_provider.h"
+#include "core/session/session_hooks.h"
 #include "core/utils/upload_file_check.h"
 #include "platform/json/json_values.h"
-#include "shared/session/session_hooks.h"
 
 namespace hub::profile {
 namespace {

@@ -1,10 +1,10 @@
 #include "features/admin/presentation/widgets/admin_shell.h"
 
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 
 namespace hub::admin {
 namespace {

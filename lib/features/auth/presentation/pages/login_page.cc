@@ -10,7 +10,6 @@
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/email_or_phone_field.h"
 #include "shared/widgets/loading_widget.h"

@@ -11,7 +11,6 @@
 #include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/utils/friendly_auth_error.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/quorvel_primary_button.h"

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/pages/reset_password_confirm_page.h"
 
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/async/clock.h"
@@ -8,7 +9,6 @@
 #include "features/auth/presentation/widgets/sign_in_link_row.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/email_or_phone_field.h"
 #include "shared/widgets/loading_widget.h"

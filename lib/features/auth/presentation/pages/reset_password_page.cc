@@ -1,11 +1,11 @@
 #include "features/auth/presentation/pages/reset_password_page.h"
 
+#include "core/session/auth_provider.h"
 #include "features/auth/presentation/widgets/auth_messages.h"
 #include "features/auth/presentation/widgets/sign_in_link_row.h"
 #include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/email_or_phone_field.h"
 #include "shared/widgets/quorvel_primary_button.h"

@@ -1,6 +1,7 @@
 #include "features/auth/presentation/pages/setup_page.h"
 
 #include "core/network/format_api_error.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "features/auth/data/auth_service.h"
@@ -10,7 +11,6 @@
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_primary_button.h"

@@ -1,7 +1,7 @@
 #include "features/engagement/presentation/providers/user_summary_provider.h"
 
+#include "core/session/session_hooks.h"
 #include "features/engagement/data/engagement_service.h"
-#include "shared/session/session_hooks.h"
 
 namespace hub::engagement {
 namespace {

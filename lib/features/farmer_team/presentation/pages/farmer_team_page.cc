@@ -12,7 +12,6 @@
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"

@@ -3,7 +3,6 @@
 #include "core/network/api_request_error.h"
 #include "features/farmer_team/data/farmer_team_service.h"
 #include "platform/json/json_values.h"
-#include "shared/session/session_hooks.h"
 
 namespace hub::farmer_team {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "core/config/app_config.h"
 #include "core/network/api_client_provider.h"
+#include "core/network/image_upload.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
-#include "core/utils/image_upload.h"
 #include "core/utils/upload_file_check.h"
 #include "engine/async/uncaught.h"
 #include "platform/state/ui/consumer.h"

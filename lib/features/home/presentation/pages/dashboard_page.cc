@@ -1,5 +1,6 @@
 #include "features/home/presentation/pages/dashboard_page.h"
 
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_layout.h"
@@ -15,7 +16,6 @@
 #include "features/home/services/activity_service.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_icon_chip.h"
 #include "shared/widgets/section_header.h"

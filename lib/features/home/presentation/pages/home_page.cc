@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
@@ -14,7 +15,6 @@
 #include "features/home/presentation/widgets/home_app_bar.h"
 #include "features/home/presentation/widgets/home_tabs.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/providers/notification_provider.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/nested_tab_header.h"

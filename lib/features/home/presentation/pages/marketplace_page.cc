@@ -1,9 +1,9 @@
 #include "features/home/presentation/pages/marketplace_page.h"
 
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/home/presentation/widgets/area_placeholder.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 
 namespace hub::home {
 namespace {

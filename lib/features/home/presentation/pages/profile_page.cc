@@ -4,12 +4,12 @@
 
 #include "core/config/app_config.h"
 #include "core/help/help_index.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
 

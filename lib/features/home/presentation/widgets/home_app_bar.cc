@@ -3,12 +3,12 @@
 #include "core/help/help_index.h"
 #include "core/offline/presentation/manual_sync_button.h"
 #include "core/offline/presentation/sync_indicator.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/theme_mode_notifier.h"
 #include "features/home/presentation/widgets/home_tabs.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/providers/notification_provider.h"
 
 namespace hub::home {

@@ -4,6 +4,7 @@
 
 #include "core/config/app_config.h"
 #include "core/network/format_api_error.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
 #include "engine/ui/ui.h"
@@ -12,7 +13,6 @@
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/brand_progress_indicator.h"
 #include "shared/widgets/responsive_container.h"

@@ -6,6 +6,7 @@
 
 #include "core/config/app_config.h"
 #include "core/network/format_api_error.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
@@ -17,7 +18,6 @@
 #include "platform/json/json_values.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/providers/auth_provider.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 

@@ -1,4 +1,4 @@
-#include "shared/providers/auth_provider.h"
+#include "core/session/auth_provider.h"
 
 #include <stdexcept>
 
@@ -6,15 +6,21 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/push/push_registration_service.h"
+#include "core/session/last_confirmed_user.h"
+#include "core/session/session_hooks.h"
 #include "core/storage/token_storage.h"
 #include "core/utils/text.h"
 #include "platform/json/json_values.h"
-#include "shared/session/last_confirmed_user.h"
-#include "shared/session/session_hooks.h"
 #include "shared/utils/friendly_auth_error.h"
 
 namespace hub {
 namespace {
+
+// A client that drops the stored session signs the app out.
+[[maybe_unused]] const bool kSessionClearedSignsOut = [] {
+  setSessionClearedAction([](platform::ProviderContainer& c) { c.notifier(authProvider).sessionEnded(); });
+  return true;
+}();
 
 using engine::Task;
 using nlohmann::json;

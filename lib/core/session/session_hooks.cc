@@ -1,4 +1,4 @@
-#include "shared/session/session_hooks.h"
+#include "core/session/session_hooks.h"
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "core/utils/image_upload.h"
+#include "core/network/image_upload.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "shared/session/last_confirmed_user.h"
+#include "core/session/last_confirmed_user.h"
 
 #include "platform/json/nesting_limited_parse.h"
 #include "platform/prefs/preferences.h"

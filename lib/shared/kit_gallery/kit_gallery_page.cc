@@ -1,4 +1,4 @@
-#include "shared/widgets/kit_gallery_page.h"
+#include "shared/kit_gallery/kit_gallery_page.h"
 
 #include <cairo.h>
 
