@@ -2,14 +2,19 @@
 
 #include "core/help/help_routes.h"
 #include "core/push/push_notification_wrapper.h"
-#include "core/routing/farm_routes.h"
 #include "core/routing/route_rows.h"
 #include "features/accounting/accounting_routes.h"
 #include "features/admin/admin_routes.h"
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/auth/auth_routes.h"
+#include "features/daily_logs/daily_log_routes.h"
 #include "features/engagement/engagement_routes.h"
+#include "features/farm_detail/farm_detail_routes.h"
+#include "features/farm_records/record_routes.h"
 #include "features/farmer_team/farmer_team_routes.h"
+#include "features/farms/farms_routes.h"
+#include "features/feed_records/feed_record_routes.h"
+#include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/profile/profile_routes.h"
@@ -32,7 +37,12 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, farmer_team::farmerTeamRoutes());
   appendRows(main, help::helpRoutes());
   // Farms, farm logs, daily logs and the records under "/farms/:id/".
-  appendRows(main, farmRoutes());
+  appendRows(main, daily_logs::dailyLogRoutes());
+  appendRows(main, farms::farmsRoutes());
+  appendRows(main, farm_detail::farmDetailRoutes());
+  appendRows(main, farm_records::eggRecordRoutes());
+  appendRows(main, feed_records::feedRecordRoutes());
+  appendRows(main, flock_records::flockRecordRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   main.push_back(

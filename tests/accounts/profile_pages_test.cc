@@ -7,6 +7,7 @@
 
 #include "core/help/help_routes.h"
 #include "core/network/api_client_provider.h"
+#include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "core/utils/upload_file_check.h"
 #include "engine/async/main_loop.h"
@@ -19,7 +20,6 @@
 #include "features/profile/profile_routes.h"
 #include "features/profile/services/verification_service.h"
 #include "platform/routing/ui/router_view.h"
-#include "core/session/auth_provider.h"
 #include "tests/accounts/accounts_fixture.h"
 
 namespace hub {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "core/offline/farm_local_repository.h"
-#include "core/routing/farm_routes.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/ui.h"
+#include "features/farms/farms_routes.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"
@@ -47,7 +47,7 @@ void serveFarms(testsupport::AppHarness& app) {
 // The farm list (one farm waiting for the sync, two from the server) and the
 // farm form, each in a real window.
 void shoot(testsupport::AppHarness& app, const std::string& location, bool dark, const std::string& name) {
-  std::vector<platform::RouteNode> routes = hub::routing::farmRoutes();
+  std::vector<platform::RouteNode> routes = hub::farms::farmsRoutes();
   platform::Router router({.routes = std::move(routes), .initialLocation = location});
   const auto& themes = hub::theme::AppTheme::defaultTheme();
   gtk_tests::Window w(1280, 900);

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "features/auth/auth_routes.h"
-#include "engine/async/main_loop.h"
 #include "core/session/auth_provider.h"
 #include "core/session/last_confirmed_user.h"
+#include "engine/async/main_loop.h"
+#include "features/auth/auth_routes.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace signin_test {

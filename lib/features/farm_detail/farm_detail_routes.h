@@ -1,0 +1,11 @@
+#pragma once
+// Rows of one farm: its page, dashboard, health metric form and tasks, and
+// the general farm logs (list, new, one log, its edit).
+
+#include "core/routing/route_rows.h"
+
+namespace hub::farm_detail {
+
+routing::RouteRows farmDetailRoutes();
+
+}  // namespace hub::farm_detail

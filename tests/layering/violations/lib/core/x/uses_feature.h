@@ -1,0 +1,1 @@
+#include "features/farms/farms_routes.h"

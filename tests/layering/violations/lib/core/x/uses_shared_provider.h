@@ -1,0 +1,1 @@
+#include "shared/providers/notification_provider.h"

@@ -1,0 +1,1 @@
+#include "features/b/presentation/pages/b_page.h"

@@ -1,0 +1,1 @@
+#include "features/a/presentation/widgets/a_card.h"

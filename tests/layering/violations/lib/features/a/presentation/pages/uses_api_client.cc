@@ -1,0 +1,1 @@
+#include "core/network/api_client_provider.h"

@@ -1,0 +1,1 @@
+#include "core/offline/farm_local_repository.h"

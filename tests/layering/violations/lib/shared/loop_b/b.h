@@ -1,0 +1,1 @@
+#include "shared/loop_a/a.h"
