@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/async/clock.h"
 #include "engine/async/task.h"
 #include "platform/state/notifier_provider.h"
