@@ -50,11 +50,6 @@ done
 # this list when it no longer offends (the check fails on an entry that is
 # stale), until the list is empty. Add nothing to it.
 presentation_io_allowed='
-lib/features/auth/presentation/pages/login_page.cc
-lib/features/auth/presentation/pages/register_page.cc
-lib/features/auth/presentation/pages/reset_password_page.cc
-lib/features/auth/presentation/pages/setup_page.cc
-lib/features/daily_logs/presentation/pages/daily_logs_list_page.cc
 lib/features/farm_detail/presentation/pages/create_farm_health_metric_page.cc
 lib/features/farm_detail/presentation/pages/create_farm_log_page.cc
 lib/features/farm_detail/presentation/pages/farm_detail_page.cc
@@ -68,22 +63,14 @@ lib/features/farm_detail/presentation/widgets/farm_overview_tab.cc
 lib/features/farm_records/presentation/pages/egg_production_record_edit_page.cc
 lib/features/farm_records/presentation/pages/egg_production_record_form.cc
 lib/features/farm_records/presentation/pages/egg_production_table_page.cc
-lib/features/farmer_team/presentation/pages/farmer_team_page.cc
-lib/features/farmer_team/presentation/providers/farmer_team_provider.cc
 lib/features/farms/presentation/pages/create_farm_page.cc
 lib/features/farms/presentation/pages/edit_farm_page.cc
-lib/features/farms/presentation/pages/farm_list_page.cc
 lib/features/farms/presentation/pages/farm_profile_page.cc
 lib/features/farms/presentation/pages/farmer_reputation_page.cc
 lib/features/farms/presentation/widgets/farm_logo_field.cc
-lib/features/farms/presentation/widgets/farm_navigation.cc
 lib/features/feed_records/presentation/pages/batch_and_group_form_state.h
 lib/features/feed_records/presentation/pages/feed_usage_table_page.cc
 lib/features/feed_records/presentation/pages/health_treatments_table_page.cc
-lib/features/profile/presentation/pages/account_data_portability_page.cc
-lib/features/profile/presentation/pages/edit_profile_page.cc
-lib/features/profile/presentation/pages/settings_page.cc
-lib/features/profile/presentation/pages/user_public_profile_page.cc
 '
 presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client_provider\.h|core/offline/[^">/]*repository\.h|platform/http/)'
 hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentation_io" "$root/lib" 2>/dev/null |

@@ -1,5 +1,6 @@
 #include "features/auth/presentation/pages/login_page.h"
 
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/auth/data/auth_service.h"

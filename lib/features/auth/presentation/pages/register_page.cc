@@ -1,5 +1,6 @@
 #include "features/auth/presentation/pages/register_page.h"
 
+#include "core/session/auth_provider.h"
 #include "core/utils/text.h"
 #include "features/auth/data/auth_service.h"
 #include "features/auth/data/registration_request.h"

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <algorithm>
 
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"

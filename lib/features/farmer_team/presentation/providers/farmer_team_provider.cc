@@ -1,6 +1,7 @@
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 
 #include "core/network/api_request_error.h"
+#include "core/session/session_hooks.h"
 #include "features/farmer_team/data/farmer_team_service.h"
 #include "platform/json/json_values.h"
 
