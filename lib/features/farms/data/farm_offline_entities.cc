@@ -1,10 +1,10 @@
 #include "features/farms/data/farm_offline_entities.h"
 
+#include "core/network/image_upload.h"
 #include "core/offline/daily_farm_log_outbox_push.h"
 #include "core/offline/pending_farm_logo.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
-#include "core/network/image_upload.h"
 #include "core/utils/upload_file_check.h"
 #include "platform/intl/date_time.h"
 
