@@ -125,6 +125,10 @@ TEST_F(PollerTest, DisposingTheContainerStopsPolling) {
   signIn();
   watching.cancel();
   container.reset();
+  // A request the client cancels on disposal drops its timers once libsoup
+  // has handed the cancellation back, which a slower build sees a few loop
+  // turns later; a timer that is never dropped still fails below.
+  engine::iterateUntil([&] { return clock.activeTimers() == 0; }, 5s);
   clock.advance(61s);
   engine::drainMainLoop();
   EXPECT_EQ(polls(), 0u);
