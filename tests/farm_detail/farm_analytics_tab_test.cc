@@ -3,6 +3,7 @@
 #include "features/farm_detail/data/daily_egg_bars.h"
 #include "features/farm_detail/data/farm_analytics_summary.h"
 #include "tests/farm_detail/farm_detail_app.h"
+#include "tests/support/time_zone_scope.h"
 
 namespace hub::farm_detail_test {
 namespace {
@@ -63,6 +64,26 @@ TEST(DailyEggBars, ADaylightSavingChangeMovesNoLogToAnotherDay) {
   else
     unsetenv("TZ");
   tzset();
+}
+
+TEST(AnalyticsLogWindow, FourteenCalendarDaysBackAtTheSameWallClockAcrossADaylightSavingChange) {
+  testsupport::TimeZoneScope zone("America/New_York");  // forward on 10 March 2024, back on 3 November
+  struct Case {
+    DateTime now;
+    int month, day, hour;
+  } cases[] = {{DateTime::local(2024, 3, 11, 0, 30), 2, 26, 0},
+               {DateTime::local(2024, 11, 3, 23, 30), 10, 20, 23},
+               {DateTime::local(2024, 6, 20, 12, 0), 6, 6, 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.now.toIso8601());
+    const auto window = farm_detail::analyticsLogWindow(c.now);
+    EXPECT_EQ(window.end, c.now);
+    EXPECT_EQ(window.start.month(), c.month);
+    EXPECT_EQ(window.start.day(), c.day);
+    EXPECT_EQ(window.start.hour(), c.hour);
+    EXPECT_EQ(window.start.minute(), 30 * (c.now.minute() == 30));
+    EXPECT_EQ(DateTime::daysBetween(window.start, window.end), 14);
+  }
 }
 
 TEST(FarmAnalyticsSummary, EggAndFeedLines) {

@@ -138,6 +138,46 @@ TEST(CreateFarmHealthMetricPage, RefusesABadScoreAndKeepsTheFormAfterAFailure) {
   EXPECT_TRUE(f.app.tester.isEnabled(byText("Save Health Metric")));
 }
 
+TEST(CreateFarmHealthMetricPage, ATextThatIsNoNumberIsRefusedUnderItsFieldAndNothingIsSent) {
+  struct Case {
+    const char* label;
+    const char* text;
+  } cases[] = {{"Soil pH", "abc"},           {"Soil pH", "6,5"},
+               {"Soil Moisture (%)", "wet"}, {"Pest Incidents", "2.5"},
+               {"Pest Incidents", "-1"},     {"Disease Incidents", "two"},
+               {"Humidity (%)", "55%"},      {"Temperature (\u00B0C)", "x"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + " = " + c.text);
+    FarmDetailApp f("farmer");
+    f.app.server.onJson("POST", kMetrics, {{"id", 9}});
+    f.open("/farms/5/health/new");
+    f.app.waitForText("Add Health Metric");
+    f.app.tester.enterText(byFieldLabel(c.label), c.text);
+    f.app.tester.tap(byText("Save Health Metric"));
+    f.settle();
+    f.app.tester.expectText("Invalid number");
+    EXPECT_EQ(f.app.tester.count(byText("Invalid number")), 1);
+    EXPECT_EQ(f.app.server.requestsTo("POST", kMetrics).size(), 0u);
+    EXPECT_EQ(f.app.router().location(), "/farms/5/health/new");
+  }
+  // Mended, the texts go as their numbers.
+  FarmDetailApp f("farmer");
+  f.app.server.onJson("POST", kMetrics, {{"id", 9}});
+  f.open("/farms/5/health/new");
+  f.app.waitForText("Add Health Metric");
+  f.app.tester.enterText(byFieldLabel("Soil pH"), "6,5");
+  f.app.tester.tap(byText("Save Health Metric"));
+  f.settle();
+  f.app.tester.enterText(byFieldLabel("Soil pH"), " 6.5 ");
+  f.app.tester.enterText(byFieldLabel("Pest Incidents"), "2");
+  f.app.tester.tap(byText("Save Health Metric"));
+  f.app.waitForText("Health metric saved successfully");
+  const auto sent = f.app.server.requestsTo("POST", kMetrics);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].json()["soil_ph"], 6.5);
+  EXPECT_EQ(sent[0].json()["pest_incidents"], 2);
+}
+
 TEST(CreateFarmHealthMetricPage, DatePickerOffersDaysFrom2020ToToday) {
   FarmDetailApp f("farmer");
   f.app.server.onJson("POST", kMetrics, {{"id", 9}});

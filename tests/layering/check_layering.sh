@@ -50,16 +50,6 @@ done
 # this list when it no longer offends (the check fails on an entry that is
 # stale), until the list is empty. Add nothing to it.
 presentation_io_allowed='
-lib/features/farm_detail/presentation/pages/create_farm_health_metric_page.cc
-lib/features/farm_detail/presentation/pages/create_farm_log_page.cc
-lib/features/farm_detail/presentation/pages/farm_detail_page.cc
-lib/features/farm_detail/presentation/pages/farm_log_detail_page.cc
-lib/features/farm_detail/presentation/pages/farm_logs_list_page.cc
-lib/features/farm_detail/presentation/pages/farm_tasks_page.cc
-lib/features/farm_detail/presentation/pages/farmer_dashboard_page.cc
-lib/features/farm_detail/presentation/widgets/farm_analytics_tab.cc
-lib/features/farm_detail/presentation/widgets/farm_health_tab.cc
-lib/features/farm_detail/presentation/widgets/farm_overview_tab.cc
 lib/features/farm_records/presentation/pages/egg_production_record_edit_page.cc
 lib/features/farm_records/presentation/pages/egg_production_record_form.cc
 lib/features/farm_records/presentation/pages/egg_production_table_page.cc

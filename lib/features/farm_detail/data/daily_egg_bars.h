@@ -25,6 +25,14 @@ struct DailyEggBar {
 // "log_date" names, its "eggs_collected" without the fraction; logs of other
 // days, and logs whose date is no date, are left out. Heights run from 4 (no
 // eggs) to 76 (the day with the most).
+// The daily logs the analytics tab reads: from the same wall-clock time 14
+// calendar days before `now` up to `now`, so a daylight-saving change inside
+// the window neither adds nor drops an hour at its start.
+struct DailyLogWindow {
+  platform::DateTime start, end;
+};
+DailyLogWindow analyticsLogWindow(const platform::DateTime& now);
+
 std::vector<DailyEggBar> dailyEggBars(const std::vector<nlohmann::json>& logs, const platform::DateTime& now);
 
 }  // namespace hub::farm_detail

@@ -23,7 +23,8 @@ std::optional<std::string> healthScoreError(const std::string& text);
 
 // The POST body. Decimal fields are null when empty
 // or not a number; incident counts are 0 when empty and null when not a
-// whole number. "metric_date" is the zoneless local time.
+// whole number (the form refuses such texts under their fields before it
+// builds the body). "metric_date" is the zoneless local time.
 nlohmann::json healthMetricBody(std::int64_t farmId, const platform::DateTime& metricDate,
                                 const HealthMetricTexts& texts);
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "core/network/api_client_provider.h"
 #include "features/farm_detail/data/health_metric_values.h"
+#include "features/farm_detail/data/health_metrics_service.h"
+#include "features/farm_records/data/record_field_values.h"
 #include "features/farms/presentation/widgets/form_save.h"
 #include "platform/intl/date_format.h"
 #include "platform/routing/router.h"
@@ -21,8 +22,18 @@ namespace {
 class CreateFarmHealthMetricPageState final : public platform::ConsumerState<CreateFarmHealthMetricPage> {
  public:
   Node build(BuildContext&, platform::WidgetRef&) override {
+    // A text that is no number is refused under its field rather than sent as null.
     auto field = [](TextEditingController& controller, const char* label) {
-      return TextField({.controller = &controller, .label = label, .keyboard = KeyboardType::Decimal});
+      return TextField({.controller = &controller,
+                        .label = label,
+                        .keyboard = KeyboardType::Decimal,
+                        .validator = [](const std::string& text) { return farm_records::decimalFieldError(text); }});
+    };
+    auto count = [](TextEditingController& controller, const char* label) {
+      return TextField({.controller = &controller,
+                        .label = label,
+                        .keyboard = KeyboardType::Number,
+                        .validator = [](const std::string& text) { return farm_records::countFieldError(text); }});
     };
     auto pair = [](Node a, Node b) {
       return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
@@ -36,8 +47,7 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
                    .readOnly = true}),
         pair(field(soilPh_, "Soil pH"), field(soilMoisture_, "Soil Moisture (%)")),
         pair(field(temperature_, "Temperature (\u00B0C)"), field(humidity_, "Humidity (%)")),
-        pair(TextField({.controller = &pests_, .label = "Pest Incidents", .keyboard = KeyboardType::Number}),
-             TextField({.controller = &diseases_, .label = "Disease Incidents", .keyboard = KeyboardType::Number})),
+        pair(count(pests_, "Pest Incidents"), count(diseases_, "Disease Incidents")),
         TextField({.controller = &score_,
                    .label = "Crop Health Score (0-100)",
                    .helper = "Overall crop health score",
@@ -86,10 +96,7 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
                                        {soilPh_.text(), soilMoisture_.text(), temperature_.text(), humidity_.text(),
                                         pests_.text(), diseases_.text(), score_.text()});
     auto saving =
-        sendFormSave(*this, submitting_,
-                     ref()
-                         .read(apiClientProvider)
-                         ->post("/farmers/farms/" + std::to_string(widget().farmId) + "/health-metrics", body));
+        sendFormSave(*this, submitting_, ref().read(healthMetricsServiceProvider)->createMetric(widget().farmId, body));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Health metric saved successfully"});
     platform::Router::of(context()).pop();

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <variant>
 
-#include "core/network/api_client_provider.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_log_values.h"
+#include "features/farm_detail/data/farm_logs_service.h"
 #include "features/farms/presentation/widgets/form_save.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
@@ -76,11 +76,6 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
 
  private:
   bool isEdit() const { return widget().logId.has_value(); }
-  std::string path() const {
-    std::string p = "/farmers/farms/" + std::to_string(widget().farmId) + "/logs";
-    if (isEdit()) p += "/" + std::to_string(*widget().logId);
-    return p;
-  }
 
   void setLogDate(platform::DateTime date) {
     logDate_ = date;
@@ -92,10 +87,8 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
     std::optional<json> log;
     std::exception_ptr failure;
     try {
-      auto request = ref().read(apiClientProvider)->get(path());
-      ApiResponse answer = co_await request;
-      if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
-      log = answer.data;
+      auto request = ref().read(farmLogsServiceProvider)->getLog(widget().farmId, *widget().logId);
+      log = co_await request;
     } catch (...) {
       failure = std::current_exception();
     }
@@ -129,8 +122,10 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
     form_.validate();
     const json body = farmLogBody(widget().farmId,
                                   {logDate_, weather_.text(), activities_.text(), observations_.text(), notes_.text()});
-    auto api = ref().read(apiClientProvider);
-    auto saving = sendFormSave(*this, submitting_, isEdit() ? api->put(path(), body) : api->post(path(), body));
+    auto logs = ref().read(farmLogsServiceProvider);
+    auto saving = sendFormSave(
+        *this, submitting_,
+        isEdit() ? logs->updateLog(widget().farmId, *widget().logId, body) : logs->createLog(widget().farmId, body));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = isEdit() ? "Farm log updated" : "Farm log created successfully"});
     platform::Router::of(context()).pop();

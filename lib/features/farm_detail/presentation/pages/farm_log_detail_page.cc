@@ -1,8 +1,8 @@
 #include "features/farm_detail/presentation/pages/farm_log_detail_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_detail/data/farm_log_values.h"
+#include "features/farm_detail/data/farm_logs_service.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -83,13 +83,8 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
     std::optional<json> log;
     std::exception_ptr failure;
     try {
-      auto request =
-          ref()
-              .read(apiClientProvider)
-              ->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs/" + std::to_string(widget().logId));
-      ApiResponse answer = co_await request;
-      if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
-      log = answer.data;
+      auto request = ref().read(farmLogsServiceProvider)->getLog(widget().farmId, widget().logId);
+      log = co_await request;
     } catch (...) {
       failure = std::current_exception();
     }

@@ -1,9 +1,9 @@
 #include "features/farm_detail/presentation/pages/farm_logs_list_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_log_values.h"
+#include "features/farm_detail/data/farm_logs_service.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -84,12 +84,8 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
     std::optional<std::vector<json>> logs;
     std::exception_ptr failure;
     try {
-      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/logs");
-      ApiResponse answer = co_await request;
-      if (!answer.data.is_null() && !answer.data.is_object()) throw std::runtime_error("Unexpected log list answer");
-      logs.emplace();
-      for (const json& item : platform::arrayAt(answer.data, "items"))
-        if (item.is_object()) logs->push_back(item);
+      auto request = ref().read(farmLogsServiceProvider)->listLogs(widget().farmId);
+      logs = co_await request;
     } catch (...) {
       failure = std::current_exception();
     }

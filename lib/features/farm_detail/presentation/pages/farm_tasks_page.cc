@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/network/api_client_provider.h"
 #include "core/utils/text.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_task_values.h"
+#include "features/farm_detail/data/farm_tasks_service.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
@@ -86,12 +86,6 @@ class NewTaskDialogState final : public State<NewTaskDialog> {
 
 std::unique_ptr<StateBase> NewTaskDialog::createState() const { return std::make_unique<NewTaskDialogState>(); }
 
-// One page of the farm's tasks as the back end answered it.
-struct TaskPage {
-  std::vector<json> items;
-  std::int64_t total = -1;  // none: the answer did not say
-};
-
 class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
  public:
   void initState() override { reload(); }
@@ -128,10 +122,10 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
          .onRetry = [this] { reload(); },
          .retryLabel = "Retry",
          .errorText = [](std::exception_ptr e) { return "Failed to load tasks: " + describeException(e); }},
-        [this](const TaskPage& page) { return taskList(page); });
+        [this](const FarmTaskPage& page) { return taskList(page); });
   }
 
-  Node taskList(const TaskPage& page) {
+  Node taskList(const FarmTaskPage& page) {
     if (page.items.empty() && page_ == 1)
       return make<widgets::EmptyStateWidget>(
           widgets::EmptyStateWidgetProps{.icon = "task_alt",
@@ -188,19 +182,12 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
 
   Task<void> load() {
     const int generation = ++generation_;
-    platform::http::QueryParams query = {{"page", std::to_string(page_)}, {"page_size", std::to_string(kPageSize)}};
-    if (filter_ != "all") query.push_back({"status", filter_});
-    std::optional<TaskPage> answered;
+    const auto status = filter_ != "all" ? std::optional<std::string>(filter_) : std::nullopt;
+    std::optional<FarmTaskPage> answered;
     std::exception_ptr failure;
     try {
-      auto request =
-          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks", query);
-      ApiResponse answer = co_await request;
-      if (!answer.data.is_object()) throw std::runtime_error("Unexpected task list answer");
-      answered.emplace();
-      for (const json& item : platform::arrayAt(answer.data, "items"))
-        if (item.is_object()) answered->items.push_back(item);
-      answered->total = platform::intAt(answer.data, "total").value_or(-1);
+      auto request = ref().read(farmTasksServiceProvider)->listTasks(widget().farmId, page_, kPageSize, status);
+      answered = co_await request;
     } catch (...) {
       failure = std::current_exception();
     }
@@ -212,10 +199,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
   Task<void> updateStatus(std::int64_t taskId, std::string status) {
     std::optional<std::string> failure;
     try {
-      auto putting = ref()
-                         .read(apiClientProvider)
-                         ->put("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks/" + std::to_string(taskId),
-                               json{{"status", status}});
+      auto putting = ref().read(farmTasksServiceProvider)->updateTaskStatus(widget().farmId, taskId, status);
       co_await putting;
     } catch (...) {
       failure = describeException(std::current_exception());
@@ -267,8 +251,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
                                      draft->description.text(), draft->date);
     std::optional<std::string> failure;
     try {
-      auto posting =
-          ref().read(apiClientProvider)->post("/farmers/farms/" + std::to_string(widget().farmId) + "/tasks", body);
+      auto posting = ref().read(farmTasksServiceProvider)->createTask(widget().farmId, body);
       co_await posting;
     } catch (...) {
       failure = describeException(std::current_exception());
@@ -283,7 +266,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
 
   std::string filter_ = "pending";
   int page_ = 1;
-  using Tasks = platform::AsyncValue<TaskPage>;
+  using Tasks = platform::AsyncValue<FarmTaskPage>;
   Tasks tasks_ = Tasks::loading();
   int generation_ = 0;
   std::unique_ptr<TaskDraft> draft_;

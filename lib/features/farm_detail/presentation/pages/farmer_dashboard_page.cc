@@ -1,10 +1,10 @@
 #include "features/farm_detail/presentation/pages/farmer_dashboard_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farmer_dashboard_values.h"
+#include "features/farm_detail/presentation/providers/farm_detail_providers.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -99,18 +99,14 @@ Node titleRow(BuildContext& context, const char* icon, Color color, const char* 
 
 class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDashboardPage> {
  public:
-  void initState() override { detach(loadDashboard()); }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     return Scaffold(
-        {.appBar =
-             AppBar({.titleText = "Farm Dashboard",
-                     .actions = {IconButton({.onPressed = addRecord(), .icon = "add_circle", .tooltip = "Add Record"}),
-                                 IconButton({.onPressed = [this] { detach(loadDashboard()); },
-                                             .icon = "refresh",
-                                             .tooltip = "Refresh"})}}),
-         .body = make<widgets::QuorvelPagePadding>(
-             widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)}),
+        {.appBar = AppBar(
+             {.titleText = "Farm Dashboard",
+              .actions = {IconButton({.onPressed = addRecord(), .icon = "add_circle", .tooltip = "Add Record"}),
+                          IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
+         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+             .child = body(context, ref.watch(farmDashboardProvider(widget().farmId))), .padding = EdgeInsets::all(0)}),
          .floatingButton = ExtendedFloatingButton({.onPressed = addRecord(), .label = "Add Record", .icon = "add"})});
   }
 
@@ -120,18 +116,19 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
   }
   Callback addRecord() { return push(routeFor(widget().farmId, "/records/new")); }
 
-  Node body(BuildContext& context) {
-    if (loading_)
+  // A reload shows the loading view again until its answer is in.
+  Node body(BuildContext& context, const platform::AsyncValue<std::optional<json>>& dashboard) {
+    if (dashboard.isLoading())
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading dashboard\u2026"});
-    if (error_)
+    if (dashboard.hasError())
       return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load dashboard", .onRetry = [this] { detach(loadDashboard()); }, .icon = "error"});
-    if (!dashboard_)
+          .message = "Failed to load dashboard", .onRetry = [this] { reload(); }, .icon = "error"});
+    if (!*dashboard.value())
       return make<widgets::EmptyStateWidget>(
           widgets::EmptyStateWidgetProps{.icon = "insights",
                                          .title = "No data available",
                                          .message = "Farm insights will appear once you add records."});
-    const json& d = *dashboard_;
+    const json& d = **dashboard.value();
     std::vector<Node> blocks = {healthCard(context, d), quickStats(context, d)};
     if (platform::member(d, "egg_production") && d["egg_production"].is_object())
       blocks.push_back(eggProductionCard(context, d["egg_production"]));
@@ -142,7 +139,7 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
     blocks.push_back(recordNavigation(context));
     blocks.push_back(SizedBox(std::nullopt, 80));  // the floating button never covers the last block
     return Refresh(
-        {.onRefresh = [this] { return loadDashboard(); }},
+        {.onRefresh = [this] { return refreshed(); }},
         ScrollView(make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
                             std::move(blocks)),
@@ -294,33 +291,18 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
               std::move(records))});
   }
 
-  Task<void> loadDashboard() {
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    std::optional<json> answer;
-    std::optional<std::string> failure;
-    try {
-      auto request =
-          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/dashboard");
-      ApiResponse response = co_await request;
-      if (!response.data.is_null() && !response.data.is_object())
-        throw std::runtime_error("Unexpected dashboard answer");
-      if (response.data.is_object()) answer = std::move(response.data);
-    } catch (...) {
-      failure = describeException(std::current_exception());
-    }
-    setState([&] {
-      loading_ = false;
-      error_ = failure;
-      if (!failure) dashboard_ = std::move(answer);
-    });
-  }
+  void reload() { ref().invalidate(farmDashboardProvider(widget().farmId)); }
 
-  std::optional<json> dashboard_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
+  // Reloads and ends when the new answer is in.
+  Task<void> refreshed() {
+    reload();
+    try {
+      auto waiting = platform::awaitValue(&ref().container(), farmDashboardProvider(widget().farmId));
+      co_await waiting;
+    } catch (...) {
+      // The page shows the failure from the provider itself.
+    }
+  }
 };
 
 }  // namespace

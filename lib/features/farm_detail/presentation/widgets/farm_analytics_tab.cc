@@ -1,16 +1,15 @@
 #include "features/farm_detail/presentation/widgets/farm_analytics_tab.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_detail/data/daily_egg_bars.h"
 #include "features/farm_detail/data/farm_analytics_summary.h"
 #include "features/farm_detail/data/farmer_dashboard_values.h"
+#include "features/farm_detail/presentation/providers/farm_detail_providers.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/analytics/fetch_all_paged_farm_items.h"
 #include "shared/widgets/error_display_widget.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
@@ -23,8 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr std::int64_t kLogWindowSeconds = 14 * 24 * 3600;
-
 const json* objectMember(const json& d, const char* key) {
   const json* v = platform::member(d, key);
   return v && v->is_object() ? v : nullptr;
@@ -32,15 +29,15 @@ const json* objectMember(const json& d, const char* key) {
 
 class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalyticsTab> {
  public:
-  void initState() override { detach(loadAnalytics()); }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    if (loading_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading analytics..."});
-    if (failed_)
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto analytics = ref.watch(farmAnalyticsProvider(widget().farmId));
+    if (analytics.hasError() && !analytics.isLoading())
       return make<widgets::ErrorDisplayWidget>(
           widgets::ErrorDisplayWidgetProps{.message = "Failed to load analytics", .icon = "error_outline"});
+    if (!analytics.hasValue())
+      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading analytics..."});
     const auto& t = theme::themeOf(context);
-    const json& d = dashboard_;
+    const json& d = analytics.value()->dashboard;
     std::vector<Node> column = {
         Text("Summaries & insights", {.style = t.textTheme.titleLarge.merged({.fontWeight = 700})}),
         SizedBox(std::nullopt, 16)};
@@ -49,7 +46,7 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
     column.push_back(SizedBox(std::nullopt, 20));
     column.push_back(Text("Eggs (last 7 days)", {.style = t.textTheme.titleSmall.merged({.fontWeight = 600})}));
     column.push_back(SizedBox(std::nullopt, 8));
-    column.push_back(eggChart(context));
+    column.push_back(eggChart(context, analytics.value()->bars));
     column.push_back(SizedBox(std::nullopt, 24));
     column.push_back(counters(context, d));
     return ScrollView(
@@ -131,11 +128,11 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
         .padding = EdgeInsets::all(16)});
   }
 
-  Node eggChart(BuildContext& context) {
+  Node eggChart(BuildContext& context, const std::vector<DailyEggBar>& dayBars) {
     const auto& t = theme::themeOf(context);
     std::vector<Node> bars;
     int index = 0;
-    for (const DailyEggBar& bar : bars_) {
+    for (const DailyEggBar& bar : dayBars) {
       bars.push_back(Expanded(Padding(
           EdgeInsets::symmetric(4, 0),
           Column({.mainAxis = MainAxisAlignment::End, .crossAxis = CrossAxisAlignment::Stretch, .spacing = 4},
@@ -172,43 +169,6 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
                       "local_fire_department", 0xFFE65100),
              statCard(context, "Active batches", dashboardCount(d, {"active_batches"}), "pets", 0xFF00897B))});
   }
-
-  Task<void> loadAnalytics() {
-    const std::string farm = "/farmers/farms/" + std::to_string(widget().farmId);
-    const auto now = platform::DateTime::now();
-    auto api = ref().read(apiClientProvider);
-    // Both requests run at once; every page of the 14 days is read, so a busy
-    // farm's week is never cut short.
-    auto dashboardRequest = api->get(farm + "/dashboard");
-    auto logsRequest = analytics::fetchAllPagedFarmItems(
-        api, farm + "/daily-logs",
-        {{"start_date", now.addSeconds(-kLogWindowSeconds).toIso8601()}, {"end_date", now.toIso8601()}});
-    json dashboard;
-    std::vector<json> logs;
-    bool failed = false;
-    try {
-      ApiResponse answer = co_await dashboardRequest;
-      dashboard = answer.data.is_object() ? answer.data : json::object();
-    } catch (...) {
-      failed = true;
-    }
-    try {
-      logs = co_await logsRequest;
-    } catch (...) {
-      failed = true;
-    }
-    setState([&] {
-      loading_ = false;
-      failed_ = failed;
-      dashboard_ = std::move(dashboard);
-      bars_ = dailyEggBars(logs, now);
-    });
-  }
-
-  bool loading_ = true;
-  bool failed_ = false;
-  json dashboard_ = json::object();
-  std::vector<DailyEggBar> bars_;
 };
 
 }  // namespace

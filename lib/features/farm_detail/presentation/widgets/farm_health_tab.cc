@@ -1,8 +1,8 @@
 #include "features/farm_detail/presentation/widgets/farm_health_tab.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_detail/data/health_metric_values.h"
+#include "features/farm_detail/presentation/providers/farm_detail_providers.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -71,17 +71,16 @@ Node metricCard(BuildContext& context, const json& metric) {
 
 class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
  public:
-  void initState() override { detach(loadMetrics()); }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    if (loading_)
-      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading health metrics..."});
-    if (failed_)
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto metrics = ref.watch(farmHealthMetricsProvider(widget().farmId));
+    if (metrics.hasError() && !metrics.isLoading())
       return make<widgets::ErrorDisplayWidget>(
           widgets::ErrorDisplayWidgetProps{.message = "Failed to load health metrics", .icon = "error_outline"});
-    if (metrics_.empty()) return emptyState(context);
+    if (!metrics.hasValue())
+      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading health metrics..."});
+    if (metrics.value()->empty()) return emptyState(context);
     std::vector<Node> cards;
-    for (const json& metric : metrics_) cards.push_back(metricCard(context, metric));
+    for (const json& metric : *metrics.value()) cards.push_back(metricCard(context, metric));
     return ScrollView(
         Padding(EdgeInsets::all(16),
                 Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(cards))));
@@ -103,30 +102,6 @@ class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
                          .label = "Add Health Metric",
                          .icon = "add"})}));
   }
-
-  Task<void> loadMetrics() {
-    std::vector<json> metrics;
-    bool failed = false;
-    try {
-      auto request =
-          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/health-metrics");
-      ApiResponse answer = co_await request;
-      const json& items = platform::arrayAt(answer.data, "items");
-      for (const json& item : items)
-        if (item.is_object()) metrics.push_back(item);
-    } catch (...) {
-      failed = true;
-    }
-    setState([&] {
-      loading_ = false;
-      failed_ = failed;
-      metrics_ = std::move(metrics);
-    });
-  }
-
-  bool loading_ = true;
-  bool failed_ = false;
-  std::vector<json> metrics_;
 };
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "features/farm_detail/presentation/widgets/farm_overview_tab.h"
 
-#include <glib.h>
-
-#include "core/network/api_client_provider.h"
-#include "core/offline/farm_local_removal.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
+#include "features/farm_detail/data/farm_detail_service.h"
 #include "features/farm_detail/data/farm_detail_values.h"
 #include "features/farm_detail/presentation/widgets/farm_info_row.h"
 #include "platform/json/json_values.h"
@@ -122,11 +119,10 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
     co_return answer.value_or(false);
   }
 
-  // The request; its failure's text, or none on success.
-  Task<std::optional<std::string>> send(std::string path) {
+  // The removal; its failure's text, or none on success.
+  Task<std::optional<std::string>> send(Task<void> removing) {
     try {
-      auto deleting = ref().read(apiClientProvider)->del(path);
-      co_await deleting;
+      co_await removing;
     } catch (...) {
       co_return describeException(std::current_exception());
     }
@@ -136,19 +132,10 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
   Task<void> confirmDeleteFarm() {
     auto asking = confirm(kDeleteFarm);
     if (!co_await asking) co_return;
-    const std::int64_t id = farmId();
-    auto sending = send("/farmers/farms/" + std::to_string(id));
+    auto sending = send(ref().read(farmDetailServiceProvider)->deleteFarm(farmId()));
     if (auto failure = co_await sending) {
       showFloatingMessage(context(), {.text = "Error: " + *failure});
       co_return;
-    }
-    // The farm list would otherwise show the cached copy again, and the push
-    // would send its waiting logs to a farm that is gone.
-    try {
-      auto forgetting = offline::forgetDeletedFarm(id);
-      co_await forgetting;
-    } catch (const std::exception& e) {
-      g_warning("Deleted farm %lld stays in the local store: %s", static_cast<long long>(id), e.what());
     }
     platform::Router::of(context()).go("/farms");
   }
@@ -157,16 +144,10 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
     auto asking = confirm(kDeleteRecords);
     if (!co_await asking) co_return;
     const std::int64_t id = farmId();
-    auto sending = send("/farmers/farms/" + std::to_string(id) + "/records");
+    auto sending = send(ref().read(farmDetailServiceProvider)->deleteAllRecords(id));
     if (auto failure = co_await sending) {
       showFloatingMessage(context(), {.text = "Error: " + *failure});
       co_return;
-    }
-    try {
-      auto forgetting = offline::forgetFarmRecords(id);
-      co_await forgetting;
-    } catch (const std::exception& e) {
-      g_warning("Records of farm %lld stay in the local store: %s", static_cast<long long>(id), e.what());
     }
     showFloatingMessage(context(), {.text = "All farm records deleted", .duration = std::chrono::seconds(4)});
     platform::Router::of(context()).go("/farms/" + std::to_string(id));

@@ -1,0 +1,89 @@
+#include "features/farm_detail/data/farm_detail_service.h"
+
+#include <glib.h>
+
+#include <stdexcept>
+
+#include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
+#include "core/offline/farm_local_removal.h"
+#include "core/offline/farm_local_repository.h"
+#include "shared/analytics/fetch_all_paged_farm_items.h"
+
+namespace hub::farm_detail {
+
+using nlohmann::json;
+
+engine::Task<std::optional<json>> FarmDetailService::cachedFarm(std::int64_t farmId) {
+  try {
+    offline::FarmLocalRepository repo;
+    auto reading = repo.getByServerId(farmId);
+    if (auto local = co_await reading) co_return local->toApiMap();
+  } catch (const std::exception& e) {
+    g_message("Farm %lld: no cached copy: %s", static_cast<long long>(farmId), e.what());
+  }
+  co_return std::nullopt;
+}
+
+engine::Task<std::optional<json>> FarmDetailService::getFarm(std::int64_t farmId) {
+  auto api = api_;
+  auto request = api->get(farm_paths::farm(farmId));
+  ApiResponse answer = co_await request;
+  if (!answer.data.is_object()) co_return std::nullopt;
+  co_return std::move(answer.data);
+}
+
+engine::Task<void> FarmDetailService::forgetGoneFarm(std::int64_t farmId) {
+  try {
+    auto forgetting = offline::forgetDeletedFarm(farmId);
+    co_await forgetting;
+  } catch (const std::exception& e) {
+    g_warning("Farm %lld stays in the local store: %s", static_cast<long long>(farmId), e.what());
+  }
+}
+
+engine::Task<void> FarmDetailService::deleteFarm(std::int64_t farmId) {
+  auto api = api_;
+  auto deleting = api->del(farm_paths::farm(farmId));
+  co_await deleting;
+  try {
+    auto forgetting = offline::forgetDeletedFarm(farmId);
+    co_await forgetting;
+  } catch (const std::exception& e) {
+    g_warning("Deleted farm %lld stays in the local store: %s", static_cast<long long>(farmId), e.what());
+  }
+}
+
+engine::Task<void> FarmDetailService::deleteAllRecords(std::int64_t farmId) {
+  auto api = api_;
+  auto deleting = api->del(farm_paths::child(farmId, "records"));
+  co_await deleting;
+  try {
+    auto forgetting = offline::forgetFarmRecords(farmId);
+    co_await forgetting;
+  } catch (const std::exception& e) {
+    g_warning("Records of farm %lld stay in the local store: %s", static_cast<long long>(farmId), e.what());
+  }
+}
+
+engine::Task<std::optional<json>> FarmDetailService::getDashboard(std::int64_t farmId) {
+  auto api = api_;
+  auto request = api->get(farm_paths::child(farmId, "dashboard"));
+  ApiResponse answer = co_await request;
+  if (answer.data.is_null()) co_return std::nullopt;
+  if (!answer.data.is_object()) throw std::runtime_error("Unexpected dashboard answer");
+  co_return std::move(answer.data);
+}
+
+engine::Task<std::vector<json>> FarmDetailService::dailyLogsBetween(std::int64_t farmId, platform::DateTime start,
+                                                                    platform::DateTime end) {
+  auto fetching = analytics::fetchAllPagedFarmItems(api_, farm_paths::child(farmId, "daily-logs"),
+                                                    {{"start_date", start.toIso8601()}, {"end_date", end.toIso8601()}});
+  co_return co_await fetching;
+}
+
+std::shared_ptr<FarmDetailService> createFarmDetailService(platform::Ref ref) {
+  return std::make_shared<FarmDetailService>(ref.watch(apiClientProvider));
+}
+
+}  // namespace hub::farm_detail

@@ -1,0 +1,48 @@
+#include "features/farm_detail/data/farm_logs_service.h"
+
+#include <stdexcept>
+
+#include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
+#include "shared/analytics/fetch_all_paged_farm_items.h"
+
+namespace hub::farm_detail {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kLogsCollection = "logs";
+
+}  // namespace
+
+engine::Task<std::vector<json>> FarmLogsService::listLogs(std::int64_t farmId) {
+  auto fetching = analytics::fetchAllPagedFarmItems(api_, farm_paths::child(farmId, kLogsCollection));
+  co_return co_await fetching;
+}
+
+engine::Task<json> FarmLogsService::getLog(std::int64_t farmId, std::int64_t logId) {
+  auto api = api_;
+  auto request = api->get(farm_paths::childItem(farmId, kLogsCollection, logId));
+  ApiResponse answer = co_await request;
+  if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
+  co_return std::move(answer.data);
+}
+
+engine::Task<ApiResponse> FarmLogsService::createLog(std::int64_t farmId, json body) {
+  auto api = api_;
+  auto request = api->post(farm_paths::child(farmId, kLogsCollection), std::move(body));
+  co_return co_await request;
+}
+
+engine::Task<ApiResponse> FarmLogsService::updateLog(std::int64_t farmId, std::int64_t logId, json body) {
+  auto api = api_;
+  auto request = api->put(farm_paths::childItem(farmId, kLogsCollection, logId), std::move(body));
+  co_return co_await request;
+}
+
+std::shared_ptr<FarmLogsService> createFarmLogsService(platform::Ref ref) {
+  return std::make_shared<FarmLogsService>(ref.watch(apiClientProvider));
+}
+
+}  // namespace hub::farm_detail

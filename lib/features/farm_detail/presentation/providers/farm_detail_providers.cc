@@ -1,0 +1,49 @@
+#include "features/farm_detail/presentation/providers/farm_detail_providers.h"
+
+#include "features/farm_detail/data/farm_detail_service.h"
+#include "features/farm_detail/data/health_metrics_service.h"
+
+namespace hub::farm_detail {
+
+using nlohmann::json;
+
+engine::Task<std::optional<json>> fetchFarmDashboard(platform::Ref ref, std::int64_t farmId) {
+  auto service = ref.read(farmDetailServiceProvider);
+  auto fetching = service->getDashboard(farmId);
+  co_return co_await fetching;
+}
+
+engine::Task<FarmAnalytics> fetchFarmAnalytics(platform::Ref ref, std::int64_t farmId) {
+  auto service = ref.read(farmDetailServiceProvider);
+  const auto now = platform::DateTime::now();
+  const DailyLogWindow window = analyticsLogWindow(now);
+  // Both requests run at once; every page of the window is read, so a busy
+  // farm's week is never cut short.
+  auto dashboardRequest = service->getDashboard(farmId);
+  auto logsRequest = service->dailyLogsBetween(farmId, window.start, window.end);
+  FarmAnalytics result;
+  std::exception_ptr failure;
+  try {
+    auto dashboard = co_await dashboardRequest;
+    if (dashboard) result.dashboard = std::move(*dashboard);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  std::vector<json> logs;
+  try {
+    logs = co_await logsRequest;
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+  result.bars = dailyEggBars(logs, now);
+  co_return result;
+}
+
+engine::Task<std::vector<json>> fetchFarmHealthMetrics(platform::Ref ref, std::int64_t farmId) {
+  auto service = ref.read(healthMetricsServiceProvider);
+  auto fetching = service->listMetrics(farmId);
+  co_return co_await fetching;
+}
+
+}  // namespace hub::farm_detail
