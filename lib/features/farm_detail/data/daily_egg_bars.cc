@@ -7,7 +7,7 @@
 
 namespace hub::farm_detail {
 
-DailyLogWindow analyticsLogWindow(const platform::DateTime& now) { return {now.addSeconds(-14LL * 24 * 3600), now}; }
+DailyLogWindow analyticsLogWindow(const platform::DateTime& now) { return {now.addDays(-14), now}; }
 
 std::vector<DailyEggBar> dailyEggBars(const std::vector<nlohmann::json>& logs, const platform::DateTime& now) {
   std::vector<DailyEggBar> bars;
