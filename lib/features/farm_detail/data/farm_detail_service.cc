@@ -33,37 +33,39 @@ engine::Task<std::optional<json>> FarmDetailService::getFarm(std::int64_t farmId
   co_return std::move(answer.data);
 }
 
-engine::Task<void> FarmDetailService::forgetGoneFarm(std::int64_t farmId) {
+namespace {
+
+// What the device forgets after the server dropped something. A failure
+// there leaves rows behind but undoes nothing on the server, so it is logged.
+engine::Task<void> forgetLogged(engine::Task<void> forgetting, std::int64_t farmId, const char* what) {
   try {
-    auto forgetting = offline::forgetDeletedFarm(farmId);
     co_await forgetting;
   } catch (const std::exception& e) {
-    g_warning("Farm %lld stays in the local store: %s", static_cast<long long>(farmId), e.what());
+    g_warning("Farm %lld: %s stays in the local store: %s", static_cast<long long>(farmId), what, e.what());
   }
+}
+
+}  // namespace
+
+engine::Task<void> FarmDetailService::forgetGoneFarm(std::int64_t farmId) {
+  auto forgetting = forgetLogged(offline::forgetDeletedFarm(farmId), farmId, "the farm");
+  co_await forgetting;
 }
 
 engine::Task<void> FarmDetailService::deleteFarm(std::int64_t farmId) {
   auto api = api_;
   auto deleting = api->del(farm_paths::farm(farmId));
   co_await deleting;
-  try {
-    auto forgetting = offline::forgetDeletedFarm(farmId);
-    co_await forgetting;
-  } catch (const std::exception& e) {
-    g_warning("Deleted farm %lld stays in the local store: %s", static_cast<long long>(farmId), e.what());
-  }
+  auto forgetting = forgetLogged(offline::forgetDeletedFarm(farmId), farmId, "the deleted farm");
+  co_await forgetting;
 }
 
 engine::Task<void> FarmDetailService::deleteAllRecords(std::int64_t farmId) {
   auto api = api_;
   auto deleting = api->del(farm_paths::child(farmId, "records"));
   co_await deleting;
-  try {
-    auto forgetting = offline::forgetFarmRecords(farmId);
-    co_await forgetting;
-  } catch (const std::exception& e) {
-    g_warning("Records of farm %lld stay in the local store: %s", static_cast<long long>(farmId), e.what());
-  }
+  auto forgetting = forgetLogged(offline::forgetFarmRecords(farmId), farmId, "the deleted records' cache");
+  co_await forgetting;
 }
 
 engine::Task<std::optional<json>> FarmDetailService::getDashboard(std::int64_t farmId) {
