@@ -4,9 +4,10 @@
 # platform/ or the application, or platform/ naming the application itself.
 # Inside lib/: core/ including a feature or a shared provider, a feature's
 # data/ including another feature's presentation/, a presentation/ file
-# reaching the API client, the local store's repositories or platform/http
-# (pages go through providers and their feature's data/), and two folders
-# whose includes lead back to each other. Each offending line is printed.
+# reaching the API client, the local store (its connection or its
+# repositories) or platform/http (pages go through providers and their
+# feature's data/), and two folders whose includes lead back to each other.
+# Each offending line is printed.
 # Usage: check_layering.sh ROOT
 root=${1:?usage: check_layering.sh ROOT}
 status=0
@@ -62,7 +63,7 @@ lib/features/feed_records/presentation/pages/batch_and_group_form_state.h
 lib/features/feed_records/presentation/pages/feed_usage_table_page.cc
 lib/features/feed_records/presentation/pages/health_treatments_table_page.cc
 '
-presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client_provider\.h|core/offline/[^">/]*repository\.h|platform/http/)'
+presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client_provider\.h|core/offline/([^">/]*repository|local_database)\.h|platform/http/)'
 hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentation_io" "$root/lib" 2>/dev/null |
   sed "s|^$root/||" | grep -E '^lib/([^:]*/)?presentation/')
 offending=$(echo "$hits" | cut -d: -f1 | sort -u)
@@ -72,7 +73,7 @@ new_hits=$(echo "$hits" | while IFS= read -r line; do
   echo "$presentation_io_allowed" | grep -qxF "$file" || echo "$line"
 done)
 if [ -n "$new_hits" ]; then
-  echo "presentation/ includes the API client, a local repository or platform/http:"
+  echo "presentation/ includes the API client, the local store or platform/http:"
   echo "$new_hits"
   status=1
 fi

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "core/offline/farm_local_repository.h"
+#include "core/offline/local_database.h"
+#include "core/offline/local_owner.h"
 #include "engine/testing/tester.h"
+#include "features/sync/data/conflict_service.h"
+#include "platform/state/ui/provider_scope.h"
 #include "tests/offline/local_store_fixture.h"
 
 namespace hub::offline {
@@ -36,7 +40,7 @@ class ConflictPage : public testing::LocalStoreTest {
     return made.id;
   }
   void show(std::string type, std::string id) {
-    tester->mount(make<ConflictResolutionPage>(std::move(type), std::move(id)));
+    tester->mount(make<platform::ProviderScope>(make<ConflictResolutionPage>(std::move(type), std::move(id))));
     tester->pumpUntil([&] { return !tester->exists(byKind(PrimitiveKind::Progress)); });
   }
 };
@@ -78,6 +82,26 @@ TEST_F(ConflictPage, KeepLocalKeepsTheLocalValuesForThePush) {
   EXPECT_EQ(row["name"], "Local name");
   EXPECT_EQ(row["sync_status"], "modified");
   EXPECT_TRUE(row["conflict_data"].is_null());
+}
+
+// One device, two accounts: the next account's page neither lists nor opens
+// the row of the one before, and its "Use Server" leaves that row's edit alone.
+TEST_F(ConflictPage, AnotherAccountsConflictIsNeitherShownNorSettled) {
+  runUntilComplete(LocalOwner::signIn(7));
+  const std::string id = conflictingFarm();
+  runUntilComplete(LocalOwner::signIn(8));
+  show("farms", "");
+  EXPECT_FALSE(tester->exists(byText("Local name")));
+  EXPECT_TRUE(tester->exists(byText("Conflict data not found")));
+  show("farms", id);
+  EXPECT_TRUE(tester->exists(byText("Conflict data not found")));
+  EXPECT_FALSE(tester->exists(byText("Use Server")));
+  auto service = std::make_shared<sync::ConflictService>([] { return LocalDatabase::database(); });
+  EXPECT_ANY_THROW(runUntilComplete(service->useServer("farms", id, json{{"name", "Server name"}})));
+  EXPECT_ANY_THROW(runUntilComplete(service->keepLocal("farms", id)));
+  auto row = sql("SELECT name, sync_status FROM farms WHERE id = ?", {id})[0];
+  EXPECT_EQ(row["name"], "Local name");
+  EXPECT_EQ(row["sync_status"], "conflict");
 }
 
 // A write the file refuses leaves the row in conflict and the page open

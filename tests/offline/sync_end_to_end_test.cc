@@ -113,6 +113,37 @@ TEST_F(SyncEndToEnd, ARowLeftSyncingIsLookedUpBeforeItIsSentAgain) {
   EXPECT_EQ(sql("SELECT server_id FROM daily_farm_log_outbox WHERE id = ?", {id})[0]["server_id"], 77);
 }
 
+// A lookup whose answer is no list, or a list that never ends, has not
+// shown that the server lacks the log: the create waits for a lookup that
+// answers, and is adopted then, never sent a second time.
+TEST_F(SyncEndToEnd, ALookupThatFindsNoListSendsNothingAgain) {
+  checker->current = LinkKind::wifi;
+  const std::string id = saveOffline(5);
+  sql("UPDATE daily_farm_log_outbox SET sync_status = 'syncing' WHERE id = ?", {id});
+  const std::string lookups = "/api/v1/farmers/farms/12/daily-logs";
+  const std::pair<const char*, Reply> answers[] = {
+      {"HTML page", Reply::bytes("<html><body>Sign in to the Wi-Fi</body></html>", "text/html")},
+      {"items not a list", Reply::json({{"items", {{"id", 1}}}, {"total", 1}})},
+      {"endless list", Reply::json({{"items", std::vector<json>(100, {{"id", 1}, {"log_date", "2026-12-06"}})},
+                                    {"total", 1'000'000'000}})},
+  };
+  for (const auto& [name, reply] : answers) {
+    SCOPED_TRACE(name);
+    server.clearRequests();
+    server.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [reply](const RecordedRequest&) { return reply; });
+    runUntilComplete(service->syncAll(SyncScope::pushOnly));
+    EXPECT_EQ(posts(), 0u);
+    EXPECT_NE(status(id), "synced");
+    EXPECT_GE(server.requestsTo("GET", lookups).size(), 1u);
+    EXPECT_LE(server.requestsTo("GET", lookups).size(), 100u);
+  }
+  server.onJson("GET", "/api/v1/farmers/farms/:farm/daily-logs",
+                {{"items", {{{"id", 77}, {"log_date", "2026-12-05"}, {"group_id", nullptr}}}}, {"total", 1}});
+  runUntilComplete(service->syncAll(SyncScope::pushOnly));
+  EXPECT_EQ(posts(), 0u);
+  EXPECT_EQ(status(id), "synced");
+}
+
 }  // namespace
 }  // namespace hub::offline
 

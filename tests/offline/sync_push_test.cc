@@ -438,7 +438,8 @@ TEST_F(SyncPush, RefusedRowsBackOffAndStayVisibleAsErrors) {
 }
 
 // The failure log stays bounded: rows older than 30 days go, and of the rest
-// only the newest thousand stay.
+// only each account's newest thousand stay; another account's few older
+// failures are not pushed out by this one's many.
 TEST_F(SyncPush, TheFailureLogIsPrunedByAgeAndCount) {
   const std::int64_t now = engine::Clock::current().nowMillis();
   platform::sqlite::Batch batch;
@@ -455,9 +456,17 @@ TEST_F(SyncPush, TheFailureLogIsPrunedByAgeAndCount) {
                              {"status", "error"},
                              {"created_at", now - 31LL * 24 * 3'600'000},
                              {"owner_user_id", 7}});
+  for (int i = 0; i < 3; ++i)
+    batch.insert("sync_logs", {{"entity_type", "farms"},
+                               {"entity_id", "other" + std::to_string(i)},
+                               {"action", "sync"},
+                               {"status", "error"},
+                               {"created_at", now - 10'000 - i},
+                               {"owner_user_id", 8}});
   runUntilComplete(LocalDatabase::database()->commitBatch(std::move(batch)));
   pushOnce();
-  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM sync_logs")[0]["n"], 1'000);
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM sync_logs WHERE owner_user_id = 7")[0]["n"], 1'000);
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM sync_logs WHERE owner_user_id = 8")[0]["n"], 3);
   EXPECT_TRUE(sql("SELECT id FROM sync_logs WHERE entity_id IN ('old', 'f1000')").empty());
   EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM sync_logs WHERE entity_id = 'f999'")[0]["n"], 1);
 }

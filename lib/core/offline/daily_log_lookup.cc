@@ -1,5 +1,6 @@
 #include "core/offline/daily_log_lookup.h"
 
+#include "core/offline/sync_failure.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::offline {
@@ -40,13 +41,21 @@ engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std:
   if (!midnight) co_return std::nullopt;
   const std::string start = DateTime::fromMillisecondsSinceEpoch(*midnight).toUtc().toIso8601();
   for (int page = 1;; ++page) {
+    // A list that never ends (a "total" that never comes true) cannot hold
+    // the pass; the lookup fails, so the create waits rather than goes again.
+    if (page > kDailyLogLookupMaxPages)
+      throw UnexpectedAnswer("daily logs of farm " + farmServerId + ": still not complete after " +
+                             std::to_string(kDailyLogLookupMaxPages) + " pages");
     auto get = client.get("/farmers/farms/" + farmServerId + "/daily-logs",
                           {{"page", std::to_string(page)}, {"page_size", "100"}, {"start_date", start}});
     ApiResponse answer = co_await get;
     const auto& body = answer.data;
-    if (!body.is_object()) co_return std::nullopt;
+    // A page that is no list (a portal's HTML page, a cut document) says
+    // nothing about the log: taking it for "none" would send the create again.
+    if (!body.is_object()) throw UnexpectedAnswer("Unexpected response from server");
     const auto items = body.value("items", nlohmann::json::array());
-    if (!items.is_array() || items.empty()) co_return std::nullopt;
+    if (!items.is_array()) throw UnexpectedAnswer("Unexpected response from server");
+    if (items.empty()) co_return std::nullopt;
     for (const auto& item : items)
       if (sameDailyLog(item, *midnight, groupId) && item.value("id", nlohmann::json()).is_number_integer())
         co_return item;

@@ -13,7 +13,12 @@
 
 namespace hub::offline {
 
+// Pages of a farm's logs read for one lookup at most.
+inline constexpr int kDailyLogLookupMaxPages = 100;
+
 // `logDate`: the local midnight in epoch milliseconds, as the outbox keeps it.
+// None when no log of that day and group is found; an answer that is no list
+// (or a list longer than kDailyLogLookupMaxPages pages) throws UnexpectedAnswer.
 engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std::string farmServerId,
                                                          nlohmann::json logDate, nlohmann::json groupId);
 

@@ -55,9 +55,11 @@ engine::Task<void> SyncBookkeeping::pruneLogs() {
   if (!db) co_return;
   const std::int64_t cutoff = engine::Clock::current().nowMillis() - kSyncLogMaxAgeMillis;
   // The retry state of failed rows lives apart: pruning the log forgets no row's backoff.
+  // The count is each account's own: one account's run of failures never
+  // pushes another's history out.
   auto prune = db->rawExecute(
-      "DELETE FROM sync_logs WHERE created_at < ? OR id NOT IN "
-      "(SELECT id FROM sync_logs ORDER BY created_at DESC, id DESC LIMIT ?)",
+      "DELETE FROM sync_logs WHERE created_at < ? OR id IN (SELECT id FROM (SELECT id, ROW_NUMBER() OVER "
+      "(PARTITION BY owner_user_id ORDER BY created_at DESC, id DESC) AS newer FROM sync_logs) WHERE newer > ?)",
       {cutoff, kSyncLogMaxRows});
   co_await prune;
 }

@@ -30,7 +30,7 @@ class SyncBookkeeping {
   // first. Throws LocalDatabaseUnavailable without a database.
   engine::Task<platform::sqlite::Rows> recentLogs(int limit);
   // Keeps sync_logs bounded: rows older than kSyncLogMaxAgeMillis go, and of
-  // the rest only the kSyncLogMaxRows newest stay.
+  // the rest only each account's kSyncLogMaxRows newest stay.
   engine::Task<void> pruneLogs();
   static constexpr std::int64_t kSyncLogMaxAgeMillis = 30LL * 24 * 3'600'000;
   static constexpr int kSyncLogMaxRows = 1000;

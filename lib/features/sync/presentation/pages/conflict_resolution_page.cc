@@ -1,10 +1,11 @@
 #include "features/sync/presentation/pages/conflict_resolution_page.h"
 
 #include "core/offline/conflict_resolution.h"
-#include "core/offline/local_database.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "features/sync/data/conflict_service.h"
 #include "platform/json/json_values.h"
+#include "platform/state/ui/consumer.h"
 
 namespace hub::sync {
 
@@ -21,11 +22,11 @@ std::string valueText(const json& v) {
   return platform::textAsReceived(v);
 }
 
-class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
+class ConflictResolutionPageState final : public platform::ConsumerState<ConflictResolutionPage> {
  public:
   void initState() override { detach(load(this)); }
 
-  Node build(BuildContext& context) override {
+  Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto& scheme = theme::themeOf(context).colorScheme;
     Node body;
     if (loading_) {
@@ -98,14 +99,14 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
     std::optional<json> row;
     std::vector<ConflictRow> conflicts;
     try {
-      auto db = LocalDatabase::database();
+      auto service = self->ref().read(conflictServiceProvider);
       if (w.entityId.empty()) {
         // From the settings page, which has no row at hand: list them.
-        auto listing = listConflicts(db);
+        auto listing = service->conflicts();
         conflicts = co_await listing;
       }
       if (conflicts.empty()) {
-        auto reading = loadConflictRow(db, w.entityType, w.entityId);
+        auto reading = service->conflictRow(w.entityType, w.entityId);
         row = co_await reading;
         if (!row) error = kNotFound;
       }
@@ -128,7 +129,8 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
   static Task<void> open(ConflictResolutionPageState* self, std::string table, std::string id) {
     std::optional<json> row;
     try {
-      auto reading = loadConflictRow(LocalDatabase::database(), table, id);
+      auto service = self->ref().read(conflictServiceProvider);
+      auto reading = service->conflictRow(table, id);
       row = co_await reading;
     } catch (...) {
     }
@@ -148,12 +150,12 @@ class ConflictResolutionPageState final : public State<ConflictResolutionPage> {
   static Task<void> resolve(ConflictResolutionPageState* self, bool keepLocal) {
     std::optional<std::string> failure;
     try {
-      auto db = LocalDatabase::database();
+      auto service = self->ref().read(conflictServiceProvider);
       if (keepLocal) {
-        auto write = keepLocalVersion(db, self->table_, self->id_);
+        auto write = service->keepLocal(self->table_, self->id_);
         co_await write;
       } else {
-        auto write = useServerVersion(db, self->table_, self->id_, self->server_);
+        auto write = service->useServer(self->table_, self->id_, self->server_);
         co_await write;
       }
     } catch (const std::exception& e) {

@@ -1,0 +1,1 @@
+#include "core/offline/local_database.h"
