@@ -1,9 +1,10 @@
 #include "features/farms/presentation/pages/farm_profile_page.h"
 
-#include "core/network/api_client_provider.h"
+#include "core/network/api_request_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farms/data/farm_profile_values.h"
+#include "features/farms/data/farm_service.h"
 #include "features/farms/presentation/widgets/form_save.h"
 #include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
@@ -127,11 +128,9 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
     bool missing = false;
     std::exception_ptr failure;
     try {
-      auto request =
-          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/profile");
-      ApiResponse answer = co_await request;
-      if (!answer.data.is_null() && !answer.data.is_object()) throw std::runtime_error("Unexpected profile answer");
-      loaded = answer.data;
+      auto service = ref().read(farmServiceProvider);
+      auto request = service->getProfile(widget().farmId);
+      loaded = co_await request;
     } catch (...) {
       if (isNotFound(std::current_exception()))
         missing = true;
@@ -183,9 +182,9 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;
     }
-    auto api = ref().read(apiClientProvider);
-    const std::string path = "/farmers/farms/" + std::to_string(widget().farmId) + "/profile";
-    auto saving = sendFormSave(*this, saving_, *profile_.value() ? api->put(path, body) : api->post(path, body));
+    auto service = ref().read(farmServiceProvider);
+    auto saving =
+        sendFormSave(*this, saving_, service->saveProfile(widget().farmId, body, profile_.value()->has_value()));
     if (!co_await saving) co_return;
     // Until the reload answers, the next save updates what was just created.
     if (!*profile_.value()) setState([&] { profile_ = platform::AsyncValue<Profile>::data(body); });
