@@ -299,11 +299,8 @@ TEST_F(FarmTeamPage, AMemberWithoutAnIdOffersNoEditOrRemoval) {
   open();
   app.tester.expectText("4 active members");
   EXPECT_EQ(app.tester.count(byTooltip("Member actions")), 1);
-  for (const char* name : {"Grace", "Yohane", "Mphatso"}) {
-    app.tester.tap(byText(name));
-    app.settle();
-    EXPECT_FALSE(app.tester.exists(byText("Edit employee"))) << name;
-  }
+  for (const char* name : {"Grace", "Yohane", "Mphatso"})
+    EXPECT_THROW(app.tester.tap(byText(name)), TesterError) << name;  // the card takes no tap
   app.tester.tap(byText("Chisomo"));
   app.waitFor("Edit employee");
   for (const auto& r : app.server.requests()) {
