@@ -6,7 +6,7 @@ namespace hub::farms {
 namespace {
 
 // The member in the text form it arrived in; "" when missing or null.
-std::string asReceived(const nlohmann::json& farm, const char* key) {
+std::string fieldAsReceived(const nlohmann::json& farm, const char* key) {
   const nlohmann::json* value = platform::member(farm, key);
   return value && !value->is_null() ? platform::textAsReceived(*value) : "";
 }
@@ -16,13 +16,13 @@ std::string asReceived(const nlohmann::json& farm, const char* key) {
 EditableFarm EditableFarm::fromJson(const nlohmann::json& farm) {
   platform::requireObject(farm, "farm");
   EditableFarm out;
-  out.text = {.name = asReceived(farm, "name"),
-              .description = asReceived(farm, "description"),
-              .location = asReceived(farm, "location"),
-              .latitude = asReceived(farm, "latitude"),
-              .longitude = asReceived(farm, "longitude"),
-              .totalArea = asReceived(farm, "total_area")};
-  out.status = platform::optionalText(farm, "status");
+  out.text = {.name = fieldAsReceived(farm, "name"),
+              .description = fieldAsReceived(farm, "description"),
+              .location = fieldAsReceived(farm, "location"),
+              .latitude = fieldAsReceived(farm, "latitude"),
+              .longitude = fieldAsReceived(farm, "longitude"),
+              .totalArea = fieldAsReceived(farm, "total_area")};
+  out.status = platform::stringAt(farm, "status");
   if (const nlohmann::json* logo = platform::member(farm, "logo_url"); logo && !logo->is_null())
     out.logoUrl = platform::textAsReceived(*logo);
   return out;

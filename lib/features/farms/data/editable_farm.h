@@ -15,7 +15,7 @@ namespace hub::farms {
 
 struct EditableFarm {
   FarmFormText text;
-  std::optional<std::string> status;   // only a text status
+  std::optional<std::string> status;   // a number or a flag in its text form
   std::optional<std::string> logoUrl;  // none for null
 
   // Throws platform::JsonFieldError for an answer that is not an object.
