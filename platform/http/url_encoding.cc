@@ -1,32 +1,16 @@
 #include "platform/http/url_encoding.h"
 
-namespace platform::http {
+#include "platform/routing/route_location.h"
 
-std::string percentEncode(std::string_view text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                      c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
+namespace platform::http {
 
 std::string encodeQuery(const QueryParams& query) {
   std::string out;
   for (const auto& [k, v] : query) {
     if (!out.empty()) out += '&';
-    out += percentEncode(k);
+    out += platform::percentEncode(k);
     out += '=';
-    out += percentEncode(v);
+    out += platform::percentEncode(v);
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Building request URLs: percent-encoding of query keys and values.
+// Building request URLs: query keys and values percent-encoded by
+// platform::percentEncode, the one encoder that locations use as well.
 
 #include <string>
 #include <string_view>
@@ -8,11 +9,9 @@
 
 namespace platform::http {
 
-// Percent-encodes everything but RFC 3986's unreserved characters, so a space
-// is "%20" and "&", "=", "+", "#" never split a value.
-std::string percentEncode(std::string_view text);
-
-// "k=v&k2=v2", each part encoded.
+// "k=v&k2=v2", each part encoded: everything but RFC 3986's unreserved
+// characters is escaped, so a space is "%20" and "&", "=", "+", "#" never
+// split a value.
 std::string encodeQuery(const QueryParams& query);
 
 // base + path (an absolute http(s) path stands alone) + "?" or "&" + query.

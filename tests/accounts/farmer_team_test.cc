@@ -166,21 +166,6 @@ TEST_F(FarmTeamPage, ListsMembersWithInitialsAndLabels) {
   app.tester.expectText("this employee removed from your team");
 }
 
-// A member id goes into the request's path, so only a whole number is sent;
-// text from the answer never reaches the path.
-TEST_F(FarmTeamPage, RemovingAMemberWhoseIdIsNotANumberSendsNothing) {
-  members = {{{"id", "6/../../admin"}, {"employee", {{"full_name", "Grace"}}}}};
-  open();
-  app.tester.tap(byTooltip("Member actions"));
-  app.settle();
-  app.tester.tap(byText("Remove"));
-  app.settle();
-  app.tester.tap(byText("Remove").last());
-  app.settle();
-  for (const auto& r : app.server.requests()) EXPECT_NE(r.method, "DELETE") << r.path;
-  EXPECT_FALSE(app.tester.exists(byText("Grace removed from your team")));
-}
-
 TEST_F(FarmTeamPage, AddingValidatesThenSendsTheAccountAndReloads) {
   open();
   app.tester.expectText("Invite employees and assign permissions");
@@ -247,12 +232,81 @@ TEST_F(FarmTeamPage, FailedListShowsTheDetailWithRetry) {
   app.waitFor("No employees yet");
 }
 
-TEST_F(FarmTeamPage, FailedCatalogHidesTheAddButtons) {
+// A failed catalogue hides the add buttons only until the next refresh or
+// visit asks again; a catalogue that loaded is kept.
+TEST_F(FarmTeamPage, FailedCatalogHidesTheAddButtonsUntilARefreshLoadsIt) {
   app.server.onJson("GET", "/api/v1/farmer-team/permissions", {{"detail", "no"}}, 500);
   open();
   app.tester.expectText("No employees yet");
   EXPECT_FALSE(app.tester.exists(byText("Add employee")));
   EXPECT_FALSE(app.tester.exists(byText("Add first employee")));
+
+  app.tester.tap(byTooltip("Refresh"));
+  app.waitForRequests("GET", "/farmer-team/permissions", 2);
+  EXPECT_FALSE(app.tester.exists(byText("Add employee")));  // still failing
+
+  app.server.on("GET", "/api/v1/farmer-team/permissions",
+                [this](const RecordedRequest&) { return Reply::json(catalog); });
+  app.tester.tap(byTooltip("Refresh"));
+  app.waitFor("Add employee");
+  app.tester.expectText("Add first employee");
+  EXPECT_EQ(app.requestsTo("GET", "/farmer-team/permissions"), 3u);
+
+  app.tester.tap(byTooltip("Refresh"));
+  app.waitForRequests("GET", "/farmer-team/members", 4);
+  EXPECT_EQ(app.requestsTo("GET", "/farmer-team/permissions"), 3u);
+}
+
+TEST_F(FarmTeamPage, AFailedCatalogIsAskedForAgainOnTheNextVisit) {
+  app.server.onJson("GET", "/api/v1/farmer-team/permissions", {{"detail", "no"}}, 500);
+  app.start(
+      {platform::route("/farmer-team",
+                       [](BuildContext&, const platform::RouteState&) { return make<farmer_team::FarmerTeamPage>(); }),
+       platform::route("/elsewhere",
+                       [](BuildContext&, const platform::RouteState&) { return Node(Text("elsewhere")); })},
+      "/farmer-team");
+  app.waitFor("No employees yet");
+  app.router().go("/elsewhere");
+  app.waitFor("elsewhere");
+  app.server.on("GET", "/api/v1/farmer-team/permissions",
+                [this](const RecordedRequest&) { return Reply::json(catalog); });
+  app.router().go("/farmer-team");
+  app.waitFor("Add employee");
+  EXPECT_EQ(app.requestsTo("GET", "/farmer-team/permissions"), 2u);
+}
+
+// A list whose entries are not all member objects is a broken answer: the
+// page says so with "Retry" instead of failing while it draws.
+TEST_F(FarmTeamPage, AMemberThatIsNotAnObjectFailsTheListWithRetry) {
+  members = {{{"id", 5}, {"employee", {{"full_name", "Grace"}}}}, "Yohane", 7};
+  open();
+  app.waitFor("Retry");
+  app.tester.expectText("Failed to load team members (HTTP 200)");
+  EXPECT_FALSE(app.tester.exists(byText("Grace")));
+  members = {{{"id", 5}, {"employee", {{"full_name", "Grace"}}}}};
+  app.tester.tap(byText("Retry"));
+  app.waitFor("Grace");
+}
+
+// Edit and removal put the member's id into the path; a member without a
+// whole-number id is listed but offers neither, so nothing goes to
+// ".../members/null" and no text of the answer reaches a path.
+TEST_F(FarmTeamPage, AMemberWithoutAnIdOffersNoEditOrRemoval) {
+  members = {{{"employee", {{"full_name", "Grace"}}}},
+             {{"id", nullptr}, {"employee", {{"full_name", "Yohane"}}}},
+             {{"id", "6/../../admin"}, {"employee", {{"full_name", "Mphatso"}}}},
+             {{"id", 6}, {"employee", {{"full_name", "Chisomo"}}}}};
+  open();
+  app.tester.expectText("4 active members");
+  EXPECT_EQ(app.tester.count(byTooltip("Member actions")), 1);
+  for (const char* name : {"Grace", "Yohane", "Mphatso"})
+    EXPECT_THROW(app.tester.tap(byText(name)), TesterError) << name;  // the card takes no tap
+  app.tester.tap(byText("Chisomo"));
+  app.waitFor("Edit employee");
+  for (const auto& r : app.server.requests()) {
+    EXPECT_TRUE(r.method == "GET") << r.method << " " << r.path;
+    EXPECT_EQ(r.path.find("null"), std::string::npos) << r.path;
+  }
 }
 
 }  // namespace

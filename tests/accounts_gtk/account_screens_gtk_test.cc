@@ -4,18 +4,17 @@
 #include <set>
 
 #include "core/help/help_index.h"
-#include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/asset_text.h"
+#include "engine/async/main_loop.h"
 #include "engine/ui/ui.h"
 #include "features/farmer_team/presentation/pages/farmer_team_page.h"
-#include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/profile/presentation/pages/settings_page.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"
-#include "tests/support/scratch_folders.h"
+#include "tests/support/app_harness/app_harness.h"
 
 namespace {
 
@@ -39,29 +38,45 @@ const std::vector<Json> kTwoMembers = {
      {"permissions", {"farms.view", "records.view", "chat.use"}}},
     {{"id", 6}, {"employee", {{"full_name", "Yohane Banda"}}}, {"permissions", {"orders.manage"}}}};
 
-// One screen in a real window, signed in as a farmer; no request leaves the
-// process. Members are declared in the order they must go.
+// The farm team's answers: `members` and a two-key catalogue.
+void serveFarmTeam(testsupport::AppHarness& app, const std::vector<Json>& members) {
+  app.server.onJson("GET", "/api/v1/farmer-team/members", {{"items", members}});
+  app.server.onJson("GET", "/api/v1/farmer-team/permissions",
+                    {{"permissions", {"farms.view", "records.view"}},
+                     {"descriptions", {{"farms.view", "See farms"}, {"records.view", "See records"}}}});
+}
+
+// The text each screen shows once its data is there.
+std::string shownAt(const std::string& location) {
+  if (location == "/settings") return "Edit Profile";
+  if (location == "/farmer-team") return "Your farm team";
+  return "Getting Started";
+}
+
+// One screen in a real window over the app harness, signed in as a farmer,
+// the farm team served by the fake back end. Members are declared in the
+// order they must go.
 struct Screen {
-  platform::ProviderContainer container;
+  testsupport::AppHarness app{"farmer"};
   platform::Router router;
   gtk_tests::Window window;
 
   Screen(const std::string& location, bool dark, std::vector<Json> members = kTwoMembers, int width = 1280)
-      : container({
-            hub::farmer_team::teamMembersProvider.overrideWith(
-                [members](platform::Ref) -> Task<std::vector<Json>> { co_return members; }),
-            hub::farmer_team::teamPermissionsCatalogProvider.overrideWith([](platform::Ref) -> Task<Json> {
-              co_return Json{{"permissions", {"farms.view", "records.view"}},
-                             {"descriptions", {{"farms.view", "See farms"}, {"records.view", "See records"}}}};
-            }),
-        }),
-        router({.routes = routes(), .initialLocation = location}),
-        window(width, 900) {
-    testsupport::useScratchFolders();
-    container.notifier(hub::authProvider).setSignedIn(farmer());
+      : router({.routes = routes(), .initialLocation = location}), window(width, 900) {
+    app.useRealClock();
+    app.signIn(farmer());
+    serveFarmTeam(app, members);
     const auto& themes = hub::theme::AppTheme::defaultTheme();
-    window.mount(platform::ProviderScope(container, hub::theme::themed(dark ? themes.darkTheme : themes.lightTheme,
-                                                                       make<platform::RouterView>(router))));
+    window.mount(platform::ProviderScope(
+        app.container(),
+        hub::theme::themed(dark ? themes.darkTheme : themes.lightTheme, make<platform::RouterView>(router))));
+    const std::string expected = shownAt(location);
+    try {
+      engine::iterateUntil([&] { return gtk_tests::findLabel(window.window(), expected) != nullptr; },
+                           std::chrono::seconds(10));
+    } catch (const std::exception&) {
+      ADD_FAILURE() << expected << " never showed on " << location;
+    }
     window.settle();
     window.settle();
   }

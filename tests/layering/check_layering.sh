@@ -54,11 +54,6 @@ presentation_io_allowed='
 lib/features/farm_records/presentation/pages/egg_production_record_edit_page.cc
 lib/features/farm_records/presentation/pages/egg_production_record_form.cc
 lib/features/farm_records/presentation/pages/egg_production_table_page.cc
-lib/features/farms/presentation/pages/create_farm_page.cc
-lib/features/farms/presentation/pages/edit_farm_page.cc
-lib/features/farms/presentation/pages/farm_profile_page.cc
-lib/features/farms/presentation/pages/farmer_reputation_page.cc
-lib/features/farms/presentation/widgets/farm_logo_field.cc
 lib/features/feed_records/presentation/pages/batch_and_group_form_state.h
 lib/features/feed_records/presentation/pages/feed_usage_table_page.cc
 lib/features/feed_records/presentation/pages/health_treatments_table_page.cc

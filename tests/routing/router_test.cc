@@ -123,6 +123,27 @@ TEST(RouteMatching, QueryParametersArePercentDecoded) {
   EXPECT_EQ(percentDecode(percentEncode("a/b c?")), "a/b c?");
 }
 
+// The one percent-encoder of locations and of request queries: only RFC
+// 3986's unreserved characters stay; every other byte, each byte of a UTF-8
+// character included, becomes "%" and two upper-case hex digits.
+TEST(PercentEncoding, KeepsOnlyUnreservedCharacters) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"AZaz09-._~", "AZaz09-._~"},
+      {":/?#[]@", "%3A%2F%3F%23%5B%5D%40"},
+      {"!$&'()*+,;=", "%21%24%26%27%28%29%2A%2B%2C%3B%3D"},
+      {" %\"<>\\^`{|}", "%20%25%22%3C%3E%5C%5E%60%7B%7C%7D"},
+      {"\x01\x7f", "%01%7F"},
+      {"\u00fc", "%C3%BC"},
+      {"\u65e5\u672c", "%E6%97%A5%E6%9C%AC"},
+      {"\xff\xfe", "%FF%FE"},  // not UTF-8: each byte as it is
+      {"", ""},
+  };
+  for (const auto& [text, want] : cases) {
+    EXPECT_EQ(percentEncode(text), want) << text;
+    EXPECT_EQ(percentDecode(want), text) << want;
+  }
+}
+
 Resolution resolveNow(std::shared_ptr<RouteTable> t, std::string location) {
   return engine::runUntilComplete(resolveLocation(std::move(t), std::move(location)));
 }

@@ -26,12 +26,20 @@ engine::Task<std::vector<nlohmann::json>> FarmerTeamService::getMembers() {
   auto api = api_;
   auto request = api->get(kMembersPath);
   ApiResponse response = co_await request;
-  if (response.statusCode != 200 || !response.data.is_object())
-    throw std::runtime_error("Failed to load team members (HTTP " + std::to_string(response.statusCode) + ")");
+  // A list that is not one of member objects is as unusable as an answer
+  // that is not an object at all.
+  const auto unexpected = [&] {
+    return std::runtime_error("Failed to load team members (HTTP " + std::to_string(response.statusCode) + ")");
+  };
+  if (response.statusCode != 200 || !response.data.is_object()) throw unexpected();
   std::vector<nlohmann::json> members;
   auto it = response.data.find("items");
-  if (it != response.data.end() && it->is_array())
-    for (const auto& m : *it) members.push_back(m);
+  if (it == response.data.end() || it->is_null()) co_return members;
+  if (!it->is_array()) throw unexpected();
+  for (const auto& m : *it) {
+    if (!m.is_object()) throw unexpected();
+    members.push_back(m);
+  }
   co_return members;
 }
 

@@ -21,8 +21,9 @@ class FarmerTeamService {
 
   // GET "/farmer-team/context": the answer, or nothing unless it came with 200.
   engine::Task<std::optional<nlohmann::json>> getContext();
-  // GET "/farmer-team/members": the "items" of the answer object; an answer
-  // other than 200 with an object raises "Failed to load team members (HTTP n)".
+  // GET "/farmer-team/members": the "items" of the answer object (none when
+  // absent or null); an answer other than 200 with an object, or "items"
+  // that is not a list of objects, raises "Failed to load team members (HTTP n)".
   engine::Task<std::vector<nlohmann::json>> getMembers();
   // GET "/farmer-team/permissions": the catalogue object, or an empty object
   // for any other answer.

@@ -54,6 +54,16 @@ std::string initials(const std::string& name) {
   return first(pieces[0]) + first(pieces[1]);
 }
 
+// The member's id when it is a whole number: only such an id may go into the
+// path of an edit or a removal, so a member without one offers neither.
+std::optional<std::int64_t> memberId(const Json& member) {
+  try {
+    return platform::requiredInt(member, "id");
+  } catch (const platform::JsonFieldError&) {
+    return std::nullopt;
+  }
+}
+
 std::vector<std::string> memberPermissions(const Json& member) {
   std::vector<std::string> keys;
   const Json* list = platform::member(member, "permissions");
@@ -206,6 +216,9 @@ std::unique_ptr<StateBase> EmployeeFormSheet::createState() const { return std::
 class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage> {
   platform::ProviderContainer* container() { return &ref().container(); }
 
+  // A catalogue that failed on an earlier visit is asked for again.
+  void initState() override { retryFailedTeamPermissionsCatalog(*container()); }
+
   Task<void> refresh() {
     auto refreshing = refreshFarmTeamMembers(container());
     co_await refreshing;
@@ -238,7 +251,7 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     co_await running;
   }
 
-  Task<void> showEditSheet(Json member) {
+  Task<void> showEditSheet(std::int64_t id, Json member) {
     const auto catalog = ref().read(teamPermissionsCatalogProvider);
     if (!catalog.hasValue()) co_return;
     EmployeeFormSheet sheet;
@@ -250,16 +263,15 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     sheet.initialPermissions = memberPermissions(member);
     sheet.isEdit = true;
     auto service = ref().read(farmerTeamServiceProvider);
-    sheet.submit = [service, member](Json body) -> Task<void> {
-      // The id goes into the path: only a whole number may.
-      auto patching = service->updateMember(platform::requiredInt(member, "id"), std::move(body));
+    sheet.submit = [service, id](Json body) -> Task<void> {
+      auto patching = service->updateMember(id, std::move(body));
       co_await patching;
     };
     auto running = runSheet(std::move(sheet), "Employee updated");
     co_await running;
   }
 
-  Task<void> confirmRemove(Json member) {
+  Task<void> confirmRemove(std::int64_t id, Json member) {
     const std::string name = employeeField(member, "full_name").value_or("this employee");
     auto asking = showDialog<bool>(context(), [name](BuildContext& dialog) {
       const auto& s = theme::themeOf(dialog).colorScheme;
@@ -277,7 +289,7 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     auto service = ref().read(farmerTeamServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto removing = service->removeMember(platform::requiredInt(member, "id"));
+      auto removing = service->removeMember(id);
       co_await removing;
     } catch (...) {
       failure = apiErrorMessage(std::current_exception());
@@ -327,27 +339,32 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
       for (const auto& k : permissions) chips.push_back(permissionChip(context, k));
       info.push_back(Wrap({.spacing = 6, .runSpacing = 6}, std::move(chips)));
     }
-    Json copy = member;
-    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
-                     {Box({.width = 44,
-                           .height = 44,
-                           .alignment = Alignment::center(),
-                           .color = s.primaryContainer,
-                           .shape = BoxShape::Circle},
-                          Text(initials(name), {.style = t.textTheme.titleMedium})),
-                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
-                                      std::move(info))),
-                      MenuButton({.items = {{.label = "Edit permissions", .icon = "edit"},
-                                            {.label = "Remove", .icon = "person_remove", .destructive = true}},
-                                  .onSelected =
-                                      [this, copy](int i) {
-                                        if (i == 0) launch([this, copy] { return showEditSheet(copy); })();
-                                        if (i == 1) launch([this, copy] { return confirmRemove(copy); })();
-                                      },
-                                  .tooltip = "Member actions"})}),
-        .padding = EdgeInsets::all(16),
-        .onTap = launch([this, copy] { return showEditSheet(copy); })});
+    std::vector<Node> row = {
+        Box({.width = 44,
+             .height = 44,
+             .alignment = Alignment::center(),
+             .color = s.primaryContainer,
+             .shape = BoxShape::Circle},
+            Text(initials(name), {.style = t.textTheme.titleMedium})),
+        Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
+                        std::move(info)))};
+    Callback onTap;
+    if (const auto id = memberId(member)) {
+      Json copy = member;
+      row.push_back(MenuButton({.items = {{.label = "Edit permissions", .icon = "edit"},
+                                          {.label = "Remove", .icon = "person_remove", .destructive = true}},
+                                .onSelected =
+                                    [this, id = *id, copy](int i) {
+                                      if (i == 0) launch([this, id, copy] { return showEditSheet(id, copy); })();
+                                      if (i == 1) launch([this, id, copy] { return confirmRemove(id, copy); })();
+                                    },
+                                .tooltip = "Member actions"}));
+      onTap = launch([this, id = *id, copy] { return showEditSheet(id, copy); });
+    }
+    return make<widgets::QuorvelCard>(
+        widgets::QuorvelCardProps{.child = Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12}, std::move(row)),
+                                  .padding = EdgeInsets::all(16),
+                                  .onTap = std::move(onTap)});
   }
 
   Node headerCard(BuildContext& context, size_t count) {
@@ -391,8 +408,13 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
                                              "each person can view or manage.",
                                   .action = action})));
     } else {
-      for (const auto& m : list)
-        rows.push_back(employeeCard(context, m).withKey(platform::textAsReceived(m.value("id", Json()))));
+      // Keyed by id where there is one, so that a card keeps its state when
+      // the list reloads; members without one by their place.
+      for (size_t i = 0; i < list.size(); ++i) {
+        const auto id = memberId(list[i]);
+        rows.push_back(employeeCard(context, list[i])
+                           .withKey(id ? "member:" + std::to_string(*id) : "member#" + std::to_string(i)));
+      }
       rows.push_back(SizedBox(std::nullopt, 88));
     }
     // The width limit goes inside the scroll area: a scroll view laid out

@@ -72,7 +72,13 @@ engine::Task<nlohmann::json> fetchTeamPermissionsCatalog(platform::Ref ref) {
   co_return co_await request;
 }
 
+void retryFailedTeamPermissionsCatalog(platform::ProviderContainer& container) {
+  if (container.exists(teamPermissionsCatalogProvider) && container.read(teamPermissionsCatalogProvider).hasError())
+    container.invalidate(teamPermissionsCatalogProvider);
+}
+
 engine::Task<void> refreshFarmTeamMembers(platform::ProviderContainer* container) {
+  retryFailedTeamPermissionsCatalog(*container);
   container->invalidate(teamMembersProvider);
   try {
     auto waiting = platform::awaitValue(container, teamMembersProvider);

@@ -30,12 +30,16 @@ inline const auto teamMembersProvider =
     platform::FutureProvider<std::vector<nlohmann::json>>::autoDispose(fetchTeamMembers, "teamMembersProvider");
 
 // The permission catalogue: "permissions" (keys in order) and
-// "descriptions"; read once for the application's life.
+// "descriptions"; once read, kept for the application's life. A failed read
+// is not kept: the page's next visit or refresh asks again.
 engine::Task<nlohmann::json> fetchTeamPermissionsCatalog(platform::Ref ref);
 inline const auto teamPermissionsCatalogProvider =
     platform::FutureProvider<nlohmann::json>(fetchTeamPermissionsCatalog, "teamPermissionsCatalogProvider");
 
-// Invalidates the member list and waits for the new one.
+// Invalidates the catalogue when it holds a failure, so that it is read again.
+void retryFailedTeamPermissionsCatalog(platform::ProviderContainer& container);
+
+// Invalidates the member list (and a failed catalogue) and waits for the new list.
 engine::Task<void> refreshFarmTeamMembers(platform::ProviderContainer* container);
 
 // The text of a failed team request: the answer's "detail", else a non-empty

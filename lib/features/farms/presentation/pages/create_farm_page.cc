@@ -1,12 +1,8 @@
 #include "features/farms/presentation/pages/create_farm_page.h"
 
-#include "core/network/api_client_provider.h"
-#include "core/offline/connectivity_providers.h"
-#include "core/offline/farm_local_repository.h"
-#include "core/offline/pending_farm_logo.h"
-#include "core/offline/sync_providers.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
+#include "features/farms/data/farm_service.h"
 #include "features/farms/presentation/widgets/farm_form_fields.h"
 #include "features/farms/presentation/widgets/farm_logo_field.h"
 #include "features/farms/presentation/widgets/form_save.h"
@@ -53,31 +49,11 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
     }
     setState([this] { saving_ = true; });
     std::optional<std::string> failure;
-    bool savedLocally = false;
+    NewFarmSaved saved = NewFarmSaved::onServer;
     try {
-      auto asking = ref().read(offline::connectivityServiceProvider)->isOnline();
-      const bool online = co_await asking;
-      if (online) {
-        auto posting = ref().read(apiClientProvider)->post("/farmers/farms", createFarmBody(text, numbers, logoUrl_));
-        co_await posting;
-      } else {
-        // An uploaded logo goes with the row as it is; one that could not be
-        // uploaded yet is kept as a copy and uploaded by the sync first.
-        std::optional<std::string> logo = logoUrl_;
-        if (!logo && pendingLogoFile_) {
-          try {
-            auto keeping = offline::keepPendingLogo(*pendingLogoFile_);
-            logo = co_await keeping;
-          } catch (...) {
-          }
-        }
-        offline::FarmLocalRepository repo;
-        auto creating =
-            repo.createFarm(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
-                            text.location, numbers.latitude, numbers.longitude, numbers.totalArea, logo);
-        co_await creating;
-        savedLocally = true;
-      }
+      auto service = ref().read(farmServiceProvider);
+      auto saving = service->saveNewFarm(text, numbers, logoUrl_, pendingLogoFile_);
+      saved = co_await saving;
     } catch (...) {
       failure = describeException(std::current_exception());
     }
@@ -86,12 +62,11 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
       showError(*failure);
       co_return;
     }
-    showFloatingMessage(context(), {.text = savedLocally ? "Farm saved locally. Logo uploads when you are online."
-                                                         : "Farm created successfully",
-                                    .background = kSuccessGreen,
-                                    .foreground = Color(0xFFFFFFFF)});
-    if (savedLocally)
-      if (auto sync = ref().read(offline::syncServiceProvider)) sync->scheduleSync();
+    showFloatingMessage(
+        context(), {.text = saved == NewFarmSaved::onDevice ? "Farm saved locally. Logo uploads when you are online."
+                                                            : "Farm created successfully",
+                    .background = kSuccessGreen,
+                    .foreground = Color(0xFFFFFFFF)});
     platform::Router::of(context()).pop();
   }
 

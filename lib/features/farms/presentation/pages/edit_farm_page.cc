@@ -1,11 +1,11 @@
 #include "features/farms/presentation/pages/edit_farm_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "engine/async/uncaught.h"
+#include "features/farms/data/editable_farm.h"
+#include "features/farms/data/farm_service.h"
 #include "features/farms/presentation/widgets/farm_form_fields.h"
 #include "features/farms/presentation/widgets/farm_logo_field.h"
 #include "features/farms/presentation/widgets/form_save.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -15,17 +15,11 @@
 namespace hub::farms {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 const std::vector<std::pair<std::string, std::string>> kStatuses = {
     {"active", "Active"}, {"inactive", "Inactive"}, {"pending", "Pending"}};
-
-std::string fieldText(const json& farm, const char* key) {
-  const json* v = platform::member(farm, key);
-  return v ? platform::textAsReceived(*v) : "";
-}
 
 class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
  public:
@@ -38,7 +32,7 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
          .onRetry = [this] { detach(loadFarmData()); },
          .retryLabel = "Retry",
          .errorText = [](std::exception_ptr e) { return "Failed to load farm: " + describeException(e); }},
-        [this](const json&) {
+        [this](const EditableFarm&) {
           return ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = form()}));
         });
     return Scaffold({.appBar = AppBar({.titleText = "Edit Farm"}), .body = std::move(body)});
@@ -61,31 +55,30 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   }
 
   Task<void> loadFarmData() {
-    setState([this] { farm_ = platform::AsyncValue<json>::loading(); });
-    std::optional<json> farm;
+    setState([this] { farm_ = platform::AsyncValue<EditableFarm>::loading(); });
+    std::optional<EditableFarm> farm;
     std::exception_ptr failure;
     try {
-      auto request = ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId));
-      ApiResponse answer = co_await request;
-      if (!answer.data.is_object()) throw std::runtime_error("Unexpected farm answer");
-      farm = answer.data;
+      auto service = ref().read(farmServiceProvider);
+      auto request = service->getFarm(widget().farmId);
+      farm = EditableFarm::fromJson(co_await request);
     } catch (...) {
       failure = std::current_exception();
     }
     if (farm) {
-      fields_.name.setText(fieldText(*farm, "name"));
-      fields_.description.setText(fieldText(*farm, "description"));
-      fields_.location.setText(fieldText(*farm, "location"));
-      fields_.latitude.setText(fieldText(*farm, "latitude"));
-      fields_.longitude.setText(fieldText(*farm, "longitude"));
-      fields_.totalArea.setText(fieldText(*farm, "total_area"));
+      fields_.name.setText(farm->text.name);
+      fields_.description.setText(farm->text.description);
+      fields_.location.setText(farm->text.location);
+      fields_.latitude.setText(farm->text.latitude);
+      fields_.longitude.setText(farm->text.longitude);
+      fields_.totalArea.setText(farm->text.totalArea);
     }
     setState([&] {
-      farm_ = farm ? platform::AsyncValue<json>::data(*farm) : platform::AsyncValue<json>::error(failure);
+      farm_ =
+          farm ? platform::AsyncValue<EditableFarm>::data(*farm) : platform::AsyncValue<EditableFarm>::error(failure);
       if (farm) {
-        status_ = platform::stringAt(*farm, "status");
-        const json* logo = platform::member(*farm, "logo_url");
-        logoUrl_ = logo && !logo->is_null() ? std::optional(platform::textAsReceived(*logo)) : std::nullopt;
+        status_ = farm->status;
+        logoUrl_ = farm->logoUrl;
       }
     });
   }
@@ -101,11 +94,9 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;
     }
-    auto saving = sendFormSave(
-        *this, saving_,
-        ref()
-            .read(apiClientProvider)
-            ->put("/farmers/farms/" + std::to_string(widget().farmId), editFarmBody(text, numbers, status_, logoUrl_)));
+    auto service = ref().read(farmServiceProvider);
+    auto saving = sendFormSave(*this, saving_,
+                               service->updateFarm(widget().farmId, editFarmBody(text, numbers, status_, logoUrl_)));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Farm updated successfully"});
     platform::Router::of(context()).pop();
@@ -114,7 +105,7 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   FormController form_;
   FarmFormControllers fields_;
   std::optional<std::string> status_, logoUrl_;
-  platform::AsyncValue<json> farm_ = platform::AsyncValue<json>::loading();
+  platform::AsyncValue<EditableFarm> farm_ = platform::AsyncValue<EditableFarm>::loading();
   bool saving_ = false;
 };
 

@@ -1,11 +1,12 @@
 #include "features/farms/presentation/pages/farm_profile_page.h"
 
-#include "core/network/api_client_provider.h"
+#include "core/network/api_request_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
+#include "features/farms/data/farm_profile.h"
 #include "features/farms/data/farm_profile_values.h"
+#include "features/farms/data/farm_service.h"
 #include "features/farms/presentation/widgets/form_save.h"
-#include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/async_value_view.h"
@@ -127,11 +128,9 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
     bool missing = false;
     std::exception_ptr failure;
     try {
-      auto request =
-          ref().read(apiClientProvider)->get("/farmers/farms/" + std::to_string(widget().farmId) + "/profile");
-      ApiResponse answer = co_await request;
-      if (!answer.data.is_null() && !answer.data.is_object()) throw std::runtime_error("Unexpected profile answer");
-      loaded = answer.data;
+      auto service = ref().read(farmServiceProvider);
+      auto request = service->getProfile(widget().farmId);
+      loaded = co_await request;
     } catch (...) {
       if (isNotFound(std::current_exception()))
         missing = true;
@@ -144,26 +143,23 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       if (!quiet) setState([&] { profile_ = platform::AsyncValue<Profile>::error(failure); });
       co_return;
     }
-    const json profile = loaded && loaded->is_object() ? *loaded : json::object();
-    auto text = [&](const char* key) { return platform::stringAt(profile, key).value_or(""); };
-    auto countText = [&](const char* key) {
-      const json* v = platform::member(profile, key);
-      return v && !v->is_null() ? platform::textAsReceived(*v) : std::string(missing ? "" : "0");
-    };
-    male_.setText(countText("initial_male_count"));
-    female_.setText(countText("initial_female_count"));
-    country_.setText(text("country"));
-    region_.setText(text("region"));
-    district_.setText(text("district"));
-    priceS_.setText(priceFieldText(platform::member(profile, "default_egg_price_s_mwk")));
-    priceM_.setText(priceFieldText(platform::member(profile, "default_egg_price_m_mwk")));
-    priceL_.setText(priceFieldText(platform::member(profile, "default_egg_price_l_mwk")));
-    priceXl_.setText(priceFieldText(platform::member(profile, "default_egg_price_xl_mwk")));
+    const FarmProfile profile = loaded ? FarmProfile::fromJson(*loaded) : FarmProfile{};
+    // A farm without a profile starts with empty counts; a stored profile
+    // without them has 0.
+    const std::string noCount = missing ? "" : "0";
+    male_.setText(profile.initialMaleCount.value_or(noCount));
+    female_.setText(profile.initialFemaleCount.value_or(noCount));
+    country_.setText(profile.country);
+    region_.setText(profile.region);
+    district_.setText(profile.district);
+    priceS_.setText(profile.priceS);
+    priceM_.setText(profile.priceM);
+    priceL_.setText(profile.priceL);
+    priceXl_.setText(profile.priceXl);
     setState([&] {
-      profile_ = platform::AsyncValue<Profile>::data(missing || !loaded || loaded->is_null() ? std::nullopt
-                                                                                             : std::optional(profile));
-      farmType_ = platform::stringAt(profile, "farm_type");
-      productionFocus_ = platform::stringAt(profile, "production_focus");
+      profile_ = platform::AsyncValue<Profile>::data(loaded ? std::optional(profile) : std::nullopt);
+      farmType_ = profile.farmType;
+      productionFocus_ = profile.productionFocus;
     });
   }
 
@@ -183,12 +179,13 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;
     }
-    auto api = ref().read(apiClientProvider);
-    const std::string path = "/farmers/farms/" + std::to_string(widget().farmId) + "/profile";
-    auto saving = sendFormSave(*this, saving_, *profile_.value() ? api->put(path, body) : api->post(path, body));
+    auto service = ref().read(farmServiceProvider);
+    auto saving =
+        sendFormSave(*this, saving_, service->saveProfile(widget().farmId, body, profile_.value()->has_value()));
     if (!co_await saving) co_return;
     // Until the reload answers, the next save updates what was just created.
-    if (!*profile_.value()) setState([&] { profile_ = platform::AsyncValue<Profile>::data(body); });
+    if (!*profile_.value())
+      setState([&] { profile_ = platform::AsyncValue<Profile>::data(FarmProfile::fromJson(body)); });
     showFloatingMessage(context(), {.text = "Farm profile saved successfully"});
     detach(loadProfile(true));
   }
@@ -197,7 +194,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
   TextEditingController male_, female_, country_, region_, district_, priceS_, priceM_, priceL_, priceXl_;
   std::optional<std::string> farmType_, productionFocus_;
   // The stored profile, or none when the farm has none yet (the form creates it).
-  using Profile = std::optional<json>;
+  using Profile = std::optional<FarmProfile>;
   platform::AsyncValue<Profile> profile_ = platform::AsyncValue<Profile>::loading();
   bool saving_ = false;
 };

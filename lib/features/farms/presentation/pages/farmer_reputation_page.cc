@@ -2,13 +2,11 @@
 
 #include <cmath>
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farms/data/reputation_band.h"
-#include "platform/json/json_fields.h"
+#include "features/farms/presentation/providers/farmer_reputation_provider.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
 #include "shared/widgets/responsive_container.h"
@@ -76,74 +74,45 @@ Node statTile(BuildContext& context, const char* label, const std::string& value
 }
 
 class FarmerReputationPageState final : public platform::ConsumerState<FarmerReputationPage> {
-  bool loading_ = true;
-  bool failed_ = false;
-  nlohmann::json answer_;
-
-  void initState() override { detach(load()); }
-
-  Task<void> load() {
-    setState([this] {
-      loading_ = true;
-      failed_ = false;
-    });
-    auto api = ref().read(apiClientProvider);
-    try {
-      auto request = api->get("/farmers/reputation");
-      ApiResponse response = co_await request;
-      setState([&] {
-        answer_ = std::move(response.data);
-        loading_ = false;
-      });
-    } catch (...) {
-      setState([this] {
-        failed_ = true;
-        loading_ = false;
-      });
-    }
-  }
-
-  Node content(BuildContext& context) {
+  Node content(BuildContext& context, const FarmerReputation& reputation) {
     const auto& theme = theme::themeOf(context);
-    auto score = [&](const char* key) { return answer_.is_object() ? platform::realOr(answer_, key, 0) : 0.0; };
-    auto count = [&](const char* key) {
-      return std::to_string(answer_.is_object() ? platform::intOr(answer_, key, 0) : 0);
-    };
+    auto count = [](std::int64_t n) { return std::to_string(n); };
     Node tiles =
         Grid({.crossAxisCount = 2,
               .childAspectRatio = 1.6,
               .mainAxisSpacing = 12,
               .crossAxisSpacing = 12,
               .children = {
-                  statTile(context, "Total Orders", count("total_orders"), "shopping_cart", 0xFFFF7A00),
-                  statTile(context, "Completed", count("completed_orders"), "check_circle_outline", 0xFF43A047),
-                  statTile(context, "Cancelled", count("cancelled_orders"), "highlight_off", 0xFFC62828),
-                  statTile(context, "Positive Reviews", count("positive_reviews"), "thumb_up_off_alt", 0xFF1E88E5)}});
+                  statTile(context, "Total Orders", count(reputation.totalOrders), "shopping_cart", 0xFFFF7A00),
+                  statTile(context, "Completed", count(reputation.completedOrders), "check_circle_outline", 0xFF43A047),
+                  statTile(context, "Cancelled", count(reputation.cancelledOrders), "highlight_off", 0xFFC62828),
+                  statTile(context, "Positive Reviews", count(reputation.positiveReviews), "thumb_up_off_alt",
+                           0xFF1E88E5)}});
     Node column = Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-        {overallCard(context, score("overall_score")), Text("Detailed Scores", {.style = theme.textTheme.titleLarge}),
-         scoreBar(context, "Reliability", score("reliability_score"), "check_circle", 0xFF43A047),
-         scoreBar(context, "Quality", score("quality_score"), "star", 0xFFF9A825),
-         scoreBar(context, "Delivery", score("delivery_score"), "local_shipping", 0xFF1E88E5),
+        {overallCard(context, reputation.overallScore), Text("Detailed Scores", {.style = theme.textTheme.titleLarge}),
+         scoreBar(context, "Reliability", reputation.reliabilityScore, "check_circle", 0xFF43A047),
+         scoreBar(context, "Quality", reputation.qualityScore, "star", 0xFFF9A825),
+         scoreBar(context, "Delivery", reputation.deliveryScore, "local_shipping", 0xFF1E88E5),
          Text("Order Statistics", {.style = theme.textTheme.titleLarge}), std::move(tiles)});
     return ScrollView(make<widgets::ResponsiveContainer>(
         widgets::ResponsiveContainerProps{.child = std::move(column), .maxWidth = 680}));
   }
 
-  Node body(BuildContext& context) {
-    if (loading_)
-      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading reputation\u2026"});
-    if (failed_)
-      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load reputation", .onRetry = [this] { detach(load()); }, .icon = "error_outline"});
-    if (answer_.is_null()) return Center(Text("No reputation data available"));
-    return content(context);
-  }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    Node body = widgets::asyncValueView(
+        ref.watch(farmerReputationProvider),
+        {.loadingMessage = "Loading reputation\u2026",
+         .onRetry = [this] { this->ref().invalidate(farmerReputationProvider); },
+         .errorText = [](std::exception_ptr) { return std::string("Failed to load reputation"); },
+         .errorIcon = "error_outline"},
+        [&](const std::optional<FarmerReputation>& reputation) -> Node {
+          if (!reputation) return Center(Text("No reputation data available"));
+          return content(context, *reputation);
+        });
     return Scaffold({.appBar = AppBar({.titleText = "My Reputation"}),
                      .body = make<widgets::QuorvelPagePadding>(
-                         widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)})});
+                         widgets::QuorvelPagePaddingProps{.child = std::move(body), .padding = EdgeInsets::all(0)})});
   }
 };
 

@@ -1,15 +1,15 @@
 #include "features/farms/presentation/pages/multi_farm_overview_page.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "features/farms/data/farm_overview_service.h"
+#include "engine/async/uncaught.h"
 #include "features/farms/data/farm_overview_view.h"
+#include "features/farms/presentation/providers/farm_overview_provider.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
 
@@ -19,34 +19,6 @@ namespace {
 using namespace engine;
 
 class MultiFarmOverviewPageState final : public platform::ConsumerState<MultiFarmOverviewPage> {
-  bool loading_ = true;
-  std::optional<nlohmann::json> answer_;
-  std::optional<std::string> error_;
-
-  void initState() override { detach(load()); }
-
-  Task<void> load() {
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    auto service = ref().read(farmOverviewServiceProvider);
-    try {
-      auto fetching = service->getOverview();
-      nlohmann::json answer = co_await fetching;
-      setState([&] {
-        answer_ = std::move(answer);
-        loading_ = false;
-      });
-    } catch (const std::exception& e) {
-      std::string text = e.what();
-      setState([&] {
-        error_ = text;
-        loading_ = false;
-      });
-    }
-  }
-
   void openFarm(std::int64_t id) { detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(id))); }
 
   Node tile(BuildContext& context, const FarmOverviewTileView& farm) {
@@ -95,21 +67,18 @@ class MultiFarmOverviewPageState final : public platform::ConsumerState<MultiFar
       column.push_back(SizedBox(std::nullopt, 10));
     }
     return make<analytics::AnalyticsPageBody>(
-        [this] { return load(); },
+        [this] { return refreshFarmOverview(&ref().container()); },
         Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
   }
 
-  Node body(BuildContext& context) {
-    if (loading_)
-      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading multi-farm overview\u2026"});
-    if (error_)
-      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = *error_, .onRetry = [this] { detach(load()); }, .icon = "error_outline"});
-    return content(context, FarmOverviewView::fromAnswer(answer_.value_or(nlohmann::json::object())));
-  }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     BuildContext* ctx = &context;
+    Node body = widgets::asyncValueView(ref.watch(farmOverviewProvider),
+                                        {.loadingMessage = "Loading multi-farm overview\u2026",
+                                         .onRetry = [this] { this->ref().invalidate(farmOverviewProvider); },
+                                         .errorText = [](std::exception_ptr e) { return describeException(e); },
+                                         .errorIcon = "error_outline"},
+                                        [&](const FarmOverviewView& view) { return content(context, view); });
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Multi-farm overview",
@@ -118,7 +87,7 @@ class MultiFarmOverviewPageState final : public platform::ConsumerState<MultiFar
                                       .icon = "list",
                                       .tooltip = "All farms"})},
               .elevation = 0}),
-         .body = body(context)});
+         .body = std::move(body)});
   }
 };
 

@@ -1,12 +1,11 @@
 #include "features/farms/presentation/widgets/farm_logo_field.h"
 
 #include "core/config/app_config.h"
-#include "core/network/api_client_provider.h"
-#include "core/network/image_upload.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
 #include "core/utils/upload_file_check.h"
 #include "engine/async/uncaught.h"
+#include "features/farms/data/farm_service.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_card.h"
 
@@ -111,7 +110,8 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
     setState([this] { uploading_ = true; });
     std::optional<std::string> url, failure;
     try {
-      auto sending = uploadImage(ref().read(apiClientProvider), path);
+      auto service = ref().read(farmServiceProvider);
+      auto sending = service->uploadLogo(path);
       url = co_await sending;
     } catch (...) {
       failure = describeException(std::current_exception());

@@ -15,7 +15,10 @@ Node formSaveButton(std::string label, bool saving, Callback onPressed, Node (*l
                .fullWidth = true});
 }
 
-Task<bool> sendFormSave(StateBase& form, bool& saving, Task<ApiResponse> sending) {
+namespace {
+
+template <typename T>
+Task<bool> awaitFormSave(StateBase& form, bool& saving, Task<T> sending) {
   form.setState([&] { saving = true; });
   std::optional<std::string> failure;
   try {
@@ -26,6 +29,16 @@ Task<bool> sendFormSave(StateBase& form, bool& saving, Task<ApiResponse> sending
   form.setState([&] { saving = false; });
   if (failure) showFloatingMessage(form.context(), {.text = "Error: " + *failure});
   co_return !failure;
+}
+
+}  // namespace
+
+Task<bool> sendFormSave(StateBase& form, bool& saving, Task<ApiResponse> sending) {
+  return awaitFormSave(form, saving, std::move(sending));
+}
+
+Task<bool> sendFormSave(StateBase& form, bool& saving, Task<void> sending) {
+  return awaitFormSave(form, saving, std::move(sending));
 }
 
 }  // namespace hub::farms

@@ -18,5 +18,7 @@ engine::Node formSaveButton(std::string label, bool saving, engine::Callback onP
 // Awaits `sending` with `saving` set; true when it went through. Bound to
 // `form`, like the form's own coroutines.
 engine::Task<bool> sendFormSave(engine::StateBase& form, bool& saving, engine::Task<ApiResponse> sending);
+// The same for a service's save, which hands back no answer.
+engine::Task<bool> sendFormSave(engine::StateBase& form, bool& saving, engine::Task<void> sending);
 
 }  // namespace hub::farms

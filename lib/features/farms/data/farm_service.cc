@@ -1,0 +1,84 @@
+#include "features/farms/data/farm_service.h"
+
+#include <stdexcept>
+
+#include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
+#include "core/network/image_upload.h"
+#include "core/offline/connectivity_providers.h"
+#include "core/offline/farm_local_repository.h"
+#include "core/offline/pending_farm_logo.h"
+#include "core/offline/sync_providers.h"
+
+namespace hub::farms {
+
+engine::Task<NewFarmSaved> FarmService::saveNewFarm(FarmFormText text, FarmNumbers numbers,
+                                                    std::optional<std::string> logoUrl,
+                                                    std::optional<std::string> pendingLogoFile) {
+  auto api = api_;
+  auto* container = container_;
+  auto asking = container->read(offline::connectivityServiceProvider)->isOnline();
+  if (co_await asking) {
+    auto posting = api->post(farm_paths::farms(), createFarmBody(text, numbers, logoUrl));
+    co_await posting;
+    co_return NewFarmSaved::onServer;
+  }
+  // An uploaded logo goes with the row as it is; one that could not be
+  // uploaded yet is kept as a copy and uploaded by the sync first.
+  std::optional<std::string> logo = logoUrl;
+  if (!logo && pendingLogoFile) {
+    try {
+      auto keeping = offline::keepPendingLogo(*pendingLogoFile);
+      logo = co_await keeping;
+    } catch (...) {
+    }
+  }
+  offline::FarmLocalRepository repo;
+  auto creating = repo.createFarm(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
+                                  text.location, numbers.latitude, numbers.longitude, numbers.totalArea, logo);
+  co_await creating;
+  if (auto sync = container->read(offline::syncServiceProvider)) sync->scheduleSync();
+  co_return NewFarmSaved::onDevice;
+}
+
+engine::Task<nlohmann::json> FarmService::getFarm(std::int64_t farmId) {
+  auto api = api_;
+  auto request = api->get(farm_paths::farm(farmId));
+  ApiResponse answer = co_await request;
+  if (!answer.data.is_object()) throw std::runtime_error("Unexpected farm answer");
+  co_return std::move(answer.data);
+}
+
+engine::Task<void> FarmService::updateFarm(std::int64_t farmId, nlohmann::json body) {
+  auto api = api_;
+  auto putting = api->put(farm_paths::farm(farmId), std::move(body));
+  co_await putting;
+}
+
+engine::Task<std::optional<nlohmann::json>> FarmService::getProfile(std::int64_t farmId) {
+  auto api = api_;
+  auto request = api->get(farm_paths::child(farmId, "profile"));
+  ApiResponse answer = co_await request;
+  if (answer.data.is_null()) co_return std::nullopt;
+  if (!answer.data.is_object()) throw std::runtime_error("Unexpected profile answer");
+  co_return std::move(answer.data);
+}
+
+engine::Task<void> FarmService::saveProfile(std::int64_t farmId, nlohmann::json body, bool exists) {
+  auto api = api_;
+  const std::string path = farm_paths::child(farmId, "profile");
+  auto saving = exists ? api->put(path, std::move(body)) : api->post(path, std::move(body));
+  co_await saving;
+}
+
+engine::Task<std::string> FarmService::uploadLogo(std::string path) {
+  auto api = api_;
+  auto uploading = uploadImage(api, std::move(path));
+  co_return co_await uploading;
+}
+
+std::shared_ptr<FarmService> createFarmService(platform::Ref ref) {
+  return std::make_shared<FarmService>(ref.watch(apiClientProvider), ref.container());
+}
+
+}  // namespace hub::farms

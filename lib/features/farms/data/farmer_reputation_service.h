@@ -1,0 +1,30 @@
+#pragma once
+// FarmerReputationService: GET "/farmers/reputation", the farmer's
+// reputation as the back end computes it. It catches nothing.
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "platform/state/provider.h"
+
+namespace hub::farms {
+
+class FarmerReputationService {
+ public:
+  explicit FarmerReputationService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // The answer as decoded (null when the server has no reputation yet).
+  engine::Task<nlohmann::json> getReputation();
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+std::shared_ptr<FarmerReputationService> createFarmerReputationService(platform::Ref ref);
+
+inline const auto farmerReputationServiceProvider = platform::Provider<std::shared_ptr<FarmerReputationService>>(
+    createFarmerReputationService, "farmerReputationServiceProvider");
+
+}  // namespace hub::farms
