@@ -93,6 +93,21 @@ TEST_F(CreateLookup, ARowLeftSyncingIsLookedUpAndOnlyAnUnheldMatchIsAdopted) {
   EXPECT_EQ(lookups(), 3u);
 }
 
+// The pass that lost the answer pulls the farm list after its push: the farm
+// it holds is left to the next push's lookup, not copied down as a second
+// local farm (which would then hold it, and the create would go again).
+TEST_F(CreateLookup, APullLeavesACreateThatAwaitsItsLookupToThePush) {
+  saveFarm("f-1", "Hill");
+  dropAnswers = 1;
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM farms").at(0)["n"], 1);
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(farmPosts(), 1u);
+  EXPECT_EQ(farms.size(), 1u);
+  EXPECT_EQ(farm("f-1"), (json{{"server_id", 700}, {"sync_status", "synced"}}));
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM farms").at(0)["n"], 1);
+}
+
 TEST_F(CreateLookup, AFirstAttemptIsSentWithoutALookup) {
   saveFarm("f-1", "Hill");
   runUntilComplete(service->syncAll(SyncScope::pushOnly));
