@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -294,7 +295,7 @@ bool serveUntilExit(GPid pid, std::chrono::milliseconds limit, int* status) {
 // The server ids the child's rows hold, per table.
 std::map<std::string, std::set<std::int64_t>> heldIds(const fs::path& dir) {
   std::map<std::string, std::set<std::int64_t>> out;
-  auto db = engine::runUntilComplete(Database::open((dir / LocalDatabase::kFileName).string(), {.readOnly = true}));
+  auto db = engine::runUntilComplete(Database::open((dir / LocalDatabase::kFileName).string(), {}));
   for (const char* table : {"farms", "products", "daily_farm_log_outbox"})
     for (const auto& r : engine::runUntilComplete(
              db->rawQuery(std::string("SELECT server_id FROM ") + table + " WHERE server_id IS NOT NULL")))
@@ -306,7 +307,13 @@ std::map<std::string, std::set<std::int64_t>> heldIds(const fs::path& dir) {
 // Whether the kill fell between a request and its local write: the server
 // stored a record whose answer went out whole and in time, and no row holds it.
 bool killedMidRequest(const FaultyServer& server, const fs::path& dir) {
-  auto held = heldIds(dir);
+  if (!fs::exists(dir / LocalDatabase::kFileName)) return false;
+  std::map<std::string, std::set<std::int64_t>> held;
+  try {
+    held = heldIds(dir);
+  } catch (...) {
+    return false;  // killed before its tables were made
+  }
   for (const auto& [kind, stored] : server.records)
     for (const auto& s : stored)
       if (s.answered && !held[kind].count(s.record["id"].get<std::int64_t>())) return true;
@@ -330,7 +337,7 @@ Figures compare(Database& db, const FaultyServer& server, const std::string& tab
   for (const auto& s : server.records.at(table)) serverPerTag[s.record.value(tagColumn, std::string())]++;
   for (const auto& r : rows) {
     if (r["sync_status"] != "synced") ++f.unsynced;
-    localPerTag[r[tagColumn].get<std::string>()]++;
+    localPerTag[r[tagColumn].is_string() ? r[tagColumn].get<std::string>() : "(none)"]++;
     const json* onServer = nullptr;
     for (const auto& s : server.records.at(table))
       if (r["server_id"].is_number_integer() && s.record["id"] == r["server_id"]) onServer = &s.record;
