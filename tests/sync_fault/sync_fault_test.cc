@@ -87,12 +87,12 @@ void createRows(const std::shared_ptr<Database>& db, std::mt19937& random) {
         {{"log_date", platform::formatDate(day, "yyyy-MM-dd")}, {"eggs_collected", logs + i}}));
   }
   // Farms and products, each with a tag of its own that edits leave alone.
-  if (random() % 2 == 0) {
-    const int n = countOf(*db, "SELECT COUNT(*) AS n FROM farms");
+  // At most 25 farms: every pass pulls the daily logs of each synced farm.
+  if (const int n = countOf(*db, "SELECT COUNT(*) AS n FROM farms"); n < 25 && random() % 3 == 0) {
     engine::runUntilComplete(
         FarmLocalRepository().createFarm("Farm " + std::to_string(n), "new", "tag:F" + std::to_string(n)));
   }
-  if (random() % 2 == 0) {
+  if (random() % 3 == 0) {
     const int n = countOf(*db, "SELECT COUNT(*) AS n FROM products");
     engine::runUntilComplete(ProductLocalRepository().createProduct(
         "Eggs " + std::to_string(n), "tag:P" + std::to_string(n), 2.5, 10, "tray", 1, std::nullopt));
