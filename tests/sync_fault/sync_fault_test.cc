@@ -253,6 +253,7 @@ struct FaultyServer {
     });
     backend.on("GET", "/api/v1/farmers/farms/:farm/daily-logs", [this](const RecordedRequest& r) {
       if (random() % 100 < 8) return Reply::withStatus(500);
+      if (r.param("farm") != std::to_string(kFarm)) return Reply::json({{"items", json::array()}, {"total", 0}});
       const int page = std::stoi(r.queryParam("page").value_or("1"));
       json items = json::array();
       for (size_t i = static_cast<size_t>(page - 1) * 100; i < logs.size() && i < static_cast<size_t>(page) * 100; ++i)
