@@ -249,7 +249,9 @@ TEST_F(EveryEntityCreateLookup, ACreateWhoseAnswerWasLostIsAdoptedNotSentAgain) 
 
 TEST_F(EveryEntityCreateLookup, AnotherUsersLookAlikeIsNotAdopted) {
   const EntityCreate message{
-      "messages", {{"room_id", "r-1"}, {"content", "Hello"}, {"sender_id", 7}}, "/chat/rooms/r-1/messages"};
+      "messages", {{"room_id", "r-1"}, {"content", "Hello"}, {"sender_id", 7}}, "/chat/rooms/r-1/messages", [](json r) {
+        return withKeys(r, {{"sender_id", 7}});
+      }};
   serve(message);
   // Someone else said the same in the room.
   stored.push_back({{"id", 800}, {"content", "Hello"}, {"message_type", "text"}, {"sender_id", 8}});

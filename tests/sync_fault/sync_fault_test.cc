@@ -208,7 +208,8 @@ struct FaultyServer {
     backend.on("POST", path, [this, kind](const RecordedRequest& r) {
       const Fault f = roll();
       if (f == Fault::refused) return Reply::withStatus(503);
-      json record = r.json();
+      json record = json::parse(r.body, nullptr, false);
+      if (!record.is_object()) return Reply::withStatus(400);  // a body cut by a kill
       record["id"] = (kind == "farms" ? 5000 : 8000) + static_cast<int>(records[kind].size());
       record["created_at"] = platform::DateTime::now().toUtc().toIso8601();
       if (kind == "products") record["status"] = "draft";
@@ -220,7 +221,8 @@ struct FaultyServer {
       if (f == Fault::refused) return Reply::withStatus(503);
       for (auto& s : records[kind])
         if (s.record["id"] == std::stoll(r.param("id"))) {
-          const json body = r.json();
+          const json body = json::parse(r.body, nullptr, false);
+          if (!body.is_object()) return Reply::withStatus(400);
           for (const char* k : fields)
             if (body.contains(k)) s.record[k] = body[k];
           return answer(f, s.record);
@@ -241,7 +243,8 @@ struct FaultyServer {
     backend.on("POST", "/api/v1/farmers/farms/:farm/daily-logs", [this](const RecordedRequest& r) {
       const int roll = static_cast<int>(random() % 100);
       if (roll < 10) return Reply::withStatus(503);  // refused before anything was stored
-      json record = r.json();
+      json record = json::parse(r.body, nullptr, false);
+      if (!record.is_object()) return Reply::withStatus(400);
       record["id"] = 1000 + static_cast<int>(logs.size());
       record["farm_id"] = std::stoi(r.param("farm"));
       logs.push_back(record);
