@@ -337,7 +337,7 @@ TEST_F(LocalDatabaseTest, ANewFileHasVersionTenAndExactlyTheTablesAndIndexes) {
                   "'index' AND name NOT LIKE 'sqlite_%'"));
   EXPECT_EQ(tables, kTables);
   EXPECT_EQ(indexes, kIndexes);
-  EXPECT_EQ(tables.size(), 23u);  // the 22 of the schema and the retry state
+  EXPECT_EQ(tables.size(), 24u);  // the 22 of the schema, the retry state and the create attempts
   EXPECT_EQ(indexes.size(), 36u);
 
   // A second initialize keeps the same connection.

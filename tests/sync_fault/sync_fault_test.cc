@@ -164,6 +164,10 @@ struct FaultyServer {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   int passes = 0;
   std::map<std::string, int> faults;
+  // While kills are wanted, some writes ask for one just before or after
+  // their answer goes: between the request and the child's local write.
+  bool killing = false;
+  std::optional<std::chrono::steady_clock::time_point> killAt;
   double now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 
   Fault roll() {
@@ -183,6 +187,11 @@ struct FaultyServer {
     if (f == Fault::dropped) return Reply::dropped().after(delay);
     if (f == Fault::cut) return Reply::bytes("{\"id\": 1", "application/json").after(delay);
     if (f == Fault::late) return Reply::json(record).after(kLateAnswer);
+    if (killing && !killAt && random() % 3 == 0) {
+      const auto held = std::chrono::milliseconds(20 + random() % 30);
+      killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(random() % (held.count() + 15));
+      return Reply::json(record).after(held);
+    }
     return Reply::json(record).after(delay);
   }
   // A list read: the lookups (with page_size) page, the pull reads it all.
@@ -285,10 +294,12 @@ GPid spawnChild(const std::string& dir, const std::string& server, int passes) {
   return pid;
 }
 
-// Serves the back end until the child ends or `limit` passes; true when it ended.
-bool serveUntilExit(GPid pid, std::chrono::milliseconds limit, int* status) {
+// Serves the back end until the child ends, `limit` passes or the server
+// asks for a kill; true when it ended.
+bool serveUntilExit(GPid pid, std::chrono::milliseconds limit, int* status, FaultyServer* server = nullptr) {
   const auto until = std::chrono::steady_clock::now() + limit;
   while (std::chrono::steady_clock::now() < until) {
+    if (server && server->killAt && std::chrono::steady_clock::now() >= *server->killAt) return false;
     g_main_context_iteration(nullptr, FALSE);
     if (waitpid(pid, status, WNOHANG) == pid) return true;
     g_usleep(500);
@@ -375,10 +386,12 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
 
   int kills = 0, midRequest = 0;
   std::vector<double> killTimes;
+  server.killing = true;
   while (kills < 24 && std::chrono::steady_clock::now() - started < std::chrono::seconds(120)) {
     GPid pid = spawnChild(dir.string(), base, 1000);
     int status = 0;
-    if (!serveUntilExit(pid, std::chrono::milliseconds(150 + random() % 600), &status)) {
+    server.killAt.reset();
+    if (!serveUntilExit(pid, std::chrono::milliseconds(150 + random() % 600), &status, &server)) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       killTimes.push_back(server.now());
@@ -387,6 +400,8 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
     }
     g_spawn_close_pid(pid);
   }
+  server.killing = false;
+  server.killAt.reset();
   // Runs more passes without kills until the log of passes reaches the goal.
   while (server.passes < 200 && std::chrono::steady_clock::now() - started < std::chrono::seconds(180)) {
     GPid pid = spawnChild(dir.string(), base, 200 - server.passes);

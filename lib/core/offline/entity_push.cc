@@ -171,6 +171,10 @@ Task<std::optional<FoundCreate>> findOwnCreate(SyncPass& pass, const OfflineEnti
 
 using Attempts = std::map<std::string, CreateAttempt>;
 
+// A create answered with a refusal was not stored; a conflict (409) may
+// say the record exists already.
+bool storedNothing(int status) { return status >= 400 && status < 500 && status != 409; }
+
 std::string localIdText(const Row& r) { return r["id"].is_string() ? r["id"].get<std::string>() : r["id"].dump(); }
 
 Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t, json parentId,
@@ -200,7 +204,11 @@ Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, c
   if (lookedUp) {
     auto attempt = attempts.find(localIdText(r));
     const bool recorded = attempt != attempts.end();
-    if (recorded || t.attemptedBefore || t.status == "syncing") {
+    // A row that failed before this kept its attempts (a file of an earlier
+    // build) is looked up unless the server refused it outright.
+    const bool mayHaveReached =
+        recorded || t.status == "syncing" || (t.attemptedBefore && t.status != "error" && t.refusals == 0);
+    if (mayHaveReached) {
       std::vector<json> sent = recorded ? attempt->second.sent : std::vector<json>{};
       sent.erase(std::remove(sent.begin(), sent.end(), body), sent.end());
       sent.push_back(body);
@@ -225,9 +233,27 @@ Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, c
     auto noting = SyncCreateAttempts(pass.db).record(entity.table, r["id"], body);
     co_await noting;
   }
+  json sent = lookedUp ? body : json();
   auto sending = sendRequest(pass, request.method, request.path(target), std::move(body),
                              creating && post ? idempotentCreateOptions(r) : RequestOptions{});
-  ApiResponse answer = co_await sending;
+  ApiResponse answer;
+  std::exception_ptr failed;
+  bool refused = false;
+  try {
+    answer = co_await sending;
+  } catch (const ApiRequestError& e) {
+    failed = std::current_exception();
+    refused = storedNothing(e.statusCode());
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (failed) {
+    if (lookedUp && refused) {
+      auto withdrawing = SyncCreateAttempts(pass.db).withdraw(entity.table, r["id"], std::move(sent));
+      co_await withdrawing;
+    }
+    std::rethrow_exception(failed);
+  }
   if (creating) {
     auto settle = settleCreate(pass, push, entity, t, request, answer);
     co_await settle;

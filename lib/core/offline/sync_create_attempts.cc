@@ -77,6 +77,25 @@ engine::Task<void> SyncCreateAttempts::record(std::string entityType, json entit
   co_await writing;
 }
 
+engine::Task<void> SyncCreateAttempts::withdraw(std::string entityType, json entityId, json body) {
+  auto db = db_;
+  if (!db) co_return;
+  auto work = [type = std::move(entityType), id = idText(entityId),
+               body = std::move(body)](platform::sqlite::SqlExecutor& ex) {
+    auto found = ex.query(
+        kTable, {.columns = {"sent_json"}, .where = "entity_type = ? AND entity_id = ?", .whereArgs = {type, id}});
+    if (found.empty()) return;
+    std::vector<json> sent = sentBodies(found[0]["sent_json"]);
+    sent.erase(std::remove(sent.begin(), sent.end(), body), sent.end());
+    if (sent.empty())
+      ex.del(kTable, "entity_type = ? AND entity_id = ?", {type, id});
+    else
+      ex.update(kTable, {{"sent_json", json(sent).dump()}}, "entity_type = ? AND entity_id = ?", {type, id});
+  };
+  auto writing = db->transaction(std::move(work));
+  co_await writing;
+}
+
 engine::Task<void> SyncCreateAttempts::prune(std::string entityType) {
   auto db = db_;
   if (!db) co_return;

@@ -46,6 +46,9 @@ class SyncCreateAttempts {
   // the same transaction.
   engine::Task<void> record(std::string entityType, nlohmann::json entityId, nlohmann::json body,
                             std::function<void(platform::sqlite::SqlExecutor&)> alsoWrite = {});
+  // An attempt the server refused outright (a 4xx answer): it stored nothing,
+  // so its body is no longer looked for; an entry left without one goes.
+  engine::Task<void> withdraw(std::string entityType, nlohmann::json entityId, nlohmann::json body);
   // Entries whose row is gone or holds its server id.
   engine::Task<void> prune(std::string entityType);
 
