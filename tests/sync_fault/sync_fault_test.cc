@@ -168,6 +168,12 @@ struct FaultyServer {
   // their answer goes: between the request and the child's local write.
   bool killing = false;
   std::optional<std::chrono::steady_clock::time_point> killAt;
+  struct Write {
+    std::string kind;
+    std::int64_t id = 0;
+    bool create = false;
+  };
+  std::optional<Write> aimedAt;  // the write whose answer the kill is aimed at
   double now() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 
   Fault roll() {
@@ -182,7 +188,7 @@ struct FaultyServer {
     return f;
   }
   // The answer of a write the server has made (all but a refusal).
-  Reply answer(Fault f, const json& record) {
+  Reply answer(Fault f, const json& record, const std::string& kind, bool create) {
     const auto delay = std::chrono::milliseconds(random() % 40);
     if (f == Fault::dropped) return Reply::dropped().after(delay);
     if (f == Fault::cut) return Reply::bytes("{\"id\": 1", "application/json").after(delay);
@@ -190,6 +196,7 @@ struct FaultyServer {
     if (killing && !killAt && random() % 3 == 0) {
       const auto held = std::chrono::milliseconds(20 + random() % 30);
       killAt = std::chrono::steady_clock::now() + std::chrono::milliseconds(random() % (held.count() + 15));
+      aimedAt = Write{kind, record["id"].get<std::int64_t>(), create};
       return Reply::json(record).after(held);
     }
     return Reply::json(record).after(delay);
@@ -223,7 +230,7 @@ struct FaultyServer {
       record["created_at"] = platform::DateTime::now().toUtc().toIso8601();
       if (kind == "products") record["status"] = "draft";
       records[kind].push_back({record, f == Fault::none});
-      return answer(f, record);
+      return answer(f, record, kind, true);
     });
     backend.on("PUT", path + "/:id", [this, kind, fields](const RecordedRequest& r) {
       const Fault f = roll();
@@ -234,7 +241,7 @@ struct FaultyServer {
           if (!body.is_object()) return Reply::withStatus(400);
           for (const char* k : fields)
             if (body.contains(k)) s.record[k] = body[k];
-          return answer(f, s.record);
+          return answer(f, s.record, kind, false);
         }
       return Reply::withStatus(404);
     });
@@ -307,23 +314,26 @@ bool serveUntilExit(GPid pid, std::chrono::milliseconds limit, int* status, Faul
   return false;
 }
 
-// The server ids the child's rows hold, per table.
-std::map<std::string, std::set<std::int64_t>> heldIds(const fs::path& dir) {
-  std::map<std::string, std::set<std::int64_t>> out;
+// The state of the child's rows that hold a server id, per table and id.
+std::map<std::string, std::map<std::int64_t, std::string>> heldIds(const fs::path& dir) {
+  std::map<std::string, std::map<std::int64_t, std::string>> out;
   auto db = engine::runUntilComplete(Database::open((dir / LocalDatabase::kFileName).string(), {}));
-  for (const char* table : {"farms", "products", "daily_farm_log_outbox"})
+  for (const char* table : {"farms", "products"})
     for (const auto& r : engine::runUntilComplete(
-             db->rawQuery(std::string("SELECT server_id FROM ") + table + " WHERE server_id IS NOT NULL")))
-      if (r["server_id"].is_number_integer()) out[table].insert(r["server_id"].get<std::int64_t>());
+             db->rawQuery(std::string("SELECT server_id, sync_status FROM ") + table + " WHERE server_id IS NOT NULL")))
+      if (r["server_id"].is_number_integer())
+        out[table][r["server_id"].get<std::int64_t>()] = r.value("sync_status", std::string());
   engine::runUntilComplete(db->close());
   return out;
 }
 
 // Whether the kill fell between a request and its local write: the server
-// stored a record whose answer went out whole and in time, and no row holds it.
+// made a create whose answer was meant to reach the child whole and in time
+// and no row holds it, or made the update the kill was aimed at and its row
+// did not record it.
 bool killedMidRequest(const FaultyServer& server, const fs::path& dir) {
   if (!fs::exists(dir / LocalDatabase::kFileName)) return false;
-  std::map<std::string, std::set<std::int64_t>> held;
+  std::map<std::string, std::map<std::int64_t, std::string>> held;
   try {
     held = heldIds(dir);
   } catch (...) {
@@ -332,6 +342,10 @@ bool killedMidRequest(const FaultyServer& server, const fs::path& dir) {
   for (const auto& [kind, stored] : server.records)
     for (const auto& s : stored)
       if (s.answered && !held[kind].count(s.record["id"].get<std::int64_t>())) return true;
+  if (const auto& w = server.aimedAt; w && !w->create) {
+    auto row = held[w->kind].find(w->id);
+    return row != held[w->kind].end() && row->second != "synced";
+  }
   return false;
 }
 
@@ -391,6 +405,7 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
     GPid pid = spawnChild(dir.string(), base, 1000);
     int status = 0;
     server.killAt.reset();
+    server.aimedAt.reset();
     if (!serveUntilExit(pid, std::chrono::milliseconds(150 + random() % 600), &status, &server)) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -402,6 +417,7 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
   }
   server.killing = false;
   server.killAt.reset();
+  server.aimedAt.reset();
   // Runs more passes without kills until the log of passes reaches the goal.
   while (server.passes < 200 && std::chrono::steady_clock::now() - started < std::chrono::seconds(180)) {
     GPid pid = spawnChild(dir.string(), base, 200 - server.passes);
