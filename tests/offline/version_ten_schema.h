@@ -204,7 +204,10 @@ inline constexpr std::array<SchemaObject, 58> kVersionTenSchema = {{
 
 // Created after every open, not by an upgrade step: the version of a stored
 // file says nothing about it.
-inline constexpr std::array<SchemaObject, 1> kAddedAfterOpen = {{
+inline constexpr std::array<SchemaObject, 2> kAddedAfterOpen = {{
+    {"table", "sync_create_attempts", "sync_create_attempts",
+     "CREATE TABLE sync_create_attempts (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, first_sent_at INTEGER "
+     "NOT NULL, sent_json TEXT NOT NULL, PRIMARY KEY (entity_type, entity_id))"},
     {"table", "sync_row_backoff", "sync_row_backoff",
      "CREATE TABLE sync_row_backoff (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, refusals INTEGER NOT NULL "
      "DEFAULT 0, last_failed_at INTEGER NOT NULL, PRIMARY KEY (entity_type, entity_id))"},

@@ -28,8 +28,11 @@ std::string collaborationPath(const PushTarget& t, const char* rest) {
 }
 
 // Children are created once: the wire format has no update for them.
+// A child's list shows fewer keys than its create sends: `identifying` are
+// those it shows.
 OfflineEntity collaborationRecord(std::string table, const std::string& prefix, std::vector<OfflineColumn> own,
-                                  const char* path, std::vector<const char*> keys) {
+                                  const char* path, std::vector<const char*> keys,
+                                  std::vector<std::string> identifying) {
   return OfflineEntity{
       .table = std::move(table),
       .columns = collaborationChildColumns(std::move(own)),
@@ -47,6 +50,9 @@ OfflineEntity collaborationRecord(std::string table, const std::string& prefix, 
                                              return body;
                                            }},
               .deliveredOnce = true,
+              .findCreate =
+                  OfflineCreateLookup{.listPath = [path](const PushTarget& t) { return collaborationPath(t, path); },
+                                      .identifyingKeys = std::move(identifying)},
           },
   };
 }
@@ -72,34 +78,36 @@ const std::vector<const OfflineEntity*>& collaborationChildOfflineEntities() {
                            {"value_amount", "REAL NOT NULL"},
                            {"notes", "TEXT"},
                            {"contributed_at", "INTEGER"}},
-                          "/contributions", {"contribution_type", "quantity", "unit", "value_amount", "notes"});
+                          "/contributions", {"contribution_type", "quantity", "unit", "value_amount", "notes"},
+                          {"contribution_type", "quantity", "unit", "value_amount", "notes"});
   static const OfflineEntity sales =
       collaborationRecord("collaboration_sales", "collab_sales",
                           {{"description", "TEXT NOT NULL"},
                            {"total_revenue", "REAL NOT NULL"},
                            {"external_reference", "TEXT"},
                            {"sold_at", "INTEGER"}},
-                          "/sales", {"description", "total_revenue", "external_reference"});
+                          "/sales", {"description", "total_revenue", "external_reference"},
+                          {"description", "total_revenue", "external_reference"});
   static const OfflineEntity expenses = collaborationRecord(
       "collaboration_expenses", "collab_exp",
       {{"expense_type", "TEXT NOT NULL"}, {"amount", "REAL NOT NULL"}, {"notes", "TEXT"}, {"incurred_at", "INTEGER"}},
-      "/expenses", {"expense_type", "amount", "notes"});
+      "/expenses", {"expense_type", "amount", "notes"}, {"expense_type", "amount"});
   static const OfflineEntity hatchRecords =
       collaborationRecord("collaboration_hatch_records", "collab_hatch",
                           {{"chicks_hatched", "INTEGER NOT NULL"}, {"notes", "TEXT"}, {"record_date", "INTEGER"}},
-                          "/hatch-records", {"chicks_hatched", "notes"});
-  static const OfflineEntity lossRecords =
-      collaborationRecord("collaboration_loss_records", "collab_loss",
-                          {{"item_type", "TEXT NOT NULL"},
-                           {"quantity", "REAL"},
-                           {"value_amount", "REAL"},
-                           {"notes", "TEXT"},
-                           {"record_date", "INTEGER"}},
-                          "/loss-records", {"item_type", "quantity", "value_amount", "notes"});
+                          "/hatch-records", {"chicks_hatched", "notes"}, {"chicks_hatched"});
+  static const OfflineEntity lossRecords = collaborationRecord(
+      "collaboration_loss_records", "collab_loss",
+      {{"item_type", "TEXT NOT NULL"},
+       {"quantity", "REAL"},
+       {"value_amount", "REAL"},
+       {"notes", "TEXT"},
+       {"record_date", "INTEGER"}},
+      "/loss-records", {"item_type", "quantity", "value_amount", "notes"}, {"item_type", "quantity"});
   static const OfflineEntity payouts = collaborationRecord(
       "collaboration_payouts", "collab_payout",
       {{"user_id", "INTEGER NOT NULL"}, {"amount", "REAL NOT NULL"}, {"notes", "TEXT"}, {"paid_at", "INTEGER"}},
-      "/payouts", {"user_id", "amount", "notes"});
+      "/payouts", {"user_id", "amount", "notes"}, {"amount"});
   // The manual split replaces the collaboration's whole distribution.
   static const OfflineEntity manualDistribution{
       .table = "collaboration_manual_distributions",
@@ -152,6 +160,11 @@ const OfflineEntity& collaborationOfflineEntity() {
                           return pickColumns(r, {"name", "purpose", "status", "distribution_mode", "currency"});
                         }},
                 .integerId = true,
+                // Every collaboration the user is in: only those the user owns count.
+                .findCreate =
+                    OfflineCreateLookup{.listPath = [](const PushTarget&) { return std::string("/collaborations/"); },
+                                        .identifyingKeys = {"name", "purpose"},
+                                        .authorKey = "owner_id"},
             },
         .pull = OfflinePull{.path = "/collaborations",
                             .copiedFields = {"name", "purpose", "status", "distribution_mode", "currency"}},

@@ -26,6 +26,10 @@ OfflineSweep crmSweep(const char* where) {
   return {.where = where, .retryErrors = true, .onFailure = FailurePolicy::markError, .reportsProgress = false};
 }
 
+std::string activitiesPath(const PushTarget& t) {
+  return "/crm/leads/" + std::to_string(t.parentServerId) + "/activities";
+}
+
 }  // namespace
 
 const OfflineEntity& crmLeadOfflineEntity() {
@@ -70,6 +74,8 @@ const OfflineEntity& crmLeadOfflineEntity() {
               .integerId = true,
               .storesVersion = false,
               .answerColumn = "payload_json",
+              .findCreate = OfflineCreateLookup{.listPath = [](const PushTarget&) { return std::string("/crm/leads"); },
+                                                .identifyingKeys = {"name"}},
           },
       .pull = OfflinePull{.everyPass = true, .custom = pullCrmLeads},
   };
@@ -99,10 +105,7 @@ const OfflineEntity& crmActivityOfflineEntity() {
       .push =
           {
               .changes = crmSweep(""),
-              .create = OfflineRequest{.path =
-                                           [](const PushTarget& t) {
-                                             return "/crm/leads/" + std::to_string(t.parentServerId) + "/activities";
-                                           },
+              .create = OfflineRequest{.path = activitiesPath,
                                        .body =
                                            [](const Row& r) {
                                              return crmBody(r, {"activity_type", "summary"});
@@ -110,6 +113,7 @@ const OfflineEntity& crmActivityOfflineEntity() {
               .marksSyncing = MarksSyncing::never,
               .integerId = true,
               .storesVersion = false,
+              .findCreate = OfflineCreateLookup{.listPath = activitiesPath, .identifyingKeys = {"summary"}},
           },
   };
   return entity;

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <optional>
 
 #include "core/network/api_request_error.h"
 #include "core/offline/child_server_ids.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/offline_entities.h"
+#include "core/offline/own_create_lookup.h"
+#include "core/offline/own_daily_log_create.h"
+#include "core/offline/sync_create_attempts.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
 
@@ -83,8 +87,10 @@ Task<void> deleteEverywhere(SyncPass& pass, const OfflineEntity& entity, const T
 
 // A create sent as POST makes a record whose id and version the answer
 // gives; one sent as PUT (a parent's fixed sub-resource) names no record.
+// `status` is what an unchanged row becomes ("modified": a record adopted
+// from an earlier attempt holds less than the row does now).
 Task<void> settleCreate(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t,
-                        const OfflineRequest& request, const ApiResponse& answer) {
+                        const OfflineRequest& request, const ApiResponse& answer, const char* status = "synced") {
   const OfflinePush& p = entity.push;
   if (std::strcmp(request.method, "POST") != 0) {
     auto settle = push.settleAccepted(t);
@@ -98,63 +104,81 @@ Task<void> settleCreate(SyncPass& pass, RowPush& push, const OfflineEntity& enti
   Row columns = p.extraOnCreate;
   if (!p.answerColumn.empty()) columns[p.answerColumn] = answer.data.dump();
   RowPush::Settlement created = RowPush::accepted(t, std::move(keep), std::move(columns));
-  if (!entity.children.empty()) {
-    // The parent's id and its children's links land together: a process
-    // stopped after one of the two would strand the children.
-    created.alsoWrite = [&entity, localId = t.row["id"], id](platform::sqlite::SqlExecutor& ex) {
-      handServerIdToChildren(ex, entity, localId, id);
-    };
-  }
+  created.status = status;
+  // The parent's id and its children's links land together: a process
+  // stopped after one of the two would strand the children. What the
+  // attempts sent is no longer needed once the row holds its id.
+  created.alsoWrite = [&entity, localId = t.row["id"], id](platform::sqlite::SqlExecutor& ex) {
+    if (!entity.children.empty()) handServerIdToChildren(ex, entity, localId, id);
+    if (entity.push.findCreate) SyncCreateAttempts::forget(ex, entity.table, localId);
+  };
   std::vector<RowPush::Settlement> one;
   one.push_back(std::move(created));
   auto settle = push.settle(std::move(one));
   co_await settle;
 }
 
-// Pages of the account's list read for one lookup at most.
+// Pages of the list read for one lookup at most.
 constexpr int kCreateLookupPages = 10;
 
-// Whether a server record is the create that sent `sent`: it holds every
-// value sent (a value sent as null: none).
-bool holdsEverySentValue(const json& record, const json& sent) {
-  for (const auto& [key, value] : sent.items())
-    if (record.value(key, json()) != value) return false;
-  return true;
-}
+// The record a lookup adopted, and whether it holds what the row holds now.
+struct FoundCreate {
+  json record;
+  bool holdsCurrent = true;
+};
 
-// The server's record of a create that may have reached it, or none. A
-// record another local row already holds is not this row's.
-Task<std::optional<json>> findOwnCreate(SyncPass& pass, const OfflineEntity& entity, const PushTarget& target,
-                                        const json& sent) {
-  const json made = target.row.value("created_at", json());
-  const std::int64_t since =
-      std::max<std::int64_t>(0, (made.is_number_integer() ? made.get<std::int64_t>() : 0) - kSyncMarkMarginMillis);
-  const std::string path = entity.push.findCreate->listPath(target);
+// The server's record of a create that may have reached it, or none.
+// `sent` holds what each attempt sent, the current body last; a record
+// another local row already holds is not this row's.
+Task<std::optional<FoundCreate>> findOwnCreate(SyncPass& pass, const OfflineEntity& entity, const PushTarget& target,
+                                               std::vector<json> sent, std::int64_t since) {
+  const OfflineCreateLookup& lookup = *entity.push.findCreate;
+  const std::string path = lookup.listPath(target);
   size_t received = 0;
   for (int page = 1; page <= kCreateLookupPages; ++page) {
-    auto get = pass.client->get(
-        path, {{"updated_since", std::to_string(since)}, {"page", std::to_string(page)}, {"page_size", "100"}});
+    QueryParameters query(lookup.query.begin(), lookup.query.end());
+    if (!lookup.sinceKey.empty()) query.emplace_back(lookup.sinceKey, std::to_string(std::max<std::int64_t>(0, since)));
+    query.emplace_back("page", std::to_string(page));
+    query.emplace_back("page_size", "100");
+    auto get = pass.client->get(path, std::move(query));
     ApiResponse answer = co_await get;
-    const json& body = answerObject(answer);
-    const json items = body.value("items", json::array());
+    // A list comes as pages of "items" or as one bare array.
+    const bool bare = answer.data.is_array();
+    const json items = bare ? answer.data : answerObject(answer).value("items", json::array());
     if (!items.is_array()) throw UnexpectedAnswer("Unexpected response from server");
     for (const auto& item : items) {
-      if (!item.is_object() || item.value("id", json()).is_null() || !holdsEverySentValue(item, sent)) continue;
+      if (!item.is_object() || item.value("id", json()).is_null()) continue;
+      if (!authoredBySignedInUser(pass, item, lookup) || !createdSince(item, since)) continue;
+      auto holds = std::find_if(sent.begin(), sent.end(),
+                                [&](const json& body) { return holdsWhatWasSent(item, body, lookup); });
+      if (holds == sent.end()) continue;
       std::string where = "server_id = ?";
       platform::sqlite::Args args = {item["id"]};
       LocalOwner::restrict(where, args);
       auto held = pass.db->query(entity.table, {.columns = {"id"}, .where = where, .whereArgs = args, .limit = 1});
       Rows holders = co_await held;
-      if (holders.empty()) co_return item;
+      if (!holders.empty()) continue;
+      const bool current = holds == sent.end() - 1 || holdsWhatWasSent(item, sent.back(), lookup);
+      co_return FoundCreate{item, current};
     }
+    if (bare) break;
     received += items.size();
-    const json total = body.value("total", json());
+    const json total = answerObject(answer).value("total", json());
     if (items.empty() || !total.is_number_integer() || received >= total.get<std::size_t>()) break;
   }
   co_return std::nullopt;
 }
 
-Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t, json parentId) {
+using Attempts = std::map<std::string, CreateAttempt>;
+
+// A create answered with a refusal was not stored; a conflict (409) may
+// say the record exists already.
+bool storedNothing(int status) { return status >= 400 && status < 500 && status != 409; }
+
+std::string localIdText(const Row& r) { return r["id"].is_string() ? r["id"].get<std::string>() : r["id"].dump(); }
+
+Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t, json parentId,
+                   const Attempts& attempts) {
   const Row& r = t.row;
   const OfflinePush& p = entity.push;
   if (p.remove && isDeletedRow(r)) {
@@ -176,20 +200,60 @@ Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, c
     body = co_await preparing;
   }
   const bool post = std::strcmp(request.method, "POST") == 0;
-  if (creating && post && p.findCreate && (t.attemptedBefore || t.status == "syncing")) {
-    auto looking = findOwnCreate(pass, entity, target, body);
-    std::optional<json> found = co_await looking;
-    if (found) {
-      ApiResponse adopted;
-      adopted.data = std::move(*found);
-      auto settle = settleCreate(pass, push, entity, t, request, adopted);
-      co_await settle;
-      co_return;
+  const bool lookedUp = creating && post && p.findCreate;
+  if (lookedUp) {
+    auto attempt = attempts.find(localIdText(r));
+    const bool recorded = attempt != attempts.end();
+    // A row that failed before this kept its attempts (a file of an earlier
+    // build) is looked up unless the server refused it outright.
+    const bool mayHaveReached =
+        recorded || t.status == "syncing" || (t.attemptedBefore && t.status != "error" && t.refusals == 0);
+    if (mayHaveReached) {
+      std::vector<json> sent = recorded ? attempt->second.sent : std::vector<json>{};
+      sent.erase(std::remove(sent.begin(), sent.end(), body), sent.end());
+      sent.push_back(body);
+      const json made = r.value("created_at", json());
+      const std::int64_t first = recorded && attempt->second.firstSentAt > 0 ? attempt->second.firstSentAt
+                                 : made.is_number_integer()                  ? made.get<std::int64_t>()
+                                                                             : 0;
+      auto looking = findOwnCreate(pass, entity, target, std::move(sent), first - kOwnCreateClockSkewMillis);
+      std::optional<FoundCreate> found = co_await looking;
+      if (found) {
+        ApiResponse adopted;
+        adopted.data = std::move(found->record);
+        // A row edited after the attempt that made the record sends its edit next.
+        const char* status = found->holdsCurrent || !p.update ? "synced" : "modified";
+        auto settle = settleCreate(pass, push, entity, t, request, adopted, status);
+        co_await settle;
+        co_return;
+      }
     }
+    // Known before the request goes: whatever becomes of its answer, the
+    // next attempt looks for what this one sent.
+    auto noting = SyncCreateAttempts(pass.db).record(entity.table, r["id"], body);
+    co_await noting;
   }
+  json sent = lookedUp ? body : json();
   auto sending = sendRequest(pass, request.method, request.path(target), std::move(body),
                              creating && post ? idempotentCreateOptions(r) : RequestOptions{});
-  ApiResponse answer = co_await sending;
+  ApiResponse answer;
+  std::exception_ptr failed;
+  bool refused = false;
+  try {
+    answer = co_await sending;
+  } catch (const ApiRequestError& e) {
+    failed = std::current_exception();
+    refused = storedNothing(e.statusCode());
+  } catch (...) {
+    failed = std::current_exception();
+  }
+  if (failed) {
+    if (lookedUp && refused) {
+      auto withdrawing = SyncCreateAttempts(pass.db).withdraw(entity.table, r["id"], std::move(sent));
+      co_await withdrawing;
+    }
+    std::rethrow_exception(failed);
+  }
   if (creating) {
     auto settle = settleCreate(pass, push, entity, t, request, answer);
     co_await settle;
@@ -215,6 +279,11 @@ Task<void> runSweep(SyncPass& pass, const OfflineEntity& entity, const OfflineSw
   }
   auto taking = push.take(std::move(statuses), sweep.where, sweep.retryErrors, order);
   auto rows = co_await taking;
+  Attempts attempts;
+  if (entity.push.findCreate && !deletions) {
+    auto reading = SyncCreateAttempts(pass.db).entries(entity.table);
+    attempts = co_await reading;
+  }
   int done = 0;
   for (auto& t : rows) {
     if (pass.stopped()) co_return;
@@ -227,7 +296,8 @@ Task<void> runSweep(SyncPass& pass, const OfflineEntity& entity, const OfflineSw
     }
     const bool deleting = deletions || (entity.push.remove && isDeletedRow(t.row));
     auto attempt = uploadGuarded(pass, push, t, sweep.onFailure, deleting ? "delete" : "sync", [&] {
-      return deletions ? deleteEverywhere(pass, entity, t, parentId) : sendRow(pass, push, entity, t, parentId);
+      return deletions ? deleteEverywhere(pass, entity, t, parentId)
+                       : sendRow(pass, push, entity, t, parentId, attempts);
     });
     co_await attempt;
   }
@@ -255,6 +325,10 @@ Task<void> pushOfflineEntity(SyncPass& pass, const OfflineEntity& entity) {
   if (p.deliveredOnce) {
     auto settle = settleDelivered(pass, entity);
     co_await settle;
+  }
+  if (p.findCreate) {
+    auto pruning = SyncCreateAttempts(pass.db).prune(entity.table);
+    co_await pruning;
   }
   auto linking = linkStrandedChildren(pass, entity);
   co_await linking;

@@ -62,6 +62,11 @@ const OfflineEntity& knowledgeRequestOfflineEntity() {
                       .path = [](const PushTarget& t) { return "/knowledge/requests/" + std::to_string(t.serverId); },
                       .body = knowledgeRequestPayload},
               .extraOnCreate = {{"status", "published"}},
+              // Everyone's questions: only the user's own count.
+              .findCreate =
+                  OfflineCreateLookup{.listPath = [](const PushTarget&) { return std::string("/knowledge/requests"); },
+                                      .identifyingKeys = {"title", "problem_description"},
+                                      .authorKey = "author_id"},
           },
       .pull =
           OfflinePull{.path = "/knowledge/requests", .copiedFields = {"title", "description", "category_id", "status"}},

@@ -6,6 +6,7 @@
 
 #include "core/offline/local_owner.h"
 #include "core/offline/local_schema.h"
+#include "core/offline/sync_create_attempts.h"
 #include "core/offline/sync_row_backoff.h"
 #include "platform/dirs/user_dirs.h"
 #include "platform/sqlite/database.h"
@@ -84,6 +85,7 @@ engine::Task<void> LocalDatabase::open() {
     auto prepare = [owner](platform::sqlite::SqlExecutor& ex) {
       LocalOwner::prepareSchema(ex, owner);
       SyncRowBackoff::createTable(ex);
+      SyncCreateAttempts::createTable(ex);
     };
     auto prepared = db->transaction(prepare);
     co_await prepared;

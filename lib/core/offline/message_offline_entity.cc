@@ -5,6 +5,16 @@ namespace hub::offline {
 using nlohmann::json;
 using platform::sqlite::Row;
 
+namespace {
+
+// Rooms are named by the server's text id.
+std::string messagesPath(const PushTarget& t) {
+  const json& room = t.row["room_id"];
+  return "/chat/rooms/" + (room.is_string() ? room.get<std::string>() : room.dump()) + "/messages";
+}
+
+}  // namespace
+
 const OfflineEntity& messageOfflineEntity() {
   static const OfflineEntity entity{
       .table = "messages",
@@ -17,14 +27,7 @@ const OfflineEntity& messageOfflineEntity() {
       .push =
           {
               .changes = {.statuses = {"pending"}},
-              // Rooms are named by the server's text id.
-              .create = OfflineRequest{.path =
-                                           [](const PushTarget& t) {
-                                             const json& room = t.row["room_id"];
-                                             return "/chat/rooms/" +
-                                                    (room.is_string() ? room.get<std::string>() : room.dump()) +
-                                                    "/messages";
-                                           },
+              .create = OfflineRequest{.path = messagesPath,
                                        .body =
                                            [](const Row& r) {
                                              json type = r.value("message_type", json());
@@ -32,6 +35,10 @@ const OfflineEntity& messageOfflineEntity() {
                                                          {"message_type", isBlank(type) ? json("text") : type}};
                                            }},
               .extraOnCreate = {{"delivery_status", "sent"}},
+              // The room holds everyone's messages: only the user's own count.
+              .findCreate =
+                  OfflineCreateLookup{
+                      .listPath = messagesPath, .identifyingKeys = {"content"}, .authorKey = "sender_id"},
           },
       .pull = OfflinePull{.path = "/chat/rooms"},
   };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -70,13 +71,27 @@ struct OfflineSweep {
 
 enum class MarksSyncing { always, createsOnly, never };
 
-// How a create that may have reached the server (its row was "syncing" when
-// the pass started, or an earlier attempt failed) is found there before it is
-// sent again: the list of the account's own records, asked for those changed
-// since the row was made, and a record holding every value the create sent is
-// its own and is adopted. Only for a list that holds nobody else's records.
+// How a create that may have reached the server (an attempt went out and no
+// complete answer came back: sync_create_attempts.h, or its row was "syncing"
+// when the pass started) is found there before it is sent again: the list
+// that holds the entity's records is read for those created since the first
+// attempt, and a record that holds what one of its attempts sent is its own
+// and is adopted; it is sent again only when none does.
 struct OfflineCreateLookup {
   PathFor listPath;
+  std::vector<std::pair<std::string, std::string>> query = {};  // on every page (a seller's own listings)
+  // The query key that takes the window's start in epoch milliseconds, where
+  // the list takes one; otherwise only the record's "created_at" bounds it.
+  std::string sinceKey = {};
+  // Keys of what was sent that identify the record: it must hold each as it
+  // was sent (an absent key counts as null). Empty: every key sent. Any
+  // other key sent is compared only where the record shows it, for lists
+  // that carry fewer keys than the create sends.
+  std::vector<std::string> identifyingKeys = {};
+  // For a list that holds other people's records too (a room's messages): the
+  // record's key naming its author, who must be the signed-in user. Empty
+  // for a list of the account's own records.
+  std::string authorKey = {};
 };
 
 struct OfflinePush {

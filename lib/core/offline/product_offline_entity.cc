@@ -41,6 +41,12 @@ const OfflineEntity& productOfflineEntity() {
                                         .retryErrors = false,
                                         .onFailure = FailurePolicy::keepStatus,
                                         .reportsProgress = false},
+              // The seller's own listings, whatever their status.
+              .findCreate =
+                  OfflineCreateLookup{
+                      .listPath = [](const PushTarget&) { return std::string("/marketplace/products"); },
+                      .query = {{"farmer_id", "me"}},
+                      .identifyingKeys = {"name", "price_per_unit", "unit"}},
           },
       .pull = OfflinePull{.path = "/marketplace/products",
                           .copiedFields = {"name", "description", "price_per_unit", "quantity_available", "unit",

@@ -7,6 +7,7 @@
 #include "core/offline/local_owner.h"
 #include "core/offline/merge_decision.h"
 #include "core/offline/offline_entities.h"
+#include "core/offline/own_create_lookup.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
@@ -99,6 +100,9 @@ struct PreparedRecord {
   std::int64_t serverTime = 0;
   json serverTimeValue;    // the same, as bound
   std::string newLocalId;  // used only when no local row has its id
+  // Maybe a local row's own create that its next push looks up and adopts:
+  // not copied down as a row of its own.
+  bool awaitsLookup = false;
 };
 
 // The current time in microseconds, never the same twice in this process:
@@ -159,6 +163,7 @@ class PageMerge {
     switch (decideMerge(localStatus, localTime, p.serverTime)) {
       case MergeDecision::keep: return;
       case MergeDecision::insert: {
+        if (p.awaitsLookup) return;
         const Value stored = version.is_null() ? Value(1) : version;
         const Value localId = p.newLocalId;
         write(inserts_, Write::insert, p.record, [&](Source source) -> const Value& {
@@ -299,14 +304,21 @@ Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector
   // are stored, it and the ones after it are not.
   std::vector<PreparedRecord> ready;
   std::exception_ptr failure;
+  std::vector<bool> awaiting(records.size(), false);
+  if (const OfflineEntity* entity = findOfflineEntity(table)) {
+    auto checking = ownCreatesAwaitingLookup(pass, *entity, records);
+    awaiting = co_await checking;
+  }
   try {
-    for (auto& record : records) {
+    for (size_t i = 0; i < records.size(); ++i) {
+      json& record = records[i];
       if (!record.is_object()) throw UnexpectedAnswer("Unexpected record from server");
       PreparedRecord p;
       p.serverId = record.value("id", json());
       p.serverTime = serverTimeOf(record);
       p.serverTimeValue = p.serverTime;
       p.newLocalId = nextMergedRowId();
+      p.awaitsLookup = awaiting[i];
       p.record = std::move(record);
       ready.push_back(std::move(p));
     }
@@ -541,7 +553,14 @@ Task<void> pullCrmLeads(SyncPass& pass) {
       auto get = pass.client->get("/crm/leads", q);
       ApiResponse answer = co_await get;
       json items = itemsOf(answer.data);
-      for (const auto& item : items) {
+      std::vector<bool> awaiting(items.size(), false);
+      if (const OfflineEntity* leads = findOfflineEntity("crm_leads")) {
+        auto checking = ownCreatesAwaitingLookup(pass, *leads, std::vector<json>(items.begin(), items.end()));
+        awaiting = co_await checking;
+      }
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (awaiting[i]) continue;  // adopted by the next push's lookup
+        const json& item = items[i];
         auto upsert = pass.caches.upsertCrmLead(item);
         co_await upsert;
       }

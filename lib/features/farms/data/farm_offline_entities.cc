@@ -113,7 +113,8 @@ const OfflineEntity& farmOfflineEntity() {
               // The farmer's own farms: a farm sent before is found by what it sent.
               .findCreate =
                   offline::OfflineCreateLookup{
-                      .listPath = [](const PushTarget&) { return std::string("/farmers/farms"); }},
+                      .listPath = [](const PushTarget&) { return std::string("/farmers/farms"); },
+                      .sinceKey = "updated_since"},
               .prepareCreate = farmCreateWithLogo,
           },
       .pull = offline::OfflinePull{.path = "/farmers/farms",
@@ -152,6 +153,9 @@ const OfflineEntity& farmLogOfflineEntity() {
                                              return farmLogsUploadPath(t) + "/" + std::to_string(t.serverId);
                                            },
                                        .body = farmLogUploadBody},
+              // The farm's logs; the server may write the date in a form of its own.
+              .findCreate = offline::OfflineCreateLookup{.listPath = farmLogsUploadPath,
+                                                         .identifyingKeys = {"activities", "notes"}},
           },
   };
   return entity;
