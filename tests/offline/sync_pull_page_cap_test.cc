@@ -2,6 +2,8 @@
 // pages: each paged pull stops at the cap, says so in the sync log and keeps
 // its mark.
 
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "tests/offline/sync_end_to_end_fixture.h"
@@ -35,7 +37,9 @@ TEST_F(PullPageCap, EveryPagedPullStopsAtTheCapAndKeepsItsMark) {
   serveEndlessly(logs, {{"id", 900}, {"farm_id", 12}, {"log_date", "2026-12-01"}});
   serveEndlessly(leads, {{"id", 81}, {"name", "Kuku Ltd"}, {"updated_at", "2026-12-01T08:00:00Z"}});
   server.onJson("GET", "/api/v1/marketplace/products", {{"items", json::array()}});
-  runUntilComplete(service->syncAll(SyncScope::full));
+  // Three pulls of up to a thousand pages each: a sanitizer build on two cores needs minutes, not the
+  // default half minute.
+  runUntilComplete(service->syncAll(SyncScope::full), std::chrono::minutes(5));
 
   for (const auto& path : {farms, logs, leads}) {
     SCOPED_TRACE(path);
