@@ -359,6 +359,13 @@ TEST(FriendlyAuthError, TextsByKindAndStatus) {
       {withStatus(418, {{"detail", {{"code", 1}}}}), "{\"code\":1}"},
       {withStatus(502, detail), "Our servers are having trouble right now. Please try again later."},
       {withStatus(0, "plain"), "Something went wrong. Please try again."},
+      // A null or blank "detail" is no sentence: the status's own is shown.
+      {withStatus(401, {{"detail", nullptr}}), "Incorrect email or password. Check your credentials and try again."},
+      {withStatus(403, {{"detail", nullptr}}), "Your account has been deactivated. Please contact support."},
+      {withStatus(409, {{"detail", "  "}}), "An account with these details already exists."},
+      {withStatus(422, {{"detail", nullptr}}), "Please check the information you entered and try again."},
+      {withStatus(400, {{"detail", nullptr}}), "Something went wrong. Please try again."},
+      {withStatus(400, {{"detail", ""}}), "Something went wrong. Please try again."},
   };
   for (const auto& c : cases) EXPECT_EQ(friendlyAuthError(c.error), c.text) << c.text;
   EXPECT_EQ(friendlyAuthError(std::runtime_error("x")), "Something unexpected happened. Please try again.");

@@ -51,9 +51,6 @@ done
 # this list when it no longer offends (the check fails on an entry that is
 # stale), until the list is empty. Add nothing to it.
 presentation_io_allowed='
-lib/features/farm_records/presentation/pages/egg_production_record_edit_page.cc
-lib/features/farm_records/presentation/pages/egg_production_record_form.cc
-lib/features/farm_records/presentation/pages/egg_production_table_page.cc
 lib/features/feed_records/presentation/pages/batch_and_group_form_state.h
 lib/features/feed_records/presentation/pages/feed_usage_table_page.cc
 lib/features/feed_records/presentation/pages/health_treatments_table_page.cc

@@ -217,6 +217,32 @@ TEST(EggProductionForm, ANewDayByGroupPostsOneBatchThenLooksTheDayUpAndOffersALi
   EXPECT_TRUE(t.server.requestsTo("POST", "/api/v1/marketplace/products/draft-from-log").empty());
 }
 
+TEST(EggProductionForm, ADayByGroupIsPostedOnceWhileItsLookUpAndDialogAreStillToCome) {
+  RecordsApp t;
+  t.groups(threeGroups());
+  t.server.onJson("POST", kLogs + "/batch", json::object(), 201);
+  t.server.on("GET", kLogs + "/by-date", [](const RecordedRequest&) {
+    return Reply::json({{"entries", {{{"id", 91}}}}}).after(std::chrono::milliseconds(400));
+  });
+  t.open("/farms/5/egg-production/new");
+  t.waitFor("By group (3)");
+  t.tester.tap(byText("By group (3)"));
+  t.waitFor("Save record");
+  t.tester.enterText(byFieldLabel("Eggs collected").at(0), "12");
+  auto& save = t.tester.primitive(byText("Save record"));
+  save.tap();
+  save.tap();
+  t.waitForRequests("GET", kLogsPath + "/by-date");
+  // The batch is stored and the look-up is on its way: Save stays busy.
+  EXPECT_FALSE(t.tester.isEnabled(byText("Save record")));
+  t.tester.tap(byText("Save record"));
+  t.waitFor("List on marketplace?");
+  EXPECT_EQ(t.sent("POST", kLogsPath + "/batch").size(), 1u);
+  t.tester.tap(byText("Skip"));
+  t.waitUntilClosed();
+  EXPECT_EQ(t.sent("POST", kLogsPath + "/batch").size(), 1u);
+}
+
 TEST(EggProductionForm, TheListingDialogPostsWhatWasTypedAndOpensTheMarketplace) {
   RecordsApp t;
   t.groups(threeGroups());

@@ -203,5 +203,26 @@ TEST(FeedLotDetail, AFailedEditShowsTheErrorAndKeepsTheLot) {
   EXPECT_EQ(sent(app, "GET", "/feed-lots/8").size(), 1u);
 }
 
+TEST(FeedLotForm, SaveSendsOneLotHoweverOftenItIsPressedWhileSaving) {
+  testsupport::AppHarness app("farmer");
+  app.server.onJson("GET", api("/feed-lots"), {{"items", json::array()}});
+  app.server.onJson("GET", api("/recording-groups"), json::array());
+  app.server.on("POST", api("/feed-lots"), [](const RecordedRequest& r) {
+    return Reply::json(r.json(), 201).after(std::chrono::milliseconds(300));
+  });
+  app.go("/farms/5/feed-lots/add");
+  app.waitForText("New feed lot");
+  app.tester.enterText(byFieldLabel("Feed name *"), "Layer mash");
+  app.tester.enterText(byFieldLabel("Total quantity (kg) *"), "50");
+  auto& save = app.tester.primitive(byText("Save feed lot"));
+  save.tap();
+  save.tap();  // the second click of a double click, before the button is rebuilt
+  app.tester.pump();
+  waitForRequest(app, "POST", "/feed-lots");
+  app.tester.expectNoText("Save feed lot");  // a spinner in its place until the answer comes
+  app.waitForText("Feed lot saved");
+  EXPECT_EQ(sent(app, "POST", "/feed-lots").size(), 1u);
+}
+
 }  // namespace
 }  // namespace hub::farm_records::records_test

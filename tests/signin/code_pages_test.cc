@@ -39,6 +39,20 @@ TEST(OTPVerificationPage, SendsTheCodeToAnAddressAndSignsInOnTheSixthDigit) {
             (nlohmann::json{{"email", "Ama@Example.com"}, {"otp_code", "123456"}, {"session_duration_days", 30}}));
 }
 
+TEST(OTPVerificationPage, ADigitTypedAgainWhileAVerifyRunsSendsNoSecondOne) {
+  SignInHarness h;
+  h.server.on("POST", "/api/v1/auth/otp/verify",
+              [](const auto&) { return Reply::json(kTokens).after(std::chrono::milliseconds(400)); });
+  h.open("/otp-verify?email=ama%40example.com&sent=1");
+  typeCode(h, "123456");
+  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/verify") == 1; });
+  EXPECT_FALSE(h.tester.isEnabled(byText("Verify Code")));
+  h.tester.enterText(digitBox(5), "7");
+  h.tester.tap(byText("Verify Code"));
+  h.waitForLocation("/home");
+  EXPECT_EQ(h.requestsTo("POST", "/auth/otp/verify"), 1u);
+}
+
 TEST(OTPVerificationPage, AFailedFirstSendCanBeSentAgainAtOnce) {
   SignInHarness h;
   int calls = 0;

@@ -26,12 +26,16 @@ std::string withoutResponse(ApiErrorKind kind) {
 }
 
 // A list or map "detail" is shown as its JSON text as a whole (unlike
-// formatApiError, which joins the messages of a list).
+// formatApiError, which joins the messages of a list). A null or empty one
+// says nothing: the status's own sentence is shown instead.
 std::optional<std::string> detailOf(const nlohmann::json& body) {
   if (!body.is_object()) return std::nullopt;
   auto it = body.find("detail");
-  if (it == body.end()) return std::nullopt;
-  return it->is_string() ? it->get<std::string>() : it->dump();
+  if (it == body.end() || it->is_null()) return std::nullopt;
+  if (!it->is_string()) return it->dump();
+  auto text = it->get<std::string>();
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
+  return text;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/quorvel_primary_button.h"
+#include "shared/widgets/submit_guard.h"
 
 namespace hub::auth {
 namespace {
@@ -104,7 +105,9 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
                                            "We sent a 6-digit code to " + *identifier_),
                       Row({.mainAxis = MainAxisAlignment::Center}, std::move(boxes)),
                       make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                          .onPressed = [this] { detach(verifyOTP()); }, .label = "Verify Code", .isLoading = busy_}),
+                          .onPressed = verify_.onPressed([this] { return verifyOTP(); }),
+                          .label = "Verify Code",
+                          .isLoading = busy_ || verify_.busy()}),
                       Center(resend),
                       signInLinkRow(context, identifierIsEmail_ ? "Wrong email? " : "Wrong number? ", "Go Back"),
                   });
@@ -114,9 +117,8 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
 
   void onOtpDigitChanged(int index, const std::string& value) {
     if (!value.empty() && index < kDigits - 1) digits_.focus(index + 1).requestFocus();
-    if (digits_.complete()) {
-      detach(verifyOTP());
-    }
+    // A digit typed again while a verify runs sends no second one.
+    if (digits_.complete()) verify_.press([this] { return verifyOTP(); });
   }
 
   bool onKeyEvent(int index, const KeyEvent& event) {
@@ -213,7 +215,6 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
       co_return;
     }
     if (!identifier_) co_return;
-    setState([&] { busy_ = true; });
     OtpTarget target;
     if (identifierIsEmail_)
       target.email = *identifier_;
@@ -221,7 +222,6 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
       target.phoneNumber = *identifier_;
     auto pending = ref().notifier(authProvider).verifyOTP(entered, std::move(target));
     const bool ok = co_await pending;
-    setState([&] { busy_ = false; });
     if (ok) {
       platform::Router::of(context()).go("/home");
       co_return;
@@ -235,7 +235,8 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
   CodeDigits digits_;
   TextEditingController emailInput_, phoneInput_;
   AnimationController fade_{800ms};
-  bool busy_ = false;
+  bool busy_ = false;  // a code is being sent
+  widgets::SubmitGuard verify_{*this};
   bool resendAllowed_ = false;
   int countdown_ = kResendSeconds;
   int timerRun_ = 0;

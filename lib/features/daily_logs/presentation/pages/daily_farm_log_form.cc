@@ -13,6 +13,7 @@
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/submit_guard.h"
 
 namespace hub::daily_logs {
 
@@ -47,7 +48,7 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
   bool byGroup_ = false;
   std::optional<std::int64_t> selectedGroupId_;
   std::optional<std::string> groupError_;
-  bool submitting_ = false;
+  widgets::SubmitGuard submit_{*this};  // one save at a time
   TextEditingController date_, weather_, temperature_, humidity_, activities_, observations_, notes_;
 
   void initState() override {
@@ -96,12 +97,10 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
   }
 
   Task<void> submit() {
-    if (submitting_) co_return;
     const auto groupError = recordGroupError(byGroup_ && !groups_.empty(), selectedGroupId_);
     const bool fieldsOk = form_.validate();
     setState([&] { groupError_ = groupError; });
     if (!fieldsOk || groupError) co_return;
-    setState([this] { submitting_ = true; });
     std::optional<DailyFarmLogSaveResult> result;
     std::optional<std::string> failure;
     try {
@@ -113,7 +112,6 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     } catch (...) {
       failure = describeException(std::current_exception()) + " " + formatApiError(std::current_exception());
     }
-    setState([this] { submitting_ = false; });
     if (failure) {
       g_debug("Error saving log: %s", failure->c_str());
       showFloatingMessage(
@@ -171,7 +169,7 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     children.push_back(textInput(&activities_, "Activities", "Describe activities performed today", 4));
     children.push_back(textInput(&observations_, "Observations", "Any notable observations", 4));
     children.push_back(textInput(&notes_, "Additional Notes", "", 3));
-    children.push_back(recordSaveButton("Save Log", submitting_, [this] { detach(submit()); }));
+    children.push_back(recordSaveButton("Save Log", submit_, [this] { return submit(); }));
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Daily Farm Log",

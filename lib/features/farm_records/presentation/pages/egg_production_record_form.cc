@@ -1,7 +1,8 @@
 #include "features/farm_records/presentation/pages/egg_production_record_form.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
+#include "features/farm_records/data/egg_price_defaults_service.h"
+#include "features/farm_records/data/egg_production_service.h"
 #include "features/farm_records/data/egg_production_values.h"
 #include "features/farm_records/data/record_field_values.h"
 #include "features/farm_records/data/recording_groups_service.h"
@@ -14,6 +15,7 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/submit_guard.h"
 
 namespace hub::farm_records {
 
@@ -55,11 +57,11 @@ struct EggEntryInputs {
   }
 };
 
-std::string farmPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId); }
-
 class EggProductionRecordFormState final : public platform::ConsumerState<EggProductionRecordForm> {
   FormController form_;
-  bool saving_ = false;
+  // One save at a time, busy until the save has ended: the batch's look-up
+  // and listing dialog included, so a second tap cannot post the day again.
+  widgets::SubmitGuard submit_{*this};
   std::vector<RecordingGroup> groups_;
   bool loadingGroups_ = true;
   bool byGroup_ = false;
@@ -79,7 +81,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
 
   bool isNew() const { return !widget().existingRecord && !dayRecord_; }
   bool existingHasGroup() const { return widget().existingRecord && recordGroupIdOf(*widget().existingRecord); }
-  std::shared_ptr<ApiClient> api() { return ref().read(apiClientProvider); }
+  std::shared_ptr<EggProductionService> logs() { return ref().read(eggProductionServiceProvider); }
 
   void initState() override {
     date_.setText(widget().date ? platform::formatDate(*widget().date, "yyyy-MM-dd") : todayDayText());
@@ -105,9 +107,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   Task<void> loadGroups() {
     std::vector<std::string> defaults(4);
     try {
-      auto asking = api()->get(farmPath(widget().farmId) + "/profile");
-      ApiResponse profile = co_await asking;
-      if (profile.data.is_object()) defaults = defaultEggPriceTexts(profile.data);
+      auto asking = ref().read(eggPriceDefaultsServiceProvider)->load(widget().farmId);
+      defaults = co_await asking;
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -195,15 +196,14 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     setState([this] { loadingDay_ = true; });
     std::vector<json> entries;
     std::optional<std::string> failure;
-    std::vector<Task<ApiResponse>> asking;
-    for (auto id : widget().logIds)
-      asking.push_back(api()->get(farmPath(widget().farmId) + "/daily-logs/" + std::to_string(id)));
+    std::vector<Task<std::optional<json>>> asking;
+    for (auto id : widget().logIds) asking.push_back(logs()->record(widget().farmId, id));
     // Every read is awaited, the failed ones too: a read left behind after the
     // first failure would take its own failure to the detached-task catch-all.
     for (auto& reading : asking) {
       try {
-        ApiResponse answer = co_await reading;
-        if (answer.data.is_object()) entries.push_back(std::move(answer.data));
+        std::optional<json> entry = co_await reading;
+        if (entry) entries.push_back(std::move(*entry));
       } catch (const Cancelled&) {
         throw;
       } catch (...) {
@@ -212,12 +212,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     }
     try {
       if (!failure && entries.empty() && widget().date) {
-        auto byDate = api()->get(farmPath(widget().farmId) + "/daily-logs/by-date",
-                                 {{"date", platform::formatDate(*widget().date, "yyyy-MM-dd")}});
-        ApiResponse answer = co_await byDate;
-        if (answer.data.is_object())
-          for (const json& entry : platform::arrayAt(answer.data, "entries"))
-            if (entry.is_object()) entries.push_back(entry);
+        auto byDate = logs()->entriesOfDay(widget().farmId, platform::formatDate(*widget().date, "yyyy-MM-dd"));
+        entries = co_await byDate;
       }
     } catch (const Cancelled&) {
       throw;
@@ -271,32 +267,30 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     co_await loading;
   }
 
-  // Saving off; a failure is shown and the inputs stay. True when it went through.
+  // A failure is shown and the inputs stay. True when it went through.
   bool saveEnded(const std::optional<std::string>& failure) {
-    setState([this] { saving_ = false; });
     if (failure) showFloatingMessage(context(), {.text = *failure});
     return !failure;
   }
 
   Task<void> submit() {
-    if (saving_ || !form_.validate()) co_return;
-    setState([this] { saving_ = true; });
+    if (!form_.validate()) co_return;
     std::optional<std::string> failure;
     try {
       const std::string day = recordDayIso(date_.text());
       const std::optional<json> record = widget().existingRecord ? widget().existingRecord : dayRecord_;
-      const std::string logs = farmPath(widget().farmId) + "/daily-logs";
+      const auto service = logs();
       if (!record) {
-        auto posting = api()->post(logs, newWholeFarmEggRecord(widget().farmId, day, single_.read()));
+        auto posting = service->create(widget().farmId, newWholeFarmEggRecord(widget().farmId, day, single_.read()));
         co_await posting;
       } else {
         json body = mergeEggRecordForPut(*record, day, single_.read());
         const json* id = platform::member(*record, "id");
         if (id && id->is_number_integer()) {
-          auto putting = api()->put(logs + "/" + std::to_string(id->get<std::int64_t>()), body);
+          auto putting = service->update(widget().farmId, id->get<std::int64_t>(), std::move(body));
           co_await putting;
         } else {
-          auto posting = api()->post(logs, body);
+          auto posting = service->create(widget().farmId, std::move(body));
           co_await posting;
         }
       }
@@ -310,13 +304,12 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   }
 
   Task<void> submitBatch() {
-    if (saving_ || !form_.validate()) co_return;
+    if (!form_.validate()) co_return;
     if (dayEditByGroup_ || existingHasGroup()) {
       auto saving = submitDayEdit();
       co_await saving;
       co_return;
     }
-    setState([this] { saving_ = true; });
     std::string day;
     std::optional<std::string> failure;
     try {
@@ -324,8 +317,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       json entries = json::array();
       for (size_t i = 0; i < groups_.size(); ++i)
         entries.push_back(eggBatchEntry(groups_[i].raw.value("id", json()), day, rows_[i]->read()));
-      auto posting =
-          api()->post(farmPath(widget().farmId) + "/daily-logs/batch", json{{"log_date", day}, {"entries", entries}});
+      auto posting = logs()->createDayByGroup(widget().farmId, day, std::move(entries));
       co_await posting;
     } catch (const Cancelled&) {
       throw;
@@ -336,11 +328,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     showFloatingMessage(context(), {.text = "Egg production record saved (by group)"});
     std::optional<std::int64_t> firstId;
     try {
-      auto asking = api()->get(farmPath(widget().farmId) + "/daily-logs/by-date", {{"log_date", day}});
-      ApiResponse answer = co_await asking;
-      const json& entries = platform::arrayAt(answer.data, "entries");
-      if (!entries.empty())
-        if (const json* id = platform::member(entries.front(), "id")) firstId = groupIdValue(*id);
+      auto asking = logs()->firstEntryIdOfDay(widget().farmId, day);
+      firstId = co_await asking;
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -354,17 +343,16 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   }
 
   Task<void> submitDayEdit() {
-    setState([this] { saving_ = true; });
     std::optional<std::string> failure;
     try {
       const std::string day = recordDayIso(date_.text());
-      const std::string logs = farmPath(widget().farmId) + "/daily-logs";
+      const auto service = logs();
       for (size_t i = 0; i < groups_.size(); ++i) {
         const EggInputs row = rows_[i]->read();
         const auto id = i < groupLogIds_.size() ? groupLogIds_[i] : std::nullopt;
         const auto snapshot = i < groupSnapshots_.size() ? groupSnapshots_[i] : std::nullopt;
         if (id && snapshot) {
-          auto putting = api()->put(logs + "/" + std::to_string(*id), mergeEggRecordForPut(*snapshot, day, row));
+          auto putting = service->update(widget().farmId, *id, mergeEggRecordForPut(*snapshot, day, row));
           co_await putting;
         } else if (snapshot) {
           // Posted by an earlier attempt whose answer named no id: sending it
@@ -372,15 +360,15 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
           continue;
         } else if (row.hasProduction()) {
           json record = newGroupEggRecord(widget().farmId, groups_[i].raw.value("id", json()), day, row);
-          auto posting = api()->post(logs, record);
-          ApiResponse answer = co_await posting;
+          auto posting = service->create(widget().farmId, record);
+          const json answer = co_await posting;
           // Kept, so that a retry after a later failure updates this record
           // instead of posting it a second time.
-          const json* newId = platform::member(answer.data, "id");
+          const json* newId = platform::member(answer, "id");
           if (i >= groupLogIds_.size()) groupLogIds_.resize(i + 1);
           if (i >= groupSnapshots_.size()) groupSnapshots_.resize(i + 1);
           groupLogIds_[i] = newId ? groupIdValue(*newId) : std::nullopt;
-          groupSnapshots_[i] = groupLogIds_[i] && answer.data.is_object() ? answer.data : record;
+          groupSnapshots_[i] = groupLogIds_[i] && answer.is_object() ? answer : record;
         }
       }
     } catch (const Cancelled&) {
@@ -400,8 +388,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     return Text(text, {.style = style});
   }
 
-  Node saveButton(const std::string& label, std::function<Task<void>()> action) {
-    return recordSaveButton(label, saving_, [this, action] { detach(action()); });
+  Node saveButton(const std::string& label, widgets::SubmitGuard::Submit action) {
+    return recordSaveButton(label, submit_, std::move(action));
   }
 
   Node singleBody(BuildContext& context) {

@@ -3,8 +3,8 @@
 // farm or per recording group ("/farms/:id/egg-production/new"); the same
 // form edits one record (given by EggProductionRecordEditPage) and all
 // records of one day ("/farms/:id/egg-production/edit-day", with a day and
-// the day's record ids). It talks to the back end directly and needs a
-// connection.
+// the day's record ids). It saves through EggProductionService, online only
+// (no offline copy).
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
+#include "features/farm_records/data/egg_production_service.h"
 #include "features/farm_records/data/record_sort.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
 #include "platform/intl/date_format.h"
@@ -39,10 +39,8 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
 
   void initState() override { reload(); }
 
-  std::string farm() const { return std::to_string(widget().farmId); }
-
   Task<RecordPage> fetch() override {
-    return fetchRecordPage(ref().read(apiClientProvider), "/farmers/farms/" + farm() + "/daily-logs", query_.params());
+    return ref().read(eggProductionServiceProvider)->page(widget().farmId, query_.params());
   }
 
   Node summary(BuildContext& context) {

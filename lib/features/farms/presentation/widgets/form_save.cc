@@ -15,6 +15,11 @@ Node formSaveButton(std::string label, bool saving, Callback onPressed, Node (*l
                .fullWidth = true});
 }
 
+Node formSaveButton(std::string label, widgets::SubmitGuard& guard, widgets::SubmitGuard::Submit submit,
+                    Node (*look)(ButtonProps)) {
+  return formSaveButton(std::move(label), guard.busy(), guard.onPressed(std::move(submit)), look);
+}
+
 namespace {
 
 template <typename T>

@@ -20,6 +20,7 @@
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/submit_guard.h"
 
 namespace hub::flock_records {
 
@@ -42,7 +43,7 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   }
 
   engine::Node saveButton() {
-    return farm_records::recordSaveButton("Save Record", submitting_, [this] { engine::detach(save()); });
+    return farm_records::recordSaveButton("Save Record", submit_, [this] { return save(); });
   }
 
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields) {
@@ -60,7 +61,7 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   std::int64_t farmId() const { return this->widget().farmId; }
 
   engine::FormController form_;
-  bool submitting_ = false;
+  widgets::SubmitGuard submit_{*this};  // one save at a time
   RecordGroupSelection groups_;
 
  private:
@@ -80,14 +81,10 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   }
 
   engine::Task<void> save() {
-    // The button is disabled while saving; a second press that arrives
-    // before the redraw must not send the record twice.
-    if (submitting_) co_return;
     const bool fieldsValid = form_.validate();
     bool groupValid = false;
     this->setState([&] { groupValid = groups_.validate(); });
     if (!fieldsValid || !groupValid) co_return;
-    this->setState([this] { submitting_ = true; });
     std::optional<std::string> failure;
     try {
       auto sending = send();
@@ -96,7 +93,6 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
       failure = farm_records::recordErrorMessage(std::current_exception());
     }
     if (failure) {
-      this->setState([this] { submitting_ = false; });
       engine::showFloatingMessage(this->context(), {.text = *failure});
       co_return;
     }

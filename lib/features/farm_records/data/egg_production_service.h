@@ -1,0 +1,54 @@
+#pragma once
+// EggProductionService: the daily-log endpoints the egg production screens
+// use ("/farmers/farms/<farm>/daily-logs", its "/batch" and "/by-date"). It
+// hands back the decoded answers and catches nothing; screens decide what a
+// failure shows.
+//
+// Records stay the back end's objects: the form writes back every key it
+// does not edit (mergeEggRecordForPut), so it keeps them whole.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "features/farm_records/data/record_page.h"
+#include "platform/state/provider.h"
+
+namespace hub::farm_records {
+
+class EggProductionService {
+ public:
+  explicit EggProductionService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // One page of the farm's daily logs for the table.
+  engine::Task<RecordPage> page(std::int64_t farmId, QueryParameters query);
+  // One daily log; none when the answer is not an object.
+  engine::Task<std::optional<nlohmann::json>> record(std::int64_t farmId, std::int64_t recordId);
+  // The objects of the day's "entries" (by-date with `date` = "yyyy-MM-dd").
+  engine::Task<std::vector<nlohmann::json>> entriesOfDay(std::int64_t farmId, std::string day);
+  // The id of the first entry stored for the day just saved (by-date with
+  // `log_date` = the ISO text the batch was sent with); none when the day
+  // lists nothing or its first entry has no id.
+  engine::Task<std::optional<std::int64_t>> firstEntryIdOfDay(std::int64_t farmId, std::string dayIso);
+
+  // POST of one record; the answer's body (the stored record, when the back end sends it).
+  engine::Task<nlohmann::json> create(std::int64_t farmId, nlohmann::json record);
+  engine::Task<void> update(std::int64_t farmId, std::int64_t recordId, nlohmann::json body);
+  // One POST of a new day by group: `log_date` and one entry per group.
+  engine::Task<void> createDayByGroup(std::int64_t farmId, std::string dayIso, nlohmann::json entries);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+std::shared_ptr<EggProductionService> createEggProductionService(platform::Ref ref);
+
+inline const auto eggProductionServiceProvider = platform::Provider<std::shared_ptr<EggProductionService>>(
+    createEggProductionService, "eggProductionServiceProvider");
+
+}  // namespace hub::farm_records
