@@ -68,9 +68,6 @@ lib/features/farms/presentation/pages/edit_farm_page.cc
 lib/features/farms/presentation/pages/farm_profile_page.cc
 lib/features/farms/presentation/pages/farmer_reputation_page.cc
 lib/features/farms/presentation/widgets/farm_logo_field.cc
-lib/features/feed_records/presentation/pages/batch_and_group_form_state.h
-lib/features/feed_records/presentation/pages/feed_usage_table_page.cc
-lib/features/feed_records/presentation/pages/health_treatments_table_page.cc
 '
 presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client_provider\.h|core/offline/[^">/]*repository\.h|platform/http/)'
 hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentation_io" "$root/lib" 2>/dev/null |

@@ -8,6 +8,7 @@
 #include "features/feed_records/data/feed_lot_service.h"
 #include "features/feed_records/data/feed_usage_record_values.h"
 #include "features/feed_records/presentation/pages/batch_and_group_form_state.h"
+#include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
 
@@ -35,10 +36,8 @@ std::string lotLabel(const json& lot) {
 }
 
 // "B-11 - layer": the batch's number and bird type.
-std::string batchLabel(const json& batch) {
-  const json* type = platform::member(batch, "bird_type");
-  return platform::stringAt(batch, "batch_number").value_or("") + " - " +
-         (type && !type->is_null() ? platform::textAsReceived(*type) : "N/A");
+std::string batchLabel(const ActiveBirdBatch& batch) {
+  return batch.batchNumber.value_or("") + " - " + batch.birdType.value_or("N/A");
 }
 
 class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRecordForm> {
@@ -97,12 +96,16 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   }
 
  private:
-  const json* activeLot() const { return findFeedLot(lots_, choice_.lotId); }
+  const std::vector<json>& lots() const {
+    static const std::vector<json> none;
+    return lots_.hasValue() ? *lots_.value() : none;
+  }
+  const json* activeLot() const { return findFeedLot(lots(), choice_.lotId); }
 
   Node lotSection(const theme::ThemeDescription& t, const json* lot) {
-    if (lotsLoading_) return LinearProgress();
+    if (lots_.isLoading()) return LinearProgress();
     std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None — standalone entry"}};
-    for (const json& l : lots_)
+    for (const json& l : lots())
       if (auto id = platform::intAt(l, "id")) items.push_back({*id, lotLabel(l)});
     std::vector<Node> parts = {Text("Link to feed lot (optional)", {.style = t.textTheme.titleSmall}),
                                DropdownOf<std::int64_t>({.items = std::move(items),
@@ -192,7 +195,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
 
   void applyLot(std::int64_t id) {
     bool applied = false;
-    setState([&] { applied = applyFeedLot(lots_, id, choice_); });
+    setState([&] { applied = applyFeedLot(lots(), id, choice_); });
     if (!applied) return;
     setState([this] {
       remainingKg_.reset();
@@ -206,16 +209,17 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     try {
       auto loading = ref().read(feedLotServiceProvider)->listLots(widget().farmId, 1, kLotsOffered);
       auto page = co_await loading;
-      setState([&] {
-        lots_ = std::move(page.lots);
-        lotsLoading_ = false;
-      });
+      setState([&] { lots_ = platform::AsyncValue<std::vector<json>>::data(std::move(page.lots)); });
     } catch (...) {
-      setState([this] { lotsLoading_ = false; });
+      // A failed reload keeps the lots shown; a failed first load offers none.
+      if (!lots_.hasValue()) {
+        auto error = std::current_exception();
+        setState([&] { lots_ = platform::AsyncValue<std::vector<json>>::error(error); });
+      }
       co_return;
     }
     // The route's lot is chosen once; a later reload never overrides what the farmer picked since.
-    if (!preselectionDone_ && widget().preselectedFeedLotId && findFeedLot(lots_, widget().preselectedFeedLotId)) {
+    if (!preselectionDone_ && widget().preselectedFeedLotId && findFeedLot(lots(), widget().preselectedFeedLotId)) {
       preselectionDone_ = true;
       applyLot(*widget().preselectedFeedLotId);
     }
@@ -285,15 +289,15 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                                            .batchId = batchId_,
                                            .groupId = groupId,
                                            .feedLotId = lot ? choice_.lotId : std::nullopt});
-    auto posting = postRecord("feed-records", body, "Feed usage record saved");
+    auto posting = saveRecord(service()->createFeedUsage(widget().farmId, body), "Feed usage record saved");
     co_await posting;
   }
 
   void forgetUnlistedGroups() override { forgetIfUnlisted(choice_.groupId); }
 
   TextEditingController date_, brand_, batchIdentifier_, quantity_, cost_, method_, notes_;
-  std::vector<json> lots_;
-  bool lotsLoading_ = true;
+  // Only the first load shows progress; a reload replaces the list when it arrives.
+  platform::AsyncValue<std::vector<json>> lots_ = platform::AsyncValue<std::vector<json>>::loading();
   bool preselectionDone_ = false;
   FeedLotChoice choice_;
   std::optional<double> remainingKg_;
