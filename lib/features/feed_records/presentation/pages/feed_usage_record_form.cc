@@ -187,6 +187,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
         choice_.lotId.reset();
         remainingKg_.reset();
         ++remainingGeneration_;  // an answer still under way belongs to no lot now
+        // The lot's group stays chosen when the farm lists it; one it does not list could not be seen.
+        if (!groupsLoading_) forgetUnchosenGroup();
       });
       return;
     }
@@ -276,7 +278,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     auto day = platform::DateTime::parseIso(date_.text());
     auto quantity = platform::parseNumber(quantity_.text());
     if (!day || !quantity) co_return;
-    const std::optional<std::int64_t> groupId = isWholeFarmLot(lot) ? std::nullopt : choice_.groupId;
+    const std::optional<std::int64_t> groupId =
+        !isWholeFarmLot(lot) && (isGroupLot(lot) || choice_.byGroup) ? choice_.groupId : std::nullopt;
     const json body = feedUsageRecordBody({.farmId = widget().farmId,
                                            .day = *day,
                                            .feedType = *choice_.feedType,
@@ -293,7 +296,23 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     co_await posting;
   }
 
-  void forgetUnlistedGroups() override { forgetIfUnlisted(choice_.groupId); }
+  // After a load of the groups. A group lot's own group stays chosen whether
+  // the farm lists it or not: the lot chose it, and its entries need one.
+  void forgetUnlistedGroups() override {
+    const json* lot = activeLot();
+    if (isGroupLot(lot)) {
+      const auto own = feedLotGroupIds(*lot);
+      if (choice_.groupId && std::find(own.begin(), own.end(), *choice_.groupId) != own.end()) return;
+    }
+    forgetUnchosenGroup();
+  }
+
+  // Without a lot that fixes it, the group must be one the farm lists, and
+  // with no group left the chips can only show "Whole farm"; so is the entry.
+  void forgetUnchosenGroup() {
+    forgetIfUnlisted(choice_.groupId);
+    if (groups_.empty() && !isGroupLot(activeLot())) choice_.byGroup = false;
+  }
 
   TextEditingController date_, brand_, batchIdentifier_, quantity_, cost_, method_, notes_;
   // Only the first load shows progress; a reload replaces the list when it arrives.

@@ -109,7 +109,10 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
     co_await posting;
   }
 
-  void forgetUnlistedGroups() override { forgetIfUnlisted(groupId_); }
+  void forgetUnlistedGroups() override {
+    forgetIfUnlisted(groupId_);
+    if (groups_.empty()) byGroup_ = false;  // the chips can only show "Whole farm"
+  }
 
   TextEditingController date_, medication_, symptoms_, dosage_, duration_, withdrawal_, notes_;
   bool byGroup_ = false;
