@@ -199,6 +199,10 @@ TEST(TreatmentRecord, AWithdrawalEndingTodayRunsUntilTheDayIsOver) {
   EXPECT_FALSE(withdrawalActive({{"withdrawal_end_date", "2025-03-05"}}, platform::DateTime::local(2025, 3, 6)));
   EXPECT_FALSE(
       withdrawalActive({{"withdrawal_end_date", "2025-03-05T00:00:00"}}, platform::DateTime::local(2025, 3, 6)));
+  // A zone whose clocks skip that midnight: the bare date still runs through its day.
+  ZoneScope santiago("America/Santiago");
+  EXPECT_TRUE(withdrawalActive({{"withdrawal_end_date", "2024-09-08"}}, platform::DateTime::local(2024, 9, 8, 23, 30)));
+  EXPECT_FALSE(withdrawalActive({{"withdrawal_end_date", "2024-09-08"}}, platform::DateTime::local(2024, 9, 9, 0, 30)));
 }
 
 TEST(TreatmentRecord, BodyReadsDayCountsAsWholeNumbers) {
