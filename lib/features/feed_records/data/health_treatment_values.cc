@@ -65,7 +65,11 @@ bool withdrawalActive(const json& treatment, const platform::DateTime& now) {
   const std::string text = value->get<std::string>();
   auto end = platform::DateTime::parseIso(trim(text));
   if (!end) return false;
-  if (isWholeDay(text, *end)) end = end->startOfDay().addDays(1);  // the first instant after the last day
+  if (isWholeDay(text, *end)) {
+    // The first instant after the last day: the next day's midnight, even where the last one began later.
+    const auto next = end->addDays(1);
+    end = platform::DateTime::local(next.year(), next.month(), next.day());
+  }
   return now < *end;
 }
 
