@@ -46,40 +46,16 @@ for data in "$root"/lib/features/*/data; do
   fi
 done
 
-# Pages that still reach the API client, a repository or platform/http
-# themselves. Their I/O is moving into their features' data/; each file leaves
-# this list when it no longer offends (the check fails on an entry that is
-# stale), until the list is empty. Add nothing to it.
-presentation_io_allowed='
-lib/features/feed_records/presentation/pages/batch_and_group_form_state.h
-lib/features/feed_records/presentation/pages/feed_usage_table_page.cc
-lib/features/feed_records/presentation/pages/health_treatments_table_page.cc
-'
+# Pages reach the back end and the local store only through providers and
+# their feature's data/: no presentation/ file includes the API client, the
+# local store or platform/http.
 presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client_provider\.h|core/offline/([^">/]*repository|local_database)\.h|platform/http/)'
 hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentation_io" "$root/lib" 2>/dev/null |
   sed "s|^$root/||" | grep -E '^lib/([^:]*/)?presentation/')
-offending=$(echo "$hits" | cut -d: -f1 | sort -u)
-new_hits=$(echo "$hits" | while IFS= read -r line; do
-  [ -n "$line" ] || continue
-  file=${line%%:*}
-  echo "$presentation_io_allowed" | grep -qxF "$file" || echo "$line"
-done)
-if [ -n "$new_hits" ]; then
+if [ -n "$hits" ]; then
   echo "presentation/ includes the API client, the local store or platform/http:"
-  echo "$new_hits"
+  echo "$hits"
   status=1
-fi
-# Only the project's own tree holds the listed files.
-if [ -f "$root/CMakeLists.txt" ]; then
-  stale=$(echo "$presentation_io_allowed" | while IFS= read -r file; do
-    [ -n "$file" ] || continue
-    echo "$offending" | grep -qxF "$file" || echo "$file"
-  done)
-  if [ -n "$stale" ]; then
-    echo "no longer offends (take it off presentation_io_allowed in $0):"
-    echo "$stale"
-    status=1
-  fi
 fi
 
 loops=$("$(dirname "$0")/folder_include_loops.sh" "$root")

@@ -92,6 +92,25 @@ TEST(BirdBatchFormPage, AChosenGroupIsSent) {
   EXPECT_EQ(app.posted(kBatches)[0]["group_id"], 4);
 }
 
+// With every group deleted on the groups page the chips can only show
+// "Whole farm"; the form records for the whole farm rather than refusing
+// with a message that has no field to show under.
+TEST(BirdBatchFormPage, ByGroupFallsBackToTheWholeFarmOnceNoGroupIsLeft) {
+  BirdBatchForm app;
+  app.open();
+  app.fill("B-3", "40");
+  app.tester.tap(byText("By group (1)"));
+  app.tester.select(byFieldLabel("Recording group"), "House A");
+  app.tester.tap(byText("Manage groups"));
+  app.waitForText("Recording groups");
+  app.groups(json::array());
+  app.router().pop();
+  app.waitForText("By group (set up first)");
+  app.save();
+  app.waitForRequests("POST", kFarmPath + kBatches);
+  EXPECT_FALSE(app.posted(kBatches)[0].contains("group_id"));
+}
+
 TEST(BirdBatchFormPage, AFailedSaveKeepsTheInputAndADoublePressSendsOnce) {
   BirdBatchForm app;
   app.server.on("POST", kApi + kBatches, [](const auto&) {

@@ -34,6 +34,8 @@ using feed_records::offeredGroupIds;
 using feed_records::otherRecordBody;
 using feed_records::remainingKgOf;
 using feed_records::remainingKgText;
+using feed_records::saleAmountError;
+using feed_records::saleQuantityError;
 using feed_records::saleRecordBody;
 using feed_records::TreatmentEntry;
 using feed_records::treatmentRecordBody;
@@ -181,14 +183,26 @@ TEST(TreatmentRecord, AWithdrawalEndingTodayRunsUntilTheDayIsOver) {
       {"2025-03-05", true},  // today, a bare date: active through the whole day
       {"2025-03-06", true},
       {"2025-03-04", false},
-      {"2025-03-05T23:00:00", false},  // a time of day is that moment
-      {"2025-03-05T22:00:00Z", true},  // 00:00 on 6 March here
+      {"2025-03-05T00:00:00", true},      // a zoneless midnight is the bare date written out
+      {"2025-03-05T00:00:00.000", true},  // as the forms write days
+      {"2025-03-05 00:00", true},
+      {"2025-03-04T00:00:00", false},
+      {"2025-03-05T23:00:00", false},   // a time of day is that moment
+      {"2025-03-05T22:00:00Z", true},   // 00:00 on 6 March here
+      {"2025-03-05T00:00:00Z", false},  // a midnight with a zone is that instant (02:00 here)
+      {"2025-03-05T00:00:00+02:00", false},
       {nullptr, false},
       {"soon", false},
   };
   for (const auto& [end, active] : cases)
     EXPECT_EQ(withdrawalActive({{"withdrawal_end_date", end}}, now), active) << end;
   EXPECT_FALSE(withdrawalActive({{"withdrawal_end_date", "2025-03-05"}}, platform::DateTime::local(2025, 3, 6)));
+  EXPECT_FALSE(
+      withdrawalActive({{"withdrawal_end_date", "2025-03-05T00:00:00"}}, platform::DateTime::local(2025, 3, 6)));
+  // A zone whose clocks skip that midnight: the bare date still runs through its day.
+  ZoneScope santiago("America/Santiago");
+  EXPECT_TRUE(withdrawalActive({{"withdrawal_end_date", "2024-09-08"}}, platform::DateTime::local(2024, 9, 8, 23, 30)));
+  EXPECT_FALSE(withdrawalActive({{"withdrawal_end_date", "2024-09-08"}}, platform::DateTime::local(2024, 9, 9, 0, 30)));
 }
 
 TEST(TreatmentRecord, BodyReadsDayCountsAsWholeNumbers) {
@@ -209,15 +223,30 @@ TEST(TreatmentRecord, BodyReadsDayCountsAsWholeNumbers) {
                                               {"notes", nullptr}}));
 }
 
+TEST(SalesRecord, AQuantityOrAmountThatDoesNotReadIsRefusedNotGuessed) {
+  const std::pair<std::string, std::optional<std::string>> quantities[] = {
+      {"2.5", std::nullopt},     {"0", std::nullopt},      {" 4 ", std::nullopt},
+      {"", "Required"},          {"  ", "Required"},       {"abc", "Invalid number"},
+      {"2,5", "Invalid number"}, {"-1", "Invalid number"}, {"nan", "Invalid number"}};
+  for (const auto& [text, error] : quantities) EXPECT_EQ(saleQuantityError(text), error) << text;
+  const std::pair<std::string, std::optional<std::string>> amounts[] = {
+      {"", std::nullopt},      {" ", std::nullopt},         {"1500", std::nullopt},
+      {"x", "Invalid amount"}, {"1,500", "Invalid amount"}, {"-5", "Invalid amount"}};
+  for (const auto& [text, error] : amounts) EXPECT_EQ(saleAmountError(text), error) << text;
+  const auto day = platform::DateTime::local(2025, 3, 5);
+  EXPECT_THROW(saleRecordBody(5, day, {.quantity = "abc"}), std::invalid_argument);
+  EXPECT_THROW(saleRecordBody(5, day, {.quantity = "1", .amount = "x"}), std::invalid_argument);
+}
+
 TEST(SalesRecord, OptionalFieldsAreSentOnlyWhenTyped) {
   const auto day = platform::DateTime::local(2025, 3, 5, 0, 1);
   EXPECT_EQ(
       saleRecordBody(5, day, {.product = "", .quantity = "1", .unit = "kg"}),
       (json{{"farm_id", 5}, {"sale_date", "2025-03-05"}, {"product_name", ""}, {"quantity", 1.0}, {"unit", "kg"}}));
   const json body = saleRecordBody(
-      5, day, {.product = " Eggs ", .quantity = "abc", .unit = "", .amount = "x", .buyer = "  ", .notes = "Market"});
-  EXPECT_EQ(body["quantity"], 1.0);
-  EXPECT_EQ(body["amount_mwk"], nullptr);
+      5, day, {.product = " Eggs ", .quantity = " 3 ", .unit = "", .amount = " ", .buyer = "  ", .notes = "Market"});
+  EXPECT_EQ(body["quantity"], 3.0);
+  EXPECT_EQ(body["amount_mwk"], nullptr);  // only blanks typed
   EXPECT_EQ(body["buyer_name"], "");
   EXPECT_EQ(body["product_name"], "Eggs");
   EXPECT_EQ(saleRecordBody(5, day, {.quantity = "2.5", .amount = "1500"})["amount_mwk"], 1500.0);

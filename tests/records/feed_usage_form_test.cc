@@ -145,6 +145,53 @@ TEST(FeedUsageForm, ValidatesTypeQuantityCostAndTheLotsGroup) {
   EXPECT_TRUE(sent(app, "POST", "/feed-records").size() == 1);
 }
 
+// A group lot's entry carries the group the lot chose, although the farm's
+// groups do not list it: whichever of the two loads answers first, and after
+// a return from the groups page.
+TEST(FeedUsageForm, AGroupLotKeepsItsGroupWhateverAnswersFirst) {
+  for (const bool groupsFirst : {true, false}) {
+    SCOPED_TRACE(groupsFirst ? "groups first" : "lots first");
+    testsupport::AppHarness app("farmer");
+    serveForm(app);
+    const auto late = std::chrono::milliseconds(groupsFirst ? 0 : 300);
+    const auto lotsLate = std::chrono::milliseconds(groupsFirst ? 300 : 0);
+    app.server.on("GET", api("/recording-groups"), [late](const RecordedRequest&) {
+      return Reply::json(json::array({{{"id", 2}, {"name", "House A"}}})).after(late);
+    });
+    app.server.on("GET", api("/feed-lots"),
+                  [lotsLate](const RecordedRequest&) { return Reply::json(kLots).after(lotsLate); });
+    app.go("/farms/5/feed-records/new?feed_lot_id=8");
+    app.waitForText("Recording group (required for this lot)");
+    app.waitForText("Manage groups");  // the groups have loaded
+    app.settle();
+    app.tester.enterText(byFieldLabel("Quantity Used (kg) *"), "2");
+    app.tester.tap(byText("Save Record"));
+    waitForRequest(app, "POST", "/feed-records");
+    EXPECT_EQ(sent(app, "POST", "/feed-records").at(0).json()["group_id"], 9);
+
+    // Saved, the form left; opened again and back from the groups page it saves the same way.
+    app.go("/farms/5/feed-records/new?feed_lot_id=8");
+    app.waitForText("Recording group (required for this lot)");
+    app.waitForText("Manage groups");
+    app.settle();
+    app.tester.tap(byText("Manage groups"));
+    app.waitForText("Recording groups");
+    app.settle();
+    const auto before = sent(app, "GET", "/recording-groups").size();
+    app.router().pop();
+    waitForRequest(app, "GET", "/recording-groups", before + 1);
+    // Long enough in real time for the reload's answer to arrive.
+    for (auto until = std::chrono::steady_clock::now() + late + std::chrono::milliseconds(200);
+         std::chrono::steady_clock::now() < until;)
+      app.tester.pump();
+    app.settle();
+    app.tester.enterText(byFieldLabel("Quantity Used (kg) *"), "3");
+    app.tester.tap(byText("Save Record"));
+    waitForRequest(app, "POST", "/feed-records", 2);
+    EXPECT_EQ(sent(app, "POST", "/feed-records").at(1).json()["group_id"], 9);
+  }
+}
+
 // The days a farmer picks for a new lot are the days stored and shown, in
 // zones east and west of UTC.
 TEST(FeedLotForm, ANewLotKeepsItsPickedDaysInEveryZone) {

@@ -284,6 +284,11 @@ TEST(FlockRecordGroups, AChosenGroupFollowsTheLoadsAndOnlyByGroupIsSent) {
   choice.setByGroup(false);
   EXPECT_EQ(choice.sentGroupId(), std::nullopt);
   EXPECT_EQ(choice.groupId, std::nullopt);
+  // No group left: back to the whole farm, which is what the chips show.
+  choice.setByGroup(true);
+  choice.finishLoad(std::vector<RecordingGroup>{});
+  EXPECT_FALSE(choice.byGroup);
+  EXPECT_TRUE(choice.validate());
 }
 
 }  // namespace

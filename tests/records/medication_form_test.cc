@@ -11,11 +11,21 @@ using namespace engine;
 TEST(MedicationForm, ValidatesThenSendsTheTreatmentWithNullsForEmptyFields) {
   testsupport::AppHarness app("farmer");
   app.server.onJson("GET", api("/recording-groups"), json::array({{{"id", 3}, {"name", "House A"}}}));
-  app.server.onJson("GET", api("/bird-batches"), {{"items", {{{"id", 11}, {"batch_number", "B-11"}}}}});
+  // Entries without a whole-number id cannot be chosen; numeric text is one.
+  app.server.onJson("GET", api("/bird-batches"),
+                    {{"items",
+                      {{{"id", 11}, {"batch_number", "B-11"}},
+                       {{"batch_number", "B-x"}},
+                       "junk",
+                       {{"id", "12"}, {"batch_number", "B-12"}}}}});
   app.server.onJson("POST", api("/health-treatments"), {{"detail", "down"}}, 500);
   app.go("/farms/5/health-treatments/new");
   app.waitForText("By group (1)");
   app.waitForText("Bird Batch (Optional)");
+  std::vector<std::string> batches;
+  for (const auto& item : app.tester.primitive(byFieldLabel("Bird Batch (Optional)")).props<DropdownProps>().items)
+    batches.push_back(item.label);
+  EXPECT_EQ(batches, (std::vector<std::string>{"None", "B-11", "B-12"}));
   app.tester.expectText("Manage groups");
   app.tester.tap(byText("By group (1)"));
   app.tester.pumpUntilSettled();

@@ -45,6 +45,36 @@ TEST(SalesRecordForm, RequiresTheProductSendsOneRecordPerPressAndShowsAFailure) 
   EXPECT_EQ(app.server.requestsTo("POST", kSales).size(), 2u);
 }
 
+TEST(SalesRecordForm, AQuantityOrAmountThatIsNoNumberIsRefusedUnderItsField) {
+  testsupport::AppHarness app("farmer");
+  app.server.onJson("POST", kSales, json::object(), 201);
+  app.go("/farms/5/sales/new");
+  app.waitForText("Sales record");
+  app.tester.enterText(byFieldLabel("Product sold *"), "Eggs");
+  const std::tuple<std::string, std::string, std::optional<std::string>, std::optional<std::string>> cases[] = {
+      {"abc", "x", "Invalid number", "Invalid amount"},
+      {"", "", "Required", std::nullopt},
+      {"-2", "-5", "Invalid number", "Invalid amount"},
+      {"2,5", "1500", "Invalid number", std::nullopt},
+  };
+  for (const auto& [quantity, amount, quantityError, amountError] : cases) {
+    app.tester.enterText(byFieldLabel("Quantity"), quantity);
+    app.tester.enterText(byFieldLabel("Amount (MWK)"), amount);
+    app.tester.tap(byText("Save sale"));
+    app.tester.pumpUntilSettled();
+    EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Quantity")), quantityError) << quantity;
+    EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Amount (MWK)")), amountError) << amount;
+  }
+  EXPECT_TRUE(app.server.requestsTo("POST", kSales).empty());
+  app.tester.enterText(byFieldLabel("Quantity"), "12");
+  app.tester.enterText(byFieldLabel("Amount (MWK)"), "");
+  app.tester.tap(byText("Save sale"));
+  app.waitForText("Sale recorded");
+  const json sale = app.server.requestsTo("POST", kSales).at(0).json();
+  EXPECT_EQ(sale["quantity"], 12.0);
+  EXPECT_FALSE(sale.contains("amount_mwk"));
+}
+
 TEST(OtherRecordForm, RequiresNotesAndSavesThemAsANote) {
   testsupport::AppHarness app("farmer");
   app.server.onJson("POST", kSales, {{"detail", "nope"}}, 422);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
 #include "platform/json/json_values.h"
 
 namespace hub::feed_records {
@@ -11,7 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string lotsPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId) + "/feed-lots"; }
+std::string lotsPath(std::int64_t farmId) { return farm_paths::child(farmId, "feed-lots"); }
 
 const json& objectAnswer(const json& data, const char* what) {
   if (!data.is_object()) throw std::runtime_error(std::string("The ") + what + " answer is not an object");
@@ -33,14 +34,14 @@ engine::Task<FeedLotService::LotPage> FeedLotService::listLots(std::int64_t farm
 
 engine::Task<json> FeedLotService::lot(std::int64_t farmId, std::int64_t lotId) {
   auto api = api_;
-  auto request = api->get(lotsPath(farmId) + "/" + std::to_string(lotId));
+  auto request = api->get(farm_paths::childItem(farmId, "feed-lots", lotId));
   ApiResponse answer = co_await request;
   co_return objectAnswer(answer.data, "feed lot");
 }
 
 engine::Task<json> FeedLotService::analytics(std::int64_t farmId, std::int64_t lotId) {
   auto api = api_;
-  auto request = api->get(lotsPath(farmId) + "/" + std::to_string(lotId) + "/analytics");
+  auto request = api->get(farm_paths::childItem(farmId, "feed-lots", lotId) + "/analytics");
   ApiResponse answer = co_await request;
   co_return objectAnswer(answer.data, "feed lot analytics");
 }
@@ -53,7 +54,7 @@ engine::Task<void> FeedLotService::create(std::int64_t farmId, json body) {
 
 engine::Task<void> FeedLotService::update(std::int64_t farmId, std::int64_t lotId, json body) {
   auto api = api_;
-  auto request = api->patch(lotsPath(farmId) + "/" + std::to_string(lotId), std::move(body));
+  auto request = api->patch(farm_paths::childItem(farmId, "feed-lots", lotId), std::move(body));
   co_await request;
 }
 

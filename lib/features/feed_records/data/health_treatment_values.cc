@@ -33,6 +33,14 @@ bool isBareDate(const std::string& text) {
   return t.size() == 10 && t[4] == '-' && t[7] == '-';
 }
 
+// A day written without a time of day, or with a zoneless midnight
+// ("2025-03-05", "2025-03-05T00:00:00.000"): the form of a whole calendar
+// day. The text decides for a bare date, whose midnight a zone may skip.
+bool isWholeDay(const std::string& text, const platform::DateTime& end) {
+  if (isBareDate(text)) return true;
+  return !end.isUtc() && end.hour() == 0 && end.minute() == 0 && end.second() == 0 && end.microsecond() == 0;
+}
+
 }  // namespace
 
 json treatmentRecordBody(const TreatmentEntry& e) {
@@ -57,7 +65,11 @@ bool withdrawalActive(const json& treatment, const platform::DateTime& now) {
   const std::string text = value->get<std::string>();
   auto end = platform::DateTime::parseIso(trim(text));
   if (!end) return false;
-  if (isBareDate(text)) end = end->addDays(1);  // the first instant after the last day
+  if (isWholeDay(text, *end)) {
+    // The first instant after the last day: the next day's midnight, even where the last one began later.
+    const auto next = end->addDays(1);
+    end = platform::DateTime::local(next.year(), next.month(), next.day());
+  }
   return now < *end;
 }
 

@@ -28,8 +28,9 @@ struct TreatmentEntry {
 nlohmann::json treatmentRecordBody(const TreatmentEntry& entry);
 
 // Eggs and meat may not be sold while the withdrawal runs: through the end
-// instant of a value with a time, and through the whole last day of a value
-// that is a bare date ("2025-03-05" ends when 6 March begins, local time).
+// instant of a value with a time of day or a zone, and through the whole last
+// day of a bare date or a zoneless midnight ("2025-03-05" and
+// "2025-03-05T00:00:00" both end when 6 March begins, local time).
 bool withdrawalActive(const nlohmann::json& treatment, const platform::DateTime& now);
 
 }  // namespace hub::feed_records

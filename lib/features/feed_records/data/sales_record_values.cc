@@ -1,6 +1,9 @@
 #include "features/feed_records/data/sales_record_values.h"
 
+#include <stdexcept>
+
 #include "core/utils/text.h"
+#include "features/farm_records/data/record_field_values.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/number_text.h"
 
@@ -8,16 +11,32 @@ namespace hub::feed_records {
 
 using nlohmann::json;
 
+std::optional<std::string> saleQuantityError(const std::string& text) {
+  if (trim(text).empty()) return farm_records::kFieldRequired;
+  const auto quantity = platform::parseNumber(text);
+  if (!quantity || *quantity < 0) return farm_records::kInvalidNumber;
+  return std::nullopt;
+}
+
+std::optional<std::string> saleAmountError(const std::string& text) {
+  if (trim(text).empty()) return std::nullopt;
+  const auto amount = platform::parseNumber(text);
+  if (!amount || *amount < 0) return kInvalidAmount;
+  return std::nullopt;
+}
+
 json saleRecordBody(std::int64_t farmId, const platform::DateTime& today, const SaleEntry& sale) {
+  if (auto error = saleQuantityError(sale.quantity)) throw std::invalid_argument(*error + ": " + sale.quantity);
+  if (auto error = saleAmountError(sale.amount)) throw std::invalid_argument(*error + ": " + sale.amount);
   json body = json::object();
   body["farm_id"] = farmId;
   body["sale_date"] = platform::formatDate(today, "yyyy-MM-dd");
   body["product_name"] = trim(sale.product);
-  body["quantity"] = platform::parseNumber(sale.quantity).value_or(1.0);
+  body["quantity"] = *platform::parseNumber(sale.quantity);
   body["unit"] = trim(sale.unit);
   if (!sale.amount.empty()) {
     auto amount = platform::parseNumber(sale.amount);
-    body["amount_mwk"] = amount ? json(*amount) : json(nullptr);
+    body["amount_mwk"] = amount ? json(*amount) : json(nullptr);  // only blanks typed
   }
   if (!sale.buyer.empty()) body["buyer_name"] = trim(sale.buyer);
   if (!sale.notes.empty()) body["notes"] = trim(sale.notes);

@@ -2,7 +2,7 @@
 // What the feed usage and treatment forms share beyond the recording groups
 // (record_groups_form_state.h): the farm's active bird batches (an entry may
 // name one), loaded on opening with the groups; the page with its close and
-// groups buttons; and the save that posts one record and keeps the input
+// groups buttons; and the save that sends one record and keeps the input
 // when it fails. Each form keeps its own "Record for" choice: a feed lot may
 // fix it.
 
@@ -13,14 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "core/network/api_client_provider.h"
 #include "engine/ui/ui.h"
 #include "features/farm_records/presentation/pages/record_groups_form_state.h"
 #include "features/farm_records/presentation/widgets/record_form_parts.h"
-#include "features/feed_records/data/active_bird_batches.h"
-#include "platform/json/json_values.h"
+#include "features/feed_records/data/active_bird_batch.h"
+#include "features/feed_records/data/feed_records_service.h"
+#include "platform/state/async_value.h"
 #include "shared/widgets/loading_widget.h"
 
 namespace hub::feed_records {
@@ -37,15 +35,15 @@ class BatchAndGroupFormState : public farm_records::RecordGroupsFormState<FormPa
   // "Loading batches..." while they load; then, when the farm has active
   // batches, the "Bird Batch (Optional)" drop-down ("None" first, each batch
   // named by `label`, `hint` under it when given); otherwise nothing.
-  std::optional<engine::Node> batchField(const std::function<std::string(const nlohmann::json&)>& label,
+  std::optional<engine::Node> batchField(const std::function<std::string(const ActiveBirdBatch&)>& label,
                                          std::string hint = {}) {
     using namespace engine;
-    if (batchesLoading_)
+    if (batches_.isLoading())
       return make<widgets::LoadingWidget>(
           widgets::LoadingWidgetProps{.message = "Loading batches...", .compact = true});
-    if (batches_.empty()) return std::nullopt;
+    if (!batches_.hasValue() || batches_.value()->empty()) return std::nullopt;
     std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None"}};
-    for (const nlohmann::json& b : batches_) items.push_back({*platform::intAt(b, "id"), label(b)});
+    for (const ActiveBirdBatch& b : *batches_.value()) items.push_back({b.id, label(b)});
     Node choice = DropdownOf<std::int64_t>(
         {.items = std::move(items),
          .value = batchId_.value_or(0),
@@ -67,28 +65,24 @@ class BatchAndGroupFormState : public farm_records::RecordGroupsFormState<FormPa
         std::move(title), [this] { this->leave(); }, std::move(actions), this->form_, std::move(fields));
   }
 
-  // Posts `body` to the farm's `collection` (saveRecord).
-  engine::Task<void> postRecord(const std::string& collection, const nlohmann::json& body, std::string savedMessage) {
-    auto sending = this->ref()
-                       .read(apiClientProvider)
-                       ->post("/farmers/farms/" + std::to_string(this->farmId()) + "/" + collection, body);
-    return this->saveRecord(std::move(sending), std::move(savedMessage));
-  }
+  std::shared_ptr<FeedRecordsService> service() { return this->ref().read(feedRecordsServiceProvider); }
 
-  std::vector<nlohmann::json> batches_;
-  bool batchesLoading_ = false;
+  // The farm's active batches: loading from the start, since the load starts with the form.
+  platform::AsyncValue<std::vector<ActiveBirdBatch>> batches_ =
+      platform::AsyncValue<std::vector<ActiveBirdBatch>>::loading();
   std::optional<std::int64_t> batchId_;
 
  private:
   engine::Task<void> loadBatches() {
-    this->setState([this] { batchesLoading_ = true; });
+    auto loaded = platform::AsyncValue<std::vector<ActiveBirdBatch>>::loading();
     try {
-      auto loading = loadActiveBirdBatches(this->ref().read(apiClientProvider), this->farmId());
-      batches_ = co_await loading;
+      auto loading = service()->activeBirdBatches(this->farmId());
+      loaded = platform::AsyncValue<std::vector<ActiveBirdBatch>>::data(co_await loading);
     } catch (...) {
       // Without batches the entry is simply not tied to one.
+      loaded = platform::AsyncValue<std::vector<ActiveBirdBatch>>::error(std::current_exception());
     }
-    this->setState([this] { batchesLoading_ = false; });
+    this->setState([&] { batches_ = std::move(loaded); });
   }
 };
 

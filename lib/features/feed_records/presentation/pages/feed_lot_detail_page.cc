@@ -8,9 +8,9 @@
 #include "features/feed_records/presentation/widgets/feed_lot_edit_dialog.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
@@ -34,13 +34,19 @@ Node metricTile(const theme::ThemeDescription& t, const FeedLotMetric& metric) {
           .withKey("metric " + metric.label));
 }
 
+// The lot and its analytics, loaded one after the other.
+struct LotDetail {
+  json lot, analytics;
+};
+using Detail = platform::AsyncValue<LotDetail>;
+
 class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetailPage> {
  public:
   void initState() override { detach(load(true)); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> actions;
-    if (lot_)
+    if (detail_.hasValue())
       actions.push_back(IconButton({.onPressed = [this] { detach(editMeta()); }, .icon = "edit", .tooltip = "Edit"}));
     return Scaffold({.appBar = AppBar({.titleText = "Feed lot", .actions = std::move(actions)}),
                      .body = make<widgets::QuorvelPagePadding>(
@@ -49,13 +55,16 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
 
  private:
   Node body(BuildContext& context) {
-    if (loading_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading…"});
-    if (error_)
-      return make<widgets::ErrorDisplayWidget>(
-          widgets::ErrorDisplayWidgetProps{.message = *error_, .onRetry = [this] { detach(load(true)); }});
-    if (!lot_ || !analytics_) return Center(Text("No data"));
+    return widgets::asyncValueView(detail_,
+                                   {.loadingMessage = "Loading…",
+                                    .onRetry = [this] { detach(load(true)); },
+                                    .errorText = [](std::exception_ptr e) { return describeException(e); }},
+                                   [&](const LotDetail& detail) { return detailView(context, detail); });
+  }
+
+  Node detailView(BuildContext& context, const LotDetail& detail) {
     const auto& t = theme::themeOf(context);
-    const json& lot = *lot_;
+    const json& lot = detail.lot;
     std::vector<Node> items = {Text(feedLotName(lot), {.style = t.textTheme.headlineSmall}),
                                Text(feedLotSummaryLine(lot))};
     if (auto dates = feedLotDateLine(lot)) items.push_back(Text(*dates));
@@ -73,7 +82,7 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
         Text("Eggs collected on each day in range are added up (e.g. 100 + 103 = 203). The lot’s total kg "
              "(e.g. 50 kg) divided by that cumulative egg count is the feed slot’s kg per egg.",
              {.style = t.textTheme.bodySmall}));
-    const auto metrics = feedLotMetrics(*analytics_);
+    const auto metrics = feedLotMetrics(detail.analytics);
     for (std::size_t i = 0; i + 1 < metrics.size(); i += 2)
       items.push_back(
           Row({.crossAxis = CrossAxisAlignment::Stretch}, {metricTile(t, metrics[i]), metricTile(t, metrics[i + 1])}));
@@ -100,34 +109,26 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
                                                    "/feed-records/new?feed_lot_id=" + std::to_string(widget().lotId)));
   }
 
+  // With `showLoading` the page shows progress until the answer; otherwise the lot stays on screen.
   Task<void> load(bool showLoading) {
-    setState([&] {
-      if (showLoading) loading_ = true;
-      error_.reset();
-    });
+    setState([&] { detail_ = showLoading || !detail_.hasValue() ? Detail::loading() : detail_.asReloading(); });
+    Detail loaded = Detail::loading();
     try {
       auto service = ref().read(feedLotServiceProvider);
       auto lotRequest = service->lot(widget().farmId, widget().lotId);
       json lot = co_await lotRequest;
       auto analyticsRequest = service->analytics(widget().farmId, widget().lotId);
       json analytics = co_await analyticsRequest;
-      setState([&] {
-        lot_ = std::move(lot);
-        analytics_ = std::move(analytics);
-        loading_ = false;
-      });
+      loaded = Detail::data({std::move(lot), std::move(analytics)});
     } catch (...) {
-      const std::string failure = describeException(std::current_exception());
-      setState([&] {
-        error_ = failure;
-        loading_ = false;
-      });
+      loaded = Detail::error(std::current_exception());
     }
+    setState([&] { detail_ = std::move(loaded); });
   }
 
   Task<void> editMeta() {
-    if (!lot_) co_return;
-    auto change = std::make_shared<FeedLotChange>(feedLotChangeFrom(*lot_, localDayFromToday()));
+    if (!detail_.hasValue()) co_return;
+    auto change = std::make_shared<FeedLotChange>(feedLotChangeFrom(detail_.value()->lot, localDayFromToday()));
     auto asking =
         showDialog<bool>(context(), [change](BuildContext&) { return make<FeedLotEditDialog>(change.get()); });
     auto saved = co_await asking;
@@ -149,9 +150,7 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
     co_await reloading;
   }
 
-  std::optional<json> lot_, analytics_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
+  Detail detail_ = Detail::loading();
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "features/feed_records/data/feed_lot_service.h"
 #include "features/feed_records/data/feed_usage_record_values.h"
 #include "features/feed_records/presentation/pages/batch_and_group_form_state.h"
+#include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
 
@@ -35,10 +36,8 @@ std::string lotLabel(const json& lot) {
 }
 
 // "B-11 - layer": the batch's number and bird type.
-std::string batchLabel(const json& batch) {
-  const json* type = platform::member(batch, "bird_type");
-  return platform::stringAt(batch, "batch_number").value_or("") + " - " +
-         (type && !type->is_null() ? platform::textAsReceived(*type) : "N/A");
+std::string batchLabel(const ActiveBirdBatch& batch) {
+  return batch.batchNumber.value_or("") + " - " + batch.birdType.value_or("N/A");
 }
 
 class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRecordForm> {
@@ -97,12 +96,16 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   }
 
  private:
-  const json* activeLot() const { return findFeedLot(lots_, choice_.lotId); }
+  const std::vector<json>& lots() const {
+    static const std::vector<json> none;
+    return lots_.hasValue() ? *lots_.value() : none;
+  }
+  const json* activeLot() const { return findFeedLot(lots(), choice_.lotId); }
 
   Node lotSection(const theme::ThemeDescription& t, const json* lot) {
-    if (lotsLoading_) return LinearProgress();
+    if (lots_.isLoading()) return LinearProgress();
     std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None — standalone entry"}};
-    for (const json& l : lots_)
+    for (const json& l : lots())
       if (auto id = platform::intAt(l, "id")) items.push_back({*id, lotLabel(l)});
     std::vector<Node> parts = {Text("Link to feed lot (optional)", {.style = t.textTheme.titleSmall}),
                                DropdownOf<std::int64_t>({.items = std::move(items),
@@ -184,6 +187,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
         choice_.lotId.reset();
         remainingKg_.reset();
         ++remainingGeneration_;  // an answer still under way belongs to no lot now
+        // The lot's group stays chosen when the farm lists it; one it does not list could not be seen.
+        if (!groupsLoading_) forgetUnchosenGroup();
       });
       return;
     }
@@ -192,7 +197,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
 
   void applyLot(std::int64_t id) {
     bool applied = false;
-    setState([&] { applied = applyFeedLot(lots_, id, choice_); });
+    setState([&] { applied = applyFeedLot(lots(), id, choice_); });
     if (!applied) return;
     setState([this] {
       remainingKg_.reset();
@@ -206,16 +211,17 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     try {
       auto loading = ref().read(feedLotServiceProvider)->listLots(widget().farmId, 1, kLotsOffered);
       auto page = co_await loading;
-      setState([&] {
-        lots_ = std::move(page.lots);
-        lotsLoading_ = false;
-      });
+      setState([&] { lots_ = platform::AsyncValue<std::vector<json>>::data(std::move(page.lots)); });
     } catch (...) {
-      setState([this] { lotsLoading_ = false; });
+      // A failed reload keeps the lots shown; a failed first load offers none.
+      if (!lots_.hasValue()) {
+        auto error = std::current_exception();
+        setState([&] { lots_ = platform::AsyncValue<std::vector<json>>::error(error); });
+      }
       co_return;
     }
     // The route's lot is chosen once; a later reload never overrides what the farmer picked since.
-    if (!preselectionDone_ && widget().preselectedFeedLotId && findFeedLot(lots_, widget().preselectedFeedLotId)) {
+    if (!preselectionDone_ && widget().preselectedFeedLotId && findFeedLot(lots(), widget().preselectedFeedLotId)) {
       preselectionDone_ = true;
       applyLot(*widget().preselectedFeedLotId);
     }
@@ -272,7 +278,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     auto day = platform::DateTime::parseIso(date_.text());
     auto quantity = platform::parseNumber(quantity_.text());
     if (!day || !quantity) co_return;
-    const std::optional<std::int64_t> groupId = isWholeFarmLot(lot) ? std::nullopt : choice_.groupId;
+    const std::optional<std::int64_t> groupId =
+        !isWholeFarmLot(lot) && (isGroupLot(lot) || choice_.byGroup) ? choice_.groupId : std::nullopt;
     const json body = feedUsageRecordBody({.farmId = widget().farmId,
                                            .day = *day,
                                            .feedType = *choice_.feedType,
@@ -285,15 +292,31 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                                            .batchId = batchId_,
                                            .groupId = groupId,
                                            .feedLotId = lot ? choice_.lotId : std::nullopt});
-    auto posting = postRecord("feed-records", body, "Feed usage record saved");
+    auto posting = saveRecord(service()->createFeedUsage(widget().farmId, body), "Feed usage record saved");
     co_await posting;
   }
 
-  void forgetUnlistedGroups() override { forgetIfUnlisted(choice_.groupId); }
+  // After a load of the groups. A group lot's own group stays chosen whether
+  // the farm lists it or not: the lot chose it, and its entries need one.
+  void forgetUnlistedGroups() override {
+    const json* lot = activeLot();
+    if (isGroupLot(lot)) {
+      const auto own = feedLotGroupIds(*lot);
+      if (choice_.groupId && std::find(own.begin(), own.end(), *choice_.groupId) != own.end()) return;
+    }
+    forgetUnchosenGroup();
+  }
+
+  // Without a lot that fixes it, the group must be one the farm lists, and
+  // with no group left the chips can only show "Whole farm"; so is the entry.
+  void forgetUnchosenGroup() {
+    forgetIfUnlisted(choice_.groupId);
+    if (groups_.empty() && !isGroupLot(activeLot())) choice_.byGroup = false;
+  }
 
   TextEditingController date_, brand_, batchIdentifier_, quantity_, cost_, method_, notes_;
-  std::vector<json> lots_;
-  bool lotsLoading_ = true;
+  // Only the first load shows progress; a reload replaces the list when it arrives.
+  platform::AsyncValue<std::vector<json>> lots_ = platform::AsyncValue<std::vector<json>>::loading();
   bool preselectionDone_ = false;
   FeedLotChoice choice_;
   std::optional<double> remainingKg_;

@@ -1,10 +1,10 @@
 #include "features/feed_records/presentation/pages/feed_usage_table_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/format_utils.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
 #include "features/feed_records/data/feed_lot_metrics.h"
+#include "features/feed_records/data/feed_records_service.h"
 #include "features/feed_records/data/feed_usage_record_values.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/number_format.h"
@@ -12,7 +12,6 @@
 
 namespace hub::feed_records {
 
-using farm_records::fetchRecordPage;
 using farm_records::pagedRecordTable;
 using farm_records::RecordPage;
 using farm_records::recordSummaryCard;
@@ -92,8 +91,7 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
   }
 
   Task<RecordPage> fetch() override {
-    return fetchRecordPage(ref().read(apiClientProvider),
-                           "/farmers/farms/" + std::to_string(widget().farmId) + "/feed-records", query_.params());
+    return ref().read(feedRecordsServiceProvider)->feedUsagePage(widget().farmId, query_);
   }
 };
 

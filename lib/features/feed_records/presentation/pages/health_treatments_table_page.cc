@@ -1,15 +1,14 @@
 #include "features/feed_records/presentation/pages/health_treatments_table_page.h"
 
-#include "core/network/api_client_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
+#include "features/feed_records/data/feed_records_service.h"
 #include "features/feed_records/data/health_treatment_values.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 
 namespace hub::feed_records {
 
-using farm_records::fetchRecordPage;
 using farm_records::pagedRecordTable;
 using farm_records::RecordPage;
 using farm_records::RecordTableState;
@@ -116,9 +115,7 @@ class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreat
   }
 
   Task<RecordPage> fetch() override {
-    return fetchRecordPage(ref().read(apiClientProvider),
-                           "/farmers/farms/" + std::to_string(widget().farmId) + "/health-treatments",
-                           query_.params({{"active_withdrawal", activeOnly_ ? "true" : "false"}}));
+    return ref().read(feedRecordsServiceProvider)->treatmentsPage(widget().farmId, query_, activeOnly_);
   }
 
   bool activeOnly_ = false;

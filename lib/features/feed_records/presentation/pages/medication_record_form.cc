@@ -60,10 +60,7 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
                                                   },
                                               .label = "Treatment Type *",
                                               .errorText = typeError_}));
-    if (auto batch = batchField([](const json& b) {
-          const json* number = platform::member(b, "batch_number");
-          return number && !number->is_null() ? platform::textAsReceived(*number) : std::string();
-        }))
+    if (auto batch = batchField([](const ActiveBirdBatch& b) { return b.batchNumber.value_or(""); }))
       fields.push_back(*batch);
     fields.push_back(TextField({.controller = &medication_,
                                 .label = "Medication Name *",
@@ -108,11 +105,14 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
                                            .notes = notes_.text(),
                                            .batchId = batchId_,
                                            .groupId = groupId_});
-    auto posting = postRecord("health-treatments", body, "Treatment record saved");
+    auto posting = saveRecord(service()->createTreatment(widget().farmId, body), "Treatment record saved");
     co_await posting;
   }
 
-  void forgetUnlistedGroups() override { forgetIfUnlisted(groupId_); }
+  void forgetUnlistedGroups() override {
+    forgetIfUnlisted(groupId_);
+    if (groups_.empty()) byGroup_ = false;  // the chips can only show "Whole farm"
+  }
 
   TextEditingController date_, medication_, symptoms_, dosage_, duration_, withdrawal_, notes_;
   bool byGroup_ = false;

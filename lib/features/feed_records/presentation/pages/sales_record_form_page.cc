@@ -25,22 +25,27 @@ class SalesRecordFormPageState final : public SalesRecordFormState<SalesRecordFo
     return Scaffold(
         {.appBar = AppBar({.titleText = "Sales record",
                            .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId))}),
-         .body = Form(
-             {.controller = &form_,
-              .child = recordFormBody(
-                  {TextField({.controller = &product_, .label = "Product sold *", .validator = requiredText}),
-                   recordFieldRow(
-                       {TextField({.controller = &quantity_, .label = "Quantity", .keyboard = KeyboardType::Decimal}),
-                        TextField({.controller = &unit_, .label = "Unit"})}),
-                   TextField({.controller = &amount_, .label = "Amount (MWK)", .keyboard = KeyboardType::Decimal}),
-                   TextField({.controller = &buyer_, .label = "Buyer name"}),
-                   TextField(
-                       {.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 3}),
-                   FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                                 .label = "Save sale",
-                                 .icon = "save",
-                                 .busy = saving_,
-                                 .fullWidth = true})})})});
+         .body =
+             Form({.controller = &form_,
+                   .child = recordFormBody(
+                       {TextField({.controller = &product_, .label = "Product sold *", .validator = requiredText}),
+                        recordFieldRow({TextField({.controller = &quantity_,
+                                                   .label = "Quantity",
+                                                   .keyboard = KeyboardType::Decimal,
+                                                   .validator = saleQuantityError}),
+                                        TextField({.controller = &unit_, .label = "Unit"})}),
+                        TextField({.controller = &amount_,
+                                   .label = "Amount (MWK)",
+                                   .keyboard = KeyboardType::Decimal,
+                                   .validator = saleAmountError}),
+                        TextField({.controller = &buyer_, .label = "Buyer name"}),
+                        TextField(
+                            {.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 3}),
+                        FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                                      .label = "Save sale",
+                                      .icon = "save",
+                                      .busy = saving_,
+                                      .fullWidth = true})})})});
   }
 
  private:

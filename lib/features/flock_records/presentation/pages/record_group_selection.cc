@@ -28,6 +28,8 @@ void RecordGroupSelection::finishLoad(std::optional<std::vector<RecordingGroup>>
   groups = std::move(*loaded);
   if (groupId && std::none_of(groups.begin(), groups.end(), [&](const auto& g) { return g.id == groupId; }))
     groupId.reset();
+  // Without groups the chips can only show "Whole farm"; so is the record.
+  if (groups.empty()) setByGroup(false);
 }
 
 bool RecordGroupSelection::validate() {

@@ -30,8 +30,8 @@ struct RecordGroupSelection {
   void setByGroup(bool on);
   void select(std::optional<std::int64_t> id);
   // The end of a load: the new list when it succeeded (a chosen group that
-  // is no longer among them is forgotten, so it is never sent), the old one
-  // when it failed.
+  // is no longer among them is forgotten, so it is never sent; with no group
+  // left the record is for the whole farm), the old one when it failed.
   void finishLoad(std::optional<std::vector<farm_records::RecordingGroup>> loaded);
   // Sets `error` to "Select a group" in by-group mode without a group; true
   // when the choice may be saved.
