@@ -124,5 +124,22 @@ TEST_F(DailyLogsGtk, TheDailyLogPageAndTheListInBothThemesAndTheRecordChooser) {
   shoot("/farms/5/records/new", false, "record_chooser", "Available Record Types");
 }
 
+// A screen reader presses a record type's card through the action its
+// accessible offers, as it would press a button, and the card opens its form.
+TEST_F(DailyLogsGtk, AScreenReaderPressesTheDailyFarmLogCard) {
+  platform::Router router({.routes = dailyLogRoutes(), .initialLocation = "/farms/5/records/new"});
+  gtk_tests::Window w(1280, 720);
+  w.mount(platform::ProviderScope(
+      app.container(), theme::themed(theme::AppTheme::defaultTheme().lightTheme, make<platform::RouterView>(router))));
+  for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), "Available Record Types"); ++i) w.settle();
+  GtkWidget* card = gtk_tests::findPushButton(w.window(), "Daily Farm Log");
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(gtk_tests::pressAccessibly(card));
+  for (int i = 0; i < 400 && router.location() == "/farms/5/records/new"; ++i) w.settle();
+  EXPECT_EQ(router.location(), "/farms/5/daily-logs/new");
+  w.mount(SizedBox(0, 0));
+  w.settle();
+}
+
 }  // namespace
 }  // namespace hub::daily_logs

@@ -139,6 +139,10 @@ TEST(FarmDetailGtk, EveryTabOfTheFarmAndTheDashboard) {
     router.go("/farms/5/dashboard");
     waitForLabel(w, "Records & Analytics");
     shoot(w, "farmer_dashboard");
+    // A screen reader presses a tile through its accessible, as it would a button.
+    ASSERT_TRUE(gtk_tests::pressAccessibly(gtk_tests::findPushButton(w.window(), "Forecasting")));
+    for (int i = 0; i < 400 && router.location() == "/farms/5/dashboard"; ++i) w.settle();
+    EXPECT_EQ(router.location(), "/farms/5/analytics/forecast");
     w.mount(SizedBox(0, 0));
     w.settle();
   }

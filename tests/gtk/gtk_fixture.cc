@@ -226,6 +226,25 @@ std::vector<std::string> unpressableButtons(GtkWidget* window) {
   return out;
 }
 
+GtkWidget* findPushButton(GtkWidget* root, const std::string& name) {
+  return findWidget(root, [&](GtkWidget* w) {
+    if (!gtk_widget_get_mapped(w)) return false;
+    AtkObject* a = gtk_widget_get_accessible(w);
+    if (!a || atk_object_get_role(a) != ATK_ROLE_PUSH_BUTTON) return false;
+    const char* n = atk_object_get_name(a);
+    return n && (name == n || std::string(n).rfind(name + " ", 0) == 0);
+  });
+}
+
+bool pressAccessibly(GtkWidget* widget) {
+  AtkObject* a = widget ? gtk_widget_get_accessible(widget) : nullptr;
+  if (!a || !ATK_IS_ACTION(a)) return false;
+  AtkAction* action = ATK_ACTION(a);
+  for (int i = 0; i < atk_action_get_n_actions(action); ++i)
+    if (g_strcmp0(atk_action_get_name(action, i), "click") == 0) return atk_action_do_action(action, i);
+  return false;
+}
+
 std::vector<GtkWidget*> findWidgets(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred) {
   std::vector<GtkWidget*> out;
   std::function<void(GtkWidget*)> walk = [&](GtkWidget* w) {

@@ -62,6 +62,13 @@ std::vector<std::string> unseenContent(GtkWidget* window);
 // assistive technology no action to press them with.
 std::vector<std::string> unpressableButtons(GtkWidget* window);
 
+// The mapped push button below `root` whose accessible name is `name` or
+// begins with it and a space (a card is named after all the texts it shows).
+GtkWidget* findPushButton(GtkWidget* root, const std::string& name);
+// Presses `widget` as a screen reader does, through its accessible's "click"
+// action; false when it offers none or refuses it.
+bool pressAccessibly(GtkWidget* widget);
+
 // The first widget below `root` (inclusive) that satisfies `pred`.
 GtkWidget* findWidget(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred);
 std::vector<GtkWidget*> findWidgets(GtkWidget* root, const std::function<bool(GtkWidget*)>& pred);
