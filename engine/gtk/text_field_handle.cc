@@ -60,6 +60,17 @@ class TextFieldHandle final : public Handle {
       gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(input_), 10);
       connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_)), "changed",
               QH_CB(+[](GtkTextBuffer*, TextFieldHandle* h) { h->edited(); }));
+      // A text view draws no border of its own: the field's outline (and
+      // its focus and error outlines) are drawn over its text area, which
+      // covers the whole view, as an entry draws its frame.
+      connect(
+          input_, "draw", QH_CB(+[](GtkWidget* view, cairo_t* cr, TextFieldHandle*) -> gboolean {
+            if (gtk_cairo_should_draw_window(cr, gtk_text_view_get_window(GTK_TEXT_VIEW(view), GTK_TEXT_WINDOW_TEXT)))
+              gtk_render_frame(gtk_widget_get_style_context(view), cr, 0, 0, gtk_widget_get_allocated_width(view),
+                               gtk_widget_get_allocated_height(view));
+            return FALSE;
+          }),
+          true);
     } else {
       input_ = gtk_entry_new();
       connect(input_, "changed", QH_CB(+[](GtkEditable*, TextFieldHandle* h) { h->edited(); }));

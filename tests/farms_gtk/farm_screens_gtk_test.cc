@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/offline/farm_local_repository.h"
@@ -75,6 +76,40 @@ void shoot(testsupport::AppHarness& app, const std::string& location, bool dark,
                                                  gtk_widget_get_allocated_height(view) - 6, &x, &y));
     const guint32 fill = pixelOf(path, x, y);
     EXPECT_TRUE(nearColour(fill, dark ? 0x222240 : 0xFFFFFF, 6)) << std::hex << fill;
+    // It is outlined as the one-line "Farm Name" field above it is.
+    GtkWidget* entry = gtk_tests::findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
+    ASSERT_TRUE(entry);
+    auto topEdge = [&](GtkWidget* field) {
+      int ex = 0, ey = 0;
+      gtk_widget_translate_coordinates(field, w.window(), gtk_widget_get_allocated_width(field) / 2, 0, &ex, &ey);
+      return pixelOf(path, ex, ey);
+    };
+    EXPECT_TRUE(nearColour(topEdge(view), topEdge(entry), 6))
+        << std::hex << topEdge(view) << " against the entry's " << topEdge(entry);
+    // What is typed in it is drawn in the theme's text colour: light on the dark fill.
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "Two layer houses", -1);
+    const std::string typed = gtk_tests::scratchPath(name + (dark ? "_dark" : "_light") + "_typed.png");
+    ASSERT_TRUE(w.screenshot(typed));
+    GdkPixbuf* pb = gdk_pixbuf_new_from_file(typed.c_str(), nullptr);
+    ASSERT_TRUE(pb);
+    int brightest = 0, darkest = 255;
+    for (int dy = 4; dy < gtk_widget_get_allocated_height(view) - 4; ++dy)
+      for (int dx = 4; dx < 300; ++dx) {
+        int px = 0, py = 0;
+        gtk_widget_translate_coordinates(view, w.window(), dx, dy, &px, &py);
+        const guchar* p =
+            gdk_pixbuf_read_pixels(pb) + py * gdk_pixbuf_get_rowstride(pb) + px * gdk_pixbuf_get_n_channels(pb);
+        const int grey = (p[0] + p[1] + p[2]) / 3;
+        brightest = std::max(brightest, grey);
+        darkest = std::min(darkest, grey);
+      }
+    g_object_unref(pb);
+    if (dark) {
+      EXPECT_GT(brightest, 0xC0) << "no light text on the dark field";
+    } else {
+      EXPECT_LT(darkest, 0x40) << "no dark text on the light field";
+    }
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), "", -1);
   }
   w.expectEverythingReachable(name + (dark ? "_dark" : "_light"));
   w.mount(SizedBox(0, 0));
