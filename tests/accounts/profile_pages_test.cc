@@ -41,14 +41,26 @@ const std::string kPng(reinterpret_cast<const char*>(kPngBytes), sizeof kPngByte
 const std::string kPdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n";
 
 // A scratch folder of the test, emptied first.
-std::string scratch(const std::string& name) {
-  const char* root = g_getenv("QH_TEST_TMP");
-  std::string dir = std::string(root ? root : g_get_tmp_dir()) + "/" + name;
+// `dir`, made anew and empty.
+std::string freshFolder(const std::string& dir) {
   std::string cmd = "rm -rf '" + dir + "'";
   (void)!system(cmd.c_str());
   g_mkdir_with_parents(dir.c_str(), 0700);
   return dir;
 }
+
+// Where scratch folders go: QH_TEST_TMP, else the temporary folder the
+// process started with (read before the verification tests move TMPDIR).
+const std::string& scratchRoot() {
+  static const std::string root = [] {
+    const char* test = std::getenv("QH_TEST_TMP");
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(test ? test : (tmp ? tmp : "/tmp"));
+  }();
+  return root;
+}
+
+std::string scratch(const std::string& name) { return freshFolder(scratchRoot() + "/" + name); }
 
 std::string writeFile(const std::string& dir, const std::string& name, const std::string& bytes) {
   const std::string path = dir + "/" + name;
@@ -313,9 +325,7 @@ TEST(EditProfile, APickedFileThatIsNotAnImageSendsNothing) {
 // keeps the answer: the verification pages' temporary folder is named before
 // any test runs, or a check that nothing lands there would look elsewhere.
 const std::string kVerificationTmpDir = [] {
-  const char* root = std::getenv("QH_TEST_TMP");
-  const char* tmp = std::getenv("TMPDIR");
-  const std::string dir = std::string(root ? root : (tmp ? tmp : "/tmp")) + "/verification_tmpdir";
+  const std::string dir = scratchRoot() + "/verification_tmpdir";
   setenv("TMPDIR", dir.c_str(), 1);
   return dir;
 }();
@@ -325,7 +335,8 @@ class Verification : public ::testing::Test {
   AccountsApp app;
   FileSelector files;
   std::string dir = scratch("verification");
-  std::string tmp = scratch("verification_tmpdir");
+  // The temporary folder itself, whether or not the test runs under ctest.
+  std::string tmp = freshFolder(kVerificationTmpDir);
 
   void SetUp() override {
     ASSERT_EQ(std::string(g_get_tmp_dir()), kVerificationTmpDir);
