@@ -111,6 +111,7 @@ TEST(KitGalleryGtk, DarkGalleryHasNavyPageAndOrangePrimaryButton) {
   ASSERT_TRUE(pointOf(w.window(), home, 3, a.height / 2, x, y));
   // 0x32FF7A00 over 0x1A1A2E: (0x3F, 0x2F, 0x24).
   EXPECT_TRUE(near(shot.at(x, y), {0x3F, 0x2F, 0x24}, 8)) << rgb(shot.at(x, y));
+  w.expectEverythingReachable("kit_gallery_dark");
 }
 
 TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
@@ -185,6 +186,7 @@ TEST(KitGalleryGtk, LightGalleryIsWarmWithAnOrangeGradientButton) {
   ASSERT_GE(sizes.size(), 2u);
   EXPECT_EQ(sizes[0], 26);
   EXPECT_EQ(sizes[1], 24);
+  w.expectEverythingReachable("kit_gallery_light");
 }
 
 TEST(KitGalleryGtk, LoadingSpinnerDrawsARingOfOrangeDots) {
