@@ -23,36 +23,10 @@ bare="$build/bench/bare_window"
 for p in "$app" "$bare"; do
   [ -x "$p" ] || { echo "missing $p: build the targets quorvel_hub and bare_window first" >&2; exit 1; }
 done
-profile="${PROFILE:-fresh}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
-if [ "$profile" = signed-in ] && [ -z "${QH_BENCH_KEYRING:-}" ]; then
-  command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null ||
-    { echo "PROFILE=signed-in needs dbus-run-session and gnome-keyring-daemon" >&2; exit 1; }
-  export QH_BENCH_KEYRING=1
-  exec dbus-run-session -- bash -c 'echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec "$0" "$@"' "$0" "$@"
-fi
-
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-# A profile of its own that never finishes onboarding (each run exits after
-# its first frame): every start shows the onboarding slides first, as a fresh
-# installation does, whatever the caller's own profile holds.
-export XDG_CONFIG_HOME="$scratch/profile/config" XDG_DATA_HOME="$scratch/profile/data" XDG_CACHE_HOME="$scratch/profile/cache"
-unset QH_CONFIG_DIR
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-if [ "$profile" = signed-in ]; then
-  # Onboarding done, a session an earlier version left in the plain
-  # preferences (the first start moves it into the keyring) and the farmer the
-  # last run confirmed; the server address answers nothing.
-  mkdir -p "$XDG_CONFIG_HOME/com.quorvel.hub"
-  cat >"$XDG_CONFIG_HOME/com.quorvel.hub/preferences.json" <<'JSON'
-{"onboarding_complete": true, "access_token": "bench-access", "refresh_token": "bench-refresh",
- "api_endpoint_preset": "custom", "api_custom_base_url": "http://127.0.0.1:9",
- "last_confirmed_user": "{\"id\": 1, \"full_name\": \"Bench Farmer\", \"role\": \"farmer\"}"}
-JSON
-fi
+. bench/startup/first_start_profile.sh
 
 # One start: prints "<ms to first frame> <peak RSS in KiB>".
 measure_once() {
