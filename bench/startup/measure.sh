@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up of quorvel_hub against a bare GTK 3 window, in one run:
-#   time from process start to the first drawn frame, and peak RSS.
+#   time from process start to the first drawn frame, and peak RSS (and the
+#   whole run to the process's end: a slow exit shows there).
 # Both programs print "first-frame-at-us <microseconds>" once their first
 # frame is drawn and exit when QH_EXIT_AFTER_FIRST_FRAME=1 is set; peak RSS
 # comes from GNU time (-v). Each program runs RUNS times (default 15) in
@@ -23,43 +24,18 @@ bare="$build/bench/bare_window"
 for p in "$app" "$bare"; do
   [ -x "$p" ] || { echo "missing $p: build the targets quorvel_hub and bare_window first" >&2; exit 1; }
 done
-profile="${PROFILE:-fresh}"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
-if [ "$profile" = signed-in ] && [ -z "${QH_BENCH_KEYRING:-}" ]; then
-  command -v dbus-run-session >/dev/null && command -v gnome-keyring-daemon >/dev/null ||
-    { echo "PROFILE=signed-in needs dbus-run-session and gnome-keyring-daemon" >&2; exit 1; }
-  export QH_BENCH_KEYRING=1
-  exec dbus-run-session -- bash -c 'echo -n bench | gnome-keyring-daemon --unlock --components=secrets >/dev/null; exec "$0" "$@"' "$0" "$@"
-fi
+. bench/startup/first_start_profile.sh
 
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-# A profile of its own that never finishes onboarding (each run exits after
-# its first frame): every start shows the onboarding slides first, as a fresh
-# installation does, whatever the caller's own profile holds.
-export XDG_CONFIG_HOME="$scratch/profile/config" XDG_DATA_HOME="$scratch/profile/data" XDG_CACHE_HOME="$scratch/profile/cache"
-unset QH_CONFIG_DIR
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
-if [ "$profile" = signed-in ]; then
-  # Onboarding done, a session an earlier version left in the plain
-  # preferences (the first start moves it into the keyring) and the farmer the
-  # last run confirmed; the server address answers nothing.
-  mkdir -p "$XDG_CONFIG_HOME/com.quorvel.hub"
-  cat >"$XDG_CONFIG_HOME/com.quorvel.hub/preferences.json" <<'JSON'
-{"onboarding_complete": true, "access_token": "bench-access", "refresh_token": "bench-refresh",
- "api_endpoint_preset": "custom", "api_custom_base_url": "http://127.0.0.1:9",
- "last_confirmed_user": "{\"id\": 1, \"full_name\": \"Bench Farmer\", \"role\": \"farmer\"}"}
-JSON
-fi
-
-# One start: prints "<ms to first frame> <peak RSS in KiB>".
+# One start: prints "<ms to first frame> <peak RSS in KiB> <ms to the process's end>".
 measure_once() {
   local program="$1"
-  local start_us end_us rss
+  local start_us end_us rss gone_us
   start_us=$(( $(date +%s%N) / 1000 ))
   QH_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -v -o "$scratch/time" "$program" >"$scratch/out" 2>"$scratch/err" || true
+  gone_us=$(( $(date +%s%N) / 1000 ))
   end_us=$(awk '/^first-frame-at-us/ {print $2}' "$scratch/out" | tail -1)
   rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$scratch/time")
   if [ -z "$end_us" ]; then
@@ -67,7 +43,7 @@ measure_once() {
     cat "$scratch/err" >&2
     exit 1
   fi
-  echo "$(( (end_us - start_us) / 1000 )) $rss"
+  echo "$(( (end_us - start_us) / 1000 )) $rss $(( (gone_us - start_us) / 1000 ))"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -84,7 +60,7 @@ for i in $(seq "$runs"); do
   fi
   echo "$b" >>"$scratch/bare"
   echo "$a" >>"$scratch/app"
-  echo "$a $b" | awk '{printf "%.4f %.4f\n", ($3 > 0 ? $1 / $3 : 0), ($4 > 0 ? $2 / $4 : 0)}' >>"$scratch/ratios"
+  echo "$a $b" | awk '{printf "%.4f %.4f %.4f\n", ($4 > 0 ? $1 / $4 : 0), ($5 > 0 ? $2 / $5 : 0), ($6 > 0 ? $3 / $6 : 0)}' >>"$scratch/ratios"
 done
 
 app_ms=$(cut -d' ' -f1 "$scratch/app" | median)
@@ -93,9 +69,13 @@ app_kb=$(cut -d' ' -f2 "$scratch/app" | median)
 bare_kb=$(cut -d' ' -f2 "$scratch/bare" | median)
 time_ratio=$(cut -d' ' -f1 "$scratch/ratios" | median)
 rss_ratio=$(cut -d' ' -f2 "$scratch/ratios" | median)
-awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v tr="$time_ratio" -v rr="$rss_ratio" -v n="$runs" -v p="$profile" 'BEGIN {
+app_end=$(cut -d' ' -f3 "$scratch/app" | median)
+bare_end=$(cut -d' ' -f3 "$scratch/bare" | median)
+end_ratio=$(cut -d' ' -f3 "$scratch/ratios" | median)
+awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v tr="$time_ratio" -v rr="$rss_ratio" -v ae="$app_end" -v be="$bare_end" -v er="$end_ratio" -v n="$runs" -v p="$profile" 'BEGIN {
   printf "profile: %s\n", p
   printf "runs: %d pairs (medians; ratio: median of the pairs\x27 ratios)\n", n
   printf "first frame: quorvel_hub %d ms, bare window %d ms, ratio %.2f (goal <= 1.30)\n", am, bm, tr
   printf "peak RSS:    quorvel_hub %.1f MiB, bare window %.1f MiB, ratio %.2f (goal <= 1.50)\n", ak / 1024, bk / 1024, rr
+  printf "whole run:   quorvel_hub %d ms, bare window %d ms, ratio %.2f (start to the process\x27s end)\n", ae, be, er
 }'

@@ -100,7 +100,9 @@ gboolean report_drawn_and_exit(gpointer) {
 gboolean on_drawn_on_screen(GtkWidget* widget, cairo_t*, gpointer) {
   g_first_frame_drawn_at = g_get_real_time();
   g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_drawn_on_screen), nullptr);
-  g_idle_add(report_drawn_and_exit, nullptr);
+  // Ahead of the frame clock: a first screen that animates (a loading
+  // spinner) would otherwise keep the quit waiting behind its frames.
+  g_idle_add_full(G_PRIORITY_HIGH_IDLE, report_drawn_and_exit, nullptr, nullptr);
   return FALSE;
 }
 

@@ -119,7 +119,7 @@ void PrimitiveElement::mount(Element* parent) {
   }
   handle_ = tree_->renderer().create(*this);
   reconcileChildren();
-  tree_->noteRenderChildren(this);
+  tree_->noteRenderChildren(this);  // also when it has no children: the renderer hears of every new primitive
   if (autofocusProp(*this)) tree_->requestFocusOn(this);
 }
 
@@ -169,20 +169,26 @@ void PrimitiveElement::unmount() {
 
 void PrimitiveElement::reconcileChildren() {
   Collector sink(*this);
+  sink.items.reserve(children_.size());
   primitive().visitChildren(sink);
   auto& items = sink.items;
 
-  std::vector<Child> next;
-  next.reserve(items.size());
   size_t i = 0;
-  // Fast path: the same children in the same places.
+  // Fast path: the same children in the same places, updated where they are.
+  // A child updated in place keeps its element; one replaced, or whose render
+  // element changed, has already asked for this element's render children to
+  // be listed again (updateChild), so an unchanged list costs the renderer
+  // nothing.
   for (; i < items.size() && i < children_.size(); ++i) {
     auto& old = children_[i];
     const Node& n = items[i].second ? items[i].second : emptyNode();
     if (old.slot != items[i].first || !canUpdate(old.element->node_, n)) break;
-    next.push_back({old.slot, updateChild(std::move(old.element), n)});
+    old.element = updateChild(std::move(old.element), n);
   }
   if (i < items.size() || i < children_.size()) {
+    std::vector<Child> next;
+    next.reserve(items.size());
+    for (size_t k = 0; k < i; ++k) next.push_back(std::move(children_[k]));
     std::unordered_map<SlotKey, size_t, SlotKeyHash> keyed;
     std::unordered_map<int, std::vector<size_t>> unkeyed;  // slot → indexes, in order
     for (size_t j = i; j < children_.size(); ++j) {
@@ -227,9 +233,10 @@ void PrimitiveElement::reconcileChildren() {
         tree_->bury(std::move(children_[j].element));
       }
     }
+    children_ = std::move(next);
+    // Children came, went or moved: the render children are listed again.
+    tree_->noteRenderChildren(this);
   }
-  children_ = std::move(next);
-  tree_->noteRenderChildren(this);
 }
 
 void PrimitiveElement::relistRenderChildren() {
