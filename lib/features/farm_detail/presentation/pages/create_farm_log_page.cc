@@ -14,6 +14,7 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_page_padding.h"
+#include "shared/widgets/submit_guard.h"
 
 namespace hub::farm_detail {
 
@@ -71,7 +72,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
                                    field(observations_, "Observations", "Any notable observations", "visibility", 3),
                                    field(notes_, "Additional Notes", "", "note", 4),
                                    formSaveButton(
-                                       "Save Log", submitting_, [this] { detach(submit()); }, ElevatedButton)})})}))});
+                                       "Save Log", submit_, [this] { return submit(); }, ElevatedButton)})})}))});
   }
 
  private:
@@ -135,6 +136,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   TextEditingController dateText_, weather_, activities_, observations_, notes_;
   platform::DateTime logDate_ = platform::DateTime::now();
   bool submitting_ = false;
+  widgets::SubmitGuard submit_{*this};
   // Whether the fields hold the log (a new log: from the start); the fields
   // themselves are the controllers'.
   using Loaded = platform::AsyncValue<std::monostate>;

@@ -12,6 +12,7 @@
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
+#include "shared/widgets/submit_guard.h"
 
 namespace hub::farms {
 
@@ -117,8 +118,8 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
                            {TextField({.controller = &country_, .label = "Country"}),
                             TextField({.controller = &region_, .label = "Region"}),
                             TextField({.controller = &district_, .label = "District"})}),
-                      formSaveButton(creating ? "Create Profile" : "Update Profile", saving_,
-                                     [this] { detach(saveProfile()); })})});
+                      formSaveButton(creating ? "Create Profile" : "Update Profile", submit_,
+                                     [this] { return saveProfile(); })})});
   }
 
   // `quiet`: a reload after a save keeps the form on screen.
@@ -197,6 +198,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
   using Profile = std::optional<FarmProfile>;
   platform::AsyncValue<Profile> profile_ = platform::AsyncValue<Profile>::loading();
   bool saving_ = false;
+  widgets::SubmitGuard submit_{*this};
 };
 
 }  // namespace

@@ -41,10 +41,10 @@ class SalesRecordFormPageState final : public SalesRecordFormState<SalesRecordFo
                         TextField({.controller = &buyer_, .label = "Buyer name"}),
                         TextField(
                             {.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 3}),
-                        FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                        FilledButton({.onPressed = submit_.onPressed([this] { return save(); }),
                                       .label = "Save sale",
                                       .icon = "save",
-                                      .busy = saving_,
+                                      .busy = submit_.busy(),
                                       .fullWidth = true})})})});
   }
 
