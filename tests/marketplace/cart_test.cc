@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/session/auth_provider.h"
+#include "engine/async/main_loop.h"
+#include "features/engagement/data/engagement_service.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
@@ -149,6 +151,22 @@ TEST_F(CartTest, ASavedLineThatCannotBeReadIsSkippedAndTheOthersLoad) {
   EXPECT_EQ(lines()[1].minOrderQuantity, 1);
   EXPECT_EQ(lines()[2].minOrderQuantity, 1);
   EXPECT_EQ(app.requestsTo("PUT", "/engagement/cart"), 0u);  // loading saves nothing
+}
+
+TEST_F(CartTest, TheSavedCartIsTheAnswersItems) {
+  auto service = app.container().read(engagement::engagementServiceProvider);
+  const std::pair<json, std::optional<std::size_t>> answers[] = {
+      {json::object(), 0},           {{{"items", nullptr}}, 0},           {{{"items", {saved(1, 1)}}}, 1},
+      {json::array(), std::nullopt}, {{{"items", "none"}}, std::nullopt},
+  };
+  for (const auto& [answer, count] : answers) {
+    app.server.onJson("GET", "/api/v1/engagement/cart", answer);
+    if (count) {
+      EXPECT_EQ(engine::runUntilComplete(service->getSavedCartItems()).size(), *count) << answer;
+    } else {
+      EXPECT_THROW(engine::runUntilComplete(service->getSavedCartItems()), std::runtime_error) << answer;
+    }
+  }
 }
 
 TEST_F(CartTest, ALineAddedWhileTheFirstLoadIsSlowJoinsTheServersLines) {

@@ -28,6 +28,8 @@ TEST(MarketplacePaths, OnlyIntegersBecomeIds) {
   EXPECT_EQ(paths::orderChild(paths::requireId("42", "order id"), "status"), "/orders/42/status");
   EXPECT_EQ(paths::offerChild(5, "buyer-respond"), "/marketplace/offers/5/buyer-respond");
   EXPECT_EQ(paths::sellerFulfillment(9), "/marketplace/sellers/9/fulfillment");
+  EXPECT_EQ(paths::productRoute(*paths::parseId(" 4"), "edit"), "/marketplace/products/4/edit");
+  EXPECT_EQ(paths::orderRoute(31), "/marketplace/orders/31");
 }
 
 TEST(ProductRecord, AvailabilityNeedsAnActiveStatusAndStock) {

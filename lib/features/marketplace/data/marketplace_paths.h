@@ -55,4 +55,11 @@ inline std::string sellerFulfillment(std::int64_t sellerId) {
   return "/marketplace/sellers/" + id(sellerId) + "/fulfillment";
 }
 
+// The app's own routes to a listing and an order.
+inline std::string productRoute(std::int64_t productId) { return "/marketplace/products/" + id(productId); }
+inline std::string productRoute(std::int64_t productId, std::string_view page) {
+  return productRoute(productId) + "/" + std::string(page);  // "edit", "images", "sell-assist"
+}
+inline std::string orderRoute(std::int64_t orderId) { return "/marketplace/orders/" + id(orderId); }
+
 }  // namespace hub::marketplace::paths

@@ -207,7 +207,8 @@ engine::Task<void> CartNotifier::saveLoop(std::uint64_t generation) {
   while (generation == generation_ && dirty_) {
     if (!loaded_) {
       // A save never replaces the server's cart before it has been read.
-      if (loading_) break;  // the load starts the saves when it answers
+      if (loading_) break;                                   // the load starts the saves when it answers
+      if (!ref().read(authProvider).isAuthenticated) break;  // the next sign-in loads, then saves
       co_await loadFromServer();
       if (generation != generation_) co_return;
       if (loading_) break;
