@@ -44,27 +44,31 @@ bool Product::isAvailable(const json& record) {
 
 bool Product::available() const { return status == product_status::active && quantityAvailable > 0; }
 
-ordered ListingForm::createBody() const {
+namespace {
+
+// The six keys every listing body starts with, in the back end's order.
+ordered commonKeys(const ListingForm& form) {
   ordered body;
-  body["name"] = name;
-  body["description"] = description.empty() ? ordered(nullptr) : ordered(description);
-  body["price_per_unit"] = pricePerUnit;
-  body["quantity_available"] = quantityAvailable;
-  body["unit"] = unit;
-  body["min_order_quantity"] = minOrderQuantity;
+  body["name"] = form.name;
+  body["description"] = form.description.empty() ? ordered(nullptr) : ordered(form.description);
+  body["price_per_unit"] = form.pricePerUnit;
+  body["quantity_available"] = form.quantityAvailable;
+  body["unit"] = form.unit;
+  body["min_order_quantity"] = form.minOrderQuantity;
+  return body;
+}
+
+}  // namespace
+
+ordered ListingForm::createBody() const {
+  ordered body = commonKeys(*this);
   if (farmId) body["farm_id"] = *farmId;
   if (!pickupLocationIds.empty()) body["pickup_location_ids"] = pickupLocationIds;
   return body;
 }
 
 ordered ListingForm::editBody() const {
-  ordered body;
-  body["name"] = name;
-  body["description"] = description.empty() ? ordered(nullptr) : ordered(description);
-  body["price_per_unit"] = pricePerUnit;
-  body["quantity_available"] = quantityAvailable;
-  body["unit"] = unit;
-  body["min_order_quantity"] = minOrderQuantity;
+  ordered body = commonKeys(*this);
   body["farm_id"] = farmId ? ordered(*farmId) : ordered(nullptr);
   body["pickup_location_ids"] = pickupLocationIds;
   return body;
