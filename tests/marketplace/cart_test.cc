@@ -129,6 +129,7 @@ TEST_F(CartTest, TheSaveIsABareArrayOfNineKeysInOrder) {
   waitForSaves();
   const auto puts = app.sent("PUT", "/engagement/cart");
   ASSERT_FALSE(puts.empty());
+  EXPECT_EQ(puts.back().headers.get("Content-Type"), "application/json");
   EXPECT_EQ(puts.back().body,
             R"([{"product_id":3,"product_name":"Eggs","image_url":null,"price_per_unit":1500.0,"unit":"kg",)"
             R"("quantity":1.0,"seller_id":8,"seller_name":"Seller 8","min_order_quantity":1.0},)"
