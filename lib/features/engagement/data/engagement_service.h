@@ -36,6 +36,14 @@ class EngagementService {
   engine::Task<nlohmann::json> getFarmerToday();
   engine::Task<nlohmann::json> getCustomerToday();
 
+  // GET "/engagement/cart": the answer's "items", each element copied (an
+  // empty list when the key is missing or null); an answer that is no object,
+  // or "items" that is no list, raises.
+  engine::Task<std::vector<nlohmann::json>> getSavedCartItems();
+  // PUT "/engagement/cart" with the lines as a bare array, each line's keys in
+  // the order given; the answer is not read.
+  engine::Task<void> saveCart(std::vector<nlohmann::ordered_json> items);
+
  private:
   std::shared_ptr<ApiClient> api_;
 };

@@ -1,5 +1,9 @@
 #pragma once
-// CreditTrustBadge: a farmer's credit score, grade and trust tier.
+// CreditTrustBadge: a farmer's public credit and trust summary for buyers.
+// `compact`: a pill-shaped chip for a product card ("Trust B · 71"); else a
+// flat card with the score box, "Credit score · B" and the tier, orders and
+// reviews line. It words and colours what it is given; callers that have no
+// summary show no badge.
 
 #include <nlohmann/json.hpp>
 

@@ -1,0 +1,96 @@
+#pragma once
+// The buyer's cart, kept on the server only (GET and PUT "/engagement/cart")
+// and held for the whole run by `cartProvider`. Every change publishes the
+// new list at once and saves the whole cart in the background.
+//
+// Three rules keep the server's copy sound:
+// - Nothing is saved before the first load has answered: changes made
+//   earlier are replayed onto the loaded lines, and a failed load is tried
+//   again (with backoff) before the first save. A saved line that cannot be
+//   read is skipped and logged; the others load.
+// - Saves are serialised and coalesced: at most one PUT is under way, the
+//   newest cart goes next, and a failed save is retried with backoff until
+//   it succeeds or a newer cart takes its place.
+// - The cart belongs to one user: the "cart" session hook empties it at
+//   sign-out and before another user's sign-in is published (requests under
+//   way are cancelled, pending saves dropped), and loads it for the user
+//   signed in next.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/async/task.h"
+#include "features/marketplace/data/cart_item.h"
+#include "platform/http/cancel_token.h"
+#include "platform/state/notifier_provider.h"
+
+namespace hub::engagement {
+class EngagementService;
+}
+
+namespace hub::marketplace {
+
+using CartLines = std::vector<CartItem>;
+
+class CartNotifier : public platform::Notifier<CartLines> {
+ public:
+  // The empty list; the load starts right after, as a task of its own.
+  CartLines build() override;
+
+  // Loads the signed-in user's saved cart once per user; failures keep the
+  // cart as it is (a later change tries again before it saves).
+  engine::Task<void> loadFromServer();
+
+  // Adds `item`, or adds its quantity to the line of the same product (which
+  // keeps its place, name, price and minimum).
+  void addItem(const CartItem& item);
+  // A quantity of 0 or less removes the line; one below the line's minimum is
+  // raised to it.
+  void updateQuantity(std::int64_t productId, double quantity);
+  void removeItem(std::int64_t productId);
+  void clear();
+
+  double totalAmount() const;
+  // Seller id → that seller's lines, sellers in the order of their first line.
+  std::vector<std::pair<std::int64_t, CartLines>> itemsBySeller() const;
+
+  // Whether the saved cart has been read for the user now signed in.
+  bool loaded() const { return loaded_; }
+  // Whether a save is under way or waiting to be sent.
+  bool saving() const { return saving_; }
+
+  // The "cart" session hook's signed-in half: loads the cart of the user now
+  // signed in unless it is loaded or loading.
+  void userSignedIn();
+
+ private:
+  using Change = std::function<CartLines(const CartLines&)>;
+  void change(Change apply);
+  void persist();
+  engine::Task<void> saveLoop(std::uint64_t generation);
+  void loadAfterBuild(std::uint64_t generation);
+  engine::Task<void> backoff(int failures);
+  std::vector<nlohmann::ordered_json> toJson() const;
+  bool signedInAsOwner() const;
+
+  std::uint64_t generation_ = 0;
+  platform::http::CancelToken cancel_;
+  std::shared_ptr<engagement::EngagementService> service_;
+  std::optional<std::int64_t> owner_;  // the user whose cart was loaded
+  std::optional<std::int64_t> loadingFor_;
+  bool loaded_ = false;
+  bool loading_ = false;
+  bool saving_ = false;
+  bool dirty_ = false;
+  std::vector<Change> beforeLoad_;  // changes to replay onto the loaded lines
+};
+
+// Kept for the whole run (not released when no screen watches it).
+inline const auto cartProvider =
+    platform::NotifierProvider<CartNotifier>([] { return std::make_unique<CartNotifier>(); }, "cartProvider");
+
+}  // namespace hub::marketplace

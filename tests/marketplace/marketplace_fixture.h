@@ -1,0 +1,278 @@
+#pragma once
+// A marketplace back end on the app harness's fake server, with its state in
+// memory: one saved cart per user (the test says who is signed in with
+// `signInAs`), listings, orders, price offers and the seller's requests, and
+// the refusals the back end answers with. Later marketplace page tests build
+// on it.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/session/auth_provider.h"
+#include "core/storage/token_storage.h"
+#include "engine/async/main_loop.h"
+#include "tests/support/app_harness/app_harness.h"
+
+namespace hub::marketplace::testing {
+
+using nlohmann::json;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+class MarketplaceBackend {
+ public:
+  explicit MarketplaceBackend(testsupport::AppHarness& app) : app_(app) {
+    serveCart();
+    serveProducts();
+    serveOrders();
+    serveOffers();
+    serveSeller();
+  }
+
+  // The user whose cart the cart requests read and write.
+  std::int64_t user = 1;
+  std::map<std::int64_t, json> carts;  // user → array of lines as last saved
+  std::chrono::milliseconds cartGetDelay{0};
+  std::chrono::milliseconds cartPutDelay{0};
+  // Cart PUTs that arrived while an earlier one was still being answered.
+  int overlappingPuts = 0;
+  int cartPuts = 0;
+
+  std::vector<json> products;
+  std::vector<json> orders;
+  std::vector<json> offers;
+  std::vector<json> pickupLocations;
+  json inbox = json::array();
+  json runSheet = json::array();
+  json unsettled = json::array();
+  testsupport::Reply runSheetPdf = Reply::bytes("%PDF-1.4 sheet", "application/pdf");
+  std::int64_t nextId = 100;
+
+  json& cart(std::int64_t owner) {
+    auto [it, made] = carts.try_emplace(owner, json::array());
+    return it->second;
+  }
+
+  // Switches the signed-in user on the app and here, with a session of its
+  // own in the token store as a completed sign-in leaves it.
+  void signInAs(std::int64_t id, std::string role = "customer") {
+    const std::string who = "user-" + std::to_string(id);
+    engine::runUntilComplete(TokenStorage::saveTokens(who + "-access", 3600, who + "-refresh", 30, true));
+    UserModel next;
+    next.id = id;
+    next.email = "user" + std::to_string(id) + "@example.com";
+    next.fullName = "User " + std::to_string(id);
+    next.role = std::move(role);
+    user = id;
+    app_.container().notifier(authProvider).setSignedIn(next);
+  }
+
+ private:
+  static std::string api(const std::string& path) { return "/api/v1" + path; }
+  static Reply refuse(int status, const std::string& detail) { return Reply::json({{"detail", detail}}, status); }
+
+  json* find(std::vector<json>& list, const RecordedRequest& r) {
+    const std::string id = r.param("id");
+    for (auto& item : list)
+      if (item["id"].dump() == id) return &item;
+    return nullptr;
+  }
+
+  void serveCart() {
+    app_.server.on("GET", api("/engagement/cart"), [this](const RecordedRequest&) {
+      return Reply::json({{"items", cart(user)}}).after(cartGetDelay);
+    });
+    app_.server.on("PUT", api("/engagement/cart"), [this](const RecordedRequest& r) {
+      const auto now = std::chrono::steady_clock::now();
+      if (cartPuts > 0 && now < lastPutAnswered_) ++overlappingPuts;
+      ++cartPuts;
+      lastPutAnswered_ = now + cartPutDelay;
+      json body = r.json();
+      if (!body.is_array()) return refuse(422, "The cart must be a list");
+      cart(user) = body;
+      return Reply::json({{"items", body}}).after(cartPutDelay);
+    });
+  }
+
+  void serveProducts() {
+    app_.server.on("GET", api("/marketplace/products"), [this](const RecordedRequest& r) {
+      json items = json::array();
+      const auto status = r.queryParam("status");
+      for (const auto& p : products)
+        if (!status || p.value("status", std::string("active")) == *status) items.push_back(p);
+      return Reply::json({{"items", items}, {"total", items.size()}});
+    });
+    app_.server.on("GET", api("/marketplace/products/:id"), [this](const RecordedRequest& r) {
+      if (auto* p = find(products, r)) return Reply::json(*p);
+      return refuse(404, "Product not found");
+    });
+    app_.server.on("POST", api("/marketplace/products"), [this](const RecordedRequest& r) {
+      json body = r.json();
+      if (!body.contains("name") || !body["name"].is_string() || body["name"].get<std::string>().empty())
+        return refuse(422, "name is required");
+      body["id"] = nextId++;
+      body["status"] = "pending";
+      body["farmer_id"] = user;
+      products.push_back(body);
+      return Reply::json(body, 201);
+    });
+    app_.server.on("PUT", api("/marketplace/products/:id"), [this](const RecordedRequest& r) {
+      auto* p = find(products, r);
+      if (!p) return refuse(404, "Product not found");
+      if ((*p)["farmer_id"] != user) return refuse(403, "Not your product");
+      p->update(r.json());
+      return Reply::json(*p);
+    });
+    app_.server.on("POST", api("/marketplace/products/:id/duplicate"), [this](const RecordedRequest& r) {
+      auto* p = find(products, r);
+      if (!p) return refuse(404, "Product not found");
+      json copy = *p;
+      copy["id"] = nextId++;
+      copy["status"] = "pending";
+      products.push_back(copy);
+      return Reply::json(copy, 201);
+    });
+  }
+
+  void serveOrders() {
+    app_.server.on("GET", api("/orders/"), [this](const RecordedRequest& r) {
+      json items = json::array();
+      const auto status = r.queryParam("status");
+      for (const auto& o : orders)
+        if (!status || o.value("status", std::string()) == *status) items.push_back(o);
+      return Reply::json({{"items", items}});
+    });
+    app_.server.on("GET", api("/orders/:id"), [this](const RecordedRequest& r) {
+      if (auto* o = find(orders, r)) return Reply::json(*o);
+      return refuse(404, "Order not found");
+    });
+    app_.server.on("POST", api("/orders/"), [this](const RecordedRequest& r) {
+      json body = r.json();
+      if (!body.contains("seller_id") || !body["items"].is_array() || body["items"].empty())
+        return refuse(422, "An order needs a seller and items");
+      body["id"] = nextId++;
+      body["buyer_id"] = user;
+      body["status"] = "pending";
+      body["payment_status"] = "pending";
+      double total = 0;
+      for (const auto& item : body["items"]) total += item["quantity"].get<double>() * item["unit_price"].get<double>();
+      body["total_amount"] = total;
+      body["amount_paid"] = 0;
+      orders.push_back(body);
+      return Reply::json(body, 201);
+    });
+    app_.server.on("PUT", api("/orders/:id/status"), [this](const RecordedRequest& r) {
+      auto* o = find(orders, r);
+      if (!o) return refuse(404, "Order not found");
+      const auto next = r.queryParam("new_status");
+      if (!next) return refuse(422, "new_status is required");
+      (*o)["status"] = *next;
+      return Reply::json(*o);
+    });
+    app_.server.on("PUT", api("/orders/:id/delivery-fee"), [this](const RecordedRequest& r) {
+      auto* o = find(orders, r);
+      if (!o) return refuse(404, "Order not found");
+      if ((*o)["seller_id"] != user) return refuse(403, "Not your order");
+      (*o)["delivery_fee_amount"] = r.json()["delivery_fee_amount"];
+      (*o)["delivery_fee_pending"] = false;
+      return Reply::json(*o);
+    });
+    app_.server.on("PUT", api("/orders/:id/settlement"), [this](const RecordedRequest& r) {
+      auto* o = find(orders, r);
+      if (!o) return refuse(404, "Order not found");
+      if ((*o)["seller_id"] != user) return refuse(403, "Not your order");
+      const json body = r.json();
+      (*o)["amount_paid"] = (*o).value("amount_paid", 0.0) + body["amount"].get<double>();
+      (*o)["payment_status"] = body["payment_status"];
+      return Reply::json(*o);
+    });
+  }
+
+  void serveOffers() {
+    app_.server.on("GET", api("/marketplace/offers"), [this](const RecordedRequest& r) {
+      const auto role = r.queryParam("role");
+      if (!role || (*role != "buyer" && *role != "seller")) return refuse(422, "role must be buyer or seller");
+      return Reply::json(offers);
+    });
+    app_.server.on("POST", api("/marketplace/offers"), [this](const RecordedRequest& r) {
+      json body = r.json();
+      body["id"] = nextId++;
+      body["status"] = "pending";
+      offers.push_back(body);
+      return Reply::json(body, 201);
+    });
+    auto act = [this](const std::string& path, std::string from, std::string to) {
+      app_.server.on("POST", api(path), [this, from, to](const RecordedRequest& r) {
+        auto* o = find(offers, r);
+        if (!o) return refuse(404, "Offer not found");
+        if (from.find((*o)["status"].get<std::string>()) == std::string::npos)
+          return refuse(400, "The offer is no longer open");
+        const json body = r.body.empty() ? json::object() : r.json();
+        const std::string action = body.value("action", std::string());
+        (*o)["status"] = !to.empty()           ? to
+                         : action == "accept"  ? "accepted"
+                         : action == "decline" ? "declined"
+                         : action == "counter" ? "countered"
+                                               : (*o)["status"].get<std::string>();
+        if (action == "counter") (*o)["counter_price_per_unit"] = body["counter_price"];
+        return Reply::json(*o);
+      });
+    };
+    act("/marketplace/offers/:id/respond", "pending", "");
+    act("/marketplace/offers/:id/buyer-respond", "countered", "");
+    act("/marketplace/offers/:id/cancel", "pending countered", "cancelled");
+    app_.server.on("PATCH", api("/marketplace/offers/:id"), [this](const RecordedRequest& r) {
+      auto* o = find(offers, r);
+      if (!o) return refuse(404, "Offer not found");
+      if ((*o)["status"] != "pending") return refuse(400, "Only a pending offer can be changed");
+      o->update(r.json());
+      return Reply::json(*o);
+    });
+  }
+
+  void serveSeller() {
+    app_.server.on("GET", api("/marketplace/sellers/:id/fulfillment"), [](const RecordedRequest& r) {
+      return Reply::json({{"seller_id", std::stoll(r.param("id"))}, {"payment_methods_text", "Cash or mobile money"}});
+    });
+    app_.server.on("GET", api("/marketplace/seller/inbox"),
+                   [this](const RecordedRequest&) { return Reply::json(inbox); });
+    app_.server.on("GET", api("/marketplace/seller/run-sheet"), [this](const RecordedRequest& r) {
+      if (!r.queryParam("date")) return refuse(422, "date is required");
+      return Reply::json(runSheet);
+    });
+    app_.server.on("GET", api("/marketplace/seller/run-sheet/pdf"), [this](const RecordedRequest& r) {
+      if (!r.queryParam("date")) return refuse(422, "date is required");
+      return runSheetPdf;
+    });
+    app_.server.on("GET", api("/marketplace/seller/unsettled-orders"),
+                   [this](const RecordedRequest&) { return Reply::json(unsettled); });
+    app_.server.on("GET", api("/marketplace/seller/pickup-locations"),
+                   [this](const RecordedRequest&) { return Reply::json(pickupLocations); });
+    app_.server.on("POST", api("/marketplace/seller/pickup-locations"), [this](const RecordedRequest& r) {
+      json body = r.json();
+      if (body.value("label", std::string()).empty()) return refuse(422, "label is required");
+      body["id"] = nextId++;
+      pickupLocations.push_back(body);
+      return Reply::json(body, 201);
+    });
+    app_.server.on("DELETE", api("/marketplace/seller/pickup-locations/:id"), [this](const RecordedRequest& r) {
+      const auto before = pickupLocations.size();
+      std::erase_if(pickupLocations, [&](const json& l) { return l["id"].dump() == r.param("id"); });
+      return before == pickupLocations.size() ? refuse(404, "Pickup location not found") : Reply::withStatus(204);
+    });
+    app_.server.on("GET", api("/marketplace/checkout/pickup-options"), [this](const RecordedRequest& r) {
+      if (!r.queryParam("seller_id") || !r.queryParam("product_ids")) return refuse(422, "seller_id and product_ids");
+      return Reply::json({{"locations", pickupLocations}});
+    });
+  }
+
+  testsupport::AppHarness& app_;
+  std::chrono::steady_clock::time_point lastPutAnswered_{};
+};
+
+}  // namespace hub::marketplace::testing

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/order_record.h"
+#include "features/marketplace/data/product_record.h"
+#include "platform/json/json_field_error.h"
+
+namespace hub::marketplace {
+namespace {
+
+using nlohmann::json;
+
+TEST(MarketplacePaths, OnlyIntegersBecomeIds) {
+  const std::pair<std::string, std::optional<std::int64_t>> cases[] = {
+      {"12", 12},
+      {" 12 ", 12},
+      {"-3", -3},
+      {"12.5", std::nullopt},
+      {"12a", std::nullopt},
+      {"1e3", std::nullopt},
+      {"", std::nullopt},
+      {"../admin", std::nullopt},
+      {"12/status", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, id] : cases) EXPECT_EQ(paths::parseId(text), id) << '"' << text << '"';
+  EXPECT_THROW(paths::requireId("7?x=1", "offer id"), std::invalid_argument);
+  EXPECT_EQ(paths::orderChild(paths::requireId("42", "order id"), "status"), "/orders/42/status");
+  EXPECT_EQ(paths::offerChild(5, "buyer-respond"), "/marketplace/offers/5/buyer-respond");
+  EXPECT_EQ(paths::sellerFulfillment(9), "/marketplace/sellers/9/fulfillment");
+  EXPECT_EQ(paths::productRoute(*paths::parseId(" 4"), "edit"), "/marketplace/products/4/edit");
+  EXPECT_EQ(paths::orderRoute(31), "/marketplace/orders/31");
+}
+
+TEST(ProductRecord, AvailabilityNeedsAnActiveStatusAndStock) {
+  const std::pair<json, bool> cases[] = {
+      {{{"quantity_available", 3}}, true},  // a missing status counts as active
+      {{{"status", nullptr}, {"quantity_available", 3}}, true},
+      {{{"status", "active"}, {"quantity_available", 0.5}}, true},
+      {{{"status", "active"}, {"quantity_available", 0}}, false},
+      {{{"status", "active"}}, false},
+      {{{"status", "pending"}, {"quantity_available", 3}}, false},
+      {{{"status", "inactive"}, {"quantity_available", 3}}, false},
+      {{{"status", "sold_out"}, {"quantity_available", 3}}, false},
+      {{{"status", "draft"}, {"quantity_available", 3}}, false},
+  };
+  for (const auto& [record, available] : cases) {
+    EXPECT_EQ(Product::isAvailable(record), available) << record;
+    EXPECT_EQ(Product::fromJson(record).available(), available) << record;
+  }
+}
+
+TEST(ProductRecord, ReadsItsMembersAndKeepsNumbersAsSent) {
+  const auto p = Product::fromJson({{"id", 4},
+                                    {"name", "Eggs"},
+                                    {"price_per_unit", 1500.0},
+                                    {"quantity_available", 1500},
+                                    {"organic_certified", "true"},
+                                    {"is_featured", true},
+                                    {"farmer_id", 8}});
+  EXPECT_EQ(p.id, 4);
+  EXPECT_EQ(p.priceText, "1500.0");
+  EXPECT_EQ(p.quantityText, "1500");
+  EXPECT_EQ(p.minOrderQuantity, 1);
+  EXPECT_FALSE(p.organicCertified);  // the JSON true only
+  EXPECT_TRUE(p.isFeatured);
+  EXPECT_EQ(p.farmerId, 8);
+  EXPECT_FALSE(Product::fromJson({{"id", nullptr}}).id);  // a listing kept on this device
+  EXPECT_THROW(Product::fromJson({{"id", "4"}}), platform::JsonFieldError);
+  EXPECT_THROW(Product::fromJson({{"id", 4.5}}), platform::JsonFieldError);
+  EXPECT_THROW(Product::fromJson(json::array()), platform::JsonFieldError);
+}
+
+TEST(ProductRecord, CreateLeavesOutWhatWasNotChosenAndEditSendsEveryKey) {
+  ListingForm form{.name = "Eggs", .pricePerUnit = 1500, .quantityAvailable = 30, .unit = "tray"};
+  EXPECT_EQ(form.createBody().dump(),
+            R"({"name":"Eggs","description":null,"price_per_unit":1500.0,"quantity_available":30.0,"unit":"tray",)"
+            R"("min_order_quantity":1.0})");
+  EXPECT_EQ(form.editBody().dump(),
+            R"({"name":"Eggs","description":null,"price_per_unit":1500.0,"quantity_available":30.0,"unit":"tray",)"
+            R"("min_order_quantity":1.0,"farm_id":null,"pickup_location_ids":[]})");
+  form.description = "Fresh";
+  form.farmId = 3;
+  form.pickupLocationIds = {5, 6};
+  EXPECT_EQ(form.createBody().dump(),
+            R"({"name":"Eggs","description":"Fresh","price_per_unit":1500.0,"quantity_available":30.0,"unit":"tray",)"
+            R"("min_order_quantity":1.0,"farm_id":3,"pickup_location_ids":[5,6]})");
+  EXPECT_EQ(stockBody(12).dump(), R"({"quantity_available":12.0})");
+  EXPECT_EQ(deactivateBody().dump(), R"({"status":"inactive"})");
+}
+
+TEST(OrderRecord, ReadsWithTheReadersFallbacks) {
+  const auto bare = Order::fromJson({{"id", 31}});
+  EXPECT_EQ(bare.title(), "Order #31");
+  EXPECT_FALSE(bare.status);
+  EXPECT_EQ(bare.currency, "MWK");
+  EXPECT_EQ(bare.fulfillmentType, "pickup");
+  EXPECT_EQ(bare.buyerName, "Buyer");
+  EXPECT_EQ(bare.totalAmount, 0);
+  EXPECT_TRUE(bare.awaitsPayment());
+
+  const auto o = Order::fromJson({{"id", 31},
+                                  {"order_number", 1007},
+                                  {"status", "Shipped"},
+                                  {"payment_status", "partial"},
+                                  {"total_amount", 1500.0},
+                                  {"amount_paid", 500},
+                                  {"items", {{{"product_id", 4}, {"quantity", 2}, {"unit_price", 750.0}}, 7}}});
+  EXPECT_EQ(o.title(), "Order #1007");
+  EXPECT_EQ(o.status, "shipped");
+  EXPECT_FALSE(order_status::isFinal(*o.status));
+  EXPECT_TRUE(order_status::isFinal("Delivered"));
+  EXPECT_TRUE(o.awaitsPayment());  // partial still owes
+  EXPECT_EQ(o.balanceDue(), 1000);
+  EXPECT_EQ(o.totalAmountText, "1500.0");
+  ASSERT_EQ(o.items.size(), 1u);  // the element that is no object is left out
+  EXPECT_EQ(o.items[0].productName, "Product");
+  EXPECT_EQ(o.items[0].quantityText, "2");
+  EXPECT_THROW(Order::fromJson({{"id", "31"}}), platform::JsonFieldError);
+  EXPECT_THROW(Order::fromJson({{"order_number", 5}}), platform::JsonFieldError);
+}
+
+TEST(OrderRecord, DeliveryFeePendingOnlyForTheJsonTrue) {
+  const std::pair<json, bool> cases[] = {
+      {true, true}, {false, false}, {"true", false}, {1, false}, {nullptr, false},
+  };
+  for (const auto& [value, pending] : cases)
+    EXPECT_EQ(Order::fromJson({{"id", 1}, {"delivery_fee_pending", value}}).deliveryFeePending, pending) << value;
+}
+
+TEST(OrderRecord, CreationBodyKeepsItsKeysAndNullsBlanks) {
+  OrderDraft draft{.sellerId = 8,
+                   .shippingAddress = "Market: Stall 4",
+                   .shippingPhone = "  ",
+                   .fulfillmentType = "pickup",
+                   .pickupLocationId = 5,
+                   .items = {{4, "Eggs", 2, 1500, "tray"}}};
+  EXPECT_EQ(draft.toJson().dump(),
+            R"({"seller_id":8,"shipping_address":"Market: Stall 4","shipping_phone":null,"notes":null,)"
+            R"("fulfillment_type":"pickup","pickup_location_id":5,"items":[{"product_id":4,"product_name":"Eggs",)"
+            R"("quantity":2.0,"unit_price":1500.0,"unit":"tray"}]})");
+  draft.fulfillmentType = "delivery";
+  draft.notes = "Gate 2";
+  const auto body = draft.toJson();
+  EXPECT_FALSE(body.contains("pickup_location_id"));
+  EXPECT_EQ(body["notes"], "Gate 2");
+}
+
+TEST(OrderRecord, SettlementStatusAndOptionalKeys) {
+  struct Case {
+    double amount, balance;
+    const char* status;
+  };
+  const Case cases[] = {
+      {500, 1500, "partial"}, {1499.99, 1500, "paid"}, {1499.98, 1500, "partial"}, {2000, 1500, "paid"}};
+  for (const auto& c : cases)
+    EXPECT_EQ((Settlement{.amount = c.amount, .balanceDue = c.balance}.resultingStatus()), c.status) << c.amount;
+  EXPECT_EQ((Settlement{.amount = 500, .balanceDue = 500, .paymentMethod = "mobile_money", .paymentReference = "TX1"})
+                .toJson()
+                .dump(),
+            R"({"amount":500.0,"payment_status":"paid","payment_method":"mobile_money","payment_reference":"TX1"})");
+  EXPECT_THROW((Settlement{.amount = 0, .balanceDue = 5}.toJson()), std::invalid_argument);
+  EXPECT_THROW((Settlement{.amount = 5, .balanceDue = 5, .paymentMethod = "card"}.toJson()), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace hub::marketplace
