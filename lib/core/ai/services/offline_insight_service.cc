@@ -28,4 +28,15 @@ engine::Task<std::optional<OfflineTopInsight>> OfflineInsightService::topInsight
   co_return std::nullopt;
 }
 
+engine::Task<std::optional<OfflineTopInsight>> OfflineInsightService::openAndFindTopInsight(
+    std::vector<nlohmann::json> farms) const {
+  if (farms.empty()) co_return std::nullopt;
+  if (!offline::LocalDatabase::databaseIfReady()) {
+    auto opening = offline::LocalDatabase::ensureInitialized();
+    if (!co_await opening) co_return std::nullopt;
+  }
+  auto finding = topInsightForFarms(std::move(farms));
+  co_return co_await finding;
+}
+
 }  // namespace hub::ai

@@ -32,6 +32,10 @@ class OfflineInsightService {
   // logs in the last 90 days gives its first insight that is not `info`;
   // none without an open database or without such a farm.
   engine::Task<std::optional<OfflineTopInsight>> topInsightForFarms(std::vector<nlohmann::json> farms) const;
+  // For a screen that shows the headline: asks a closed local database to
+  // open first (screens do not reach the store themselves); none for no
+  // farms or when it stays closed.
+  engine::Task<std::optional<OfflineTopInsight>> openAndFindTopInsight(std::vector<nlohmann::json> farms) const;
 
  private:
   offline::DailyFarmLogLocalRepository logs_;
