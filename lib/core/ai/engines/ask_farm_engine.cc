@@ -15,16 +15,16 @@ namespace {
 // Rows of the last 7 days (today and the 6 before it) against the 7 days
 // before those, by row, not by day. Both bounds keep the time of day and
 // are counted on the calendar, so a week stays 7 days across a DST change.
-std::string dipCheck(const std::vector<offline::LocalDailyFarmLog>& recent) {
+std::string dipCheck(const std::vector<const offline::LocalDailyFarmLog*>& recent) {
   const DateTime now = DateTime::now();
   const DateTime since7 = now.addDays(-7), since14 = now.addDays(-14);
   std::int64_t lastSum = 0, lastCount = 0, priorSum = 0, priorCount = 0;
-  for (const auto& row : recent) {
-    if (row.logDate >= since7) {
-      lastSum += row.eggsCollected;
+  for (const auto* row : recent) {
+    if (row->logDate >= since7) {
+      lastSum += row->eggsCollected;
       ++lastCount;
-    } else if (row.logDate >= since14) {
-      priorSum += row.eggsCollected;
+    } else if (row->logDate >= since14) {
+      priorSum += row->eggsCollected;
       ++priorCount;
     }
   }
@@ -46,14 +46,17 @@ AskFarmResult AskFarmEngine::ask(const std::vector<offline::LocalDailyFarmLog>& 
   if (q.empty()) return {"Enter a question about your farm logs.", {}};
   if (logs.empty()) return {"No daily logs cached on this device. Sync while online, then try again.", {}};
 
-  auto recent = logs;
-  std::stable_sort(recent.begin(), recent.end(), [](const auto& a, const auto& b) { return a.logDate > b.logDate; });
+  // Rows are sorted by reference: a cached row carries its whole server record.
+  std::vector<const offline::LocalDailyFarmLog*> recent;
+  recent.reserve(logs.size());
+  for (const auto& row : logs) recent.push_back(&row);
+  std::stable_sort(recent.begin(), recent.end(), [](const auto* a, const auto* b) { return a->logDate > b->logDate; });
   if (recent.size() > kRecentRows) recent.resize(kRecentRows);
   const auto n = static_cast<std::int64_t>(recent.size());
   std::int64_t totalEggs = 0, totalMortality = 0;
-  for (const auto& row : recent) {
-    totalEggs += row.eggsCollected;
-    totalMortality += row.mortalityCount;
+  for (const auto* row : recent) {
+    totalEggs += row->eggsCollected;
+    totalMortality += row->mortalityCount;
   }
 
   std::string answer;
