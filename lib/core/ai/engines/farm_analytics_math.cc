@@ -22,6 +22,16 @@ DateTime dateOnly(const DateTime& moment) {
   return DateTime::local(f.year, f.month, f.day);
 }
 
+std::vector<offline::LocalDailyFarmLog> logsOnDays(const std::vector<offline::LocalDailyFarmLog>& logs,
+                                                   const DateTime& firstDay, const DateTime& lastDay) {
+  std::vector<offline::LocalDailyFarmLog> window;
+  for (const auto& log : logs) {
+    const auto day = dateOnly(log.logDate);
+    if (day >= firstDay && day <= lastDay) window.push_back(log);
+  }
+  return window;
+}
+
 DayAggregateMap aggregateByDay(const std::vector<offline::LocalDailyFarmLog>& logs) {
   DayAggregateMap byDay;
   for (const auto& log : logs) {

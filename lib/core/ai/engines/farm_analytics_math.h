@@ -47,6 +47,11 @@ class DayAggregateMap {
 // Local midnight of the calendar day `moment` reads in its own zone (a UTC
 // value gives its UTC date as a local midnight).
 platform::DateTime dateOnly(const platform::DateTime& moment);
+// The rows whose day lies from `firstDay` through `lastDay` (day keys), in
+// the given order: the window an engine aggregates.
+std::vector<offline::LocalDailyFarmLog> logsOnDays(const std::vector<offline::LocalDailyFarmLog>& logs,
+                                                   const platform::DateTime& firstDay,
+                                                   const platform::DateTime& lastDay);
 // Rows are not filtered: callers pass the window they want.
 DayAggregateMap aggregateByDay(const std::vector<offline::LocalDailyFarmLog>& logs);
 // Least-squares slope against the position in the list; 0 below two values

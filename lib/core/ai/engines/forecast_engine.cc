@@ -60,11 +60,7 @@ nlohmann::json OfflineForecastResult::toJson() const {
 OfflineForecastResult ForecastEngine::forecast(const std::vector<offline::LocalDailyFarmLog>& logs) const {
   const DateTime today = dateOnly(DateTime::now());
   const DateTime start = today.addDays(-kHistoryDays);
-  std::vector<offline::LocalDailyFarmLog> window;
-  for (const auto& log : logs) {
-    const auto day = dateOnly(log.logDate);
-    if (day >= start && day <= today) window.push_back(log);
-  }
+  const auto window = logsOnDays(logs, start, today);
   const auto byDay = aggregateByDay(window);
 
   OfflineForecastResult result;

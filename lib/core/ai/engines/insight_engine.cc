@@ -22,11 +22,7 @@ std::vector<FarmInsight> InsightEngine::generate(const std::vector<offline::Loca
 
   const DateTime today = dateOnly(DateTime::now());
   const DateTime start = today.addDays(-kWindowDays);
-  std::vector<offline::LocalDailyFarmLog> window;
-  for (const auto& log : logs) {
-    const auto day = dateOnly(log.logDate);
-    if (day >= start && day <= today) window.push_back(log);
-  }
+  const auto window = logsOnDays(logs, start, today);
   const auto byDay = aggregateByDay(window);
   const auto days = static_cast<std::int64_t>(byDay.size());
   const double coverage = static_cast<double>(days) * 100.0 / kWindowDays;
