@@ -1,0 +1,48 @@
+#pragma once
+// OfflineInsightService: one headline insight across the user's farms, from
+// the local cache alone, for the insight chip of the today card.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ai/engines/farm_insight.h"
+#include "core/ai/engines/insight_engine.h"
+#include "core/offline/daily_farm_log_local_repository.h"
+#include "engine/async/task.h"
+#include "platform/state/provider.h"
+
+namespace hub::ai {
+
+struct OfflineTopInsight {
+  std::int64_t farmId = 0;
+  FarmInsight insight;
+};
+
+class OfflineInsightService {
+ public:
+  static constexpr std::size_t kFarmsLooked = 5;
+  static constexpr int kLookBackDays = 90;
+
+  // `farms`: maps with an integer "farm_id"; only the first five entries are
+  // looked at and other entries are skipped. The first of them with cached
+  // logs in the last 90 days gives its first insight that is not `info`;
+  // none without an open database or without such a farm.
+  engine::Task<std::optional<OfflineTopInsight>> topInsightForFarms(std::vector<nlohmann::json> farms) const;
+  // For a screen that shows the headline: asks a closed local database to
+  // open first (screens do not reach the store themselves); none for no
+  // farms or when it stays closed.
+  engine::Task<std::optional<OfflineTopInsight>> openAndFindTopInsight(std::vector<nlohmann::json> farms) const;
+
+ private:
+  offline::DailyFarmLogLocalRepository logs_;
+  InsightEngine insights_;
+};
+
+inline const auto offlineInsightServiceProvider = platform::Provider<std::shared_ptr<OfflineInsightService>>(
+    [](platform::Ref) { return std::make_shared<OfflineInsightService>(); }, "offlineInsightServiceProvider");
+
+}  // namespace hub::ai
