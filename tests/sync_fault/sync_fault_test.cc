@@ -406,7 +406,12 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
     int status = 0;
     server.killAt.reset();
     server.aimedAt.reset();
-    if (!serveUntilExit(pid, std::chrono::milliseconds(150 + random() % 600), &status, &server)) {
+    // Every other run waits for the kill its writes aim between a request and
+    // the local write, however slowly a loaded machine brings the child there;
+    // the others are cut at a random moment of the pass.
+    const bool aimedOnly = kills % 2 == 1;
+    const auto limit = std::chrono::milliseconds(aimedOnly ? 10'000 : 150 + random() % 600);
+    if (!serveUntilExit(pid, limit, &status, &server)) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       killTimes.push_back(server.now());
