@@ -150,6 +150,11 @@ void GtkRenderer::destroy(PrimitiveElement& element) {
   if (impl_->context.dragging == &element) impl_->context.dragging = nullptr;
 }
 
+bool GtkRenderer::detached(const PrimitiveElement& element) const {
+  GtkWidget* w = gtk::widgetOf(&element);
+  return w && !gtk_widget_get_parent(w) && !gtk_widget_is_toplevel(w);
+}
+
 void GtkRenderer::setRoot(PrimitiveElement* root) { impl_->root = root ? gtk::widgetOf(root) : nullptr; }
 
 void GtkRenderer::stateChanged(PrimitiveElement& element, StateChange what) {

@@ -25,6 +25,7 @@ class GtkRenderer final : public Renderer {
   void update(PrimitiveElement& element, const Primitive& old) override;
   void setChildren(PrimitiveElement& parent, const std::vector<RenderChild>& children) override;
   void destroy(PrimitiveElement& element) override;
+  bool detached(const PrimitiveElement& element) const override;
   void setRoot(PrimitiveElement* root) override;
   void stateChanged(PrimitiveElement& element, StateChange what) override;
   void requestFocus(PrimitiveElement& element) override;

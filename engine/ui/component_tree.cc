@@ -21,7 +21,10 @@ ComponentTree::ComponentTree(Renderer& renderer, FrameScheduler& scheduler, Size
       windowSize_(windowSize),
       overlay_(std::make_unique<OverlayHost>(*this)) {}
 
-ComponentTree::~ComponentTree() { unmountAll(); }
+ComponentTree::~ComponentTree() {
+  unmountAll();
+  disposeBuried();
+}
 
 Node ComponentTree::wrap(Node app) { return Node(WindowMetrics(WindowMetricsData{windowSize_, 1.0}, std::move(app))); }
 
@@ -43,6 +46,7 @@ void ComponentTree::unmountAll() {
   root_->unmount();
   bury(std::move(root_));
   flush();
+  disposeBuried();
   if (rootAnnounced_) renderer_->setRoot(nullptr);
   rootAnnounced_ = false;
   // States are gone; awaiters of open dialogs now hear "dismissed".
@@ -102,13 +106,22 @@ void ComponentTree::runFrame() {
 
 namespace {
 
-void destroyPrimitives(Element& e, Renderer& r) {
-  e.forEachChild([&](Element& c) { destroyPrimitives(c, r); });
-  if (e.kind() == ComponentKind::Primitive) {
-    auto& p = static_cast<PrimitiveElement&>(e);
-    r.destroy(p);
-    p.releaseHandle().reset();
-  }
+// The renderer forgets the primitives at once (nothing of theirs is synced again) ...
+void forgetPrimitives(Element& e, Renderer& r) {
+  e.forEachChild([&](Element& c) { forgetPrimitives(c, r); });
+  if (e.kind() == ComponentKind::Primitive) r.destroy(static_cast<PrimitiveElement&>(e));
+}
+
+// ... and their native handles go when the subtree is disposed of.
+void collectPrimitives(Element& e, std::vector<PrimitiveElement*>& out) {
+  e.forEachChild([&](Element& c) { collectPrimitives(c, out); });
+  if (e.kind() == ComponentKind::Primitive) out.push_back(static_cast<PrimitiveElement*>(&e));
+}
+
+void releaseHandles(Element& e) {
+  std::vector<PrimitiveElement*> all;
+  collectPrimitives(e, all);
+  for (PrimitiveElement* p : all) p->releaseHandle().reset();
 }
 
 }  // namespace
@@ -127,8 +140,17 @@ void ComponentTree::flush() {
   if (!graveyard_.empty()) {
     auto dead = std::move(graveyard_);
     graveyard_.clear();
-    for (auto& e : dead) destroyPrimitives(*e, *renderer_);
-    dead.clear();
+    for (auto& e : dead) {
+      forgetPrimitives(*e, *renderer_);
+      PrimitiveElement* top = e->renderElement();
+      if (top && renderer_->detached(*top)) {
+        buried_.push_back(std::move(e));
+      } else {
+        releaseHandles(*e);
+        e.reset();
+      }
+    }
+    if (!buried_.empty() && !scheduler_->scheduleDisposal()) disposeBuried();
   }
   auto focus = std::move(focusRequests_);
   focusRequests_.clear();
@@ -139,6 +161,25 @@ void ComponentTree::flush() {
   for (auto& [p, offset] : scrolls)
     if (p->mounted_) renderer_->scrollTo(*p, offset);
   renderer_->frameFinished();
+}
+
+bool ComponentTree::disposeBuried(std::chrono::steady_clock::time_point until) {
+  for (;;) {
+    if (handlesLeft_.empty()) {
+      disposing_.clear();
+      if (buried_.empty()) return true;
+      disposing_ = std::move(buried_);
+      buried_.clear();
+      for (auto& e : disposing_) collectPrimitives(*e, handlesLeft_);
+      std::reverse(handlesLeft_.begin(), handlesLeft_.end());  // taken from the back
+    }
+    // A widget at a time, so that a page of widgets never holds up a frame or an answer for long.
+    for (int n = 0; !handlesLeft_.empty(); ++n) {
+      if (n % 32 == 0 && std::chrono::steady_clock::now() >= until) return false;
+      handlesLeft_.back()->releaseHandle().reset();
+      handlesLeft_.pop_back();
+    }
+  }
 }
 
 void ComponentTree::setFocus(FocusNode* node) {
@@ -217,6 +258,25 @@ void ComponentTree::moveFocus(bool forward) {
 
 GLibFrameScheduler::~GLibFrameScheduler() {
   if (source_) g_source_remove(source_);
+  if (disposal_) g_source_remove(disposal_);
+}
+
+bool GLibFrameScheduler::scheduleDisposal() {
+  if (!tree_) return false;
+  if (disposal_) return true;
+  // Below GTK's redraw priority: the frame that replaced the subtree is drawn first.
+  disposal_ = g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      [](gpointer self) -> gboolean {
+        auto* s = static_cast<GLibFrameScheduler*>(self);
+        // A few milliseconds at a time, at idle priority: input, answers and frames go first.
+        if (s->tree_ && !s->tree_->disposeBuried(std::chrono::steady_clock::now() + std::chrono::milliseconds(2)))
+          return G_SOURCE_CONTINUE;
+        s->disposal_ = 0;
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+  return true;
 }
 
 void GLibFrameScheduler::scheduleFrame() {

@@ -4,6 +4,7 @@
 // (parents first) and drives the renderer. Frames are requested through a
 // FrameScheduler: GLibFrameScheduler for the real loop, the tester's own for tests.
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ class FrameScheduler {
   virtual ~FrameScheduler() = default;
   // Something needs a frame: call ComponentTree::runFrame soon (once).
   virtual void scheduleFrame() = 0;
+  // Widgets of unmounted subtrees wait: call ComponentTree::disposeBuried when
+  // idle (again while it returns false) and true, or false to have them disposed at once.
+  virtual bool scheduleDisposal() { return false; }
 };
 
 class ComponentTree {
@@ -63,6 +67,9 @@ class ComponentTree {
   void forgetDirty(Element* e);
   void noteRenderChildren(PrimitiveElement* e);
   void bury(std::unique_ptr<Element> e);  // unmounted subtree, destroyed at frame end
+  // Destroys the native widgets and elements of subtrees unmounted in earlier
+  // frames, all of them or as many as fit before `until`; true when none are left.
+  bool disposeBuried(std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
   void noteBuilt() { ++builds_; }
   void requestFrame();
   void requestFocusOn(PrimitiveElement* e);
@@ -83,6 +90,12 @@ class ComponentTree {
   std::vector<Element*> dirty_;
   std::vector<PrimitiveElement*> relist_;
   std::vector<std::unique_ptr<Element>> graveyard_;
+  // Unmounted in a flushed frame, already out of the native tree: their
+  // widgets are destroyed after the frame that replaced them has been drawn,
+  // so leaving a large subtree (a page of open days) does not delay the next paint.
+  std::vector<std::unique_ptr<Element>> buried_;
+  std::vector<std::unique_ptr<Element>> disposing_;  // taken from buried_, handles going
+  std::vector<PrimitiveElement*> handlesLeft_;       // of disposing_, children before parents
   std::vector<PrimitiveElement*> focusRequests_;
   std::vector<std::pair<PrimitiveElement*, double>> scrollRequests_;
   FocusNode* focus_ = nullptr;
@@ -100,10 +113,12 @@ class GLibFrameScheduler final : public FrameScheduler {
   ~GLibFrameScheduler() override;
   void attach(ComponentTree* tree) { tree_ = tree; }
   void scheduleFrame() override;
+  bool scheduleDisposal() override;
 
  private:
   ComponentTree* tree_ = nullptr;
   unsigned source_ = 0;
+  unsigned disposal_ = 0;
 };
 
 }  // namespace engine

@@ -48,8 +48,13 @@ class Renderer {
   // order. Called after the children were created, deepest parents first.
   virtual void setChildren(PrimitiveElement& parent, const std::vector<RenderChild>& children) = 0;
   // The element left the tree; called at the end of the frame, after every
-  // setChildren of that frame, children before parents. The handle is deleted next.
+  // setChildren of that frame, children before parents. The handle is deleted
+  // next, or later (after the next paint) when `detached` holds for the top of
+  // the subtree that left.
   virtual void destroy(PrimitiveElement& element) {}
+  // The native view of a departed subtree's top is already out of everything
+  // shown, so destroying it can wait.
+  virtual bool detached(const PrimitiveElement& element) const { return false; }
   // The root primitive (kind Root) after the first frame.
   virtual void setRoot(PrimitiveElement* root) = 0;
   // Engine-side state shown by the element changed.

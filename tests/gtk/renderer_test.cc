@@ -101,6 +101,43 @@ class Labelled final : public StatelessComponent {
   }
 };
 
+// ---- a subtree that leaves is out of the window at once, destroyed when idle ------------
+
+class Pages final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class PagesState final : public State<Pages> {
+ public:
+  bool first = true;
+  Node build(BuildContext&) override {
+    if (!first) return Text("Page 2");
+    std::vector<Node> rows;
+    for (int i = 0; i < 50; ++i) rows.push_back(Text("Row " + std::to_string(i)));
+    return Column(std::move(rows));
+  }
+};
+std::unique_ptr<StateBase> Pages::createState() const { return std::make_unique<PagesState>(); }
+
+TEST(GtkRenderer, AReplacedSubtreeLeavesTheWindowInItsFrameAndItsWidgetsGoWhenTheLoopIsIdle) {
+  Window w;
+  w.mount(make<Pages>());
+  GtkWidget* row = findLabel(w.window(), "Row 7");
+  ASSERT_NE(row, nullptr);
+  g_object_add_weak_pointer(G_OBJECT(row), reinterpret_cast<gpointer*>(&row));
+  auto& state = stateIn<PagesState>(w);
+  state.setState([&] { state.first = false; });
+  w.host().tree().runFrame();
+  EXPECT_NE(findLabel(w.window(), "Page 2"), nullptr);
+  EXPECT_EQ(findLabel(w.window(), "Row 7"), nullptr);
+  if (row) {
+    EXPECT_NE(gtk_widget_get_toplevel(row), w.window());
+  }
+  w.settle();
+  EXPECT_EQ(row, nullptr) << "the old rows' widgets were not destroyed";
+  if (row) g_object_remove_weak_pointer(G_OBJECT(row), reinterpret_cast<gpointer*>(&row));
+}
+
 // The accessible of that name; a visible label that names a control is
 // skipped unless a label is what is looked for.
 AtkObject* accessibleNamed(GtkWidget* root, const std::string& name, bool labels = true) {
