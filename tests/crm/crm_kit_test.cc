@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "core/config/app_config.h"
+#include "engine/async/main_loop.h"
+#include "engine/embed/messenger.h"
+#include "features/crm/presentation/utils/crm_team_members.h"
+#include "features/crm/presentation/widgets/contact_action_bar.h"
+#include "tests/support/app_harness/app_harness.h"
+
+namespace hub::crm {
+namespace {
+
+using engine::byText;
+using nlohmann::json;
+
+// A URL launcher that answers `opens` and keeps what it was asked to open.
+struct Launcher {
+  explicit Launcher(bool opens)
+      : handler("quorvel_hub/url_launcher", [this, opens](engine::MethodCall call) -> engine::Task<json> {
+          opened.push_back(call.args["url"].get<std::string>());
+          co_return opens;
+        }) {}
+  std::vector<std::string> opened;
+  engine::Messenger::ScopedHandler handler;
+};
+
+TEST(ContactActionBar, ButtonsFollowWhatTheContactHas) {
+  testsupport::AppHarness app;
+  app.show(engine::make<ContactActionBar>("0999", "a@b.mw"));
+  for (const char* label : {"Call", "WhatsApp", "Email"}) EXPECT_TRUE(app.tester.exists(byText(label))) << label;
+
+  app.show(engine::make<ContactActionBar>(std::nullopt, "a@b.mw"));
+  EXPECT_FALSE(app.tester.exists(byText("Call")));
+  EXPECT_TRUE(app.tester.exists(byText("Email")));
+
+  app.show(engine::make<ContactActionBar>("  ", ""));
+  EXPECT_FALSE(app.tester.exists(byText("Call")));
+  EXPECT_FALSE(app.tester.exists(byText("Email")));
+}
+
+TEST(ContactActionBar, SaysWhenAChannelCannotBeOpened) {
+  testsupport::AppHarness app;
+  Launcher launcher(false);
+  app.show(engine::make<ContactActionBar>("call me", std::nullopt));
+  EXPECT_TRUE(app.tester.exists(byText("WhatsApp")));
+  app.tester.tap(byText("Call"));
+  app.waitForText("No phone available for this contact");
+  EXPECT_TRUE(launcher.opened.empty());
+
+  app.show(engine::make<ContactActionBar>(std::nullopt, "a@b.mw"));
+  app.tester.tap(byText("Email"));
+  app.waitForText("Could not open email");
+  EXPECT_EQ(launcher.opened, (std::vector<std::string>{"mailto:a@b.mw"}));
+}
+
+TEST(ContactActionBar, OpensTheDiallerAndTheChatPage) {
+  testsupport::AppHarness app;
+  const auto old = AppConfig::clickToChatBaseUrl().value_or("");
+  AppConfig::setClickToChatBaseUrl("https://chat.example.mw/");
+  Launcher launcher(true);
+  app.show(engine::make<ContactActionBar>("+265 999", std::nullopt));
+  app.tester.tap(byText("Call"));
+  app.settle();
+  app.tester.tap(byText("WhatsApp"));
+  app.settle();
+  EXPECT_EQ(launcher.opened, (std::vector<std::string>{"tel:265999", "https://chat.example.mw/265999"}));
+  EXPECT_FALSE(app.tester.exists(engine::byTextContaining("Could not open")));
+  AppConfig::setClickToChatBaseUrl("http://chat.example.mw/");
+  app.tester.tap(byText("WhatsApp"));
+  app.waitForText("No WhatsApp available for this contact");
+  AppConfig::setClickToChatBaseUrl(old);
+}
+
+TEST(CrmTeamMembers, NeverFailAndAreNamedByWhatTheyHave) {
+  testsupport::AppHarness app("farmer");
+  auto api = std::make_shared<ApiClient>(app.server.baseUrl());
+  const json members = json::array({{{"employee_user_id", 3}, {"employee", {{"full_name", "Ama"}}}},
+                                    {{"employee_user_id", 4}, {"employee", json::object()}, {"job_title", "Vet"}},
+                                    {{"employee_user_id", 5}}});
+  app.server.onJson("GET", "/api/v1/farmer-team/members", {{"items", members}});
+  const auto got = engine::runUntilComplete(fetchCrmTeamMembers(api));
+  ASSERT_EQ(got.size(), 3u);
+  std::vector<std::string> names;
+  for (const auto& member : got) names.push_back(crmTeamMemberName(member));
+  EXPECT_EQ(names, (std::vector<std::string>{"Ama", "Vet", "Team member"}));
+
+  for (const auto& [body, status] : std::vector<std::pair<json, int>>{
+           {json::object(), 200}, {{{"items", members}}, 500}, {json::array(), 200}, {{{"items", {1}}}, 200}}) {
+    app.server.onJson("GET", "/api/v1/farmer-team/members", body, status);
+    EXPECT_TRUE(engine::runUntilComplete(fetchCrmTeamMembers(api)).empty()) << body << " " << status;
+  }
+}
+
+}  // namespace
+}  // namespace hub::crm
