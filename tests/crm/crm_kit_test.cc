@@ -5,6 +5,7 @@
 #include "engine/embed/messenger.h"
 #include "features/crm/presentation/utils/crm_team_members.h"
 #include "features/crm/presentation/widgets/contact_action_bar.h"
+#include "features/crm/presentation/widgets/crm_list_kit.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::crm {
@@ -89,6 +90,32 @@ TEST(CrmTeamMembers, NeverFailAndAreNamedByWhatTheyHave) {
     app.server.onJson("GET", "/api/v1/farmer-team/members", body, status);
     EXPECT_TRUE(engine::runUntilComplete(fetchCrmTeamMembers(api)).empty()) << body << " " << status;
   }
+}
+
+TEST(CrmListKit, BulkBarSearchFieldAndChipRow) {
+  testsupport::AppHarness app;
+  int pressed = 0;
+  auto bar = [&](bool busy) {
+    return CrmBulkActionBar({.selectedCount = 3, .actions = {{"Tag", "label", [&] { ++pressed; }}}, .busy = busy});
+  };
+  app.show(bar(false));
+  EXPECT_TRUE(app.tester.exists(byText("3 selected")));
+  app.tester.tap(byText("Tag"));
+  EXPECT_EQ(pressed, 1);
+  app.show(bar(true));
+  EXPECT_FALSE(app.tester.isEnabled(byText("Tag")));
+
+  engine::TextEditingController controller;
+  std::vector<std::string> submitted;
+  app.show(engine::Column({CrmSearchField({.controller = &controller,
+                                           .hint = "Search leads",
+                                           .onSubmitted = [&](const std::string& text) { submitted.push_back(text); }}),
+                           CrmFilterChipRow({}), CrmFilterChipRow({engine::Text("All")})}));
+  app.tester.enterText(engine::byFieldLabel("Search leads"), "kuku");
+  EXPECT_TRUE(submitted.empty());
+  app.tester.submit(engine::byFieldLabel("Search leads"));
+  EXPECT_EQ(submitted, (std::vector<std::string>{"kuku"}));
+  EXPECT_TRUE(app.tester.exists(byText("All")));
 }
 
 }  // namespace
