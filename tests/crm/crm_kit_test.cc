@@ -3,6 +3,7 @@
 #include "core/config/app_config.h"
 #include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
+#include "features/crm/presentation/utils/crm_bulk_dialogs.h"
 #include "features/crm/presentation/utils/crm_team_members.h"
 #include "features/crm/presentation/widgets/contact_action_bar.h"
 #include "features/crm/presentation/widgets/crm_list_kit.h"
@@ -24,6 +25,78 @@ struct Launcher {
   std::vector<std::string> opened;
   engine::Messenger::ScopedHandler handler;
 };
+
+// A page with one button "Open" that runs `open` with its context and keeps
+// what the dialog completed with.
+template <typename T>
+struct DialogHost final : engine::StatefulComponent {
+  using Open = std::function<engine::Task<std::optional<T>>(engine::BuildContext&)>;
+  DialogHost(Open open, std::optional<std::optional<T>>* result) : open(std::move(open)), result(result) {}
+  Open open;
+  std::optional<std::optional<T>>* result;
+  struct HostState final : engine::State<DialogHost> {
+    engine::Node build(engine::BuildContext&) override {
+      return engine::FilledButton({.onPressed = [this] { engine::detach(run()); }, .label = "Open"});
+    }
+    engine::Task<void> run() {
+      auto asking = this->widget().open(this->context());
+      auto answer = co_await asking;
+      *this->widget().result = std::move(answer);
+    }
+  };
+  std::unique_ptr<engine::StateBase> createState() const override { return std::make_unique<HostState>(); }
+};
+
+TEST(BulkDialogs, TagChangesFromTheFieldAndTheChips) {
+  using Names = std::vector<std::string>;
+  const std::tuple<std::string, Names, std::optional<json>> cases[] = {
+      {" , ,", {}, std::nullopt},
+      {"", {}, std::nullopt},
+      {"layers, , broilers , ", {}, json{{"add", {"layers", "broilers"}}}},
+      {"a,a", {"B"}, json{{"add", {"a", "a"}}, {"remove", {"B"}}}},
+      {"  ", {"B", "A"}, json{{"remove", {"B", "A"}}}},
+  };
+  for (const auto& [text, removals, want] : cases) EXPECT_EQ(bulkTagChanges(text, removals), want) << text;
+}
+
+TEST(BulkDialogs, ChipsAndTheAssigneeAreWhatTheDialogsGive) {
+  testsupport::AppHarness app;
+  std::optional<std::optional<json>> tags;
+  const std::vector<json> tagRecords{{{"id", 1}, {"name", "A"}}, {{"id", 2}, {"name", "B"}}};
+  app.show(engine::make<DialogHost<json>>([&](engine::BuildContext& c) { return showCrmBulkTagDialog(c, tagRecords); },
+                                          &tags));
+  app.tester.tap(byText("Open"));
+  app.waitForText("Bulk tags");
+  EXPECT_TRUE(app.tester.exists(byText("Remove tags")));
+  app.tester.tap(byText("A"));
+  app.tester.tap(byText("A"));
+  app.tester.tap(byText("B"));
+  app.tester.tap(byText("Apply"));
+  app.settle();
+  ASSERT_TRUE(tags.has_value());
+  EXPECT_EQ(*tags, (json{{"remove", {"B"}}}));
+
+  tags.reset();
+  app.show(engine::make<DialogHost<json>>([&](engine::BuildContext& c) { return showCrmBulkTagDialog(c, {}); }, &tags));
+  app.tester.tap(byText("Open"));
+  app.waitForText("Bulk tags");
+  EXPECT_FALSE(app.tester.exists(byText("Remove tags")));
+  app.tester.tap(byText("Cancel"));
+  app.settle();
+  ASSERT_TRUE(tags.has_value());
+  EXPECT_FALSE(tags->has_value());
+
+  std::optional<std::optional<BulkAssignResult>> assigned;
+  const std::vector<json> members{{{"employee_user_id", 3}, {"employee", {{"full_name", "Ama"}}}}};
+  app.show(engine::make<DialogHost<BulkAssignResult>>(
+      [&](engine::BuildContext& c) { return showCrmBulkAssignDialog(c, members); }, &assigned));
+  app.tester.tap(byText("Open"));
+  app.waitForText("Assign to");
+  app.tester.tap(byText("Assign"));
+  app.settle();
+  ASSERT_TRUE(assigned.has_value() && assigned->has_value());
+  EXPECT_EQ((*assigned)->assigneeUserId, std::nullopt);
+}
 
 TEST(ContactActionBar, ButtonsFollowWhatTheContactHas) {
   testsupport::AppHarness app;
