@@ -4,6 +4,10 @@
 
 #include "core/utils/text.h"
 
+#ifndef QH_CLICK_TO_CHAT_URL
+#define QH_CLICK_TO_CHAT_URL ""
+#endif
+
 #ifndef QH_PRODUCTION_API_URL
 #define QH_PRODUCTION_API_URL "https://api.quorvelhub.com"
 #endif
@@ -27,7 +31,23 @@ void replaceFirst(std::string& s, const std::string& from, const std::string& to
 
 bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
+std::string& clickToChatUrl() {
+  static std::string url = trim(QH_CLICK_TO_CHAT_URL);
+  return url;
+}
+
 }  // namespace
+
+void AppConfig::setClickToChatBaseUrl(const std::string& url) { clickToChatUrl() = trim(url); }
+
+std::optional<std::string> AppConfig::clickToChatBaseUrl() {
+  std::string url = clickToChatUrl();
+  const std::string scheme = "https://";
+  if (url.size() <= scheme.size() || toLowerCase(url.substr(0, scheme.size())) != scheme) return std::nullopt;
+  if (url[scheme.size()] == '/' || url.find_first_of("?# ") != std::string::npos) return std::nullopt;
+  if (url.back() != '/') url += '/';
+  return url;
+}
 
 std::string AppConfig::productionBaseUrl() {
   std::string u = trim(QH_PRODUCTION_API_URL);

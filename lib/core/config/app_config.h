@@ -23,6 +23,13 @@ class AppConfig {
   // Absolute http(s) addresses come back trimmed; relative paths are put
   // under the runtime address; nothing or blanks give nothing.
   static std::optional<std::string> resolveImageUrl(const std::optional<std::string>& path);
+
+  // The messaging service's click-to-chat address, whose path takes a phone
+  // number: a deployment setting (CMake cache variable QH_CLICK_TO_CHAT_URL,
+  // empty unless the deployment gives one). Only an https address with a host
+  // and no query or fragment is used, ending with "/"; otherwise nothing.
+  static void setClickToChatBaseUrl(const std::string& url);
+  static std::optional<std::string> clickToChatBaseUrl();
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -295,7 +295,8 @@ Task<ApiResponse> ApiClient::del(std::string path, RequestOptions options) {
 }
 
 Task<ApiResponse> ApiClient::uploadXFile(std::string path, std::string filePath) {
-  http::MultipartForm form;
+  http::Bytes bytes;
+  std::string fileName;
   {
     gchar* contents = nullptr;
     gsize length = 0;
@@ -305,15 +306,22 @@ Task<ApiResponse> ApiClient::uploadXFile(std::string path, std::string filePath)
       if (error) g_error_free(error);
       throw std::runtime_error("Failed to create multipart file: " + text);
     }
-    http::MultipartFile file;
-    file.field = "file";
     gchar* base = g_path_get_basename(filePath.c_str());
-    file.fileName = base;
+    fileName = base;
     g_free(base);
-    file.bytes.assign(reinterpret_cast<std::uint8_t*>(contents), reinterpret_cast<std::uint8_t*>(contents) + length);
+    bytes.assign(reinterpret_cast<std::uint8_t*>(contents), reinterpret_cast<std::uint8_t*>(contents) + length);
     g_free(contents);
-    form.files.push_back(std::move(file));
   }
+  co_return co_await uploadBytes(std::move(path), std::move(fileName), std::move(bytes));
+}
+
+Task<ApiResponse> ApiClient::uploadBytes(std::string path, std::string fileName, http::Bytes bytes) {
+  http::MultipartForm form;
+  http::MultipartFile file;
+  file.field = "file";
+  file.fileName = std::move(fileName);
+  file.bytes = std::move(bytes);
+  form.files.push_back(std::move(file));
   RequestOptions options;
   options.headers.set("Content-Type", "multipart/form-data");
   try {

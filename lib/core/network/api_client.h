@@ -55,6 +55,8 @@ class ApiClient {
   // `filePath` under its own name. Failures are plain runtime errors
   // ("Failed to create multipart file: …", "Failed to upload file: …").
   engine::Task<ApiResponse> uploadXFile(std::string path, std::string filePath);
+  // The same upload of bytes held in memory, under `fileName`.
+  engine::Task<ApiResponse> uploadBytes(std::string path, std::string fileName, platform::http::Bytes bytes);
 
   // GET whose body comes back as raw bytes (ApiResponse::bytes), at most
   // `maxBodyBytes` of them once unpacked (unset: the client's limit).

@@ -175,6 +175,23 @@ engine::Task<std::optional<std::int64_t>> CrmLeadLocalRepository::serverIdForLoc
   co_return optionalInt(rows.front(), "server_id");
 }
 
+engine::Task<void> CrmLeadLocalRepository::removeByServerId(std::int64_t serverId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db) co_return;
+  std::string where = "server_id = ?";
+  platform::sqlite::Args args{serverId};
+  LocalOwner::restrict(where, args);
+  auto reading = db->query(kLeadsTable, {.columns = {"id"}, .where = where, .whereArgs = args});
+  auto rows = co_await reading;
+  for (const auto& row : rows) {
+    auto dropping = db->del("crm_activities", "(lead_local_id = ? OR lead_server_id = ?) AND sync_status != 'synced'",
+                            {row["id"], serverId});
+    co_await dropping;
+    auto removing = db->del(kLeadsTable, "id = ?", {row["id"]});
+    co_await removing;
+  }
+}
+
 engine::Task<std::int64_t> CrmLeadLocalRepository::countConflicts() const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return 0;

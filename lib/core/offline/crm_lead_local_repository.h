@@ -35,6 +35,10 @@ class CrmLeadLocalRepository {
   engine::Task<std::vector<nlohmann::json>> pendingLeads() const;
   engine::Task<void> markSynced(std::string localId, std::int64_t serverId, nlohmann::json serverLead) const;
   engine::Task<std::optional<std::int64_t>> serverIdForLocal(std::string localId) const;
+  // Drops the lead the server deleted, with the activities waiting for it,
+  // so that it is neither listed offline nor sent again. Nothing without an
+  // open database.
+  engine::Task<void> removeByServerId(std::int64_t serverId) const;
   engine::Task<std::int64_t> countConflicts() const;
   engine::Task<std::optional<std::string>> firstConflictLocalId() const;
   // The lead pull's merge: a locally modified lead older than the server's

@@ -1,0 +1,383 @@
+#include "features/crm/data/crm_service.h"
+
+#include <stdexcept>
+
+#include "core/network/api_client_provider.h"
+#include "core/offline/crm_activity_local_repository.h"
+#include "core/offline/crm_lead_local_repository.h"
+#include "core/offline/crm_offline_available.h"
+#include "core/offline/local_database.h"
+#include "core/offline/local_database_unavailable.h"
+#include "core/utils/text.h"
+#include "engine/async/promise.h"
+#include "features/crm/data/crm_paths.h"
+#include "platform/json/json_fields.h"
+#include "platform/json/json_values.h"
+
+namespace hub::crm {
+namespace {
+
+using nlohmann::json;
+
+json mapAnswer(const ApiResponse& response) {
+  if (!response.data.is_object()) throw std::runtime_error("The answer is not a record");
+  return response.data;
+}
+
+std::vector<json> listAnswer(const ApiResponse& response) {
+  if (!response.data.is_array()) throw std::runtime_error("The answer is not a list");
+  for (const auto& item : response.data) {
+    if (!item.is_object()) throw std::runtime_error("The answer holds an entry that is not a record");
+  }
+  return response.data.get<std::vector<json>>();
+}
+
+const offline::CrmLeadLocalRepository& localLeads() { return offline::crmLeadLocalRepository(); }
+
+void requireLocalDatabase() {
+  if (!offline::LocalDatabase::databaseIfReady())
+    throw offline::LocalDatabaseUnavailable(offline::kOfflineCrmUnavailableMessage);
+}
+
+// A member as text, as the offline search reads it ("" when absent).
+std::string textOf(const json& lead, const char* key) {
+  const json* value = platform::member(lead, key);
+  if (!value || value->is_null()) return {};
+  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
+}
+
+// Offline updates run one after another: each merges its changes into the
+// lead as the previous one left it, so overlapping edits keep both changes.
+engine::Task<json> serialisedLocalUpdate(json key, json changes) {
+  static std::optional<engine::Promise<void>> tail;
+  std::optional<engine::Promise<void>> previous = tail;
+  engine::Promise<void> mine;
+  tail = mine;
+  if (previous) {
+    auto waiting = previous->task();
+    try {
+      co_await waiting;
+    } catch (...) {
+    }
+  }
+  std::optional<json> result;
+  std::exception_ptr error;
+  try {
+    auto updating = localLeads().updateLocal(std::move(key), std::move(changes));
+    result = co_await updating;
+  } catch (...) {
+    error = std::current_exception();
+  }
+  mine.resolve();
+  if (error) std::rethrow_exception(error);
+  co_return std::move(*result);
+}
+
+}  // namespace
+
+engine::Task<std::optional<std::int64_t>> CrmService::serverIdOf(CrmLeadRef lead) {
+  if (auto id = lead.serverId()) co_return *id;
+  auto looking = localLeads().serverIdForLocal(*lead.localId());
+  co_return co_await looking;
+}
+
+// Summary, contacts and analytics.
+
+engine::Task<json> CrmService::getSummary() {
+  auto api = api_;
+  co_return mapAnswer(co_await api->get(crm_paths::collection("summary")));
+}
+
+engine::Task<json> CrmService::listContacts(std::int64_t page, ContactFilters filters) {
+  QueryParameters query{{"page", std::to_string(page)}, {"page_size", "20"}};
+  if (!filters.search.empty()) query.emplace_back("search", filters.search);
+  if (!filters.tag.empty()) query.emplace_back("tag", filters.tag);
+  if (!filters.lifecycle.empty()) query.emplace_back("lifecycle", filters.lifecycle);
+  if (filters.staleDays) query.emplace_back("stale_days", std::to_string(*filters.staleDays));
+  if (filters.assignedTo) query.emplace_back("assigned_to", std::to_string(*filters.assignedTo));
+  if (filters.followUpsDue) query.emplace_back("follow_ups_due", "true");
+  auto api = api_;
+  co_return mapAnswer(co_await api->get(crm_paths::collection("contacts"), std::move(query)));
+}
+
+engine::Task<json> CrmService::getAnalytics() {
+  auto api = api_;
+  co_return mapAnswer(co_await api->get(crm_paths::collection("analytics")));
+}
+
+engine::Task<CsvBytes> CrmService::exportAnalyticsCsv() {
+  auto api = api_;
+  auto response = co_await api->downloadBytes(crm_paths::collection("analytics") + "/export");
+  co_return std::move(response.bytes);
+}
+
+// Leads.
+
+engine::Task<json> CrmService::listLeads(std::int64_t page, std::int64_t pageSize, std::optional<std::string> stage,
+                                         LeadFilters filters) {
+  auto checking = offline::crmOfflineAvailable();
+  if (co_await checking) {
+    auto reading = localLeads().listLeads();
+    auto all = co_await reading;
+    const std::string needle = toLowerCase(filters.search);
+    json items = json::array();
+    for (auto& lead : all) {
+      if (stage && !stage->empty() && textOf(lead, "stage") != *stage) continue;
+      if (!needle.empty() && toLowerCase(textOf(lead, "name")).find(needle) == std::string::npos &&
+          textOf(lead, "contact_phone").find(filters.search) == std::string::npos)
+        continue;
+      items.push_back(std::move(lead));
+    }
+    const auto total = items.size();
+    json answer{{"items", std::move(items)}, {"total", total}, {"page", page}, {"page_size", pageSize}};
+    co_return answer;
+  }
+  QueryParameters query{{"page", std::to_string(page)}, {"page_size", std::to_string(pageSize)}};
+  if (!filters.search.empty()) query.emplace_back("search", filters.search);
+  if (stage && !stage->empty()) query.emplace_back("stage", *stage);
+  if (filters.openOnly) query.emplace_back("open_only", "true");
+  if (filters.followUpsDue) query.emplace_back("follow_ups_due", "true");
+  if (filters.staleDays) query.emplace_back("stale_days", std::to_string(*filters.staleDays));
+  if (!filters.tag.empty()) query.emplace_back("tag", filters.tag);
+  if (filters.assignedTo) query.emplace_back("assigned_to", std::to_string(*filters.assignedTo));
+  auto api = api_;
+  co_return mapAnswer(co_await api->get(crm_paths::leads(), std::move(query)));
+}
+
+engine::Task<CrmLead> CrmService::getLead(CrmLeadRef lead) {
+  auto resolving = serverIdOf(lead);
+  const auto serverId = co_await resolving;
+  if (serverId) {
+    auto checking = offline::crmOfflineAvailable();
+    if (!co_await checking) {
+      auto api = api_;
+      co_return mapAnswer(co_await api->get(crm_paths::lead(*serverId)));
+    }
+  }
+  auto finding = localLeads().getById(lead.storeKey());
+  auto found = co_await finding;
+  if (!found) throw std::runtime_error("Lead not found offline");
+  co_return std::move(*found);
+}
+
+engine::Task<CrmLead> CrmService::createLead(json lead) {
+  auto checking = offline::crmOfflineAvailable();
+  if (co_await checking) {
+    auto creating = localLeads().createLocal(std::move(lead));
+    co_return co_await creating;
+  }
+  auto api = api_;
+  co_return mapAnswer(co_await api->post(crm_paths::leads(), std::move(lead)));
+}
+
+engine::Task<CrmLead> CrmService::updateLead(CrmLeadRef lead, json changes) {
+  auto resolving = serverIdOf(lead);
+  const auto serverId = co_await resolving;
+  if (serverId) {
+    auto checking = offline::crmOfflineAvailable();
+    if (!co_await checking) {
+      auto api = api_;
+      co_return mapAnswer(co_await api->put(crm_paths::lead(*serverId), std::move(changes)));
+    }
+  }
+  auto updating = serialisedLocalUpdate(lead.storeKey(), std::move(changes));
+  co_return co_await updating;
+}
+
+engine::Task<void> CrmService::deleteLead(std::int64_t leadId) {
+  auto api = api_;
+  co_await api->del(crm_paths::lead(leadId));
+  auto removing = localLeads().removeByServerId(leadId);
+  co_await removing;
+}
+
+engine::Task<json> CrmService::bulkUpdateLeads(json body) {
+  std::vector<std::int64_t> deleted;
+  if (body.is_object() && body.value("delete", json()) == true && body.value("ids", json()).is_array()) {
+    for (const auto& id : body["ids"])
+      if (id.is_number_integer()) deleted.push_back(id.get<std::int64_t>());
+  }
+  auto api = api_;
+  auto answer = mapAnswer(co_await api->post(crm_paths::leads() + "/bulk", std::move(body)));
+  for (const auto id : deleted) {
+    auto removing = localLeads().removeByServerId(id);
+    co_await removing;
+  }
+  co_return answer;
+}
+
+engine::Task<CsvBytes> CrmService::exportLeadsCsv(std::optional<std::string> stage, std::optional<std::string> tag) {
+  QueryParameters query;
+  if (stage && !stage->empty()) query.emplace_back("stage", *stage);
+  if (tag && !tag->empty()) query.emplace_back("tag", *tag);
+  auto api = api_;
+  auto response = co_await api->downloadBytes(crm_paths::leads() + "/export", std::move(query));
+  co_return std::move(response.bytes);
+}
+
+engine::Task<std::vector<json>> CrmService::getStageHistory(std::int64_t leadId) {
+  auto api = api_;
+  co_return listAnswer(co_await api->get(crm_paths::child("leads", leadId, "stage-history")));
+}
+
+engine::Task<json> CrmService::convertLead(std::int64_t leadId) {
+  auto api = api_;
+  co_return mapAnswer(co_await api->post(crm_paths::child("leads", leadId, "convert")));
+}
+
+engine::Task<json> CrmService::mergeLead(std::int64_t leadId, std::int64_t clientId) {
+  auto api = api_;
+  json body{{"client_id", clientId}};
+  co_return mapAnswer(co_await api->post(crm_paths::child("leads", leadId, "merge"), std::move(body)));
+}
+
+engine::Task<CrmLead> CrmService::createLeadFromOrder(std::int64_t orderId) {
+  auto api = api_;
+  co_return mapAnswer(co_await api->post(crm_paths::leads() + "/from-order/" + std::to_string(orderId)));
+}
+
+// Activities.
+
+engine::Task<std::vector<CrmActivity>> CrmService::listLeadActivities(std::int64_t leadId) {
+  auto api = api_;
+  co_return listAnswer(co_await api->get(crm_paths::child("leads", leadId, "activities")));
+}
+
+engine::Task<CrmActivity> CrmService::createLeadActivity(CrmLeadRef lead, json activity) {
+  auto resolving = serverIdOf(lead);
+  const auto serverId = co_await resolving;
+  if (serverId) {
+    auto checking = offline::crmOfflineAvailable();
+    if (!co_await checking) {
+      auto api = api_;
+      co_return mapAnswer(co_await api->post(crm_paths::child("leads", *serverId, "activities"), std::move(activity)));
+    }
+  }
+  requireLocalDatabase();
+  auto finding = localLeads().getById(lead.storeKey());
+  auto found = co_await finding;
+  // An activity without its lead would never be sent: refuse it.
+  if (!found) throw std::runtime_error("Lead not found offline");
+  const auto localId = platform::optionalText(*found, "local_id");
+  const json& id = (*found)["id"];
+  const auto leadServerId = id.is_number_integer() ? std::optional<std::int64_t>(id.get<std::int64_t>()) : std::nullopt;
+  auto creating = offline::crmActivityLocalRepository().createLocal(std::move(activity), localId, leadServerId);
+  co_return co_await creating;
+}
+
+engine::Task<CrmActivity> CrmService::updateActivity(std::int64_t leadId, std::int64_t activityId, json changes) {
+  auto api = api_;
+  co_return mapAnswer(
+      co_await api->put(crm_paths::childItem("leads", leadId, "activities", activityId), std::move(changes)));
+}
+
+engine::Task<void> CrmService::deleteActivity(std::int64_t leadId, std::int64_t activityId) {
+  auto api = api_;
+  co_await api->del(crm_paths::childItem("leads", leadId, "activities", activityId));
+}
+
+engine::Task<std::vector<CrmActivity>> CrmService::listClientActivities(std::int64_t clientId) {
+  auto api = api_;
+  co_return listAnswer(co_await api->get(crm_paths::child("clients", clientId, "activities")));
+}
+
+engine::Task<CrmActivity> CrmService::createClientActivity(std::int64_t clientId, json activity) {
+  auto api = api_;
+  co_return mapAnswer(co_await api->post(crm_paths::child("clients", clientId, "activities"), std::move(activity)));
+}
+
+engine::Task<CrmActivity> CrmService::updateClientActivity(std::int64_t clientId, std::int64_t activityId,
+                                                           json changes) {
+  auto api = api_;
+  co_return mapAnswer(
+      co_await api->put(crm_paths::childItem("clients", clientId, "activities", activityId), std::move(changes)));
+}
+
+engine::Task<void> CrmService::deleteClientActivity(std::int64_t clientId, std::int64_t activityId) {
+  auto api = api_;
+  co_await api->del(crm_paths::childItem("clients", clientId, "activities", activityId));
+}
+
+engine::Task<std::optional<std::int64_t>> CrmService::getClientChatRoom(std::int64_t clientId) {
+  auto api = api_;
+  const auto answer = mapAnswer(co_await api->get(crm_paths::child("clients", clientId, "chat-room")));
+  co_return platform::optionalInt(answer, "chat_room_id");
+}
+
+// Import, stages, tags, duplicates and broadcasts.
+
+engine::Task<json> CrmService::previewImport(std::string csvText) {
+  CsvBytes bytes(csvText.begin(), csvText.end());
+  auto api = api_;
+  co_return mapAnswer(co_await api->uploadBytes(crm_paths::leads() + "/import/preview", "leads.csv", std::move(bytes)));
+}
+
+engine::Task<json> CrmService::confirmImport(std::string previewToken) {
+  auto api = api_;
+  json body{{"preview_token", previewToken}};
+  co_return mapAnswer(co_await api->post(crm_paths::leads() + "/import/confirm", std::move(body)));
+}
+
+engine::Task<std::vector<json>> CrmService::listPipelineStages() {
+  auto api = api_;
+  co_return listAnswer(co_await api->get(crm_paths::collection("pipeline-stages")));
+}
+
+engine::Task<std::vector<json>> CrmService::updatePipelineStages(std::vector<json> stages) {
+  auto api = api_;
+  json body{{"stages", std::move(stages)}};
+  co_return listAnswer(co_await api->put(crm_paths::collection("pipeline-stages"), std::move(body)));
+}
+
+engine::Task<std::vector<json>> CrmService::listTags() {
+  auto api = api_;
+  co_return listAnswer(co_await api->get(crm_paths::collection("tags")));
+}
+
+engine::Task<json> CrmService::createTag(std::string name) {
+  auto api = api_;
+  json body{{"name", std::move(name)}};
+  co_return mapAnswer(co_await api->post(crm_paths::collection("tags"), std::move(body)));
+}
+
+engine::Task<json> CrmService::renameTag(std::int64_t tagId, std::string name) {
+  auto api = api_;
+  json body{{"name", std::move(name)}};
+  co_return mapAnswer(co_await api->put(crm_paths::item("tags", tagId), std::move(body)));
+}
+
+engine::Task<void> CrmService::deleteTag(std::int64_t tagId) {
+  auto api = api_;
+  co_await api->del(crm_paths::item("tags", tagId));
+}
+
+engine::Task<json> CrmService::getDuplicates() {
+  auto api = api_;
+  co_return mapAnswer(co_await api->get(crm_paths::collection("duplicates")));
+}
+
+engine::Task<json> CrmService::previewBroadcast(json body) {
+  auto api = api_;
+  co_return mapAnswer(co_await api->post(crm_paths::collection("broadcast") + "/preview", std::move(body)));
+}
+
+engine::Task<json> CrmService::sendBroadcast(json body) {
+  auto api = api_;
+  co_return mapAnswer(co_await api->post(crm_paths::collection("broadcast"), std::move(body)));
+}
+
+std::shared_ptr<CrmService> createCrmService(platform::Ref ref) {
+  return std::make_shared<CrmService>(ref.watch(apiClientProvider));
+}
+
+engine::Task<std::vector<json>> fetchCrmPipelineStages(platform::Ref ref) {
+  auto service = ref.watch(crmServiceProvider);
+  co_return co_await service->listPipelineStages();
+}
+
+engine::Task<std::vector<json>> fetchCrmTags(platform::Ref ref) {
+  auto service = ref.watch(crmServiceProvider);
+  co_return co_await service->listTags();
+}
+
+}  // namespace hub::crm

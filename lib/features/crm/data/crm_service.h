@@ -1,0 +1,132 @@
+#pragma once
+// CrmService: the CRM's one client of the "/crm/" endpoints. Each method
+// sends one request and hands back the answer as a record (a JSON object),
+// a list of records or the bytes of a CSV export; a body of another shape
+// throws. Request failures propagate unchanged.
+//
+// Five lead operations work offline: listLeads, getLead, createLead,
+// updateLead and createLeadActivity use the local CRM tables while the
+// device is offline, and for a lead known only by its local id (created
+// offline, not yet synced) even while online. Their rows wait for the sync
+// service; nothing here starts a pass.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "features/crm/data/crm_lead_ref.h"
+#include "platform/state/future_provider.h"
+#include "platform/state/provider.h"
+
+namespace hub::crm {
+
+using CrmLead = nlohmann::json;
+using CrmActivity = nlohmann::json;
+using CsvBytes = platform::http::Bytes;
+
+struct LeadFilters {
+  std::string search;
+  bool openOnly = false;
+  bool followUpsDue = false;
+  std::optional<std::int64_t> staleDays;
+  std::string tag;
+  std::optional<std::int64_t> assignedTo;
+};
+
+struct ContactFilters {
+  std::string search;
+  std::string lifecycle;
+  std::string tag;
+  std::optional<std::int64_t> staleDays;
+  bool followUpsDue = false;
+  std::optional<std::int64_t> assignedTo;
+};
+
+class CrmService {
+ public:
+  explicit CrmService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // Summary, contacts and analytics.
+  engine::Task<nlohmann::json> getSummary();
+  // Always 20 a page.
+  engine::Task<nlohmann::json> listContacts(std::int64_t page, ContactFilters filters = {});
+  engine::Task<nlohmann::json> getAnalytics();
+  engine::Task<CsvBytes> exportAnalyticsCsv();
+
+  // Leads. Offline, listLeads gives every local lead matching the stage and
+  // the search (name, case-blind, or phone) at once, whatever the page.
+  engine::Task<nlohmann::json> listLeads(std::int64_t page, std::int64_t pageSize,
+                                         std::optional<std::string> stage = std::nullopt, LeadFilters filters = {});
+  engine::Task<CrmLead> getLead(CrmLeadRef lead);
+  engine::Task<CrmLead> createLead(nlohmann::json lead);
+  engine::Task<CrmLead> updateLead(CrmLeadRef lead, nlohmann::json changes);
+  // Also drops the lead from the local store, so it is neither listed
+  // offline nor sent again by the sync.
+  engine::Task<void> deleteLead(std::int64_t leadId);
+  // A body with "delete" true drops its "ids" from the local store too.
+  engine::Task<nlohmann::json> bulkUpdateLeads(nlohmann::json body);
+  engine::Task<CsvBytes> exportLeadsCsv(std::optional<std::string> stage = std::nullopt,
+                                        std::optional<std::string> tag = std::nullopt);
+  engine::Task<std::vector<nlohmann::json>> getStageHistory(std::int64_t leadId);
+  engine::Task<nlohmann::json> convertLead(std::int64_t leadId);
+  engine::Task<nlohmann::json> mergeLead(std::int64_t leadId, std::int64_t clientId);
+  engine::Task<CrmLead> createLeadFromOrder(std::int64_t orderId);
+
+  // Activities.
+  engine::Task<std::vector<CrmActivity>> listLeadActivities(std::int64_t leadId);
+  // Offline (or for a lead not yet synced) the activity waits in the local
+  // store; a lead the store does not hold is refused.
+  engine::Task<CrmActivity> createLeadActivity(CrmLeadRef lead, nlohmann::json activity);
+  engine::Task<CrmActivity> updateActivity(std::int64_t leadId, std::int64_t activityId, nlohmann::json changes);
+  engine::Task<void> deleteActivity(std::int64_t leadId, std::int64_t activityId);
+  engine::Task<std::vector<CrmActivity>> listClientActivities(std::int64_t clientId);
+  engine::Task<CrmActivity> createClientActivity(std::int64_t clientId, nlohmann::json activity);
+  engine::Task<CrmActivity> updateClientActivity(std::int64_t clientId, std::int64_t activityId,
+                                                 nlohmann::json changes);
+  engine::Task<void> deleteClientActivity(std::int64_t clientId, std::int64_t activityId);
+  // The answer's integer "chat_room_id", or none.
+  engine::Task<std::optional<std::int64_t>> getClientChatRoom(std::int64_t clientId);
+
+  // Import, stages, tags, duplicates and broadcasts.
+  // The CSV text sent from memory as the one part "file".
+  engine::Task<nlohmann::json> previewImport(std::string csvText);
+  engine::Task<nlohmann::json> confirmImport(std::string previewToken);
+  engine::Task<std::vector<nlohmann::json>> listPipelineStages();
+  engine::Task<std::vector<nlohmann::json>> updatePipelineStages(std::vector<nlohmann::json> stages);
+  engine::Task<std::vector<nlohmann::json>> listTags();
+  engine::Task<nlohmann::json> createTag(std::string name);
+  engine::Task<nlohmann::json> renameTag(std::int64_t tagId, std::string name);
+  engine::Task<void> deleteTag(std::int64_t tagId);
+  engine::Task<nlohmann::json> getDuplicates();
+  engine::Task<nlohmann::json> previewBroadcast(nlohmann::json body);
+  engine::Task<nlohmann::json> sendBroadcast(nlohmann::json body);
+
+ private:
+  // The server id the lead goes by now: its own, or the one the local store
+  // learnt for its local id; none while the lead exists only locally.
+  engine::Task<std::optional<std::int64_t>> serverIdOf(CrmLeadRef lead);
+
+  std::shared_ptr<ApiClient> api_;
+};
+
+std::shared_ptr<CrmService> createCrmService(platform::Ref ref);
+
+inline const auto crmServiceProvider =
+    platform::Provider<std::shared_ptr<CrmService>>(createCrmService, "crmServiceProvider");
+
+// The farmer's pipeline stages and tags, fetched once and kept until a screen
+// that changes them invalidates the provider.
+engine::Task<std::vector<nlohmann::json>> fetchCrmPipelineStages(platform::Ref ref);
+engine::Task<std::vector<nlohmann::json>> fetchCrmTags(platform::Ref ref);
+
+inline const auto crmPipelineStagesProvider =
+    platform::FutureProvider<std::vector<nlohmann::json>>(fetchCrmPipelineStages, "crmPipelineStagesProvider");
+inline const auto crmTagsProvider =
+    platform::FutureProvider<std::vector<nlohmann::json>>(fetchCrmTags, "crmTagsProvider");
+
+}  // namespace hub::crm

@@ -1,0 +1,128 @@
+#include "features/crm/presentation/utils/crm_bulk_dialogs.h"
+
+#include <algorithm>
+
+#include "core/utils/text.h"
+#include "features/crm/presentation/utils/crm_team_members.h"
+#include "platform/json/json_fields.h"
+
+namespace hub::crm {
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+class TagDialog final : public StatefulComponent {
+ public:
+  explicit TagDialog(std::vector<json> tags) : tags(std::move(tags)) {}
+  std::vector<json> tags;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class TagDialogState final : public State<TagDialog> {
+ public:
+  Node build(BuildContext& context) override {
+    std::vector<Node> content{TextField({.controller = &add_, .label = "Add tags (comma-separated)", .filled = false})};
+    if (!widget().tags.empty()) {
+      std::vector<Node> chips;
+      for (const auto& tag : widget().tags) {
+        const std::string name = platform::textOr(tag, "name", "");
+        const bool selected = std::find(removals_.begin(), removals_.end(), name) != removals_.end();
+        chips.push_back(Chip(
+            {.variant = ChipVariant::Filter, .label = name, .selected = selected, .onSelected = [this, name](bool on) {
+               setState([&] { toggle(name, on); });
+             }}));
+      }
+      content.push_back(Text("Remove tags"));
+      content.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips)));
+    }
+    return Dialog(
+        {.title = Text("Bulk tags"),
+         .content = ScrollView(Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(content))),
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
+                     FilledButton({.onPressed =
+                                       [this, &context] {
+                                         auto changes = bulkTagChanges(add_.text(), removals_);
+                                         if (changes)
+                                           Navigator::of(context).pop(std::move(*changes));
+                                         else
+                                           Navigator::of(context).pop();
+                                       },
+                                   .label = "Apply"})}});
+  }
+
+ private:
+  void toggle(const std::string& name, bool on) {
+    std::erase(removals_, name);
+    if (on) removals_.push_back(name);
+  }
+
+  TextEditingController add_;
+  std::vector<std::string> removals_;
+};
+
+std::unique_ptr<StateBase> TagDialog::createState() const { return std::make_unique<TagDialogState>(); }
+
+class AssignDialog final : public StatefulComponent {
+ public:
+  explicit AssignDialog(std::vector<json> members) : members(std::move(members)) {}
+  std::vector<json> members;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class AssignDialogState final : public State<AssignDialog> {
+ public:
+  Node build(BuildContext& context) override {
+    std::vector<DropdownItem> items{{.label = "Unassigned"}};
+    for (const auto& member : widget().members) items.push_back({.label = crmTeamMemberName(member)});
+    return Dialog(
+        {.title = Text("Assign to"),
+         .content = Dropdown({.items = std::move(items),
+                              .selected = selected_,
+                              .onChanged = [this](int index) { setState([&] { selected_ = index; }); },
+                              .label = "Team member"}),
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
+                     FilledButton({.onPressed = [this, &context] { Navigator::of(context).pop(choice()); },
+                                   .label = "Assign"})}});
+  }
+
+ private:
+  BulkAssignResult choice() const {
+    if (selected_ <= 0 || selected_ > int(widget().members.size())) return {};
+    return {platform::optionalInt(widget().members[selected_ - 1], "employee_user_id")};
+  }
+
+  int selected_ = 0;  // "Unassigned"
+};
+
+std::unique_ptr<StateBase> AssignDialog::createState() const { return std::make_unique<AssignDialogState>(); }
+
+}  // namespace
+
+std::optional<json> bulkTagChanges(const std::string& addText, const std::vector<std::string>& removals) {
+  std::vector<std::string> add;
+  std::size_t start = 0;
+  while (start <= addText.size()) {
+    const auto comma = std::min(addText.find(',', start), addText.size());
+    const std::string piece = trim(std::string_view(addText).substr(start, comma - start));
+    if (!piece.empty()) add.push_back(piece);
+    start = comma + 1;
+  }
+  if (add.empty() && removals.empty()) return std::nullopt;
+  json changes = json::object();
+  if (!add.empty()) changes["add"] = add;
+  if (!removals.empty()) changes["remove"] = removals;
+  return changes;
+}
+
+Task<std::optional<json>> showCrmBulkTagDialog(BuildContext& context, std::vector<json> tags) {
+  return showDialog<json>(context, [tags = std::move(tags)](BuildContext&) { return make<TagDialog>(tags); });
+}
+
+Task<std::optional<BulkAssignResult>> showCrmBulkAssignDialog(BuildContext& context, std::vector<json> members) {
+  return showDialog<BulkAssignResult>(
+      context, [members = std::move(members)](BuildContext&) { return make<AssignDialog>(members); });
+}
+
+}  // namespace hub::crm

@@ -1,0 +1,42 @@
+#pragma once
+// The pieces the two CRM lists share: the search box, the row of filter
+// chips and the bottom bar of bulk mode. They hold no data: the page keeps
+// its filters and selection and passes them in.
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/ui.h"
+
+namespace hub::crm {
+
+struct CrmSearchFieldProps {
+  engine::TextEditingController* controller = nullptr;  // owned by the page
+  std::string hint;
+  // Run with the text on Enter or the keyboard's search action; typing alone
+  // runs nothing.
+  engine::ValueChanged<std::string> onSubmitted;
+};
+engine::Node CrmSearchField(CrmSearchFieldProps props);
+
+// One horizontally scrolling row of the chips in order; nothing at all (no
+// space taken) without chips.
+engine::Node CrmFilterChipRow(std::vector<engine::Node> chips);
+
+struct CrmBulkAction {
+  std::string label;
+  std::string icon;
+  engine::Callback onPressed;
+};
+
+struct CrmBulkActionBarProps {
+  int selectedCount = 0;
+  std::vector<CrmBulkAction> actions;
+  // While a bulk request runs the actions are disabled.
+  bool busy = false;
+};
+// "<n> selected", then the actions at the end, on the theme's highest
+// surface container colour.
+engine::Node CrmBulkActionBar(CrmBulkActionBarProps props);
+
+}  // namespace hub::crm

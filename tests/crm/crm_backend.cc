@@ -1,0 +1,316 @@
+#include "tests/crm/crm_backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace hub::crm::testing {
+namespace {
+
+using nlohmann::json;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+std::string isoAt(int tick) {
+  char text[32];
+  std::snprintf(text, sizeof text, "2026-12-16T08:%02d:%02dZ", (tick / 60) % 60, tick % 60);
+  return text;
+}
+
+bool isTerminal(const CrmBackendState& s, const std::string& key) {
+  for (const auto& stage : s.stages)
+    if (stage.value("stage_key", "") == key) return stage.value("is_terminal", false);
+  return false;
+}
+
+bool inTeam(const CrmBackendState& s, const json& userId) {
+  if (userId.is_null()) return true;
+  for (const auto& member : s.members)
+    if (member.value("employee_user_id", json()) == userId) return true;
+  return false;
+}
+
+// Lays `changes` over the lead; "tag_names" become tag records.
+void apply(CrmBackendState& s, json& lead, const json& changes) {
+  for (auto& [key, value] : changes.items()) {
+    if (key == "id") continue;
+    if (key == "stage" && lead.value("stage", "") != value) {
+      s.stageHistory[lead["id"]].push_back(
+          {{"changed_at", isoAt(s.clock)}, {"from_stage", lead.value("stage", "")}, {"to_stage", value}});
+    }
+    if (key == "tag_names") {
+      lead["tags"] = json::array();
+      for (const auto& name : value) lead["tags"].push_back({{"id", s.nextId++}, {"name", name}});
+      continue;
+    }
+    lead[key] = value;
+  }
+  lead["updated_at"] = isoAt(++s.clock);
+}
+
+json paged(std::vector<json> items, const RecordedRequest& r, int defaultSize) {
+  const auto page = std::stoll(r.queryParam("page").value_or("1"));
+  const auto size = std::stoll(r.queryParam("page_size").value_or(std::to_string(defaultSize)));
+  json slice = json::array();
+  for (std::size_t i = (page - 1) * size; i < items.size() && i < std::size_t(page * size); ++i)
+    slice.push_back(items[i]);
+  return {{"items", slice}, {"total", items.size()}, {"page", page}, {"page_size", size}};
+}
+
+Reply notFound() { return Reply::json({{"detail", "Lead not found"}}, 404); }
+
+}  // namespace
+
+json& CrmBackendState::addLead(json lead) {
+  const std::int64_t id = lead.contains("id") ? lead["id"].get<std::int64_t>() : nextId++;
+  lead["id"] = id;
+  if (!lead.contains("stage")) lead["stage"] = "new";
+  if (!lead.contains("priority")) lead["priority"] = "normal";
+  if (!lead.contains("tags")) lead["tags"] = json::array();
+  lead["updated_at"] = isoAt(++clock);
+  return leads[id] = lead;
+}
+
+std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
+  auto state = std::make_shared<CrmBackendState>();
+  const char* builtIn[][2] = {{"new", "New"},       {"contacted", "Contacted"},     {"interested", "Interested"},
+                              {"quoted", "Quoted"}, {"negotiating", "Negotiating"}, {"won", "Won"},
+                              {"lost", "Lost"}};
+  for (int i = 0; i < 7; ++i) {
+    const std::string key = builtIn[i][0];
+    json stage{{"stage_key", key}, {"label", builtIn[i][1]}, {"sort_order", i}, {"is_terminal", i >= 5}};
+    if (i >= 5) stage["terminal_type"] = key;
+    state->stages.push_back(stage);
+  }
+  auto& server = app.server;
+  auto s = state;
+  const std::string crm = "/api/v1/crm";
+  auto leadOf = [s](const RecordedRequest& r) -> json* {
+    auto it = s->leads.find(std::stoll(r.param("id")));
+    return it == s->leads.end() ? nullptr : &it->second;
+  };
+
+  server.on("GET", crm + "/summary", [s](const RecordedRequest&) {
+    std::int64_t open = 0;
+    for (const auto& [id, lead] : s->leads) open += isTerminal(*s, lead.value("stage", "")) ? 0 : 1;
+    return Reply::json({{"pipeline_open_count", open},
+                        {"follow_ups_due_today", 0},
+                        {"follow_ups_overdue", 0},
+                        {"won_this_month", 0},
+                        {"dormant_clients_count", 0},
+                        {"due_leads", json::array()},
+                        {"stale_leads", json::array()},
+                        {"recent_activities", json::array()}});
+  });
+  server.on("GET", crm + "/contacts", [s](const RecordedRequest& r) {
+    std::vector<json> rows;
+    for (const auto& [id, lead] : s->leads) rows.push_back({{"kind", "lead"}, {"id", id}, {"name", lead["name"]}});
+    return Reply::json(paged(rows, r, 20));
+  });
+  server.onJson("GET", crm + "/analytics", json::object());
+  server.on("GET", crm + "/analytics/export",
+            [](const RecordedRequest&) { return Reply::bytes("stage,count\n", "text/csv"); });
+
+  // Leads: the generic patterns first, so the fixed words after them win.
+  server.on("GET", crm + "/leads", [s](const RecordedRequest& r) {
+    const auto search = lower(r.queryParam("search").value_or(""));
+    const auto stage = r.queryParam("stage");
+    const auto tag = r.queryParam("tag");
+    const auto assigned = r.queryParam("assigned_to");
+    const auto since = r.queryParam("updated_since");
+    const bool openOnly = r.queryParam("open_only") == "true";
+    std::vector<json> items;
+    for (auto it = s->leads.rbegin(); it != s->leads.rend(); ++it) {
+      const json& lead = it->second;
+      if (stage && lead.value("stage", "") != *stage) continue;
+      if (openOnly && isTerminal(*s, lead.value("stage", ""))) continue;
+      if (!search.empty() && lower(lead.value("name", "")).find(search) == std::string::npos &&
+          lead.value("contact_phone", "").find(search) == std::string::npos)
+        continue;
+      if (tag && std::none_of(lead["tags"].begin(), lead["tags"].end(),
+                              [&](const json& t) { return t.value("name", "") == *tag; }))
+        continue;
+      if (assigned && lead.value("assigned_to_user_id", json()) != json(std::stoll(*assigned))) continue;
+      if (since && lead.value("updated_at", "") <= *since) continue;
+      items.push_back(lead);
+    }
+    return Reply::json(paged(items, r, 20));
+  });
+  server.on("POST", crm + "/leads", [s](const RecordedRequest& r) {
+    json body = r.json();
+    if (!inTeam(*s, body.value("assigned_to_user_id", json())))
+      return Reply::json({{"detail", "Assignee is not in your team"}}, 422);
+    json lead = json::object();
+    lead["id"] = s->nextId++;
+    lead["stage"] = "new";
+    lead["priority"] = "normal";
+    lead["tags"] = json::array();
+    apply(*s, lead, body);
+    return Reply::json(s->leads[lead["id"]] = lead);
+  });
+  server.on("GET", crm + "/leads/:id", [leadOf](const RecordedRequest& r) {
+    auto* lead = leadOf(r);
+    return lead ? Reply::json(*lead) : notFound();
+  });
+  server.on("PUT", crm + "/leads/:id", [s, leadOf](const RecordedRequest& r) {
+    auto* lead = leadOf(r);
+    if (!lead) return notFound();
+    json body = r.json();
+    if (!inTeam(*s, body.value("assigned_to_user_id", json())))
+      return Reply::json({{"detail", "Assignee is not in your team"}}, 422);
+    apply(*s, *lead, body);
+    return Reply::json(*lead);
+  });
+  server.on("DELETE", crm + "/leads/:id", [s, leadOf](const RecordedRequest& r) {
+    auto* lead = leadOf(r);
+    if (!lead) return notFound();
+    s->leads.erase((*lead)["id"].get<std::int64_t>());
+    return Reply::withStatus(204);
+  });
+  server.on("POST", crm + "/leads/bulk", [s](const RecordedRequest& r) {
+    json body = r.json();
+    if (body.contains("assigned_to_user_id") && !inTeam(*s, body["assigned_to_user_id"]))
+      return Reply::json({{"detail", "Assignee is not in your team"}}, 422);
+    int updated = 0;
+    for (const auto& idValue : body.value("ids", json::array())) {
+      auto it = s->leads.find(idValue.get<std::int64_t>());
+      if (it == s->leads.end()) continue;
+      ++updated;
+      json& lead = it->second;
+      if (body.value("delete", false)) {
+        s->leads.erase(it);
+        continue;
+      }
+      json changes = json::object();
+      if (body.contains("stage")) changes["stage"] = body["stage"];
+      if (body.contains("assigned_to_user_id")) changes["assigned_to_user_id"] = body["assigned_to_user_id"];
+      std::vector<std::string> names;
+      for (const auto& t : lead["tags"]) names.push_back(t.value("name", ""));
+      for (const auto& add : body.value("tag_names_add", json::array()))
+        if (std::find(names.begin(), names.end(), add) == names.end()) names.push_back(add);
+      for (const auto& remove : body.value("tag_names_remove", json::array()))
+        names.erase(std::remove(names.begin(), names.end(), remove.get<std::string>()), names.end());
+      if (body.contains("tag_names_add") || body.contains("tag_names_remove")) changes["tag_names"] = names;
+      apply(*s, lead, changes);
+    }
+    return Reply::json({{"updated", updated}});
+  });
+  server.on("GET", crm + "/leads/export", [s](const RecordedRequest&) {
+    std::string csv = "id,name\n";
+    for (const auto& [id, lead] : s->leads) csv += std::to_string(id) + "," + lead.value("name", "") + "\n";
+    return Reply::bytes(csv, "text/csv");
+  });
+  server.on("GET", crm + "/leads/:id/stage-history", [s, leadOf](const RecordedRequest& r) {
+    if (!leadOf(r)) return notFound();
+    return Reply::json(s->stageHistory[std::stoll(r.param("id"))]);
+  });
+  server.on("POST", crm + "/leads/:id/convert", [s, leadOf](const RecordedRequest& r) {
+    auto* lead = leadOf(r);
+    if (!lead) return notFound();
+    (*lead)["farmer_client_id"] = s->nextId;
+    return Reply::json({{"client_id", s->nextId++}, {"accounting_contact_id", s->nextId++}});
+  });
+  server.on("POST", crm + "/leads/:id/merge", [leadOf](const RecordedRequest& r) {
+    auto* lead = leadOf(r);
+    if (!lead) return notFound();
+    (*lead)["farmer_client_id"] = r.json()["client_id"];
+    return Reply::json({{"client_id", r.json()["client_id"]}});
+  });
+  server.on("POST", crm + "/leads/from-order/:order", [s](const RecordedRequest& r) {
+    return Reply::json(s->addLead({{"name", "Order " + r.param("order")}, {"order_id", std::stoll(r.param("order"))}}));
+  });
+
+  // Activities of leads and of booking clients.
+  auto activityRoutes = [&server, s](const std::string& prefix, bool leads) {
+    auto list = [s, leads](const RecordedRequest& r) -> std::vector<json>* {
+      const auto id = std::stoll(r.param("id"));
+      if (leads && !s->leads.count(id)) return nullptr;
+      return &(leads ? s->leadActivities : s->clientActivities)[id];
+    };
+    server.on("GET", prefix + "/:id/activities", [list](const RecordedRequest& r) {
+      auto* items = list(r);
+      return items ? Reply::json(*items) : notFound();
+    });
+    server.on("POST", prefix + "/:id/activities", [s, list](const RecordedRequest& r) {
+      auto* items = list(r);
+      if (!items) return notFound();
+      json activity = r.json();
+      activity["id"] = s->nextId++;
+      activity["occurred_at"] = isoAt(++s->clock);
+      items->push_back(activity);
+      return Reply::json(activity);
+    });
+    server.on("PUT", prefix + "/:id/activities/:activity", [list](const RecordedRequest& r) {
+      auto* items = list(r);
+      if (!items) return notFound();
+      const json changes = r.json();
+      for (auto& activity : *items) {
+        if (activity["id"] != std::stoll(r.param("activity"))) continue;
+        for (auto& [key, value] : changes.items()) activity[key] = value;
+        return Reply::json(activity);
+      }
+      return Reply::json({{"detail", "Activity not found"}}, 404);
+    });
+    server.on("DELETE", prefix + "/:id/activities/:activity", [list](const RecordedRequest& r) {
+      auto* items = list(r);
+      if (!items) return notFound();
+      std::erase_if(*items, [&](const json& a) { return a["id"] == std::stoll(r.param("activity")); });
+      return Reply::withStatus(204);
+    });
+  };
+  activityRoutes(crm + "/leads", true);
+  activityRoutes(crm + "/clients", false);
+  server.on("GET", crm + "/clients/:id/chat-room", [](const RecordedRequest& r) {
+    return Reply::json({{"chat_room_id", 9000 + std::stoll(r.param("id"))}});
+  });
+
+  server.on("POST", crm + "/leads/import/preview", [](const RecordedRequest& r) {
+    const auto rows = std::count(r.body.begin(), r.body.end(), '\n');
+    return Reply::json({{"preview_token", "preview-1"}, {"row_count", rows}});
+  });
+  server.on("POST", crm + "/leads/import/confirm", [s](const RecordedRequest& r) {
+    if (r.json().value("preview_token", "") != "preview-1") return Reply::json({{"detail", "Unknown preview"}}, 422);
+    s->addLead({{"name", "Imported"}});
+    return Reply::json({{"created", 1}});
+  });
+  server.on("GET", crm + "/pipeline-stages", [s](const RecordedRequest&) { return Reply::json(s->stages); });
+  server.on("PUT", crm + "/pipeline-stages", [s](const RecordedRequest& r) {
+    s->stages = r.json()["stages"].get<std::vector<json>>();
+    return Reply::json(s->stages);
+  });
+  server.on("GET", crm + "/tags", [s](const RecordedRequest&) { return Reply::json(s->tags); });
+  server.on("POST", crm + "/tags", [s](const RecordedRequest& r) {
+    s->tags.push_back({{"id", s->nextId++}, {"name", r.json()["name"]}});
+    return Reply::json(s->tags.back());
+  });
+  server.on("PUT", crm + "/tags/:id", [s](const RecordedRequest& r) {
+    for (auto& tag : s->tags) {
+      if (tag["id"] != std::stoll(r.param("id"))) continue;
+      tag["name"] = r.json()["name"];
+      return Reply::json(tag);
+    }
+    return Reply::json({{"detail", "Tag not found"}}, 404);
+  });
+  server.on("DELETE", crm + "/tags/:id", [s](const RecordedRequest& r) {
+    std::erase_if(s->tags, [&](const json& t) { return t["id"] == std::stoll(r.param("id")); });
+    return Reply::withStatus(204);
+  });
+  server.onJson("GET", crm + "/duplicates", {{"groups", json::array()}});
+  server.on("POST", crm + "/broadcast/preview", [s](const RecordedRequest&) {
+    return Reply::json({{"recipient_count", s->leads.size()}});
+  });
+  server.on("POST", crm + "/broadcast", [s](const RecordedRequest&) {
+    return Reply::json({{"sent", s->leads.size()}});
+  });
+  server.on("GET", "/api/v1/farmer-team/members", [s](const RecordedRequest&) {
+    return Reply::json({{"items", s->members}});
+  });
+  return state;
+}
+
+}  // namespace hub::crm::testing

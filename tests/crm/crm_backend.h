@@ -1,0 +1,34 @@
+#pragma once
+// CrmBackend: the "/crm/" endpoints (and the farm team's members) on the
+// harness's fake back end, over in-memory leads, activities, stages, tags and
+// stage history. Tests read and seed the state directly.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/app_harness/app_harness.h"
+
+namespace hub::crm::testing {
+
+struct CrmBackendState {
+  std::map<std::int64_t, nlohmann::json> leads;
+  std::map<std::int64_t, std::vector<nlohmann::json>> leadActivities;
+  std::map<std::int64_t, std::vector<nlohmann::json>> clientActivities;
+  std::map<std::int64_t, std::vector<nlohmann::json>> stageHistory;
+  std::vector<nlohmann::json> stages;  // the seven built-in ones at first
+  std::vector<nlohmann::json> tags;
+  std::vector<nlohmann::json> members;  // "/farmer-team/members" items
+  std::int64_t nextId = 100;
+  int clock = 0;  // bumps "updated_at" on every write
+
+  nlohmann::json& addLead(nlohmann::json lead);
+};
+
+// Registers every endpoint on `app.server` and gives the state they share.
+std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app);
+
+}  // namespace hub::crm::testing
