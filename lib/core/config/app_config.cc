@@ -7,6 +7,9 @@
 #ifndef QH_PRODUCTION_API_URL
 #define QH_PRODUCTION_API_URL "https://api.quorvelhub.com"
 #endif
+#ifndef QH_PUBLIC_WEB_URL
+#define QH_PUBLIC_WEB_URL ""
+#endif
 
 namespace hub {
 namespace {
@@ -32,6 +35,13 @@ bool startsWith(const std::string& s, const std::string& prefix) { return s.rfin
 std::string AppConfig::productionBaseUrl() {
   std::string u = trim(QH_PRODUCTION_API_URL);
   if (!u.empty() && u.back() == '/') u.pop_back();
+  return u;
+}
+
+std::string AppConfig::publicWebBaseUrl() {
+  std::string u = trim(QH_PUBLIC_WEB_URL);
+  if (u.empty()) return productionBaseUrl();
+  if (u.back() == '/') u.pop_back();
   return u;
 }
 
