@@ -44,18 +44,19 @@ struct Books {
   json dashboard() const {
     DecimalAmount income, expenses, receivable;
     for (const auto& entry : entries) {
-      if (entry["status"] != "posted") continue;
-      for (const auto& line : entry["lines"]) {
+      if (entry.value("status", "") != "posted") continue;
+      for (const auto& line : entry.value("lines", json::array())) {
         std::string type;
         for (const auto& a : accounts)
-          if (a["id"] == line["account_id"]) type = a["account_type"];
-        const auto debit = DecimalAmount::fromJsonOrZero(&line["debit"]);
-        const auto credit = DecimalAmount::fromJsonOrZero(&line["credit"]);
+          if (a["id"] == line.value("account_id", json())) type = a["account_type"];
+        const auto debit = DecimalAmount::fromJsonOrZero(line.contains("debit") ? &line["debit"] : nullptr);
+        const auto credit = DecimalAmount::fromJsonOrZero(line.contains("credit") ? &line["credit"] : nullptr);
         if (type == "revenue") income += credit - debit;
         if (type == "expense") expenses += debit - credit;
       }
     }
-    for (const auto& invoice : invoices) receivable += DecimalAmount::fromJsonOrZero(&invoice["balance_due"]);
+    for (const auto& invoice : invoices)
+      if (invoice.contains("balance_due")) receivable += DecimalAmount::fromJsonOrZero(&invoice["balance_due"]);
     return {{"income", income.toJson()},
             {"expenses", expenses.toJson()},
             {"net_income", (income - expenses).toJson()},
@@ -75,22 +76,23 @@ struct Books {
   }
 
   Reply createEntry(const json& body) {
-    const json& lines = body["lines"];
+    const json lines = body.value("lines", json());
     if (!lines.is_array() || lines.size() < 2)
       return Reply::json({{"detail", "A journal entry needs at least two lines"}}, 422);
     DecimalAmount debit, credit;
     for (const auto& line : lines) {
-      if (!hasAccount(line["account_id"])) return Reply::json({{"detail", "Account not found"}}, 400);
-      debit += DecimalAmount::fromJsonOrZero(&line["debit"]);
-      credit += DecimalAmount::fromJsonOrZero(&line["credit"]);
+      if (!line.is_object() || !hasAccount(line.value("account_id", json())))
+        return Reply::json({{"detail", "Account not found"}}, 400);
+      debit += DecimalAmount::fromJsonOrZero(line.contains("debit") ? &line["debit"] : nullptr);
+      credit += DecimalAmount::fromJsonOrZero(line.contains("credit") ? &line["credit"] : nullptr);
     }
     if (debit != credit || debit.isZero()) return Reply::json({{"detail", "Debits must equal credits"}}, 400);
     char number[16];
     std::snprintf(number, sizeof number, "JE-%04d", nextEntry++);
     json entry = {{"id", nextId++},
                   {"entry_number", number},
-                  {"entry_date", body["entry_date"]},
-                  {"memo", body["memo"]},
+                  {"entry_date", body.value("entry_date", json())},
+                  {"memo", body.value("memo", json())},
                   {"status", body.value("post", true) ? "posted" : "draft"},
                   {"lines", lines}};
     entries.push_back(entry);

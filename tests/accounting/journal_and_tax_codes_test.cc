@@ -144,7 +144,7 @@ TEST_F(JournalEditorTest, LinesComeAndGoAndADraftIsSentAsOne) {
   app.tester.tap(byTooltip("Remove line").last());
   app.settle();
   EXPECT_FALSE(app.tester.exists(byTooltip("Remove line")));
-  app.tester.tap(byText("Post immediately").last());
+  app.tester.tap(byText("Post immediately"));
   app.settle();
   fillLine(0, "5000 Feed", "40", nullptr);
   fillLine(1, "1000 Cash", nullptr, "40");

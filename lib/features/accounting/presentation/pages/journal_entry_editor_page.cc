@@ -118,6 +118,7 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
              Row({.spacing = 12},
                  {Expanded(amountField(line.debit, "Debit")), Expanded(amountField(line.credit, "Credit"))}),
              TextField({.controller = &line.description, .label = "Line description"})}),
+        .padding = EdgeInsets::all(12),
         .margin = EdgeInsets::ltrb(0, 0, 0, 8)});
   }
 
@@ -142,6 +143,7 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
                              widgets::CommerceMetricRowProps{.label = "Total credit", .value = totals.credit.fixed(2)}),
                          make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
                              .label = "Difference", .value = totals.difference().fixed(2), .emphasize = true})}),
+        .padding = EdgeInsets::all(12),
         .color = theme::AppTheme::accentTint(context, tint, 0.18)});
   }
 
@@ -161,7 +163,8 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
                   .subtitle = Text("Draft entries can be posted later from the ledger"),
                   .trailing = Switch({.value = post_,
                                       .onChanged = [this](bool on) { setState([&] { post_ = on; }); },
-                                      .label = "Post immediately"})}),
+                                      .semantics = {.label = "Post immediately"}}),
+                  .onTap = [this] { setState([this] { post_ = !post_; }); }}),
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{
             .title = "Lines",
             .actionLabel = "Add line",
