@@ -80,8 +80,16 @@ TEST(DecimalAmount, ArithmeticIsExact) {
   DecimalAmount sum;
   for (int i = 0; i < 10; ++i) sum += amount("0.1");
   EXPECT_EQ(sum, DecimalAmount::fromInteger(1));
+  DecimalAmount mixed = amount("0.25");
+  for (const char* a : {"3", "1.5", "0.05", "-10"}) mixed += amount(a);
+  EXPECT_EQ(mixed.exactText(), "-5.2");
   const auto huge = amount("99999999999999999999999999999999999999");
   EXPECT_THROW(huge + huge, std::overflow_error);
+  DecimalAmount growing = huge;
+  EXPECT_THROW(growing += huge, std::overflow_error);
+  DecimalAmount cents = amount("0.01");
+  EXPECT_THROW(cents += amount("9999999999999999999999999999999999999"), std::overflow_error);
+  EXPECT_EQ(cents, amount("0.01"));
 }
 
 TEST(DecimalAmount, RoundsHalfAwayFromZeroOnlyInText) {

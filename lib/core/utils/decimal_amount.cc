@@ -1,6 +1,7 @@
 #include "core/utils/decimal_amount.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "platform/json/json_values.h"
@@ -15,12 +16,17 @@ constexpr int kMaxScale = 38;
 
 [[noreturn]] void outOfRange() { throw std::overflow_error("Amount out of range"); }
 
+constexpr auto kPowers = [] {
+  std::array<Int, kMaxScale + 1> p{};
+  p[0] = 1;
+  for (int i = 1; i <= kMaxScale; ++i) p[i] = p[i - 1] * 10;
+  return p;
+}();
+
 // 10^n for 0 ≤ n ≤ 38; none beyond.
 std::optional<Int> powerOfTen(int n) {
   if (n < 0 || n > kMaxScale) return std::nullopt;
-  Int p = 1;
-  for (int i = 0; i < n; ++i) p *= 10;
-  return p;
+  return kPowers[n];
 }
 
 Int checkedMul(Int a, Int b) {
@@ -141,11 +147,12 @@ void DecimalAmount::normalise() {
   }
 }
 
+// Sums keep the larger scale without dropping trailing zeros: a column of
+// amounts in cents stays in cents, so each addition is one integer addition.
 DecimalAmount DecimalAmount::operator+(const DecimalAmount& other) const {
+  if (scale_ == other.scale_) return DecimalAmount(checkedAdd(units_, other.units_), scale_);
   const int scale = std::max(scale_, other.scale_);
-  DecimalAmount out(checkedAdd(scaleUp(units_, scale - scale_), scaleUp(other.units_, scale - other.scale_)), scale);
-  out.normalise();
-  return out;
+  return DecimalAmount(checkedAdd(scaleUp(units_, scale - scale_), scaleUp(other.units_, scale - other.scale_)), scale);
 }
 
 DecimalAmount DecimalAmount::operator-(const DecimalAmount& other) const { return *this + (-other); }
@@ -169,10 +176,7 @@ DecimalAmount DecimalAmount::dividedBy100() const {
 
 DecimalAmount DecimalAmount::abs() const { return units_ < 0 ? -*this : *this; }
 
-int DecimalAmount::compare(const DecimalAmount& other) const {
-  const DecimalAmount d = *this - other;
-  return d.sign();
-}
+int DecimalAmount::compare(const DecimalAmount& other) const { return (*this - other).sign(); }
 
 std::string DecimalAmount::rounded(int decimals, bool group) const {
   decimals = std::clamp(decimals, 0, kMaxScale);
@@ -199,7 +203,11 @@ std::string DecimalAmount::fixed(int decimals) const { return rounded(decimals, 
 
 std::string DecimalAmount::grouped(int decimals) const { return rounded(decimals, true); }
 
-std::string DecimalAmount::exactText() const { return rounded(scale_, false); }
+std::string DecimalAmount::exactText() const {
+  DecimalAmount shortest = *this;
+  shortest.normalise();
+  return shortest.rounded(shortest.scale_, false);
+}
 
 double DecimalAmount::toDouble() const { return platform::parseNumber(exactText()).value_or(0.0); }
 

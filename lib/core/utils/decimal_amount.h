@@ -36,7 +36,22 @@ class DecimalAmount {
   DecimalAmount operator-(const DecimalAmount& other) const;
   DecimalAmount operator*(const DecimalAmount& other) const;
   DecimalAmount operator-() const;
-  DecimalAmount& operator+=(const DecimalAmount& other) { return *this = *this + other; }
+  // Amounts of one scale (a column in cents) add in place, inline.
+  DecimalAmount& operator+=(const DecimalAmount& other) {
+    __int128 sum, scaled;
+    if (scale_ == other.scale_ && !__builtin_add_overflow(units_, other.units_, &sum)) {
+      units_ = sum;
+      return *this;
+    }
+    // A whole number or one decimal added to a sum in cents.
+    if (other.scale_ < scale_ && scale_ - other.scale_ <= 18 &&
+        !__builtin_mul_overflow(other.units_, kSmallPowers[scale_ - other.scale_], &scaled) &&
+        !__builtin_add_overflow(units_, scaled, &sum)) {
+      units_ = sum;
+      return *this;
+    }
+    return *this = *this + other;
+  }
   DecimalAmount& operator-=(const DecimalAmount& other) { return *this = *this - other; }
   // Exact: a percentage of a rate, cents of a whole.
   DecimalAmount dividedBy100() const;
@@ -64,6 +79,25 @@ class DecimalAmount {
   double toDouble() const;
 
  private:
+  static constexpr std::int64_t kSmallPowers[19] = {1,
+                                                    10,
+                                                    100,
+                                                    1000,
+                                                    10000,
+                                                    100000,
+                                                    1000000,
+                                                    10000000,
+                                                    100000000,
+                                                    1000000000,
+                                                    10000000000,
+                                                    100000000000,
+                                                    1000000000000,
+                                                    10000000000000,
+                                                    100000000000000,
+                                                    1000000000000000,
+                                                    10000000000000000,
+                                                    100000000000000000,
+                                                    1000000000000000000};
   DecimalAmount(__int128 units, int scale) : units_(units), scale_(scale) {}
   void normalise();
   std::string rounded(int decimals, bool group) const;

@@ -1,5 +1,7 @@
 #include "features/accounting/presentation/pages/journal_entries_page.h"
 
+#include <memory>
+
 #include "features/accounting/presentation/providers/books_providers.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -15,6 +17,17 @@ using namespace engine;
 
 namespace {
 
+Node entryCard(const JournalEntrySummary& entry) {
+  const Color color = widgets::CommerceStatusBadge::colorFor(entry.status);
+  return make<widgets::CommerceRecordCard>(
+      widgets::CommerceRecordCardProps{.title = entry.title(),
+                                       .icon = "edit_note",
+                                       .color = color,
+                                       .subtitle = entry.subtitle(),
+                                       .badge = make<widgets::CommerceStatusBadge>(
+                                           widgets::CommerceStatusBadgeProps{.label = entry.status, .color = color})});
+}
+
 class JournalEntriesPageState final : public platform::ConsumerState<JournalEntriesPage> {
   // An entry written there shows as soon as the editor closes.
   Task<void> openEditor() {
@@ -27,18 +40,11 @@ class JournalEntriesPageState final : public platform::ConsumerState<JournalEntr
     if (entries.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "menu_book", .title = "No journal entries", .message = "Post your first entry to build the ledger"});
-    std::vector<Node> cards;
-    for (const auto& entry : entries) {
-      const Color color = widgets::CommerceStatusBadge::colorFor(entry.status);
-      cards.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-          .title = entry.title(),
-          .icon = "edit_note",
-          .color = color,
-          .subtitle = entry.subtitle(),
-          .badge = make<widgets::CommerceStatusBadge>(
-              widgets::CommerceStatusBadgeProps{.label = entry.status, .color = color})}));
-    }
-    return ListView(std::move(cards), EdgeInsets::ltrb(16, 16, 16, 88));
+    // Built as they scroll into view: a ledger runs to thousands of entries.
+    auto shown = std::make_shared<const std::vector<JournalEntrySummary>>(entries);
+    return ListBuilder({.padding = EdgeInsets::ltrb(16, 16, 16, 88),
+                        .itemCount = static_cast<int>(shown->size()),
+                        .itemBuilder = [shown](BuildContext&, int i) { return entryCard((*shown)[size_t(i)]); }});
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
