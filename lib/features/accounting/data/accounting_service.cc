@@ -4,8 +4,8 @@
 
 #include "core/config/app_config.h"
 #include "core/network/api_client_provider.h"
-#include "platform/http/url_encoding.h"
 #include "platform/json/json_values.h"
+#include "platform/routing/route_location.h"
 
 namespace hub::accounting {
 namespace {
@@ -218,7 +218,7 @@ std::optional<std::string> AccountingService::publicInvoiceShareUrl(const std::s
   // The token is one path segment: encoded so that "/", "?" or "#" in it
   // cannot reach another address, and refused when it would name a folder.
   if (shareToken.empty() || shareToken == "." || shareToken == "..") return std::nullopt;
-  return AppConfig::publicWebBaseUrl() + "/invoices/" + platform::http::percentEncode(shareToken);
+  return AppConfig::publicWebBaseUrl() + "/invoices/" + platform::percentEncode(shareToken);
 }
 
 engine::Task<JsonList> AccountingService::getInvoiceTemplates() { return getList("/accounting/invoice-templates"); }
