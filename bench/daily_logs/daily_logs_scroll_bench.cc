@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "bench/daily_logs/farm_history.h"
+#include "bench/support/frame_scroll.h"
 #include "core/network/api_client_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
@@ -44,6 +45,7 @@
 namespace {
 
 using namespace engine;
+using namespace bench_support;
 using nlohmann::json;
 
 constexpr int kDays = 1095;
@@ -81,28 +83,6 @@ int openEveryDay(Element& root, const std::vector<std::string>& days) {
   return static_cast<int>(headers.size());
 }
 
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
-}
-
-std::string loadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
-
-// The list's scroll area: the scrolled window with the tallest content.
-GtkAdjustment* listAdjustment(GtkWidget* window) {
-  GtkAdjustment* adjustment = nullptr;
-  for (GtkWidget* s : gtk_tests::findWidgets(window, [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); })) {
-    GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s));
-    if (!adjustment || gtk_adjustment_get_upper(a) > gtk_adjustment_get_upper(adjustment)) adjustment = a;
-  }
-  return adjustment;
-}
-
 GtkWidget* nextButton(GtkWidget* window) {
   return gtk_tests::findWidget(window, [](GtkWidget* x) {
     if (!GTK_IS_BUTTON(x)) return false;
@@ -111,118 +91,6 @@ GtkWidget* nextButton(GtkWidget* window) {
     g_free(tip);
     return next;
   });
-}
-
-// Microseconds of CPU this thread has used: a frame's own work, whatever the
-// other processes of a busy machine take from it.
-gint64 threadCpuTime() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return gint64(t.tv_sec) * G_USEC_PER_SEC + t.tv_nsec / 1000;
-}
-
-struct Probe {
-  gint64 start = 0, end = 0;
-};
-
-// Runs the loop until a paint has ended after `probe` was reset (false after two seconds).
-bool waitForPaint(Probe& probe) {
-  const gint64 giveUp = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
-  while (!probe.end && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
-  return probe.end != 0;
-}
-
-// Scrolls a list from top to bottom, one step per frame of the frame clock.
-class FrameScroll {
- public:
-  FrameScroll(GtkWidget* window, GtkAdjustment* adjustment) : window_(window), adjustment_(adjustment) {
-    clock_ = gtk_widget_get_frame_clock(window);
-    handlers_[0] = g_signal_connect(clock_, "layout", G_CALLBACK(+[](GdkFrameClock*, FrameScroll* s) {
-                                      if (s->stepAt_ && !s->layoutAt_) s->layoutAt_ = g_get_monotonic_time();
-                                    }),
-                                    this);
-    handlers_[1] = g_signal_connect(clock_, "after-paint",
-                                    G_CALLBACK(+[](GdkFrameClock*, FrameScroll* s) { s->frameEnded(); }), this);
-    drawHandler_ =
-        g_signal_connect_after(window, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, FrameScroll* s) -> gboolean {
-                                 s->drawn_ = true;
-                                 return FALSE;
-                               }),
-                               this);
-  }
-  ~FrameScroll() {
-    for (gulong h : handlers_) g_signal_handler_disconnect(clock_, h);
-    g_signal_handler_disconnect(window_, drawHandler_);
-  }
-
-  // Scrolls to the bottom in `step` px steps; false when the frames stopped.
-  bool run(double step) {
-    step_ = step;
-    target_ = gtk_adjustment_get_value(adjustment_);
-    done_ = false;
-    lastPainted_ = 0;
-    gtk_widget_add_tick_callback(
-        window_,
-        +[](GtkWidget*, GdkFrameClock*, gpointer data) -> gboolean { return static_cast<FrameScroll*>(data)->tick(); },
-        this, nullptr);
-    const gint64 giveUp = g_get_monotonic_time() + 120 * G_USEC_PER_SEC;
-    while (!done_ && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
-    return done_;
-  }
-
-  std::vector<double> frames, paints, cpu, intervals;
-  int undrawn = 0;  // steps whose frame painted nothing
-
- private:
-  // At the start of a frame: the next step, or the end at the bottom.
-  gboolean tick() {
-    const double bottom = gtk_adjustment_get_upper(adjustment_) - gtk_adjustment_get_page_size(adjustment_);
-    if (gtk_adjustment_get_value(adjustment_) >= bottom) {
-      stepAt_ = 0;
-      done_ = true;
-      return G_SOURCE_REMOVE;
-    }
-    target_ = std::min(target_ + step_, bottom);
-    drawn_ = false;
-    layoutAt_ = 0;
-    stepAt_ = g_get_monotonic_time();
-    stepCpu_ = threadCpuTime();
-    gtk_adjustment_set_value(adjustment_, target_);
-    return G_SOURCE_CONTINUE;
-  }
-
-  void frameEnded() {
-    if (!stepAt_) return;
-    const gint64 now = g_get_monotonic_time();
-    if (!drawn_) {
-      ++undrawn;  // reported: every step should show
-    } else {
-      frames.push_back((now - stepAt_) / 1000.0);
-      paints.push_back((now - (layoutAt_ ? layoutAt_ : stepAt_)) / 1000.0);
-      cpu.push_back((threadCpuTime() - stepCpu_) / 1000.0);
-      if (lastPainted_) intervals.push_back((now - lastPainted_) / 1000.0);
-      lastPainted_ = now;
-    }
-    stepAt_ = 0;
-  }
-
-  GtkWidget* window_;
-  GtkAdjustment* adjustment_;
-  GdkFrameClock* clock_;
-  gulong handlers_[2] = {0, 0};
-  gulong drawHandler_ = 0;
-  double step_ = 0, target_ = 0;
-  gint64 stepAt_ = 0, layoutAt_ = 0, lastPainted_ = 0, stepCpu_ = 0;
-  bool drawn_ = false, done_ = false;
-};
-
-bool waitForLabel(gtk_tests::Window& w, const std::string& text) {
-  for (int i = 0; i < 2000; ++i) {
-    if (gtk_tests::findLabel(w.window(), text)) return true;
-    g_main_context_iteration(nullptr, FALSE);
-    g_usleep(1'000);
-  }
-  return false;
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, flock_records::flockRecordRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
+  // The books.
+  appendRows(main, accounting::accountingRoutes());
   main.push_back(
       platform::shellRoute([](BuildContext&, const RouteState& s,
                               Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },

@@ -122,6 +122,12 @@ const char* const kAdmin = "PushNotificationWrapper > AdminShell";
 // {path, the page it opens, its shells}, by path. A redirect row names where
 // its sample location goes.
 const std::vector<TableRow> kTable = {
+    {"/accounting", "AccountingDashboardPage", kMain},
+    {"/accounting/chart", "ChartOfAccountsPage", kMain},
+    {"/accounting/invoices", "InvoicesPage", kMain},
+    {"/accounting/journal", "JournalEntriesPage", kMain},
+    {"/accounting/journal/new", "JournalEntryEditorPage", kMain},
+    {"/accounting/tax-codes", "TaxCodesPage", kMain},
     {"/admin", "-> /admin/dashboard", kAdmin},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
     {"/engagement/achievements", "AchievementsPage", kMain},

@@ -11,6 +11,9 @@
 #ifndef QH_PRODUCTION_API_URL
 #define QH_PRODUCTION_API_URL "https://api.quorvelhub.com"
 #endif
+#ifndef QH_PUBLIC_WEB_URL
+#define QH_PUBLIC_WEB_URL ""
+#endif
 
 namespace hub {
 namespace {
@@ -52,6 +55,13 @@ std::optional<std::string> AppConfig::clickToChatBaseUrl() {
 std::string AppConfig::productionBaseUrl() {
   std::string u = trim(QH_PRODUCTION_API_URL);
   if (!u.empty() && u.back() == '/') u.pop_back();
+  return u;
+}
+
+std::string AppConfig::publicWebBaseUrl() {
+  std::string u = trim(QH_PUBLIC_WEB_URL);
+  if (u.empty()) return productionBaseUrl();
+  if (u.back() == '/') u.pop_back();
   return u;
 }
 

@@ -12,6 +12,10 @@ class AppConfig {
   // The production server address: a deployment setting fixed at build time
   // (CMake cache variable QH_PRODUCTION_API_URL).
   static std::string productionBaseUrl();
+  // The public web address that shared links (a public invoice) open: a
+  // build-time setting (QH_PUBLIC_WEB_URL) that defaults to the production
+  // server address; trimmed, without a trailing "/".
+  static std::string publicWebBaseUrl();
 
   // Trims, drops one trailing "/" and stores the address.
   static void setRuntimeBaseUrl(const std::string& url);

@@ -227,6 +227,13 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
       out.bytes = std::move(response.body);
       co_return out;
     }
+    if (type == ResponseType::plain) {
+      ApiResponse out;
+      out.statusCode = response.status;
+      out.headers = response.headers;
+      out.data = response.text();
+      co_return out;
+    }
     co_return ApiResponse::decode(response);
   }
 };

@@ -17,7 +17,9 @@
 
 namespace hub {
 
-enum class ResponseType { json, bytes };
+// json: decoded when the answer says it is JSON (text otherwise); bytes: the
+// raw body; plain: the body as text whatever its content type (empty: "").
+enum class ResponseType { json, bytes, plain };
 
 // Per-request settings: extra headers, how the body comes back, and the
 // most body bytes taken, counted unpacked (unset: the client's 32 MB).

@@ -1,6 +1,12 @@
 #include "features/accounting/accounting_routes.h"
 
+#include "features/accounting/presentation/pages/accounting_dashboard_page.h"
+#include "features/accounting/presentation/pages/chart_of_accounts_page.h"
+#include "features/accounting/presentation/pages/invoices_page.h"
+#include "features/accounting/presentation/pages/journal_entries_page.h"
+#include "features/accounting/presentation/pages/journal_entry_editor_page.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/accounting/presentation/pages/tax_codes_page.h"
 
 namespace hub::accounting {
 
@@ -9,6 +15,26 @@ routing::RouteRows publicInvoiceRoutes() {
   rows.push_back(platform::route("/invoices/:shareToken", [](engine::BuildContext&, const platform::RouteState& s) {
     return engine::make<PublicInvoicePage>(*s.pathParameter("shareToken"));
   }));
+  return rows;
+}
+
+routing::RouteRows accountingRoutes() {
+  using engine::BuildContext;
+  using platform::RouteState;
+  routing::RouteRows rows;
+  rows.push_back(platform::route(
+      "/accounting", [](BuildContext&, const RouteState&) { return engine::make<AccountingDashboardPage>(); }));
+  rows.push_back(platform::route("/accounting/chart",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ChartOfAccountsPage>(); }));
+  rows.push_back(platform::route("/accounting/journal",
+                                 [](BuildContext&, const RouteState&) { return engine::make<JournalEntriesPage>(); }));
+  rows.push_back(platform::route("/accounting/journal/new", [](BuildContext&, const RouteState&) {
+    return engine::make<JournalEntryEditorPage>();
+  }));
+  rows.push_back(platform::route("/accounting/invoices",
+                                 [](BuildContext&, const RouteState&) { return engine::make<InvoicesPage>(); }));
+  rows.push_back(platform::route("/accounting/tax-codes",
+                                 [](BuildContext&, const RouteState&) { return engine::make<TaxCodesPage>(); }));
   return rows;
 }
 

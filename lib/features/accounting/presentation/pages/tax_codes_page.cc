@@ -1,0 +1,149 @@
+#include "features/accounting/presentation/pages/tax_codes_page.h"
+
+#include "core/network/format_api_error.h"
+#include "core/utils/text.h"
+#include "features/accounting/data/accounting_service.h"
+#include "features/accounting/presentation/providers/books_providers.h"
+#include "platform/state/ui/consumer.h"
+#include "platform/state/ui/provider_scope.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/commerce_highlight_card.h"
+#include "shared/widgets/commerce_record_card.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/section_header.h"
+
+namespace hub::accounting {
+
+using namespace engine;
+
+std::optional<DecimalAmount> taxRateOf(const std::string& typed) {
+  const std::string text = trim(typed);
+  if (text.empty()) return DecimalAmount();
+  return DecimalAmount::parse(text);
+}
+
+namespace {
+
+// The add dialog. It sends the code itself and stays open until the back end
+// has it, so a refused code keeps what was typed; it closes with true.
+class TaxCodeDialog final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class TaxCodeDialogState final : public State<TaxCodeDialog> {
+  TextEditingController code_, name_, rate_{"0"};
+  std::optional<std::string> rateError_;
+  std::optional<std::string> failure_;
+  bool saving_ = false;
+
+  Task<void> save() {
+    auto rate = taxRateOf(rate_.text());
+    if (!rate) {
+      setState([this] { rateError_ = kTaxRateError; });
+      co_return;
+    }
+    setState([this] {
+      rateError_.reset();
+      failure_.reset();
+      saving_ = true;
+    });
+    std::optional<std::string> failure;
+    try {
+      auto service = platform::ProviderScope::containerOf(context()).read(accountingServiceProvider);
+      auto creating = service->createTaxCode(trim(code_.text()), trim(name_.text()), *rate);
+      co_await creating;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    setState([&] {
+      saving_ = false;
+      failure_ = failure;
+    });
+    if (failure) {
+      showFloatingMessage(context(), {.text = *failure});
+      co_return;
+    }
+    Navigator::of(context()).pop(true);
+  }
+
+ public:
+  Node build(BuildContext& context) override {
+    std::vector<Node> fields = {
+        TextField({.controller = &code_, .label = "Code (e.g. VAT)", .enabled = !saving_}),
+        TextField({.controller = &name_, .label = "Name", .enabled = !saving_}),
+        TextField({.controller = &rate_,
+                   .label = "Rate %",
+                   .errorText = rateError_,
+                   .keyboard = KeyboardType::Decimal,
+                   .enabled = !saving_}),
+    };
+    if (failure_) fields.push_back(Text(*failure_, {.style = {.color = Color(0xFFC62828)}}));
+    return Dialog(
+        {.title = Text("New tax code"),
+         .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                           std::move(fields)),
+         .actions = {
+             TextButton({.onPressed = saving_ ? Callback() : Callback([&context] { Navigator::of(context).pop(); }),
+                         .label = "Cancel"}),
+             FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                           .label = "Save",
+                           .busy = saving_})}});
+  }
+};
+
+std::unique_ptr<StateBase> TaxCodeDialog::createState() const { return std::make_unique<TaxCodeDialogState>(); }
+
+class TaxCodesPageState final : public platform::ConsumerState<TaxCodesPage> {
+  Task<void> addTaxCode() {
+    auto asking = showDialog<bool>(context(), [](BuildContext&) { return make<TaxCodeDialog>(); });
+    auto added = co_await asking;
+    if (added && *added) ref().invalidate(taxCodesProvider);
+  }
+
+  Node list(const std::vector<TaxCode>& codes) {
+    if (codes.empty())
+      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+          .icon = "percent",
+          .title = "No tax codes",
+          .message = "Add VAT or other rates used on invoices",
+          .action =
+              FilledButton({.onPressed = [this] { detach(addTaxCode()); }, .label = "Add tax code", .icon = "add"})});
+    std::vector<Node> children = {
+        make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+            .title = "Invoice tax rates",
+            .child = Text("Tax codes apply to invoice line items. Malawi VAT is commonly 16.5%.",
+                          {.style = {.fontSize = 13}}),
+            .icon = "percent"}),
+        SizedBox(std::nullopt, 12),
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Active codes"}),
+    };
+    for (const auto& code : codes)
+      children.push_back(make<widgets::CommerceRecordCard>(
+          widgets::CommerceRecordCardProps{.title = code.title(),
+                                           .icon = "percent",
+                                           .color = 0xFFFF7A00,
+                                           .subtitle = "Applied on invoice lines",
+                                           .trailing = Text(code.rateText + "%", {.style = {.fontWeight = 700}})}));
+    return ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 88));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    Node body = widgets::asyncValueView(
+        ref.watch(taxCodesProvider),
+        {.loadingMessage = "Loading tax codes…", .onRetry = [this] { this->ref().invalidate(taxCodesProvider); }},
+        [&](const std::vector<TaxCode>& codes) { return list(codes); });
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Tax codes", .leading = widgets::appBarBackButton(context, "/accounting")}),
+         .body = std::move(body),
+         .floatingButton = FloatingButton(
+             {.onPressed = [this] { detach(addTaxCode()); }, .icon = "add", .tooltip = "Add tax code"})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> TaxCodesPage::createState() const { return std::make_unique<TaxCodesPageState>(); }
+
+}  // namespace hub::accounting

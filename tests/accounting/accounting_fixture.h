@@ -1,0 +1,141 @@
+#pragma once
+// A farmer's books on the fake back end: accounts, journal entries (numbered,
+// posted or draft), tax codes and invoices kept in memory, the dashboard
+// computed from them, and the refusals the back end makes. Later accounting
+// tests extend it with the endpoints of their pages.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/utils/decimal_amount.h"
+#include "engine/async/task.h"
+#include "tests/support/app_harness/app_harness.h"
+
+namespace hub::accounting::testing {
+
+using nlohmann::json;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+inline const std::string kStartPage = "/start-page";
+
+struct Books {
+  json accounts = json::array({
+      {{"id", 1}, {"code", "1000"}, {"name", "Cash"}, {"account_type", "asset"}},
+      {{"id", 2}, {"code", "4000"}, {"name", "Egg sales"}, {"account_type", "revenue"}},
+      {{"id", 3}, {"code", "5000"}, {"name", "Feed"}, {"account_type", "expense"}},
+  });
+  json entries = json::array();
+  json taxCodes = json::array();
+  json invoices = json::array();
+  int openBills = 0;
+  int nextEntry = 1;
+  int nextId = 100;
+
+  bool hasAccount(const json& id) const {
+    for (const auto& a : accounts)
+      if (a["id"] == id) return true;
+    return false;
+  }
+
+  // Income and expenses of the posted entries, the open invoices by age.
+  json dashboard() const {
+    DecimalAmount income, expenses, receivable;
+    for (const auto& entry : entries) {
+      if (entry.value("status", "") != "posted") continue;
+      for (const auto& line : entry.value("lines", json::array())) {
+        std::string type;
+        for (const auto& a : accounts)
+          if (a["id"] == line.value("account_id", json())) type = a["account_type"];
+        const auto debit = DecimalAmount::fromJsonOrZero(line.contains("debit") ? &line["debit"] : nullptr);
+        const auto credit = DecimalAmount::fromJsonOrZero(line.contains("credit") ? &line["credit"] : nullptr);
+        if (type == "revenue") income += credit - debit;
+        if (type == "expense") expenses += debit - credit;
+      }
+    }
+    for (const auto& invoice : invoices)
+      if (invoice.contains("balance_due")) receivable += DecimalAmount::fromJsonOrZero(&invoice["balance_due"]);
+    return {{"income", income.toJson()},
+            {"expenses", expenses.toJson()},
+            {"net_income", (income - expenses).toJson()},
+            {"ar_aging", {{"current", receivable.toJson()}}},
+            {"open_bills", openBills}};
+  }
+
+  void serve(testsupport::FakeBackend& server) {
+    const std::string base = "/api/v1/accounting";
+    server.on("GET", base + "/dashboard", [this](const RecordedRequest&) { return Reply::json(dashboard()); });
+    server.on("GET", base + "/accounts", [this](const RecordedRequest&) { return Reply::json(accounts); });
+    server.on("GET", base + "/journal-entries", [this](const RecordedRequest&) { return Reply::json(entries); });
+    server.on("POST", base + "/journal-entries", [this](const RecordedRequest& r) { return createEntry(r.json()); });
+    server.on("GET", base + "/tax-codes", [this](const RecordedRequest&) { return Reply::json(taxCodes); });
+    server.on("POST", base + "/tax-codes", [this](const RecordedRequest& r) { return createTaxCode(r.json()); });
+    server.on("GET", base + "/invoices", [this](const RecordedRequest&) { return Reply::json(invoices); });
+  }
+
+  Reply createEntry(const json& body) {
+    const json lines = body.value("lines", json());
+    if (!lines.is_array() || lines.size() < 2)
+      return Reply::json({{"detail", "A journal entry needs at least two lines"}}, 422);
+    DecimalAmount debit, credit;
+    for (const auto& line : lines) {
+      if (!line.is_object() || !hasAccount(line.value("account_id", json())))
+        return Reply::json({{"detail", "Account not found"}}, 400);
+      debit += DecimalAmount::fromJsonOrZero(line.contains("debit") ? &line["debit"] : nullptr);
+      credit += DecimalAmount::fromJsonOrZero(line.contains("credit") ? &line["credit"] : nullptr);
+    }
+    if (debit != credit || debit.isZero()) return Reply::json({{"detail", "Debits must equal credits"}}, 400);
+    char number[16];
+    std::snprintf(number, sizeof number, "JE-%04d", nextEntry++);
+    json entry = {{"id", nextId++},
+                  {"entry_number", number},
+                  {"entry_date", body.value("entry_date", json())},
+                  {"memo", body.value("memo", json())},
+                  {"status", body.value("post", true) ? "posted" : "draft"},
+                  {"lines", lines}};
+    entries.push_back(entry);
+    return Reply::json(entry, 201);
+  }
+
+  Reply createTaxCode(const json& body) {
+    const std::string code = body.value("code", std::string());
+    if (code.empty()) return Reply::json({{"detail", "Code is required"}}, 422);
+    for (const auto& t : taxCodes)
+      if (t["code"] == code) return Reply::json({{"detail", "Tax code already exists"}}, 400);
+    json stored = body;
+    stored["id"] = nextId++;
+    taxCodes.push_back(stored);
+    return Reply::json(stored, 201);
+  }
+};
+
+// The books' pages in the app's router, over a start page of their own.
+class AccountingPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    books.serve(app.server);
+    app.go(kStartPage);
+    app.server.clearRequests();
+  }
+
+  testsupport::AppHarness app{"farmer"};
+  Books books;
+
+  // Pushes `location` over the start page and lets it load.
+  void open(const std::string& location) {
+    engine::detach(app.router().pushAny(location));
+    settle();
+  }
+  void settle() {
+    app.tester.pumpUntil(
+        [&] {
+          return !app.router().isNavigating() && !app.tester.exists(engine::byKind(engine::PrimitiveKind::Progress));
+        },
+        std::chrono::seconds(10));
+    app.settle();
+  }
+};
+
+}  // namespace hub::accounting::testing
