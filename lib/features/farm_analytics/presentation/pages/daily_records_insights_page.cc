@@ -14,6 +14,7 @@
 #include "platform/intl/number_format.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
+#include "shared/analytics/analytics_chart.h"
 #include "shared/analytics/analytics_chart_style.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -175,8 +176,14 @@ std::vector<platform::DateTime> daysOf(const DailyRecordsInsights& s) {
   return days;
 }
 
-Node chartCanvas(std::function<void(cairo_t*, Size)> paint, std::string description) {
-  return Canvas({.paint = std::move(paint), .height = 220, .semantics = {.label = std::move(description)}});
+std::string dataKey(const DailyRecordsInsights& s) {
+  return std::to_string(s.periodDays) + ":" + fixed(s.totalEggs, 0) + ":" + fixed(s.totalFeedKg, 1) + ":" +
+         count(s.totalMortality);
+}
+
+std::string longDay(const DailyRecordsInsights& s, int index) {
+  index = std::clamp(index, 0, static_cast<int>(s.dayPoints.size()) - 1);
+  return platform::formatDate(s.dayPoints[size_t(index)].day, "yMMMd");
 }
 
 Node eggLineChart(const theme::ThemeDescription& t, const DailyRecordsInsights& s) {
@@ -201,8 +208,16 @@ Node eggLineChart(const theme::ThemeDescription& t, const DailyRecordsInsights& 
   data.bottom = titles.bottom;
   data.grid = analytics::analyticsChartGrid(t, maxY);
   data.border = analytics::analyticsChartBorder(t);
-  return chartCanvas([data](cairo_t* cr, Size size) { charts::paintLineChart(cr, data, size.width, size.height); },
-                     "Egg production trend");
+  auto points = std::make_shared<const DailyRecordsInsights>(s);  // outlives this build
+  return make<analytics::AnalyticsChart>(analytics::AnalyticsChartProps{
+      .data = std::move(data),
+      .label = "Egg production trend",
+      .dataKey = dataKey(s),
+      .lineTooltip = [points, n](const charts::LineSpot& spot) -> std::optional<std::string> {
+        const int i = std::clamp(spot.index, 0, n - 1);
+        if (spot.series == 0) return longDay(*points, i) + "\n" + count(points->dayPoints[size_t(i)].eggs) + " eggs";
+        return longDay(*points, i) + "\n7d avg: " + fixed(points->rolling7[size_t(i)], 1);
+      }});
 }
 
 charts::BarChartData dayBars(const theme::ThemeDescription& t, const DailyRecordsInsights& s, bool mortality,
@@ -246,9 +261,16 @@ Node barChart(const theme::ThemeDescription& t, const DailyRecordsInsights& s, b
     return flatCard(t, Text("No feed quantities in daily logs for this range."));
   }
   auto data = dayBars(t, s, mortality, *maxY);
-  return flatCard(
-      t, chartCanvas([data](cairo_t* cr, Size size) { charts::paintBarChart(cr, data, size.width, size.height); },
-                     mortality ? "Mortality by day" : "Feed use by day"));
+  analytics::AnalyticsChartProps props{
+      .data = std::move(data), .label = mortality ? "Mortality by day" : "Feed use by day", .dataKey = dataKey(s)};
+  if (!mortality) {
+    auto points = std::make_shared<const DailyRecordsInsights>(s);  // outlives this build
+    props.barTooltip = [points](const charts::PlacedBar& bar) -> std::optional<std::string> {
+      if (bar.group < 0 || size_t(bar.group) >= points->dayPoints.size()) return std::nullopt;
+      return longDay(*points, bar.group) + "\n" + fixed(points->dayPoints[size_t(bar.group)].feedKg, 1) + " kg";
+    };
+  }
+  return flatCard(t, make<analytics::AnalyticsChart>(std::move(props)));
 }
 
 Node eggMixPie(const theme::ThemeDescription& t, const DailyRecordsInsights& s) {
@@ -267,11 +289,16 @@ Node eggMixPie(const theme::ThemeDescription& t, const DailyRecordsInsights& s) 
     legend.push_back(Row({Box({.width = 12, .height = 12, .color = colour}), SizedBox(8, std::nullopt),
                           Text(part.label + ": " + fixed(part.value, 0), {.style = t.textTheme.bodySmall})}));
   }
-  Node pie =
-      Canvas({.paint = [data](cairo_t* cr, Size size) { charts::paintPieChart(cr, data, size.width, size.height); },
-              .width = 200,
-              .height = 200,
-              .semantics = {.label = "Where eggs went (period totals)"}});
+  Node pie = make<analytics::AnalyticsChart>(
+      analytics::AnalyticsChartProps{.data = std::move(data),
+                                     .label = "Where eggs went (period totals)",
+                                     .dataKey = dataKey(s),
+                                     .height = 200,
+                                     .width = 200,
+                                     .pieTooltip = [parts](int i) -> std::optional<std::string> {
+                                       if (i < 0 || size_t(i) >= parts.size()) return std::nullopt;
+                                       return parts[size_t(i)].label + ": " + fixed(parts[size_t(i)].value, 0);
+                                     }});
   return flatCard(
       t, Wrap({.spacing = 24, .runSpacing = 12},
               {std::move(pie), Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 6},
