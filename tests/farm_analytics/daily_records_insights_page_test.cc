@@ -45,7 +45,7 @@ TEST_F(InsightsPageTest, AFarmWithoutLogsOrGroups) {
        {"Eggs (period)", "vs prior window: no baseline", "Avg / logged day", "\u2014", "0 of 30 days with data",
         "Feed (kg)", "0.0", "Mortality", "All log rows in period", "Logging coverage",
         "No feed quantities in daily logs for this range.", "No eggs collected in this range to chart.",
-        "\u2022 Log daily rows (per group or whole farm) to unlock comparisons and unit-based rates."})
+        "Log daily rows (per group or whole farm) to unlock comparisons and unit-based rates."})
     EXPECT_TRUE(shown(text)) << text;
   EXPECT_FALSE(shown("Mortality by day"));
   EXPECT_FALSE(shown("By recording group"));
@@ -90,7 +90,7 @@ TEST_F(InsightsPageTest, ComparisonWithThePreviousWindow) {
     }
   }
   EXPECT_TRUE(
-      shown("\u2022 Eggs are down about 12% vs the previous 30-day window\u2014check logging gaps first, then "
+      shown("Eggs are down about 12% vs the previous 30-day window\u2014check logging gaps first, then "
             "inputs and health."));
 }
 

@@ -71,7 +71,6 @@ std::vector<std::string> summaryLines(const DailyRecordsInsights& s) {
                     "% of days in this range; fuller coverage makes trends safer to trust.");
   if (lines.empty())
     lines.push_back("Log daily rows (per group or whole farm) to unlock comparisons and unit-based rates.");
-  for (auto& line : lines) line = "\u2022 " + line;
   return lines;
 }
 
@@ -237,6 +236,8 @@ charts::BarChartData dayBars(const theme::ThemeDescription& t, const DailyRecord
   const std::uint32_t muted = t.colorScheme.onSurfaceVariant.argb;
   data.left.show = true;
   data.left.reservedSize = 36;
+  // Whole losses: a tick between two counts would repeat a label.
+  if (mortality) data.left.interval = std::max(1.0, std::ceil(charts::automaticInterval(0, maxY)));
   data.left.label = [muted, mortality](double v) -> std::optional<charts::TickLabel> {
     return charts::TickLabel{mortality ? std::to_string(static_cast<long long>(std::trunc(v))) : fixed(v, 0), muted,
                              10};
