@@ -9,6 +9,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
 #include "features/engagement/engagement_routes.h"
+#include "features/farm_analytics/farm_analytics_routes.h"
 #include "features/farm_detail/farm_detail_routes.h"
 #include "features/farm_records/record_routes.h"
 #include "features/farmer_team/farmer_team_routes.h"
@@ -43,6 +44,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, farm_records::eggRecordRoutes());
   appendRows(main, feed_records::feedRecordRoutes());
   appendRows(main, flock_records::flockRecordRoutes());
+  appendRows(main, farm_analytics::farmAnalyticsRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   // The books.

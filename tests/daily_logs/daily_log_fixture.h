@@ -55,7 +55,7 @@ class DailyLogTest : public ::testing::Test {
   }
 
   // A back end that keeps the farm's logs: creates, updates, reads (one, a
-  // day, or a page of the list) and deletes them.
+  // day, a window of days, a page of the list) and deletes them.
   std::vector<json> stored;
   void keepLogs(std::int64_t farmId) {
     const std::string path = "/api/v1/farmers/farms/" + std::to_string(farmId) + "/daily-logs";
@@ -91,11 +91,46 @@ class DailyLogTest : public ::testing::Test {
       return Reply::withStatus(204);
     });
     server.on("GET", path, [this](const RecordedRequest& r) {
-      json items = json::array();
+      // With "end_date" the logs of the days from "start_date" to "end_date";
+      // with "start_date" alone those of exactly that day. Days compare by
+      // the date the texts start with.
       const auto from = r.queryParam("start_date");
-      for (const auto& log : stored)
-        if (!from || log["log_date"].get<std::string>().substr(0, 10) == *from) items.push_back(log);
-      return Reply::json({{"items", items}, {"total", items.size()}});
+      const auto to = r.queryParam("end_date");
+      std::vector<json> kept;
+      for (const auto& log : stored) {
+        // A log whose date is no text is in every window.
+        const json date = log.value("log_date", json());
+        if (!date.is_string()) {
+          kept.push_back(log);
+          continue;
+        }
+        const std::string day = date.get<std::string>().substr(0, 10);
+        if (!from)
+          kept.push_back(log);
+        else if (!to && day == *from)
+          kept.push_back(log);
+        else if (to && day >= from->substr(0, 10) && day <= to->substr(0, 10))
+          kept.push_back(log);
+      }
+      // "page" from 1 and "page_size" slice the list; "total" counts all.
+      size_t first = 0, count = kept.size();
+      if (const auto size = r.queryParam("page_size")) {
+        count = std::stoul(*size);
+        first = (std::stoul(r.queryParam("page").value_or("1")) - 1) * count;
+      }
+      json items = json::array();
+      for (size_t i = first; i < kept.size() && i < first + count; ++i) items.push_back(kept[i]);
+      return Reply::json({{"items", items}, {"total", kept.size()}});
+    });
+  }
+
+  // GET "/farmers/farms/:id/recording-groups": `groups` as a bare array, or a
+  // failure when `status` is not 200.
+  void serveRecordingGroups(std::int64_t farmId, json groups, int status = 200) {
+    const std::string path = "/api/v1/farmers/farms/" + std::to_string(farmId) + "/recording-groups";
+    server.on("GET", path, [groups = std::move(groups), status](const RecordedRequest&) {
+      if (status != 200) return Reply::json({{"detail", "Groups are unavailable"}}, status);
+      return Reply::json(groups);
     });
   }
 

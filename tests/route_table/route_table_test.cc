@@ -136,6 +136,7 @@ const std::vector<TableRow> kTable = {
     {"/farms/:farmId/logs/:logId", "FarmLogDetailPage", kMain},
     {"/farms/:farmId/logs/:logId/edit", "CreateFarmLogPage", kMain},
     {"/farms/:id", "FarmDetailPage", kMain},
+    {"/farms/:id/analytics/daily-records", "DailyRecordsInsightsPage", kMain},
     {"/farms/:id/bird-batches", "BirdBatchesTablePage", kMain},
     {"/farms/:id/bird-batches/new", "BirdBatchRecordForm", kMain},
     {"/farms/:id/breeding-records", "BreedingRecordsTablePage", kMain},
@@ -266,16 +267,17 @@ TEST(RouteTableRedirects, AFirstRunGoesThroughOnboardingUnlessItCameFromThere) {
 TEST(RouteTableRedirects, ASignedInUserLeavesTheSignInPagesButMayFinishSetUp) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("farmer");
-  expectVisits(app, {
-                        {"/login", "/home", "HomePage"},
-                        {"/register", "/home", "HomePage"},
-                        {"/otp-verify", "/home", "HomePage"},
-                        {"/onboarding", "/home", "HomePage"},
-                        {"/setup", "/setup", "SetupPage"},
-                        {"/reset-password", "/reset-password", "ResetPasswordPage"},
-                        {"/settings", "/settings", "SettingsPage"},
-                        {"/farms/7/daily-logs/insights", "/farms/7/analytics/daily-records", "(not found)"},
-                    });
+  expectVisits(app,
+               {
+                   {"/login", "/home", "HomePage"},
+                   {"/register", "/home", "HomePage"},
+                   {"/otp-verify", "/home", "HomePage"},
+                   {"/onboarding", "/home", "HomePage"},
+                   {"/setup", "/setup", "SetupPage"},
+                   {"/reset-password", "/reset-password", "ResetPasswordPage"},
+                   {"/settings", "/settings", "SettingsPage"},
+                   {"/farms/7/daily-logs/insights", "/farms/7/analytics/daily-records", "DailyRecordsInsightsPage"},
+               });
 }
 
 TEST(RouteTableRedirects, ASignedInFirstRunSkipsOnboarding) {

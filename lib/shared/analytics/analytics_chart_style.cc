@@ -12,6 +12,8 @@ using platform::charts::TickLabel;
 
 int analyticsBottomLabelStep(int count) { return count < 15 ? 1 : int(std::ceil(count / 5.0)); }
 
+int analyticsBarLabelStep(int count) { return count <= 12 ? 2 : int(std::ceil(count / 6.0)); }
+
 AnalyticsChartTitles analyticsChartTitles(const theme::ThemeDescription& theme, std::vector<platform::DateTime> dates,
                                           int count, double maxY) {
   const std::uint32_t muted = theme.colorScheme.onSurfaceVariant.argb;

@@ -24,6 +24,9 @@ struct AnalyticsChartTitles {
 // Label every `step`-th point: every day below 15 points, else count / 5
 // rounded up.
 int analyticsBottomLabelStep(int count);
+// The same for bar charts: every other day up to 12 bars, else count / 6
+// rounded up.
+int analyticsBarLabelStep(int count);
 
 AnalyticsChartTitles analyticsChartTitles(const theme::ThemeDescription& theme, std::vector<platform::DateTime> dates,
                                           int count, double maxY);
