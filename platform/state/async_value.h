@@ -34,6 +34,15 @@ class AsyncValue {
     return a;
   }
 
+  // Failed, keeping what was shown (a reload that failed); the error wins
+  // when the value is shown.
+  AsyncValue withError(std::exception_ptr e) const {
+    AsyncValue a = *this;
+    a.error_ = std::move(e);
+    a.loading_ = false;
+    return a;
+  }
+
   bool isLoading() const { return loading_; }
   bool hasValue() const { return value_.has_value(); }
   bool hasError() const { return error_ != nullptr; }

@@ -45,15 +45,15 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
 
   Node summary(BuildContext& context) {
     std::int64_t collected = 0, sold = 0;
-    for (const json& r : records_.items) {
+    for (const json& r : shownRecords()) {
       collected += countOf(r, "eggs_collected");
       sold += countOf(r, "eggs_sold");
     }
     // One decimal, halves rounded away from zero (8.25 shows as 8.3).
     const long long tenths =
-        records_.items.empty()
+        shownRecords().empty()
             ? 0
-            : std::llround(static_cast<double>(collected) * 10 / static_cast<double>(records_.items.size()));
+            : std::llround(static_cast<double>(collected) * 10 / static_cast<double>(shownRecords().size()));
     const std::string average = std::to_string(tenths / 10) + "." + std::to_string(std::llabs(tenths % 10));
     return Row({.spacing = 12},
                {Expanded(recordSummaryCard(context, "Total Collected", std::to_string(collected), "egg")),
@@ -96,15 +96,15 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
     props.onSort = [this](const std::string& key) {
       setState([&] {
         sort_.toggle(key);
-        sortRecords(records_.items, key, sort_.ascending);
+        editRecords([&](std::vector<json>& records) { sortRecords(records, key, sort_.ascending); });
       });
     };
     props.card = [this, &context](const json& r) { return card(context, r); };
-    props.wideHeader = records_.items.empty() ? Node{} : summary(context);
+    props.wideHeader = shownRecords().empty() ? Node{} : summary(context);
     props.empty.icon = "egg";
     props.empty.title = "No egg production records";
     return scaffold("Egg Production Records", "/egg-production/analytics", "Egg production analytics",
-                    {dateRangeButton(false)}, pagedRecordTable(context, props));
+                    {dateRangeButton(false)}, pagedRecordTable(context, records_, props));
   }
 };
 

@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/async/uncaught.h"
 #include "engine/ui/ui.h"
 #include "features/farm_records/data/record_page.h"
 #include "features/farm_records/presentation/widgets/paged_record_table.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
@@ -27,15 +27,12 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
  protected:
   void reload() { engine::detach(load()); }
 
-  // Everything but the columns, the card and the empty state's icon and title.
+  // Everything but the columns, the card and the empty state's icon and title;
+  // the table is pagedRecordTable(context, records_, props).
   PagedRecordTableProps tableProps(std::string loadingMessage, std::string errorMessage) {
-    PagedRecordTableProps props{.loading = loading_,
-                                .error = error_,
-                                .loadingMessage = std::move(loadingMessage),
+    PagedRecordTableProps props{.loadingMessage = std::move(loadingMessage),
                                 .errorMessage = std::move(errorMessage),
                                 .onRetry = [this] { reload(); },
-                                .records = &records_.items,
-                                .total = records_.total,
                                 .page = query_.page};
     props.empty.onAdd = [this] { open("/records/new"); };
     props.onPage = [this](int page) {
@@ -70,7 +67,22 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
   }
 
   // A page of records is shown: loaded, not failed, not empty.
-  bool showsRecords() const { return !loading_ && !error_ && !records_.items.empty(); }
+  bool showsRecords() const { return records_.hasValue() && !records_.value()->items.empty(); }
+
+  // The records of the loaded page; none while it loads or after it failed.
+  const std::vector<nlohmann::json>& shownRecords() const {
+    static const std::vector<nlohmann::json> none;
+    return records_.hasValue() ? records_.value()->items : none;
+  }
+
+  // Rearranges the loaded page's records (a sort); nothing before it has loaded.
+  template <class Edit>
+  void editRecords(Edit&& edit) {
+    if (!records_.hasValue()) return;
+    RecordPage page = *records_.value();
+    edit(page.items);
+    records_ = platform::AsyncValue<RecordPage>::data(std::move(page));
+  }
 
   // "Filter by date range": a chosen range goes into the query and the
   // table goes back to its first page. With `throughLastDay` the range ends
@@ -93,7 +105,9 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
 
   // The page asked for and the date range, when the table has one.
   RecordPageQuery query_;
-  RecordPage records_;
+  // The load of the page asked for last. A new request drops what was shown,
+  // so the table shows its loading view until that page arrives.
+  platform::AsyncValue<RecordPage> records_ = platform::AsyncValue<RecordPage>::loading();
 
  private:
   engine::Task<void> selectDateRange(bool throughLastDay) {
@@ -108,30 +122,18 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
 
   engine::Task<void> load() {
     const int request = ++request_;
-    this->setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
-    std::optional<RecordPage> loaded;
-    std::string failure;
+    this->setState([this] { records_ = platform::AsyncValue<RecordPage>::loading(); });
+    auto loaded = platform::AsyncValue<RecordPage>::loading();
     try {
       auto fetching = fetch();
-      loaded = co_await fetching;
+      loaded = platform::AsyncValue<RecordPage>::data(co_await fetching);
     } catch (...) {
-      failure = engine::describeException(std::current_exception());
+      loaded = platform::AsyncValue<RecordPage>::error(std::current_exception());
     }
     if (request != request_) co_return;
-    this->setState([&] {
-      loading_ = false;
-      if (loaded)
-        records_ = std::move(*loaded);
-      else
-        error_ = failure;
-    });
+    this->setState([&] { records_ = std::move(loaded); });
   }
 
-  bool loading_ = true;
-  std::optional<std::string> error_;
   int request_ = 0;
 };
 

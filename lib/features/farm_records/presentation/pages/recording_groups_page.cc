@@ -5,6 +5,7 @@
 #include "features/farm_records/data/record_field_values.h"
 #include "features/farm_records/data/recording_groups_service.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farm_records {
@@ -93,9 +94,15 @@ std::string groupSubtitle(const RecordingGroup& group) {
 }
 
 class RecordingGroupsPageState final : public platform::ConsumerState<RecordingGroupsPage> {
-  std::vector<RecordingGroup> groups_;
-  bool loading_ = true;
-  std::optional<std::string> error_;
+  // A reload keeps the groups known so far (the about action, the next
+  // group's position), also when it fails.
+  platform::AsyncValue<std::vector<RecordingGroup>> groups_ =
+      platform::AsyncValue<std::vector<RecordingGroup>>::loading();
+
+  const std::vector<RecordingGroup>& knownGroups() const {
+    static const std::vector<RecordingGroup> none;
+    return groups_.hasValue() ? *groups_.value() : none;
+  }
 
   void initState() override { reload(); }
 
@@ -104,23 +111,14 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
   std::shared_ptr<RecordingGroupsService> service() { return ref().read(recordingGroupsServiceProvider); }
 
   Task<void> load() {
-    setState([this] {
-      loading_ = true;
-      error_.reset();
-    });
+    setState([this] { groups_ = groups_.asReloading(); });
     try {
       auto listing = service()->list(widget().farmId);
       auto groups = co_await listing;
-      setState([&] {
-        groups_ = std::move(groups);
-        loading_ = false;
-      });
+      setState([&] { groups_ = platform::AsyncValue<std::vector<RecordingGroup>>::data(std::move(groups)); });
     } catch (...) {
-      const std::string failure = describeException(std::current_exception());
-      setState([&] {
-        error_ = failure;
-        loading_ = false;
-      });
+      const auto failure = std::current_exception();
+      setState([&] { groups_ = groups_.withError(failure); });
     }
   }
 
@@ -135,7 +133,7 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
         auto updating = service()->update(widget().farmId, *existing->id, *draft);
         co_await updating;
       } else {
-        auto adding = service()->add(widget().farmId, *draft, static_cast<std::int64_t>(groups_.size()));
+        auto adding = service()->add(widget().farmId, *draft, static_cast<std::int64_t>(knownGroups().size()));
         co_await adding;
       }
     } catch (...) {
@@ -184,8 +182,7 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
     co_await showing;
   }
 
-  Node groupCard(BuildContext& context, size_t index) {
-    const RecordingGroup& group = groups_[index];
+  Node groupCard(BuildContext& context, const RecordingGroup& group, size_t index) {
     const auto& scheme = theme::themeOf(context).colorScheme;
     const std::string subtitle = groupSubtitle(group);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
@@ -211,13 +208,18 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
   }
 
   Node body(BuildContext& context) {
-    if (loading_) return Center(CircularProgress());
-    if (error_)
-      return Center(Padding(EdgeInsets::all(24),
-                            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
-                                   {Text(*error_, {.align = TextAlign::Center}),
-                                    FilledButton({.onPressed = [this] { reload(); }, .label = "Retry"})})));
-    if (groups_.empty()) {
+    // Every load, a reload too, shows the spinner alone.
+    if (groups_.isLoading()) return Center(CircularProgress());
+    return widgets::asyncValueView(
+        groups_,
+        {.onRetry = [this] { reload(); },
+         .retryLabel = "Retry",
+         .errorText = [](std::exception_ptr e) { return describeException(e); }},
+        [&](const std::vector<RecordingGroup>& groups) { return groupList(context, groups); });
+  }
+
+  Node groupList(BuildContext& context, const std::vector<RecordingGroup>& groups) {
+    if (groups.empty()) {
       const auto& t = theme::themeOf(context);
       return Center(Padding(
           EdgeInsets::all(24),
@@ -229,19 +231,19 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
                FilledButton({.onPressed = [this] { detach(addOrEdit(std::nullopt)); }, .label = "Add first group"})})));
     }
     std::vector<Node> cards;
-    for (size_t i = 0; i < groups_.size(); ++i) cards.push_back(groupCard(context, i));
+    for (size_t i = 0; i < groups.size(); ++i) cards.push_back(groupCard(context, groups[i], i));
     return ListView(std::move(cards), EdgeInsets::ltrb(16, 16, 16, 88));
   }
 
  public:
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> actions;
-    if (!groups_.empty())
+    if (!knownGroups().empty())
       actions.push_back(IconButton(
           {.onPressed = [this] { detach(showAbout()); }, .icon = "info_outline", .tooltip = "About recording groups"}));
     return Scaffold({.appBar = AppBar({.titleText = "Recording groups", .actions = std::move(actions)}),
                      .body = body(context),
-                     .floatingButton = !loading_ || !groups_.empty()
+                     .floatingButton = !groups_.isLoading() || !knownGroups().empty()
                                            ? FloatingButton({.onPressed = [this] { detach(addOrEdit(std::nullopt)); },
                                                              .icon = "add",
                                                              .tooltip = "Add group"})

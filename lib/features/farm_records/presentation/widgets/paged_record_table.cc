@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "core/theme/app_theme_scope.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/breakpoints.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farm_records {
@@ -95,12 +94,6 @@ Node recordSummaryCard(BuildContext& context, std::string label, std::string val
 }
 
 Node pagedRecordTable(BuildContext& context, const PagedRecordTableProps& props) {
-  if (props.loading) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = props.loadingMessage});
-  if (props.error)
-    return make<widgets::ErrorDisplayWidget>(
-        widgets::ErrorDisplayWidgetProps{.message = props.errorMessage,
-                                         .onRetry = props.onRetry ? Callback(props.onRetry) : Callback(),
-                                         .icon = "error"});
   if (!props.records || props.records->empty()) return emptyPage(context, props);
   const bool wide = !widgets::Breakpoints::isMobile(context);
   std::vector<Node> column;
@@ -109,6 +102,21 @@ Node pagedRecordTable(BuildContext& context, const PagedRecordTableProps& props)
   if (props.total > kRecordPageSize && props.onPage)
     column.push_back(recordPager(props.page, props.total, props.onPage));
   return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column));
+}
+
+Node pagedRecordTable(BuildContext& context, const platform::AsyncValue<RecordPage>& page,
+                      PagedRecordTableProps props) {
+  // The table's own text stands for every failure.
+  return widgets::asyncValueView(page,
+                                 {.loadingMessage = props.loadingMessage,
+                                  .onRetry = props.onRetry ? Callback(props.onRetry) : Callback(),
+                                  .errorText = [message = props.errorMessage](std::exception_ptr) { return message; },
+                                  .errorIcon = "error"},
+                                 [&](const RecordPage& loaded) {
+                                   props.records = &loaded.items;
+                                   props.total = loaded.total;
+                                   return pagedRecordTable(context, props);
+                                 });
 }
 
 Task<std::optional<DateRange>> pickRecordDateRange(BuildContext& context, RecordPageQuery query) {

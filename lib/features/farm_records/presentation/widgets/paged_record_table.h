@@ -4,14 +4,13 @@
 // window of 600 pixels or more) or as one card per record (narrower), with
 // the pager under them when there are more than 20 records.
 //
-// The page keeps its state (RecordPageQuery, RecordSort, the loaded
-// RecordPage, loading, error) and rebuilds this from it:
-//   pagedRecordTable(context, {.loading = loading_, .error = error_, .onRetry = [this] { reload(); },
-//                              .records = &records_, .total = total_, .page = query_.page,
-//                              .columns = {...}, .onSort = [this](const std::string& key) { ... },
-//                              .card = [this](const json& r) { return ...; },
-//                              .empty = {.icon = "egg", .title = "No egg production records", .onAdd = ...},
-//                              .onPage = [this](int page) { query_.page = page; reload(); }});
+// The page keeps its state (RecordPageQuery, RecordSort and the load of the
+// page, an AsyncValue<RecordPage>) and rebuilds this from it:
+//   pagedRecordTable(context, records_, {.onRetry = [this] { reload(); }, .page = query_.page,
+//                                        .columns = {...}, .onSort = [this](const std::string& key) { ... },
+//                                        .card = [this](const json& r) { return ...; },
+//                                        .empty = {.icon = "egg", .title = "No egg production records", .onAdd = ...},
+//                                        .onPage = [this](int page) { query_.page = page; reload(); }});
 // A page that comes back empty while the total says there are more than
 // 20 records (the data shrank meanwhile) offers "Go to last page".
 
@@ -25,6 +24,7 @@
 
 #include "engine/ui/ui.h"
 #include "features/farm_records/data/record_page.h"
+#include "platform/state/async_value.h"
 
 namespace hub::farm_records {
 
@@ -48,11 +48,10 @@ struct RecordEmptyState {
 };
 
 struct PagedRecordTableProps {
-  bool loading = false;
-  std::optional<std::string> error;
   std::string loadingMessage = "Loading records...";
   std::string errorMessage = "Failed to load records";
   std::function<void()> onRetry;
+  // The records shown; taken from the loaded page by the AsyncValue form.
   const std::vector<nlohmann::json>* records = nullptr;
   std::int64_t total = 0;
   int page = 1;
@@ -66,7 +65,12 @@ struct PagedRecordTableProps {
   std::function<void(int page)> onPage;
 };
 
+// The loaded records (`records`, `total`): an empty page or the table.
 engine::Node pagedRecordTable(engine::BuildContext& context, const PagedRecordTableProps& props);
+// The load of a page: its loading view, its error view (`errorMessage`, with
+// retry) or the loaded page's records as above.
+engine::Node pagedRecordTable(engine::BuildContext& context, const platform::AsyncValue<RecordPage>& page,
+                              PagedRecordTableProps props);
 
 // Only when total > 20: "Previous" (from page 2), "Page N of M", "Next"
 // (while page × 20 < total).

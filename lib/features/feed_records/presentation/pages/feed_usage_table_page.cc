@@ -40,7 +40,7 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
   void initState() override { reload(); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    const auto totals = feedUsageTotals(records_.items);
+    const auto totals = feedUsageTotals(shownRecords());
     // The sums cover the records on screen; the labels say so, since a farm
     // with more than one page of entries would otherwise read them as its totals.
     Node header =
@@ -72,7 +72,7 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
              "Feed Usage Records", "/feed-records/analytics", "Feed analytics", {dateRangeButton(true)},
              {IconButton(
                  {.onPressed = [this] { open("/feed-lots"); }, .icon = "inventory_2", .tooltip = "Feed lots"})}),
-         .body = pagedRecordTable(context, props)});
+         .body = pagedRecordTable(context, records_, props)});
   }
 
  private:

@@ -63,7 +63,7 @@ class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreat
     props.card = [&t, now](const json& r) { return treatmentCard(t, r, withdrawalActive(r, now)); };
     props.empty.icon = "medical_services";
     props.empty.title = "No treatment records";
-    Node table = pagedRecordTable(context, props);
+    Node table = pagedRecordTable(context, records_, props);
     const bool banner = activeOnly_ && showsRecords();
     return Scaffold(
         {.appBar = tableAppBar("Health Treatments", "/health-treatments/analytics", "Treatment analytics",

@@ -87,7 +87,7 @@ class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTable
                                  .onSelected = [this](int i) { filter(i); },
                                  .icon = "filter_list",
                                  .tooltip = "Filter by status"})},
-                    pagedRecordTable(context, props));
+                    pagedRecordTable(context, records_, props));
   }
 
  private:

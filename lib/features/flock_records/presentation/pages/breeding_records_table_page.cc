@@ -75,7 +75,7 @@ class BreedingRecordsTablePageState final : public RecordTableState<BreedingReco
     props.empty.icon = "favorite_border";
     props.empty.title = "No breeding records";
     return scaffold("Breeding Records", "/breeding-records/analytics", "Breeding analytics", {},
-                    pagedRecordTable(context, props));
+                    pagedRecordTable(context, records_, props));
   }
 
  private:
@@ -85,7 +85,7 @@ class BreedingRecordsTablePageState final : public RecordTableState<BreedingReco
 
   Node summary(BuildContext& context) {
     std::vector<BreedingRecord> page;
-    for (const auto& r : records_.items) page.push_back(BreedingRecord::fromJson(r));
+    for (const auto& r : shownRecords()) page.push_back(BreedingRecord::fromJson(r));
     const auto figures = summarizeBreedingPage(page);
     return Row({.spacing = 12},
                {Expanded(recordSummaryCard(context, "Avg Fertility Rate", figures.averageFertility, "favorite")),

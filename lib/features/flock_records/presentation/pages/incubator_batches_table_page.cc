@@ -70,7 +70,7 @@ class IncubatorBatchesTablePageState final : public RecordTableState<IncubatorBa
     props.empty.icon = "egg";
     props.empty.title = "No incubator batches";
     return scaffold("Incubator Batches", "/incubator-batches/analytics", "Incubator analytics", {},
-                    pagedRecordTable(context, props));
+                    pagedRecordTable(context, records_, props));
   }
 
  private:

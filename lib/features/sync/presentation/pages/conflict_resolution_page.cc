@@ -1,11 +1,15 @@
 #include "features/sync/presentation/pages/conflict_resolution_page.h"
 
+#include <stdexcept>
+
 #include "core/offline/conflict_resolution.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/sync/data/conflict_service.h"
 #include "platform/json/json_values.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
 
 namespace hub::sync {
 
@@ -22,51 +26,63 @@ std::string valueText(const json& v) {
   return platform::textAsReceived(v);
 }
 
+// What the page shows once loaded: the conflicts to choose from, or one
+// row's two versions.
+struct ConflictView {
+  std::vector<ConflictRow> conflicts;
+  std::optional<json> local, server;
+};
+using Shown = platform::AsyncValue<ConflictView>;
+
+Shown failed(const std::string& why) { return Shown::error(std::make_exception_ptr(std::runtime_error(why))); }
+
 class ConflictResolutionPageState final : public platform::ConsumerState<ConflictResolutionPage> {
  public:
   void initState() override { detach(load(this)); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    const auto& scheme = theme::themeOf(context).colorScheme;
-    Node body;
-    if (loading_) {
-      body = Center(CircularProgress());
-    } else if (!conflicts_.empty()) {
-      std::vector<Node> tiles;
-      for (const auto& c : conflicts_)
-        tiles.push_back(ListTile({.leading = Icon("warning_amber"),
-                                  .title = Text(c.title.empty() ? c.id : c.title),
-                                  .subtitle = Text(c.table),
-                                  .onTap = [this, c] { detach(open(this, c.table, c.id)); }}));
-      body = ListView(std::move(tiles));
-    } else if (error_) {
-      body = Center(Column({.mainAxis = MainAxisAlignment::Center},
-                           {Icon("error_outline", {.size = 64, .color = scheme.error}), SizedBox(std::nullopt, 16),
-                            Text(*error_, {.align = TextAlign::Center})}));
-    } else {
-      body = ScrollView(
-          {.padding = EdgeInsets::all(16)},
-          Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-                 {Box({.padding = EdgeInsets::all(12),
-                       .color = Color(0xFFFF7A00).withOpacity(0.12),
-                       .radius = BorderRadius::all(12)},
-                      Row({.spacing = 12}, {Icon("warning_amber", {.color = Color(0xFFFF7A00)}),
-                                            Expanded(Text("This record was modified both locally and on the server. "
-                                                          "Choose which version to keep."))})),
-                  Text("Local Version", {.style = heading()}), card(local_),
-                  Text("Server Version", {.style = heading()}), card(server_),
-                  Row({.spacing = 12},
-                      {Expanded(OutlinedButton(
-                           {.onPressed = [this] { choose(true); }, .label = "Keep Local", .icon = "phone_android"})),
-                       Expanded(FilledButton({.onPressed = [this] { choose(false); },
-                                              .label = "Use Server",
-                                              .icon = "cloud",
-                                              .style = {.background = Color(0xFFFF7A00)}}))})}));
-    }
+    // The page's loading view is the bare spinner.
+    Node body = view_.isLoading() ? Center(CircularProgress())
+                                  : widgets::asyncValueView(
+                                        view_, {.errorText = [this](std::exception_ptr) { return view_.errorText(); }},
+                                        [&](const ConflictView& view) {
+                                          return view.conflicts.empty() ? versions(view) : list(view.conflicts);
+                                        });
     return Scaffold({.appBar = AppBar({.titleText = "Resolve Conflict"}), .body = std::move(body)});
   }
 
  private:
+  Node list(const std::vector<ConflictRow>& conflicts) {
+    std::vector<Node> tiles;
+    for (const auto& c : conflicts)
+      tiles.push_back(ListTile({.leading = Icon("warning_amber"),
+                                .title = Text(c.title.empty() ? c.id : c.title),
+                                .subtitle = Text(c.table),
+                                .onTap = [this, c] { detach(open(this, c.table, c.id)); }}));
+    return ListView(std::move(tiles));
+  }
+
+  Node versions(const ConflictView& view) {
+    return ScrollView(
+        {.padding = EdgeInsets::all(16)},
+        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+               {Box({.padding = EdgeInsets::all(12),
+                     .color = Color(0xFFFF7A00).withOpacity(0.12),
+                     .radius = BorderRadius::all(12)},
+                    Row({.spacing = 12}, {Icon("warning_amber", {.color = Color(0xFFFF7A00)}),
+                                          Expanded(Text("This record was modified both locally and on the server. "
+                                                        "Choose which version to keep."))})),
+                Text("Local Version", {.style = heading()}), card(view.local),
+                Text("Server Version", {.style = heading()}), card(view.server),
+                Row({.spacing = 12},
+                    {Expanded(OutlinedButton(
+                         {.onPressed = [this] { choose(true); }, .label = "Keep Local", .icon = "phone_android"})),
+                     Expanded(FilledButton({.onPressed = [this] { choose(false); },
+                                            .label = "Use Server",
+                                            .icon = "cloud",
+                                            .style = {.background = Color(0xFFFF7A00)}}))})}));
+  }
+
   static TextStyle heading() {
     TextStyle s;
     s.fontSize = 16;
@@ -114,15 +130,18 @@ class ConflictResolutionPageState final : public platform::ConsumerState<Conflic
       error = e.what();
     }
     self->setState([&] {
-      self->loading_ = false;
-      self->error_ = error;
-      self->conflicts_ = std::move(conflicts);
       self->table_ = w.entityType;
       self->id_ = w.entityId;
-      if (row) {
-        self->local_ = *row;
-        self->server_ = serverVersionOf(row->value("conflict_data", json()));
+      if (error) {
+        self->view_ = failed(*error);
+        return;
       }
+      ConflictView view{.conflicts = std::move(conflicts)};
+      if (row) {
+        view.local = *row;
+        view.server = serverVersionOf(row->value("conflict_data", json()));
+      }
+      self->view_ = Shown::data(std::move(view));
     });
   }
 
@@ -135,15 +154,10 @@ class ConflictResolutionPageState final : public platform::ConsumerState<Conflic
     } catch (...) {
     }
     self->setState([&] {
-      self->conflicts_.clear();
       self->table_ = table;
       self->id_ = id;
-      if (!row) {
-        self->error_ = kNotFound;
-        return;
-      }
-      self->local_ = *row;
-      self->server_ = serverVersionOf(row->value("conflict_data", json()));
+      self->view_ = row ? Shown::data({.local = *row, .server = serverVersionOf(row->value("conflict_data", json()))})
+                        : failed(kNotFound);
     });
   }
 
@@ -155,7 +169,7 @@ class ConflictResolutionPageState final : public platform::ConsumerState<Conflic
         auto write = service->keepLocal(self->table_, self->id_);
         co_await write;
       } else {
-        auto write = service->useServer(self->table_, self->id_, self->server_);
+        auto write = service->useServer(self->table_, self->id_, self->serverVersion());
         co_await write;
       }
     } catch (const std::exception& e) {
@@ -171,11 +185,10 @@ class ConflictResolutionPageState final : public platform::ConsumerState<Conflic
     Navigator::of(context).pop();
   }
 
-  bool loading_ = true;
-  std::optional<std::string> error_;
-  std::vector<ConflictRow> conflicts_;
+  std::optional<json> serverVersion() const { return view_.hasValue() ? view_.value()->server : std::nullopt; }
+
+  Shown view_ = Shown::loading();
   std::string table_, id_;
-  std::optional<json> local_, server_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/empty_state_widget.h"
 
@@ -34,9 +35,10 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto& scheme = theme::themeOf(context).colorScheme;
     Node body;
-    if (loading_) {
+    // Every read, a refresh too, shows the spinner alone.
+    if (logs_.isLoading()) {
       body = Center(CircularProgress());
-    } else if (logs_.empty()) {
+    } else if (shownLogs().empty()) {
       body = make<widgets::EmptyStateWidget>(
           widgets::EmptyStateWidgetProps{.icon = "cloud_done",
                                          .title = "No sync issues",
@@ -44,10 +46,10 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     } else {
       body = Refresh(
           {.onRefresh = [this] { return load(this); }},
-          ListBuilder({.itemCount = static_cast<int>(logs_.size()),
+          ListBuilder({.itemCount = static_cast<int>(shownLogs().size()),
                        .itemBuilder =
                            [this, scheme](BuildContext&, int i) {
-                             const auto& r = logs_[static_cast<size_t>(i)];
+                             const auto& r = shownLogs()[static_cast<size_t>(i)];
                              const bool error = textOf(r.value("status", nlohmann::json())) == "error";
                              std::string subtitle = whenText(r.value("created_at", nlohmann::json()));
                              const std::string message = textOf(r.value("error_message", nlohmann::json()));
@@ -70,7 +72,7 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
 
  private:
   static Task<void> load(SyncLogsPageState* self) {
-    self->setState([&] { self->loading_ = true; });
+    self->setState([&] { self->logs_ = self->logs_.asReloading(); });
     std::optional<Rows> rows;
     try {
       auto read = self->ref().read(syncServiceProvider)->recentSyncLogs(kShownLogs);
@@ -78,10 +80,8 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     } catch (...) {
     }
     // A failed read keeps the last list (or the empty state).
-    self->setState([&] {
-      if (rows) self->logs_ = std::move(*rows);
-      self->loading_ = false;
-    });
+    self->setState(
+        [&] { self->logs_ = platform::AsyncValue<Rows>::data(rows ? std::move(*rows) : self->shownLogs()); });
   }
 
   static Task<void> syncNow(SyncLogsPageState* self) {
@@ -96,8 +96,13 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     co_await reload;
   }
 
-  Rows logs_;
-  bool loading_ = true;
+  // The page has no error view: a failed read shows what was there.
+  const Rows& shownLogs() const {
+    static const Rows none;
+    return logs_.hasValue() ? *logs_.value() : none;
+  }
+
+  platform::AsyncValue<Rows> logs_ = platform::AsyncValue<Rows>::loading();
 };
 
 }  // namespace
