@@ -118,6 +118,30 @@ TEST_F(AuthTest, OfflineStartKeepsTheLastConfirmedUserUntilTheServerAnswers) {
   EXPECT_EQ(state().user->fullName, "Ama B.");
 }
 
+// The remembered user and the session's user can differ (a stale memory, a
+// set-up switching users): what is kept for the first must not reach the other.
+TEST_F(AuthTest, AnotherUserTakingOverClearsTheLastUsersState) {
+  storeSession();
+  json other = kFarmer;
+  other["id"] = 8;
+  LastConfirmedUser::save(UserModel::fromJson(other));
+  start();
+  ASSERT_TRUE(state().user);
+  EXPECT_EQ(state().user->id, 7);
+  EXPECT_EQ(signedOutRuns, 1);
+
+  auto& notifier = container->notifier(authProvider);
+  notifier.setSignedIn(UserModel::fromJson(kFarmer));
+  EXPECT_EQ(signedOutRuns, 1);  // the same user again keeps its state
+  notifier.setSignedIn(UserModel::fromJson(other));
+  EXPECT_EQ(signedOutRuns, 2);
+  EXPECT_EQ(state().user->id, 8);
+
+  runUntilComplete(notifier.refreshUser());  // the server answers user 7
+  EXPECT_EQ(signedOutRuns, 3);
+  EXPECT_EQ(state().user->id, 7);
+}
+
 TEST_F(AuthTest, OfflineStartWithoutARememberedUserKeepsTheStoredSession) {
   storeSession();
   server.failNext(10, 0);

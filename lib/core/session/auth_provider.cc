@@ -137,7 +137,12 @@ void AuthNotifier::publish(AuthState next) {
 
 std::shared_ptr<ApiClient> AuthNotifier::api() { return ref().container().read(apiClientProvider); }
 
+void AuthNotifier::clearStateOfAnotherUser(const UserModel& user) {
+  if (current().user && current().user->id != user.id) SessionHooks::runSignedOut(ref().container());
+}
+
 void AuthNotifier::publishSignedIn(UserModel user) {
+  clearStateOfAnotherUser(user);
   AuthState next = current();
   next.user = std::move(user);
   next.isAuthenticated = true;
@@ -280,7 +285,7 @@ Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDuratio
   LastConfirmedUser::clear();
   auto storing = storeConfirmedSession(api(), accessToken, expiresIn, refreshToken, sessionDurationDays);
   const UserModel user = co_await storing;
-  if (current().user && current().user->id != user.id) SessionHooks::runSignedOut(ref().container());
+  clearStateOfAnotherUser(user);
   AuthState next = current();
   next.user = user;
   next.isAuthenticated = true;
@@ -429,6 +434,7 @@ Task<void> AuthNotifier::refreshUser() {
     }
   }
   if (!user) co_return;
+  clearStateOfAnotherUser(*user);
   AuthState next = current();
   next.user = *user;
   publish(std::move(next));

@@ -97,6 +97,9 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   // state is still being built.
   void runSignedInHooksOnceBuilt();
   void publishSignedIn(UserModel user);
+  // Runs the SessionHooks' signedOut when `user` is not the user in the
+  // state, so nothing kept for the last user reaches the next one.
+  void clearStateOfAnotherUser(const UserModel& user);
 
   const AuthState& current() const;
   void publish(AuthState next);
