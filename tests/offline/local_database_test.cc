@@ -466,6 +466,13 @@ TEST_F(LocalDatabaseTest, ColumnAdditionsRunAnyNumberOfTimesAndRefuseOddNames) {
   runUntilComplete(db->transaction(twice));
   auto columns = sql("PRAGMA table_info(knowledge_requests)");
   EXPECT_EQ(std::count_if(columns.begin(), columns.end(), [](const Row& c) { return c["name"] == "payload_json"; }), 1);
+  auto toEach = [](SqlExecutor& ex) {
+    local_schema::addColumnToEachMissingIt(ex, {"knowledge_requests", "farms"}, "payload_json",
+                                           local_schema::ColumnType::Text);
+  };
+  runUntilComplete(db->transaction(toEach));
+  columns = sql("PRAGMA table_info(knowledge_requests)");
+  EXPECT_EQ(std::count_if(columns.begin(), columns.end(), [](const Row& c) { return c["name"] == "payload_json"; }), 1);
   auto hostile = [](SqlExecutor& ex) { local_schema::addColumnIfMissing(ex, "farms; DROP TABLE farms", "x"); };
   EXPECT_THROW(runUntilComplete(db->transaction(hostile)), platform::sqlite::SqliteError);
   EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM farms").at(0)["n"], 0);

@@ -80,8 +80,7 @@ void LocalOwner::stamp(platform::sqlite::Row& row) {
 }
 
 void LocalOwner::prepareSchema(platform::sqlite::SqlExecutor& ex, std::optional<std::int64_t> owner) {
-  for (const auto& table : ownedTables())
-    local_schema::addColumnIfMissing(ex, table, kColumn, local_schema::ColumnType::Integer);
+  local_schema::addColumnToEachMissingIt(ex, ownedTables(), kColumn, local_schema::ColumnType::Integer);
   if (owner) adopt(ex, *owner);
 }
 

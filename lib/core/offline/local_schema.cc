@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <stdexcept>
 
 #include "core/offline/offline_entities.h"
@@ -136,6 +137,23 @@ void addColumnIfMissing(SqlExecutor& ex, const std::string& table, const std::st
   if (hasColumn(ex, table, column)) return;
   ex.rawExecute("ALTER TABLE " + table + " ADD COLUMN " + column +
                 (type == ColumnType::Integer ? " INTEGER" : " TEXT"));
+}
+
+void addColumnToEachMissingIt(SqlExecutor& ex, const std::vector<std::string>& tables, const std::string& column,
+                              ColumnType type) {
+  platform::sqlite::requireIdentifier(column);
+  for (const auto& table : tables) platform::sqlite::requireIdentifier(table);
+  // One query for every table instead of a table_info read each: this runs on
+  // every start, before the first screen's rows can be read.
+  std::set<std::string> having;
+  for (const auto& row : ex.rawQuery("SELECT m.name AS name FROM sqlite_master AS m WHERE m.type = 'table' AND "
+                                     "EXISTS (SELECT 1 FROM pragma_table_info(m.name) AS c WHERE c.name = ?)",
+                                     {column}))
+    having.insert(row.value("name", ""));
+  for (const auto& table : tables)
+    if (!having.count(table))
+      ex.rawExecute("ALTER TABLE " + table + " ADD COLUMN " + column +
+                    (type == ColumnType::Integer ? " INTEGER" : " TEXT"));
 }
 
 void onCreate(SqlExecutor& ex) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::sqlite {
 class SqlExecutor;
@@ -35,6 +36,9 @@ enum class ColumnType { Text, Integer };
 // plain identifiers (they are checked, never quoted user text).
 void addColumnIfMissing(SqlExecutor& ex, const std::string& table, const std::string& column,
                         ColumnType type = ColumnType::Text);
+// The same for each of `tables`, with one look at the schema for all of them.
+void addColumnToEachMissingIt(SqlExecutor& ex, const std::vector<std::string>& tables, const std::string& column,
+                              ColumnType type);
 
 // A whole new file.
 void onCreate(SqlExecutor& ex);
