@@ -3,9 +3,11 @@
 #include <libsecret/secret.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/async/promise.h"
+#include "engine/async/worker.h"
 #include "engine/base/lazy_library.h"
 #include "engine/embed/channel_error.h"
 #include "engine/embed/messenger.h"
@@ -19,16 +21,12 @@ using nlohmann::json;
 // a Secret Service.
 // clang-format off
 #define LIBSECRET_FUNCTIONS(X) \
-  X(secret_password_lookup) \
-  X(secret_password_lookup_finish) \
+  X(secret_password_lookup_sync) \
   X(secret_password_free) \
-  X(secret_password_store) \
-  X(secret_password_store_finish) \
-  X(secret_password_clear) \
-  X(secret_password_clearv) \
-  X(secret_password_clear_finish) \
-  X(secret_service_search) \
-  X(secret_service_search_finish) \
+  X(secret_password_store_sync) \
+  X(secret_password_clear_sync) \
+  X(secret_password_clearv_sync) \
+  X(secret_service_search_sync) \
   X(secret_item_get_attributes) \
   X(secret_item_get_secret) \
   X(secret_value_get_text) \
@@ -48,25 +46,42 @@ const SecretSchema* schema() {
   return &s;
 }
 
-// The outcome of one libsecret call, carried from its callback.
-struct Outcome {
-  GAsyncResult* result = nullptr;
-  ~Outcome() { g_clear_object(&result); }
-};
-
-void on_done(GObject*, GAsyncResult* result, gpointer data) {
-  auto* promise = static_cast<engine::Promise<std::shared_ptr<Outcome>>*>(data);
-  auto outcome = std::make_shared<Outcome>();
-  outcome->result = G_ASYNC_RESULT(g_object_ref(result));
-  promise->resolve(outcome);
-  delete promise;
-}
-
 // No Secret Service to talk to (no session bus, nothing owning the name),
 // as opposed to a refusal (locked keyring, cancelled prompt).
 bool service_unavailable(const GError* error) {
   if (error->domain == G_DBUS_ERROR) return true;
   return error->domain == G_IO_ERROR && error->code != G_IO_ERROR_CANCELLED;
+}
+
+// What one call on the keyring thread gives back to the main thread.
+struct Reply {
+  bool failed = false;
+  bool unavailable = false;
+  std::string message;
+  std::optional<std::string> value;
+  json all = json::object();
+};
+
+// Takes (and frees) the error of a libsecret call.
+Reply reply_for(GError* error) {
+  Reply reply;
+  if (!error) return reply;
+  reply.failed = true;
+  reply.unavailable = service_unavailable(error);
+  reply.message = error->message;
+  g_error_free(error);
+  return reply;
+}
+
+// Every libsecret call runs here, one after another, with the library's
+// blocking functions: opening the encrypted session with the service costs a
+// key exchange of some 20 ms of computation, which must not hold up the
+// window's first frame. Never destroyed: a call blocked at exit (a keyring
+// prompt) must not hold up the exit either. Calls are named before they are
+// awaited: a lambda temporary inside co_await is destroyed twice by GCC 12.
+engine::Worker& keyring_thread() {
+  static engine::Worker* worker = new engine::Worker("keyring");
+  return *worker;
 }
 
 class SecureStorage {
@@ -117,35 +132,32 @@ class SecureStorage {
 
   // Switches to memory for good when the service is unreachable; any other
   // failure is the caller's.
-  void fail_or_fall_back(GError* error) {
-    if (service_unavailable(error)) {
+  void fail_or_fall_back(const Reply& reply) {
+    if (reply.unavailable) {
       if (!in_memory_) {
         g_message("No Secret Service answered (%s); secrets are kept in memory until the program exits",
-                  error->message);
+                  reply.message.c_str());
       }
       in_memory_ = true;
-      g_error_free(error);
       return;
     }
-    std::string message = error->message;
-    g_error_free(error);
-    throw engine::ChannelError("secret_service", message);
+    throw engine::ChannelError("secret_service", reply.message);
   }
 
   engine::Task<json> read(std::string key) {
     if (use_service()) {
-      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
-      auto task = promise->task();
-      secret().secret_password_lookup(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
-      auto outcome = co_await task;
-      GError* error = nullptr;
-      gchar* value = secret().secret_password_lookup_finish(outcome->result, &error);
-      if (!error) {
-        json answer = value ? json(value) : json(nullptr);
+      auto call = [key] {
+        GError* error = nullptr;
+        gchar* value = secret().secret_password_lookup_sync(schema(), nullptr, &error, "key", key.c_str(), nullptr);
+        Reply r = reply_for(error);
+        if (value) r.value = value;
         secret().secret_password_free(value);
-        co_return answer;
-      }
-      fail_or_fall_back(error);
+        return r;
+      };
+      auto calling = keyring_thread().run(std::move(call));
+      Reply reply = co_await calling;
+      if (!reply.failed) co_return reply.value ? json(*reply.value) : json(nullptr);
+      fail_or_fall_back(reply);
     }
     auto it = memory_.find(key);
     co_return it == memory_.end() ? json(nullptr) : json(it->second);
@@ -153,64 +165,72 @@ class SecureStorage {
 
   engine::Task<void> write(std::string key, std::string value) {
     if (use_service()) {
-      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
-      auto task = promise->task();
-      std::string label = "com.quorvel.hub: " + key;
-      secret().secret_password_store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(), nullptr,
-                                     on_done, promise, "key", key.c_str(), nullptr);
-      auto outcome = co_await task;
-      GError* error = nullptr;
-      if (secret().secret_password_store_finish(outcome->result, &error)) co_return;
-      if (!error) throw engine::ChannelError("secret_service", "the secret was not stored");
-      fail_or_fall_back(error);
+      auto call = [key, value] {
+        GError* error = nullptr;
+        const std::string label = "com.quorvel.hub: " + key;
+        const gboolean stored =
+            secret().secret_password_store_sync(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), value.c_str(),
+                                                nullptr, &error, "key", key.c_str(), nullptr);
+        Reply r = reply_for(error);
+        if (!stored && !r.failed) {
+          r.failed = true;
+          r.message = "the secret was not stored";
+        }
+        return r;
+      };
+      auto calling = keyring_thread().run(std::move(call));
+      Reply reply = co_await calling;
+      if (!reply.failed) co_return;
+      fail_or_fall_back(reply);
     }
     memory_[key] = std::move(value);
   }
 
   engine::Task<void> remove(std::string key) {
     if (use_service()) {
-      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
-      auto task = promise->task();
-      secret().secret_password_clear(schema(), nullptr, on_done, promise, "key", key.c_str(), nullptr);
-      auto outcome = co_await task;
-      GError* error = nullptr;
-      secret().secret_password_clear_finish(outcome->result, &error);  // FALSE without error: nothing to delete
-      if (!error) co_return;
-      fail_or_fall_back(error);
+      auto call = [key] {
+        GError* error = nullptr;
+        // FALSE without an error: there was nothing to delete.
+        secret().secret_password_clear_sync(schema(), nullptr, &error, "key", key.c_str(), nullptr);
+        return reply_for(error);
+      };
+      auto calling = keyring_thread().run(std::move(call));
+      Reply reply = co_await calling;
+      if (!reply.failed) co_return;
+      fail_or_fall_back(reply);
     }
     memory_.erase(key);
   }
 
   engine::Task<json> readAll() {
     if (use_service()) {
-      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
-      auto task = promise->task();
-      GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
-      secret().secret_service_search(
-          nullptr, schema(), attributes,
-          static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
-          nullptr, on_done, promise);
-      g_hash_table_unref(attributes);
-      auto outcome = co_await task;
-      GError* error = nullptr;
-      GList* items = secret().secret_service_search_finish(nullptr, outcome->result, &error);
-      if (!error) {
-        json all = json::object();
+      auto call = [] {
+        GError* error = nullptr;
+        GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+        GList* items = secret().secret_service_search_sync(
+            nullptr, schema(), attributes,
+            static_cast<SecretSearchFlags>(SECRET_SEARCH_ALL | SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
+            nullptr, &error);
+        g_hash_table_unref(attributes);
+        Reply r = reply_for(error);
         for (GList* l = items; l; l = l->next) {
           auto* item = static_cast<SecretItem*>(l->data);  // the search returns items only
           GHashTable* attrs = secret().secret_item_get_attributes(item);
           auto* key = static_cast<const gchar*>(g_hash_table_lookup(attrs, "key"));
           SecretValue* stored = secret().secret_item_get_secret(item);
           if (key && stored) {
-            if (const gchar* text = secret().secret_value_get_text(stored)) all[key] = text;
+            if (const gchar* text = secret().secret_value_get_text(stored)) r.all[key] = text;
           }
           if (stored) secret().secret_value_unref(stored);
           g_hash_table_unref(attrs);
         }
         g_list_free_full(items, g_object_unref);
-        co_return all;
-      }
-      fail_or_fall_back(error);
+        return r;
+      };
+      auto calling = keyring_thread().run(std::move(call));
+      Reply reply = co_await calling;
+      if (!reply.failed) co_return reply.all;
+      fail_or_fall_back(reply);
     }
     json all = json::object();
     for (const auto& [k, v] : memory_) all[k] = v;
@@ -219,16 +239,17 @@ class SecureStorage {
 
   engine::Task<void> removeAll() {
     if (use_service()) {
-      auto* promise = new engine::Promise<std::shared_ptr<Outcome>>();
-      auto task = promise->task();
-      GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
-      secret().secret_password_clearv(schema(), attributes, nullptr, on_done, promise);
-      g_hash_table_unref(attributes);
-      auto outcome = co_await task;
-      GError* error = nullptr;
-      secret().secret_password_clear_finish(outcome->result, &error);
-      if (!error) co_return;
-      fail_or_fall_back(error);
+      auto call = [] {
+        GError* error = nullptr;
+        GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+        secret().secret_password_clearv_sync(schema(), attributes, nullptr, &error);
+        g_hash_table_unref(attributes);
+        return reply_for(error);
+      };
+      auto calling = keyring_thread().run(std::move(call));
+      Reply reply = co_await calling;
+      if (!reply.failed) co_return;
+      fail_or_fall_back(reply);
     }
     memory_.clear();
   }
