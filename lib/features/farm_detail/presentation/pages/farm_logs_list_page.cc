@@ -9,6 +9,7 @@
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/async_value_view.h"
+#include "shared/widgets/circle_icon.h"
 
 namespace hub::farm_detail {
 
@@ -63,12 +64,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
         lines.push_back(Text(*activities, {.maxLines = 2, .overflow = TextOverflow::Ellipsis}));
       const auto id = platform::intAt(log, "id");
       rows.push_back(ListTile(
-          {.leading = Box({.width = 40,
-                           .height = 40,
-                           .alignment = Alignment::center(),
-                           .color = kLogOrange.withOpacity(0.2),
-                           .shape = BoxShape::Circle},
-                          Icon("assignment", {.color = kLogOrange})),
+          {.leading = widgets::circleIcon("assignment", kLogOrange.withOpacity(0.2), kLogOrange),
            .title = Text(farmLogDateTitle(log)),
            .subtitle = lines.empty() ? Node()
                                      : Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},

@@ -9,6 +9,7 @@
 #include "features/farm_records/presentation/pages/record_table_state.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
+#include "shared/widgets/circle_icon.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farm_records {
@@ -70,12 +71,7 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
     const auto id = platform::intAt(record, "id");
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = ListTile(
-            {.leading = Box({.width = 40,
-                             .height = 40,
-                             .alignment = Alignment::center(),
-                             .color = scheme.primaryContainer,
-                             .shape = BoxShape::Circle},
-                            Icon("egg", {.size = 20, .color = scheme.onPrimaryContainer})),
+            {.leading = widgets::circleIcon("egg", scheme.primaryContainer, scheme.onPrimaryContainer, 20),
              .title = Text(dayCell(record)),
              .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
              .trailing = Icon("chevron_right"),

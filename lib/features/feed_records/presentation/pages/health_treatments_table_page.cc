@@ -6,6 +6,7 @@
 #include "features/feed_records/data/health_treatment_values.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
+#include "shared/widgets/circle_icon.h"
 
 namespace hub::feed_records {
 
@@ -96,13 +97,9 @@ class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreat
         {.color = active ? std::optional<Color>(t.colorScheme.tertiaryContainer.withOpacity(0.65)) : std::nullopt,
          .radius = BorderRadius::all(12)},
         ListTile(
-            {.leading = Box({.width = 40,
-                             .height = 40,
-                             .alignment = Alignment::center(),
-                             .color = active ? t.colorScheme.tertiary : t.colorScheme.primaryContainer,
-                             .shape = BoxShape::Circle},
-                            Icon("medical_services",
-                                 {.color = active ? t.colorScheme.onTertiary : t.colorScheme.onPrimaryContainer})),
+            {.leading = widgets::circleIcon("medical_services",
+                                            active ? t.colorScheme.tertiary : t.colorScheme.primaryContainer,
+                                            active ? t.colorScheme.onTertiary : t.colorScheme.onPrimaryContainer),
              .title = Text(textOrNa(r, "medication_name")),
              .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
              .trailing = active ? Icon("warning", {.color = t.colorScheme.tertiary}) : Icon("chevron_right")}));

@@ -6,6 +6,7 @@
 #include "features/flock_records/data/flock_records_service.h"
 #include "features/flock_records/presentation/widgets/record_day_text.h"
 #include "features/flock_records/presentation/widgets/record_rate_text.h"
+#include "shared/widgets/circle_icon.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::flock_records {
@@ -35,12 +36,7 @@ Node batchCard(BuildContext& context, const json& record) {
   const BirdBatch batch = BirdBatch::fromJson(record);
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = ListTile(
-          {.leading = Box({.width = 40,
-                           .height = 40,
-                           .alignment = Alignment::center(),
-                           .color = s.primaryContainer,
-                           .shape = BoxShape::Circle},
-                          Icon("pets", {.color = s.onPrimaryContainer})),
+          {.leading = widgets::circleIcon("pets", s.primaryContainer, s.onPrimaryContainer),
            .title = Text(batch.batchNumber.value_or("N/A")),
            .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
                               {Text("Start: " + recordTableDay(batch.startDate)),

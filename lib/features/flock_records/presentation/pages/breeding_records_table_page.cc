@@ -6,6 +6,7 @@
 #include "features/flock_records/presentation/widgets/record_day_text.h"
 #include "features/flock_records/presentation/widgets/record_rate_text.h"
 #include "platform/intl/number_format.h"
+#include "shared/widgets/circle_icon.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::flock_records {
@@ -33,12 +34,7 @@ Node recordCard(BuildContext& context, const json& row) {
   if (rate > 0) lines.push_back(recordRateText(context, rate, kGoodFertilityRate, "Fertility: "));
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = ListTile(
-          {.leading = Box({.width = 40,
-                           .height = 40,
-                           .alignment = Alignment::center(),
-                           .color = s.primaryContainer,
-                           .shape = BoxShape::Circle},
-                          Icon("favorite", {.color = s.onPrimaryContainer})),
+          {.leading = widgets::circleIcon("favorite", s.primaryContainer, s.onPrimaryContainer),
            .title = Text(recordTableDay(r.recordDate)),
            .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
            .trailing = Icon("chevron_right")})});

@@ -5,6 +5,7 @@
 #include "features/flock_records/data/flock_records_service.h"
 #include "features/flock_records/presentation/widgets/record_day_text.h"
 #include "features/flock_records/presentation/widgets/record_rate_text.h"
+#include "shared/widgets/circle_icon.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::flock_records {
@@ -28,12 +29,7 @@ Node incubatorBatchCard(BuildContext& context, const json& row) {
   if (rate > 0) lines.push_back(recordRateText(context, rate, kGoodHatchRate, "Hatch Rate: "));
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = ListTile(
-          {.leading = Box({.width = 40,
-                           .height = 40,
-                           .alignment = Alignment::center(),
-                           .color = s.primaryContainer,
-                           .shape = BoxShape::Circle},
-                          Icon("egg", {.color = s.onPrimaryContainer})),
+          {.leading = widgets::circleIcon("egg", s.primaryContainer, s.onPrimaryContainer),
            .title = Text(b.batchId.value_or("N/A")),
            .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
            .trailing = Icon("chevron_right")})});
