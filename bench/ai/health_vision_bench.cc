@@ -4,7 +4,6 @@
 // whose goal is at most 2 ms. Reports the times; asserts nothing.
 
 #include <benchmark/benchmark.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <cstdint>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "core/ai/engines/health_triage_engine.h"
 #include "core/ai/engines/health_visual_signals.h"
 #include "engine/async/main_loop.h"
+#include "tests/ai/health_test_images.h"
 
 namespace {
 
@@ -24,25 +24,13 @@ using hub::ai::HealthImagePixels;
 const std::vector<std::uint8_t>& cameraJpeg() {
   static const std::vector<std::uint8_t> bytes = [] {
     const int w = 4000, h = 3000;
-    GdkPixbuf* p = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, w, h);
-    const int stride = gdk_pixbuf_get_rowstride(p);
-    guchar* px = gdk_pixbuf_get_pixels(p);
     std::uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        seed = seed * 1664525u + 1013904223u;
-        guchar* q = px + y * stride + x * 3;
-        q[0] = guchar((x * 255 / w + (seed >> 28)) & 0xff);
-        q[1] = guchar((y * 255 / h + (seed >> 26)) & 0xff);
-        q[2] = guchar(((x + y) & 0x7f) + (seed >> 29));
-      }
-    gchar* buf = nullptr;
-    gsize size = 0;
-    gdk_pixbuf_save_to_buffer(p, &buf, &size, "jpeg", nullptr, "quality", "90", nullptr);
-    g_object_unref(p);
-    std::vector<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(buf), reinterpret_cast<std::uint8_t*>(buf) + size);
-    g_free(buf);
-    return out;
+    return hub::ai::testing::jpeg(w, h, [&](int x, int y) {
+      seed = seed * 1664525u + 1013904223u;
+      return hub::ai::testing::Rgb{std::uint8_t((x * 255 / w + (seed >> 28)) & 0xff),
+                                   std::uint8_t((y * 255 / h + (seed >> 26)) & 0xff),
+                                   std::uint8_t(((x + y) & 0x7f) + (seed >> 29))};
+    });
   }();
   return bytes;
 }
