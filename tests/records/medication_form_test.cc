@@ -1,6 +1,7 @@
 // The medication and treatment form against the fake back end.
 
 #include "core/ai/services/health_assessment_bridge.h"
+#include "core/network/farm_paths.h"
 #include "feed_lot_test_support.h"
 #include "platform/intl/date_format.h"
 
@@ -107,8 +108,10 @@ TEST(MedicationForm, AGroupDeletedOnTheGroupsPageIsNeverSent) {
 
 TEST(MedicationForm, TakesAHealthScanOfItsOwnFarmOnceAndLeavesAnotherFarmsAlone) {
   testsupport::AppHarness app("farmer");
-  app.server.onJson("GET", api("/recording-groups"), json::array());
-  app.server.onJson("GET", api("/bird-batches"), {{"items", json::array()}});
+  for (std::int64_t farm : {7, 9}) {
+    app.server.onJson("GET", "/api/v1" + farm_paths::child(farm, "recording-groups"), json::array());
+    app.server.onJson("GET", "/api/v1" + farm_paths::child(farm, "bird-batches"), {{"items", json::array()}});
+  }
   ai::HealthAssessmentResult scan;
   scan.scanType = ai::HealthScanType::combCloseup;
   scan.finding = {.conditionId = "fowl_pox", .title = "Possible fowl pox", .confidence = 0.4625};
@@ -117,6 +120,7 @@ TEST(MedicationForm, TakesAHealthScanOfItsOwnFarmOnceAndLeavesAnotherFarmsAlone)
 
   app.go("/farms/9/health-treatments/new");
   app.waitForText("By group (set up first)");
+  app.waitForRequests("GET", farm_paths::child(9, "bird-batches"));
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Symptoms")), "");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Notes")), "");
   ASSERT_TRUE(ai::HealthAssessmentBridge::pending());
