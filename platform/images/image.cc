@@ -66,14 +66,14 @@ Image Image::decode(const Bytes& bytes, std::int64_t maxPixels) {
     g_object_unref(loader);
     if (cap.refused()) {
       if (error) g_error_free(error);
-      throw ImageError(tooLarge(cap.width(), cap.height(), maxPixels));
+      throw ImageTooLargeError(tooLarge(cap.width(), cap.height(), maxPixels));
     }
     throw ImageError("cannot decode image: " + takeMessage(error, "unknown format"));
   }
   GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);  // owned by the loader
   if (pixbuf && cap.exceededBy(gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf))) {
     g_object_unref(loader);
-    throw ImageError(tooLarge(cap.width(), cap.height(), maxPixels));
+    throw ImageTooLargeError(tooLarge(cap.width(), cap.height(), maxPixels));
   }
   if (!pixbuf) {
     g_object_unref(loader);
@@ -87,7 +87,7 @@ Image Image::decode(const Bytes& bytes, std::int64_t maxPixels) {
 Image Image::loadFile(const std::string& path, std::int64_t maxPixels) {
   int w = 0, h = 0;
   if (gdk_pixbuf_get_file_info(path.c_str(), &w, &h) && std::int64_t(w) * h > maxPixels) {
-    throw ImageError(tooLarge(w, h, maxPixels));
+    throw ImageTooLargeError(tooLarge(w, h, maxPixels));
   }
   GError* error = nullptr;
   auto pixbuf = GObjectPtr<GdkPixbuf>::adopt(gdk_pixbuf_new_from_file(path.c_str(), &error));

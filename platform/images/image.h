@@ -19,6 +19,10 @@ using Bytes = std::vector<std::uint8_t>;
 struct ImageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
+// A valid image refused for its size (above the pixel limit).
+struct ImageTooLargeError : ImageError {
+  using ImageError::ImageError;
+};
 
 enum class ResizeMode {
   Fit,    // the whole image inside the box, aspect kept (may be smaller on one side)

@@ -44,9 +44,9 @@ TEST_F(AiCacheRepositoriesTest, AFailedConversionOrAnAnswerWithoutItemsKeepsTheO
 ai::HealthAssessmentResult assessment(std::string condition = "coccidiosis") {
   ai::HealthAssessmentResult result;
   result.scanType = ai::HealthScanType::combCloseup;
-  result.conditionId = condition;
-  result.conditionTitle = "Coccidiosis";
-  result.confidence = 0.72;
+  result.finding.conditionId = condition;
+  result.finding.title = "Coccidiosis";
+  result.finding.confidence = 0.72;
   result.alternates = {{"worms", "Worms", 0.2}};
   result.usedImageModel = true;
   return result;

@@ -1,5 +1,7 @@
 // The medication and treatment form against the fake back end.
 
+#include "core/ai/services/health_assessment_bridge.h"
+#include "core/network/farm_paths.h"
 #include "feed_lot_test_support.h"
 #include "platform/intl/date_format.h"
 
@@ -102,6 +104,40 @@ TEST(MedicationForm, AGroupDeletedOnTheGroupsPageIsNeverSent) {
   app.tester.pumpUntilSettled();
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Recording group")), "Select a group");
   EXPECT_TRUE(sent(app, "POST", "/health-treatments").empty());
+}
+
+TEST(MedicationForm, TakesAHealthScanOfItsOwnFarmOnceAndLeavesAnotherFarmsAlone) {
+  testsupport::AppHarness app("farmer");
+  for (std::int64_t farm : {7, 9}) {
+    app.server.onJson("GET", "/api/v1" + farm_paths::child(farm, "recording-groups"), json::array());
+    app.server.onJson("GET", "/api/v1" + farm_paths::child(farm, "bird-batches"), {{"items", json::array()}});
+  }
+  ai::HealthAssessmentResult scan;
+  scan.scanType = ai::HealthScanType::combCloseup;
+  scan.finding = {.conditionId = "fowl_pox", .title = "Possible fowl pox", .confidence = 0.4625};
+  scan.alternates = {{"peck_wounds", "Pecking wound / injury", 0.2}};
+  ai::HealthAssessmentBridge::setPending(7, scan);
+
+  app.go("/farms/9/health-treatments/new");
+  app.waitForText("By group (set up first)");
+  app.waitForRequests("GET", farm_paths::child(9, "bird-batches"));
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Symptoms")), "");
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Notes")), "");
+  ASSERT_TRUE(ai::HealthAssessmentBridge::pending());
+
+  app.go("/farms/7/health-treatments/new");
+  app.waitForText("By group (set up first)");
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Symptoms")), "Possible fowl pox. Also consider: Pecking wound / injury");
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Notes")), ai::HealthAssessmentFormPrefill::notesText(scan));
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Medication Name *")), "");
+  EXPECT_FALSE(ai::HealthAssessmentBridge::pending());
+
+  // A second form of the same farm finds nothing.
+  app.go("/farms/9/health-treatments/new");
+  app.waitForText("By group (set up first)");
+  app.go("/farms/7/health-treatments/new");
+  app.waitForText("By group (set up first)");
+  EXPECT_EQ(app.tester.fieldText(byFieldLabel("Symptoms")), "");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ HealthScanHistoryEntry HealthScanHistoryEntry::fromAssessment(std::int64_t farmS
   entry.id = std::move(id);
   entry.farmServerId = farmServerId;
   entry.scanType = result.scanType;
-  entry.conditionId = result.conditionId;
-  entry.conditionTitle = result.conditionTitle;
-  entry.confidence = result.confidence;
+  entry.conditionId = result.finding.conditionId;
+  entry.conditionTitle = result.finding.title;
+  entry.confidence = result.finding.confidence;
   entry.imagePath = std::move(imagePath);
   entry.usedTflite = result.usedImageModel;
   entry.usedFollowUpQuestions = result.usedFollowUpQuestions();
@@ -23,9 +23,9 @@ HealthScanHistoryEntry HealthScanHistoryEntry::fromAssessment(std::int64_t farmS
   nlohmann::ordered_json alternates = nlohmann::ordered_json::array();
   for (const auto& alt : result.alternates)
     alternates.push_back({{"id", alt.id}, {"label", alt.label}, {"score", alt.score}});
-  nlohmann::ordered_json assessment = {{"condition_id", result.conditionId},
-                                       {"title", result.conditionTitle},
-                                       {"confidence", result.confidence},
+  nlohmann::ordered_json assessment = {{"condition_id", result.finding.conditionId},
+                                       {"title", result.finding.title},
+                                       {"confidence", result.finding.confidence},
                                        {"alternates", alternates},
                                        {"scan_type", ai::healthScanTypeName(result.scanType)}};
   entry.assessmentJson = assessment.dump();

@@ -1,5 +1,6 @@
 #include "features/feed_records/presentation/pages/medication_record_form.h"
 
+#include "core/ai/services/health_assessment_bridge.h"
 #include "features/feed_records/data/health_treatment_values.h"
 #include "features/feed_records/presentation/pages/batch_and_group_form_state.h"
 #include "shared/widgets/submit_guard.h"
@@ -23,6 +24,7 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
   void initState() override {
     date_.setText(todayDayText());
     loadBatchesAndGroups();
+    applyHealthScanPrefill();
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
@@ -85,6 +87,15 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
   }
 
  private:
+  // A health scan of this farm left for this form: taken once, into the
+  // symptoms and the notes; one of another farm stays for its own form.
+  void applyHealthScanPrefill() {
+    auto assessment = ai::HealthAssessmentBridge::takeFor(widget().farmId);
+    if (!assessment) return;
+    symptoms_.setText(ai::HealthAssessmentFormPrefill::symptomsText(*assessment));
+    notes_.setText(ai::HealthAssessmentFormPrefill::notesText(*assessment));
+  }
+
   Task<void> submit() {
     if (saving_) co_return;
     const bool fieldsValid = form_.validate();
