@@ -15,11 +15,11 @@ using engine::byText;
 using engine::byTextContaining;
 using engine::byTooltip;
 
-constexpr const char* kRoute = "/accounting/payment-details";
+constexpr const char* kPaymentDetailsRoute = "/accounting/payment-details";
 
 // Waits for the page's answer as the invoice editor does.
 engine::Task<void> openAndKeep(platform::Router& router, std::optional<PaymentProfile>& returned, bool& closed) {
-  auto pushing = router.push<PaymentProfile>(kRoute);
+  auto pushing = router.push<PaymentProfile>(kPaymentDetailsRoute);
   returned = co_await pushing;
   closed = true;
 }
@@ -31,7 +31,7 @@ class PaymentDetailsTest : public AccountingPageTest {
 };
 
 TEST_F(PaymentDetailsTest, NothingStoredOpensWithCashAndOneRowOfEachUsualKind) {
-  open(kRoute);
+  open(kPaymentDetailsRoute);
   app.waitFor("Saved for invoices");
   EXPECT_EQ(app.tester.isChecked(cashSwitch()), true);
   EXPECT_TRUE(app.tester.exists(byText("Bank account 1")));
@@ -54,7 +54,7 @@ TEST_F(PaymentDetailsTest, NothingStoredOpensWithCashAndOneRowOfEachUsualKind) {
 
 TEST_F(PaymentDetailsTest, RowsStopAtTwoOfAKindAndGoWhenRemoved) {
   books.settings["payment_profile"] = {{"banks", json::array({{{"bank_name", "A"}}, {{"bank_name", "B"}}})}};
-  open(kRoute);
+  open(kPaymentDetailsRoute);
   app.waitFor("Bank account 2");
   EXPECT_FALSE(enabled("Add bank account (2/2)"));
   EXPECT_TRUE(app.tester.exists(byText("Mobile money 1")));
@@ -79,7 +79,7 @@ TEST_F(PaymentDetailsTest, RowsStopAtTwoOfAKindAndGoWhenRemoved) {
 }
 
 TEST_F(PaymentDetailsTest, NoMethodIsRefusedAndBlanksAreNoMethod) {
-  open(kRoute);
+  open(kPaymentDetailsRoute);
   app.waitFor("Saved for invoices");
   app.tester.tap(byText("Accept cash"));
   app.settle();
@@ -124,7 +124,7 @@ TEST_F(PaymentDetailsTest, SavesTheFilledRowsAndReturnsTheProfileAsStored) {
   EXPECT_EQ(app.router().location(), kStartPage);
 
   // Reopened, the stored bank is the only bank row.
-  open(kRoute);
+  open(kPaymentDetailsRoute);
   app.waitFor("Bank account 1");
   EXPECT_FALSE(app.tester.exists(byText("Bank account 2")));
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Bank name")), "Agro Bank");
@@ -133,7 +133,7 @@ TEST_F(PaymentDetailsTest, SavesTheFilledRowsAndReturnsTheProfileAsStored) {
 TEST_F(PaymentDetailsTest, AFailedLoadOffersOnlyARetry) {
   books.settings["payment_profile"] = {{"accept_cash", false}, {"banks", json::array({{{"bank_name", "Agro Bank"}}})}};
   app.server.failNext(1, 500);
-  open(kRoute);
+  open(kPaymentDetailsRoute);
   app.waitForContaining("Could not load payment details: ");
   EXPECT_TRUE(app.tester.exists(byText("Try Again")));
   EXPECT_FALSE(app.tester.exists(byText("Save payment details")));
@@ -148,12 +148,12 @@ TEST_F(PaymentDetailsTest, AFailedSaveKeepsTheForm) {
   app.server.on("PUT", "/api/v1/accounting/settings", [](const RecordedRequest&) {
     return Reply::json({{"detail", "Settings are locked"}}, 409);
   });
-  open(kRoute);
+  open(kPaymentDetailsRoute);
   app.waitFor("Bank account 1");
   app.tester.enterText(byFieldLabel("Bank name"), "Agro Bank");
   app.tester.tap(byText("Save payment details"));
   app.waitFor("Settings are locked");
-  EXPECT_EQ(app.router().location(), kRoute);
+  EXPECT_EQ(app.router().location(), kPaymentDetailsRoute);
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Bank name")), "Agro Bank");
   EXPECT_TRUE(enabled("Save payment details"));
 }
