@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ struct Books {
   json taxCodes = json::array();
   json invoices = json::array();
   int openBills = 0;
+  // The accounting settings object: GET gives it whole, PUT merges only the
+  // keys sent, so one page's save never erases another page's key.
+  json settings = json::object();
+  json templates = json::array({
+      {{"template_id", "quorvel_classic"}, {"display_name", "Classic"}, {"description", "Clean and simple"}},
+      {{"template_id", "modern_band"}, {"display_name", "Modern band"}, {"description", "A colour band on top"}},
+  });
+  // Delays of the next branding previews, one per request, in order.
+  std::vector<std::chrono::milliseconds> previewDelays;
   int nextEntry = 1;
   int nextId = 100;
 
@@ -73,6 +83,28 @@ struct Books {
     server.on("GET", base + "/tax-codes", [this](const RecordedRequest&) { return Reply::json(taxCodes); });
     server.on("POST", base + "/tax-codes", [this](const RecordedRequest& r) { return createTaxCode(r.json()); });
     server.on("GET", base + "/invoices", [this](const RecordedRequest&) { return Reply::json(invoices); });
+    server.on("GET", base + "/settings", [this](const RecordedRequest&) { return Reply::json(settings); });
+    server.on("PUT", base + "/settings", [this](const RecordedRequest& r) {
+      const json changes = r.json();
+      if (!changes.is_object()) return Reply::json({{"detail", "Settings must be an object"}}, 422);
+      for (const auto& [key, value] : changes.items()) settings[key] = value;
+      return Reply::json(settings);
+    });
+    server.on("GET", base + "/invoice-templates", [this](const RecordedRequest&) { return Reply::json(templates); });
+    server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
+  }
+
+  // An HTML page naming what it was asked to render, as text.
+  Reply preview(const RecordedRequest& r) {
+    std::string html = "<html><body>";
+    for (const auto& [key, value] : r.queryParams) html += "<p>" + key + "=" + value + "</p>";
+    Reply reply = Reply::text(html + "</body></html>");
+    reply.contentType = "text/html";
+    if (!previewDelays.empty()) {
+      reply.after(previewDelays.front());
+      previewDelays.erase(previewDelays.begin());
+    }
+    return reply;
   }
 
   Reply createEntry(const json& body) {

@@ -124,9 +124,11 @@ const char* const kAdmin = "PushNotificationWrapper > AdminShell";
 const std::vector<TableRow> kTable = {
     {"/accounting", "AccountingDashboardPage", kMain},
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
+    {"/accounting/invoice-branding", "InvoiceBrandingPage", kMain},
     {"/accounting/invoices", "InvoicesPage", kMain},
     {"/accounting/journal", "JournalEntriesPage", kMain},
     {"/accounting/journal/new", "JournalEntryEditorPage", kMain},
+    {"/accounting/payment-details", "InvoicePaymentProfilePage", kMain},
     {"/accounting/tax-codes", "TaxCodesPage", kMain},
     {"/admin", "-> /admin/dashboard", kAdmin},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},

@@ -2,6 +2,8 @@
 
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
+#include "features/accounting/presentation/pages/invoice_branding_page.h"
+#include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
 #include "features/accounting/presentation/pages/invoices_page.h"
 #include "features/accounting/presentation/pages/journal_entries_page.h"
 #include "features/accounting/presentation/pages/journal_entry_editor_page.h"
@@ -35,6 +37,11 @@ routing::RouteRows accountingRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<InvoicesPage>(); }));
   rows.push_back(platform::route("/accounting/tax-codes",
                                  [](BuildContext&, const RouteState&) { return engine::make<TaxCodesPage>(); }));
+  rows.push_back(platform::route("/accounting/payment-details", [](BuildContext&, const RouteState&) {
+    return engine::make<InvoicePaymentProfilePage>();
+  }));
+  rows.push_back(platform::route("/accounting/invoice-branding",
+                                 [](BuildContext&, const RouteState&) { return engine::make<InvoiceBrandingPage>(); }));
   return rows;
 }
 
