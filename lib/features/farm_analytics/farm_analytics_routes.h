@@ -1,5 +1,6 @@
 #pragma once
-// Rows of a farm's on-device analytics pages.
+// Rows of a farm's analytics pages: those computed on the device and those
+// the back end computes (advanced analytics, forecasting).
 
 #include "core/routing/route_rows.h"
 

@@ -46,6 +46,13 @@ engine::Task<json> FeedLotService::analytics(std::int64_t farmId, std::int64_t l
   co_return objectAnswer(answer.data, "feed lot analytics");
 }
 
+engine::Task<json> FeedLotService::aggregate(std::int64_t farmId, QueryParameters window) {
+  auto api = api_;
+  auto request = api->get(lotsPath(farmId) + "/aggregate", std::move(window));
+  ApiResponse answer = co_await request;
+  co_return answer.data;
+}
+
 engine::Task<void> FeedLotService::create(std::int64_t farmId, json body) {
   auto api = api_;
   auto request = api->post(lotsPath(farmId), std::move(body));

@@ -29,6 +29,10 @@ class FeedLotService {
   engine::Task<nlohmann::json> lot(std::int64_t farmId, std::int64_t lotId);
   // GET ".../feed-lots/<id>/analytics": an answer that is not an object raises.
   engine::Task<nlohmann::json> analytics(std::int64_t farmId, std::int64_t lotId);
+  // GET ".../feed-lots/aggregate" with the caller's window ("start_date",
+  // "end_date"): the lots attributed to it. The body as received; the caller
+  // reads an answer that is no object as no lots.
+  engine::Task<nlohmann::json> aggregate(std::int64_t farmId, QueryParameters window);
   engine::Task<void> create(std::int64_t farmId, nlohmann::json body);
   engine::Task<void> update(std::int64_t farmId, std::int64_t lotId, nlohmann::json body);
 

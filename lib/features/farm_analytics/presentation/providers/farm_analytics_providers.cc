@@ -1,0 +1,73 @@
+#include "features/farm_analytics/presentation/providers/farm_analytics_providers.h"
+
+#include "core/network/farm_paths.h"
+#include "features/farm_analytics/data/farm_analytics_service.h"
+#include "features/feed_records/data/feed_lot_service.h"
+#include "shared/analytics/fetch_all_paged_farm_items.h"
+
+namespace hub::farm_analytics {
+
+using nlohmann::json;
+
+namespace {
+
+QueryParameters windowQuery(const DayWindow& window) {
+  return {{"start_date", window.startParameter()}, {"end_date", window.endParameter()}};
+}
+
+DayWindow windowOf(int days) { return insightWindows(platform::DateTime::now(), days).current; }
+
+}  // namespace
+
+engine::Task<EggProductionAnalytics> fetchEggProductionAnalytics(platform::Ref ref, InsightsRequest request) {
+  const DayWindow window = windowOf(request.days);
+  auto fetching =
+      analytics::fetchAllPagedFarmItems(ref, farm_paths::child(request.farmId, "daily-logs"), windowQuery(window));
+  auto rows = co_await fetching;
+  co_return computeEggProductionAnalytics(window, rows);
+}
+
+engine::Task<FeedEfficiencyAnalytics> fetchFeedEfficiency(platform::Ref ref, InsightsRequest request) {
+  const DayWindow window = windowOf(request.days);
+  // One request after the other: the aggregate decides whether the feed
+  // records are needed at all.
+  auto lots = ref.read(feed_records::feedLotServiceProvider);
+  auto asking = lots->aggregate(request.farmId, windowQuery(window));
+  const auto aggregate = FeedLotAggregate::fromJson(co_await asking);
+  auto logsFetch =
+      analytics::fetchAllPagedFarmItems(ref, farm_paths::child(request.farmId, "daily-logs"), windowQuery(window));
+  auto logs = co_await logsFetch;
+  std::vector<json> records;
+  if (!aggregate.usesFeedLots()) {
+    auto recordsFetch =
+        analytics::fetchAllPagedFarmItems(ref, farm_paths::child(request.farmId, "feed-records"), windowQuery(window));
+    records = co_await recordsFetch;
+  }
+  co_return computeFeedEfficiency(window, aggregate, logs, records);
+}
+
+engine::Task<ExtendedRecordsView> fetchExtendedRecords(platform::Ref ref, ExtendedRecordsRequest request) {
+  const DayWindow window = windowOf(request.days);
+  // Every record on file; the window is applied here, not by the back end.
+  auto fetching = analytics::fetchAllPagedFarmItems(
+      ref, farm_paths::child(request.farmId, extendedKindInfo(request.kind).collection));
+  auto records = co_await fetching;
+  ExtendedRecordsView view;
+  view.summary = summarizeExtendedRecords(request.kind, window, records);
+  view.banner = extendedBannerText(window, request.days, view.summary.onFile, view.summary.inWindow);
+  co_return view;
+}
+
+engine::Task<AdvancedAnalytics> fetchAdvancedAnalytics(platform::Ref ref, InsightsRequest request) {
+  auto service = ref.read(farmAnalyticsServiceProvider);
+  auto asking = service->getAdvancedAnalytics(request.farmId, request.days);
+  co_return AdvancedAnalytics::fromJson(co_await asking);
+}
+
+engine::Task<Forecast> fetchForecast(platform::Ref ref, InsightsRequest request) {
+  auto service = ref.read(farmAnalyticsServiceProvider);
+  auto asking = service->getForecast(request.farmId, request.days);
+  co_return Forecast::fromJson(co_await asking);
+}
+
+}  // namespace hub::farm_analytics
