@@ -28,8 +28,8 @@ class AnalyticsPagesTest : public daily_logs::testing::DailyLogPageTest {
     app.tester.setWindowSize({1280, 4000});
     setNow(DateTime::local(2023, 6, 30, 10));
     keepLogs(5);
-    for (const char* collection : {"feed-records", "bird-batches", "incubator-batches", "health-treatments",
-                                   "breeding-records"})
+    for (const char* collection :
+         {"feed-records", "bird-batches", "incubator-batches", "health-treatments", "breeding-records"})
       servePaged(collection);
     DailyLogPageTest::SetUp();
   }
@@ -71,10 +71,11 @@ class AnalyticsPagesTest : public daily_logs::testing::DailyLogPageTest {
   }
 
   void serveAggregate(json body, int status = 200) {
-    server.on("GET", "/api/v1" + kFarm + "/feed-lots/aggregate", [body = std::move(body), status](const RecordedRequest&) {
-      if (status != 200) return Reply::json({{"detail", "Aggregate unavailable"}}, status);
-      return Reply::json(body);
-    });
+    server.on("GET", "/api/v1" + kFarm + "/feed-lots/aggregate",
+              [body = std::move(body), status](const RecordedRequest&) {
+                if (status != 200) return Reply::json({{"detail", "Aggregate unavailable"}}, status);
+                return Reply::json(body);
+              });
   }
 
   // Pushes `location` over the start page and waits for `text`.

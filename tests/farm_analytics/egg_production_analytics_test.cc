@@ -19,7 +19,8 @@ EggProductionAnalytics eggsOverDays(const std::vector<int>& eggs) {
   const auto window = insightWindows(DateTime::local(2023, 6, 30, 10), int(eggs.size())).current;
   std::vector<json> rows;
   for (size_t i = 0; i < eggs.size(); ++i)
-    if (eggs[i] > 0) rows.push_back({{"log_date", window.first.addDays(int(i)).toIso8601()}, {"eggs_collected", eggs[i]}});
+    if (eggs[i] > 0)
+      rows.push_back({{"log_date", window.first.addDays(int(i)).toIso8601()}, {"eggs_collected", eggs[i]}});
   return computeEggProductionAnalytics(window, rows);
 }
 
@@ -73,7 +74,8 @@ TEST(EggProductionAnalytics, DaysTotalsAndChecks) {
       {10.0, 25, {"No strong red flags in this window\u2014keep logging consistently."}},
       {-10.0, 0, {"No strong red flags in this window\u2014keep logging consistently."}},
       {10.5, 0, {"Daily totals rise in the second half of this range\u2014note what changed."}},
-      {-12.34, 26,
+      {-12.34,
+       26,
        {"Breakage is 5.2% of collected eggs\u2014review handling and nest conditions.",
         "Daily totals slip in the second half of this range\u2014rule out missed logs, then health and inputs."}},
   };
@@ -163,8 +165,7 @@ TEST_F(AnalyticsPagesTest, EggTrendCardAndPeriods) {
   expectShown({"-33.3%", "Lower average daily totals in the second half of the range.",
                "Daily totals slip in the second half of this range\u2014rule out missed logs, then health and "
                "inputs."});
-  EXPECT_EQ(app.sent("GET", testing::kFarm + "/daily-logs").back().queryParam("start_date"),
-            "2023-06-24T00:00:00.000");
+  EXPECT_EQ(app.sent("GET", testing::kFarm + "/daily-logs").back().queryParam("start_date"), "2023-06-24T00:00:00.000");
 }
 
 TEST_F(AnalyticsPagesTest, EggFailureKeepsThePeriodControl) {
