@@ -1,8 +1,7 @@
 #pragma once
-// The analytics pages of farm 5 over the app's router, on the daily logs'
-// fake back end (range filter and paging) with the tester's clock at
-// 30 June 2023, plus the paged record lists, the feed-lot aggregate and the
-// server-computed analytics those pages read.
+// The analytics pages of farm 5 on the daily logs' fake back end (range
+// filter and paging) plus the paged record lists and the feed-lot aggregate
+// those pages read; page tests run in the app's router on the tester's clock.
 
 #include <gtest/gtest.h>
 
@@ -22,21 +21,16 @@ using testsupport::Reply;
 
 inline const std::string kFarm = "/farmers/farms/5";
 
-class AnalyticsPagesTest : public daily_logs::testing::DailyLogPageTest {
+// The fake back end of farm 5's records: the daily logs, the paged lists
+// (`lists`, by collection) and the feed-lot aggregate (no lots).
+class AnalyticsBackendTest : public daily_logs::testing::DailyLogTest {
  protected:
-  void SetUp() override {
-    app.tester.setWindowSize({1280, 4000});
-    setNow(DateTime::local(2023, 6, 30, 10));
+  void serveRecords() {
     keepLogs(5);
     for (const char* collection :
          {"feed-records", "bird-batches", "incubator-batches", "health-treatments", "breeding-records"})
       servePaged(collection);
-    DailyLogPageTest::SetUp();
-  }
-
-  // Earlier than the harness's clock, so the stored session stays valid.
-  void setNow(const DateTime& moment) {
-    app.tester.clock().setNow(engine::TimePoint(engine::Millis(moment.millisecondsSinceEpoch())));
+    serveAggregate(json::object());
   }
 
   static std::string date(int month, int day, int year = 2023) {
@@ -61,7 +55,14 @@ class AnalyticsPagesTest : public daily_logs::testing::DailyLogPageTest {
   std::map<std::string, std::vector<json>> lists;
   void servePaged(const std::string& collection) {
     server.on("GET", "/api/v1" + kFarm + "/" + collection, [this, collection](const RecordedRequest& r) {
-      const auto& items = lists[collection];
+      // The feed records of a window ("start_date" to "end_date") by the
+      // date their "feed_date" starts with; the other lists whole.
+      std::vector<json> items;
+      const auto from = r.queryParam("start_date"), to = r.queryParam("end_date");
+      for (const auto& item : lists[collection]) {
+        const std::string day = item.value("feed_date", std::string()).substr(0, 10);
+        if (!from || !to || (day >= from->substr(0, 10) && day <= to->substr(0, 10))) items.push_back(item);
+      }
       const size_t size = std::stoul(r.queryParam("page_size").value_or("20"));
       const size_t first = (std::stoul(r.queryParam("page").value_or("1")) - 1) * size;
       json page = json::array();
@@ -76,6 +77,24 @@ class AnalyticsPagesTest : public daily_logs::testing::DailyLogPageTest {
                 if (status != 200) return Reply::json({{"detail", "Aggregate unavailable"}}, status);
                 return Reply::json(body);
               });
+  }
+};
+
+// The pages in the app's router over its start page, on the tester's clock at
+// 30 June 2023.
+class AnalyticsPagesTest : public AnalyticsBackendTest {
+ protected:
+  void SetUp() override {
+    app.tester.setWindowSize({1280, 4000});
+    setNow(DateTime::local(2023, 6, 30, 10));
+    serveRecords();
+    app.go(daily_logs::testing::kStartPage);
+    AnalyticsBackendTest::SetUp();
+  }
+
+  // Earlier than the harness's clock, so the stored session stays valid.
+  void setNow(const DateTime& moment) {
+    app.tester.clock().setNow(engine::TimePoint(engine::Millis(moment.millisecondsSinceEpoch())));
   }
 
   // Pushes `location` over the start page and waits for `text`.

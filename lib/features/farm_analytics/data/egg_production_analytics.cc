@@ -96,7 +96,7 @@ std::vector<EggCheck> eggChecks(const EggProductionAnalytics& m) {
   std::vector<EggCheck> checks;
   const double breakage = m.breakagePercentage();
   if (breakage > 5)
-    checks.push_back({"warning_amber_rounded", 0xFFE06800,
+    checks.push_back({"warning_amber", 0xFFE06800,
                       "Breakage is " + platform::formatFixed(breakage, 1) +
                           "% of collected eggs\u2014review handling and nest conditions."});
   if (m.trendPct && *m.trendPct < -10)

@@ -102,7 +102,7 @@ std::vector<FeedCheck> feedChecks(const FeedEfficiencyAnalytics& m) {
   std::vector<FeedCheck> checks;
   if (m.totalEggs == 0) return checks;
   if (m.kgPerEgg && *m.kgPerEgg > 0.18)
-    checks.push_back({"warning_amber_rounded", 0xFFE06800,
+    checks.push_back({"warning_amber", 0xFFE06800,
                       "High kg per egg (" + platform::formatFixed(*m.kgPerEgg, 3) +
                           "). Compare with breed standards and verify all groups are logging eggs."});
   if (m.costPerEgg && *m.costPerEgg > 0.15)

@@ -71,7 +71,7 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
                                                                              .color = looks[i].second,
                                                                              .caption = figures[i].caption}));
     column.push_back(make<analytics::AnalyticsKpiWrap>(std::move(cards)));
-    column.push_back(make<analytics::AnalyticsSectionHeading>("Daily trends", ""));
+    column.push_back(sectionTitle(t, "Daily trends"));
     column.push_back(make<analytics::AnalyticsChartCard>(analytics::AnalyticsChartCardProps{
         .title = "Eggs and feed (last 30 days)",
         .subtitle = "Farm-wide daily totals from all log rows.",
@@ -80,10 +80,10 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
         .legend = {make<analytics::AnalyticsChartLegend>(Color(kEggAmber), "Eggs"),
                    make<analytics::AnalyticsChartLegend>(Color(kFeedGreen), "Feed kg")}}));
     if (auto prompts = a.prompts(); !prompts.empty()) {
-      column.push_back(make<analytics::AnalyticsSectionHeading>("Decision prompts", ""));
+      column.push_back(sectionTitle(t, "Decision prompts"));
       for (const auto& p : prompts)
         column.push_back(make<analytics::AnalyticsInsightCard>(
-            analytics::AnalyticsInsightCardProps{.icon = p.type == "warning"   ? "warning_amber_rounded"
+            analytics::AnalyticsInsightCardProps{.icon = p.type == "warning"   ? "warning_amber"
                                                          : p.type == "success" ? "check_circle_outline"
                                                                                : "info_outline",
                                                  .color = analytics::insightColorForType(t, p.type),
@@ -91,10 +91,10 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
                                                  .body = p.message}));
     }
     if (auto groups = a.groups(); !groups.empty()) {
-      column.push_back(make<analytics::AnalyticsSectionHeading>("By recording group", ""));
+      column.push_back(sectionTitle(t, "By recording group"));
       for (const auto& [title, text] : groups) column.push_back(make<analytics::AnalyticsDetailCard>(title, text));
     }
-    column.push_back(make<analytics::AnalyticsSectionHeading>("Operational records", ""));
+    column.push_back(sectionTitle(t, "Operational records"));
     column.push_back(make<analytics::AnalyticsRecordChips>(a.recordCounts()));
     auto* container = &ref().container();
     return make<analytics::AnalyticsPageBody>(

@@ -372,7 +372,7 @@ class DailyRecordsInsightsPageState final : public platform::ConsumerState<Daily
     const widgets::AsyncViewOptions options{.loadingMessage = "Building insights\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); },
                                             .errorText = [](std::exception_ptr e) { return describeException(e); },
-                                            .errorIcon = "error_outline_rounded"};
+                                            .errorIcon = "error_outline"};
     // Every load shows the loading view, a reload included.
     Node body = value.isLoading() ? widgets::asyncLoadingView(options)
                                   : widgets::asyncValueView(value, options, [&](const DailyRecordsInsights& s) {

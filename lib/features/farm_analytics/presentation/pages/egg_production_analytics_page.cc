@@ -119,7 +119,7 @@ class EggProductionAnalyticsPageState final : public platform::ConsumerState<Egg
     const auto value = ref.watch(provider);
     const widgets::AsyncViewOptions options{.loadingMessage = "Loading egg analytics\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); },
-                                            .errorIcon = "error_outline_rounded"};
+                                            .errorIcon = "error_outline"};
     // Every load shows the loading view, a reload included.
     Node body = value.isLoading() ? widgets::asyncLoadingView(options)
                                   : widgets::asyncValueView(value, options, [&](const EggProductionAnalytics& m) {

@@ -74,7 +74,7 @@ class ExtendedFarmRecordsAnalyticsPageState final : public platform::ConsumerSta
     const auto value = ref.watch(provider);
     const widgets::AsyncViewOptions options{.loadingMessage = "Loading\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); },
-                                            .errorIcon = "error_outline_rounded"};
+                                            .errorIcon = "error_outline"};
     Node body = value.isLoading() ? widgets::asyncLoadingView(options)
                                   : widgets::asyncValueView(value, options, [&](const ExtendedRecordsView& v) {
                                       return dataView(context, v);

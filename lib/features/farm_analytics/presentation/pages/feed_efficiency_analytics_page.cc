@@ -105,7 +105,7 @@ class FeedEfficiencyAnalyticsPageState final : public platform::ConsumerState<Fe
     const auto value = ref.watch(provider);
     const widgets::AsyncViewOptions options{.loadingMessage = "Loading feed analytics\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); },
-                                            .errorIcon = "error_outline_rounded"};
+                                            .errorIcon = "error_outline"};
     Node body = value.isLoading() ? widgets::asyncLoadingView(options)
                                   : widgets::asyncValueView(value, options, [&](const FeedEfficiencyAnalytics& m) {
                                       return dataView(context, m);

@@ -50,26 +50,26 @@ class ForecastingPageState final : public platform::ConsumerState<ForecastingPag
             "and pessimistic scenarios\u2014not guarantees."),
         make<analytics::AnalyticsExecutiveSummary>("How to read this forecast", f.summaryLines()),
         make<analytics::AnalyticsKpiWrap>(std::move(cards)),
-        make<analytics::AnalyticsSectionHeading>("Egg yield", ""),
+        sectionTitle(t, "Egg yield"),
         make<analytics::AnalyticsChartCard>(analytics::AnalyticsChartCardProps{
             .title = "Daily egg forecast",
             .subtitle = "Solid line = expected; lighter lines = scenario band.",
             .chart = bandChart(t, "Daily egg forecast", f.eggs, Color(kAmber)),
             .legend = {make<analytics::AnalyticsChartLegend>(Color(kAmber), "Expected"),
                        make<analytics::AnalyticsChartLegend>(Color(kAmber), "Optimistic / pessimistic", true)}}),
-        make<analytics::AnalyticsSectionHeading>("Feed demand", ""),
+        sectionTitle(t, "Feed demand"),
         make<analytics::AnalyticsChartCard>(analytics::AnalyticsChartCardProps{
             .title = "Daily feed forecast (kg)",
             .subtitle = "Based on recent feed quantities in daily logs.",
             .chart = bandChart(t, "Daily feed forecast (kg)", f.feed, Color(kGreen)),
             .legend = {make<analytics::AnalyticsChartLegend>(Color(kGreen), "Expected")}}),
-        make<analytics::AnalyticsSectionHeading>("Revenue", ""),
+        sectionTitle(t, "Revenue"),
         make<analytics::AnalyticsChartCard>(analytics::AnalyticsChartCardProps{
             .title = "Daily revenue forecast",
             .subtitle = "Eggs \u00d7 average price from your logs or market data.",
             .chart = bandChart(t, "Daily revenue forecast", f.revenue, Color(kBlue)),
             .legend = {make<analytics::AnalyticsChartLegend>(Color(kBlue), "Expected")}}),
-        make<analytics::AnalyticsSectionHeading>("Assumptions", ""),
+        sectionTitle(t, "Assumptions"),
         make<analytics::AnalyticsDetailCard>("Model inputs", f.modelInputs())};
     if (auto market = f.marketContext())
       column.push_back(make<analytics::AnalyticsDetailCard>("Market context", *market));

@@ -37,7 +37,11 @@ std::string keyOf(const std::vector<double>& values) {
   return std::to_string(values.size()) + ":" + platform::formatFixed(sum, 3);
 }
 
-std::string tick(double v) { return v == std::floor(v) ? platform::formatFixed(v, 0) : platform::formatFixed(v, 1); }
+// Whole numbers from 10 up; one decimal below, where small kg steps need it.
+std::string tick(double v) {
+  return std::fabs(v) >= 10 || v == std::floor(v) ? platform::formatFixed(std::trunc(v), 0)
+                                                  : platform::formatFixed(v, 1);
+}
 
 }  // namespace
 
@@ -45,7 +49,8 @@ Node tileGrid(std::function<int(double)> columns, std::vector<Node> tiles) {
   return LayoutBuilder([columns, tiles](BuildContext&, BoxConstraints c) -> Node {
     const double width = c.hasBoundedWidth() ? c.maxWidth : 0;
     const int n = std::max(1, columns(width));
-    const double each = std::max(0.0, (width - 12.0 * (n - 1)) / n);
+    // Whole pixels, so that rounding never pushes the last tile of a row down.
+    const double each = std::max(0.0, std::floor((width - 12.0 * (n - 1)) / n));
     std::vector<Node> sized;
     for (const auto& tile : tiles) sized.push_back(SizedBox(each, std::nullopt, tile));
     return Wrap({.spacing = 12, .runSpacing = 12}, std::move(sized));
@@ -65,6 +70,12 @@ Node checksCard(const theme::ThemeDescription& t, const std::vector<CheckLine>& 
   column.push_back(Text(footer, {.style = muted(t, t.textTheme.bodySmall)}));
   return flatCard(t, Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10},
                             std::move(column)));
+}
+
+Node sectionTitle(const theme::ThemeDescription& t, const std::string& title) {
+  TextStyle style = t.textTheme.titleMedium;
+  style.fontWeight = 700;
+  return Padding(EdgeInsets::ltrb(0, 8, 0, 0), Text(title, {.style = style}));
 }
 
 Node chartSection(const theme::ThemeDescription& t, const std::string& title, const std::string& subtitle, Node chart) {

@@ -32,6 +32,9 @@ struct CheckLine {
 engine::Node checksCard(const theme::ThemeDescription& t, const std::vector<CheckLine>& rows,
                         std::optional<std::string> instead, const std::string& footer);
 
+// A section's title alone, in the kit's heading style.
+engine::Node sectionTitle(const theme::ThemeDescription& t, const std::string& title);
+
 // A flat card with a heading and a subtitle above `chart`.
 engine::Node chartSection(const theme::ThemeDescription& t, const std::string& title, const std::string& subtitle,
                           engine::Node chart);
