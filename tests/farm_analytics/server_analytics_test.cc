@@ -93,7 +93,9 @@ TEST(ServerAnalytics, AdvancedTextsAndTrend) {
   EXPECT_DOUBLE_EQ(a.trend.lines[0].front(), 55);
   EXPECT_DOUBLE_EQ(a.trend.maxY, 84 * 1.12);
   EXPECT_EQ(AdvancedAnalytics::fromJson({{"daily_series", series(30, 0, 0)}}).trend.dates.size(), 30u);
-  EXPECT_DOUBLE_EQ(AdvancedAnalytics::fromJson({{"daily_series", series(3, -5, 0)}}).trend.maxY, 1.12);
+  json zeros = series(3, 0, 0);
+  for (auto& point : zeros) point["eggs"] = 0;
+  EXPECT_DOUBLE_EQ(AdvancedAnalytics::fromJson({{"daily_series", zeros}}).trend.maxY, 1.12);
   EXPECT_THROW(AdvancedAnalytics::fromJson({{"daily_series", {{{"date", "April"}}}}}), std::invalid_argument);
 
   EXPECT_EQ(a.summaryLines("90"),
