@@ -11,7 +11,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
 #include "shared/analytics/analytics_format.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 
 namespace hub::farm_analytics {
@@ -57,20 +56,13 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
             "Cross-record analytics roll up daily logs, feed use, mortality, and operational records. Export copies a "
             "CSV summary you can share with an accountant or advisor."),
         make<analytics::AnalyticsExecutiveSummary>("At a glance", a.summaryLines(period_))};
-    const std::vector<std::pair<const char*, Color>> looks{
-        {"favorite", Color(0xFFE53935)},     {"egg", Color(kEggAmber)},
-        {"restaurant", Color(kFeedGreen)},   {"payments", t.colorScheme.primary},
-        {"savings", t.colorScheme.tertiary}, {"calendar_month", t.colorScheme.secondary}};
-    std::vector<Node> cards;
-    const auto figures = a.cards();
-    for (size_t i = 0; i < figures.size(); ++i)
-      cards.push_back(
-          make<analytics::AnalyticsKpiCard>(analytics::AnalyticsKpiCardProps{.icon = looks[i].first,
-                                                                             .label = figures[i].label,
-                                                                             .value = figures[i].value,
-                                                                             .color = looks[i].second,
-                                                                             .caption = figures[i].caption}));
-    column.push_back(make<analytics::AnalyticsKpiWrap>(std::move(cards)));
+    column.push_back(
+        make<analytics::AnalyticsKpiWrap>(figureCards(a.cards(), {{"favorite", Color(0xFFE53935)},
+                                                                  {"egg", Color(kEggAmber)},
+                                                                  {"restaurant", Color(kFeedGreen)},
+                                                                  {"payments", t.colorScheme.primary},
+                                                                  {"savings", t.colorScheme.tertiary},
+                                                                  {"calendar_month", t.colorScheme.secondary}})));
     column.push_back(sectionTitle(t, "Daily trends"));
     column.push_back(make<analytics::AnalyticsChartCard>(analytics::AnalyticsChartCardProps{
         .title = "Eggs and feed (last 30 days)",
@@ -96,10 +88,7 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
     }
     column.push_back(sectionTitle(t, "Operational records"));
     column.push_back(make<analytics::AnalyticsRecordChips>(a.recordCounts()));
-    auto* container = &ref().container();
-    return make<analytics::AnalyticsPageBody>(
-        [container, provider = advancedAnalyticsProvider(request())] { return reloadAnalytics(container, provider); },
-        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
+    return analyticsBody(&ref().container(), advancedAnalyticsProvider(request()), std::move(column));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -108,10 +97,6 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
     if (value.hasValue()) answered_ = true;
     const widgets::AsyncViewOptions options{.loadingMessage = "Building advanced analytics\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); }};
-    Node body =
-        value.isLoading()
-            ? widgets::asyncLoadingView(options)
-            : widgets::asyncValueView(value, options, [&](const AdvancedAnalytics& a) { return dataView(context, a); });
     std::vector<Node> actions{make<analytics::AnalyticsPeriodSelector>(
         kAdvancedPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })};
     if (answered_)
@@ -122,11 +107,8 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
         IconButton({.onPressed = [this, forecast] { detach(platform::Router::of(this->context()).pushAny(forecast)); },
                     .icon = "timeline",
                     .tooltip = "Forecasting"}));
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Advanced analytics",
-                           .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
-                           .actions = std::move(actions)}),
-         .body = std::move(body)});
+    return analyticsPage(context, "Advanced analytics", widget().farmId, std::move(actions), value, options,
+                         [&](const AdvancedAnalytics& a) { return dataView(context, a); });
   }
 };
 

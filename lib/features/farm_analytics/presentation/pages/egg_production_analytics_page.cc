@@ -8,7 +8,6 @@
 #include "platform/intl/number_format.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 
@@ -106,32 +105,18 @@ class EggProductionAnalyticsPageState final : public platform::ConsumerState<Egg
     for (const auto& check : eggChecks(m))
       checks.push_back({check.icon, check.argb ? Color(*check.argb) : t.colorScheme.primary, check.text});
     column.push_back(checksCard(t, checks, std::nullopt, eggChecksFooter(m)));
-    auto* container = &ref().container();
-    return make<analytics::AnalyticsPageBody>(
-        [container, provider = eggProductionAnalyticsProvider(request())] {
-          return reloadAnalytics(container, provider);
-        },
-        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
+    return analyticsBody(&ref().container(), eggProductionAnalyticsProvider(request()), std::move(column));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto provider = eggProductionAnalyticsProvider(request());
-    const auto value = ref.watch(provider);
     const widgets::AsyncViewOptions options{.loadingMessage = "Loading egg analytics\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); },
                                             .errorIcon = "error_outline"};
-    // Every load shows the loading view, a reload included.
-    Node body = value.isLoading() ? widgets::asyncLoadingView(options)
-                                  : widgets::asyncValueView(value, options, [&](const EggProductionAnalytics& m) {
-                                      return dataView(context, m);
-                                    });
-    return Scaffold(
-        {.appBar =
-             AppBar({.titleText = "Egg production analytics",
-                     .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
-                     .actions = {make<analytics::AnalyticsPeriodSelector>(
-                         kEggPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })}}),
-         .body = std::move(body)});
+    std::vector<Node> actions{make<analytics::AnalyticsPeriodSelector>(
+        kEggPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })};
+    return analyticsPage(context, "Egg production analytics", widget().farmId, std::move(actions), ref.watch(provider),
+                         options, [&](const EggProductionAnalytics& m) { return dataView(context, m); });
   }
 };
 

@@ -5,7 +5,6 @@
 #include "features/farm_analytics/presentation/widgets/analytics_page_parts.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 
@@ -63,29 +62,19 @@ class ExtendedFarmRecordsAnalyticsPageState final : public platform::ConsumerSta
       column.push_back(tileGrid(statColumns, std::move(cards)));
       if (s.chipsTitle) column.push_back(chipsSection(t, *s.chipsTitle, s.chips));
     }
-    auto* container = &ref().container();
-    return make<analytics::AnalyticsPageBody>(
-        [container, provider = extendedRecordsProvider(request())] { return reloadAnalytics(container, provider); },
-        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
+    return analyticsBody(&ref().container(), extendedRecordsProvider(request()), std::move(column));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto provider = extendedRecordsProvider(request());
-    const auto value = ref.watch(provider);
     const widgets::AsyncViewOptions options{.loadingMessage = "Loading\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); },
                                             .errorIcon = "error_outline"};
-    Node body = value.isLoading() ? widgets::asyncLoadingView(options)
-                                  : widgets::asyncValueView(value, options, [&](const ExtendedRecordsView& v) {
-                                      return dataView(context, v);
-                                    });
-    return Scaffold(
-        {.appBar = AppBar(
-             {.titleText = extendedKindInfo(widget().kind).title,
-              .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
-              .actions = {make<analytics::AnalyticsPeriodSelector>(
-                  kExtendedPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })}}),
-         .body = std::move(body)});
+    std::vector<Node> actions{make<analytics::AnalyticsPeriodSelector>(
+        kExtendedPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })};
+    return analyticsPage(context, extendedKindInfo(widget().kind).title, widget().farmId, std::move(actions),
+                         ref.watch(provider), options,
+                         [&](const ExtendedRecordsView& v) { return dataView(context, v); });
   }
 };
 

@@ -7,7 +7,6 @@
 #include "platform/intl/number_format.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 
 namespace hub::farm_analytics {
@@ -94,29 +93,18 @@ class FeedEfficiencyAnalyticsPageState final : public platform::ConsumerState<Fe
     if (m.totalEggs == 0)
       noEggs = "No eggs collected in this range\u2014feed-to-egg ratios need egg data from daily logs.";
     column.push_back(checksCard(t, checks, noEggs, feedChecksFooter(m)));
-    auto* container = &ref().container();
-    return make<analytics::AnalyticsPageBody>(
-        [container, provider = feedEfficiencyProvider(request())] { return reloadAnalytics(container, provider); },
-        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
+    return analyticsBody(&ref().container(), feedEfficiencyProvider(request()), std::move(column));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto provider = feedEfficiencyProvider(request());
-    const auto value = ref.watch(provider);
     const widgets::AsyncViewOptions options{.loadingMessage = "Loading feed analytics\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); },
                                             .errorIcon = "error_outline"};
-    Node body = value.isLoading() ? widgets::asyncLoadingView(options)
-                                  : widgets::asyncValueView(value, options, [&](const FeedEfficiencyAnalytics& m) {
-                                      return dataView(context, m);
-                                    });
-    return Scaffold(
-        {.appBar = AppBar(
-             {.titleText = "Feed analytics",
-              .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
-              .actions = {make<analytics::AnalyticsPeriodSelector>(
-                  kFeedPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })}}),
-         .body = std::move(body)});
+    std::vector<Node> actions{make<analytics::AnalyticsPeriodSelector>(
+        kFeedPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })};
+    return analyticsPage(context, "Feed analytics", widget().farmId, std::move(actions), ref.watch(provider), options,
+                         [&](const FeedEfficiencyAnalytics& m) { return dataView(context, m); });
   }
 };
 

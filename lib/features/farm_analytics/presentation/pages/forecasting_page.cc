@@ -5,7 +5,6 @@
 #include "features/farm_analytics/presentation/widgets/analytics_page_parts.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
-#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 
 namespace hub::farm_analytics {
@@ -32,24 +31,14 @@ class ForecastingPageState final : public platform::ConsumerState<ForecastingPag
     const auto& t = theme::themeOf(context);
     TextStyle title = t.textTheme.headlineSmall;
     title.fontWeight = 800;
-    std::vector<Node> cards;
-    const std::vector<std::pair<const char*, Color>> looks{
-        {"egg", Color(kAmber)}, {"payments", Color(kBlue)}, {"restaurant", Color(kGreen)}};
-    const auto figures = f.cards();
-    for (size_t i = 0; i < figures.size(); ++i)
-      cards.push_back(
-          make<analytics::AnalyticsKpiCard>(analytics::AnalyticsKpiCardProps{.icon = looks[i].first,
-                                                                             .label = figures[i].label,
-                                                                             .value = figures[i].value,
-                                                                             .color = looks[i].second,
-                                                                             .caption = figures[i].caption}));
     std::vector<Node> column{
         Text(f.farmName(), {.style = title}),
         make<analytics::AnalyticsIntroBanner>(
             "Projections use recent daily logs with a weighted moving average and trend. Shaded bands show optimistic "
             "and pessimistic scenarios\u2014not guarantees."),
         make<analytics::AnalyticsExecutiveSummary>("How to read this forecast", f.summaryLines()),
-        make<analytics::AnalyticsKpiWrap>(std::move(cards)),
+        make<analytics::AnalyticsKpiWrap>(figureCards(
+            f.cards(), {{"egg", Color(kAmber)}, {"payments", Color(kBlue)}, {"restaurant", Color(kGreen)}})),
         sectionTitle(t, "Egg yield"),
         make<analytics::AnalyticsChartCard>(analytics::AnalyticsChartCardProps{
             .title = "Daily egg forecast",
@@ -73,27 +62,17 @@ class ForecastingPageState final : public platform::ConsumerState<ForecastingPag
         make<analytics::AnalyticsDetailCard>("Model inputs", f.modelInputs())};
     if (auto market = f.marketContext())
       column.push_back(make<analytics::AnalyticsDetailCard>("Market context", *market));
-    auto* container = &ref().container();
-    return make<analytics::AnalyticsPageBody>(
-        [container, provider = forecastProvider(request())] { return reloadAnalytics(container, provider); },
-        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
+    return analyticsBody(&ref().container(), forecastProvider(request()), std::move(column));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto provider = forecastProvider(request());
-    const auto value = ref.watch(provider);
     const widgets::AsyncViewOptions options{.loadingMessage = "Generating forecasts\u2026",
                                             .onRetry = [this, provider] { this->ref().invalidate(provider); }};
-    Node body = value.isLoading()
-                    ? widgets::asyncLoadingView(options)
-                    : widgets::asyncValueView(value, options, [&](const Forecast& f) { return dataView(context, f); });
-    return Scaffold(
-        {.appBar =
-             AppBar({.titleText = "Forecasting",
-                     .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
-                     .actions = {make<analytics::AnalyticsPeriodSelector>(
-                         kHorizons, horizon_, [this](std::string v) { setState([&] { horizon_ = std::move(v); }); })}}),
-         .body = std::move(body)});
+    std::vector<Node> actions{make<analytics::AnalyticsPeriodSelector>(
+        kHorizons, horizon_, [this](std::string v) { setState([&] { horizon_ = std::move(v); }); })};
+    return analyticsPage(context, "Forecasting", widget().farmId, std::move(actions), ref.watch(provider), options,
+                         [&](const Forecast& f) { return dataView(context, f); });
   }
 };
 

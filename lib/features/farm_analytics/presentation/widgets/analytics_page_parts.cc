@@ -9,6 +9,7 @@
 #include "shared/analytics/analytics_cards.h"
 #include "shared/analytics/analytics_chart.h"
 #include "shared/analytics/analytics_chart_style.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farm_analytics {
@@ -44,6 +45,25 @@ std::string tick(double v) {
 }
 
 }  // namespace
+
+Node analyticsFrame(BuildContext& context, std::string title, std::int64_t farmId, std::vector<Node> actions,
+                    Node body) {
+  return Scaffold({.appBar = AppBar({.titleText = std::move(title),
+                                     .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(farmId)),
+                                     .actions = std::move(actions)}),
+                   .body = std::move(body)});
+}
+
+std::vector<Node> figureCards(const std::vector<FigureCard>& figures, const std::vector<CardLook>& looks) {
+  std::vector<Node> cards;
+  for (size_t i = 0; i < figures.size() && i < looks.size(); ++i)
+    cards.push_back(make<analytics::AnalyticsKpiCard>(analytics::AnalyticsKpiCardProps{.icon = looks[i].icon,
+                                                                                       .label = figures[i].label,
+                                                                                       .value = figures[i].value,
+                                                                                       .color = looks[i].colour,
+                                                                                       .caption = figures[i].caption}));
+  return cards;
+}
 
 Node tileGrid(std::function<int(double)> columns, std::vector<Node> tiles) {
   return LayoutBuilder([columns, tiles](BuildContext&, BoxConstraints c) -> Node {

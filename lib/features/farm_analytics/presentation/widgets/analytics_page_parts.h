@@ -11,14 +11,47 @@
 
 #include "engine/ui/ui.h"
 #include "features/farm_analytics/data/server_analytics.h"
+#include "features/farm_analytics/presentation/providers/farm_analytics_providers.h"
 #include "platform/charts/line_chart.h"
 #include "platform/intl/date_time.h"
+#include "shared/analytics/analytics_cards.h"
+#include "shared/widgets/async_value_view.h"
 
 namespace hub::theme {
 struct ThemeDescription;
 }
 
 namespace hub::farm_analytics {
+
+// The frame of every analytics page: the title bar (back to the farm, then
+// `actions`, the period control first, so it serves in every state) over the
+// loading view during every load (a reload included), the error view with its
+// retry, or `data` of the value.
+engine::Node analyticsFrame(engine::BuildContext& context, std::string title, std::int64_t farmId,
+                            std::vector<engine::Node> actions, engine::Node body);
+template <typename T, typename Data>
+engine::Node analyticsPage(engine::BuildContext& context, std::string title, std::int64_t farmId,
+                           std::vector<engine::Node> actions, const platform::AsyncValue<T>& value,
+                           const widgets::AsyncViewOptions& options, Data&& data) {
+  engine::Node body = value.isLoading() ? widgets::asyncLoadingView(options)
+                                        : widgets::asyncValueView(value, options, std::forward<Data>(data));
+  return analyticsFrame(context, std::move(title), farmId, std::move(actions), std::move(body));
+}
+
+// The content column under the pull-down refresh, which reloads `provider`.
+template <typename P>
+engine::Node analyticsBody(platform::ProviderContainer* container, P provider, std::vector<engine::Node> column) {
+  return engine::make<analytics::AnalyticsPageBody>(
+      [container, provider] { return reloadAnalytics(container, provider); },
+      engine::Column({.crossAxis = engine::CrossAxisAlignment::Stretch, .spacing = 12}, std::move(column)));
+}
+
+// The back end's figures as the kit's cards, each with its icon and colour.
+struct CardLook {
+  const char* icon;
+  engine::Color colour;
+};
+std::vector<engine::Node> figureCards(const std::vector<FigureCard>& figures, const std::vector<CardLook>& looks);
 
 // Rows of `columns(width)` equally wide tiles, 12 apart.
 engine::Node tileGrid(std::function<int(double)> columns, std::vector<engine::Node> tiles);
