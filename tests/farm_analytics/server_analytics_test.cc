@@ -225,6 +225,26 @@ TEST_F(ServerAnalyticsPageTest, TheExportWaitsForAnAnswerAndStaysThroughFailures
   EXPECT_TRUE(app.tester.exists(engine::byTooltip("Copy CSV to clipboard")));
 }
 
+// An export that ends after the page closed leaves nothing: no clipboard, no
+// message.
+TEST_F(ServerAnalyticsPageTest, AnExportEndingAfterThePageClosedIsDropped) {
+  show("/farms/5/analytics/advanced", "Operational records");
+  server.on("GET", "/api/v1" + kExport, [](const RecordedRequest&) {
+    auto reply = Reply::text("late,csv\n");
+    reply.after(std::chrono::milliseconds(300));
+    return reply;
+  });
+  app.tester.tap(engine::byTooltip("Copy CSV to clipboard"));
+  app.waitForRequests("GET", kExport);
+  app.go(daily_logs::testing::kStartPage);
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+       std::chrono::steady_clock::now() < until;)
+    app.tester.pump(engine::Millis(20));
+  app.settle();
+  EXPECT_EQ(engine::runUntilComplete(engine::clipboard::getText()), "");
+  EXPECT_FALSE(shown("Analytics CSV copied to clipboard"));
+}
+
 TEST_F(ServerAnalyticsPageTest, ForecastingPage) {
   show("/farms/5/analytics/forecast", "Model inputs");
   expectShown({"Forecast confidence is low based on 40 days with egg data in the last 60 days.",
