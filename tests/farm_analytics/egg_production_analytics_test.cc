@@ -168,6 +168,16 @@ TEST_F(AnalyticsPagesTest, EggTrendCardAndPeriods) {
   EXPECT_EQ(app.sent("GET", testing::kFarm + "/daily-logs").back().queryParam("start_date"), "2023-06-24T00:00:00.000");
 }
 
+TEST_F(AnalyticsPagesTest, EggPullDownLoadsAgain) {
+  logOn(daysAgo(2), {{"eggs_collected", 41}});
+  show(kEggPage, "Checks");
+  EXPECT_TRUE(shown("41"));
+  logOn(daysAgo(1), {{"eggs_collected", 1}});
+  app.tester.pullToRefresh(engine::byKind(engine::PrimitiveKind::Refresh));
+  app.waitFor("42");
+  EXPECT_EQ(app.requestsTo("GET", testing::kFarm + "/daily-logs"), 2u);
+}
+
 TEST_F(AnalyticsPagesTest, EggFailureKeepsThePeriodControl) {
   server.failNext(1, 500);
   show(kEggPage, "Try Again");
