@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "features/farm_detail/data/daily_egg_bars.h"
+#include "features/farm_detail/data/health_metric.h"
 #include "platform/state/future_provider.h"
 
 namespace hub::farm_detail {
@@ -31,8 +32,8 @@ inline const auto farmAnalyticsProvider =
     platform::FutureProvider<FarmAnalytics>::family<std::int64_t>(fetchFarmAnalytics, true);
 
 // The farm's health metrics, in the order of the answer.
-engine::Task<std::vector<nlohmann::json>> fetchFarmHealthMetrics(platform::Ref ref, std::int64_t farmId);
+engine::Task<std::vector<HealthMetric>> fetchFarmHealthMetrics(platform::Ref ref, std::int64_t farmId);
 inline const auto farmHealthMetricsProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>::family<std::int64_t>(fetchFarmHealthMetrics, true);
+    platform::FutureProvider<std::vector<HealthMetric>>::family<std::int64_t>(fetchFarmHealthMetrics, true);
 
 }  // namespace hub::farm_detail
