@@ -7,7 +7,7 @@ namespace hub::farm_detail {
 
 using nlohmann::json;
 
-engine::Task<std::optional<json>> fetchFarmDashboard(platform::Ref ref, std::int64_t farmId) {
+engine::Task<std::optional<FarmDashboard>> fetchFarmDashboard(platform::Ref ref, std::int64_t farmId) {
   auto service = ref.read(farmDetailServiceProvider);
   auto fetching = service->getDashboard(farmId);
   co_return co_await fetching;
