@@ -57,6 +57,12 @@ std::optional<std::string> optionalText(const Json& object, std::string_view key
   return m->get<std::string>();
 }
 
+std::optional<std::string> optionalAsReceived(const Json& object, std::string_view key) {
+  const Json* m = member(object, key);
+  if (!m || m->is_null()) return std::nullopt;
+  return textAsReceived(*m);
+}
+
 std::optional<bool> optionalFlag(const Json& object, std::string_view key) { return boolAt(object, key); }
 
 std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key) { return intAt(object, key); }

@@ -40,6 +40,9 @@ std::optional<bool> optionalFlag(const Json& object, std::string_view key);
 std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key);
 std::optional<double> optionalReal(const Json& object, std::string_view key);
 std::optional<DateTime> optionalDate(const Json& object, std::string_view key);
+// Any member but null, written the way it came (textAsReceived: 6.50 → "6.5",
+// 12.0 → "12.0", strings unchanged): a figure a screen shows as sent.
+std::optional<std::string> optionalAsReceived(const Json& object, std::string_view key);
 
 std::string textOr(const Json& object, std::string_view key, std::string fallback);
 bool flagOr(const Json& object, std::string_view key, bool fallback);

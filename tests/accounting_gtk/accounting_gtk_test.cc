@@ -3,13 +3,10 @@
 
 #include <functional>
 
-#include "core/theme/app_theme.h"
-#include "core/theme/app_theme_scope.h"
 #include "features/accounting/accounting_routes.h"
-#include "platform/routing/ui/router_view.h"
-#include "platform/state/ui/provider_scope.h"
 #include "tests/accounting/accounting_fixture.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/support/screenshots/themed_screenshots.h"
 
 namespace hub::accounting {
 namespace {
@@ -46,31 +43,9 @@ class AccountingGtk : public ::testing::Test {
   testsupport::AppHarness app{"farmer"};
   testing::Books books;
 
-  void waitFor(gtk_tests::Window& w, const std::string& text) {
-    for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), text); ++i) {
-      w.settle();
-      g_usleep(5'000);
-    }
-    ASSERT_TRUE(gtk_tests::findLabel(w.window(), text)) << text;
-  }
-
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    platform::Router router({.routes = accountingRoutes(), .initialLocation = location});
-    const auto& themes = theme::AppTheme::defaultTheme();
-    gtk_tests::Window w(1280, 900);
-    w.mount(platform::ProviderScope(app.container(), theme::themed(dark ? themes.darkTheme : themes.lightTheme,
-                                                                   make<platform::RouterView>(router))));
-    waitFor(w, ready);
-    if (act) act(w);
-    w.settle();
-    w.settle();
-    const std::string path = gtk_tests::scratchPath(name + (dark ? "_dark" : "_light") + ".png");
-    ASSERT_TRUE(w.screenshot(path)) << path;
-    EXPECT_GT(w.distinctColours(), 3) << path;
-    w.expectEverythingReachable(name + (dark ? "_dark" : "_light"));
-    w.mount(SizedBox(0, 0));
-    w.settle();
+    gtk_tests::shootRoute(app, accountingRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
   }
 };
 
@@ -103,7 +78,7 @@ TEST_F(AccountingGtk, TheBooksInBothThemes) {
     shoot("/accounting/journal/new", dark, "journal_editor_unbalanced", "New journal entry",
           [](gtk_tests::Window& w) { typeAmounts(w, "100", "60"); });
     shoot("/accounting/tax-codes", dark, "tax_codes", "VAT — Value added tax");
-    shoot("/accounting/tax-codes", dark, "tax_code_dialog", "VAT — Value added tax", [this](gtk_tests::Window& w) {
+    shoot("/accounting/tax-codes", dark, "tax_code_dialog", "VAT — Value added tax", [](gtk_tests::Window& w) {
       GtkWidget* add = gtk_tests::findWidget(w.window(), [](GtkWidget* g) {
         gchar* tip = gtk_widget_get_tooltip_text(g);
         const bool match = GTK_IS_BUTTON(g) && tip && std::string(tip) == "Add tax code";
@@ -112,7 +87,7 @@ TEST_F(AccountingGtk, TheBooksInBothThemes) {
       });
       ASSERT_TRUE(add);
       gtk_button_clicked(GTK_BUTTON(add));
-      waitFor(w, "New tax code");
+      gtk_tests::waitForLabel(w, "New tax code");
     });
   }
 }

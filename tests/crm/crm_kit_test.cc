@@ -107,6 +107,22 @@ TEST(ContactActionBar, ButtonsFollowWhatTheContactHas) {
   EXPECT_FALSE(app.tester.exists(byText("Call")));
   EXPECT_TRUE(app.tester.exists(byText("Email")));
 
+  // The buttons share the row's width: three take a third each (less the
+  // gaps), an e-mail alone spans the row.
+  using engine::PrimitiveKind;
+  for (const auto& [phone, buttons] :
+       std::vector<std::pair<std::optional<std::string>, int>>{{"0999", 3}, {std::nullopt, 1}}) {
+    app.show(engine::Align(engine::Alignment::topLeft(),
+                           engine::SizedBox(500, std::nullopt, engine::make<ContactActionBar>(phone, "a@b.mw"))));
+    ASSERT_EQ(app.tester.count(engine::byKind(PrimitiveKind::Button)), buttons);
+    const double width = (500.0 - 8 * (buttons - 1)) / buttons;
+    for (int i = 0; i < buttons; ++i) {
+      const auto rect = app.tester.rectOf(engine::byKind(PrimitiveKind::Button).at(i));
+      EXPECT_DOUBLE_EQ(rect.width, width) << buttons << " buttons, button " << i;
+      EXPECT_DOUBLE_EQ(rect.x, i * (width + 8)) << buttons << " buttons, button " << i;
+    }
+  }
+
   app.show(engine::make<ContactActionBar>("  ", ""));
   EXPECT_FALSE(app.tester.exists(byText("Call")));
   EXPECT_FALSE(app.tester.exists(byText("Email")));

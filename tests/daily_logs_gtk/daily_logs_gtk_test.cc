@@ -11,6 +11,7 @@
 #include "platform/state/ui/provider_scope.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/support/screenshots/themed_screenshots.h"
 
 namespace hub::daily_logs {
 namespace {
@@ -87,28 +88,7 @@ class DailyLogsGtk : public testing::DailyLogTest {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    platform::Router router({.routes = dailyLogRoutes(), .initialLocation = location});
-    const auto& themes = theme::AppTheme::defaultTheme();
-    gtk_tests::Window w(1280, 900);
-    w.mount(platform::ProviderScope(app.container(), theme::themed(dark ? themes.darkTheme : themes.lightTheme,
-                                                                   make<platform::RouterView>(router))));
-    auto waitFor = [&](const std::string& text) {
-      for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), text); ++i) {
-        w.settle();
-        g_usleep(5'000);
-      }
-      ASSERT_TRUE(gtk_tests::findLabel(w.window(), text)) << text;
-    };
-    waitFor(ready);
-    if (act) act(w);
-    w.settle();
-    w.settle();
-    const std::string path = gtk_tests::scratchPath(name + (dark ? "_dark" : "_light") + ".png");
-    ASSERT_TRUE(w.screenshot(path)) << path;
-    EXPECT_GT(w.distinctColours(), 3) << path;
-    w.expectEverythingReachable(name + (dark ? "_dark" : "_light"));
-    w.mount(SizedBox(0, 0));
-    w.settle();
+    gtk_tests::shootRoute(app, dailyLogRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
   }
 };
 

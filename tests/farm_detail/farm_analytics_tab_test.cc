@@ -87,12 +87,14 @@ TEST(AnalyticsLogWindow, FourteenCalendarDaysBackAtTheSameWallClockAcrossADaylig
 }
 
 TEST(FarmAnalyticsSummary, EggAndFeedLines) {
-  EXPECT_EQ(farm_detail::eggSummaryLine({{"total_eggs_collected", 1200}, {"rolling_7_days", 41.26}}),
+  using Eggs = farm_detail::DashboardEggProduction;
+  using Feed = farm_detail::DashboardFeedEfficiency;
+  EXPECT_EQ(farm_detail::eggSummaryLine(Eggs::fromJson({{"total_eggs_collected", 1200}, {"rolling_7_days", 41.26}})),
             "1200 collected (90d) \u00B7 7d avg: 41.3");
-  EXPECT_EQ(farm_detail::eggSummaryLine(json::object()), "0 collected (90d) \u00B7 7d avg: 0");
-  EXPECT_EQ(farm_detail::feedSummaryLine({{"total_feed_used", 350.4}, {"feed_cost_per_egg", 0.0853}}),
+  EXPECT_EQ(farm_detail::eggSummaryLine(Eggs::fromJson(json::object())), "0 collected (90d) \u00B7 7d avg: 0");
+  EXPECT_EQ(farm_detail::feedSummaryLine(Feed::fromJson({{"total_feed_used", 350.4}, {"feed_cost_per_egg", 0.0853}})),
             "350 kg (90d) \u00B7 MWK 0.085/egg");
-  EXPECT_EQ(farm_detail::feedSummaryLine({{"total_feed_used", 350.4}}),
+  EXPECT_EQ(farm_detail::feedSummaryLine(Feed::fromJson({{"total_feed_used", 350.4}})),
             "350 kg (90d) \u00B7 cost/egg \u2014 (set purchase cost on feed lot)");
 }
 

@@ -10,6 +10,7 @@ namespace {
 using engine::byText;
 using farm_detail::dashboardHealthColor;
 using farm_detail::feedEfficiencyRows;
+using Feed = farm_detail::DashboardFeedEfficiency;
 using testsupport::Reply;
 
 constexpr const char* kDashboard = "/api/v1/farmers/farms/5/dashboard";
@@ -31,27 +32,31 @@ TEST(FarmerDashboardRules, HealthColourSwitchesAt75And50OnTheUnroundedScore) {
 }
 
 TEST(FarmerDashboardRules, FeedEfficiencyRowsFollowCostAndRatio) {
-  auto withCostZero =
-      feedEfficiencyRows({{"total_feed_used", 1234.6}, {"total_feed_cost", 0}, {"feed_to_egg_ratio", 2.345}});
+  auto withCostZero = feedEfficiencyRows(
+      Feed::fromJson({{"total_feed_used", 1234.6}, {"total_feed_cost", 0}, {"feed_to_egg_ratio", 2.345}}));
   EXPECT_EQ(withCostZero.feedUsed, "1235 kg");
   EXPECT_FALSE(withCostZero.feedCost);
   EXPECT_EQ(withCostZero.ratio, "2.35");
   EXPECT_EQ(withCostZero.costPerEgg, "\u2014");
   EXPECT_TRUE(withCostZero.costHint);
 
-  auto noRatio = feedEfficiencyRows({{"total_feed_cost", 15400}, {"feed_cost_per_egg", 0.125}});
+  auto noRatio = feedEfficiencyRows(Feed::fromJson({{"total_feed_cost", 15400}, {"feed_cost_per_egg", 0.125}}));
   EXPECT_EQ(noRatio.feedUsed, "0 kg");
   EXPECT_EQ(noRatio.feedCost, "MWK 15400.00");
   EXPECT_FALSE(noRatio.ratio);
   EXPECT_FALSE(noRatio.costPerEgg) << "no ratio: no cost per egg, even when it is known";
 
-  auto full = feedEfficiencyRows({{"total_feed_cost", 15400}, {"feed_to_egg_ratio", 2}, {"feed_cost_per_egg", 0.125}});
+  auto full = feedEfficiencyRows(
+      Feed::fromJson({{"total_feed_cost", 15400}, {"feed_to_egg_ratio", 2}, {"feed_cost_per_egg", 0.125}}));
   EXPECT_EQ(full.costPerEgg, "MWK 0.125");
   EXPECT_FALSE(full.costHint);
 
-  EXPECT_EQ(farm_detail::rollingAverageLine({{"rolling_7_days", 0}}), "7-Day Avg: 0.0 eggs / day");
-  EXPECT_EQ(farm_detail::rollingAverageLine({{"rolling_7_days", 41.26}}), "7-Day Avg: 41.3 eggs / day");
-  EXPECT_FALSE(farm_detail::rollingAverageLine(json::object()));
+  using Eggs = farm_detail::DashboardEggProduction;
+  EXPECT_EQ(farm_detail::rollingAverageLine(Eggs::fromJson({{"rolling_7_days", 0}})), "7-Day Avg: 0.0 eggs / day");
+  EXPECT_EQ(farm_detail::rollingAverageLine(Eggs::fromJson({{"rolling_7_days", 41.26}})), "7-Day Avg: 41.3 eggs / day");
+  EXPECT_EQ(farm_detail::rollingAverageLine(Eggs::fromJson({{"rolling_7_days", "soon"}})), "7-Day Avg: 0.0 eggs / day");
+  EXPECT_FALSE(farm_detail::rollingAverageLine(Eggs::fromJson({{"rolling_7_days", nullptr}})));
+  EXPECT_FALSE(farm_detail::rollingAverageLine(Eggs::fromJson(json::object())));
 }
 
 TEST(FarmerDashboardPage, EmptyAnswerShowsEveryDefault) {

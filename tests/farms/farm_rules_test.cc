@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "features/farm_detail/data/farm_log.h"
 #include "features/farm_detail/data/farm_log_values.h"
 #include "features/farm_detail/data/farm_task_values.h"
 #include "features/farms/data/farm_form_values.h"
@@ -15,9 +16,8 @@
 
 namespace hub::farms {
 
+using farm_detail::FarmLog;
 using farm_detail::farmLogBody;
-using farm_detail::farmLogDate;
-using farm_detail::farmLogDateTitle;
 using farm_detail::farmTaskCreationBody;
 using farm_detail::taskDateText;
 using farm_detail::taskStatus;
@@ -174,12 +174,16 @@ TEST(FarmLogValues, BodyAndDates) {
                          {"observations", nullptr},
                          {"notes", nullptr}}));
   // A date loaded in UTC goes back in UTC.
-  auto loaded = farmLogDate({{"log_date", "2024-05-03T08:00:00Z"}});
+  auto loaded = FarmLog::fromJson({{"log_date", "2024-05-03T08:00:00Z"}}).logDate;
   ASSERT_TRUE(loaded);
   EXPECT_EQ(farmLogBody(3, {*loaded, "", "", "", ""})["log_date"], "2024-05-03T08:00:00.000Z");
-  EXPECT_EQ(farmLogDateTitle({{"log_date", "2024-05-03"}}), "May 03, 2024");
-  EXPECT_EQ(farmLogDateTitle({{"log_date", "yesterday"}}), "yesterday");
-  EXPECT_EQ(farmLogDateTitle(json::object()), "No date");
+  const std::pair<json, std::string> titles[] = {{{{"log_date", "2024-05-03"}}, "May 03, 2024"},
+                                                 {{{"log_date", "yesterday"}}, "yesterday"},
+                                                 {{{"log_date", 20240503}}, "20240503"},
+                                                 {{{"log_date", nullptr}}, "No date"},
+                                                 {json::object(), "No date"},
+                                                 {json::array(), "No date"}};
+  for (const auto& [log, title] : titles) EXPECT_EQ(FarmLog::fromJson(log).dateTitle(), title) << log;
 }
 
 }  // namespace

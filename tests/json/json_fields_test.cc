@@ -62,6 +62,11 @@ TEST(OptionalFields, GiveNothingOrTheFallbackInsteadOfThrowing) {
   EXPECT_TRUE(flagOr(kRecord, "absent", true));
   EXPECT_EQ(intOr(Json("not an object"), "count", -1), -1);
   EXPECT_EQ(realOr(kRecord, "weight", 0), 1.5);
+  EXPECT_EQ(optionalAsReceived(kRecord, "weight"), "1.5");
+  EXPECT_EQ(optionalAsReceived(kRecord, "count_text"), "12");
+  EXPECT_EQ(optionalAsReceived(kRecord, "whole_real"), "12.0");
+  EXPECT_EQ(optionalAsReceived(kRecord, "empty"), std::nullopt);
+  EXPECT_EQ(optionalAsReceived(kRecord, "absent"), std::nullopt);
 }
 
 }  // namespace

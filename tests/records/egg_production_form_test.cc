@@ -461,6 +461,26 @@ TEST(EggProductionDayEdit, AWholeFarmDayEditsItsRecordAndAFailedLoadCloses) {
   }
 }
 
+// Until its day is read, the edit page shows its title, the way out and the
+// spinner: no form to type into and no groups action.
+TEST(EggProductionDayEdit, UntilTheDayIsReadOnlyTheTitleAndTheWayOutShow) {
+  RecordsApp t;
+  t.groups(threeGroups());
+  t.server.on("GET", kLogs + "/12", [](const RecordedRequest&) {
+    return Reply::json({{"id", 12}, {"log_date", "2025-03-05T00:00:00"}, {"eggs_collected", 44}})
+        .after(std::chrono::milliseconds(300));
+  });
+  t.open("/farms/5/egg-production/edit-day?date=2025-03-05&ids=12");
+  t.tester.pumpUntil([&] { return t.requestsTo("GET", kLogsPath + "/12") == 1; });
+  EXPECT_TRUE(t.tester.exists(byText("Edit egg production")));
+  EXPECT_TRUE(t.tester.exists(byTooltip("Close")));
+  for (const char* absent : {"Update record", "Manage groups", "Eggs Collected *"})
+    EXPECT_FALSE(t.tester.exists(byTextContaining(absent))) << absent;
+  t.waitFor("Update record");
+  EXPECT_EQ(t.tester.fieldText(byFieldLabel("Eggs Collected *")), "44");
+  EXPECT_TRUE(t.tester.exists(byText("Manage groups")));
+}
+
 // The failures of the day's reads are the page's to show: none of them may
 // end up with the detached-task catch-all.
 TEST(EggProductionDayEdit, ADayWhoseReadsAnswer404ClosesWithItsErrorAndNothingUncaught) {

@@ -28,7 +28,7 @@ TEST(OTPVerificationPage, SendsTheCodeToAnAddressAndSignsInOnTheSixthDigit) {
   h.tester.expectNoText("Resend code in 60s");
   h.tester.enterText(byFieldLabel("Email"), " Ama@Example.com ");
   h.tester.tap(byText("Send Code"));
-  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
+  h.waitUntil([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
   EXPECT_EQ(h.lastBody("POST", "/auth/otp/request"), (nlohmann::json{{"email", "Ama@Example.com"}}));
   h.tester.expectText("Verify Your Email");
   h.tester.expectText("Resend code in 60s");
@@ -45,7 +45,7 @@ TEST(OTPVerificationPage, ADigitTypedAgainWhileAVerifyRunsSendsNoSecondOne) {
               [](const auto&) { return Reply::json(kTokens).after(std::chrono::milliseconds(400)); });
   h.open("/otp-verify?email=ama%40example.com&sent=1");
   typeCode(h, "123456");
-  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/verify") == 1; });
+  h.waitUntil([&] { return h.requestsTo("POST", "/auth/otp/verify") == 1; });
   EXPECT_FALSE(h.tester.isEnabled(byText("Verify Code")));
   h.tester.enterText(digitBox(5), "7");
   h.tester.tap(byText("Verify Code"));
@@ -63,11 +63,11 @@ TEST(OTPVerificationPage, AFailedFirstSendCanBeSentAgainAtOnce) {
   h.tester.tap(byText("Phone"));
   h.tester.enterText(byFieldLabel("Phone Number"), "0991 234 567");
   h.tester.tap(byText("Send Code"));
-  h.waitForText("Our servers are having trouble right now. Please try again later.");
+  h.waitFor("Our servers are having trouble right now. Please try again later.");
   EXPECT_EQ(h.lastBody("POST", "/auth/otp/request"), (nlohmann::json{{"phone_number", "0991 234 567"}}));
   h.tester.expectText("Verify Your Phone");
   h.tester.tap(byText("Resend Code"));
-  h.waitFor([&] { return calls == 2; });
+  h.waitUntil([&] { return calls == 2; });
   h.tester.expectText("Resend code in 60s");
 }
 
@@ -85,7 +85,7 @@ TEST(OTPVerificationPage, ACodeAlreadySentCountsDownAndAWrongCodeEmptiesTheBoxes
   h.settle();
   h.tester.expectText("Please enter the complete 6-digit code.");
   h.tester.enterText(digitBox(5), "9");
-  h.waitForText("Invalid code");
+  h.waitFor("Invalid code");
   for (int i = 0; i < 6; ++i) EXPECT_EQ(h.tester.fieldText(digitBox(i)), "");
   EXPECT_TRUE(h.tester.hasFocus(digitBox(0)));
 
@@ -93,7 +93,7 @@ TEST(OTPVerificationPage, ACodeAlreadySentCountsDownAndAWrongCodeEmptiesTheBoxes
   h.tester.expectText("Resend code in 1s");
   h.tester.pump(1s);
   h.tester.tap(byText("Resend Code"));
-  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
+  h.waitUntil([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
   EXPECT_EQ(h.lastBody("POST", "/auth/otp/request"), (nlohmann::json{{"phone_number", "+265991234567"}}));
 }
 
@@ -101,7 +101,7 @@ TEST(OTPVerificationPage, OnlySentEqualToOneMeansTheCodeIsAlreadyThereAndTheAddr
   SignInHarness h;
   h.server.onJson("POST", "/api/v1/auth/otp/request", {{"ok", true}});
   h.open("/otp-verify?email=ama%40example.com&phone=%2B265991234567&sent=true");
-  h.waitFor([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
+  h.waitUntil([&] { return h.requestsTo("POST", "/auth/otp/request") == 1; });
   EXPECT_EQ(h.lastBody("POST", "/auth/otp/request"), (nlohmann::json{{"email", "ama@example.com"}}));
   h.tester.expectText("Verify Your Email");
   h.tester.expectText("Wrong email? ");
@@ -162,10 +162,10 @@ TEST(VerifyEmailPage, ResendCountsDownAfterSuccessAndStaysAvailableAfterFailure)
   });
   h.open("/verify-email?email=ama%40example.com");
   h.tester.tap(byText("Resend code"));
-  h.waitForText("Too many attempts. Please wait a moment and try again.");
+  h.waitFor("Too many attempts. Please wait a moment and try again.");
   EXPECT_TRUE(h.tester.isEnabled(byText("Resend code")));
   h.tester.tap(byText("Resend code"));
-  h.waitForText("New code sent to your email. Check your inbox.");
+  h.waitFor("New code sent to your email. Check your inbox.");
   h.tester.expectText("Resend code in 60 s");
   EXPECT_FALSE(h.tester.isEnabled(byText("Resend code in 60 s")));
   h.tester.pump(60s);

@@ -78,7 +78,7 @@ TEST(LoginPage, EachFailureShowsItsOwnMessageAndKeepsTheIdentifier) {
     h.open("/login");
     typeCredentials(h, "+265 991 234 567", "secret1");
     h.tester.tap(byText("Sign In"));
-    h.waitForText(c.message);
+    h.waitFor(c.message);
     EXPECT_EQ(h.router().location(), "/login");
     EXPECT_EQ(h.tester.fieldText(byFieldLabel("Email or phone")), "+265 991 234 567");
     EXPECT_EQ(h.tester.fieldText(byFieldLabel("Password")), "secret1");
@@ -119,7 +119,7 @@ TEST(LoginPage, WaitsForTheSetupAnswerAndMovesOnToSetupWhenAsked) {
   h.server.onJson("POST", "/api/v1/auth/setup", kTokens);
   h.open("/login", false);
   h.tester.expectText("Checking setup…");
-  h.waitForText("Create Super Admin");
+  h.waitFor("Create Super Admin");
   EXPECT_EQ(h.router().location(), "/setup");
 
   h.tester.enterText(byFieldLabel("Full name"), " Grace Phiri ");
@@ -137,7 +137,7 @@ TEST(LoginPage, SetupAnswersOtherThanTrueOrNoAnswerShowTheFormWithoutAMessage) {
     SignInHarness h;
     h.server.on("GET", "/api/v1/auth/setup-status", [reply](const auto&) { return reply; });
     h.open("/login");
-    h.waitForText("Welcome Back");
+    h.waitFor("Welcome Back");
     EXPECT_EQ(h.router().location(), "/login");
     EXPECT_FALSE(h.tester.exists(engine::byKind(engine::PrimitiveKind::FloatingMessage)));
   }

@@ -25,7 +25,7 @@ TEST(RegisterPage, AOneTimeCodeAnswerEntersTheCodeStepWithoutSendingAnotherCode)
   h.tester.tap(byText("Customer / Buyer"));
   fillForm(h, "", " +265 991 234 567 ");
   h.tester.tap(byText("Create Account").last());
-  h.waitForText("Verify Your Phone");
+  h.waitFor("Verify Your Phone");
   EXPECT_EQ(h.router().location(), "/otp-verify?phone=%2B265%20991%20234%20567&sent=1");
   h.tester.expectText("We sent a 6-digit code to +265 991 234 567");
   h.tester.expectText("Resend code in 60s");
@@ -105,7 +105,7 @@ TEST(RegisterPage, AFailedRequestKeepsTheFormAndSaysWhy) {
   h.open("/register");
   fillForm(h, "ama@example.com", "");
   h.tester.tap(byText("Create Account").last());
-  h.waitForText("An account with these details already exists.");
+  h.waitFor("An account with these details already exists.");
   EXPECT_EQ(h.router().location(), "/register");
   EXPECT_EQ(h.tester.fieldText(byFieldLabel("Email")), "ama@example.com");
   EXPECT_TRUE(h.tester.isEnabled(byText("Create Account").last()));

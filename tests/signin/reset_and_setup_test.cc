@@ -30,7 +30,7 @@ TEST(ResetPassword, ANationalNumberGetsACodeAndTheResetReturnsToSignIn) {
 
   fillNewPassword(h, "123456", " new pass");
   h.tester.tap(byText("Reset Password"));
-  h.waitForText("Password Reset!");
+  h.waitFor("Password Reset!");
   EXPECT_EQ(h.lastBody("POST", "/auth/password/reset/confirm"),
             (nlohmann::json{{"code", "123456"}, {"new_password", " new pass"}, {"phone_number", "+265991234567"}}));
   h.tester.pump(2900ms);
@@ -70,7 +70,7 @@ TEST(ResetPasswordConfirm, ThePhoneOfTheLinkWinsAndResendSaysWhereTheCodeWent) {
   h.tester.pump();
   h.tester.expectText("Sending…");
   EXPECT_FALSE(h.tester.isEnabled(byText("Reset Password")));
-  h.waitForText("A new reset code was sent by SMS.");
+  h.waitFor("A new reset code was sent by SMS.");
   EXPECT_EQ(h.lastBody("POST", "/auth/password/reset/request"), (nlohmann::json{{"phone_number", "+265991234567"}}));
 }
 
@@ -80,7 +80,7 @@ TEST(ResetPasswordConfirm, AFailedResetKeepsTheFormAndSaysWhy) {
   h.open("/reset-password/confirm?email=ama%40example.com");
   fillNewPassword(h, " 123456 ", "secret1");
   h.tester.tap(byText("Reset Password"));
-  h.waitForText("Code expired");
+  h.waitFor("Code expired");
   EXPECT_EQ(h.lastBody("POST", "/auth/password/reset/confirm"),
             (nlohmann::json{{"code", "123456"}, {"new_password", "secret1"}, {"email", "ama@example.com"}}));
   EXPECT_EQ(h.tester.fieldText(byFieldLabel("New Password")), "secret1");
@@ -91,7 +91,7 @@ TEST(SetupPage, AnswersOtherThanTrueSayTheSetupIsDoneAndBadAnswersOfferRetry) {
     SignInHarness h;
     h.server.onJson("GET", "/api/v1/auth/setup-status", {{"setup_required", "true"}});
     h.open("/setup");
-    h.waitForText("Setup already completed");
+    h.waitFor("Setup already completed");
     h.tester.expectText("A super admin account already exists. Sign in to continue.");
   }
   SignInHarness h;
@@ -100,9 +100,9 @@ TEST(SetupPage, AnswersOtherThanTrueSayTheSetupIsDoneAndBadAnswersOfferRetry) {
     return ++calls == 1 ? Reply::json(nlohmann::json::array({1, 2})) : Reply::json({{"setup_required", true}});
   });
   h.open("/setup");
-  h.waitForText("Could not check setup status");
+  h.waitFor("Could not check setup status");
   h.tester.tap(byText("Retry"));
-  h.waitForText("Create Super Admin");
+  h.waitFor("Create Super Admin");
   h.tester.expectText("First-time platform setup");
 }
 
@@ -111,7 +111,7 @@ TEST(SetupPage, TheFormChecksItsFieldsAndShowsAFailedSetup) {
   h.server.onJson("GET", "/api/v1/auth/setup-status", {{"setup_required", true}});
   h.server.onJson("POST", "/api/v1/auth/setup", {{"detail", "Setup already done"}}, 409);
   h.open("/setup");
-  h.waitForText("Create Super Admin");
+  h.waitFor("Create Super Admin");
   h.tester.enterText(byFieldLabel("Email"), "admin.example.com");
   h.tester.enterText(byFieldLabel("Password"), "12345");
   h.tester.submit(byFieldLabel("Password"));
@@ -125,7 +125,7 @@ TEST(SetupPage, TheFormChecksItsFieldsAndShowsAFailedSetup) {
   h.tester.enterText(byFieldLabel("Email"), "admin@example.com");
   h.tester.enterText(byFieldLabel("Password"), "secret1");
   h.tester.tap(byText("Create super admin account"));
-  h.waitForText("Setup already done");
+  h.waitFor("Setup already done");
   EXPECT_EQ(h.router().location(), "/setup");
   EXPECT_EQ(h.tester.fieldText(byFieldLabel("Full name")), "Grace");
 }

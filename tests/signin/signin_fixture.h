@@ -8,7 +8,6 @@
 
 #include "core/session/auth_provider.h"
 #include "core/session/last_confirmed_user.h"
-#include "engine/async/main_loop.h"
 #include "features/auth/auth_routes.h"
 #include "tests/support/app_harness/app_harness.h"
 
@@ -27,12 +26,11 @@ inline void serveSignIn(testsupport::AppHarness& app) {
   app.server.onJson("GET", "/api/v1/auth/setup-status", {{"setup_required", false}});
 }
 
-// Settling here leaves timers due later than 100 ms pending, so that letting
-// a page settle never ticks a one-second countdown on: `settle` and the waits
-// below stand in for the harness's.
+// Settling leaves timers due later than 100 ms pending, so that letting a
+// page settle never ticks a one-second countdown on.
 class SignInHarness : public testsupport::AppHarness {
  public:
-  SignInHarness() {
+  SignInHarness() : AppHarness({.settleWindow = engine::Millis(100)}) {
     hub::LastConfirmedUser::clear();
     serveSignIn(*this);
   }
@@ -47,27 +45,11 @@ class SignInHarness : public testsupport::AppHarness {
     settle();
     // The sign-in page asks whether the installation is set up before it
     // shows its form; the first request of a process also loads the HTTP stack.
-    if (waitForSetupAnswer) waitFor([&] { return !tester.exists(engine::byText("Checking setup…")); });
+    if (waitForSetupAnswer) waitUntil([&] { return !tester.exists(engine::byText("Checking setup…")); });
   }
 
-  // Lets requests to the fake back end complete and the pages redraw.
-  void settle() {
-    tester.pumpUntilSettled(kSettleWindow);
-    for (int i = 0; i < 3; ++i) {
-      engine::drainMainLoop();
-      tester.pumpUntilSettled(kSettleWindow);
-    }
-  }
-  void waitFor(const std::function<bool()>& done) {
-    tester.pumpUntil(done);
-    tester.pumpUntilSettled(kSettleWindow);
-  }
-  static constexpr engine::Millis kSettleWindow{100};
-  void waitForText(const std::string& text) {
-    waitFor([&] { return tester.exists(engine::byText(text)); });
-  }
   void waitForLocation(const std::string& location) {
-    waitFor([&] { return router().location() == location; });
+    waitUntil([&] { return router().location() == location; });
   }
 
   hub::AuthState auth() { return container().read(hub::authProvider); }

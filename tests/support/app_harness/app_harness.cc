@@ -88,6 +88,7 @@ void AppHarness::openLocalDatabase() {
 }
 
 void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOptions& options) {
+  settleWindow_ = options.settleWindow;
   useScratchFolders();
   network_ = std::make_shared<platform::connectivity::FakeConnectivityChecker>(platform::connectivity::LinkKind::wifi);
   platform::connectivity::ConnectivityChecker::setShared(network_);
@@ -173,13 +174,22 @@ void AppHarness::waitForText(const std::string& text) {
 
 void AppHarness::waitFor(const std::string& text) {
   waitForText(text);
-  tester.pumpUntilSettled();
+  tester.pumpUntilSettled(settleWindow_);
 }
 
 void AppHarness::waitForContaining(const std::string& part) {
   if (!pumpUntilShown(tester, engine::byTextContaining(part)))
     ADD_FAILURE() << "no text with \"" << part << "\":\n" << tester.dump();
-  tester.pumpUntilSettled();
+  tester.pumpUntilSettled(settleWindow_);
+}
+
+void AppHarness::waitUntil(const std::function<bool()>& done) {
+  try {
+    tester.pumpUntil(done);
+  } catch (const std::exception&) {
+    ADD_FAILURE() << "never came to pass:\n" << tester.dump();
+  }
+  tester.pumpUntilSettled(settleWindow_);
 }
 
 void AppHarness::waitForRequests(const std::string& method, const std::string& path, std::size_t count) {
@@ -193,9 +203,16 @@ void AppHarness::waitForRequests(const std::string& method, const std::string& p
 }
 
 void AppHarness::settle() {
-  tester.pumpUntilSettled();
-  tester.pump(std::chrono::milliseconds(50));
-  tester.pumpUntilSettled();
+  tester.pumpUntilSettled(settleWindow_);
+  if (settleWindow_ >= kDefaultSettleWindow) {
+    tester.pump(std::chrono::milliseconds(50));
+    tester.pumpUntilSettled(settleWindow_);
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    engine::drainMainLoop();
+    tester.pumpUntilSettled(settleWindow_);
+  }
 }
 
 std::size_t AppHarness::requestsTo(const std::string& method, const std::string& path) const {

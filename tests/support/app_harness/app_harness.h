@@ -34,6 +34,7 @@
 // A test of pages in a router of its own (a few rows, stand-ins for the rest)
 // signs in with `signIn(user)` and mounts that router with `show`.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,6 +51,8 @@
 
 namespace testsupport {
 
+inline constexpr engine::Millis kDefaultSettleWindow{500};
+
 struct AppHarnessOptions {
   // A local database in the test's own scratch folder (emptied first), open
   // and owned by the signed-in user before anything shows; closed with the
@@ -62,6 +65,13 @@ struct AppHarnessOptions {
   // A signed-out harness with a session in the token store, as after a sign-in
   // whose user `signIn` sets later.
   bool storedSession = false;
+  // Timers due within this window still count as work when the harness
+  // settles or waits. A page that counts down by the second (a code's resend
+  // delay) narrows it, so that settling never ticks the countdown on: a
+  // window narrower than the default also keeps `settle` from moving the
+  // fake clock on by its fixed 50 ms (it waits on the loopback answers
+  // instead).
+  engine::Millis settleWindow{kDefaultSettleWindow};
 };
 
 class AppHarness {
@@ -109,6 +119,9 @@ class AppHarness {
   void waitFor(const std::string& text);
   // The same for a text that contains `part`.
   void waitForContaining(const std::string& part);
+  // Pumps until `done` holds (fails the test after five seconds), then
+  // settles as `waitFor` does.
+  void waitUntil(const std::function<bool()>& done);
   // Pumps until `count` requests to "/api/v1" + `path` came, then settles.
   void waitForRequests(const std::string& method, const std::string& path, std::size_t count = 1);
   // Lets the page finish what it started: frames, animations, due timers and
@@ -136,6 +149,7 @@ class AppHarness {
   bool routerShown_ = false;
   bool localDatabase_ = false;
   bool sessionStored_ = false;
+  engine::Millis settleWindow_{kDefaultSettleWindow};
 };
 
 }  // namespace testsupport

@@ -4,14 +4,14 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "features/farm_detail/data/farm_dashboard.h"
 
 namespace hub::farm_detail {
 
-// "1200 collected (90d) · 7d avg: 41.3".
-std::string eggSummaryLine(const nlohmann::json& eggProduction);
+// "1200 collected (90d) · 7d avg: 41.3" ("0" for an average that is no number).
+std::string eggSummaryLine(const DashboardEggProduction& eggs);
 // "350 kg (90d) · MWK 0.085/egg", or "… · cost/egg — (set purchase cost on
 // feed lot)" when no cost per egg is known.
-std::string feedSummaryLine(const nlohmann::json& feedEfficiency);
+std::string feedSummaryLine(const DashboardFeedEfficiency& feed);
 
 }  // namespace hub::farm_detail

@@ -68,13 +68,13 @@ engine::Task<void> FarmDetailService::deleteAllRecords(std::int64_t farmId) {
   co_await forgetting;
 }
 
-engine::Task<std::optional<json>> FarmDetailService::getDashboard(std::int64_t farmId) {
+engine::Task<std::optional<FarmDashboard>> FarmDetailService::getDashboard(std::int64_t farmId) {
   auto api = api_;
   auto request = api->get(farm_paths::child(farmId, "dashboard"));
   ApiResponse answer = co_await request;
   if (answer.data.is_null()) co_return std::nullopt;
   if (!answer.data.is_object()) throw std::runtime_error("Unexpected dashboard answer");
-  co_return std::move(answer.data);
+  co_return FarmDashboard::fromJson(answer.data);
 }
 
 engine::Task<std::vector<json>> FarmDetailService::dailyLogsBetween(std::int64_t farmId, platform::DateTime start,

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farm_detail/data/farm_dashboard.h"
 #include "platform/intl/date_time.h"
 #include "platform/state/provider.h"
 
@@ -41,7 +42,7 @@ class FarmDetailService {
 
   // GET "/farmers/farms/<farm>/dashboard": the answer object, none for an
   // empty answer; any other body raises.
-  engine::Task<std::optional<nlohmann::json>> getDashboard(std::int64_t farmId);
+  engine::Task<std::optional<FarmDashboard>> getDashboard(std::int64_t farmId);
   // Every daily log of the farm from `start` to `end`, page after page.
   engine::Task<std::vector<nlohmann::json>> dailyLogsBetween(std::int64_t farmId, platform::DateTime start,
                                                              platform::DateTime end);

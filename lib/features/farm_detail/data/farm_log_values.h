@@ -1,5 +1,5 @@
 #pragma once
-// The general farm log record as the log screens read and send it.
+// The general farm log as the log form sends it (FarmLog reads it).
 
 #include <cstdint>
 #include <optional>
@@ -10,13 +10,6 @@
 #include "platform/intl/date_time.h"
 
 namespace hub::farm_detail {
-
-// "log_date" parsed (a value with a zone designator stays in UTC, one
-// without keeps its wall clock); none when missing or unreadable.
-std::optional<platform::DateTime> farmLogDate(const nlohmann::json& log);
-// "log_date" written "MMM dd, yyyy"; a date that cannot be read is shown as
-// it came, and a missing one as "No date".
-std::string farmLogDateTitle(const nlohmann::json& log);
 
 struct FarmLogForm {
   platform::DateTime logDate;

@@ -16,17 +16,21 @@ constexpr const char* kLogsCollection = "logs";
 
 }  // namespace
 
-engine::Task<std::vector<json>> FarmLogsService::listLogs(std::int64_t farmId) {
+engine::Task<std::vector<FarmLog>> FarmLogsService::listLogs(std::int64_t farmId) {
   auto fetching = analytics::fetchAllPagedFarmItems(api_, farm_paths::child(farmId, kLogsCollection));
-  co_return co_await fetching;
+  const std::vector<json> items = co_await fetching;
+  std::vector<FarmLog> logs;
+  logs.reserve(items.size());
+  for (const json& item : items) logs.push_back(FarmLog::fromJson(item));
+  co_return logs;
 }
 
-engine::Task<json> FarmLogsService::getLog(std::int64_t farmId, std::int64_t logId) {
+engine::Task<FarmLog> FarmLogsService::getLog(std::int64_t farmId, std::int64_t logId) {
   auto api = api_;
   auto request = api->get(farm_paths::childItem(farmId, kLogsCollection, logId));
   ApiResponse answer = co_await request;
   if (!answer.data.is_object()) throw std::runtime_error("Unexpected log answer");
-  co_return std::move(answer.data);
+  co_return FarmLog::fromJson(answer.data);
 }
 
 engine::Task<ApiResponse> FarmLogsService::createLog(std::int64_t farmId, json body) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farm_detail/data/farm_log.h"
 #include "platform/state/provider.h"
 
 namespace hub::farm_detail {
@@ -21,9 +22,9 @@ class FarmLogsService {
   // Every log of the farm, page after page, in the order of the answers (a
   // farm with more logs than one page holds shows them all). A failed page
   // or one that is not a list fails the whole read.
-  engine::Task<std::vector<nlohmann::json>> listLogs(std::int64_t farmId);
+  engine::Task<std::vector<FarmLog>> listLogs(std::int64_t farmId);
   // GET ".../logs/<log>": the answer object; any other body raises.
-  engine::Task<nlohmann::json> getLog(std::int64_t farmId, std::int64_t logId);
+  engine::Task<FarmLog> getLog(std::int64_t farmId, std::int64_t logId);
   // POST ".../logs" and PUT ".../logs/<log>" with `body`; the answer is not read.
   engine::Task<ApiResponse> createLog(std::int64_t farmId, nlohmann::json body);
   engine::Task<ApiResponse> updateLog(std::int64_t farmId, std::int64_t logId, nlohmann::json body);

@@ -1,15 +1,12 @@
 #pragma once
-// The figures of the farmer dashboard, read from the answer of
-// GET "/farmers/farms/<id>/dashboard" with the defaults of missing keys, and
-// the texts and colours the dashboard's cards show. The back end computes
-// every figure; these only read and format them.
+// The texts and colours the farmer dashboard's cards show for the figures
+// of a FarmDashboard.
 
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/color.h"
+#include "features/farm_detail/data/farm_dashboard.h"
 
 namespace hub::farm_detail {
 
@@ -22,10 +19,6 @@ inline constexpr engine::Color kDashboardStone{0xFF78716C};
 // (49.6 is red although it reads 50%).
 engine::Color dashboardHealthColor(double score);
 
-// The number at `path` (nested keys), or none when missing or not a number.
-std::optional<double> dashboardNumber(const nlohmann::json& answer, std::initializer_list<std::string_view> path);
-// The value at `path` as received ("0" when missing): the counters.
-std::string dashboardCount(const nlohmann::json& answer, std::initializer_list<std::string_view> path);
 // Rounded to a whole number, then "%": 82.4 → "82%"; missing → "0%".
 std::string dashboardPercent(std::optional<double> value);
 
@@ -37,9 +30,10 @@ struct FeedEfficiencyRows {
   std::optional<std::string> costPerEgg;  // "MWK 0.125" or "—", only with a ratio
   bool costHint = false;                  // no cost above 0 known (with the "Cost per Egg" row)
 };
-FeedEfficiencyRows feedEfficiencyRows(const nlohmann::json& feedEfficiency);
+FeedEfficiencyRows feedEfficiencyRows(const DashboardFeedEfficiency& feed);
 
-// "7-Day Avg: 41.3 eggs / day"; none when "rolling_7_days" is missing.
-std::optional<std::string> rollingAverageLine(const nlohmann::json& eggProduction);
+// "7-Day Avg: 41.3 eggs / day" (0.0 for a text that is no number); none
+// when "rolling_7_days" is missing or null.
+std::optional<std::string> rollingAverageLine(const DashboardEggProduction& eggs);
 
 }  // namespace hub::farm_detail

@@ -14,13 +14,13 @@ constexpr const char* kHealthMetricsCollection = "health-metrics";
 
 }  // namespace
 
-engine::Task<std::vector<json>> HealthMetricsService::listMetrics(std::int64_t farmId) {
+engine::Task<std::vector<HealthMetric>> HealthMetricsService::listMetrics(std::int64_t farmId) {
   auto api = api_;
   auto request = api->get(farm_paths::child(farmId, kHealthMetricsCollection));
   ApiResponse answer = co_await request;
-  std::vector<json> metrics;
+  std::vector<HealthMetric> metrics;
   for (const json& item : platform::arrayAt(answer.data, "items"))
-    if (item.is_object()) metrics.push_back(item);
+    if (item.is_object()) metrics.push_back(HealthMetric::fromJson(item));
   co_return metrics;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farm_detail/data/health_metric.h"
 #include "platform/state/provider.h"
 
 namespace hub::farm_detail {
@@ -20,7 +21,7 @@ class HealthMetricsService {
 
   // GET ".../health-metrics": the objects of the answer's "items" (none when
   // it has no list).
-  engine::Task<std::vector<nlohmann::json>> listMetrics(std::int64_t farmId);
+  engine::Task<std::vector<HealthMetric>> listMetrics(std::int64_t farmId);
   // POST ".../health-metrics" with `body`; the answer is not read.
   engine::Task<ApiResponse> createMetric(std::int64_t farmId, nlohmann::json body);
 

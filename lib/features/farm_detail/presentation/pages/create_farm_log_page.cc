@@ -85,7 +85,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
 
   Task<void> loadLog() {
     setState([this] { loaded_ = Loaded::loading(); });
-    std::optional<json> log;
+    std::optional<FarmLog> log;
     std::exception_ptr failure;
     try {
       auto request = ref().read(farmLogsServiceProvider)->getLog(widget().farmId, *widget().logId);
@@ -94,11 +94,11 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
       failure = std::current_exception();
     }
     if (log) {
-      setLogDate(farmLogDate(*log).value_or(platform::DateTime::now()));
-      weather_.setText(platform::stringAt(*log, "weather_conditions").value_or(""));
-      activities_.setText(platform::stringAt(*log, "activities").value_or(""));
-      observations_.setText(platform::stringAt(*log, "observations").value_or(""));
-      notes_.setText(platform::stringAt(*log, "notes").value_or(""));
+      setLogDate(log->logDate.value_or(platform::DateTime::now()));
+      weather_.setText(log->weatherConditions.value_or(""));
+      activities_.setText(log->activities.value_or(""));
+      observations_.setText(log->observations.value_or(""));
+      notes_.setText(log->notes.value_or(""));
     } else {
       showFloatingMessage(context(), {.text = "Failed to load log: " + describeException(failure)});
     }

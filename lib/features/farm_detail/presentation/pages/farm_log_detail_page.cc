@@ -4,7 +4,6 @@
 #include "features/farm_detail/data/farm_log_values.h"
 #include "features/farm_detail/data/farm_logs_service.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -52,21 +51,17 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
                        .body = log_.hasError() ? widgets::asyncErrorView(log_.error(), options)
                                                : widgets::asyncLoadingView(options)});
     }
-    const json& log = *log_.value();
-    const auto date = farmLogDate(log);
-    const std::string title = date || platform::member(log, "log_date")
-                                  ? farmLogDateTitle(log)
-                                  : platform::formatDate(platform::DateTime::now(), "MMM dd, yyyy");
+    const FarmLog& log = *log_.value();
+    const std::string title =
+        log.hasLogDateKey ? log.dateTitle() : platform::formatDate(platform::DateTime::now(), "MMM dd, yyyy");
     std::vector<Node> sections;
-    const std::tuple<const char*, const char*, const char*> parts[] = {
-        {"Weather Conditions", "wb_sunny", "weather_conditions"},
-        {"Activities", "work", "activities"},
-        {"Observations", "visibility", "observations"},
-        {"Notes", "note", "notes"}};
-    for (const auto& [heading, icon, key] : parts) {
-      const json* v = platform::member(log, key);
-      if (v && !v->is_null()) sections.push_back(make<SectionCard>(heading, platform::textAsReceived(*v), icon));
-    }
+    const std::tuple<const char*, const char*, const std::optional<std::string>&> parts[] = {
+        {"Weather Conditions", "wb_sunny", log.weatherConditions},
+        {"Activities", "work", log.activities},
+        {"Observations", "visibility", log.observations},
+        {"Notes", "note", log.notes}};
+    for (const auto& [heading, icon, text] : parts)
+      if (text) sections.push_back(make<SectionCard>(heading, *text, icon));
     return Scaffold(
         {.appBar = AppBar({.titleText = title,
                            .actions = {IconButton(
@@ -79,8 +74,8 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
  private:
   Task<void> load() {
     // A retry shows the loading view; a reload keeps the log on screen.
-    if (!log_.hasValue()) setState([this] { log_ = platform::AsyncValue<json>::loading(); });
-    std::optional<json> log;
+    if (!log_.hasValue()) setState([this] { log_ = platform::AsyncValue<FarmLog>::loading(); });
+    std::optional<FarmLog> log;
     std::exception_ptr failure;
     try {
       auto request = ref().read(farmLogsServiceProvider)->getLog(widget().farmId, widget().logId);
@@ -90,7 +85,7 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
     }
     if (!log && log_.hasValue()) co_return;
     setState([&] {
-      log_ = log ? platform::AsyncValue<json>::data(std::move(*log)) : platform::AsyncValue<json>::error(failure);
+      log_ = log ? platform::AsyncValue<FarmLog>::data(std::move(*log)) : platform::AsyncValue<FarmLog>::error(failure);
     });
   }
 
@@ -102,7 +97,7 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
     co_await reloading;
   }
 
-  platform::AsyncValue<json> log_ = platform::AsyncValue<json>::loading();
+  platform::AsyncValue<FarmLog> log_ = platform::AsyncValue<FarmLog>::loading();
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_log_values.h"
 #include "features/farm_detail/data/farm_logs_service.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -40,10 +39,10 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
                                     .onRetry = [this] { detach(load()); },
                                     .errorText = [](std::exception_ptr) { return std::string("Failed to load logs"); },
                                     .errorIcon = "error"},
-                                   [&](const std::vector<json>& logs) { return logList(context, logs); });
+                                   [&](const std::vector<FarmLog>& logs) { return logList(context, logs); });
   }
 
-  Node logList(BuildContext& context, const std::vector<json>& logs) {
+  Node logList(BuildContext& context, const std::vector<FarmLog>& logs) {
     const auto& t = theme::themeOf(context);
     if (logs.empty())
       return Refresh(
@@ -57,15 +56,14 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
                                                    .icon = "add"})}))},
                    EdgeInsets::ltrb(0, 48, 0, 0)));
     std::vector<Node> rows;
-    for (const json& log : logs) {
+    for (const FarmLog& log : logs) {
       std::vector<Node> lines;
-      if (auto weather = platform::stringAt(log, "weather_conditions")) lines.push_back(Text("Weather: " + *weather));
-      if (auto activities = platform::stringAt(log, "activities"))
-        lines.push_back(Text(*activities, {.maxLines = 2, .overflow = TextOverflow::Ellipsis}));
-      const auto id = platform::intAt(log, "id");
+      if (log.weatherConditions) lines.push_back(Text("Weather: " + *log.weatherConditions));
+      if (log.activities) lines.push_back(Text(*log.activities, {.maxLines = 2, .overflow = TextOverflow::Ellipsis}));
+      const auto id = log.id;
       rows.push_back(ListTile(
           {.leading = widgets::circleIcon("assignment", kLogOrange.withOpacity(0.2), kLogOrange),
-           .title = Text(farmLogDateTitle(log)),
+           .title = Text(log.dateTitle()),
            .subtitle = lines.empty() ? Node()
                                      : Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
                                               std::move(lines)),
@@ -77,7 +75,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
 
   Task<void> load() {
     const int generation = ++generation_;
-    std::optional<std::vector<json>> logs;
+    std::optional<std::vector<FarmLog>> logs;
     std::exception_ptr failure;
     try {
       auto request = ref().read(farmLogsServiceProvider)->listLogs(widget().farmId);
@@ -89,8 +87,8 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
     // A failed reload keeps the list on screen.
     if (!logs && logs_.hasValue()) co_return;
     setState([&] {
-      logs_ = logs ? platform::AsyncValue<std::vector<json>>::data(std::move(*logs))
-                   : platform::AsyncValue<std::vector<json>>::error(failure);
+      logs_ = logs ? platform::AsyncValue<std::vector<FarmLog>>::data(std::move(*logs))
+                   : platform::AsyncValue<std::vector<FarmLog>>::error(failure);
     });
   }
 
@@ -109,7 +107,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
     co_await reloading;
   }
 
-  platform::AsyncValue<std::vector<json>> logs_ = platform::AsyncValue<std::vector<json>>::loading();
+  platform::AsyncValue<std::vector<FarmLog>> logs_ = platform::AsyncValue<std::vector<FarmLog>>::loading();
   int generation_ = 0;
 };
 

@@ -117,7 +117,7 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
   Callback addRecord() { return push(routeFor(widget().farmId, "/records/new")); }
 
   // A reload shows the loading view again until its answer is in.
-  Node body(BuildContext& context, const platform::AsyncValue<std::optional<json>>& dashboard) {
+  Node body(BuildContext& context, const platform::AsyncValue<std::optional<FarmDashboard>>& dashboard) {
     if (dashboard.isLoading())
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading dashboard\u2026"});
     if (dashboard.hasError())
@@ -128,12 +128,10 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
           widgets::EmptyStateWidgetProps{.icon = "insights",
                                          .title = "No data available",
                                          .message = "Farm insights will appear once you add records."});
-    const json& d = **dashboard.value();
+    const FarmDashboard& d = **dashboard.value();
     std::vector<Node> blocks = {healthCard(context, d), quickStats(context, d)};
-    if (platform::member(d, "egg_production") && d["egg_production"].is_object())
-      blocks.push_back(eggProductionCard(context, d["egg_production"]));
-    if (platform::member(d, "feed_efficiency") && d["feed_efficiency"].is_object())
-      blocks.push_back(feedEfficiencyCard(context, d["feed_efficiency"]));
+    if (d.eggProduction) blocks.push_back(eggProductionCard(context, *d.eggProduction));
+    if (d.feedEfficiency) blocks.push_back(feedEfficiencyCard(context, *d.feedEfficiency));
     blocks.push_back(streakCard(context, d));
     blocks.push_back(quickActions());
     blocks.push_back(recordNavigation(context));
@@ -146,28 +144,26 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
             .maxWidth = 1200})));
   }
 
-  Node healthCard(BuildContext& context, const json& d) {
+  Node healthCard(BuildContext& context, const FarmDashboard& d) {
     const auto& t = theme::themeOf(context);
-    const double score = dashboardNumber(d, {"farm_health", "overall_score"}).value_or(0);
+    const double score = d.overallScore.value_or(0);
     const Color colour = dashboardHealthColor(score);
     Node pill = Box(
         {.padding = EdgeInsets::symmetric(12, 4),
          .color = theme::AppTheme::accentTint(context, colour),
          .radius = BorderRadius::all(20)},
         Text(dashboardPercent(score), {.style = t.textTheme.titleMedium.merged({.fontWeight = 700, .color = colour})}));
-    return card(Column(
-        {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-        {Row({Expanded(Text("Farm Health", {.style = t.textTheme.titleLarge})), std::move(pill)}),
-         Progress({.kind = ProgressKind::Linear,
-                   .value = std::clamp(score / 100, 0.0, 1.0),
-                   .strokeWidth = 8,
-                   .color = colour,
-                   .trackColor = t.colorScheme.surfaceContainerHighest}),
-         Row({.mainAxis = MainAxisAlignment::SpaceEvenly},
-             {miniStat(context, "Logging", dashboardPercent(dashboardNumber(d, {"farm_health", "logging_consistency"})),
-                       "assignment"),
-              miniStat(context, "Reliability", dashboardPercent(dashboardNumber(d, {"reliability_score"})), "verified"),
-              miniStat(context, "Batches", dashboardCount(d, {"active_batches"}), "pets")})}));
+    return card(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                       {Row({Expanded(Text("Farm Health", {.style = t.textTheme.titleLarge})), std::move(pill)}),
+                        Progress({.kind = ProgressKind::Linear,
+                                  .value = std::clamp(score / 100, 0.0, 1.0),
+                                  .strokeWidth = 8,
+                                  .color = colour,
+                                  .trackColor = t.colorScheme.surfaceContainerHighest}),
+                        Row({.mainAxis = MainAxisAlignment::SpaceEvenly},
+                            {miniStat(context, "Logging", dashboardPercent(d.loggingConsistency), "assignment"),
+                             miniStat(context, "Reliability", dashboardPercent(d.reliabilityScore), "verified"),
+                             miniStat(context, "Batches", d.activeBatches, "pets")})}));
   }
 
   Node statTile(BuildContext& context, const char* label, std::string value, const char* icon, Color colour,
@@ -182,23 +178,22 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
         .onTap = std::move(onTap)});
   }
 
-  Node quickStats(BuildContext& context, const json& d) {
+  Node quickStats(BuildContext& context, const FarmDashboard& d) {
     const std::int64_t id = widget().farmId;
     return Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-               {Expanded(statTile(context, "Pending Tasks", dashboardCount(d, {"pending_tasks"}), "task_alt",
-                                  0xFF1E88E5, push(routeFor(id, "/tasks")))),
-                Expanded(statTile(context, "Missed Logs", dashboardCount(d, {"missed_logs"}), "warning",
-                                  kDashboardAmber, push(routeFor(id, "/daily-logs"))))});
+               {Expanded(statTile(context, "Pending Tasks", d.pendingTasks, "task_alt", 0xFF1E88E5,
+                                  push(routeFor(id, "/tasks")))),
+                Expanded(statTile(context, "Missed Logs", d.missedLogs, "warning", kDashboardAmber,
+                                  push(routeFor(id, "/daily-logs"))))});
   }
 
-  Node eggProductionCard(BuildContext& context, const json& eggs) {
+  Node eggProductionCard(BuildContext& context, const DashboardEggProduction& eggs) {
     const auto& t = theme::themeOf(context);
-    std::vector<Node> column = {
-        titleRow(context, "egg", kDashboardAmber, "Egg Production"),
-        Row({.mainAxis = MainAxisAlignment::SpaceEvenly},
-            {miniStat(context, "Collected", dashboardCount(eggs, {"total_eggs_collected"}), "egg"),
-             miniStat(context, "Sold", dashboardCount(eggs, {"total_eggs_sold"}), "shopping_cart"),
-             miniStat(context, "Stored", dashboardCount(eggs, {"total_eggs_stored"}), "inventory")})};
+    std::vector<Node> column = {titleRow(context, "egg", kDashboardAmber, "Egg Production"),
+                                Row({.mainAxis = MainAxisAlignment::SpaceEvenly},
+                                    {miniStat(context, "Collected", eggs.totalCollected, "egg"),
+                                     miniStat(context, "Sold", eggs.totalSold, "shopping_cart"),
+                                     miniStat(context, "Stored", eggs.totalStored, "inventory")})};
     if (auto line = rollingAverageLine(eggs)) {
       column.push_back(Divider());
       column.push_back(Text(*line, {.style = t.textTheme.bodyMedium}));
@@ -207,7 +202,7 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
                        std::move(column)));
   }
 
-  Node feedEfficiencyCard(BuildContext& context, const json& feed) {
+  Node feedEfficiencyCard(BuildContext& context, const DashboardFeedEfficiency& feed) {
     const FeedEfficiencyRows rows = feedEfficiencyRows(feed);
     std::vector<Node> column = {titleRow(context, "restaurant", kDashboardGreen, "Feed Efficiency"),
                                 detailRow(context, "Feed used (90d)", rows.feedUsed)};
@@ -222,9 +217,9 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
                        std::move(column)));
   }
 
-  Node streakCard(BuildContext& context, const json& d) {
+  Node streakCard(BuildContext& context, const FarmDashboard& d) {
     const auto& t = theme::themeOf(context);
-    const double streak = dashboardNumber(d, {"current_streak"}).value_or(0);
+    const double streak = d.currentStreak.value_or(0);
     const bool active = streak > 0;
     const Color colour = active ? kDashboardAmber : kDashboardStone;
     const Color tint = theme::AppTheme::accentTint(context, active ? kDashboardAmber : t.colorScheme.onSurfaceVariant);
@@ -237,7 +232,7 @@ class FarmerDashboardPageState final : public platform::ConsumerState<FarmerDash
                          Icon("local_fire_department", {.size = 30, .color = colour})),
                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
                                      {Text("Current Streak", {.style = t.textTheme.titleSmall}),
-                                      Text(dashboardCount(d, {"current_streak"}) + " days",
+                                      Text(d.currentStreakText + " days",
                                            {.style = t.textTheme.headlineMedium.merged({.color = colour})})}))}));
   }
 

@@ -7,7 +7,7 @@ namespace hub::farm_detail {
 
 using nlohmann::json;
 
-engine::Task<std::optional<json>> fetchFarmDashboard(platform::Ref ref, std::int64_t farmId) {
+engine::Task<std::optional<FarmDashboard>> fetchFarmDashboard(platform::Ref ref, std::int64_t farmId) {
   auto service = ref.read(farmDetailServiceProvider);
   auto fetching = service->getDashboard(farmId);
   co_return co_await fetching;
@@ -40,7 +40,7 @@ engine::Task<FarmAnalytics> fetchFarmAnalytics(platform::Ref ref, std::int64_t f
   co_return result;
 }
 
-engine::Task<std::vector<json>> fetchFarmHealthMetrics(platform::Ref ref, std::int64_t farmId) {
+engine::Task<std::vector<HealthMetric>> fetchFarmHealthMetrics(platform::Ref ref, std::int64_t farmId) {
   auto service = ref.read(healthMetricsServiceProvider);
   auto fetching = service->listMetrics(farmId);
   co_return co_await fetching;

@@ -22,11 +22,6 @@ using nlohmann::json;
 
 namespace {
 
-const json* objectMember(const json& d, const char* key) {
-  const json* v = platform::member(d, key);
-  return v && v->is_object() ? v : nullptr;
-}
-
 class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalyticsTab> {
  public:
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -37,12 +32,12 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
     if (!analytics.hasValue())
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading analytics..."});
     const auto& t = theme::themeOf(context);
-    const json& d = analytics.value()->dashboard;
+    const FarmDashboard& d = analytics.value()->dashboard;
     std::vector<Node> column = {
         Text("Summaries & insights", {.style = t.textTheme.titleLarge.merged({.fontWeight = 700})}),
         SizedBox(std::nullopt, 16)};
     for (auto& node : links(context, d)) column.push_back(std::move(node));
-    if (const json* health = objectMember(d, "farm_health")) column.push_back(healthCard(context, *health));
+    if (d.hasFarmHealth) column.push_back(healthCard(context, d));
     column.push_back(SizedBox(std::nullopt, 20));
     column.push_back(Text("Eggs (last 7 days)", {.style = t.textTheme.titleSmall.merged({.fontWeight = 600})}));
     column.push_back(SizedBox(std::nullopt, 8));
@@ -68,7 +63,7 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
              .onTap = [this, location] { detach(platform::Router::of(this->context()).pushAny(location)); }})});
   }
 
-  std::vector<Node> links(BuildContext& context, const json& d) {
+  std::vector<Node> links(BuildContext& context, const FarmDashboard& d) {
     const auto& t = theme::themeOf(context);
     auto icon = [&](const char* name) { return Icon(name, {.color = t.colorScheme.primary}); };
     auto gap = [](double h) { return SizedBox(std::nullopt, h); };
@@ -81,13 +76,13 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
              "Trends, feed, mortality, and decision prompts from your daily logs",
              farmPath("/analytics/daily-records")),
         gap(10)};
-    if (const json* eggs = objectMember(d, "egg_production")) {
-      out.push_back(
-          link(context, icon("egg"), "Egg production", eggSummaryLine(*eggs), farmPath("/egg-production/analytics")));
+    if (d.eggProduction) {
+      out.push_back(link(context, icon("egg"), "Egg production", eggSummaryLine(*d.eggProduction),
+                         farmPath("/egg-production/analytics")));
       out.push_back(gap(10));
     }
-    if (const json* feed = objectMember(d, "feed_efficiency")) {
-      out.push_back(link(context, icon("restaurant"), "Feed efficiency", feedSummaryLine(*feed),
+    if (d.feedEfficiency) {
+      out.push_back(link(context, icon("restaurant"), "Feed efficiency", feedSummaryLine(*d.feedEfficiency),
                          farmPath("/feed-records/analytics")));
       out.push_back(gap(10));
     }
@@ -111,9 +106,9 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
     return out;
   }
 
-  Node healthCard(BuildContext& context, const json& health) {
+  Node healthCard(BuildContext& context, const FarmDashboard& d) {
     const auto& t = theme::themeOf(context);
-    const double score = dashboardNumber(health, {"overall_score"}).value_or(0);
+    const double score = d.overallScore.value_or(0);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column(
             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
@@ -155,7 +150,7 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
         .padding = EdgeInsets::all(16)});
   }
 
-  Node counters(BuildContext& context, const json& d) {
+  Node counters(BuildContext& context, const FarmDashboard& d) {
     const auto& s = theme::themeOf(context).colorScheme;
     auto row = [](Node a, Node b) {
       return Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
@@ -163,11 +158,10 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
     };
     return Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-        {row(statCard(context, "Pending tasks", dashboardCount(d, {"pending_tasks"}), "task_alt", s.primary),
-             statCard(context, "Missed logs", dashboardCount(d, {"missed_logs"}), "warning", s.error)),
-         row(statCard(context, "Current streak", dashboardCount(d, {"current_streak"}) + " days",
-                      "local_fire_department", 0xFFE65100),
-             statCard(context, "Active batches", dashboardCount(d, {"active_batches"}), "pets", 0xFF00897B))});
+        {row(statCard(context, "Pending tasks", d.pendingTasks, "task_alt", s.primary),
+             statCard(context, "Missed logs", d.missedLogs, "warning", s.error)),
+         row(statCard(context, "Current streak", d.currentStreakText + " days", "local_fire_department", 0xFFE65100),
+             statCard(context, "Active batches", d.activeBatches, "pets", 0xFF00897B))});
   }
 };
 

@@ -1,10 +1,10 @@
 #include "features/farm_detail/presentation/widgets/farm_health_tab.h"
 
+#include <tuple>
+
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_detail/data/health_metric_values.h"
 #include "features/farm_detail/presentation/providers/farm_detail_providers.h"
-#include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/error_display_widget.h"
@@ -14,26 +14,8 @@
 namespace hub::farm_detail {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
-
-struct ChipSpec {
-  const char* key;
-  const char* prefix;
-  const char* suffix;
-  const char* icon;
-};
-
-const ChipSpec kChips[] = {{"soil_ph", "pH: ", "", "water_drop"},
-                           {"soil_moisture", "Moisture: ", "%", "water"},
-                           {"temperature", "Temp: ", "\u00B0C", "thermostat"},
-                           {"humidity", "Humidity: ", "%", "air"}};
-
-const json* present(const json& metric, const char* key) {
-  const json* v = platform::member(metric, key);
-  return v && !v->is_null() ? v : nullptr;
-}
 
 Node metricChip(BuildContext& context, const char* icon, std::string label) {
   const auto& t = theme::themeOf(context);
@@ -41,26 +23,23 @@ Node metricChip(BuildContext& context, const char* icon, std::string label) {
                                                          Text(std::move(label), {.style = t.textTheme.bodySmall})});
 }
 
-std::string metricDay(const json& metric) {
-  auto text = platform::stringAt(metric, "metric_date");
-  if (!text) return "";
-  auto date = platform::DateTime::parseIso(*text);
-  return date ? platform::formatDate(*date, "MMM dd, yyyy") : *text;
-}
-
-Node metricCard(BuildContext& context, const json& metric) {
+Node metricCard(BuildContext& context, const HealthMetric& metric) {
   const auto& t = theme::themeOf(context);
-  std::vector<Node> heading = {Expanded(Text(metricDay(metric), {.style = t.textTheme.titleMedium}))};
-  if (const json* score = present(metric, "crop_health_score")) {
-    const Color band = healthScoreBandColor(platform::asDouble(*score).value_or(0));
+  std::vector<Node> heading = {Expanded(Text(metric.dayTitle, {.style = t.textTheme.titleMedium}))};
+  if (metric.cropHealthScore) {
+    const Color band = healthScoreBandColor(metric.cropHealthScoreValue);
     heading.push_back(
         Box({.padding = EdgeInsets::symmetric(10, 4), .color = band.withOpacity(0.2), .radius = BorderRadius::all(16)},
-            Text("Score: " + platform::textAsReceived(*score), {.style = t.textTheme.labelMedium})));
+            Text("Score: " + *metric.cropHealthScore, {.style = t.textTheme.labelMedium})));
   }
+  const std::tuple<const std::optional<std::string>&, const char*, const char*, const char*> figures[] = {
+      {metric.soilPh, "pH: ", "", "water_drop"},
+      {metric.soilMoisture, "Moisture: ", "%", "water"},
+      {metric.temperature, "Temp: ", "\u00B0C", "thermostat"},
+      {metric.humidity, "Humidity: ", "%", "air"}};
   std::vector<Node> chips;
-  for (const auto& c : kChips)
-    if (const json* v = present(metric, c.key))
-      chips.push_back(metricChip(context, c.icon, c.prefix + platform::textAsReceived(*v) + c.suffix));
+  for (const auto& [figure, prefix, suffix, icon] : figures)
+    if (figure) chips.push_back(metricChip(context, icon, prefix + *figure + suffix));
   return Padding(
       EdgeInsets::ltrb(0, 0, 0, 12),
       make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
@@ -80,7 +59,7 @@ class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading health metrics..."});
     if (metrics.value()->empty()) return emptyState(context);
     std::vector<Node> cards;
-    for (const json& metric : *metrics.value()) cards.push_back(metricCard(context, metric));
+    for (const HealthMetric& metric : *metrics.value()) cards.push_back(metricCard(context, metric));
     return ScrollView(
         Padding(EdgeInsets::all(16),
                 Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(cards))));

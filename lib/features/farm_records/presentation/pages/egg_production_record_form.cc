@@ -14,6 +14,7 @@
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/submit_guard.h"
 
@@ -62,11 +63,15 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   // One save at a time, busy until the save has ended: the batch's look-up
   // and listing dialog included, so a second tap cannot post the day again.
   widgets::SubmitGuard submit_{*this};
-  std::vector<RecordingGroup> groups_;
-  bool loadingGroups_ = true;
+  // The farm's groups: a reload (after the groups page) keeps them, also
+  // when it fails, and shows no progress.
+  platform::AsyncValue<std::vector<RecordingGroup>> groups_ =
+      platform::AsyncValue<std::vector<RecordingGroup>>::loading();
   bool byGroup_ = false;
   bool dayEditByGroup_ = false;
-  bool loadingDay_ = false;
+  // A day edit: loading until the day's entries are in the form; then the
+  // kind of day it is. A day that cannot be shown closes the form instead.
+  platform::AsyncValue<EggDay::Kind> day_ = platform::AsyncValue<EggDay::Kind>::loading();
   // One slot per group row: the record being edited for that group and the
   // record as it was loaded (or as the back end stored what this form posted).
   std::vector<std::optional<std::int64_t>> groupLogIds_;
@@ -75,9 +80,13 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   TextEditingController date_;
   EggEntryInputs single_;
   std::vector<std::unique_ptr<EggEntryInputs>> rows_;
-  bool groupsLoadedOnce_ = false;
   bool existingApplied_ = false;
-  bool dayLoaded_ = false;
+
+  const std::vector<RecordingGroup>& groups() const {
+    static const std::vector<RecordingGroup> none;
+    return groups_.hasValue() ? *groups_.value() : none;
+  }
+  bool dayLoaded() const { return day_.hasValue(); }
 
   bool isNew() const { return !widget().existingRecord && !dayRecord_; }
   bool existingHasGroup() const { return widget().existingRecord && recordGroupIdOf(*widget().existingRecord); }
@@ -115,33 +124,31 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       // No profile: the prices start empty.
     }
     std::vector<RecordingGroup> groups;
-    std::optional<std::string> failure;
+    std::exception_ptr failure;
     try {
       auto listing = ref().read(recordingGroupsServiceProvider)->list(widget().farmId);
       groups = co_await listing;
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
-      failure = recordErrorMessage(std::current_exception());
+      failure = std::current_exception();
     }
     if (failure) {
-      setState([this] { loadingGroups_ = false; });
+      setState([&] { groups_ = groups_.withError(failure); });
       // Without its groups a day cannot be shown as it is stored; an empty
       // entry in its place would add a second record for the day.
-      if (widget().editsDay() && !dayLoaded_) closeWith(*failure);
+      if (widget().editsDay() && !dayLoaded()) closeWith(recordErrorMessage(failure));
       co_return;
     }
-    const bool first = !groupsLoadedOnce_;
+    const bool first = !groups_.hasValue();
     setState([&] {
       replaceGroups(std::move(groups), defaults);
-      loadingGroups_ = false;
-      groupsLoadedOnce_ = true;
       if (!existingApplied_ && existingHasGroup()) applyExistingGroupRecord(*widget().existingRecord);
       existingApplied_ = true;
       // Prices typed meanwhile stay; only empty ones take the defaults.
       if (isNew() && !widget().editsDay()) single_.writePrices(defaults, !first);
     });
-    if (widget().editsDay() && !dayLoaded_) {
+    if (widget().editsDay() && !dayLoaded()) {
       auto loading = loadDay();
       co_await loading;
     }
@@ -153,10 +160,11 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     std::vector<std::unique_ptr<EggEntryInputs>> rows;
     std::vector<std::optional<std::int64_t>> ids;
     std::vector<std::optional<json>> snapshots;
+    const auto& known = this->groups();
     for (const auto& group : groups) {
       std::unique_ptr<EggEntryInputs> kept;
-      for (size_t j = 0; j < groups_.size() && !kept; ++j) {
-        if (!group.id || groups_[j].id != group.id || !rows_[j]) continue;
+      for (size_t j = 0; j < known.size() && !kept; ++j) {
+        if (!group.id || known[j].id != group.id || !rows_[j]) continue;
         kept = std::move(rows_[j]);
         ids.push_back(j < groupLogIds_.size() ? groupLogIds_[j] : std::nullopt);
         snapshots.push_back(j < groupSnapshots_.size() ? groupSnapshots_[j] : std::nullopt);
@@ -169,7 +177,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       }
       rows.push_back(std::move(kept));
     }
-    groups_ = std::move(groups);
+    groups_ = platform::AsyncValue<std::vector<RecordingGroup>>::data(std::move(groups));
     rows_ = std::move(rows);
     groupLogIds_ = std::move(ids);
     groupSnapshots_ = std::move(snapshots);
@@ -178,11 +186,11 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   void applyExistingGroupRecord(const json& record) {
     const auto groupId = recordGroupIdOf(record);
     if (!groupId) return;
-    for (size_t i = 0; i < groups_.size(); ++i) {
-      if (groups_[i].id != groupId) continue;
+    for (size_t i = 0; i < groups().size(); ++i) {
+      if (groups()[i].id != groupId) continue;
       byGroup_ = true;
-      groupLogIds_.assign(groups_.size(), std::nullopt);
-      groupSnapshots_.assign(groups_.size(), std::nullopt);
+      groupLogIds_.assign(groups().size(), std::nullopt);
+      groupSnapshots_.assign(groups().size(), std::nullopt);
       if (const json* id = platform::member(record, "id")) groupLogIds_[i] = groupIdValue(*id);
       groupSnapshots_[i] = record;
       rows_[i]->write(EggInputs::of(record));
@@ -193,7 +201,6 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   }
 
   Task<void> loadDay() {
-    setState([this] { loadingDay_ = true; });
     std::vector<json> entries;
     std::optional<std::string> failure;
     std::vector<Task<std::optional<json>>> asking;
@@ -220,7 +227,6 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     } catch (...) {
       failure = recordErrorMessage(std::current_exception());
     }
-    setState([this] { loadingDay_ = false; });
     if (failure) co_return closeWith(*failure);
     EggDay day = classifyEggDay(std::move(entries));
     switch (day.kind) {
@@ -233,20 +239,20 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
           dayEditByGroup_ = false;
           byGroup_ = false;
           populate(*dayRecord_);
-          dayLoaded_ = true;
+          day_ = platform::AsyncValue<EggDay::Kind>::data(EggDay::Kind::wholeFarm);
         });
         co_return;
       case EggDay::Kind::groups: break;
     }
-    if (groups_.empty()) co_return closeWith("Configure recording groups under Manage groups to edit these entries.");
-    for (const auto& group : groups_)
+    if (groups().empty()) co_return closeWith("Configure recording groups under Manage groups to edit these entries.");
+    for (const auto& group : groups())
       if (!group.id) co_return closeWith("Error: a recording group has no id");
     setState([&] {
-      groupLogIds_.assign(groups_.size(), std::nullopt);
-      groupSnapshots_.assign(groups_.size(), std::nullopt);
-      for (size_t i = 0; i < groups_.size(); ++i) {
+      groupLogIds_.assign(groups().size(), std::nullopt);
+      groupSnapshots_.assign(groups().size(), std::nullopt);
+      for (size_t i = 0; i < groups().size(); ++i) {
         for (const json& entry : day.entries) {
-          if (recordGroupIdOf(entry) != groups_[i].id) continue;
+          if (recordGroupIdOf(entry) != groups()[i].id) continue;
           if (const json* id = platform::member(entry, "id")) groupLogIds_[i] = groupIdValue(*id);
           groupSnapshots_[i] = entry;
           rows_[i]->write(EggInputs::of(entry));
@@ -256,7 +262,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       dayEditByGroup_ = true;
       byGroup_ = true;
       dayRecord_.reset();
-      dayLoaded_ = true;
+      day_ = platform::AsyncValue<EggDay::Kind>::data(EggDay::Kind::groups);
     });
   }
 
@@ -315,8 +321,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     try {
       day = recordDayIso(date_.text());
       json entries = json::array();
-      for (size_t i = 0; i < groups_.size(); ++i)
-        entries.push_back(eggBatchEntry(groups_[i].raw.value("id", json()), day, rows_[i]->read()));
+      for (size_t i = 0; i < groups().size(); ++i)
+        entries.push_back(eggBatchEntry(groups()[i].raw.value("id", json()), day, rows_[i]->read()));
       auto posting = logs()->createDayByGroup(widget().farmId, day, std::move(entries));
       co_await posting;
     } catch (const Cancelled&) {
@@ -347,7 +353,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     try {
       const std::string day = recordDayIso(date_.text());
       const auto service = logs();
-      for (size_t i = 0; i < groups_.size(); ++i) {
+      for (size_t i = 0; i < groups().size(); ++i) {
         const EggInputs row = rows_[i]->read();
         const auto id = i < groupLogIds_.size() ? groupLogIds_[i] : std::nullopt;
         const auto snapshot = i < groupSnapshots_.size() ? groupSnapshots_[i] : std::nullopt;
@@ -359,7 +365,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
           // again would only make a second record.
           continue;
         } else if (row.hasProduction()) {
-          json record = newGroupEggRecord(widget().farmId, groups_[i].raw.value("id", json()), day, row);
+          json record = newGroupEggRecord(widget().farmId, groups()[i].raw.value("id", json()), day, row);
           auto posting = service->create(widget().farmId, record);
           const json answer = co_await posting;
           // Kept, so that a retry after a later failure updates this record
@@ -396,8 +402,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     std::vector<Node> children;
     children.push_back(recordHeaderCard(context, "egg", "You are entering egg production data"));
     if (isNew()) {
-      if (loadingGroups_) children.push_back(LinearProgress());
-      children.push_back(recordForChoice({.groups = &groups_,
+      if (groups_.isLoading()) children.push_back(LinearProgress());
+      children.push_back(recordForChoice({.groups = &groups(),
                                           .byGroup = byGroup_,
                                           .showGroupDropdown = false,
                                           .noGroupsHint = "Add groups (e.g. Cage 1, Cage 2) to record eggs per group.",
@@ -431,7 +437,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column(
             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
-            {Text(groups_[index].nameOr("Group " + std::to_string(index + 1)), {.style = bold}),
+            {Text(groups()[index].nameOr("Group " + std::to_string(index + 1)), {.style = bold}),
              recordCountField(&row.collected, "Eggs collected",
                               {.compact = true, .onChanged = [this](const std::string&) { setState(); }}),
              recordFieldRow({recordCountField(&row.sizeS, "S", compact), recordCountField(&row.sizeM, "M", compact),
@@ -474,19 +480,22 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
 
  public:
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    if (widget().editsDay() && (loadingGroups_ || loadingDay_))
-      return Scaffold({.appBar = AppBar({.titleText = kEditTitle, .leading = closeButton(context)}),
-                       .body = Center(CircularProgress())});
     const bool editing = widget().existingRecord || dayRecord_ || widget().editsDay();
+    // A day edit shows the form once its day is in it.
+    const bool shown = !widget().editsDay() || dayLoaded();
     std::vector<Node> actions;
-    if (isNew() || widget().editsDay())
-      actions.push_back(recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); }));
-    const bool groupBody = dayEditByGroup_ || (!groups_.empty() && byGroup_ && (isNew() || existingHasGroup()));
-    return Scaffold(
-        {.appBar = AppBar({.titleText = editing ? kEditTitle : kNewTitle,
-                           .leading = closeButton(context),
-                           .actions = std::move(actions)}),
-         .body = Form({.controller = &form_, .child = groupBody ? byGroupBody(context) : singleBody(context)})});
+    if (shown && (isNew() || widget().editsDay()))
+      actions.push_back(recordGroupsAction(!groups().empty(), [this] { detach(openRecordingGroups()); }));
+    auto form = [&] {
+      const bool groupBody = dayEditByGroup_ || (!groups().empty() && byGroup_ && (isNew() || existingHasGroup()));
+      return Form({.controller = &form_, .child = groupBody ? byGroupBody(context) : singleBody(context)});
+    };
+    return Scaffold({.appBar = AppBar({.titleText = editing ? kEditTitle : kNewTitle,
+                                       .leading = closeButton(context),
+                                       .actions = std::move(actions)}),
+                     .body = widget().editsDay()
+                                 ? widgets::asyncValueView(day_, {}, [&](EggDay::Kind) { return form(); })
+                                 : form()});
   }
 };
 

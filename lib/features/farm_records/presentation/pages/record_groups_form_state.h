@@ -18,6 +18,7 @@
 #include "features/farm_records/data/recording_groups_service.h"
 #include "features/farm_records/presentation/widgets/record_for_choice.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 
@@ -32,26 +33,35 @@ class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
   std::string farmLocation() const { return "/farms/" + std::to_string(farmId()); }
   std::int64_t farmId() const { return this->widget().farmId; }
 
+  // The groups known so far (none before the first load, the last ones
+  // after a failed reload).
+  const std::vector<RecordingGroup>& groups() const {
+    static const std::vector<RecordingGroup> none;
+    return groups_.hasValue() ? *groups_.value() : none;
+  }
+  // The first load is under way (a reload shows no progress).
+  bool groupsLoading() const { return groups_.isLoading(); }
+
   engine::Task<void> loadGroups() {
-    bool loaded = false;
     try {
       auto loading = this->ref().read(recordingGroupsServiceProvider)->list(farmId());
-      groups_ = co_await loading;
-      loaded = true;
+      auto groups = co_await loading;
+      this->setState([&] {
+        groups_ = platform::AsyncValue<std::vector<RecordingGroup>>::data(std::move(groups));
+        forgetUnlistedGroups();
+      });
     } catch (...) {
       // The list stays as it was.
+      const auto failure = std::current_exception();
+      this->setState([&] { groups_ = groups_.withError(failure); });
     }
-    this->setState([this, loaded] {
-      groupsLoading_ = false;
-      if (loaded) forgetUnlistedGroups();
-    });
   }
 
   // After a load: a chosen group that is no longer listed (deleted on the
   // groups page) is forgotten, so that it is never sent.
   virtual void forgetUnlistedGroups() {}
   bool listed(std::int64_t id) const {
-    return std::any_of(groups_.begin(), groups_.end(), [&](const RecordingGroup& g) { return g.id == id; });
+    return std::any_of(groups().begin(), groups().end(), [&](const RecordingGroup& g) { return g.id == id; });
   }
   void forgetIfUnlisted(std::optional<std::int64_t>& chosen) const {
     if (chosen && !listed(*chosen)) chosen.reset();
@@ -86,8 +96,8 @@ class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
   }
 
   engine::FormController form_;
-  std::vector<RecordingGroup> groups_;
-  bool groupsLoading_ = true;
+  platform::AsyncValue<std::vector<RecordingGroup>> groups_ =
+      platform::AsyncValue<std::vector<RecordingGroup>>::loading();
   bool saving_ = false;
 };
 

@@ -60,7 +60,7 @@ class BatchAndGroupFormState : public farm_records::RecordGroupsFormState<FormPa
   // The page: `title`, close, `actions` and then the groups button.
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields, std::vector<engine::Node> actions = {}) {
     actions.push_back(
-        farm_records::recordGroupsAction(!this->groups_.empty(), [this] { engine::detach(this->openGroups()); }));
+        farm_records::recordGroupsAction(!this->groups().empty(), [this] { engine::detach(this->openGroups()); }));
     return farm_records::recordFormScaffold(
         std::move(title), [this] { this->leave(); }, std::move(actions), this->form_, std::move(fields));
   }

@@ -95,13 +95,13 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
                                     if (wholeFarm_) tickedGroups_.clear();
                                   });
                                 }}));
-    if (groupsLoading_) {
+    if (groupsLoading()) {
       fields.push_back(LinearProgress());
     } else if (!wholeFarm_) {
-      if (groups_.empty())
+      if (groups().empty())
         fields.push_back(
             OutlinedButton({.onPressed = [this] { detach(openGroups()); }, .label = "Create recording groups first"}));
-      for (const RecordingGroup& group : groups_) {
+      for (const RecordingGroup& group : groups()) {
         if (!group.id) continue;
         const std::int64_t id = *group.id;
         const bool ticked = std::find(tickedGroups_.begin(), tickedGroups_.end(), id) != tickedGroups_.end();

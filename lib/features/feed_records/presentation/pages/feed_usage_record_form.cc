@@ -127,8 +127,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
 
   Node recordForSection(const theme::ThemeDescription& t, const json* lot) {
     if (!isWholeFarmLot(lot) && !isGroupLot(lot))
-      return recordForChoice({.groups = &groups_,
-                              .loading = groupsLoading_,
+      return recordForChoice({.groups = &groups(),
+                              .loading = groupsLoading(),
                               .byGroup = choice_.byGroup,
                               .selectedGroupId = choice_.groupId,
                               .groupError = groupError_,
@@ -142,7 +142,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                                   },
                               .onGroupSelected = [this](std::optional<std::int64_t> id) { selectGroup(id); },
                               .onSetUpGroups = [this] { detach(openGroups()); }});
-    if (groupsLoading_) return LinearProgress();
+    if (groupsLoading()) return LinearProgress();
     const std::string name = platform::stringAt(*lot, "feed_name").value_or("");
     std::vector<Node> parts = {Text("Record for", {.style = t.textTheme.titleSmall})};
     if (isWholeFarmLot(lot)) {
@@ -161,7 +161,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     const auto offered = offeredGroups();
     if (!offered.empty()) {
       std::vector<std::pair<std::int64_t, std::string>> items = {{0, "Select group"}};
-      for (const RecordingGroup& g : groups_)
+      for (const RecordingGroup& g : groups())
         if (g.id && std::find(offered.begin(), offered.end(), *g.id) != offered.end())
           items.push_back({*g.id, g.nameOr("Group")});
       parts.push_back(DropdownOf<std::int64_t>(
@@ -189,7 +189,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
         remainingKg_.reset();
         ++remainingGeneration_;  // an answer still under way belongs to no lot now
         // The lot's group stays chosen when the farm lists it; one it does not list could not be seen.
-        if (!groupsLoading_) forgetUnchosenGroup();
+        if (!groupsLoading()) forgetUnchosenGroup();
       });
       return;
     }
@@ -254,7 +254,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   // The ids of the groups the entry can be recorded for now.
   std::vector<std::int64_t> offeredGroups() const {
     std::vector<std::int64_t> ids;
-    for (const RecordingGroup& g : groups_)
+    for (const RecordingGroup& g : groups())
       if (g.id) ids.push_back(*g.id);
     return offeredGroupIds(ids, activeLot());
   }
@@ -312,7 +312,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   // with no group left the chips can only show "Whole farm"; so is the entry.
   void forgetUnchosenGroup() {
     forgetIfUnlisted(choice_.groupId);
-    if (groups_.empty() && !isGroupLot(activeLot())) choice_.byGroup = false;
+    if (groups().empty() && !isGroupLot(activeLot())) choice_.byGroup = false;
   }
 
   TextEditingController date_, brand_, batchIdentifier_, quantity_, cost_, method_, notes_;

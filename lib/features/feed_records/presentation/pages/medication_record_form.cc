@@ -30,8 +30,8 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> fields = {
         recordHeaderCard(context, "medical_services", "You are entering medication/treatment data")};
-    fields.push_back(recordForChoice({.groups = &groups_,
-                                      .loading = groupsLoading_,
+    fields.push_back(recordForChoice({.groups = &groups(),
+                                      .loading = groupsLoading(),
                                       .byGroup = byGroup_,
                                       .selectedGroupId = groupId_,
                                       .groupError = groupError_,
@@ -101,7 +101,7 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
     const bool fieldsValid = form_.validate();
     setState([this] {
       typeError_ = treatmentType_ ? std::nullopt : std::optional<std::string>("Required");
-      groupError_ = byGroup_ && !groups_.empty() ? recordGroupError(byGroup_, groupId_) : std::nullopt;
+      groupError_ = byGroup_ && !groups().empty() ? recordGroupError(byGroup_, groupId_) : std::nullopt;
     });
     if (!fieldsValid || typeError_ || groupError_) co_return;
     auto day = platform::DateTime::parseIso(date_.text());
@@ -123,7 +123,7 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
 
   void forgetUnlistedGroups() override {
     forgetIfUnlisted(groupId_);
-    if (groups_.empty()) byGroup_ = false;  // the chips can only show "Whole farm"
+    if (groups().empty()) byGroup_ = false;  // the chips can only show "Whole farm"
   }
 
   TextEditingController date_, medication_, symptoms_, dosage_, duration_, withdrawal_, notes_;
