@@ -330,16 +330,19 @@ Task<void> removePack(ImplPtr self, std::string packId) {
   if (state && state->localPath && *state->localPath != kReceiptMarker && *state->localPath != kVisionMarker &&
       AIPackManager::isSafePackName(packId) && AIPackManager::isSafePackName(state->version)) {
     const fs::path folder = AIPackManager::packFolder();
-    std::error_code ec;
-    const fs::path recorded = fs::path(*state->localPath).lexically_normal();
-    if (recorded.parent_path() == folder.lexically_normal() &&
-        ownedBy(recorded.filename().string(), packId, state->version))
-      fs::remove_all(recorded, ec);
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-      const auto kind = entry.symlink_status(ec);
-      if (!fs::is_regular_file(kind) && !fs::is_directory(kind)) continue;
-      if (ownedBy(entry.path().filename().string(), packId, state->version)) fs::remove_all(entry.path(), ec);
-    }
+    // A large unpacked pack takes a while to delete: off the loop.
+    auto deletingFiles = self->worker.run([folder, packId, version = state->version, recorded = *state->localPath] {
+      std::error_code ec;
+      const fs::path path = fs::path(recorded).lexically_normal();
+      if (path.parent_path() == folder.lexically_normal() && ownedBy(path.filename().string(), packId, version))
+        fs::remove_all(path, ec);
+      for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const auto kind = entry.symlink_status(ec);
+        if (!fs::is_regular_file(kind) && !fs::is_directory(kind)) continue;
+        if (ownedBy(entry.path().filename().string(), packId, version)) fs::remove_all(entry.path(), ec);
+      }
+    });
+    co_await deletingFiles;
   }
   auto deleting = db->del(kTable, "pack_id = ?", {packId});
   co_await deleting;

@@ -23,6 +23,7 @@
 #include "core/ai/packs/ai_pack_manifest.h"
 #include "core/ai/packs/ai_pack_state.h"
 #include "engine/async/task.h"
+#include "platform/http/http_client.h"
 #include "platform/state/provider.h"
 
 namespace hub {
@@ -33,7 +34,7 @@ namespace hub::ai {
 
 struct AIPackManagerOptions {
   // The most bytes one pack download may take, whatever its manifest says.
-  std::uint64_t maxDownloadBytes = 8ull << 30;
+  std::uint64_t maxDownloadBytes = platform::http::kDefaultMaxDownloadBytes;
   AiPackExtractorLimits extractLimits;
 };
 
