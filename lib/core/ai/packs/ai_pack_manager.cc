@@ -208,6 +208,16 @@ bool sameDigest(const std::string& computed, const std::string& expected) {
   return !expected.empty() && g_ascii_strcasecmp(computed.c_str(), expected.c_str()) == 0;
 }
 
+// The row of a pack download: its pack, version and expected size.
+AIPackState stateOf(const AIPackManifestEntry& e, AIPackStatus status) {
+  AIPackState state;
+  state.packId = e.packId;
+  state.version = e.version;
+  state.status = status;
+  state.totalBytes = e.sizeBytes;
+  return state;
+}
+
 struct RunningGuard {
   ImplPtr self;
   std::string packId;
@@ -245,12 +255,7 @@ Task<AIPackState> install(ImplPtr self, AIPackManifestEntry e, AIPackManager::Pr
   const std::string base = folder + "/" + e.packId + "_" + e.version;
   const std::string target = base + AIPackManager::extensionFor(candidates.front());
 
-  AIPackState downloading;
-  downloading.packId = e.packId;
-  downloading.version = e.version;
-  downloading.status = AIPackStatus::downloading;
-  downloading.totalBytes = e.sizeBytes;
-  auto writing = record(self, downloading);
+  auto writing = record(self, stateOf(e, AIPackStatus::downloading));
   co_await writing;
 
   const std::uint64_t cap = self->options.maxDownloadBytes;
@@ -296,11 +301,8 @@ Task<AIPackState> install(ImplPtr self, AIPackManifestEntry e, AIPackManager::Pr
       localPath = co_await unpacking;
     }
 
-    installed.packId = e.packId;
-    installed.version = e.version;
-    installed.status = AIPackStatus::installed;
+    installed = stateOf(e, AIPackStatus::installed);
     installed.bytesDownloaded = e.sizeBytes;
-    installed.totalBytes = e.sizeBytes;
     installed.localPath = localPath;
     installed.checksum = digest;
     installed.installedAt = DateTime::fromMillisecondsSinceEpoch(nowMs());
@@ -311,12 +313,7 @@ Task<AIPackState> install(ImplPtr self, AIPackManifestEntry e, AIPackManager::Pr
   }
   if (!failure) co_return installed;
 
-  AIPackState failed;
-  failed.packId = e.packId;
-  failed.version = e.version;
-  failed.status = AIPackStatus::error;
-  failed.totalBytes = e.sizeBytes;
-  auto marking = record(self, failed);
+  auto marking = record(self, stateOf(e, AIPackStatus::error));
   co_await marking;
   throw AIPackError(formatPackDownloadError(failure, e.displayName));
 }
