@@ -66,6 +66,7 @@ class AiPackTest : public ::testing::Test {
     fs::remove_all(staging);
     fs::create_directories(staging);
   }
+  void TearDown() override { expectNoTokenSentToPackHosts(); }
 
   template <typename T>
   T run(engine::Task<T> task) {
