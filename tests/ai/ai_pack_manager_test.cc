@@ -1,6 +1,8 @@
 // The pack manager against pack files on the harness's loopback server and the
 // device's pack table in a real SQLite file.
 
+#include <unistd.h>
+
 #include "ai_pack_fixture.h"
 #include "core/ai/packs/ai_pack_providers.h"
 #include "core/config/app_config.h"
@@ -141,6 +143,13 @@ TEST_F(PackManager, UnsafeArchivesAreRefusedAndNothingIsWrittenOutsideThePackFol
        {"pipe"}},
       {"too large", [](const fs::path& s) { writeFile(s / "big.bin", std::string(2 << 20, 'z')); }, {"big.bin"}},
   };
+  // Device nodes can be made by root only.
+  if (geteuid() == 0)
+    cases.push_back({"device",
+                     [](const fs::path& s) {
+                       ASSERT_TRUE(runCommand({"mknod", (s / "dev").string(), "c", "1", "3"}));
+                     },
+                     {"dev"}});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(documents);
