@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ai_pack_fixture.h"
 #include "core/ai/packs/ai_pack_manifest.h"
 #include "core/ai/packs/ai_pack_state.h"
-#include "core/config/app_config.h"
 #include "core/network/api_request_error.h"
 #include "platform/http/http_error.h"
 #include "platform/json/json_field_error.h"
@@ -23,7 +23,7 @@ json packJson(json extra = json::object()) {
 }
 
 TEST(AIPackManifestEntry, ReadsStrictlyAndCompletesKnownPacks) {
-  AppConfig::setPackDownloadBaseUrl("https://packs.example.test");
+  PackHostScope host("https://packs.example.test");
   auto full = AIPackManifestEntry::fromJson(packJson({{"size_bytes", 12.0},
                                                       {"alternate_download_url", "https://m/x"},
                                                       {"checksum_sha256", "ab"},
@@ -52,11 +52,11 @@ TEST(AIPackManifestEntry, ReadsStrictlyAndCompletesKnownPacks) {
   EXPECT_FALSE(AIPackHosting::isStaleDescription("a tflite model"));
   EXPECT_EQ(AIPackManifestEntry::fromJson(packJson()).withKnownDownloadUrl().downloadUrl,
             "https://packs.example.test/copilot_llm_v1.litertlm");
-  AppConfig::setPackDownloadBaseUrl(AppConfig::productionBaseUrl());
 }
 
 TEST(AIPackDefinitions, SixBuiltInPacksOnTheDownloadHost) {
-  AppConfig::setPackDownloadBaseUrl("https://packs.example.test");
+  EXPECT_EQ(AppConfig::packDownloadBaseUrl().rfind("https://", 0), 0u);
+  PackHostScope host("https://packs.example.test");
   const auto packs = AIPackDefinitions::fallbackPacks();
   std::vector<std::string> ids;
   for (const auto& p : packs) ids.push_back(p.packId);
@@ -71,8 +71,6 @@ TEST(AIPackDefinitions, SixBuiltInPacksOnTheDownloadHost) {
   EXPECT_TRUE(AIPackDefinitions::canInstall(packs[4]));
   EXPECT_TRUE(AIPackDefinitions::isCopilotPack("copilot_llm_compact_v1"));
   EXPECT_FALSE(AIPackDefinitions::isCopilotPack("voice_to_log_v1"));
-  AppConfig::setPackDownloadBaseUrl(AppConfig::productionBaseUrl());
-  EXPECT_EQ(AppConfig::packDownloadBaseUrl().rfind("https://", 0), 0u);
 }
 
 TEST(AIPackState, ProgressIsTheDownloadedShareOrOneOnceInstalled) {

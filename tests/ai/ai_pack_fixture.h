@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ai/packs/ai_pack_manager.h"
+#include "core/config/app_config.h"
 #include "engine/async/main_loop.h"
 #include "platform/crypto/sha256.h"
 #include "platform/dirs/user_dirs.h"
@@ -52,6 +53,16 @@ inline bool runCommand(std::vector<std::string> argv) {
   g_free(err);
   return ok;
 }
+
+// Points the pack download host elsewhere for one test.
+class PackHostScope {
+ public:
+  explicit PackHostScope(const std::string& url) { AppConfig::setPackDownloadBaseUrl(url); }
+  ~PackHostScope() { AppConfig::setPackDownloadBaseUrl(saved_); }
+
+ private:
+  std::string saved_ = AppConfig::packDownloadBaseUrl();
+};
 
 class AiPackTest : public ::testing::Test {
  protected:

@@ -293,7 +293,7 @@ TEST_F(PackManager, BundledPacksAreOnlyRecordedAndTheirMarkersAreNeverPaths) {
 }
 
 TEST_F(PackManager, TheManifestFallsBackToTheBuiltInPacksWhenItCannotBeRead) {
-  AppConfig::setPackDownloadBaseUrl("https://packs.example.test/");
+  PackHostScope host("https://packs.example.test/");
   auto api = app.container().read(apiClientProvider);
   app.server.onJson("GET", "/api/v1/ai/packs/manifest",
                     {{"packs",
@@ -323,7 +323,6 @@ TEST_F(PackManager, TheManifestFallsBackToTheBuiltInPacksWhenItCannotBeRead) {
   }
   app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"detail", "down"}}, 500);
   EXPECT_EQ(run(manager.fetchManifest(api)).packs.size(), 6u);
-  AppConfig::setPackDownloadBaseUrl(AppConfig::productionBaseUrl());
 }
 
 TEST_F(PackManager, ProvidersGiveTheManifestAndTheStoredStates) {
