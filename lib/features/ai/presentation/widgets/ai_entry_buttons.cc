@@ -10,6 +10,8 @@ using namespace engine;
 
 namespace {
 
+// The health scan's own gate is the vision service's; on this desktop it
+// always answers with the same message, so the button gives it directly.
 class HealthScanButtonState final : public platform::ConsumerState<HealthScanButton> {
  public:
   Node build(BuildContext&, platform::WidgetRef&) override {
