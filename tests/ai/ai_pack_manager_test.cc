@@ -41,6 +41,15 @@ TEST_F(PackManager, ANotFoundFirstAddressFallsBackToTheAlternateUnderTheFirstAdd
   EXPECT_EQ(stored["bytes_downloaded"], std::int64_t(pack.size()));
   EXPECT_EQ(stored["checksum"], platform::sha256Hex(pack));
   EXPECT_TRUE(run(manager.isInstalled("voice_to_log_v1")));
+
+  // Installing again replaces the unpacked folder as a whole.
+  const std::string next = archive([](const fs::path& src) { writeFile(src / "v2.bin", "new"); }, {"v2.bin"});
+  serve("/mirror/latest", next);
+  e.checksumSha256 = platform::sha256Hex(next);
+  e.sizeBytes = next.size();
+  run(manager.downloadPack(e));
+  EXPECT_EQ(documentsTree(), (std::set<std::string>{"ai_packs", "ai_packs/" + kArchiveName, "ai_packs/" + kExtracted,
+                                                    "ai_packs/" + kExtracted + "/v2.bin"}));
 }
 
 TEST_F(PackManager, AServerErrorEndsTheDownloadWithoutTryingTheAlternate) {
