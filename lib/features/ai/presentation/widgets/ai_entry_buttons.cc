@@ -1,6 +1,7 @@
 #include "features/ai/presentation/widgets/ai_entry_buttons.h"
 
 #include "core/ai/services/platform_ai_services.h"
+#include "core/ai/services/poultry_health_vision_service.h"
 #include "core/theme/app_theme.h"
 #include "platform/state/ui/consumer.h"
 
@@ -10,8 +11,6 @@ using namespace engine;
 
 namespace {
 
-// The health scan's own gate is the vision service's; on this desktop it
-// always answers with the same message, so the button gives it directly.
 class HealthScanButtonState final : public platform::ConsumerState<HealthScanButton> {
  public:
   Node build(BuildContext&, platform::WidgetRef&) override {
