@@ -11,6 +11,9 @@
 #ifndef QH_PRODUCTION_API_URL
 #define QH_PRODUCTION_API_URL "https://api.quorvelhub.com"
 #endif
+#ifndef QH_PACK_DOWNLOAD_URL
+#define QH_PACK_DOWNLOAD_URL "https://packs.quorvelhub.com"
+#endif
 #ifndef QH_PUBLIC_WEB_URL
 #define QH_PUBLIC_WEB_URL ""
 #endif
@@ -39,7 +42,22 @@ std::string& clickToChatUrl() {
   return url;
 }
 
+std::string withoutTrailingSlash(std::string url) {
+  url = trim(url);
+  if (!url.empty() && url.back() == '/') url.pop_back();
+  return url;
+}
+
+std::string& packDownloadUrl() {
+  static std::string url = withoutTrailingSlash(QH_PACK_DOWNLOAD_URL);
+  return url;
+}
+
 }  // namespace
+
+std::string AppConfig::packDownloadBaseUrl() { return packDownloadUrl(); }
+
+void AppConfig::setPackDownloadBaseUrl(const std::string& url) { packDownloadUrl() = withoutTrailingSlash(url); }
 
 void AppConfig::setClickToChatBaseUrl(const std::string& url) { clickToChatUrl() = trim(url); }
 

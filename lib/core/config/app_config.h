@@ -34,6 +34,12 @@ class AppConfig {
   // and no query or fragment is used, ending with "/"; otherwise nothing.
   static void setClickToChatBaseUrl(const std::string& url);
   static std::optional<std::string> clickToChatBaseUrl();
+
+  // The host serving the model packs whose manifest entry names no address: a
+  // deployment setting (CMake cache variable QH_PACK_DOWNLOAD_URL, https);
+  // trimmed, without a trailing "/".
+  static std::string packDownloadBaseUrl();
+  static void setPackDownloadBaseUrl(const std::string& url);
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -12,8 +12,8 @@ namespace hub::ai {
 
 inline constexpr const char* kEnhancedHealthVisionPackId = "poultry_health_vision_v2";
 
-// Whether the pack is installed. Answers false until the pack manager is
-// connected here.
+// Whether the pack is installed, for a service made without the pack
+// manager; the provider's service asks the manager instead.
 engine::Task<bool> healthVisionPackInstalled(std::string packId);
 
 // The classifier of an installed pack, loaded only from a pack whose download

@@ -1,5 +1,6 @@
 #include "core/ai/services/poultry_health_vision_service.h"
 
+#include "core/ai/packs/ai_pack_manager.h"
 #include "core/ai/services/health_vision_pack.h"
 
 namespace hub::ai {
@@ -11,6 +12,14 @@ PoultryHealthVisionService::Platform PoultryHealthVisionService::desktop() {
           },
           .packInstalled = healthVisionPackInstalled,
           .loadClassifier = loadHealthImageClassifier};
+}
+
+std::shared_ptr<PoultryHealthVisionService> createPoultryHealthVisionService(platform::Ref ref) {
+  auto platform = PoultryHealthVisionService::desktop();
+  platform.packInstalled = [packs = ref.read(aiPackManagerProvider)](std::string packId) {
+    return packs->isInstalled(std::move(packId));
+  };
+  return std::make_shared<PoultryHealthVisionService>(std::move(platform));
 }
 
 engine::Task<void> PoultryHealthVisionService::ensureReady() {

@@ -67,7 +67,10 @@ class PoultryHealthVisionService {
   offline::HealthScanHistoryRepository history_;
 };
 
+// This desktop's service, asking the pack manager whether a pack is installed.
+std::shared_ptr<PoultryHealthVisionService> createPoultryHealthVisionService(platform::Ref ref);
+
 inline const auto poultryHealthVisionServiceProvider = platform::Provider<std::shared_ptr<PoultryHealthVisionService>>(
-    [](platform::Ref) { return std::make_shared<PoultryHealthVisionService>(); }, "poultryHealthVisionServiceProvider");
+    createPoultryHealthVisionService, "poultryHealthVisionServiceProvider");
 
 }  // namespace hub::ai

@@ -5,6 +5,7 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
+#include "features/ai/presentation/widgets/ai_entry_buttons.h"
 #include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "features/farm_records/data/record_field_values.h"
 #include "features/farm_records/data/recording_groups_service.h"
@@ -178,7 +179,8 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
                        [this] { widgets::popOrGo(this->context(), "/farms/" + std::to_string(widget().farmId)); },
                    .icon = "close",
                    .tooltip = "Close"}),
-              .actions = {recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); })}}),
+              .actions = {make<ai::VoiceLogMicButton>(),
+                          recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); })}}),
          .body = Form({.controller = &form_, .child = recordFormBody(std::move(children))})});
   }
 };

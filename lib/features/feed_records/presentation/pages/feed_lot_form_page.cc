@@ -4,6 +4,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
+#include "features/ai/presentation/widgets/ai_entry_buttons.h"
 #include "features/farm_records/presentation/pages/record_groups_form_state.h"
 #include "features/farm_records/presentation/widgets/record_form_parts.h"
 #include "features/farms/presentation/widgets/form_save.h"
@@ -63,6 +64,7 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
                    .helper = "Size of this purchase or batch",
                    .keyboard = KeyboardType::Decimal,
                    .validator = positiveQuantityError}),
+        make<ai::ReceiptScanButton>(),
         TextField({.controller = &cost_,
                    .label = "Total purchase cost (optional)",
                    .helper = "Whole-lot cost in MWK; used with consumption to allocate cost vs egg revenue",

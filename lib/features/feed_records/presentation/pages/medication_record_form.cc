@@ -1,6 +1,7 @@
 #include "features/feed_records/presentation/pages/medication_record_form.h"
 
 #include "core/ai/services/health_assessment_bridge.h"
+#include "features/ai/presentation/widgets/ai_entry_buttons.h"
 #include "features/feed_records/data/health_treatment_values.h"
 #include "features/feed_records/presentation/pages/batch_and_group_form_state.h"
 #include "shared/widgets/submit_guard.h"
@@ -73,6 +74,7 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
                                 }}));
     fields.push_back(
         TextField({.controller = &symptoms_, .label = "Symptoms", .multiline = true, .minLines = 3, .maxLines = 3}));
+    fields.push_back(make<ai::HealthScanButton>(widget().farmId));
     fields.push_back(TextField({.controller = &dosage_, .label = "Dosage"}));
     fields.push_back(
         TextField({.controller = &duration_, .label = "Duration (days)", .keyboard = KeyboardType::Number}));
