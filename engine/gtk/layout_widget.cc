@@ -847,10 +847,47 @@ bool is_layout_widget(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(wid
 
 const LayoutSpec& layout_widget_spec(GtkWidget* widget) { return *QH_LAYOUT(widget)->rules; }
 
+namespace {
+
+bool same_position(const std::optional<PositionedProps>& a, const std::optional<PositionedProps>& b) {
+  if (!a || !b) return !a == !b;
+  return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom &&
+         a->width == b->width && a->height == b->height;
+}
+
+bool same_grid(const GridProps& a, const GridProps& b) {
+  return a.crossAxisCount == b.crossAxisCount && a.maxCrossAxisExtent == b.maxCrossAxisExtent &&
+         a.childAspectRatio == b.childAspectRatio && a.mainAxisExtent == b.mainAxisExtent &&
+         a.mainAxisSpacing == b.mainAxisSpacing && a.crossAxisSpacing == b.crossAxisSpacing && a.padding == b.padding &&
+         a.scrollable == b.scrollable;
+}
+
+// Whether two specs measure, place and paint alike (a layout builder's
+// callback is a new one on every rebuild and counts by its presence only).
+bool same_layout(const LayoutSpec& a, const LayoutSpec& b) {
+  return a.kind == b.kind && a.padding == b.padding && a.margin == b.margin && a.width == b.width &&
+         a.height == b.height && a.minWidth == b.minWidth && a.maxWidth == b.maxWidth && a.minHeight == b.minHeight &&
+         a.maxHeight == b.maxHeight && a.alignment == b.alignment && a.color == b.color && a.gradient == b.gradient &&
+         a.border == b.border && a.radius == b.radius && a.shape == b.shape && a.shadows == b.shadows &&
+         a.clip == b.clip && a.mainAxis == b.mainAxis && a.crossAxis == b.crossAxis && a.spacing == b.spacing &&
+         a.fillMain == b.fillMain && a.fillWidth == b.fillWidth && a.stackAlignment == b.stackAlignment &&
+         a.stackExpand == b.stackExpand && a.index == b.index && a.wrapDirection == b.wrapDirection &&
+         a.runSpacing == b.runSpacing && a.wrapAlignment == b.wrapAlignment && a.wrapCross == b.wrapCross &&
+         same_grid(a.grid, b.grid) && a.ratio == b.ratio && a.flex == b.flex && a.fit == b.fit &&
+         same_position(a.positioned, b.positioned) && bool(a.onAllocate) == bool(b.onAllocate) &&
+         a.anyWidth == b.anyWidth;
+}
+
+}  // namespace
+
 void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules) {
   Layout* self = QH_LAYOUT(widget);
+  const bool same = same_layout(*self->rules, rules);
   *self->rules = std::move(rules);
+  // A layout builder hears its size again at the next allocation, if any.
   self->last_width = self->last_height = -1;
+  // A rebuild that changed nothing here measures and paints nothing anew.
+  if (same) return;
   gtk_widget_queue_resize(widget);
   if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_widget_queue_resize(parent);
 }
