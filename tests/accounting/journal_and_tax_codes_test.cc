@@ -12,9 +12,9 @@ namespace {
 
 using engine::byFieldLabel;
 using engine::byKind;
-using engine::PrimitiveKind;
 using engine::byText;
 using engine::byTooltip;
+using engine::PrimitiveKind;
 
 TEST(JournalEntryRules, TotalsAndBalanceAreExact) {
   struct Case {
