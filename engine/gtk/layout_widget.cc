@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/gtk/decoration_cache.h"
 #include "engine/ui/geometry.h"
 
 namespace engine::gtk {
@@ -657,6 +658,30 @@ void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
   }
 }
 
+// Whether everything the children draw stays inside the box and off its
+// rounded corners, so that clipping to the box's rectangle cuts the same.
+bool children_clear_corners(GtkWidget* w, const std::vector<GtkWidget*>& children, double x, double y, double bw,
+                            double bh, const LayoutSpec& s) {
+  if (s.shape != BoxShape::Rectangle) return false;
+  GtkAllocation own;
+  gtk_widget_get_allocation(w, &own);
+  const BorderRadius& r = s.radius;
+  for (GtkWidget* c : children) {
+    if (!gtk_widget_get_visible(c)) continue;
+    if (gtk_widget_get_has_window(c)) return false;
+    GtkAllocation a;
+    gtk_widget_get_clip(c, &a);
+    const double l = a.x - own.x, t = a.y - own.y, rt = l + a.width, b = t + a.height;
+    if (l < x || t < y || rt > x + bw || b > y + bh) return false;
+    auto meets = [&](double cl, double ct, double cr, double cb) { return l < cr && rt > cl && t < cb && b > ct; };
+    if (meets(x, y, x + r.topLeft, y + r.topLeft) || meets(x + bw - r.topRight, y, x + bw, y + r.topRight) ||
+        meets(x, y + bh - r.bottomLeft, x + r.bottomLeft, y + bh) ||
+        meets(x + bw - r.bottomRight, y + bh - r.bottomRight, x + bw, y + bh))
+      return false;
+  }
+  return true;
+}
+
 gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
   Layout* self = QH_LAYOUT(w);
   const LayoutSpec& s = *self->rules;
@@ -676,7 +701,13 @@ gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
   }
   cairo_save(cr);
   if (s.kind == LayoutKind::Box && s.clip) {
-    rounded_rect_path(cr, x, y, bw, bh, s.radius, s.shape);
+    // A rectangle is a cheap clip; a rounded one makes a mask that every
+    // drawing under it is composited through.
+    if (children_clear_corners(w, *self->children, x, y, bw, bh, s)) {
+      cairo_rectangle(cr, x, y, bw, bh);
+    } else {
+      rounded_rect_path(cr, x, y, bw, bh, s.radius, s.shape);
+    }
     cairo_clip(cr);
   } else if (s.kind == LayoutKind::Stack && s.clip) {
     cairo_rectangle(cr, 0, 0, W, H);
@@ -816,10 +847,47 @@ bool is_layout_widget(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(wid
 
 const LayoutSpec& layout_widget_spec(GtkWidget* widget) { return *QH_LAYOUT(widget)->rules; }
 
+namespace {
+
+bool same_position(const std::optional<PositionedProps>& a, const std::optional<PositionedProps>& b) {
+  if (!a || !b) return !a == !b;
+  return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom &&
+         a->width == b->width && a->height == b->height;
+}
+
+bool same_grid(const GridProps& a, const GridProps& b) {
+  return a.crossAxisCount == b.crossAxisCount && a.maxCrossAxisExtent == b.maxCrossAxisExtent &&
+         a.childAspectRatio == b.childAspectRatio && a.mainAxisExtent == b.mainAxisExtent &&
+         a.mainAxisSpacing == b.mainAxisSpacing && a.crossAxisSpacing == b.crossAxisSpacing && a.padding == b.padding &&
+         a.scrollable == b.scrollable;
+}
+
+// Whether two specs measure, place and paint alike (a layout builder's
+// callback is a new one on every rebuild and counts by its presence only).
+bool same_layout(const LayoutSpec& a, const LayoutSpec& b) {
+  return a.kind == b.kind && a.padding == b.padding && a.margin == b.margin && a.width == b.width &&
+         a.height == b.height && a.minWidth == b.minWidth && a.maxWidth == b.maxWidth && a.minHeight == b.minHeight &&
+         a.maxHeight == b.maxHeight && a.alignment == b.alignment && a.color == b.color && a.gradient == b.gradient &&
+         a.border == b.border && a.radius == b.radius && a.shape == b.shape && a.shadows == b.shadows &&
+         a.clip == b.clip && a.mainAxis == b.mainAxis && a.crossAxis == b.crossAxis && a.spacing == b.spacing &&
+         a.fillMain == b.fillMain && a.fillWidth == b.fillWidth && a.stackAlignment == b.stackAlignment &&
+         a.stackExpand == b.stackExpand && a.index == b.index && a.wrapDirection == b.wrapDirection &&
+         a.runSpacing == b.runSpacing && a.wrapAlignment == b.wrapAlignment && a.wrapCross == b.wrapCross &&
+         same_grid(a.grid, b.grid) && a.ratio == b.ratio && a.flex == b.flex && a.fit == b.fit &&
+         same_position(a.positioned, b.positioned) && bool(a.onAllocate) == bool(b.onAllocate) &&
+         a.anyWidth == b.anyWidth;
+}
+
+}  // namespace
+
 void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules) {
   Layout* self = QH_LAYOUT(widget);
+  const bool same = same_layout(*self->rules, rules);
   *self->rules = std::move(rules);
+  // A layout builder hears its size again at the next allocation, if any.
   self->last_width = self->last_height = -1;
+  // A rebuild that changed nothing here measures and paints nothing anew.
+  if (same) return;
   gtk_widget_queue_resize(widget);
   if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_widget_queue_resize(parent);
 }
@@ -862,7 +930,7 @@ void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, cons
   cairo_close_path(cr);
 }
 
-void paint_decoration(cairo_t* cr, const LayoutSpec& s, double x, double y, double w, double h) {
+void paint_decoration_uncached(cairo_t* cr, const LayoutSpec& s, double x, double y, double w, double h) {
   if (w <= 0 || h <= 0) return;
   cairo_save(cr);
   // Shadows: the blur approximated by stacked translucent outlines.
@@ -915,6 +983,12 @@ void paint_decoration(cairo_t* cr, const LayoutSpec& s, double x, double y, doub
   }
   cairo_new_path(cr);
   cairo_restore(cr);
+}
+
+void paint_decoration(cairo_t* cr, const LayoutSpec& s, double x, double y, double w, double h) {
+  if (w <= 0 || h <= 0) return;
+  if (!paint_cached_decoration(cr, s, x, y, w, h, paint_decoration_uncached))
+    paint_decoration_uncached(cr, s, x, y, w, h);
 }
 
 }  // namespace engine::gtk

@@ -79,6 +79,8 @@ void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>
 
 // Paints a box decoration (shadows, fill or gradient, border) in `rect`.
 void paint_decoration(cairo_t* cr, const LayoutSpec& rules, double x, double y, double w, double h);
+// The same, always drawn shape by shape (what the cached pieces are made of).
+void paint_decoration_uncached(cairo_t* cr, const LayoutSpec& rules, double x, double y, double w, double h);
 // Adds a rounded-rectangle (or circle) path.
 void rounded_rect_path(cairo_t* cr, double x, double y, double w, double h, const BorderRadius& r, BoxShape shape);
 

@@ -56,4 +56,13 @@ std::vector<PlacedTick> placeAxisTicks(const AxisTitles& axis, double min, doubl
   return out;
 }
 
+double sideLabelOverhang(const AxisTitles& axis, double value) {
+  if (!axis.show || !axis.label) return 0;
+  auto label = axis.label(value);
+  if (!label || label->text.empty()) return 0;
+  // The label's middle sits on the tick; ascenders and descenders reach a
+  // little over half the font size either way.
+  return std::ceil(label->fontSize * 0.6);
+}
+
 }  // namespace platform::charts

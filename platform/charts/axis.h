@@ -68,4 +68,10 @@ struct PlacedTick {
 // at the pixel the value maps to on [fromPx, toPx].
 std::vector<PlacedTick> placeAxisTicks(const AxisTitles& axis, double min, double max, double fromPx, double toPx);
 
+// How far the label of `value` on a left or right axis reaches above or below
+// its tick (0 when the axis shows no label there). A chart keeps this much
+// room at its top and bottom edges where no titles stand, so the end labels,
+// drawn centred on the plot's edge, are not cut off.
+double sideLabelOverhang(const AxisTitles& axis, double value);
+
 }  // namespace platform::charts

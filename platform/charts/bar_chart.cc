@@ -13,8 +13,9 @@ using detail::setSource;
 
 ChartRect barPlotArea(const BarChartData& data, double width, double height) {
   double l = data.left.show ? data.left.reservedSize : 0;
-  double b = data.bottom.show ? data.bottom.reservedSize : 0;
-  return ChartRect{l, 0, std::max(0.0, width - l), std::max(0.0, height - b)};
+  double b = data.bottom.show ? data.bottom.reservedSize : sideLabelOverhang(data.left, data.minY);
+  double t = sideLabelOverhang(data.left, barChartMaxY(data));
+  return ChartRect{l, t, std::max(0.0, width - l), std::max(0.0, height - t - b)};
 }
 
 double barChartMaxY(const BarChartData& data) {

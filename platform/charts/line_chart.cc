@@ -42,6 +42,11 @@ ChartRect plotArea(const LineChartData& data, double width, double height) {
   double r = data.right.show ? data.right.reservedSize : 0;
   double t = data.top.show ? data.top.reservedSize : 0;
   double bt = data.bottom.show ? data.bottom.reservedSize : 0;
+  if (!data.top.show || !data.bottom.show) {
+    const ChartBounds b = lineChartBounds(data);
+    if (!data.top.show) t = std::max(sideLabelOverhang(data.left, b.maxY), sideLabelOverhang(data.right, b.maxY));
+    if (!data.bottom.show) bt = std::max(sideLabelOverhang(data.left, b.minY), sideLabelOverhang(data.right, b.minY));
+  }
   return ChartRect{l, t, std::max(0.0, width - l - r), std::max(0.0, height - t - bt)};
 }
 

@@ -11,8 +11,10 @@ namespace hub::accounting::testing {
 namespace {
 
 using engine::byFieldLabel;
+using engine::byKind;
 using engine::byText;
 using engine::byTooltip;
+using engine::PrimitiveKind;
 
 TEST(JournalEntryRules, TotalsAndBalanceAreExact) {
   struct Case {
@@ -152,6 +154,23 @@ TEST_F(JournalEditorTest, LinesComeAndGoAndADraftIsSentAsOne) {
   app.waitFor("Journal entry saved");
   EXPECT_EQ(app.sent("POST", "/accounting/journal-entries").at(0).json()["post"], false);
   EXPECT_EQ(books.entries.at(0)["status"], "draft");
+}
+
+TEST_F(JournalEditorTest, ThePickedDateIsTheEntrysDate) {
+  open("/accounting/journal/new");
+  app.waitFor("New journal entry");
+  app.tester.tap(byText("Entry date"));
+  app.settle();
+  app.tester.pickDate(byKind(PrimitiveKind::DatePicker), {2019, 12, 31});  // before the first day: ignored
+  app.tester.pickDate(byKind(PrimitiveKind::DatePicker), {2024, 2, 29});
+  app.tester.tap(byText("OK"));
+  app.settle();
+  EXPECT_TRUE(app.tester.exists(byText("Feb 29, 2024")));
+  fillLine(0, "1000 Cash", "100", nullptr);
+  fillLine(1, "4000 Egg sales", nullptr, "100");
+  app.tester.tap(byText("Post entry"));
+  app.waitFor("Journal entry saved");
+  EXPECT_EQ(app.sent("POST", "/accounting/journal-entries").at(0).json()["entry_date"], "2024-02-29");
 }
 
 TEST_F(JournalEditorTest, AccountsThatFailToLoadOfferARetry) {

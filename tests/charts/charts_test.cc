@@ -81,6 +81,36 @@ TEST(LineChart, PlotAreaLeavesRoomForShownAxesOnly) {
   EXPECT_DOUBLE_EQ(r.height, 218);
 }
 
+// The side labels at the top and bottom ticks are centred on the plot's
+// edges; where no titles stand beside those edges they still fit in.
+TEST(Axis, TheEndLabelsOfASideAxisStayInsideTheChart) {
+  AxisTitles left{true, 36, {}, [](double v) -> std::optional<TickLabel> {
+                    return TickLabel{.text = std::to_string(int(v)), .fontSize = 11};
+                  }};
+  Canvas c(10, 10);
+  cairo_select_font_face(c.cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(c.cr, 11);
+  cairo_text_extents_t ext;
+  cairo_text_extents(c.cr, "172", &ext);
+  auto fits = [&](const ChartRect& plot, double height) {
+    // The label's middle is at 0.35 of its size above the baseline.
+    const double top = plot.top + 11 * 0.35 + ext.y_bearing;
+    const double bottom = plot.bottom() + 11 * 0.35 + ext.y_bearing + ext.height;
+    EXPECT_GE(top, 0);
+    EXPECT_LE(bottom, height);
+  };
+  LineChartData line;
+  line.series = {series({{0, 0}, {1, 172}})};
+  line.left = left;
+  fits(plotArea(line, 300, 200), 200);
+  line.bottom = {true, 22, {}, {}};
+  EXPECT_DOUBLE_EQ(plotArea(line, 300, 200).bottom(), 178);  // the bottom titles' room is enough
+  BarChartData bars;
+  bars.groups = {{0, {{172, 0xFF000000, 10}}}};
+  bars.left = left;
+  fits(barPlotArea(bars, 300, 200), 200);
+}
+
 TEST(LineChart, AxisLabelsAskTheLabelFunctionForEachTick) {
   AxisTitles a;
   a.show = true;

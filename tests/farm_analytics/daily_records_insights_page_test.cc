@@ -139,6 +139,26 @@ TEST_F(InsightsPageTest, EveryPageOfAWindowIsRead) {
   EXPECT_EQ(app.requestsTo("GET", kLogs), 3u);  // two pages now, one before
 }
 
+// The view is shorter than the window here: it can be pulled all the same.
+TEST_F(InsightsPageTest, PullingDownLoadsThePeriodAgain) {
+  logOn(6, 28, {{"eggs_collected", 40}});
+  show();
+  app.tester.tap(engine::byText("7d"));
+  app.waitFor("1 of 7 days with data");
+  const size_t before = app.requestsTo("GET", kLogs);
+  logOn(6, 29, {{"eggs_collected", 60}});
+  serveRecordingGroups(5, json::array({{{"id", 1}, {"name", "House A"}, {"sort_order", 1}}}));
+  stored.back()["group_id"] = 1;
+  app.tester.pullToRefresh(engine::byKind(engine::PrimitiveKind::Refresh));
+  app.waitFor("2 of 7 days with data");
+  EXPECT_TRUE(shown("House A"));
+  EXPECT_TRUE(shown("Best day in range: Jun 29 (60 eggs)"));
+  auto logs = app.sent("GET", kLogs);
+  ASSERT_EQ(logs.size(), before + 2);
+  EXPECT_EQ(logs[before].queryParam("start_date"), "2023-06-24T00:00:00.000");
+  EXPECT_EQ(logs[before + 1].queryParam("start_date"), "2023-06-17T00:00:00.000");
+}
+
 TEST_F(InsightsPageTest, TheOldInsightsPathLandsOnThePage) {
   show("/farms/5/daily-logs/insights");
   EXPECT_EQ(app.router().location(), kPage);

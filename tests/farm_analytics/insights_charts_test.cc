@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/charts/axis.h"
 #include "shared/analytics/analytics_chart_style.h"
 
 namespace hub::farm_analytics {
@@ -48,6 +49,11 @@ TEST(InsightsCharts, RangesAndLabelSteps) {
     EXPECT_EQ(analytics::analyticsBottomLabelStep(c.days), c.lineStep);
     EXPECT_EQ(analytics::analyticsBarLabelStep(c.days), c.barStep);
   }
+  // The loss axis at 0, 1, 2, 3 and its top end of 3.6: each count once.
+  std::vector<std::string> losses;
+  for (double v : platform::charts::axisTickValues(0, 3.6, 1))
+    if (auto label = mortalityAxisLabel(v)) losses.push_back(*label);
+  EXPECT_EQ(losses, (std::vector<std::string>{"0", "1", "2", "3"}));
   EXPECT_LT(dayBarWidth(90), dayBarWidth(45));
   EXPECT_EQ(dayBarWidth(45), dayBarWidth(30));
 }

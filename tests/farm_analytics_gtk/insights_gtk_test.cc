@@ -72,6 +72,8 @@ class InsightsGtk : public daily_logs::testing::DailyLogTest {
     ASSERT_TRUE(w.screenshot(path)) << path;
     EXPECT_GT(w.distinctColours(), 3) << path;
     std::printf("screenshot %s\n", path.c_str());
+    // Window sizes of laptops and small screens: everything still in reach.
+    if (width == 1280 && !tooltip) w.expectEverythingReachable(name);
     w.mount(engine::SizedBox(0, 0));
     w.settle();
   }

@@ -318,8 +318,20 @@ TEST(GtkRenderer, RightClickIsTheLongPressAndOverscrollAtTheTopRefreshes) {
 
 TEST(IconFont, MapsLigatureNamesToCodePointsOfTheInstalledFont) {
   const std::pair<const char*, std::uint32_t> cases[] = {
-      {"home", 0xe88a}, {"add", 0xe145}, {"arrow_back", 0xe5c4}, {"visibility_off", 0xe8f5},
-      {"10k", 0xe951},  {"", 0},         {"no_such_icon", 0},    {"Home", 0},
+      {"home", 0xe88a},
+      {"add", 0xe145},
+      {"arrow_back", 0xe5c4},
+      {"visibility_off", 0xe8f5},
+      {"10k", 0xe951},
+      {"", 0},
+      {"no_such_icon", 0},
+      {"Home", 0},
+      // A style the font lacks falls back to the one it has; one it has is kept.
+      {"heart_broken_outlined", 0xeac2},
+      {"error_outline_rounded", 0xe001},
+      {"pie_chart_outlined", 0xe6c5},
+      {"no_such_icon_outlined", 0},
+      {"_outlined", 0},
   };
   for (const auto& [name, cp] : cases) EXPECT_EQ(gtk::iconCodepoint(name), cp) << name;
 }

@@ -1,6 +1,7 @@
 #include "features/farm_analytics/data/insights_charts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/intl/number_format.h"
 
@@ -25,6 +26,11 @@ std::optional<double> mortalityBarsMaxY(const DailyRecordsInsights& s) {
   for (const auto& p : s.dayPoints) m = std::max(m, p.mortality);
   if (m <= 0) return std::nullopt;
   return m >= 1 ? static_cast<double>(m) * 1.2 : 1.0;
+}
+
+std::optional<std::string> mortalityAxisLabel(double value) {
+  if (value != std::floor(value)) return std::nullopt;
+  return std::to_string(static_cast<long long>(value));
 }
 
 double dayBarWidth(size_t count) { return count > 45 ? 4 : 10; }

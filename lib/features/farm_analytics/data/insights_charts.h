@@ -17,6 +17,9 @@ double eggLineMaxY(const DailyRecordsInsights& s);
 std::optional<double> feedBarsMaxY(const DailyRecordsInsights& s);
 // The highest daily loss × 1.2 (at least 1); none when no day has losses.
 std::optional<double> mortalityBarsMaxY(const DailyRecordsInsights& s);
+// The loss axis's label of a tick: the whole count, and none at a top end
+// that is no whole count (3.6 would repeat the "3" below it).
+std::optional<std::string> mortalityAxisLabel(double value);
 // Bars are thinner past 45 days.
 double dayBarWidth(size_t count);
 

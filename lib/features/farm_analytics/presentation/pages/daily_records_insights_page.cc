@@ -239,8 +239,9 @@ charts::BarChartData dayBars(const theme::ThemeDescription& t, const DailyRecord
   // Whole losses: a tick between two counts would repeat a label.
   if (mortality) data.left.interval = std::max(1.0, std::ceil(charts::automaticInterval(0, maxY)));
   data.left.label = [muted, mortality](double v) -> std::optional<charts::TickLabel> {
-    return charts::TickLabel{mortality ? std::to_string(static_cast<long long>(std::trunc(v))) : fixed(v, 0), muted,
-                             10};
+    if (!mortality) return charts::TickLabel{fixed(v, 0), muted, 10};
+    if (auto text = mortalityAxisLabel(v)) return charts::TickLabel{*text, muted, 10};
+    return std::nullopt;
   };
   data.bottom.show = true;
   data.bottom.reservedSize = 22;
