@@ -2,6 +2,7 @@
 // EngagementService: the engagement endpoints. It hands back the decoded
 // answers and catches nothing; screens decide what a failure shows.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,16 @@ class EngagementService {
   // PUT "/engagement/cart" with the lines as a bare array, each line's keys in
   // the order given; the answer is not read.
   engine::Task<void> saveCart(std::vector<nlohmann::ordered_json> items);
+
+  // The sell-assist engine of one listing: POST "/sell-assist/manual/<id>"
+  // with `suggested_price` and `quantity` each only when given,
+  // "/sell-assist/semi-automatic/<id>" with `auto_accept_threshold` only when
+  // given, "/sell-assist/auto/<id>" with `body`. The answer object; any other
+  // answer raises.
+  engine::Task<nlohmann::json> sellAssistManual(std::int64_t productId, std::optional<double> suggestedPrice,
+                                                std::optional<double> quantity);
+  engine::Task<nlohmann::json> sellAssistSemi(std::int64_t productId, std::optional<double> threshold);
+  engine::Task<nlohmann::json> sellAssistAuto(std::int64_t productId, nlohmann::ordered_json body);
 
  private:
   std::shared_ptr<ApiClient> api_;
