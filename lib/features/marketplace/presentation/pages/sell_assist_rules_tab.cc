@@ -92,7 +92,7 @@ class SellAssistRulesTabState final : public platform::ConsumerState<SellAssistR
                                                    Text("Apply thresholds to new pending orders", {.style = muted})})),
                                   Switch({.value = enabled_,
                                           .onChanged = [this](bool on) { setState([&] { enabled_ = on; }); },
-                                          .label = "Rules enabled"})}),
+                                          .semantics = {.label = "Rules enabled"}})}),
                     .padding = EdgeInsets::symmetric(16, 12)}),
                 TextField({.controller = &minTotal_,
                            .label = "Min order total to auto-accept (MWK)",
