@@ -138,6 +138,15 @@ TEST(SellerToolsGtk, BoardsCreditAndSellAssistLightAndDark) {
     press(w, "Close");
     for (int i = 0; i < 6; ++i) w.settle();
     shoot(w, "demand_after_sheet" + suffix);
+    press(w, "Filters");
+    waitForLabel(w, "Apply Filters");
+    shoot(w, "demand_filters" + suffix, false);
+    press(w, "Apply Filters");
+    waitForLabel(w, "High Demand");
+
+    router.go("/marketplace/demand");
+    waitForLabel(w, "Post wanted");
+    shoot(w, "demand_post" + suffix);
 
     router.go("/market-intelligence/prices");
     waitForLabel(w, "4500 MWK / tray");
