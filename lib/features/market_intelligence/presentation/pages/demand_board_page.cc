@@ -1,7 +1,7 @@
 #include "features/market_intelligence/presentation/pages/demand_board_page.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "features/market_intelligence/data/market_intelligence_service.h"
+#include "features/market_intelligence/presentation/pages/board_page_state.h"
 #include "features/market_intelligence/presentation/widgets/board_widgets.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -98,53 +98,9 @@ class DemandFilterSheetState final : public State<DemandFilterSheet> {
 
 std::unique_ptr<StateBase> DemandFilterSheet::createState() const { return std::make_unique<DemandFilterSheetState>(); }
 
-class DemandBoardPageState final : public platform::ConsumerState<DemandBoardPage> {
-  BoardFilters filters_;
-  TextEditingController region_;
-  std::vector<MarketCategory> categories_;
-  platform::AsyncValue<BoardPage> board_ = platform::AsyncValue<BoardPage>::loading();
-
-  void initState() override {
-    detach(loadCategories());
-    detach(load());
-  }
-
-  // A failure leaves the filter sheet without its category section.
-  Task<void> loadCategories() {
-    try {
-      auto service = ref().read(marketIntelligenceServiceProvider);
-      auto loading = service->getCategories();
-      auto categories = co_await loading;
-      setState([&] { categories_ = std::move(categories); });
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-    }
-  }
-
-  // Loads are not serialised: the answer that arrives last is shown.
-  Task<void> load() {
-    setState([this] { board_ = board_.asReloading(); });
-    BoardFilters filters = filters_;
-    filters.region = region_.text();
-    try {
-      auto service = ref().read(marketIntelligenceServiceProvider);
-      auto loading = service->getDemandBoard(std::move(filters));
-      auto page = co_await loading;
-      setState([&] { board_ = platform::AsyncValue<BoardPage>::data(std::move(page)); });
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      auto error = std::current_exception();
-      setState([&] { board_ = board_.withError(error); });
-    }
-  }
-
-  void reload() { detach(load()); }
-
-  Task<void> refresh() {
-    auto loading = load();
-    co_await loading;
+class DemandBoardPageState final : public BoardPageState<DemandBoardPage> {
+  Task<BoardPage> fetch(MarketIntelligenceService& service, BoardFilters filters) override {
+    return service.getDemandBoard(std::move(filters));
   }
 
   Task<void> showFilterSheet() {
@@ -217,17 +173,7 @@ class DemandBoardPageState final : public platform::ConsumerState<DemandBoardPag
          .onRetry = [this] { reload(); },
          .errorText = [](std::exception_ptr) { return std::string("Failed to load demand board"); }},
         [&](const BoardPage& page) { return list(context, page); });
-    const std::int64_t total = board_.value() ? board_.value()->total : 0;
-    Node pager = boardPagerBar(
-        boardPager(filters_.page, total),
-        [this] {
-          --filters_.page;
-          reload();
-        },
-        [this] {
-          ++filters_.page;
-          reload();
-        });
+    Node pager = pagerBar();
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Demand Board",

@@ -5,7 +5,7 @@
 #include "core/network/format_api_error.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
-#include "features/market_intelligence/data/market_intelligence_service.h"
+#include "features/market_intelligence/presentation/pages/board_page_state.h"
 #include "features/market_intelligence/presentation/widgets/board_widgets.h"
 #include "platform/intl/date_format.h"
 #include "platform/state/ui/consumer.h"
@@ -120,55 +120,9 @@ class PriceEntryDialogState final : public State<PriceEntryDialog> {
 
 std::unique_ptr<StateBase> PriceEntryDialog::createState() const { return std::make_unique<PriceEntryDialogState>(); }
 
-class PriceBoardPageState final : public platform::ConsumerState<PriceBoardPage> {
-  BoardFilters filters_;
-  TextEditingController region_;
-  std::vector<MarketCategory> categories_;
-  platform::AsyncValue<BoardPage> board_ = platform::AsyncValue<BoardPage>::loading();
-
-  void initState() override {
-    detach(loadCategories());
-    detach(load());
-  }
-
-  Task<void> loadCategories() {
-    try {
-      auto service = ref().read(marketIntelligenceServiceProvider);
-      auto loading = service->getCategories();
-      auto categories = co_await loading;
-      setState([&] { categories_ = std::move(categories); });
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-    }
-  }
-
-  Task<void> load() {
-    setState([this] { board_ = board_.asReloading(); });
-    BoardFilters filters = filters_;
-    filters.region = region_.text();
-    try {
-      auto service = ref().read(marketIntelligenceServiceProvider);
-      auto loading = service->getPriceBoard(std::move(filters));
-      auto page = co_await loading;
-      setState([&] { board_ = platform::AsyncValue<BoardPage>::data(std::move(page)); });
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      auto error = std::current_exception();
-      setState([&] { board_ = board_.withError(error); });
-    }
-  }
-
-  void reload() { detach(load()); }
-  void reloadFromFirstPage() {
-    filters_.page = 1;
-    reload();
-  }
-
-  Task<void> refresh() {
-    auto loading = load();
-    co_await loading;
+class PriceBoardPageState final : public BoardPageState<PriceBoardPage> {
+  Task<BoardPage> fetch(MarketIntelligenceService& service, BoardFilters filters) override {
+    return service.getPriceBoard(std::move(filters));
   }
 
   // The role is read again here: a user who lost the right meanwhile sends nothing.
@@ -263,17 +217,7 @@ class PriceBoardPageState final : public platform::ConsumerState<PriceBoardPage>
                                  .onRetry = [this] { reload(); },
                                  .errorText = [](std::exception_ptr) { return std::string("Failed to load prices"); }},
                                 [&](const BoardPage& page) { return list(context, page); });
-    const std::int64_t total = board_.value() ? board_.value()->total : 0;
-    Node pager = boardPagerBar(
-        boardPager(filters_.page, total),
-        [this] {
-          --filters_.page;
-          reload();
-        },
-        [this] {
-          ++filters_.page;
-          reload();
-        });
+    Node pager = pagerBar();
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Price Board",

@@ -44,7 +44,7 @@ class BuyerDemandPostPageState final : public platform::ConsumerState<BuyerDeman
       co_return;
     }
     showFloatingMessage(context(), {.text = "Posted to demand board"});
-    platform::Router::of(context()).pop();
+    widgets::popOrGo(context(), "/marketplace/seller");
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
