@@ -188,6 +188,29 @@ TEST(DemandBoard, FiltersChipsAndPages) {
   EXPECT_EQ(t.last("GET", "/market-intelligence/demand-board").queryParam("page"), "1");
 }
 
+TEST(DemandBoard, ClearThenDismissEmptiesTheFiltersWithoutReloading) {
+  SellerToolsApp t;
+  t.app.go("/market-intelligence/demand");
+  t.app.waitFor("No demand entries");
+  t.app.tester.tap(byTooltip("Filters"));
+  t.app.waitFor("Apply Filters");
+  t.app.tester.select(byFieldLabel("Category"), "Eggs");
+  t.app.tester.enterText(byFieldLabel("Region"), "Dedza");
+  t.app.tester.back();  // closed without applying: kept, not loaded
+  t.app.settle();
+  t.app.tester.expectText("Eggs");
+  t.app.tester.expectText("Dedza");
+  EXPECT_EQ(t.app.requestsTo("GET", "/market-intelligence/demand-board"), 1u);
+  t.app.tester.tap(byTooltip("Filters"));
+  t.app.waitFor("Apply Filters");
+  t.app.tester.tap(byText("Clear"));
+  t.app.tester.back();
+  t.app.settle();
+  t.app.tester.expectNoText("Eggs");
+  t.app.tester.expectNoText("Dedza");
+  EXPECT_EQ(t.app.requestsTo("GET", "/market-intelligence/demand-board"), 1u);
+}
+
 TEST(DemandBoard, WithoutCategoriesTheSheetOffersLevelAndRegionOnly) {
   SellerToolsApp t;
   t.backend.categories.reset();
@@ -242,6 +265,34 @@ TEST(PriceBoard, AverageOfTheNumericPricesOfThePage) {
   t.app.go("/market-intelligence/prices");
   t.app.waitFor("0 MWK / tray");  // the card of the entry without a price
   t.app.tester.expectText("All regions");
+}
+
+TEST(PriceBoard, FiltersStartAgainAtPageOneAndRefreshKeepsThePage) {
+  SellerToolsApp t;
+  for (int i = 0; i < 45; ++i)
+    t.backend.prices.push_back({{"price_per_unit", 100 + i}, {"currency", "MWK"}, {"unit", "kg"}, {"category_id", 1}});
+  t.app.go("/market-intelligence/prices");
+  t.app.waitFor("Page 1 / 3");
+  t.app.tester.tap(byTooltip("Next page"));
+  t.app.waitFor("Page 2 / 3");
+  t.app.tester.tap(byTooltip("Next page"));
+  t.app.waitFor("Page 3 / 3");
+  t.app.tester.tap(byTooltip("Refresh"));
+  t.app.settle();
+  EXPECT_EQ(t.last("GET", "/market-intelligence/price-board").queryParam("page"), "3");
+  t.app.tester.select(byFieldLabel("Category"), "Eggs");
+  t.app.waitFor("Page 1 / 3");
+  auto r = t.last("GET", "/market-intelligence/price-board");
+  EXPECT_EQ(r.queryParam("page"), "1");
+  EXPECT_EQ(r.queryParam("category_id"), "1");
+  t.app.tester.tap(byTooltip("Next page"));
+  t.app.waitFor("Page 2 / 3");
+  t.app.tester.enterText(byFieldLabel("Region"), "  ");
+  t.app.tester.tap(byTooltip("Search"));
+  t.app.waitFor("Page 1 / 3");
+  r = t.last("GET", "/market-intelligence/price-board");
+  EXPECT_EQ(r.queryParam("page"), "1");
+  EXPECT_FALSE(r.queryParam("region"));
 }
 
 TEST(PriceBoard, OnlyAdministratorsSeeAddPrice) {
