@@ -65,23 +65,6 @@ engine::Task<nlohmann::json> EngagementService::getCustomerToday() {
   return getObject(api_, "/engagement/today/customer");
 }
 
-engine::Task<std::vector<nlohmann::json>> EngagementService::getSavedCartItems() {
-  auto api = api_;
-  auto response = co_await api->get("/engagement/cart");
-  if (!response.data.is_object()) throw std::runtime_error("The cart answer is not a record");
-  const auto it = response.data.find("items");
-  if (it == response.data.end() || it->is_null()) co_return std::vector<nlohmann::json>{};
-  if (!it->is_array()) throw std::runtime_error("The saved cart is not a list");
-  co_return it->get<std::vector<nlohmann::json>>();
-}
-
-engine::Task<void> EngagementService::saveCart(std::vector<nlohmann::ordered_json> items) {
-  nlohmann::ordered_json body = nlohmann::ordered_json::array();
-  for (auto& item : items) body.push_back(std::move(item));
-  auto api = api_;
-  co_await api->put("/engagement/cart", orderedJsonBody(body));
-}
-
 namespace {
 
 engine::Task<nlohmann::json> postSellAssist(std::shared_ptr<ApiClient> api, std::string engine, std::int64_t productId,
@@ -112,6 +95,23 @@ engine::Task<nlohmann::json> EngagementService::sellAssistSemi(std::int64_t prod
 
 engine::Task<nlohmann::json> EngagementService::sellAssistAuto(std::int64_t productId, nlohmann::ordered_json body) {
   return postSellAssist(api_, "auto", productId, std::move(body));
+}
+
+engine::Task<std::vector<nlohmann::json>> EngagementService::getSavedCartItems() {
+  auto api = api_;
+  auto response = co_await api->get("/engagement/cart");
+  if (!response.data.is_object()) throw std::runtime_error("The cart answer is not a record");
+  const auto it = response.data.find("items");
+  if (it == response.data.end() || it->is_null()) co_return std::vector<nlohmann::json>{};
+  if (!it->is_array()) throw std::runtime_error("The saved cart is not a list");
+  co_return it->get<std::vector<nlohmann::json>>();
+}
+
+engine::Task<void> EngagementService::saveCart(std::vector<nlohmann::ordered_json> items) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::array();
+  for (auto& item : items) body.push_back(std::move(item));
+  auto api = api_;
+  co_await api->put("/engagement/cart", orderedJsonBody(body));
 }
 
 std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref) {

@@ -37,14 +37,6 @@ class EngagementService {
   engine::Task<nlohmann::json> getFarmerToday();
   engine::Task<nlohmann::json> getCustomerToday();
 
-  // GET "/engagement/cart": the answer's "items", each element copied (an
-  // empty list when the key is missing or null); an answer that is no object,
-  // or "items" that is no list, raises.
-  engine::Task<std::vector<nlohmann::json>> getSavedCartItems();
-  // PUT "/engagement/cart" with the lines as a bare array, each line's keys in
-  // the order given; the answer is not read.
-  engine::Task<void> saveCart(std::vector<nlohmann::ordered_json> items);
-
   // The sell-assist engine of one listing: POST "/sell-assist/manual/<id>"
   // with `suggested_price` and `quantity` each only when given,
   // "/sell-assist/semi-automatic/<id>" with `auto_accept_threshold` only when
@@ -54,6 +46,14 @@ class EngagementService {
                                                 std::optional<double> quantity);
   engine::Task<nlohmann::json> sellAssistSemi(std::int64_t productId, std::optional<double> threshold);
   engine::Task<nlohmann::json> sellAssistAuto(std::int64_t productId, nlohmann::ordered_json body);
+
+  // GET "/engagement/cart": the answer's "items", each element copied (an
+  // empty list when the key is missing or null); an answer that is no object,
+  // or "items" that is no list, raises.
+  engine::Task<std::vector<nlohmann::json>> getSavedCartItems();
+  // PUT "/engagement/cart" with the lines as a bare array, each line's keys in
+  // the order given; the answer is not read.
+  engine::Task<void> saveCart(std::vector<nlohmann::ordered_json> items);
 
  private:
   std::shared_ptr<ApiClient> api_;
