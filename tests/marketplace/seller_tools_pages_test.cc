@@ -89,6 +89,19 @@ TEST(BuyerDemandPost, TwoQuickPressesSendOnePostAndBlanksAreTrimmed) {
   EXPECT_EQ(body["unit"], "tray");
 }
 
+TEST(BuyerDemandPost, APostedDemandReturnsToThePageItCameFrom) {
+  SellerToolsApp t;
+  t.app.go("/market-intelligence/demand");
+  t.app.waitFor("No demand entries");
+  engine::detach(t.app.router().pushAny("/marketplace/demand"));
+  t.app.waitFor("Post wanted");
+  t.app.tester.tap(byText("Post"));
+  t.app.waitForText("Posted to demand board");
+  t.app.settle();
+  EXPECT_EQ(t.app.router().location(), "/market-intelligence/demand");
+  EXPECT_EQ(t.backend.demand.size(), 1u);
+}
+
 // ---- demand board --------------------------------------------------------------
 
 TEST(DemandBoard, PagerFollowsTheTotal) {
@@ -349,6 +362,21 @@ TEST(PriceBoard, TheDialogValidatesAndSendsTheEntry) {
                 R"("source":null,"effective_date":")" + date + R"("})");
   t.app.waitForText("Price entry added");
   t.app.waitFor("12.5 MWK / kg");  // the board reloaded
+}
+
+TEST(PriceBoard, TheDialogStartsOnTheCategoryFilter) {
+  SellerToolsApp t("super_admin");
+  t.app.go("/market-intelligence/prices");
+  t.app.waitFor("No price entries");
+  t.app.tester.select(byFieldLabel("Category"), "Broilers");
+  t.app.settle();
+  t.app.tester.tap(byText("Add Price"));
+  t.app.waitFor("Add Price Entry");
+  t.app.tester.enterText(byFieldLabel("Price per unit *"), "3000");
+  t.app.tester.tap(byText("Save"));
+  t.app.waitForRequests("POST", "/market-intelligence/price-board");
+  EXPECT_EQ(t.last("POST", "/market-intelligence/price-board").json()["category_id"], 2);
+  EXPECT_EQ(t.last("POST", "/market-intelligence/price-board").json()["source"], "admin");
 }
 
 TEST(PriceBoard, TheBackEndRefusesAFarmersEntry) {

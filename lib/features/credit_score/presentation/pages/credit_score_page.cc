@@ -53,7 +53,8 @@ Node overallScoreCard(BuildContext& context, const CreditReport& report) {
                                             platform::charts::paintProgressRing(cr, s.width, s.height, ring);
                                           },
                                       .width = 140.0,
-                                      .height = 140.0}),
+                                      .height = 140.0,
+                                      .semantics = {.label = "Credit score " + wholeNumberText(report.score)}}),
                               Column({.mainAxis = MainAxisAlignment::Center,
                                       .crossAxis = CrossAxisAlignment::Center,
                                       .size = MainAxisSize::Min},
