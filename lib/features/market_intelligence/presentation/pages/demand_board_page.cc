@@ -17,14 +17,16 @@ using nlohmann::json;
 const std::pair<const char*, const char*> kLevels[] = {{"high", "High"}, {"medium", "Medium"}, {"low", "Low"}};
 
 // The filter sheet. Its choices go into the page's filters at once (through
-// `onCategory` and `onLevel`); the region field is the page's own.
+// `onCategory`, `onLevel` and `onRegion`), so that closing it in any way
+// keeps them; it holds no pointer into the page, which may go first.
 class DemandFilterSheet final : public StatefulComponent {
  public:
   std::vector<MarketCategory> categories;
   std::optional<std::int64_t> category;
   std::optional<std::string> level;
-  TextEditingController* region = nullptr;
+  std::string region;
   std::function<void(std::optional<std::int64_t>)> onCategory;
+  std::function<void(std::string)> onRegion;
   std::function<void(std::optional<std::string>)> onLevel;
   std::unique_ptr<StateBase> createState() const override;
 };
@@ -32,10 +34,12 @@ class DemandFilterSheet final : public StatefulComponent {
 class DemandFilterSheetState final : public State<DemandFilterSheet> {
   std::optional<std::int64_t> category_;
   std::optional<std::string> level_;
+  TextEditingController region_;
 
   void initState() override {
     category_ = widget().category;
     level_ = widget().level;
+    region_.setText(widget().region);
   }
 
   void setCategory(std::optional<std::int64_t> c) {
@@ -78,13 +82,17 @@ class DemandFilterSheetState final : public State<DemandFilterSheet> {
       setLevel(i <= 0 ? std::nullopt : std::optional<std::string>(kLevels[static_cast<size_t>(i - 1)].first));
     };
     children.push_back(Dropdown(std::move(levels)));
-    children.push_back(TextField({.controller = w.region, .label = "Region", .hint = "Enter region..."}));
+    children.push_back(TextField({.controller = &region_,
+                                  .label = "Region",
+                                  .hint = "Enter region...",
+                                  .onChanged = [this](const std::string& text) { widget().onRegion(text); }}));
     children.push_back(
         Row({.spacing = 12}, {Expanded(OutlinedButton({.onPressed =
                                                            [this] {
                                                              setCategory(std::nullopt);
                                                              setLevel(std::nullopt);
-                                                             widget().region->clear();
+                                                             region_.clear();
+                                                             widget().onRegion("");
                                                            },
                                                        .label = "Clear"})),
                               Expanded(FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); },
@@ -108,7 +116,8 @@ class DemandBoardPageState final : public BoardPageState<DemandBoardPage> {
     sheet.categories = categories_;
     sheet.category = filters_.categoryId;
     sheet.level = filters_.demandLevel;
-    sheet.region = &region_;
+    sheet.region = region_.text();
+    sheet.onRegion = whileAlive([this](std::string text) { region_.setText(std::move(text)); });
     sheet.onCategory = whileAlive([this](std::optional<std::int64_t> c) { filters_.categoryId = c; });
     sheet.onLevel = whileAlive([this](std::optional<std::string> l) { filters_.demandLevel = std::move(l); });
     Node node(std::move(sheet));
