@@ -17,6 +17,7 @@
 #include "features/feed_records/feed_record_routes.h"
 #include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
+#include "features/marketplace/seller_tools_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/profile/profile_routes.h"
 #include "features/sync/sync_routes.h"
@@ -47,6 +48,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, farm_analytics::farmAnalyticsRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
+  // Seller tools, market intelligence and credit.
+  appendRows(main, marketplace::sellerToolsRoutes());
   // The books.
   appendRows(main, accounting::accountingRoutes());
   main.push_back(

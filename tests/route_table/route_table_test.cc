@@ -201,6 +201,12 @@ const std::vector<TableRow> kTable = {
     {"/setup", "SetupPage", kMain},
     {"/users/:userId/profile", "UserPublicProfilePage", kMain},
     {"/verify-email", "VerifyEmailPage", kMain},
+    // Seller tools, market intelligence and credit.
+    {"/credit-score", "CreditScorePage", kMain},
+    {"/market-intelligence/demand", "DemandBoardPage", kMain},
+    {"/market-intelligence/prices", "PriceBoardPage", kMain},
+    {"/marketplace/demand", "BuyerDemandPostPage", kMain},
+    {"/marketplace/products/:id/sell-assist", "SellAssistPage", kMain},
 };
 
 TEST(RouteTable, ListsEveryPathWithThePageItOpensAndItsShells) {

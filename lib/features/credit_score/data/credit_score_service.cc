@@ -2,12 +2,21 @@
 
 #include "core/network/api_client_provider.h"
 
+#include <stdexcept>
+
 namespace hub::credit_score {
 
 engine::Task<nlohmann::json> CreditScoreService::getFarmerSummary(std::int64_t farmerId) {
   auto request = api_->get("/credit-score/farmers/" + std::to_string(farmerId) + "/summary");
   ApiResponse response = co_await request;
   co_return response.data.is_object() ? response.data : nlohmann::json::object();
+}
+
+engine::Task<nlohmann::json> CreditScoreService::getMyReport() {
+  auto request = api_->get("/credit-score/me");
+  ApiResponse response = co_await request;
+  if (!response.data.is_object()) throw std::runtime_error("The credit report is not a record");
+  co_return std::move(response.data);
 }
 
 std::shared_ptr<CreditScoreService> createCreditScoreService(platform::Ref ref) {

@@ -17,6 +17,9 @@ class CreditScoreService {
   // GET "/credit-score/farmers/<id>/summary": the answer's object (an empty
   // one for any other body); raises the client's failure.
   engine::Task<nlohmann::json> getFarmerSummary(std::int64_t farmerId);
+  // GET "/credit-score/me": the signed-in farmer's report; an answer that is
+  // not an object raises, as does the client's failure.
+  engine::Task<nlohmann::json> getMyReport();
 
  private:
   std::shared_ptr<ApiClient> api_;

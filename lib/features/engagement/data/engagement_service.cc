@@ -65,6 +65,38 @@ engine::Task<nlohmann::json> EngagementService::getCustomerToday() {
   return getObject(api_, "/engagement/today/customer");
 }
 
+namespace {
+
+engine::Task<nlohmann::json> postSellAssist(std::shared_ptr<ApiClient> api, std::string engine, std::int64_t productId,
+                                            nlohmann::ordered_json body) {
+  auto request = api->post("/sell-assist/" + engine + "/" + std::to_string(productId), orderedJsonBody(body));
+  auto response = co_await request;
+  if (!response.data.is_object()) throw std::runtime_error("The sell-assist answer is not a record");
+  co_return std::move(response.data);
+}
+
+}  // namespace
+
+engine::Task<nlohmann::json> EngagementService::sellAssistManual(std::int64_t productId,
+                                                                 std::optional<double> suggestedPrice,
+                                                                 std::optional<double> quantity) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  if (suggestedPrice) body["suggested_price"] = *suggestedPrice;
+  if (quantity) body["quantity"] = *quantity;
+  return postSellAssist(api_, "manual", productId, std::move(body));
+}
+
+engine::Task<nlohmann::json> EngagementService::sellAssistSemi(std::int64_t productId,
+                                                               std::optional<double> threshold) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  if (threshold) body["auto_accept_threshold"] = *threshold;
+  return postSellAssist(api_, "semi-automatic", productId, std::move(body));
+}
+
+engine::Task<nlohmann::json> EngagementService::sellAssistAuto(std::int64_t productId, nlohmann::ordered_json body) {
+  return postSellAssist(api_, "auto", productId, std::move(body));
+}
+
 engine::Task<std::vector<nlohmann::json>> EngagementService::getSavedCartItems() {
   auto api = api_;
   auto response = co_await api->get("/engagement/cart");

@@ -2,6 +2,7 @@
 // EngagementService: the engagement endpoints. It hands back the decoded
 // answers and catches nothing; screens decide what a failure shows.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,16 @@ class EngagementService {
   engine::Task<nlohmann::json> getSummary();
   engine::Task<nlohmann::json> getFarmerToday();
   engine::Task<nlohmann::json> getCustomerToday();
+
+  // The sell-assist engine of one listing: POST "/sell-assist/manual/<id>"
+  // with `suggested_price` and `quantity` each only when given,
+  // "/sell-assist/semi-automatic/<id>" with `auto_accept_threshold` only when
+  // given, "/sell-assist/auto/<id>" with `body`. The answer object; any other
+  // answer raises.
+  engine::Task<nlohmann::json> sellAssistManual(std::int64_t productId, std::optional<double> suggestedPrice,
+                                                std::optional<double> quantity);
+  engine::Task<nlohmann::json> sellAssistSemi(std::int64_t productId, std::optional<double> threshold);
+  engine::Task<nlohmann::json> sellAssistAuto(std::int64_t productId, nlohmann::ordered_json body);
 
   // GET "/engagement/cart": the answer's "items", each element copied (an
   // empty list when the key is missing or null); an answer that is no object,

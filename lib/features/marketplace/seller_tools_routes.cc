@@ -1,0 +1,33 @@
+#include "features/marketplace/seller_tools_routes.h"
+
+#include "features/credit_score/presentation/pages/credit_score_page.h"
+#include "features/market_intelligence/presentation/pages/demand_board_page.h"
+#include "features/market_intelligence/presentation/pages/price_board_page.h"
+#include "features/marketplace/presentation/pages/buyer_demand_post_page.h"
+#include "features/marketplace/presentation/pages/sell_assist_page.h"
+#include "platform/routing/route_parameters.h"
+
+namespace hub::marketplace {
+
+routing::RouteRows sellerToolsRoutes() {
+  using engine::BuildContext;
+  using platform::RouteState;
+  routing::RouteRows rows;
+  rows.push_back(platform::route("/marketplace/demand",
+                                 [](BuildContext&, const RouteState&) { return engine::make<BuyerDemandPostPage>(); }));
+  rows.push_back(platform::route("/marketplace/products/:id/sell-assist", [](BuildContext&, const RouteState& s) {
+    return engine::make<SellAssistPage>(platform::requirePathId(s, "id"),
+                                        platform::queryText(s, "name").value_or("Product"));
+  }));
+  rows.push_back(platform::route("/market-intelligence/demand", [](BuildContext&, const RouteState&) {
+    return engine::make<market_intelligence::DemandBoardPage>();
+  }));
+  rows.push_back(platform::route("/market-intelligence/prices", [](BuildContext&, const RouteState&) {
+    return engine::make<market_intelligence::PriceBoardPage>();
+  }));
+  rows.push_back(platform::route(
+      "/credit-score", [](BuildContext&, const RouteState&) { return engine::make<credit_score::CreditScorePage>(); }));
+  return rows;
+}
+
+}  // namespace hub::marketplace
