@@ -2,6 +2,7 @@
 // EngagementService: the engagement endpoints. It hands back the decoded
 // answers and catches nothing; screens decide what a failure shows.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ class EngagementService {
   // PUT "/engagement/cart" with the lines as a bare array, each line's keys in
   // the order given; the answer is not read.
   engine::Task<void> saveCart(std::vector<nlohmann::ordered_json> items);
+
+  // POST "/engagement/favorites" {farmer_id, product_id}, each only when given.
+  engine::Task<void> addFavorite(std::optional<std::int64_t> farmerId, std::optional<std::int64_t> productId);
+  // POST "/engagement/price-alerts" {product_id, alert_type: "restock"}.
+  engine::Task<void> createPriceAlert(std::int64_t productId);
 
  private:
   std::shared_ptr<ApiClient> api_;
