@@ -32,7 +32,9 @@ engine::Task<std::vector<nlohmann::json>> MarketplaceService::listCategories() {
 }
 
 engine::Task<std::vector<nlohmann::json>> MarketplaceService::localCatalogueEntries() {
-  auto reading = offline::ProductLocalRepository().getAllLocal();
+  // The repository lives in this frame: its read runs as one of its members.
+  const offline::ProductLocalRepository repository;
+  auto reading = repository.getAllLocal();
   const auto rows = co_await reading;
   std::vector<nlohmann::json> entries;
   entries.reserve(rows.size());
