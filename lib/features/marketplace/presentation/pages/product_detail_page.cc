@@ -613,6 +613,8 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     std::vector<Node> row = {SizedBox(90, std::nullopt,
                                       TextField({.controller = &quantity_,
                                                  .label = "Qty",
+                                                 .maxLength = 8,
+                                                 .showCounter = false,
                                                  .keyboard = KeyboardType::Decimal,
                                                  .enabled = !own,
                                                  .align = TextAlign::Center}))};
@@ -667,7 +669,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
                                                .pinned = true,
                                                .background = carousel(context),
                                                .actions = std::move(actions),
-                                               .body = content(context, own, staff)}),
+                                               .body = ScrollView({}, content(context, own, staff))}),
                      .bottomBar = bottomBar(context, own)});
   }
 };

@@ -123,25 +123,28 @@ class FilterSheetState final : public State<FilterSheet> {
          .value = choices_.status,
          .onChanged = [this](std::optional<std::string> v) { change([&](SheetChoices& c) { c.status = v; }); },
          .label = "Listing status"}));
+    // The switch and the buttons sit at the start: a narrow window shows the
+    // sheet wider than itself, cut at the right.
     if (!mine)
-      rows.push_back(ListTile(
-          {.title = Text("Verified sellers only"),
-           .subtitle = Text("Recommended for buyers"),
-           .trailing = Switch({.value = choices_.verifiedOnly,
-                               .onChanged = [this](bool on) { change([&](SheetChoices& c) { c.verifiedOnly = on; }); },
-                               .semantics = {.label = "Verified sellers only"}})}));
-    rows.push_back(
-        Row({.mainAxis = MainAxisAlignment::End, .spacing = 8},
-            {OutlinedButton({.onPressed =
-                                 [this, mine] {
-                                   change([&](SheetChoices& c) {
-                                     c.categoryId.reset();
-                                     c.status.reset();
-                                     if (!mine) c.verifiedOnly = true;
-                                   });
-                                 },
-                             .label = "Clear all"}),
-             FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); }, .label = "Apply"})}));
+      rows.push_back(
+          Row({.spacing = 12},
+              {Switch({.value = choices_.verifiedOnly,
+                       .onChanged = [this](bool on) { change([&](SheetChoices& c) { c.verifiedOnly = on; }); },
+                       .semantics = {.label = "Verified sellers only"}}),
+               Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                               {Text("Verified sellers only", {.style = t.textTheme.bodyLarge}),
+                                Text("Recommended for buyers", {.style = sub})}))}));
+    rows.push_back(Row({.spacing = 8}, {OutlinedButton({.onPressed =
+                                                            [this, mine] {
+                                                              change([&](SheetChoices& c) {
+                                                                c.categoryId.reset();
+                                                                c.status.reset();
+                                                                if (!mine) c.verifiedOnly = true;
+                                                              });
+                                                            },
+                                                        .label = "Clear all"}),
+                                        FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); },
+                                                      .label = "Apply"})}));
     return Padding(
         EdgeInsets::ltrb(20, 4, 20, 20),
         Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10}, std::move(rows)));
