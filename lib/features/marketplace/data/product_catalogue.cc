@@ -1,12 +1,12 @@
 #include "features/marketplace/data/product_catalogue.h"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/offline/local_product.h"
 #include "core/offline/sync_status.h"
+#include "core/utils/text.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 
@@ -33,18 +33,6 @@ const MarketplaceSortOption& sortOption(MarketplaceSort sort) {
 
 namespace {
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string lowered(std::string text) {
-  for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 std::string textMember(const json& record, std::string_view key) {
   const json* value = platform::member(record, key);
   if (!value || value->is_null()) return {};
@@ -59,7 +47,7 @@ QueryParameters CatalogueQuery::toQuery() const {
   QueryParameters q{{"page", std::to_string(page)}, {"page_size", std::to_string(kCataloguePageSize)}};
   if (myProducts) q.emplace_back("farmer_id", "me");
   if (categoryId) q.emplace_back("category_id", std::to_string(*categoryId));
-  if (auto text = trimmed(search); !text.empty()) q.emplace_back("search", std::move(text));
+  if (auto text = trim(search); !text.empty()) q.emplace_back("search", std::move(text));
   if (status) q.emplace_back("status", *status);
   if (!myProducts && verifiedOnly) q.emplace_back("verified_only", "true");
   if (!myProducts) q.emplace_back("sort", std::string(sortOption(sort).sent));
@@ -105,13 +93,13 @@ json catalogueEntry(const offline::LocalProduct& p) {
 std::vector<json> shownLocalEntries(const std::vector<json>& local, const CatalogueQuery& query) {
   std::vector<json> shown;
   if (!query.myProducts || query.page != 1) return shown;
-  const std::string search = lowered(trimmed(query.search));
+  const std::string search = toLowerCase(trim(query.search));
   for (const auto& entry : local) {
     const json* id = platform::member(entry, "id");
     if (id && !id->is_null()) continue;
     if (query.status && textMember(entry, "status") != *query.status) continue;
-    if (!search.empty() && lowered(textMember(entry, "name")).find(search) == std::string::npos &&
-        lowered(textMember(entry, "description")).find(search) == std::string::npos)
+    if (!search.empty() && toLowerCase(textMember(entry, "name")).find(search) == std::string::npos &&
+        toLowerCase(textMember(entry, "description")).find(search) == std::string::npos)
       continue;
     shown.push_back(entry);
   }
@@ -159,7 +147,7 @@ void sortCatalogue(std::vector<json>& products, MarketplaceSort sort) {
       case MarketplaceSort::newest: k.text = textMember(p, "created_at"); break;
       case MarketplaceSort::priceLow:
       case MarketplaceSort::priceHigh: k.number = numberMember(p, "price_per_unit"); break;
-      case MarketplaceSort::nameAz: k.text = lowered(textMember(p, "name")); break;
+      case MarketplaceSort::nameAz: k.text = toLowerCase(textMember(p, "name")); break;
     }
     keyed.push_back(std::move(k));
   }

@@ -7,6 +7,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_tokens.h"
+#include "core/utils/text.h"
 #include "engine/async/clock.h"
 #include "engine/ui/clipboard.h"
 #include "engine/ui/ui.h"
@@ -157,12 +158,6 @@ class OfferDialogState final : public State<OfferDialog> {
 };
 
 std::unique_ptr<StateBase> OfferDialog::createState() const { return std::make_unique<OfferDialogState>(); }
-
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 class ProductDetailPageState final : public platform::ConsumerState<ProductDetailPage> {
   platform::AsyncValue<json> product_ = platform::AsyncValue<json>::loading();
@@ -323,7 +318,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
       co_return;
     }
     json body = {{"product_id", id()}, {"offered_price_per_unit", *offeredPrice}, {"quantity", *offeredQuantity}};
-    if (auto note = trimmed(input->message); !note.empty()) body["message"] = note;
+    if (auto note = trim(input->message); !note.empty()) body["message"] = note;
     auto service = ref().read(marketplaceOffersServiceProvider);
     std::optional<std::string> failure;
     try {
