@@ -597,7 +597,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
           .onTap = farmId ? Callback([this, location] { push(location); }) : Callback()}));
     }
     column.push_back(sellerCard(context, own, staff));
-    return Padding(EdgeInsets::ltrb(16, 16, 16, 24),
+    return Padding(EdgeInsets::ltrb(16, 16, 16, 88),
                    Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 14},
                           std::move(column)));
   }
