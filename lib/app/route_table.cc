@@ -17,6 +17,7 @@
 #include "features/feed_records/feed_record_routes.h"
 #include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
+#include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace/seller_tools_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/profile/profile_routes.h"
@@ -46,6 +47,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, feed_records::feedRecordRoutes());
   appendRows(main, flock_records::flockRecordRoutes());
   appendRows(main, farm_analytics::farmAnalyticsRoutes());
+  // The marketplace.
+  appendRows(main, marketplace::marketplaceRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   // Seller tools, market intelligence and credit.

@@ -46,7 +46,9 @@ TEST(HomeShell, EachRoleGetsItsTabsAndTheMarketFitsTheRole) {
     selectTab(app.tester, "Market");
     const bool seller = role == "farmer" || role == "farm_employee";
     EXPECT_EQ(app.tester.exists(byText("Seller hub")), seller) << role;
-    EXPECT_TRUE(app.tester.exists(byText("Marketplace"))) << role;
+    // The catalogue itself, embedded without its own app bar.
+    EXPECT_TRUE(app.tester.exists(byFieldLabel("Search products, farmers…"))) << role;
+    EXPECT_FALSE(app.tester.exists(byText("My products"))) << role;
   }
 }
 
@@ -55,7 +57,7 @@ TEST(HomeShell, WithoutAUserTheShellIsACustomers) {
   app.show(make<home::HomePage>());
   EXPECT_EQ(tabLabels(app.tester), (Labels{"Home", "Market", "Messages", "Profile"}));
   selectTab(app.tester, "Market");
-  app.tester.expectText("Marketplace");
+  EXPECT_TRUE(app.tester.exists(byFieldLabel("Search products, farmers…")));
   EXPECT_FALSE(app.tester.exists(byText("Seller hub")));
   selectTab(app.tester, "Profile");
   app.tester.expectText("User");

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,7 @@ class MarketplaceBackend {
     serveOrders();
     serveOffers();
     serveSeller();
+    serveCatalogue();
   }
 
   // The user whose cart the cart requests read and write.
@@ -52,6 +57,21 @@ class MarketplaceBackend {
   json unsettled = json::array();
   testsupport::Reply runSheetPdf = Reply::bytes("%PDF-1.4 sheet", "application/pdf");
   std::int64_t nextId = 100;
+
+  // The catalogue and the product page. GET "/marketplace/products" filters
+  // (farmer_id=me, category_id, search, status, verified_only), sorts and
+  // pages `products`; `productsTotal` or a whole `productsAnswer` replace
+  // what it would answer, and `productsDelay` holds back the answer of a
+  // request (by its page, for instance). `farmer.email` reaches staff only.
+  json categories = json::array();
+  int categoriesStatus = 200;
+  std::optional<std::int64_t> productsTotal;
+  std::optional<json> productsAnswer;
+  std::function<std::chrono::milliseconds(const RecordedRequest&)> productsDelay;
+  std::map<std::int64_t, json> ratingSummaries;  // product → summary (none: 0 ratings)
+  std::map<std::int64_t, json> shareAnswers;     // product → answer (none: made from the product)
+  std::vector<json> favorites, priceAlerts;
+  std::optional<json> chatRoomAnswer;  // the answer of POST "/chat/rooms/<user>" (none: a new integer id)
 
   json& cart(std::int64_t owner) {
     auto [it, made] = carts.try_emplace(owner, json::array());
@@ -268,6 +288,100 @@ class MarketplaceBackend {
     app_.server.on("GET", api("/marketplace/checkout/pickup-options"), [this](const RecordedRequest& r) {
       if (!r.queryParam("seller_id") || !r.queryParam("product_ids")) return refuse(422, "seller_id and product_ids");
       return Reply::json({{"locations", pickupLocations}});
+    });
+  }
+
+  static bool isStaff(const std::string& role) {
+    return role == "admin" || role == "super_admin" || role == "moderator";
+  }
+
+  // The product as the signed-in caller gets it: the seller's e-mail only for
+  // staff.
+  json asSeenBy(json product) const {
+    const auto& signedIn = app_.container().read(authProvider).user;
+    if (!(signedIn && isStaff(signedIn->role)) && product.contains("farmer") && product["farmer"].is_object())
+      product["farmer"].erase("email");
+    return product;
+  }
+
+  static std::string lowered(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  }
+
+  json catalogueAnswer(const RecordedRequest& r) const {
+    const auto& signedIn = app_.container().read(authProvider).user;
+    const auto farmer = r.queryParam("farmer_id");
+    const auto category = r.queryParam("category_id");
+    const auto search = r.queryParam("search");
+    const auto status = r.queryParam("status");
+    const bool verified = r.queryParam("verified_only") == std::optional<std::string>("true");
+    std::vector<json> matching;
+    for (const auto& p : products) {
+      if (farmer && !(signedIn && p.value("farmer_id", json()) == signedIn->id)) continue;
+      if (category && p.value("category_id", json()).dump() != *category) continue;
+      if (search && lowered(p.value("name", std::string())).find(lowered(*search)) == std::string::npos) continue;
+      if (status && p.value("status", std::string("active")) != *status) continue;
+      if (verified && !(p.contains("farmer") && p["farmer"].value("is_verified", false))) continue;
+      matching.push_back(asSeenBy(p));
+    }
+    const std::string sort = r.queryParam("sort").value_or("");
+    auto price = [](const json& p) { return p.value("price_per_unit", 0.0); };
+    std::stable_sort(matching.begin(), matching.end(), [&](const json& a, const json& b) {
+      if (sort == "price_asc") return price(a) < price(b);
+      if (sort == "price_desc") return price(a) > price(b);
+      if (sort == "name_asc") return a.value("name", std::string()) < b.value("name", std::string());
+      if (sort == "newest") return a.value("created_at", std::string()) > b.value("created_at", std::string());
+      if (sort == "featured") return a.value("is_featured", false) && !b.value("is_featured", false);
+      return false;
+    });
+    const std::size_t page = std::stoul(r.queryParam("page").value_or("1"));
+    const std::size_t size = std::stoul(r.queryParam("page_size").value_or("20"));
+    json items = json::array();
+    for (std::size_t i = (page - 1) * size; i < matching.size() && i < page * size; ++i) items.push_back(matching[i]);
+    return {{"items", items}, {"total", productsTotal.value_or(std::int64_t(matching.size()))}};
+  }
+
+  void serveCatalogue() {
+    app_.server.on("GET", api("/marketplace/products"), [this](const RecordedRequest& r) {
+      Reply reply = Reply::json(productsAnswer ? *productsAnswer : catalogueAnswer(r));
+      return productsDelay ? reply.after(productsDelay(r)) : reply;
+    });
+    app_.server.on("GET", api("/marketplace/products/:id"), [this](const RecordedRequest& r) {
+      if (auto* p = find(products, r)) return Reply::json(asSeenBy(*p));
+      return refuse(404, "Product not found");
+    });
+    app_.server.on("GET", api("/marketplace/categories"), [this](const RecordedRequest&) {
+      return categoriesStatus == 200 ? Reply::json(categories) : refuse(categoriesStatus, "Categories unavailable");
+    });
+    app_.server.on("GET", api("/marketplace/products/:id/ratings-summary"), [this](const RecordedRequest& r) {
+      const auto it = ratingSummaries.find(std::stoll(r.param("id")));
+      return Reply::json(it != ratingSummaries.end() ? it->second
+                                                     : json{{"rating_count", 0}, {"avg_quality", nullptr}});
+    });
+    app_.server.on("GET", api("/marketplace/products/:id/share"), [this](const RecordedRequest& r) {
+      if (const auto it = shareAnswers.find(std::stoll(r.param("id"))); it != shareAnswers.end())
+        return Reply::json(it->second);
+      auto* p = find(products, r);
+      if (!p) return refuse(404, "Product not found");
+      return Reply::json({{"deep_link", "https://quorvel.example/p/" + r.param("id")},
+                          {"title", p->value("name", std::string())},
+                          {"price_per_unit", (*p)["price_per_unit"]},
+                          {"unit", p->value("unit", std::string())}});
+    });
+    app_.server.on("POST", api("/engagement/favorites"), [this](const RecordedRequest& r) {
+      favorites.push_back(r.json());
+      return Reply::json({{"id", nextId++}}, 201);
+    });
+    app_.server.on("POST", api("/engagement/price-alerts"), [this](const RecordedRequest& r) {
+      const json body = r.json();
+      if (!body.contains("product_id") || !body["product_id"].is_number_integer())
+        return refuse(422, "product_id is required");
+      priceAlerts.push_back(body);
+      return Reply::json({{"id", nextId++}}, 201);
+    });
+    app_.server.on("POST", api("/chat/rooms/:userId"), [this](const RecordedRequest&) {
+      return Reply::json(chatRoomAnswer ? *chatRoomAnswer : json{{"id", nextId++}});
     });
   }
 

@@ -186,6 +186,8 @@ const std::vector<TableRow> kTable = {
     {"/home", "HomePage", kMain},
     {"/invoices/:shareToken", "PublicInvoicePage", ""},
     {"/login", "LoginPage", kMain},
+    {"/marketplace", "ProductListPage", kMain},
+    {"/marketplace/products/:id", "ProductDetailPage", kMain},
     {"/onboarding", "OnboardingPage", kMain},
     {"/otp-verify", "OTPVerificationPage", kMain},
     {"/profile", "MyProfilePage", kMain},

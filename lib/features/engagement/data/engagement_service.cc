@@ -114,6 +114,21 @@ engine::Task<void> EngagementService::saveCart(std::vector<nlohmann::ordered_jso
   co_await api->put("/engagement/cart", orderedJsonBody(body));
 }
 
+engine::Task<void> EngagementService::addFavorite(std::optional<std::int64_t> farmerId,
+                                                  std::optional<std::int64_t> productId) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  if (farmerId) body["farmer_id"] = *farmerId;
+  if (productId) body["product_id"] = *productId;
+  auto api = api_;
+  co_await api->post("/engagement/favorites", orderedJsonBody(body));
+}
+
+engine::Task<void> EngagementService::createPriceAlert(std::int64_t productId) {
+  nlohmann::ordered_json body = {{"product_id", productId}, {"alert_type", "restock"}};
+  auto api = api_;
+  co_await api->post("/engagement/price-alerts", orderedJsonBody(body));
+}
+
 std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref) {
   return std::make_shared<EngagementService>(ref.watch(apiClientProvider));
 }

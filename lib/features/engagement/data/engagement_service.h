@@ -55,6 +55,11 @@ class EngagementService {
   // the order given; the answer is not read.
   engine::Task<void> saveCart(std::vector<nlohmann::ordered_json> items);
 
+  // POST "/engagement/favorites" {farmer_id, product_id}, each only when given.
+  engine::Task<void> addFavorite(std::optional<std::int64_t> farmerId, std::optional<std::int64_t> productId);
+  // POST "/engagement/price-alerts" {product_id, alert_type: "restock"}.
+  engine::Task<void> createPriceAlert(std::int64_t productId);
+
  private:
   std::shared_ptr<ApiClient> api_;
 };

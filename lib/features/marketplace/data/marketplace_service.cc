@@ -1,6 +1,12 @@
 #include "features/marketplace/data/marketplace_service.h"
 
+#include <stdexcept>
+
 #include "core/network/api_client_provider.h"
+#include "core/offline/product_local_repository.h"
+#include "features/marketplace/data/answer_shape.h"
+#include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/product_record.h"
 
 namespace hub::marketplace {
 
@@ -8,6 +14,73 @@ engine::Task<nlohmann::json> MarketplaceService::createDraftFromLog(nlohmann::js
   auto api = api_;
   auto posting = api->post("/marketplace/products/draft-from-log", std::move(draft));
   co_return (co_await posting).data;
+}
+
+engine::Task<nlohmann::json> MarketplaceService::listProducts(CatalogueQuery query) {
+  auto api = api_;
+  auto request = api->get(paths::products(), query.toQuery());
+  auto response = co_await request;
+  co_return objectAnswer(response.data, paths::products());
+}
+
+engine::Task<std::vector<nlohmann::json>> MarketplaceService::listCategories() {
+  auto api = api_;
+  auto request = api->get("/marketplace/categories");
+  auto response = co_await request;
+  if (response.data.is_null()) co_return std::vector<nlohmann::json>{};
+  co_return listAnswer(response.data, "/marketplace/categories");
+}
+
+engine::Task<std::vector<nlohmann::json>> MarketplaceService::localCatalogueEntries() {
+  // The repository lives in this frame: its read runs as one of its members.
+  const offline::ProductLocalRepository repository;
+  auto reading = repository.getAllLocal();
+  const auto rows = co_await reading;
+  std::vector<nlohmann::json> entries;
+  entries.reserve(rows.size());
+  for (const auto& row : rows) entries.push_back(catalogueEntry(row));
+  co_return entries;
+}
+
+engine::Task<std::optional<nlohmann::json>> MarketplaceService::getProduct(std::int64_t productId) {
+  auto api = api_;
+  const std::string path = paths::product(productId);
+  auto request = api->get(path);
+  auto response = co_await request;
+  if (response.data.is_null()) co_return std::nullopt;
+  co_return objectAnswer(response.data, path);
+}
+
+engine::Task<std::optional<nlohmann::json>> MarketplaceService::getRatingsSummary(std::int64_t productId) {
+  auto api = api_;
+  auto request = api->get(paths::productChild(productId, "ratings-summary"));
+  auto response = co_await request;
+  if (!response.data.is_object()) co_return std::nullopt;
+  co_return std::move(response.data);
+}
+
+engine::Task<nlohmann::json> MarketplaceService::getShareInfo(std::int64_t productId) {
+  auto api = api_;
+  const std::string path = paths::productChild(productId, "share");
+  auto request = api->get(path);
+  auto response = co_await request;
+  co_return objectAnswer(response.data, path);
+}
+
+engine::Task<void> MarketplaceService::adjustStock(std::int64_t productId, double quantityAvailable) {
+  if (!(quantityAvailable >= 0)) throw std::invalid_argument("Quantity available cannot be negative");
+  auto api = api_;
+  co_await api->put(paths::product(productId), stockBody(quantityAvailable));
+}
+
+engine::Task<void> MarketplaceService::duplicateProduct(std::int64_t productId) {
+  auto api = api_;
+  co_await api->post(paths::productChild(productId, "duplicate"));
+}
+
+engine::Task<void> MarketplaceService::deactivateProduct(std::int64_t productId) {
+  auto api = api_;
+  co_await api->put(paths::product(productId), deactivateBody());
 }
 
 std::shared_ptr<MarketplaceService> createMarketplaceService(platform::Ref ref) {

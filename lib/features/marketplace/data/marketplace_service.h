@@ -2,9 +2,14 @@
 // MarketplaceService: the marketplace endpoints. It hands back the decoded
 // answers and catches nothing; screens decide what a failure shows.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "features/marketplace/data/product_catalogue.h"
 
 #include "core/network/api_client.h"
 #include "platform/state/provider.h"
@@ -18,6 +23,28 @@ class MarketplaceService {
   // POST "/marketplace/products/draft-from-log" with the draft (`log_id` and
   // whatever of `name`, `quantity`, `price_per_unit` was typed): the answer.
   engine::Task<nlohmann::json> createDraftFromLog(nlohmann::json draft);
+
+  // The catalogue and the product page.
+  // GET "/marketplace/products" with the load's query: the answer object
+  // (read it with serverCatalogueItems and catalogueTotal).
+  engine::Task<nlohmann::json> listProducts(CatalogueQuery query);
+  // GET "/marketplace/categories": a list of objects.
+  engine::Task<std::vector<nlohmann::json>> listCategories();
+  // The seller's listings kept on this device (the signed-in owner's only),
+  // most recently changed first, as catalogue entries.
+  engine::Task<std::vector<nlohmann::json>> localCatalogueEntries();
+  // GET "/marketplace/products/<id>": the record; none for an empty answer.
+  engine::Task<std::optional<nlohmann::json>> getProduct(std::int64_t productId);
+  // GET "…/<id>/ratings-summary": the summary when the answer is an object.
+  engine::Task<std::optional<nlohmann::json>> getRatingsSummary(std::int64_t productId);
+  // GET "…/<id>/share": `deep_link`, `title`, `price_per_unit`, `unit`.
+  engine::Task<nlohmann::json> getShareInfo(std::int64_t productId);
+  // The owner's quick actions: PUT {quantity_available} (a negative stock
+  // raises std::invalid_argument before sending), POST "…/<id>/duplicate"
+  // and PUT {status: "inactive"}.
+  engine::Task<void> adjustStock(std::int64_t productId, double quantityAvailable);
+  engine::Task<void> duplicateProduct(std::int64_t productId);
+  engine::Task<void> deactivateProduct(std::int64_t productId);
 
  private:
   std::shared_ptr<ApiClient> api_;

@@ -3,6 +3,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/home/presentation/widgets/area_placeholder.h"
+#include "features/marketplace/presentation/pages/product_list_page.h"
 #include "platform/state/ui/consumer.h"
 
 namespace hub::home {
@@ -10,9 +11,9 @@ namespace {
 
 using namespace engine;
 
-// The product catalogue and the seller hub join with the marketplace and
-// seller areas; their slots show which area goes where.
-Node productList() { return make<AreaPlaceholder>("storefront", "Marketplace"); }
+// The catalogue in browse mode, without its own app bar; the seller hub
+// joins with the seller area, its slot shows where it goes.
+Node productList() { return make<marketplace::ProductListPage>(false, true); }
 Node sellerHub() { return make<AreaPlaceholder>("hub", "Seller hub"); }
 
 class MarketplacePageState final : public platform::ConsumerState<MarketplacePage> {

@@ -1,0 +1,467 @@
+#include "features/marketplace/presentation/pages/product_list_page.h"
+
+#include <glib.h>
+
+#include "core/session/auth_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/ui/ui.h"
+#include "features/marketplace/data/marketplace_service.h"
+#include "features/marketplace/data/product_catalogue.h"
+#include "features/marketplace/data/providers/cart_provider.h"
+#include "features/marketplace/presentation/widgets/marketplace_browse_toolbar.h"
+#include "features/marketplace/presentation/widgets/marketplace_product_card.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/error_display_widget.h"
+#include "shared/widgets/loading_widget.h"
+
+namespace hub::marketplace {
+
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+constexpr double kTileHeight = 292;
+constexpr double kTileGap = 14;
+
+// What the body shows once a load has ended.
+// The list is shared with the grid's lazy item builder, which may be asked
+// for tiles after the state has moved on to a newer list.
+struct Shown {
+  std::shared_ptr<const std::vector<json>> products = std::make_shared<const std::vector<json>>();
+  std::int64_t total = 0;
+};
+
+Shown shownOf(std::vector<json> products, std::int64_t total) {
+  return Shown{std::make_shared<const std::vector<json>>(std::move(products)), total};
+}
+
+// The cart button: the number of lines, "99+" above 99, no badge when empty.
+class CartBadge final : public platform::ConsumerComponent {
+ public:
+  Node build(BuildContext& context, platform::WidgetRef& ref) const override {
+    const auto count = ref.watch(cartProvider).size();
+    const auto& s = theme::themeOf(context).colorScheme;
+    return Badge(
+        {.label = count > 99 ? std::string("99+") : std::to_string(count), .visible = count > 0},
+        IconButton({.onPressed = [&context] { detach(platform::Router::of(context).pushAny("/marketplace/cart")); },
+                    .icon = "shopping_cart",
+                    .tooltip = "Cart",
+                    .style = {.background = s.secondaryContainer, .foreground = s.onSecondaryContainer}}));
+  }
+};
+
+struct SheetChoices {
+  std::optional<std::int64_t> categoryId;
+  std::optional<std::string> status;
+  bool verifiedOnly = false;
+};
+
+// The filter sheet: every choice goes to the page at once; "Apply" closes it
+// with true, so that only then the page loads.
+class FilterSheet final : public StatefulComponent {
+ public:
+  bool myProducts = false;
+  std::vector<json> categories;
+  SheetChoices start;
+  std::function<void(const SheetChoices&)> onChanged;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class FilterSheetState final : public State<FilterSheet> {
+  SheetChoices choices_;
+
+  void initState() override { choices_ = widget().start; }
+
+  void change(const std::function<void(SheetChoices&)>& apply) {
+    setState([&] { apply(choices_); });
+    if (widget().onChanged) widget().onChanged(choices_);
+  }
+
+  Node build(BuildContext& context) override {
+    const auto& t = theme::themeOf(context);
+    const bool mine = widget().myProducts;
+    TextStyle title = t.textTheme.titleLarge;
+    title.fontWeight = 700;
+    TextStyle sub = t.textTheme.bodyMedium;
+    sub.color = t.colorScheme.onSurfaceVariant;
+    const TextStyle label = t.textTheme.labelLarge;
+    std::vector<Node> rows = {
+        Text("Filters", {.style = title}),
+        Text(mine ? "Narrow your listings" : "Refine what you see in the market", {.style = sub})};
+    if (!widget().categories.empty()) {
+      std::vector<std::pair<std::optional<std::int64_t>, std::string>> items = {{std::nullopt, "All categories"}};
+      for (const auto& c : widget().categories) {
+        const json* name = platform::member(c, "name");
+        items.push_back(
+            {platform::intAt(c, "id"), name && !name->is_null() ? platform::textAsReceived(*name) : "Unknown"});
+      }
+      rows.push_back(Text("Category", {.style = label}));
+      rows.push_back(DropdownOf<std::optional<std::int64_t>>(
+          {.items = std::move(items),
+           .value = choices_.categoryId,
+           .onChanged = [this](std::optional<std::int64_t> id) { change([&](SheetChoices& c) { c.categoryId = id; }); },
+           .label = "Category"}));
+    }
+    std::vector<std::pair<std::optional<std::string>, std::string>> statuses;
+    if (mine)
+      statuses = {{std::nullopt, "All"},
+                  {"pending", "Pending approval"},
+                  {"active", "Active"},
+                  {"inactive", "Inactive"},
+                  {"rejected", "Rejected"}};
+    else
+      statuses = {{std::nullopt, "All (public)"}, {"active", "Active only"}};
+    rows.push_back(Text("Listing status", {.style = label}));
+    rows.push_back(DropdownOf<std::optional<std::string>>(
+        {.items = std::move(statuses),
+         .value = choices_.status,
+         .onChanged = [this](std::optional<std::string> v) { change([&](SheetChoices& c) { c.status = v; }); },
+         .label = "Listing status"}));
+    // The switch and the buttons sit at the start: a narrow window shows the
+    // sheet wider than itself, cut at the right.
+    if (!mine)
+      rows.push_back(
+          Row({.spacing = 12},
+              {Switch({.value = choices_.verifiedOnly,
+                       .onChanged = [this](bool on) { change([&](SheetChoices& c) { c.verifiedOnly = on; }); },
+                       .semantics = {.label = "Verified sellers only"}}),
+               Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                               {Text("Verified sellers only", {.style = t.textTheme.bodyLarge}),
+                                Text("Recommended for buyers", {.style = sub})}))}));
+    rows.push_back(Row({.spacing = 8}, {OutlinedButton({.onPressed =
+                                                            [this, mine] {
+                                                              change([&](SheetChoices& c) {
+                                                                c.categoryId.reset();
+                                                                c.status.reset();
+                                                                if (!mine) c.verifiedOnly = true;
+                                                              });
+                                                            },
+                                                        .label = "Clear all"}),
+                                        FilledButton({.onPressed = [&context] { Navigator::of(context).pop(true); },
+                                                      .label = "Apply"})}));
+    return Padding(
+        EdgeInsets::ltrb(20, 4, 20, 20),
+        Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10}, std::move(rows)));
+  }
+};
+
+std::unique_ptr<StateBase> FilterSheet::createState() const { return std::make_unique<FilterSheetState>(); }
+
+class ProductListPageState final : public platform::ConsumerState<ProductListPage> {
+  TextEditingController search_;
+  CatalogueQuery query_;
+  std::vector<json> categories_;
+  platform::AsyncValue<Shown> shown_ = platform::AsyncValue<Shown>::loading();
+  // Only the answer of the latest load is shown: an older one that comes
+  // late never replaces a newer one.
+  int latestLoad_ = 0;
+
+  bool mine() const { return widget().myProducts; }
+
+  void initState() override {
+    query_.myProducts = mine();
+    const auto& user = ref().read(authProvider).user;
+    const std::string role = user && !user->role.empty() ? user->role : "customer";
+    query_.verifiedOnly = !mine() && role == "customer";
+    detach(loadCategories());
+    detach(loadProducts());
+  }
+
+  Task<void> loadCategories() {
+    auto service = ref().read(marketplaceServiceProvider);
+    try {
+      auto loading = service->listCategories();
+      auto categories = co_await loading;
+      setState([&] { categories_ = std::move(categories); });
+    } catch (const Cancelled&) {
+      throw;
+    } catch (const std::exception& e) {
+      g_debug("Categories not loaded: %s", e.what());
+    }
+  }
+
+  Task<void> loadProducts() {
+    const int load = ++latestLoad_;
+    const std::int64_t previousTotal = shown_.value() ? shown_.value()->total : 0;
+    setState([this] { shown_ = platform::AsyncValue<Shown>::loading(); });
+    auto service = ref().read(marketplaceServiceProvider);
+    CatalogueQuery query = query_;
+    query.search = search_.text();
+    std::vector<json> local;
+    if (mine()) {
+      try {
+        auto reading = service->localCatalogueEntries();
+        local = shownLocalEntries(co_await reading, query);
+      } catch (const Cancelled&) {
+        throw;
+      } catch (const std::exception& e) {
+        g_debug("Local listings not read: %s", e.what());
+        local.clear();
+      }
+    }
+    std::optional<Shown> loaded;
+    std::exception_ptr failure;
+    try {
+      auto fetching = service->listProducts(query);
+      const json answer = co_await fetching;
+      auto products = mergeCatalogue(local, serverCatalogueItems(answer));
+      if (mine()) sortCatalogue(products, query_.sort);
+      const auto total = catalogueTotal(answer, products.size());
+      loaded = shownOf(std::move(products), total);
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (load != latestLoad_) co_return;
+    setState([&] {
+      if (loaded) {
+        shown_ = platform::AsyncValue<Shown>::data(std::move(*loaded));
+      } else if (!local.empty()) {
+        sortCatalogue(local, query_.sort);
+        shown_ = platform::AsyncValue<Shown>::data(shownOf(std::move(local), previousTotal));
+      } else {
+        shown_ = platform::AsyncValue<Shown>::error(failure);
+      }
+    });
+  }
+
+  void applyFilters() {
+    query_.page = 1;
+    detach(loadProducts());
+  }
+
+  void goToPage(int page) {
+    query_.page = page;
+    detach(loadProducts());
+  }
+
+  void chooseSort(MarketplaceSort sort) {
+    setState([&] {
+      query_.sort = sort;
+      if (auto& value = shown_.value(); value && !shown_.isLoading() && !value->products->empty()) {
+        auto products = *value->products;
+        sortCatalogue(products, sort);
+        shown_ = platform::AsyncValue<Shown>::data(shownOf(std::move(products), value->total));
+      }
+    });
+  }
+
+  void clearFilters() {
+    search_.clear();
+    query_.categoryId.reset();
+    query_.status.reset();
+    query_.verifiedOnly = true;
+    applyFilters();
+  }
+
+  Task<void> listProduct() {
+    auto pushing = platform::Router::of(context()).pushAny("/marketplace/products/new");
+    co_await pushing;
+    auto loading = loadProducts();
+    co_await loading;
+  }
+
+  Task<void> showFilterSheet() {
+    FilterSheet sheet;
+    sheet.myProducts = mine();
+    sheet.categories = categories_;
+    sheet.start = {query_.categoryId, query_.status, query_.verifiedOnly};
+    sheet.onChanged = whileAlive([this](const SheetChoices& c) {
+      setState([&] {
+        query_.categoryId = c.categoryId;
+        query_.status = c.status;
+        if (!mine()) query_.verifiedOnly = c.verifiedOnly;
+      });
+    });
+    Node node = make<FilterSheet>(std::move(sheet));
+    auto showing = showModalBottomSheet<bool>(context(), [node](BuildContext&) { return node; });
+    auto applied = co_await showing;
+    if (applied.value_or(false)) applyFilters();
+  }
+
+  int activeFilterCount() const { return (query_.status ? 1 : 0) + (query_.categoryId ? 1 : 0); }
+
+  std::optional<std::string> categoryName(std::optional<std::int64_t> id) const {
+    if (!id) return std::nullopt;
+    for (const auto& c : categories_)
+      if (platform::intAt(c, "id") == id) {
+        const json* name = platform::member(c, "name");
+        if (!name || name->is_null()) return std::nullopt;
+        return platform::textAsReceived(*name);
+      }
+    return std::nullopt;
+  }
+
+  Node offersButton() {
+    return IconButton(
+        {.onPressed = [this] { detach(platform::Router::of(context()).pushAny("/marketplace/offers?view=buyer")); },
+         .icon = "handshake",
+         .tooltip = "Offers sent"});
+  }
+
+  Node toolbar() {
+    Node trailing;
+    if (widget().embedded && !mine())
+      trailing = Row({.size = MainAxisSize::Min, .spacing = 4}, {offersButton(), make<CartBadge>()});
+    return make<MarketplaceBrowseToolbar>(
+        MarketplaceBrowseToolbarProps{.search = &search_,
+                                      .categories = categories_,
+                                      .categoryId = query_.categoryId,
+                                      .onCategoryChanged =
+                                          [this](std::optional<std::int64_t> id) {
+                                            query_.categoryId = id;
+                                            applyFilters();
+                                          },
+                                      .sort = query_.sort,
+                                      .onSortChanged = [this](MarketplaceSort sort) { chooseSort(sort); },
+                                      .onSearchSubmitted = [this] { applyFilters(); },
+                                      .onSearchChanged = [this] { setState(); },
+                                      .onFilters = [this] { detach(showFilterSheet()); },
+                                      .showVerifiedChip = !mine(),
+                                      .verifiedOnly = query_.verifiedOnly,
+                                      .onVerifiedChanged =
+                                          [this](bool on) {
+                                            query_.verifiedOnly = on;
+                                            applyFilters();
+                                          },
+                                      .activeFilterCount = activeFilterCount(),
+                                      .trailing = trailing});
+  }
+
+  Node activeChips() {
+    std::vector<Node> chips;
+    if (query_.categoryId)
+      chips.push_back(Chip({.variant = ChipVariant::Input,
+                            .label = categoryName(query_.categoryId).value_or("Category"),
+                            .onDeleted = [this] {
+                              query_.categoryId.reset();
+                              applyFilters();
+                            }}));
+    if (query_.status)
+      chips.push_back(Chip({.variant = ChipVariant::Input, .label = *query_.status, .onDeleted = [this] {
+                              query_.status.reset();
+                              applyFilters();
+                            }}));
+    if (chips.empty()) return {};
+    return Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips));
+  }
+
+  Node paginationBar(std::int64_t total) {
+    const int page = query_.page;
+    const bool hasPrevious = page > 1;
+    const bool hasNext = std::int64_t(page) * kCataloguePageSize < total;
+    return Padding(
+        EdgeInsets::symmetric(0, 8),
+        Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+            {OutlinedButton({.onPressed = hasPrevious ? Callback([this, page] { goToPage(page - 1); }) : Callback(),
+                             .icon = "chevron_left",
+                             .tooltip = "Previous page"}),
+             Text("Page " + std::to_string(page) + " of " + std::to_string(cataloguePageCount(total))),
+             OutlinedButton({.onPressed = hasNext ? Callback([this, page] { goToPage(page + 1); }) : Callback(),
+                             .icon = "chevron_right",
+                             .tooltip = "Next page"})}));
+  }
+
+  Node grid(BuildContext& context, const Shown& shown) {
+    const int columns = widgets::Breakpoints::gridCrossAxisCount(context);
+    const auto products = shown.products;
+    const int rows = int((products->size() + std::size_t(columns) - 1) / std::size_t(columns));
+    std::vector<Node> head;
+    if (Node chips = activeChips()) head.push_back(chips);
+    const std::int64_t n = std::max<std::int64_t>(shown.total, std::int64_t(products->size()));
+    const auto& t = theme::themeOf(context);
+    TextStyle count = t.textTheme.labelLarge;
+    count.color = t.colorScheme.onSurfaceVariant;
+    head.push_back(Text(std::to_string(n) + (n == 1 ? " listing" : " listings"), {.style = count}));
+    const int headCount = int(head.size());
+    const bool pager = shown.total > kCataloguePageSize;
+    const int itemCount = headCount + rows + (pager ? 1 : 0);
+    auto item = [this, head, headCount, rows, columns, products, total = shown.total](BuildContext&, int i) -> Node {
+      if (i < headCount) return Padding(EdgeInsets::ltrb(0, 0, 0, 10), head[std::size_t(i)]);
+      const int row = i - headCount;
+      if (row >= rows) return paginationBar(total);
+      std::vector<Node> cells;
+      for (int c = 0; c < columns; ++c) {
+        const std::size_t at = std::size_t(row) * std::size_t(columns) + std::size_t(c);
+        if (at < products->size()) {
+          const json& p = (*products)[at];
+          Node card = make<MarketplaceProductCard>(p, categoryName(platform::intAt(p, "category_id")), mine());
+          if (auto id = platform::intAt(p, "id"))
+            card = card.withKey(*id);
+          else if (auto local = platform::stringAt(p, "local_id"))
+            card = card.withKey(*local);
+          cells.push_back(Expanded(card));
+        } else {
+          cells.push_back(Expanded(SizedBox(0, 0)));
+        }
+      }
+      return Padding(EdgeInsets::ltrb(0, 0, 0, kTileGap),
+                     SizedBox(std::nullopt, kTileHeight,
+                              Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = kTileGap}, std::move(cells))));
+    };
+    return Refresh(
+        {.onRefresh = [this] { return loadProducts(); }},
+        ListBuilder({.padding = EdgeInsets::ltrb(12, 8, 12, 88), .itemCount = itemCount, .itemBuilder = item})
+            .withKey("page-" + std::to_string(query_.page)));
+  }
+
+  Node emptyState() {
+    if (mine())
+      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+          .icon = "storefront",
+          .title = "No products listed yet",
+          .message = "List your first product to start selling",
+          .action =
+              FilledButton({.onPressed = [this] { detach(listProduct()); }, .label = "List product", .icon = "add"})});
+    return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+        .icon = "storefront",
+        .title = "No products match your search",
+        .message = "Try different keywords or clear filters",
+        .action = OutlinedButton({.onPressed = [this] { clearFilters(); }, .label = "Clear filters"})});
+  }
+
+  Node body(BuildContext& context) {
+    if (shown_.isLoading())
+      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading products…"});
+    if (shown_.hasError() || !shown_.value())
+      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+          .message = "Failed to load products", .onRetry = [this] { detach(loadProducts()); }, .icon = "error"});
+    const Shown& shown = *shown_.value();
+    if (shown.products->empty())
+      return Refresh({.onRefresh = [this] { return loadProducts(); }}, ScrollView({}, emptyState()));
+    return grid(context, shown);
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    Node content = Column({.crossAxis = CrossAxisAlignment::Stretch}, {toolbar(), Expanded(body(context))});
+    if (widget().embedded) return content;
+    std::vector<Node> actions;
+    if (!mine()) {
+      actions.push_back(offersButton());
+      actions.push_back(make<CartBadge>());
+    }
+    actions.push_back(
+        IconButton({.onPressed = [this] { detach(showFilterSheet()); }, .icon = "filter_list", .tooltip = "Filters"}));
+    Node fab;
+    if (mine())
+      fab = ExtendedFloatingButton(
+          {.onPressed = [this] { detach(listProduct()); }, .label = "List product", .icon = "add"});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = mine() ? "My products" : "Marketplace", .actions = std::move(actions)}),
+         .body = content,
+         .floatingButton = fab});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> ProductListPage::createState() const { return std::make_unique<ProductListPageState>(); }
+
+}  // namespace hub::marketplace
