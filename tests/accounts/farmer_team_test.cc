@@ -266,6 +266,9 @@ TEST_F(FarmTeamPage, AFailedCatalogIsAskedForAgainOnTheNextVisit) {
                        [](BuildContext&, const platform::RouteState&) { return Node(Text("elsewhere")); })},
       "/farmer-team");
   app.waitFor("No employees yet");
+  // The list can show before the catalogue's failure is in: a visit that
+  // ended with the catalogue still on its way would take the next answer.
+  app.waitUntil([&] { return app.container().read(farmer_team::teamPermissionsCatalogProvider).hasError(); });
   app.router().go("/elsewhere");
   app.waitFor("elsewhere");
   app.server.on("GET", "/api/v1/farmer-team/permissions",
