@@ -1,6 +1,8 @@
 #include "features/crm/crm_routes.h"
 
+#include "features/crm/presentation/pages/lead_form_page.h"
 #include "features/crm/presentation/pages/leads_list_page.h"
+#include "platform/crypto/uuid.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::crm {
@@ -19,6 +21,19 @@ routing::RouteRows crmRoutes() {
   }));
   rows.push_back(platform::route("/crm/follow-ups", [](BuildContext&, const RouteState&) {
     return make<LeadsListPage>(false, true, std::nullopt);
+  }));
+  rows.push_back(platform::route("/crm/leads/new", [](BuildContext&, const RouteState& s) {
+    return make<LeadFormPage>(std::nullopt, platform::queryNumber(s, "from_order"));
+  }));
+  rows.push_back(platform::route("/crm/leads/:id/edit", [](BuildContext&, const RouteState& s) {
+    return make<LeadFormPage>(CrmLeadRef::server(platform::requirePathId(s, "id")));
+  }));
+  // A lead not yet synced is known by its local id alone.
+  rows.push_back(platform::route("/crm/leads/local/:localId/edit", [](BuildContext&, const RouteState& s) {
+    const std::string* localId = s.pathParameter("localId");
+    if (!localId || !platform::isUuidV4(*localId))
+      throw platform::RouteParameterError("localId is not a local lead id");
+    return make<LeadFormPage>(CrmLeadRef::local(*localId));
   }));
   return rows;
 }
