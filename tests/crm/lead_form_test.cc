@@ -254,7 +254,7 @@ TEST(QuickAdd, HandsBackTheNewLeadsRef) {
   app.waitFor("Quick add lead");
   app.tester.enterText(byFieldLabel("Name *"), "Chikondi");
   app.tester.tap(byText("Add lead"));
-  app.settle();
+  app.tester.pumpUntil([&] { return result.has_value(); });
   ASSERT_TRUE(result && *result);
   ASSERT_TRUE((*result)->localId());
   EXPECT_EQ(app.sql("SELECT name FROM crm_leads WHERE id = ?", {*(*result)->localId()}).size(), 1u);
