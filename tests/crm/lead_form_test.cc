@@ -186,7 +186,7 @@ TEST(LeadForm, ClearingAValueTheLeadHadSendsItCleared) {
   app.tester.enterText(byFieldLabel("Name *"), "Esi");
   app.tester.select(byFieldLabel("Assigned to"), "Unassigned");
   app.tester.tap(byText("Add lead").last());
-  app.waitFor("Lead saved");
+  app.waitForRequests("POST", "/crm/leads");
   EXPECT_FALSE(app.sent("POST", "/crm/leads").back().json().contains("assigned_to_user_id"));
 }
 
