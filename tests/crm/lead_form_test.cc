@@ -263,3 +263,41 @@ TEST(QuickAdd, HandsBackTheNewLeadsRef) {
 
 }  // namespace
 }  // namespace hub::crm
+
+namespace hub::crm {
+namespace {
+
+TEST(LeadForm, ALeadNotYetSyncedIsEditedByItsLocalId) {
+  testing::CrmPageApp app({.localDatabase = true, .syncOnlyWhenAsked = true});
+  app.network().current = platform::connectivity::LinkKind::none;
+  app.go("/crm/leads/new");
+  app.waitFor("Name *");
+  app.tester.enterText(engine::byFieldLabel("Name *"), "Chikondi");
+  app.tester.tap(engine::byText("Add lead").last());
+  app.waitFor("Lead saved");
+  const auto rows = app.sql("SELECT id FROM crm_leads");
+  ASSERT_EQ(rows.size(), 1u);
+  const std::string localId = rows[0]["id"].get<std::string>();
+
+  app.go("/crm/leads/local/" + localId + "/edit");
+  app.waitFor("Save changes");
+  EXPECT_EQ(app.tester.fieldText(engine::byFieldLabel("Name *")), "Chikondi");
+  app.tester.enterText(engine::byFieldLabel("Name *"), "Chikondi Banda");
+  app.tester.tap(engine::byText("Save changes"));
+  app.tester.pumpUntil([&] { return app.router().location() == "/crm"; });
+  const auto saved = app.sql("SELECT name, sync_status FROM crm_leads");
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0]["name"], "Chikondi Banda");
+  EXPECT_EQ(saved[0]["sync_status"], "pending");
+  EXPECT_EQ(app.requestsTo("POST", "/crm/leads"), 0u);
+  EXPECT_TRUE(app.backend->leads.empty());
+
+  for (const std::string& bad :
+       std::vector<std::string>{"not-a-uuid", "123", std::string(localId).replace(14, 1, "1")}) {
+    app.go("/crm/leads/local/" + bad + "/edit");
+    app.waitForContaining("is not a local id");
+  }
+}
+
+}  // namespace
+}  // namespace hub::crm

@@ -32,7 +32,7 @@ routing::RouteRows crmRoutes() {
   rows.push_back(platform::route("/crm/leads/local/:localId/edit", [](BuildContext&, const RouteState& s) {
     const std::string* localId = s.pathParameter("localId");
     if (!localId || !platform::isUuidV4(*localId))
-      throw platform::RouteParameterError("localId is not a local lead id");
+      throw platform::RouteParameterError("path parameter localId is not a local id: " + (localId ? *localId : ""));
     return make<LeadFormPage>(CrmLeadRef::local(*localId));
   }));
   return rows;
