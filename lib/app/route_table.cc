@@ -7,6 +7,7 @@
 #include "features/admin/admin_routes.h"
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/auth/auth_routes.h"
+#include "features/crm/crm_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
 #include "features/engagement/engagement_routes.h"
 #include "features/farm_analytics/farm_analytics_routes.h"
@@ -55,6 +56,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, marketplace::sellerToolsRoutes());
   // The books.
   appendRows(main, accounting::accountingRoutes());
+  // Leads and their activities.
+  appendRows(main, crm::crmRoutes());
   main.push_back(
       platform::shellRoute([](BuildContext&, const RouteState& s,
                               Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },

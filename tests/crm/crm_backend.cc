@@ -222,6 +222,7 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     return Reply::json({{"client_id", r.json()["client_id"]}});
   });
   server.on("POST", crm + "/leads/from-order/:order", [s](const RecordedRequest& r) {
+    if (!s->orders.count(std::stoll(r.param("order")))) return Reply::json({{"detail", "Order not found"}}, 404);
     return Reply::json(s->addLead({{"name", "Order " + r.param("order")}, {"order_id", std::stoll(r.param("order"))}}));
   });
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@ struct CrmBackendState {
   std::vector<nlohmann::json> stages;  // the seven built-in ones at first
   std::vector<nlohmann::json> tags;
   std::vector<nlohmann::json> members;  // "/farmer-team/members" items
+  std::set<std::int64_t> orders;        // marketplace orders a lead can be made from
   std::int64_t nextId = 100;
   int clock = 0;  // bumps "updated_at" on every write
 

@@ -65,6 +65,7 @@ TEST(CrmService, EachMethodSendsItsOneRequest) {
   EXPECT_EQ(runUntilComplete(crm.mergeLead(7, 31))["client_id"], 31);
   EXPECT_EQ(app.last("POST", "/crm/leads/7/merge").json(), (json{{"client_id", 31}}));
   EXPECT_TRUE(runUntilComplete(crm.convertLead(7)).contains("accounting_contact_id"));
+  app.backend->orders.insert(88);
   EXPECT_EQ(runUntilComplete(crm.createLeadFromOrder(88))["order_id"], 88);
   runUntilComplete(crm.bulkUpdateLeads({{"ids", {7}}, {"tag_names_add", {"vip"}}}));
   EXPECT_EQ(app.backend->leads[7]["tags"][0]["name"], "vip");

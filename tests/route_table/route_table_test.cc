@@ -60,8 +60,10 @@ std::string sampleLocation(const std::string& pattern) {
   size_t i = 0;
   while (i < pattern.size()) {
     if (pattern[i] == ':') {
-      out += "7";
-      while (i < pattern.size() && pattern[i] != '/') ++i;
+      const size_t end = std::min(pattern.find('/', i), pattern.size());
+      // A local id is a UUID; every other parameter an integer.
+      out += pattern.compare(i, end - i, ":localId") == 0 ? "0b5a3c9e-2d4f-4a1b-8c3d-5e6f7a8b9c0d" : "7";
+      i = end;
     } else {
       out += pattern[i++];
     }
@@ -132,6 +134,12 @@ const std::vector<TableRow> kTable = {
     {"/accounting/tax-codes", "TaxCodesPage", kMain},
     {"/admin", "-> /admin/dashboard", kAdmin},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
+    {"/crm/follow-ups", "LeadsListPage", kMain},
+    {"/crm/leads", "LeadsListPage", kMain},
+    {"/crm/leads/:id/edit", "LeadFormPage", kMain},
+    {"/crm/leads/local/:localId/edit", "LeadFormPage", kMain},
+    {"/crm/leads/new", "LeadFormPage", kMain},
+    {"/crm/leads/stale", "LeadsListPage", kMain},
     {"/engagement/achievements", "AchievementsPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},

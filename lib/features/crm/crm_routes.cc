@@ -1,0 +1,41 @@
+#include "features/crm/crm_routes.h"
+
+#include "features/crm/presentation/pages/lead_form_page.h"
+#include "features/crm/presentation/pages/leads_list_page.h"
+#include "platform/crypto/uuid.h"
+#include "platform/routing/route_parameters.h"
+
+namespace hub::crm {
+
+using engine::BuildContext;
+using engine::make;
+using platform::RouteState;
+
+routing::RouteRows crmRoutes() {
+  routing::RouteRows rows;
+  rows.push_back(platform::route("/crm/leads", [](BuildContext&, const RouteState& s) {
+    return make<LeadsListPage>(platform::queryFlag(s, "open_only", "1"), false, std::nullopt);
+  }));
+  rows.push_back(platform::route("/crm/leads/stale", [](BuildContext&, const RouteState&) {
+    return make<LeadsListPage>(true, false, std::int64_t{14});
+  }));
+  rows.push_back(platform::route("/crm/follow-ups", [](BuildContext&, const RouteState&) {
+    return make<LeadsListPage>(false, true, std::nullopt);
+  }));
+  rows.push_back(platform::route("/crm/leads/new", [](BuildContext&, const RouteState& s) {
+    return make<LeadFormPage>(std::nullopt, platform::queryNumber(s, "from_order"));
+  }));
+  rows.push_back(platform::route("/crm/leads/:id/edit", [](BuildContext&, const RouteState& s) {
+    return make<LeadFormPage>(CrmLeadRef::server(platform::requirePathId(s, "id")));
+  }));
+  // A lead not yet synced is known by its local id alone.
+  rows.push_back(platform::route("/crm/leads/local/:localId/edit", [](BuildContext&, const RouteState& s) {
+    const std::string* localId = s.pathParameter("localId");
+    if (!localId || !platform::isUuidV4(*localId))
+      throw platform::RouteParameterError("path parameter localId is not a local id: " + (localId ? *localId : ""));
+    return make<LeadFormPage>(CrmLeadRef::local(*localId));
+  }));
+  return rows;
+}
+
+}  // namespace hub::crm
