@@ -126,6 +126,7 @@ const std::vector<TableRow> kTable = {
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
     {"/accounting/invoice-branding", "InvoiceBrandingPage", kMain},
     {"/accounting/invoices", "InvoicesPage", kMain},
+    {"/accounting/invoices/:id", "InvoiceDetailPage", kMain},
     {"/accounting/journal", "JournalEntriesPage", kMain},
     {"/accounting/journal/new", "JournalEntryEditorPage", kMain},
     {"/accounting/payment-details", "InvoicePaymentProfilePage", kMain},

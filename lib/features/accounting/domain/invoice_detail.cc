@@ -52,7 +52,8 @@ InvoiceFigures InvoiceFigures::of(const json& invoice) {
   f.quote = invoiceText(invoice, "document_type") == "quote";
   f.status = invoiceText(invoice, "status");
   f.paid = invoiceAmount(invoice, "amount_paid");
-  f.balance = invoiceHas(invoice, "balance_due") ? invoiceAmount(invoice, "balance_due") : invoiceAmount(invoice, "total") - f.paid;
+  f.balance = invoiceHas(invoice, "balance_due") ? invoiceAmount(invoice, "balance_due")
+                                                 : invoiceAmount(invoice, "total") - f.paid;
   f.open = f.balance > *DecimalAmount::parse(kOpenThreshold);
   std::tie(f.discountType, f.discountValue) = discountOf(invoice);
   return f;

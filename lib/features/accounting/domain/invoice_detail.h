@@ -19,8 +19,8 @@ struct InvoiceFigures {
   bool quote = false;
   std::string status;  // "" when absent
   DecimalAmount paid;
-  DecimalAmount balance;  // balance_due, else total - amount_paid
-  bool open = false;      // balance above 0.01
+  DecimalAmount balance;     // balance_due, else total - amount_paid
+  bool open = false;         // balance above 0.01
   std::string discountType;  // lower case, "percent" when absent
   DecimalAmount discountValue;
 

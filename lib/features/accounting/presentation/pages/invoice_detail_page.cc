@@ -117,17 +117,17 @@ class PaymentDialogState final : public State<PaymentDialog> {
   Node build(BuildContext& context) override {
     return Dialog(
         {.title = Text("Record payment received"),
-         .content = Column(
-             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-             {Text("Balance due: " + invoiceMoneyText(widget().balance) + " MWK"),
-              TextField({.controller = &amount_, .label = "Amount (MWK)", .keyboard = KeyboardType::Decimal}),
-              DropdownOf<std::string>({.items = {{"cash", "Cash"},
-                                                 {"mobile_money", "Mobile money"},
-                                                 {"bank_transfer", "Bank transfer"},
-                                                 {"other", "Other"}},
-                                       .value = method_,
-                                       .onChanged = [this](std::string m) { setState([&] { method_ = m; }); },
-                                       .label = "Method"})}),
+         .content =
+             Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                    {Text("Balance due: " + invoiceMoneyText(widget().balance) + " MWK"),
+                     TextField({.controller = &amount_, .label = "Amount (MWK)", .keyboard = KeyboardType::Decimal}),
+                     DropdownOf<std::string>({.items = {{"cash", "Cash"},
+                                                        {"mobile_money", "Mobile money"},
+                                                        {"bank_transfer", "Bank transfer"},
+                                                        {"other", "Other"}},
+                                              .value = method_,
+                                              .onChanged = [this](std::string m) { setState([&] { method_ = m; }); },
+                                              .label = "Method"})}),
          .actions = {TextButton({.onPressed = [this] { Navigator::of(this->context()).pop(); }, .label = "Cancel"}),
                      FilledButton({.onPressed =
                                        [this] {
@@ -163,17 +163,18 @@ class CollectionDialogState final : public State<CollectionDialog> {
   }
 
   Node build(BuildContext& context) override {
-    std::vector<Node> fields = {DropdownOf<std::string>({.items = {{"", "Not applicable"},
-                                                                   {"pending_pickup", "Pending pickup"},
-                                                                   {"pending_delivery", "Pending delivery"},
-                                                                   {"collected", "Collected / delivered"}},
-                                                         .value = status_,
-                                                         .onChanged =
-                                                             [this](std::string s) { setState([&] { status_ = s; }); },
-                                                         .label = "Status"})};
+    std::vector<Node> fields = {
+        DropdownOf<std::string>({.items = {{"", "Not applicable"},
+                                           {"pending_pickup", "Pending pickup"},
+                                           {"pending_delivery", "Pending delivery"},
+                                           {"collected", "Collected / delivered"}},
+                                 .value = status_,
+                                 .onChanged = [this](std::string s) { setState([&] { status_ = s; }); },
+                                 .label = "Status"})};
     if (status_ == "pending_pickup" || status_ == "pending_delivery")
-      fields.push_back(TextField({.controller = &location_,
-                                  .label = status_ == "pending_pickup" ? "Pickup location" : "Delivery address or area"}));
+      fields.push_back(
+          TextField({.controller = &location_,
+                     .label = status_ == "pending_pickup" ? "Pickup location" : "Delivery address or area"}));
     return Dialog(
         {.title = Text("Collection status"),
          .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
@@ -191,17 +192,16 @@ class CollectionDialogState final : public State<CollectionDialog> {
 
 std::unique_ptr<StateBase> CollectionDialog::createState() const { return std::make_unique<CollectionDialogState>(); }
 
-Task<bool> confirm(BuildContext& context, std::string title, std::string text, std::string action,
-                   bool destructive) {
+Task<bool> confirm(BuildContext& context, std::string title, std::string text, std::string action, bool destructive) {
   auto asking = showDialog<bool>(context, [=](BuildContext& dialog) {
     const auto& s = theme::themeOf(dialog).colorScheme;
     ButtonProps confirmButton{.onPressed = [&dialog] { Navigator::of(dialog).pop(true); }, .label = action};
     if (destructive) confirmButton.style = {.background = s.error, .foreground = s.onError};
-    return Dialog({.title = Text(title),
-                   .content = Text(text),
-                   .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); },
-                                           .label = "Cancel"}),
-                               FilledButton(std::move(confirmButton))}});
+    return Dialog(
+        {.title = Text(title),
+         .content = Text(text),
+         .actions = {TextButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(false); }, .label = "Cancel"}),
+                     FilledButton(std::move(confirmButton))}});
   });
   auto answer = co_await asking;
   co_return answer.value_or(false);
@@ -274,17 +274,13 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
   Task<void> openLink(json invoice) {
     const InvoiceLink link = invoiceLinkOf(invoice);
     switch (link.kind) {
-      case InvoiceLink::Kind::unavailable:
-        message("Invoice link is not available");
-        co_return;
+      case InvoiceLink::Kind::unavailable: message("Invoice link is not available"); co_return;
       case InvoiceLink::Kind::inApp: {
         auto pushing = platform::Router::of(context()).pushAny(link.target);
         co_await pushing;
         co_return;
       }
-      case InvoiceLink::Kind::refused:
-        message("Could not open invoice link");
-        co_return;
+      case InvoiceLink::Kind::refused: message("Could not open invoice link"); co_return;
       case InvoiceLink::Kind::external: {
         auto launching = launchExternalUrl(link.target);
         if (!co_await launching) message("Could not open invoice link");
@@ -319,9 +315,9 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
   }
 
   Task<void> promote() {
-    auto asking = confirm(context(), "Promote to invoice?",
-                          "This converts the quote into a collectible invoice with a new invoice number.", "Promote",
-                          false);
+    auto asking =
+        confirm(context(), "Promote to invoice?",
+                "This converts the quote into a collectible invoice with a new invoice number.", "Promote", false);
     if (!co_await asking) co_return;
     std::optional<json> answer;
     std::optional<std::string> failure;
@@ -341,7 +337,8 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
   }
 
   Task<void> setCollection(json invoice) {
-    const std::string status = invoiceHas(invoice, "collection_status") ? invoiceText(invoice, "collection_status") : "";
+    const std::string status =
+        invoiceHas(invoice, "collection_status") ? invoiceText(invoice, "collection_status") : "";
     const std::string location = invoiceText(invoice, "collection_location");
     auto asking = showDialog<CollectionEntry>(
         context(), [status, location](BuildContext&) { return make<CollectionDialog>(status, location); });
@@ -391,11 +388,11 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     const json& fulfillment = platform::objectAt(invoice, "fulfillment");
     if (invoiceText(fulfillment, "state") == "awaiting_pickup") {
       const std::string label = invoiceHas(fulfillment, "label") ? invoiceText(fulfillment, "label") : "Pending pickup";
-      row.push_back(make<widgets::CommerceStatusBadge>(
-          widgets::CommerceStatusBadgeProps{.label = label, .color = kPickupBlue}));
+      row.push_back(
+          make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = label, .color = kPickupBlue}));
     }
-    row.push_back(make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
-        .label = f.quote ? "Quote" : "Invoice", .color = f.quote ? kTeal : kOrange}));
+    row.push_back(make<widgets::CommerceStatusBadge>(
+        widgets::CommerceStatusBadgeProps{.label = f.quote ? "Quote" : "Invoice", .color = f.quote ? kTeal : kOrange}));
     if (invoiceHas(invoice, "reference")) row.push_back(Text("Ref: " + invoiceText(invoice, "reference")));
     return Wrap({.spacing = 6, .runSpacing = 6}, std::move(row));
   }
@@ -403,9 +400,9 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
   Node header(BuildContext& context, const json& invoice, const InvoiceFigures& f) {
     const auto& t = theme::themeOf(context);
     const std::string due = invoiceHas(invoice, "due_date") ? invoiceText(invoice, "due_date") : "on receipt";
-    std::vector<Node> lines = {badges(invoice, f),
-                               Text("Issued " + invoiceText(invoice, "issue_date") + " · Due " + due,
-                                    {.style = t.textTheme.bodyMedium})};
+    std::vector<Node> lines = {
+        badges(invoice, f),
+        Text("Issued " + invoiceText(invoice, "issue_date") + " · Due " + due, {.style = t.textTheme.bodyMedium})};
     const bool showLogo = platform::boolAt(invoice, "show_farm_logo").value_or(true);
     const bool showName = platform::boolAt(invoice, "show_farm_name").value_or(true);
     if (invoiceHas(invoice, "farm_name") && (showLogo || showName)) {
@@ -429,8 +426,8 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     }
     return make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
         .title = invoiceHas(invoice, "contact_name") ? invoiceText(invoice, "contact_name") : "Customer",
-        .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
-                        std::move(lines)),
+        .child =
+            Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8}, std::move(lines)),
         .icon = "receipt_long"});
   }
 
@@ -464,9 +461,8 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
   Node details(BuildContext& context, const json& invoice) {
     const auto& t = theme::themeOf(context);
     const InvoiceFigures f = InvoiceFigures::of(invoice);
-    std::vector<Node> body = {header(context, invoice, f),
-                              make<widgets::SectionHeader>(
-                                  widgets::SectionHeaderProps{.title = "Line items", .icon = "list_alt"})};
+    std::vector<Node> body = {header(context, invoice, f), make<widgets::SectionHeader>(widgets::SectionHeaderProps{
+                                                               .title = "Line items", .icon = "list_alt"})};
     for (const auto& line : platform::arrayAt(invoice, "lines")) {
       body.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
           .title = invoiceText(line, "description"),
@@ -477,9 +473,9 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     }
     body.push_back(totals(invoice, f));
     if (f.open && !f.isVoid())
-      body.push_back(make<InvoicePaymentDisplay>(InvoicePaymentDisplayProps{
-          .paymentMethods = invoice.value("payment_methods", json()),
-          .paymentInstructions = invoice.value("payment_instructions", json())}));
+      body.push_back(make<InvoicePaymentDisplay>(
+          InvoicePaymentDisplayProps{.paymentMethods = invoice.value("payment_methods", json()),
+                                     .paymentInstructions = invoice.value("payment_instructions", json())}));
     const json& payments = platform::arrayAt(invoice, "payments");
     if (!payments.empty()) {
       body.push_back(make<widgets::SectionHeader>(
@@ -492,7 +488,8 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
             .title = invoiceText(payment, "amount") + " MWK", .icon = "check", .color = kGreen, .subtitle = subtitle}));
       }
     }
-    if (invoiceHas(invoice, "notes")) body.push_back(Text(invoiceText(invoice, "notes"), {.style = t.textTheme.bodyMedium}));
+    if (invoiceHas(invoice, "notes"))
+      body.push_back(Text(invoiceText(invoice, "notes"), {.style = t.textTheme.bodyMedium}));
     const json& fulfillment = platform::objectAt(invoice, "fulfillment");
     if (invoiceText(fulfillment, "state") == "awaiting_pickup") {
       std::string pickup = "Payment received. Pending pickup.";
@@ -503,9 +500,8 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
       body.push_back(Text(pickup, {.style = t.textTheme.bodyMedium}));
     }
     if (f.quote && !f.isVoid())
-      body.push_back(FilledButton({.onPressed = launch([this] { return promote(); }),
-                                   .label = "Promote to invoice",
-                                   .icon = "upgrade"}));
+      body.push_back(FilledButton(
+          {.onPressed = launch([this] { return promote(); }), .label = "Promote to invoice", .icon = "upgrade"}));
     if (!f.quote && !f.isVoid()) {
       body.push_back(OutlinedButton({.onPressed = launch([this, invoice] { return setCollection(invoice); }),
                                      .label = "Set collection status",
@@ -515,9 +511,9 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
                                      .label = "Record payment received",
                                      .icon = "payments"}));
     }
-    return ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                            std::move(body))},
-                    EdgeInsets::all(16));
+    return ListView(
+        {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(body))},
+        EdgeInsets::all(16));
   }
 
   std::vector<Node> actions(const json& invoice) {
@@ -558,13 +554,13 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     std::vector<Node> appBarActions;
     if (invoice) {
       const bool quote = invoiceText(*invoice, "document_type") == "quote";
-      title = invoiceHas(*invoice, "invoice_number") ? invoiceText(*invoice, "invoice_number") : (quote ? "Quote" : "Invoice");
+      title = invoiceHas(*invoice, "invoice_number") ? invoiceText(*invoice, "invoice_number")
+                                                     : (quote ? "Quote" : "Invoice");
       appBarActions = actions(*invoice);
     }
-    Node body = widgets::asyncValueView(
-        record_.isLoading() ? Record::loading() : record_,
-        {.loadingMessage = "Loading invoice…", .onRetry = [this] { detach(load()); }},
-        [&](const json& record) { return details(context, record); });
+    Node body = widgets::asyncValueView(record_.isLoading() ? Record::loading() : record_,
+                                        {.loadingMessage = "Loading invoice…", .onRetry = [this] { detach(load()); }},
+                                        [&](const json& record) { return details(context, record); });
     return Scaffold({.appBar = AppBar({.titleText = std::move(title),
                                        .leading = widgets::appBarBackButton(context, kFallback),
                                        .actions = std::move(appBarActions)}),

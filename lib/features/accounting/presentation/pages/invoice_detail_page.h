@@ -22,7 +22,7 @@ class InvoiceDetailPage final : public engine::StatefulComponent {
 // The "How to pay" block: the invoice's payment methods, one row each, or
 // its instructions when it has no methods; nothing when both are empty.
 struct InvoicePaymentDisplayProps {
-  nlohmann::json paymentMethods;  // a list of objects, or null
+  nlohmann::json paymentMethods;       // a list of objects, or null
   nlohmann::json paymentInstructions;  // text, or null
 };
 

@@ -33,18 +33,18 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
       column.push_back(FilledButton(
           {.onPressed = [this] { openPdf(); }, .label = opened_ ? "Open again" : "Try again", .icon = "open_in_new"}));
     }
-    Node body = Center(Padding(
-        EdgeInsets::all(24),
-        Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min}, std::move(column))));
+    Node body =
+        Center(Padding(EdgeInsets::all(24),
+                       Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min}, std::move(column))));
     // Opened from the invoice detail there is a way back to it; opened
     // directly (a shared link) the page is all there is.
     auto& router = platform::Router::of(context);
     if (router.canPop()) {
       platform::Router* r = &router;
-      body = Stack({.fit = StackFit::Expand}, {std::move(body), Positioned({.left = 8, .top = 8},
-                                                    TextButton({.onPressed = [r] { r->pop(); },
-                                                                .label = "Back",
-                                                                .icon = "arrow_back"}))});
+      body = Stack({.fit = StackFit::Expand},
+                   {std::move(body),
+                    Positioned({.left = 8, .top = 8},
+                               TextButton({.onPressed = [r] { r->pop(); }, .label = "Back", .icon = "arrow_back"}))});
     }
     return Scaffold({.body = std::move(body)});
   }
