@@ -1,5 +1,6 @@
 #include "features/accounting/accounting_routes.h"
 
+#include "features/accounting/presentation/pages/accounting_contacts_page.h"
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
@@ -41,6 +42,13 @@ routing::RouteRows accountingRoutes() {
   rows.push_back(platform::route("/accounting/invoices/:id", [](BuildContext&, const RouteState& s) {
     return engine::make<InvoiceDetailPage>(platform::requirePathId(s, "id"));
   }));
+  rows.push_back(platform::route(
+      "/accounting/contacts", [](BuildContext&, const RouteState&) { return engine::make<AccountingContactsPage>(); }));
+  rows.push_back(platform::route("/accounting/contacts/:id/statement", [](BuildContext&, const RouteState& s) {
+    return engine::make<ContactStatementPage>(platform::requirePathId(s, "id"));
+  }));
+  rows.push_back(platform::route("/accounting/ar/aging",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ArAgingPage>(); }));
   rows.push_back(platform::route("/accounting/tax-codes",
                                  [](BuildContext&, const RouteState&) { return engine::make<TaxCodesPage>(); }));
   rows.push_back(platform::route("/accounting/payment-details", [](BuildContext&, const RouteState&) {
