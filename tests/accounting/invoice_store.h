@@ -30,6 +30,13 @@ struct InvoiceStore {
     return nullptr;
   }
 
+  // A whole amount goes as an integer, as the back end writes it.
+  static json number(const DecimalAmount& value) {
+    const std::string text = value.exactText();
+    if (text.find('.') == std::string::npos) return json::parse(text);
+    return value.toJson();
+  }
+
   static DecimalAmount amount(const json& record, const char* key) {
     return DecimalAmount::fromJsonOrZero(record.contains(key) ? &record[key] : nullptr);
   }
@@ -96,12 +103,12 @@ struct InvoiceStore {
     const DecimalAmount sum = amount(invoice, "amount_paid") + *paid;
     DecimalAmount balance = total - sum;
     if (balance.sign() < 0) balance = DecimalAmount();
-    invoice["amount_paid"] = sum.toJson();
-    invoice["balance_due"] = balance.toJson();
+    invoice["amount_paid"] = number(sum);
+    invoice["balance_due"] = number(balance);
     invoice["status"] = balance.isZero() ? "paid" : "partial";
     if (!invoice.contains("payments") || !invoice["payments"].is_array()) invoice["payments"] = json::array();
     invoice["payments"].push_back(
-        {{"amount", paid->toJson()}, {"payment_method", body.value("payment_method", "")}, {"paid_at", "2026-12-16"}});
+        {{"amount", number(*paid)}, {"payment_method", body.value("payment_method", "")}, {"paid_at", "2026-12-16"}});
     return Reply::json(invoice);
   }
 
@@ -139,7 +146,7 @@ struct InvoiceStore {
     json contactPart = json::object();
     for (const char* key : {"name", "email", "phone"})
       if (contact->contains(key)) contactPart[key] = (*contact)[key];
-    return Reply::json({{"contact", contactPart}, {"open_balance", open.toJson()}, {"invoices", listed}});
+    return Reply::json({{"contact", contactPart}, {"open_balance", number(open)}, {"invoices", listed}});
   }
 
   // Open invoice balances by the days since they fell due.
@@ -164,11 +171,9 @@ struct InvoiceStore {
       else
         days90 += balance;
     }
-    return {{"buckets",
-             {{"current", current.toJson()},
-              {"30", days30.toJson()},
-              {"60", days60.toJson()},
-              {"90_plus", days90.toJson()}}}};
+    return {
+        {"buckets",
+         {{"current", number(current)}, {"30", number(days30)}, {"60", number(days60)}, {"90_plus", number(days90)}}}};
   }
 };
 

@@ -81,7 +81,8 @@ std::vector<std::pair<std::string, json>> agingBuckets(const json& answer) {
   for (const char* key : kKnown)
     if (map.contains(key)) out.emplace_back(key, map[key]);
   for (const auto& [key, value] : map.items())
-    if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown)) out.emplace_back(key, value);
+    if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown) && key != "buckets")
+      out.emplace_back(key, value);
   return out;
 }
 
