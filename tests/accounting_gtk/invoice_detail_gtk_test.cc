@@ -52,6 +52,7 @@ class InvoiceDetailGtk : public ::testing::Test {
          {"document_type", "invoice"},
          {"status", "partial"},
          {"amount_paid", 50000.5},
+         {"balance_due", 69999.5},
          {"reference", "PO-17"},
          {"payments",
           json::array({{{"amount", 50000.5}, {"payment_method", "mobile_money"}, {"paid_at", "2026-12-05"}}})},
