@@ -125,9 +125,13 @@ const char* const kAdmin = "PushNotificationWrapper > AdminShell";
 // its sample location goes.
 const std::vector<TableRow> kTable = {
     {"/accounting", "AccountingDashboardPage", kMain},
+    {"/accounting/ar/aging", "ArAgingPage", kMain},
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
+    {"/accounting/contacts", "AccountingContactsPage", kMain},
+    {"/accounting/contacts/:id/statement", "ContactStatementPage", kMain},
     {"/accounting/invoice-branding", "InvoiceBrandingPage", kMain},
     {"/accounting/invoices", "InvoicesPage", kMain},
+    {"/accounting/invoices/:id", "InvoiceDetailPage", kMain},
     {"/accounting/journal", "JournalEntriesPage", kMain},
     {"/accounting/journal/new", "JournalEntryEditorPage", kMain},
     {"/accounting/payment-details", "InvoicePaymentProfilePage", kMain},

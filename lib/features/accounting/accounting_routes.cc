@@ -1,14 +1,18 @@
 #include "features/accounting/accounting_routes.h"
 
+#include "features/accounting/presentation/pages/accounting_contacts_page.h"
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
+#include "features/accounting/presentation/pages/invoice_detail_page.h"
 #include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
 #include "features/accounting/presentation/pages/invoices_page.h"
 #include "features/accounting/presentation/pages/journal_entries_page.h"
 #include "features/accounting/presentation/pages/journal_entry_editor_page.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
 #include "features/accounting/presentation/pages/tax_codes_page.h"
+
+#include "platform/routing/route_parameters.h"
 
 namespace hub::accounting {
 
@@ -35,6 +39,16 @@ routing::RouteRows accountingRoutes() {
   }));
   rows.push_back(platform::route("/accounting/invoices",
                                  [](BuildContext&, const RouteState&) { return engine::make<InvoicesPage>(); }));
+  rows.push_back(platform::route("/accounting/invoices/:id", [](BuildContext&, const RouteState& s) {
+    return engine::make<InvoiceDetailPage>(platform::requirePathId(s, "id"));
+  }));
+  rows.push_back(platform::route(
+      "/accounting/contacts", [](BuildContext&, const RouteState&) { return engine::make<AccountingContactsPage>(); }));
+  rows.push_back(platform::route("/accounting/contacts/:id/statement", [](BuildContext&, const RouteState& s) {
+    return engine::make<ContactStatementPage>(platform::requirePathId(s, "id"));
+  }));
+  rows.push_back(platform::route("/accounting/ar/aging",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ArAgingPage>(); }));
   rows.push_back(platform::route("/accounting/tax-codes",
                                  [](BuildContext&, const RouteState&) { return engine::make<TaxCodesPage>(); }));
   rows.push_back(platform::route("/accounting/payment-details", [](BuildContext&, const RouteState&) {

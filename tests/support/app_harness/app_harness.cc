@@ -101,7 +101,7 @@ void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOption
   hub::AppConfig::setRuntimeBaseUrl(server.baseUrl());
   secrets_ = std::make_shared<hub::test_support::MemorySecrets>();
   hub::TokenStorage::use(secrets_, std::make_shared<hub::test_support::MemoryPrefs>());
-  std::vector<platform::ProviderOverride> overrides;
+  std::vector<platform::ProviderOverride> overrides = options.overrides;
   if (options.syncOnlyWhenAsked)
     overrides.push_back(hub::offline::syncServiceProvider.overrideWith(syncServiceOnlyWhenAsked));
   container_ = std::make_unique<platform::ProviderContainer>(std::move(overrides));

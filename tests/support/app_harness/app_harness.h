@@ -72,6 +72,9 @@ struct AppHarnessOptions {
   // fake clock on by its fixed 50 ms (it waits on the loopback answers
   // instead).
   engine::Millis settleWindow{kDefaultSettleWindow};
+  // Stand-ins the app's container starts with (a piece that is not built
+  // yet, reached through a provider).
+  std::vector<platform::ProviderOverride> overrides;
 };
 
 class AppHarness {

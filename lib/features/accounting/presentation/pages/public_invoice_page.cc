@@ -4,6 +4,8 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/url_launch_utils.h"
 #include "engine/ui/ui.h"
+#include "platform/routing/route_location.h"
+#include "platform/routing/router.h"
 
 namespace hub::accounting {
 namespace {
@@ -31,9 +33,20 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
       column.push_back(FilledButton(
           {.onPressed = [this] { openPdf(); }, .label = opened_ ? "Open again" : "Try again", .icon = "open_in_new"}));
     }
-    return Scaffold({.body = Center(Padding(EdgeInsets::all(24),
-                                            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min},
-                                                   std::move(column))))});
+    Node body =
+        Center(Padding(EdgeInsets::all(24),
+                       Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min}, std::move(column))));
+    // Opened from the invoice detail there is a way back to it; opened
+    // directly (a shared link) the page is all there is.
+    auto& router = platform::Router::of(context);
+    if (router.canPop()) {
+      platform::Router* r = &router;
+      body = Stack({.fit = StackFit::Expand},
+                   {std::move(body),
+                    Positioned({.left = 8, .top = 8},
+                               TextButton({.onPressed = [r] { r->pop(); }, .label = "Back", .icon = "arrow_back"}))});
+    }
+    return Scaffold({.body = std::move(body)});
   }
 
  private:
@@ -45,7 +58,15 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
     startHandOver();
   }
 
-  void startHandOver() { detach(handOver(publicInvoicePdfUrl(widget().shareToken))); }
+  void startHandOver() {
+    auto url = publicInvoicePdfUrl(widget().shareToken);
+    if (!url) {
+      // A token that would name another address is never handed over.
+      setState([&] { opening_ = false; });
+      return;
+    }
+    detach(handOver(std::move(*url)));
+  }
 
   Task<void> handOver(std::string url) {
     const bool ok = co_await launchExternalUrl(std::move(url));
@@ -61,8 +82,9 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
 
 }  // namespace
 
-std::string publicInvoicePdfUrl(const std::string& shareToken) {
-  return AppConfig::apiBaseUrl() + "/public/invoices/" + shareToken + "/pdf";
+std::optional<std::string> publicInvoicePdfUrl(const std::string& shareToken) {
+  if (shareToken.empty() || shareToken == "." || shareToken == "..") return std::nullopt;
+  return AppConfig::apiBaseUrl() + "/public/invoices/" + platform::percentEncode(shareToken) + "/pdf";
 }
 
 std::unique_ptr<StateBase> PublicInvoicePage::createState() const { return std::make_unique<PublicInvoicePageState>(); }

@@ -3,6 +3,7 @@
 // out and outside the main shell. It hands the invoice's PDF address to the
 // system browser, which fetches it from the back end's public endpoint.
 
+#include <optional>
 #include <string>
 
 #include "engine/ui/component.h"
@@ -16,7 +17,8 @@ class PublicInvoicePage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-// The token is inserted unchanged: an address it breaks fails to open.
-std::string publicInvoicePdfUrl(const std::string& shareToken);
+// The token goes in as one encoded path segment, so that "/", "?" or "#" in
+// it cannot reach another address; none for an empty, "." or ".." token.
+std::optional<std::string> publicInvoicePdfUrl(const std::string& shareToken);
 
 }  // namespace hub::accounting
