@@ -6,6 +6,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
+#include "engine/async/clock.h"
 #include "engine/ui/ui.h"
 #include "features/marketplace/data/marketplace_orders_service.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
@@ -118,7 +119,18 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     detach(loadConfig());
   }
 
+  // The cart is read from the server once per user; a checkout opened
+  // before that answer waits for it rather than finding no sellers.
+  Task<void> cartLoaded() {
+    while (!cart().loaded()) {
+      auto tick = Clock::current().delay(Millis(100));
+      co_await tick;
+    }
+  }
+
   Task<void> initFulfillment() {
+    auto waiting = cartLoaded();
+    co_await waiting;
     for (const auto& [seller, lines] : cart().itemsBySeller()) {
       std::vector<std::int64_t> products;
       for (const auto& l : lines) products.push_back(l.productId);
@@ -161,6 +173,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       throw;
     } catch (...) {
     }
+    auto waiting = cartLoaded();
+    co_await waiting;
     // Every seller's own accepted methods, each shown under that seller.
     for (const auto& [seller, lines] : cart().itemsBySeller()) {
       std::optional<std::string> text;
