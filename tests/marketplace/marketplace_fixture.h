@@ -62,6 +62,7 @@ class MarketplaceBackend {
   // seller (none: every pickup location) or a failure for all of them; the
   // marketplace configuration.
   std::set<std::int64_t> failOrdersFor;
+  std::optional<json> ordersAnswer;  // replaces the answer of GET "/orders/"
   std::map<std::int64_t, json> pickupOptions;
   int pickupOptionsStatus = 200;
   json marketplaceConfig = {{"payments_enabled", false}};
@@ -172,8 +173,12 @@ class MarketplaceBackend {
     app_.server.on("GET", api("/orders/"), [this](const RecordedRequest& r) {
       json items = json::array();
       const auto status = r.queryParam("status");
-      for (const auto& o : orders)
+      const auto role = r.queryParam("role");  // seller or buyer: the caller's side only
+      for (const auto& o : orders) {
+        if (role && o.value(*role == "seller" ? "seller_id" : "buyer_id", json()) != user) continue;
         if (!status || o.value("status", std::string()) == *status) items.push_back(o);
+      }
+      if (ordersAnswer) return Reply::json(*ordersAnswer);
       return Reply::json({{"items", items}});
     });
     app_.server.on("GET", api("/orders/:id"), [this](const RecordedRequest& r) {
