@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ class MarketplaceBackend {
   json unsettled = json::array();
   testsupport::Reply runSheetPdf = Reply::bytes("%PDF-1.4 sheet", "application/pdf");
   std::int64_t nextId = 100;
+  // Checkout: POST "/orders/" fails for these sellers; pickup options by
+  // seller (none: every pickup location) or a failure for all of them; the
+  // marketplace configuration.
+  std::set<std::int64_t> failOrdersFor;
+  std::optional<json> ordersAnswer;  // replaces the answer of GET "/orders/"
+  std::map<std::int64_t, json> pickupOptions;
+  int pickupOptionsStatus = 200;
+  json marketplaceConfig = {{"payments_enabled", false}};
+  std::map<std::int64_t, std::string> paymentMethods;  // seller → text (none: "Cash or mobile money")
 
   // The catalogue and the product page. GET "/marketplace/products" filters
   // (farmer_id=me, category_id, search, status, verified_only), sorts and
@@ -163,8 +173,12 @@ class MarketplaceBackend {
     app_.server.on("GET", api("/orders/"), [this](const RecordedRequest& r) {
       json items = json::array();
       const auto status = r.queryParam("status");
-      for (const auto& o : orders)
+      const auto role = r.queryParam("role");  // seller or buyer: the caller's side only
+      for (const auto& o : orders) {
+        if (role && o.value(*role == "seller" ? "seller_id" : "buyer_id", json()) != user) continue;
         if (!status || o.value("status", std::string()) == *status) items.push_back(o);
+      }
+      if (ordersAnswer) return Reply::json(*ordersAnswer);
       return Reply::json({{"items", items}});
     });
     app_.server.on("GET", api("/orders/:id"), [this](const RecordedRequest& r) {
@@ -175,6 +189,7 @@ class MarketplaceBackend {
       json body = r.json();
       if (!body.contains("seller_id") || !body["items"].is_array() || body["items"].empty())
         return refuse(422, "An order needs a seller and items");
+      if (failOrdersFor.count(body["seller_id"].get<std::int64_t>())) return refuse(500, "Order service unavailable");
       body["id"] = nextId++;
       body["buyer_id"] = user;
       body["status"] = "pending";
@@ -256,8 +271,11 @@ class MarketplaceBackend {
   }
 
   void serveSeller() {
-    app_.server.on("GET", api("/marketplace/sellers/:id/fulfillment"), [](const RecordedRequest& r) {
-      return Reply::json({{"seller_id", std::stoll(r.param("id"))}, {"payment_methods_text", "Cash or mobile money"}});
+    app_.server.on("GET", api("/marketplace/sellers/:id/fulfillment"), [this](const RecordedRequest& r) {
+      const auto seller = std::stoll(r.param("id"));
+      const auto it = paymentMethods.find(seller);
+      return Reply::json({{"seller_id", seller},
+                          {"payment_methods_text", it != paymentMethods.end() ? it->second : "Cash or mobile money"}});
     });
     app_.server.on("GET", api("/marketplace/seller/inbox"),
                    [this](const RecordedRequest&) { return Reply::json(inbox); });
@@ -287,8 +305,13 @@ class MarketplaceBackend {
     });
     app_.server.on("GET", api("/marketplace/checkout/pickup-options"), [this](const RecordedRequest& r) {
       if (!r.queryParam("seller_id") || !r.queryParam("product_ids")) return refuse(422, "seller_id and product_ids");
+      if (pickupOptionsStatus != 200) return refuse(pickupOptionsStatus, "Pickup options unavailable");
+      if (auto it = pickupOptions.find(std::stoll(*r.queryParam("seller_id"))); it != pickupOptions.end())
+        return Reply::json(it->second);
       return Reply::json({{"locations", pickupLocations}});
     });
+    app_.server.on("GET", api("/marketplace/config"),
+                   [this](const RecordedRequest&) { return Reply::json(marketplaceConfig); });
   }
 
   static bool isStaff(const std::string& role) {

@@ -1,0 +1,117 @@
+// The cart page against the fake back end: the minus button's floor at the
+// line's minimum, the money form, seller cards in first-added order and the
+// empty form.
+
+#include <gtest/gtest.h>
+
+#include "features/marketplace/data/providers/cart_provider.h"
+#include "features/marketplace/presentation/pages/cart_page.h"
+#include "tests/marketplace/marketplace_fixture.h"
+
+namespace hub::marketplace {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::byText;
+using engine::byTooltip;
+using nlohmann::json;
+using testing::MarketplaceBackend;
+
+json savedLine(std::int64_t product, double quantity, double minimum, std::int64_t seller, double price = 100,
+               std::string name = "Eggs") {
+  CartItem item{.productId = product,
+                .productName = std::move(name),
+                .pricePerUnit = price,
+                .unit = "tray",
+                .quantity = quantity,
+                .sellerId = seller,
+                .sellerName = "Seller " + std::to_string(seller),
+                .minOrderQuantity = minimum};
+  return json::parse(item.toJson().dump());
+}
+
+struct CartPageApp {
+  testsupport::AppHarness app{"customer"};
+  MarketplaceBackend backend{app};
+  CartLines lines() { return app.container().read(cartProvider); }
+  void open(json saved) {
+    backend.cart(1) = std::move(saved);
+    app.go("/marketplace/cart");
+    app.tester.pumpUntil([&] { return app.container().notifier(cartProvider).loaded(); }, 10s);
+    app.settle();
+  }
+  ~CartPageApp() {
+    app.tester.pumpUntil([&] { return !app.container().notifier(cartProvider).saving(); }, 10s);
+    app.settle();
+  }
+};
+
+TEST(CartPage, MinusStopsAtTheLinesMinimumAndNeverRemovesIt) {
+  struct Case {
+    double quantity, minimum, after;
+  };
+  const Case cases[] = {{3.5, 3, 3.5}, {3.5, 1, 2.5}, {1, 1, 1}, {4, 3, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.quantity) + " min " + std::to_string(c.minimum));
+    CartPageApp p;
+    p.open(json::array({savedLine(5, c.quantity, c.minimum, 8)}));
+    p.app.waitFor(cartQuantityText(c.quantity));
+    p.app.tester.tap(byTooltip("Decrease quantity"));
+    p.app.settle();
+    ASSERT_EQ(p.lines().size(), 1u);
+    EXPECT_DOUBLE_EQ(p.lines()[0].quantity, c.after);
+    EXPECT_TRUE(p.app.tester.exists(byText(cartQuantityText(c.after))));
+  }
+}
+
+TEST(CartPage, PlusAddsOneAndDeleteRemovesTheLine) {
+  CartPageApp p;
+  p.open(json::array({savedLine(5, 2, 1, 8), savedLine(6, 1, 1, 8, 50, "Feed")}));
+  p.app.waitFor("Eggs");
+  p.app.tester.tap(byTooltip("Increase quantity").first());
+  p.app.settle();
+  EXPECT_DOUBLE_EQ(p.lines()[0].quantity, 3);
+  p.app.tester.tap(byTooltip("Remove Eggs"));
+  p.app.settle();
+  ASSERT_EQ(p.lines().size(), 1u);
+  EXPECT_EQ(p.lines()[0].productId, 6);
+  EXPECT_TRUE(p.app.tester.exists(byText("50.00 MWK")));
+}
+
+TEST(CartPage, SellersFormCardsInFirstAddedOrderWithTwoDecimalMoney) {
+  CartPageApp p;
+  // 1234.5 for seller 9, first; seller 8 added after it.
+  p.open(json::array({savedLine(1, 1, 1, 9, 1000, "Layers"), savedLine(2, 2, 1, 8, 10, "Feed"),
+                      savedLine(3, 1, 1, 9, 234.5, "Trays")}));
+  p.app.waitFor("Layers");
+  EXPECT_TRUE(p.app.tester.exists(byText("1234.50 MWK")));  // seller 9's subtotal
+  EXPECT_TRUE(p.app.tester.exists(byText("20.00 MWK")));
+  EXPECT_TRUE(p.app.tester.exists(byText("1254.50 MWK")));  // the order total
+  EXPECT_TRUE(p.app.tester.exists(byText("234.50 / tray")));
+  EXPECT_LT(p.app.tester.rectOf(byText("Seller 9")).y, p.app.tester.rectOf(byText("Seller 8")).y);
+}
+
+TEST(CartPage, ClearAllShowsTheEmptyFormAndItsWayBackToTheCatalogue) {
+  CartPageApp p;
+  p.open(json::array({savedLine(5, 2, 1, 8)}));
+  p.app.waitFor("Eggs");
+  p.app.tester.tap(byText("Clear all"));
+  p.app.waitFor("Your cart is empty");
+  EXPECT_TRUE(p.lines().empty());
+  EXPECT_FALSE(p.app.tester.exists(byText("Clear all")));
+  p.app.tester.tap(byText("Browse products"));
+  p.app.settle();
+  EXPECT_EQ(p.app.router().location(), "/marketplace");
+}
+
+TEST(CartPage, ProceedToCheckoutPushesTheCheckout) {
+  CartPageApp p;
+  p.open(json::array({savedLine(5, 2, 1, 8)}));
+  p.app.waitFor("Eggs");
+  p.app.tester.tap(byText("Proceed to checkout"));
+  p.app.settle();
+  EXPECT_EQ(p.app.router().location(), "/marketplace/checkout");
+}
+
+}  // namespace
+}  // namespace hub::marketplace

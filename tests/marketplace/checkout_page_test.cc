@@ -1,0 +1,191 @@
+// The checkout against the fake back end: one order per seller in cart order,
+// a failure part-way that leaves only the unplaced seller in the cart, the
+// own-products refusal, the pickup options' first choice and the step-2
+// refusals, and blank phone and notes sent as null.
+
+#include <gtest/gtest.h>
+
+#include "features/marketplace/data/providers/cart_provider.h"
+#include "features/marketplace/presentation/pages/checkout_page.h"
+#include "tests/marketplace/marketplace_fixture.h"
+
+namespace hub::marketplace {
+namespace {
+
+using namespace std::chrono_literals;
+using engine::byFieldLabel;
+using engine::byText;
+using engine::byTextContaining;
+using nlohmann::json;
+using testing::MarketplaceBackend;
+
+json savedLine(std::int64_t product, std::int64_t seller, std::string name) {
+  CartItem item{.productId = product,
+                .productName = std::move(name),
+                .pricePerUnit = 100,
+                .unit = "tray",
+                .quantity = 2,
+                .sellerId = seller,
+                .sellerName = seller == 21 ? "Farm A" : "Farm B",
+                .minOrderQuantity = 1};
+  return json::parse(item.toJson().dump());
+}
+
+json point(std::int64_t id, std::string label) {
+  return {{"id", id}, {"label", std::move(label)}, {"address", "Market road " + std::to_string(id)}};
+}
+
+struct CheckoutApp {
+  explicit CheckoutApp(std::string role = "customer") : app(std::move(role)), backend(app) {}
+  testsupport::AppHarness app;
+  MarketplaceBackend backend;
+  CartLines lines() { return app.container().read(cartProvider); }
+  void open(json saved) {
+    backend.cart(backend.user) = std::move(saved);
+    app.go("/marketplace/checkout");
+    app.tester.pumpUntil([&] { return app.container().notifier(cartProvider).loaded(); }, 10s);
+    app.waitFor("Checkout · Cart");
+  }
+  void toSettlement() {
+    app.tester.tap(byText("Continue"));
+    app.waitFor("Checkout · Fulfillment");
+    app.tester.tap(byText("Continue"));
+    app.waitFor("Checkout · Settlement");
+  }
+  std::vector<std::int64_t> postedSellers() {
+    std::vector<std::int64_t> out;
+    for (const auto& r : app.sent("POST", "/orders/")) out.push_back(r.json()["seller_id"].get<std::int64_t>());
+    return out;
+  }
+  ~CheckoutApp() {
+    app.tester.pumpUntil([&] { return !app.container().notifier(cartProvider).saving(); }, 10s);
+    app.settle();
+  }
+};
+
+TEST(Checkout, OrdersGoSellerBySellerAndAFailedOneAloneIsPostedAgain) {
+  CheckoutApp c;
+  c.backend.pickupOptions[21] = {{"locations", json::array({point(1, "Gate"), point(2, "Shop")})}};
+  c.backend.pickupOptions[22] = {{"locations", json::array({point(3, "Depot")})}};
+  c.backend.failOrdersFor = {22};
+  c.open(json::array({savedLine(1, 21, "Eggs"), savedLine(2, 22, "Feed"), savedLine(3, 21, "Trays")}));
+  c.toSettlement();
+  EXPECT_TRUE(c.app.tester.exists(byText("Farm A")));
+  c.app.tester.tap(byText("Place order"));
+  c.app.waitForContaining("Already placed:");
+  EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{21, 22}));
+  ASSERT_EQ(c.lines().size(), 1u);  // A's lines left with its order
+  EXPECT_EQ(c.lines()[0].sellerId, 22);
+  const json first = c.app.sent("POST", "/orders/")[0].json();
+  EXPECT_EQ(first["shipping_address"], "Gate: Market road 1");
+  EXPECT_EQ(first["pickup_location_id"], 1);
+  EXPECT_EQ(first["items"].size(), 2u);
+  EXPECT_TRUE(first["shipping_phone"].is_null());
+  EXPECT_TRUE(first["notes"].is_null());
+
+  c.backend.failOrdersFor.clear();
+  c.app.tester.tap(byText("Place order"));
+  c.app.waitFor("Order(s) placed successfully!");
+  EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{21, 22, 22}));
+  EXPECT_TRUE(c.lines().empty());
+  EXPECT_EQ(c.app.router().location(), "/marketplace/orders");
+}
+
+TEST(Checkout, AFarmersOwnProductIsRefusedBeforeAnythingIsPosted) {
+  CheckoutApp c("farmer");
+  c.backend.signInAs(22, "farmer");
+  c.backend.pickupOptions[21] = {{"locations", json::array({point(1, "Gate")})}};
+  c.backend.pickupOptions[22] = {{"locations", json::array({point(3, "Depot")})}};
+  c.open(json::array({savedLine(1, 21, "Eggs"), savedLine(2, 22, "Feed")}));
+  c.toSettlement();
+  c.app.tester.tap(byText("Place order"));
+  c.app.waitFor("Exception: You cannot order your own products.");
+  EXPECT_EQ(c.app.requestsTo("POST", "/orders/"), 0u);
+  EXPECT_EQ(c.lines().size(), 2u);
+}
+
+TEST(Checkout, TheFulfillmentStepRefusesWhatCouldNotBeDelivered) {
+  struct Case {
+    std::string name;
+    std::optional<json> options;  // none: the options request fails
+    std::function<void(CheckoutApp&)> act;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {"no shared point", json{{"locations", json::array()}},
+       [](CheckoutApp& c) { c.app.tester.tap(byText("Pickup")); }, kNoSharedPickupPoint},
+      {"options failed", std::nullopt, [](CheckoutApp&) {}, kNoSharedPickupPoint},
+      {"blank address", json{{"locations", json::array()}},
+       [](CheckoutApp& c) { c.app.tester.enterText(byFieldLabel("Your delivery address *"), "   "); },
+       "Enter delivery address for Farm A"},
+      {"back end's note", json{{"locations", json::array()}, {"message", "Eggs ship from another farm"}},
+       [](CheckoutApp& c) { c.app.tester.tap(byText("Pickup")); }, "Eggs ship from another farm"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    CheckoutApp c;
+    if (k.options)
+      c.backend.pickupOptions[21] = *k.options;
+    else
+      c.backend.pickupOptionsStatus = 503;
+    c.open(json::array({savedLine(1, 21, "Eggs")}));
+    c.app.tester.tap(byText("Continue"));
+    c.app.waitFor("Checkout · Fulfillment");
+    k.act(c);
+    c.app.settle();
+    c.app.tester.tap(byText("Continue"));
+    c.app.waitFor(k.refusal);
+    EXPECT_TRUE(c.app.tester.exists(byText("Checkout · Fulfillment")));
+    EXPECT_EQ(c.app.tester.exists(byText("Retry")), !k.options.has_value());
+  }
+}
+
+TEST(Checkout, AFailedOptionsRequestCanBeAskedAgain) {
+  CheckoutApp c;
+  c.backend.pickupOptionsStatus = 503;
+  c.open(json::array({savedLine(1, 21, "Eggs")}));
+  c.app.tester.tap(byText("Continue"));
+  c.app.waitFor("Retry");
+  c.backend.pickupOptionsStatus = 200;
+  c.backend.pickupOptions[21] = {{"locations", json::array({point(5, "Barn")})}};
+  c.app.tester.tap(byText("Retry"));
+  c.app.waitFor("Barn");
+  EXPECT_FALSE(c.app.tester.exists(byText(kNoSharedPickupPoint)));
+  c.app.tester.tap(byText("Continue"));
+  c.app.waitFor("Checkout · Settlement");
+}
+
+TEST(Checkout, EachSellersPaymentMethodsShowUnderThatSeller) {
+  CheckoutApp c;
+  c.backend.pickupOptions[21] = {{"locations", json::array({point(1, "Gate")})}};
+  c.backend.pickupOptions[22] = {{"locations", json::array({point(3, "Depot")})}};
+  c.backend.paymentMethods = {{21, "Airtel money 0999"}, {22, "Bank transfer only"}};
+  c.open(json::array({savedLine(1, 21, "Eggs"), savedLine(2, 22, "Feed")}));
+  c.toSettlement();
+  EXPECT_TRUE(c.app.tester.exists(byText("Airtel money 0999")));
+  EXPECT_TRUE(c.app.tester.exists(byText("Bank transfer only")));
+  EXPECT_LT(c.app.tester.rectOf(byText("Airtel money 0999")).y, c.app.tester.rectOf(byText("Farm B")).y);
+}
+
+TEST(Checkout, DeliveryTrimsPhoneAndSendsTheTypedAddress) {
+  CheckoutApp c;
+  c.backend.pickupOptions[21] = {{"locations", json::array()}};
+  c.open(json::array({savedLine(1, 21, "Eggs")}));
+  c.app.tester.tap(byText("Continue"));
+  c.app.waitFor("Your delivery address *");
+  c.app.tester.enterText(byFieldLabel("Your delivery address *"), " Plot 9, Area 47 ");
+  c.app.tester.enterText(byFieldLabel("Phone"), "  0888 123 ");
+  c.app.tester.tap(byText("Continue"));
+  c.app.waitFor("Checkout · Settlement");
+  c.app.tester.tap(byText("Place order"));
+  c.app.waitFor("Order(s) placed successfully!");
+  const json body = c.app.sent("POST", "/orders/").at(0).json();
+  EXPECT_EQ(body["fulfillment_type"], "delivery");
+  EXPECT_EQ(body["shipping_address"], "Plot 9, Area 47");
+  EXPECT_EQ(body["shipping_phone"], "0888 123");
+  EXPECT_TRUE(body["notes"].is_null());
+  EXPECT_FALSE(body.contains("pickup_location_id"));
+}
+
+}  // namespace
+}  // namespace hub::marketplace
