@@ -1,0 +1,24 @@
+#include "features/ai/ai_routes.h"
+
+#include "features/ai/presentation/pages/ai_pack_settings_page.h"
+#include "features/ai/presentation/pages/ai_tools_hub_page.h"
+#include "platform/routing/route_parameters.h"
+
+namespace hub::ai {
+
+routing::RouteRows aiRoutes() {
+  using platform::RouteState;
+  routing::RouteRows children;
+  children.push_back(platform::route(
+      "packs", [](engine::BuildContext&, const RouteState&) { return engine::make<AiPackSettingsPage>(); }));
+  routing::RouteRows rows;
+  rows.push_back(platform::route(
+      "/ai-tools",
+      [](engine::BuildContext&, const RouteState& s) {
+        return engine::make<AIToolsHubPage>(platform::queryNumber(s, "farmId"));
+      },
+      std::move(children)));
+  return rows;
+}
+
+}  // namespace hub::ai
