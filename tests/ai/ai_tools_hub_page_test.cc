@@ -113,6 +113,34 @@ TEST_F(AiToolsHub, OfflineItCarriesOnFromACacheAndOtherwiseSaysSo) {
   EXPECT_EQ(logRequests(4), 1u);
 }
 
+// On the hub "Open" comes only with the installed health-vision and copilot
+// packs; the built-in receipt pack gets none.
+TEST_F(AiToolsHub, TheHubOpensOnlyTheToolPacks) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  serveManifest({{{"pack_id", "receipt_ocr_v1"},
+                  {"display_name", "Receipt scanner"},
+                  {"description", "Reads receipts."},
+                  {"version", "1.0.0"},
+                  {"download_url", ""}},
+                 {{"pack_id", "poultry_health_vision_v1"},
+                  {"display_name", "Health scan basic"},
+                  {"description", "Looks at bird photos."},
+                  {"version", "1.0.0"},
+                  {"download_url", ""}}});
+  app.go("/ai-tools");
+  app.waitForText("Health scan basic");
+  ASSERT_EQ(app.tester.count(byText("Enable")), 2);
+  app.tester.tap(byText("Enable"));
+  app.waitForText("Receipt scanner ready for offline use");
+  app.waitUntil([&] { return app.tester.count(byText("Enable")) == 1; });
+  EXPECT_FALSE(app.tester.exists(byText("Open")));
+  app.tester.tap(byText("Enable"));
+  app.waitForText("Health scan basic ready for offline use");
+  app.waitUntil([&] { return app.tester.count(byText("Remove")) == 2; });
+  EXPECT_EQ(app.tester.count(byText("Open")), 1);
+}
+
 TEST(AiPackTileText, SizesUseDecimalUnits) {
   struct Case {
     std::int64_t bytes;
