@@ -141,6 +141,22 @@ TEST_F(AiToolsHub, TheHubOpensOnlyTheToolPacks) {
   EXPECT_EQ(app.tester.count(byText("Open")), 1);
 }
 
+TEST_F(AiToolsHub, InsightsReadOnlyTheCacheAndAFailingReadOffersRetry) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  serveManifest(json::array());
+  app.go("/ai-tools/farms/4/insights");
+  app.waitForText("No insights yet");
+  EXPECT_TRUE(app.tester.exists(byText("0 log days cached · Not synced yet · Offline ready")));
+
+  app.sql("ALTER TABLE daily_farm_logs RENAME TO daily_farm_logs_gone");
+  app.go("/ai-tools/farms/9/insights");
+  app.waitForText("Try Again");
+  app.sql("ALTER TABLE daily_farm_logs_gone RENAME TO daily_farm_logs");
+  app.tester.tap(byText("Try Again"));
+  app.waitForText("No insights yet");
+}
+
 TEST(AiPackTileText, SizesUseDecimalUnits) {
   struct Case {
     std::int64_t bytes;
