@@ -157,6 +157,15 @@ TEST_F(AiToolsHub, InsightsReadOnlyTheCacheAndAFailingReadOffersRetry) {
   app.waitForText("No insights yet");
 }
 
+TEST_F(AiToolsHub, TheBriefingOfAnEmptyCacheCountsTheMissedWeek) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  serveManifest(json::array());
+  app.go("/ai-tools/farms/4/briefing");
+  app.waitForText("7 days without logs in the last week — streak at risk.");
+  EXPECT_TRUE(app.tester.exists(byText("No log found for yesterday — consider logging today.")));
+}
+
 TEST(AiPackTileText, SizesUseDecimalUnits) {
   struct Case {
     std::int64_t bytes;

@@ -15,4 +15,9 @@ engine::Task<FarmInsightsView> OfflineAiToolsService::farmInsights(std::int64_t 
   co_return view;
 }
 
+engine::Task<MorningBriefingResult> OfflineAiToolsService::briefing(std::int64_t farmServerId) const {
+  const auto context = co_await contexts_->buildForFarm(farmServerId);
+  co_return BriefingEngine().generate(context.farmName, context.logs, context.insights);
+}
+
 }  // namespace hub::ai

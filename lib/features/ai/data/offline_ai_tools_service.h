@@ -7,7 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/ai/engines/briefing_engine.h"
 #include "core/ai/engines/farm_insight.h"
+#include "core/ai/services/local_data_context_service.h"
 #include "engine/async/task.h"
 #include "platform/intl/date_time.h"
 #include "platform/state/provider.h"
@@ -25,11 +27,20 @@ struct FarmInsightsView {
 
 class OfflineAiToolsService {
  public:
+  explicit OfflineAiToolsService(std::shared_ptr<LocalDataContextService> contexts) : contexts_(std::move(contexts)) {}
   // Every cached log of the farm (no bounds), the insights over them and the cache figures.
   engine::Task<FarmInsightsView> farmInsights(std::int64_t farmServerId) const;
+  // The morning briefing over the farm's local data context.
+  engine::Task<MorningBriefingResult> briefing(std::int64_t farmServerId) const;
+
+ private:
+  std::shared_ptr<LocalDataContextService> contexts_;
 };
 
 inline const auto offlineAiToolsServiceProvider = platform::Provider<std::shared_ptr<OfflineAiToolsService>>(
-    [](platform::Ref) { return std::make_shared<OfflineAiToolsService>(); }, "offlineAiToolsServiceProvider");
+    [](platform::Ref ref) {
+      return std::make_shared<OfflineAiToolsService>(ref.watch(localDataContextServiceProvider));
+    },
+    "offlineAiToolsServiceProvider");
 
 }  // namespace hub::ai
