@@ -125,6 +125,10 @@ const char* const kAdmin = "PushNotificationWrapper > AdminShell";
 // its sample location goes.
 const std::vector<TableRow> kTable = {
     {"/accounting", "AccountingDashboardPage", kMain},
+    {"/ai-tools", "AIToolsHubPage", kMain},
+    {"/ai-tools/farms/:id/briefing", "OfflineBriefingPage", kMain},
+    {"/ai-tools/farms/:id/insights", "OfflineFarmInsightsPage", kMain},
+    {"/ai-tools/packs", "AiPackSettingsPage", kMain},
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
     {"/accounting/invoice-branding", "InvoiceBrandingPage", kMain},
     {"/accounting/invoices", "InvoicesPage", kMain},
