@@ -6,6 +6,7 @@
 #include "features/accounting/accounting_routes.h"
 #include "features/admin/admin_routes.h"
 #include "features/admin/presentation/widgets/admin_shell.h"
+#include "features/ai/ai_routes.h"
 #include "features/auth/auth_routes.h"
 #include "features/crm/crm_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
@@ -48,6 +49,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, feed_records::feedRecordRoutes());
   appendRows(main, flock_records::flockRecordRoutes());
   appendRows(main, farm_analytics::farmAnalyticsRoutes());
+  // The on-device AI tools.
+  appendRows(main, ai::aiRoutes());
   // The marketplace.
   appendRows(main, marketplace::marketplaceRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.

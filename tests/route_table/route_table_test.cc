@@ -126,6 +126,10 @@ const char* const kAdmin = "PushNotificationWrapper > AdminShell";
 const std::vector<TableRow> kTable = {
     {"/accounting", "AccountingDashboardPage", kMain},
     {"/accounting/ar/aging", "ArAgingPage", kMain},
+    {"/ai-tools", "AIToolsHubPage", kMain},
+    {"/ai-tools/farms/:id/briefing", "OfflineBriefingPage", kMain},
+    {"/ai-tools/farms/:id/insights", "OfflineFarmInsightsPage", kMain},
+    {"/ai-tools/packs", "AiPackSettingsPage", kMain},
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
     {"/accounting/contacts", "AccountingContactsPage", kMain},
     {"/accounting/contacts/:id/statement", "ContactStatementPage", kMain},

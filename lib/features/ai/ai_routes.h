@@ -1,0 +1,11 @@
+#pragma once
+// The rows of the on-device AI tools: the hub at "/ai-tools" with its
+// children stacked on it.
+
+#include "core/routing/route_rows.h"
+
+namespace hub::ai {
+
+routing::RouteRows aiRoutes();
+
+}  // namespace hub::ai

@@ -1,0 +1,43 @@
+#pragma once
+// Pieces shared by the on-device tool screens and the tools hub.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/ui/ui.h"
+#include "platform/intl/date_time.h"
+
+namespace hub::ai {
+
+const char* aiPackIcon(const std::string& packId);
+engine::Color aiPackColor(const std::string& packId);
+
+struct AiToolGridTileProps {
+  std::string label;
+  std::string icon;
+  engine::Color color;
+  engine::Callback onTap;
+};
+
+// One tool of a grid: its icon chip above its label; a tap anywhere opens it.
+class AiToolGridTile final : public engine::StatelessComponent {
+ public:
+  explicit AiToolGridTile(AiToolGridTileProps props) : props(std::move(props)) {}
+  AiToolGridTileProps props;
+  engine::Node build(engine::BuildContext& context) const override;
+};
+
+// "<days> log days cached · Not synced yet · Offline ready" (or "Last sync Mar 5 3:04 PM").
+std::string aiDataStatusText(std::int64_t logDays, const std::optional<platform::DateTime>& lastSync);
+
+class AiDataStatusBar final : public engine::StatelessComponent {
+ public:
+  AiDataStatusBar(std::int64_t logDays, std::optional<platform::DateTime> lastSync)
+      : logDays(logDays), lastSync(std::move(lastSync)) {}
+  std::int64_t logDays;
+  std::optional<platform::DateTime> lastSync;
+  engine::Node build(engine::BuildContext& context) const override;
+};
+
+}  // namespace hub::ai

@@ -1,0 +1,243 @@
+// The tools hub and the pack settings page against the fake back end, over a
+// local store of the test's own.
+
+#include <gtest/gtest.h>
+
+#include "core/ai/packs/ai_pack_manifest.h"
+#include "core/routing/route_rows.h"
+#include "features/ai/presentation/pages/ai_pack_settings_page.h"
+#include "features/ai/presentation/widgets/ai_pack_tile.h"
+#include "platform/crypto/sha256.h"
+#include "tests/ai/ai_cache_fixture.h"
+#include "tests/ai/ai_pack_fixture.h"
+
+namespace hub::ai::testing {
+namespace {
+
+using engine::byText;
+using platform::connectivity::LinkKind;
+using testsupport::RecordedRequest;
+using testsupport::Reply;
+
+constexpr const char* kOffline = "You are offline. Connect to the internet so your farms can sync for AI Tools.";
+
+class AiToolsHub : public AiCacheTest {
+ protected:
+  // The real clock: the session and the backfill's window follow it.
+  void SetUp() override { now = DateTime::now(); }
+  // Farms as the server lists them; the later `updated_at`, the earlier in the hub.
+  void serveFarms(std::vector<std::pair<int, std::string>> farms) {
+    json items = json::array();
+    int updated = 1000;
+    for (const auto& [id, name] : farms) items.push_back({{"id", id}, {"name", name}, {"updated_at", updated--}});
+    app.server.onJson("GET", "/api/v1/farmers/farms", {{"items", items}, {"total", items.size()}});
+  }
+  void serveLogs(int farm, json logs) {
+    app.server.on("GET", "/api/v1/farmers/farms/" + std::to_string(farm) + "/daily-logs",
+                  [logs](const RecordedRequest&) {
+                    return Reply::json({{"items", logs}, {"total", logs.size()}});
+                  });
+  }
+  void serveManifest(json packs) { app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", packs}}); }
+  std::size_t logRequests(int farm) {
+    return app.requestsTo("GET", "/farmers/farms/" + std::to_string(farm) + "/daily-logs");
+  }
+};
+
+TEST_F(AiToolsHub, OnlineItCachesTheFarmsAndBackfillsTheChosenOne) {
+  serveFarms({{4, "Hill farm"}, {9, "Vale farm"}});
+  serveLogs(4, json::array({log(4, 1, 120), log(4, 2, 110)}));
+  serveLogs(9, json::array());
+  serveManifest(json::array());
+  app.go("/ai-tools");
+  app.waitForText("Core tools (offline)");
+  EXPECT_EQ(logRequests(4), 1u);
+  EXPECT_EQ(logRequests(9), 0u);
+  EXPECT_TRUE(app.tester.exists(byText("Hill farm")));  // the drop-down of two farms
+  EXPECT_TRUE(app.tester.exists(engine::byTextContaining("2 log days cached")));
+  for (const char* tool : {"Insights", "Ask my farm", "Forecast", "Briefing", "Copilot", "Health scan"})
+    EXPECT_TRUE(app.tester.exists(byText(tool))) << tool;
+  EXPECT_FALSE(app.tester.exists(byText(kOffline)));
+}
+
+TEST(AiToolsHubQuery, TheFarmComesFromTheQueryOrElseTheFirstLocalFarm) {
+  struct Case {
+    const char* location;
+    int backfilled;
+  };
+  for (const Case& c : {Case{"/ai-tools?farmId=9", 9}, Case{"/ai-tools?farmId=x", 4}, Case{"/ai-tools", 4}}) {
+    SCOPED_TRACE(c.location);
+    testsupport::AppHarness fresh("farmer", {.localDatabase = true, .syncOnlyWhenAsked = true});
+    json items = {{{"id", 4}, {"name", "Hill farm"}, {"updated_at", 900}}};
+    fresh.server.onJson("GET", "/api/v1/farmers/farms", {{"items", items}, {"total", 1}});
+    for (int farm : {4, 9})
+      fresh.server.onJson("GET", "/api/v1/farmers/farms/" + std::to_string(farm) + "/daily-logs",
+                          {{"items", json::array()}, {"total", 0}});
+    fresh.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", json::array()}});
+    fresh.go(c.location);
+    fresh.waitForText("Core tools (offline)");
+    EXPECT_EQ(fresh.requestsTo("GET", "/farmers/farms/" + std::to_string(c.backfilled) + "/daily-logs"), 1u);
+    // One farm: no drop-down.
+    EXPECT_FALSE(fresh.tester.exists(byText("Hill farm")));
+  }
+}
+
+TEST_F(AiToolsHub, NoFarmsGivesItsOwnError) {
+  serveFarms({});
+  app.go("/ai-tools");
+  app.waitForText(
+      "No farms found for your account. Create a farm from the Farms tab, then open AI Tools again while online.");
+}
+
+// Offline over a cache the hub goes on from the local store (nothing is
+// backfilled) with a note; over nothing cached the offline error stays.
+TEST_F(AiToolsHub, OfflineItCarriesOnFromACacheAndOtherwiseSaysSo) {
+  app.network().current = LinkKind::none;
+  app.go("/ai-tools");
+  app.waitForText(kOffline);
+  EXPECT_FALSE(app.tester.exists(byText("Core tools (offline)")));
+
+  app.network().current = LinkKind::wifi;
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array({log(4, 1, 120)}));
+  serveManifest(json::array());
+  app.tester.tap(byText("Try Again"));
+  app.waitForText("Core tools (offline)");
+  ASSERT_EQ(logRequests(4), 1u);
+
+  app.network().current = LinkKind::none;
+  app.go("/home");
+  app.go("/ai-tools");
+  app.waitForText("Core tools (offline)");
+  EXPECT_TRUE(app.tester.exists(byText(kOffline)));
+  EXPECT_EQ(logRequests(4), 1u);
+}
+
+// On the hub "Open" comes only with the installed health-vision and copilot
+// packs; the built-in receipt pack gets none.
+TEST_F(AiToolsHub, TheHubOpensOnlyTheToolPacks) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  serveManifest({{{"pack_id", "receipt_ocr_v1"},
+                  {"display_name", "Receipt scanner"},
+                  {"description", "Reads receipts."},
+                  {"version", "1.0.0"},
+                  {"download_url", ""}},
+                 {{"pack_id", "poultry_health_vision_v1"},
+                  {"display_name", "Health scan basic"},
+                  {"description", "Looks at bird photos."},
+                  {"version", "1.0.0"},
+                  {"download_url", ""}}});
+  app.go("/ai-tools");
+  app.waitForText("Health scan basic");
+  ASSERT_EQ(app.tester.count(byText("Enable")), 2);
+  app.tester.tap(byText("Enable"));
+  app.waitForText("Receipt scanner ready for offline use");
+  app.waitUntil([&] { return app.tester.count(byText("Enable")) == 1; });
+  EXPECT_FALSE(app.tester.exists(byText("Open")));
+  app.tester.tap(byText("Enable"));
+  app.waitForText("Health scan basic ready for offline use");
+  app.waitUntil([&] { return app.tester.count(byText("Remove")) == 2; });
+  EXPECT_EQ(app.tester.count(byText("Open")), 1);
+}
+
+TEST_F(AiToolsHub, InsightsReadOnlyTheCacheAndAFailingReadOffersRetry) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  serveManifest(json::array());
+  app.go("/ai-tools/farms/4/insights");
+  app.waitForText("No insights yet");
+  EXPECT_TRUE(app.tester.exists(byText("0 log days cached · Not synced yet · Offline ready")));
+
+  app.sql("ALTER TABLE daily_farm_logs RENAME TO daily_farm_logs_gone");
+  app.go("/ai-tools/farms/9/insights");
+  app.waitForText("Try Again");
+  app.sql("ALTER TABLE daily_farm_logs_gone RENAME TO daily_farm_logs");
+  app.tester.tap(byText("Try Again"));
+  app.waitForText("No insights yet");
+}
+
+TEST_F(AiToolsHub, TheBriefingOfAnEmptyCacheCountsTheMissedWeek) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  serveManifest(json::array());
+  app.go("/ai-tools/farms/4/briefing");
+  app.waitForText("7 days without logs in the last week — streak at risk.");
+  EXPECT_TRUE(app.tester.exists(byText("No log found for yesterday — consider logging today.")));
+}
+
+TEST(AiPackTileText, SizesUseDecimalUnits) {
+  struct Case {
+    std::int64_t bytes;
+    const char* text;
+  };
+  for (const Case& c : {Case{113'573, "114 KB"}, Case{999'999, "1000 KB"}, Case{999'999'999, "1000 MB"},
+                        Case{1'000'000'000, "1.0 GB"}, Case{75'000'000, "75 MB"}, Case{0, "0 KB"}})
+    EXPECT_EQ(formatPackBytes(c.bytes), c.text) << c.bytes;
+}
+
+class AiPackScreens : public AiPackTest {
+ protected:
+  void showPacks() {
+    routing::RouteRows rows;
+    rows.push_back(platform::route("/packs", [](engine::BuildContext&, const platform::RouteState&) {
+      return engine::make<AiPackSettingsPage>();
+    }));
+    app.showRoutes(std::move(rows), "/packs");
+  }
+  json voicePack(const std::string& bytes, int status = 200) {
+    serve("/packs/voice_to_log_v1.tar.bz2", bytes, status);
+    return {{"pack_id", "voice_to_log_v1"},
+            {"display_name", "Voice-to-log"},
+            {"description", "Speak daily log fields <b>hands-free</b>."},
+            {"version", "1.0.0"},
+            {"download_url", url("/packs/voice_to_log_v1.tar.bz2")},
+            {"checksum_sha256", platform::sha256Hex(bytes)},
+            {"size_bytes", 113'573}};
+  }
+  json receiptPack() {
+    return {{"pack_id", "receipt_ocr_v1"},
+            {"display_name", "Receipt scanner"},
+            {"description", "Reads receipts."},
+            {"version", "1.0.0"},
+            {"download_url", ""},
+            {"size_bytes", 2'000'000}};
+  }
+};
+
+TEST_F(AiPackScreens, AnInstallEndsInItsMessageAndAFailureOffersTheDownloadAgain) {
+  const std::string pack = modelArchive();
+  app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", {voicePack(pack), receiptPack()}}});
+  showPacks();
+  app.waitForText("Voice-to-log");
+  // Descriptions are plain text, markup and all.
+  EXPECT_TRUE(app.tester.exists(byText("Speak daily log fields <b>hands-free</b>.")));
+  EXPECT_TRUE(app.tester.exists(byText("114 KB · v1.0.0")));
+  app.tester.tap(byText("Download"));
+  app.waitForText("Voice-to-log ready for offline use");
+  app.waitForText("Installed");
+  EXPECT_EQ(row("voice_to_log_v1")["status"], "installed");
+
+  // Enable records the built-in pack at once; no "Open" on this page.
+  app.tester.tap(byText("Enable"));
+  app.waitUntil([&] { return app.tester.count(byText("Remove")) == 2; });
+  EXPECT_FALSE(app.tester.exists(byText("Open")));
+  EXPECT_EQ(row("receipt_ocr_v1")["status"], "installed");
+}
+
+TEST_F(AiPackScreens, AFailedDownloadShowsItsTextAndDownloadAgain) {
+  app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", {voicePack("broken", 500)}}});
+  showPacks();
+  app.waitForText("Download");
+  app.tester.tap(byText("Download"));
+  app.waitUntil([&] {
+    return app.tester.exists(engine::byTextContaining("Voice-to-log")) && !row("voice_to_log_v1").is_null() &&
+           row("voice_to_log_v1")["status"] == "error";
+  });
+  app.settle();
+  EXPECT_TRUE(app.tester.isEnabled(byText("Download")));
+  EXPECT_FALSE(app.tester.exists(byText("Voice-to-log ready for offline use")));
+}
+
+}  // namespace
+}  // namespace hub::ai::testing
