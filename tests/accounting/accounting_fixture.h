@@ -92,6 +92,36 @@ struct Books {
     });
     server.on("GET", base + "/invoice-templates", [this](const RecordedRequest&) { return Reply::json(templates); });
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
+    serveImports(server, base);
+  }
+
+  // Opening balances and bulk entries are posted entries; a bulk request
+  // creates all its entries or none.
+  void serveImports(testsupport::FakeBackend& server, const std::string& base) {
+    server.on("POST", base + "/opening-balances", [this](const RecordedRequest& r) {
+      json body = r.json();
+      body["post"] = true;
+      body["memo"] = "Opening balance";
+      return createEntry(body);
+    });
+    server.on("POST", base + "/journal-entries/bulk", [this](const RecordedRequest& r) {
+      const json list = r.json().value("entries", json());
+      if (!list.is_array()) return Reply::json({{"detail", "entries must be a list"}}, 422);
+      const json before = entries;
+      const int nextBefore = nextEntry, idBefore = nextId;
+      json created = json::array();
+      for (const auto& entry : list) {
+        Reply reply = createEntry(entry);
+        if (reply.status >= 400) {
+          entries = before;
+          nextEntry = nextBefore;
+          nextId = idBefore;
+          return reply;
+        }
+        created.push_back(entries.back());
+      }
+      return Reply::json({{"created", created}}, 201);
+    });
   }
 
   // An HTML page naming what it was asked to render, as text.
