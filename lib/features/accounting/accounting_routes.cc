@@ -1,6 +1,7 @@
 #include "features/accounting/accounting_routes.h"
 
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
+#include "features/accounting/presentation/pages/bank_import_page.h"
 #include "features/accounting/presentation/pages/bulk_journal_import_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
@@ -50,6 +51,8 @@ routing::RouteRows accountingRoutes() {
   rows.push_back(platform::route("/accounting/journal/bulk", [](BuildContext&, const RouteState&) {
     return engine::make<BulkJournalImportPage>();
   }));
+  rows.push_back(platform::route("/accounting/bank-import",
+                                 [](BuildContext&, const RouteState&) { return engine::make<BankImportPage>(); }));
   return rows;
 }
 
