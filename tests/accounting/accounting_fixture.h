@@ -122,6 +122,54 @@ struct Books {
       }
       return Reply::json({{"created", created}}, 201);
     });
+    server.on("POST", base + "/import/bank/preview",
+              [this](const RecordedRequest& r) { return Reply::json(bankPreview(r.json().value("rows", json()))); });
+    server.on("POST", base + "/import/bank", [this](const RecordedRequest& r) {
+      const json preview = bankPreview(r.json().value("rows", json()));
+      int created = 0;
+      for (const auto& row : preview["preview"]) {
+        if (!row["valid"].get<bool>()) continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "JE-%04d", nextEntry++);
+        entries.push_back({{"id", nextId++},
+                           {"entry_number", number},
+                           {"entry_date", row["date"]},
+                           {"memo", row["description"]},
+                           {"status", "draft"},
+                           {"lines", json::array()}});
+        ++created;
+      }
+      return Reply::json({{"created", created}});
+    });
+  }
+
+  // Each row judged: a "yyyy-MM-dd" date and a numeric amount; totals exact.
+  static json bankPreview(const json& rows) {
+    json out = json::array();
+    DecimalAmount in, outTotal;
+    int valid = 0, index = 0;
+    for (const auto& row : rows.is_array() ? rows : json::array()) {
+      ++index;
+      const std::string date = row.value("date", std::string());
+      const bool dateOk = date.size() == 10 && date[4] == '-' && date[7] == '-';
+      const auto amount =
+          row.contains("amount") && row["amount"].is_number() ? DecimalAmount::fromJson(row["amount"]) : std::nullopt;
+      json item = {{"row", index}, {"date", date}, {"description", row.value("description", json())}};
+      item["amount"] = amount ? amount->toJson() : json();
+      if (!dateOk || !amount) {
+        item["valid"] = false;
+        item["error"] = !dateOk ? "Invalid date" : "Invalid amount";
+      } else {
+        item["valid"] = true;
+        ++valid;
+        if (amount->sign() > 0)
+          in += *amount;
+        else
+          outTotal += amount->abs();
+      }
+      out.push_back(item);
+    }
+    return {{"valid_count", valid}, {"total_in", in.toJson()}, {"total_out", outTotal.toJson()}, {"preview", out}};
   }
 
   // An HTML page naming what it was asked to render, as text.
