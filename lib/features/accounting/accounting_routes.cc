@@ -11,6 +11,7 @@
 #include "features/accounting/presentation/pages/journal_entry_editor_page.h"
 #include "features/accounting/presentation/pages/opening_balance_page.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/accounting/presentation/pages/reconciliation_page.h"
 #include "features/accounting/presentation/pages/tax_codes_page.h"
 
 namespace hub::accounting {
@@ -53,6 +54,8 @@ routing::RouteRows accountingRoutes() {
   }));
   rows.push_back(platform::route("/accounting/bank-import",
                                  [](BuildContext&, const RouteState&) { return engine::make<BankImportPage>(); }));
+  rows.push_back(platform::route("/accounting/reconciliation",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ReconciliationPage>(); }));
   return rows;
 }
 
