@@ -93,6 +93,7 @@ struct Books {
     server.on("GET", base + "/invoice-templates", [this](const RecordedRequest&) { return Reply::json(templates); });
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
     serveImports(server, base);
+    serveReconciliations(server, base);
   }
 
   // Opening balances and bulk entries are posted entries; a bulk request
@@ -140,6 +141,34 @@ struct Books {
         ++created;
       }
       return Reply::json({{"created", created}});
+    });
+  }
+
+  // Reconciliation sessions and the entries matched to them.
+  json reconciliations = json::array();
+  json matches = json::array();
+
+  void serveReconciliations(testsupport::FakeBackend& server, const std::string& base) {
+    server.on("GET", base + "/reconciliations",
+              [this](const RecordedRequest&) { return Reply::json(reconciliations); });
+    server.on("POST", base + "/reconciliations", [this](const RecordedRequest& r) {
+      const auto account = r.queryParam("account_id");
+      if (!account || !hasAccount(json(std::stoll(*account))))
+        return Reply::json({{"detail", "Account not found"}}, 404);
+      const auto balance = DecimalAmount::parse(r.queryParam("ending_balance").value_or(""));
+      if (!balance) return Reply::json({{"detail", "ending_balance must be a number"}}, 422);
+      json session = {{"id", nextId++},
+                      {"account_id", std::stoll(*account)},
+                      {"statement_end_date", r.queryParam("statement_end_date").value_or("")},
+                      {"ending_balance", balance->toJson()},
+                      {"status", "open"}};
+      reconciliations.push_back(session);
+      return Reply::json(session, 201);
+    });
+    server.on("POST", base + "/reconciliations/:id/match", [this](const RecordedRequest& r) {
+      matches.push_back({{"reconciliation_id", std::stoll(r.param("id"))},
+                         {"journal_entry_id", std::stoll(r.queryParam("journal_entry_id").value_or("0"))}});
+      return Reply::json({{"matched", true}});
     });
   }
 
