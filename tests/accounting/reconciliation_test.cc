@@ -112,8 +112,8 @@ TEST_F(ReconciliationTest, NoBankAccountOrAFailedLoadIsSaid) {
 TEST_F(ReconciliationTest, FailedListsOfferARetry) {
   app.server.failNext(2, 500);
   open("/accounting/reconciliation");
-  app.waitFor("Try Again");
-  EXPECT_EQ(app.tester.count(byText("Try Again")), 2);
+  app.tester.pumpUntil([&] { return app.tester.count(byText("Try Again")) == 2; }, std::chrono::seconds(5));
+  ASSERT_EQ(app.tester.count(byText("Try Again")), 2);
   app.tester.tap(byText("Try Again").at(1));
   app.tester.tap(byText("Try Again").at(0));
   app.waitFor("Rec #7 · 2026-01-31");

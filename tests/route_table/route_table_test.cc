@@ -125,12 +125,16 @@ const char* const kAdmin = "PushNotificationWrapper > AdminShell";
 // its sample location goes.
 const std::vector<TableRow> kTable = {
     {"/accounting", "AccountingDashboardPage", kMain},
+    {"/accounting/bank-import", "BankImportPage", kMain},
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
     {"/accounting/invoice-branding", "InvoiceBrandingPage", kMain},
     {"/accounting/invoices", "InvoicesPage", kMain},
     {"/accounting/journal", "JournalEntriesPage", kMain},
+    {"/accounting/journal/bulk", "BulkJournalImportPage", kMain},
     {"/accounting/journal/new", "JournalEntryEditorPage", kMain},
+    {"/accounting/opening-balance", "OpeningBalancePage", kMain},
     {"/accounting/payment-details", "InvoicePaymentProfilePage", kMain},
+    {"/accounting/reconciliation", "ReconciliationPage", kMain},
     {"/accounting/tax-codes", "TaxCodesPage", kMain},
     {"/admin", "-> /admin/dashboard", kAdmin},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
