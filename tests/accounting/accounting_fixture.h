@@ -92,6 +92,113 @@ struct Books {
     });
     server.on("GET", base + "/invoice-templates", [this](const RecordedRequest&) { return Reply::json(templates); });
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
+    serveImports(server, base);
+    serveReconciliations(server, base);
+  }
+
+  // Opening balances and bulk entries are posted entries; a bulk request
+  // creates all its entries or none.
+  void serveImports(testsupport::FakeBackend& server, const std::string& base) {
+    server.on("POST", base + "/opening-balances", [this](const RecordedRequest& r) {
+      json body = r.json();
+      body["post"] = true;
+      body["memo"] = "Opening balance";
+      return createEntry(body);
+    });
+    server.on("POST", base + "/journal-entries/bulk", [this](const RecordedRequest& r) {
+      const json list = r.json().value("entries", json());
+      if (!list.is_array()) return Reply::json({{"detail", "entries must be a list"}}, 422);
+      const json before = entries;
+      const int nextBefore = nextEntry, idBefore = nextId;
+      json created = json::array();
+      for (const auto& entry : list) {
+        Reply reply = createEntry(entry);
+        if (reply.status >= 400) {
+          entries = before;
+          nextEntry = nextBefore;
+          nextId = idBefore;
+          return reply;
+        }
+        created.push_back(entries.back());
+      }
+      return Reply::json({{"created", created}}, 201);
+    });
+    server.on("POST", base + "/import/bank/preview",
+              [this](const RecordedRequest& r) { return Reply::json(bankPreview(r.json().value("rows", json()))); });
+    server.on("POST", base + "/import/bank", [this](const RecordedRequest& r) {
+      const json preview = bankPreview(r.json().value("rows", json()));
+      int created = 0;
+      for (const auto& row : preview["preview"]) {
+        if (!row["valid"].get<bool>()) continue;
+        char number[16];
+        std::snprintf(number, sizeof number, "JE-%04d", nextEntry++);
+        entries.push_back({{"id", nextId++},
+                           {"entry_number", number},
+                           {"entry_date", row["date"]},
+                           {"memo", row["description"]},
+                           {"status", "draft"},
+                           {"lines", json::array()}});
+        ++created;
+      }
+      return Reply::json({{"created", created}});
+    });
+  }
+
+  // Reconciliation sessions and the entries matched to them.
+  json reconciliations = json::array();
+  json matches = json::array();
+
+  void serveReconciliations(testsupport::FakeBackend& server, const std::string& base) {
+    server.on("GET", base + "/reconciliations",
+              [this](const RecordedRequest&) { return Reply::json(reconciliations); });
+    server.on("POST", base + "/reconciliations", [this](const RecordedRequest& r) {
+      const auto account = r.queryParam("account_id");
+      if (!account || !hasAccount(json(std::stoll(*account))))
+        return Reply::json({{"detail", "Account not found"}}, 404);
+      const auto balance = DecimalAmount::parse(r.queryParam("ending_balance").value_or(""));
+      if (!balance) return Reply::json({{"detail", "ending_balance must be a number"}}, 422);
+      json session = {{"id", nextId++},
+                      {"account_id", std::stoll(*account)},
+                      {"statement_end_date", r.queryParam("statement_end_date").value_or("")},
+                      {"ending_balance", balance->toJson()},
+                      {"status", "open"}};
+      reconciliations.push_back(session);
+      return Reply::json(session, 201);
+    });
+    server.on("POST", base + "/reconciliations/:id/match", [this](const RecordedRequest& r) {
+      matches.push_back({{"reconciliation_id", std::stoll(r.param("id"))},
+                         {"journal_entry_id", std::stoll(r.queryParam("journal_entry_id").value_or("0"))}});
+      return Reply::json({{"matched", true}});
+    });
+  }
+
+  // Each row judged: a "yyyy-MM-dd" date and a numeric amount; totals exact.
+  static json bankPreview(const json& rows) {
+    json out = json::array();
+    DecimalAmount in, outTotal;
+    int valid = 0, index = 0;
+    for (const auto& row : rows.is_array() ? rows : json::array()) {
+      ++index;
+      const std::string date = row.value("date", std::string());
+      const bool dateOk = date.size() == 10 && date[4] == '-' && date[7] == '-';
+      const auto amount =
+          row.contains("amount") && row["amount"].is_number() ? DecimalAmount::fromJson(row["amount"]) : std::nullopt;
+      json item = {{"row", index}, {"date", date}, {"description", row.value("description", json())}};
+      item["amount"] = amount ? amount->toJson() : json();
+      if (!dateOk || !amount) {
+        item["valid"] = false;
+        item["error"] = !dateOk ? "Invalid date" : "Invalid amount";
+      } else {
+        item["valid"] = true;
+        ++valid;
+        if (amount->sign() > 0)
+          in += *amount;
+        else
+          outTotal += amount->abs();
+      }
+      out.push_back(item);
+    }
+    return {{"valid_count", valid}, {"total_in", in.toJson()}, {"total_out", outTotal.toJson()}, {"preview", out}};
   }
 
   // An HTML page naming what it was asked to render, as text.

@@ -2,6 +2,8 @@
 
 #include "features/accounting/presentation/pages/accounting_contacts_page.h"
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
+#include "features/accounting/presentation/pages/bank_import_page.h"
+#include "features/accounting/presentation/pages/bulk_journal_import_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
 #include "features/accounting/presentation/pages/invoice_detail_page.h"
@@ -9,7 +11,9 @@
 #include "features/accounting/presentation/pages/invoices_page.h"
 #include "features/accounting/presentation/pages/journal_entries_page.h"
 #include "features/accounting/presentation/pages/journal_entry_editor_page.h"
+#include "features/accounting/presentation/pages/opening_balance_page.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/accounting/presentation/pages/reconciliation_page.h"
 #include "features/accounting/presentation/pages/tax_codes_page.h"
 
 #include "platform/routing/route_parameters.h"
@@ -56,6 +60,16 @@ routing::RouteRows accountingRoutes() {
   }));
   rows.push_back(platform::route("/accounting/invoice-branding",
                                  [](BuildContext&, const RouteState&) { return engine::make<InvoiceBrandingPage>(); }));
+  // Opening balances, imports, reconciliation, settings, fiscal years, audit.
+  rows.push_back(platform::route("/accounting/opening-balance",
+                                 [](BuildContext&, const RouteState&) { return engine::make<OpeningBalancePage>(); }));
+  rows.push_back(platform::route("/accounting/journal/bulk", [](BuildContext&, const RouteState&) {
+    return engine::make<BulkJournalImportPage>();
+  }));
+  rows.push_back(platform::route("/accounting/bank-import",
+                                 [](BuildContext&, const RouteState&) { return engine::make<BankImportPage>(); }));
+  rows.push_back(platform::route("/accounting/reconciliation",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ReconciliationPage>(); }));
   return rows;
 }
 

@@ -1,0 +1,203 @@
+#include "features/accounting/presentation/pages/bank_import_page.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/decimal_amount.h"
+#include "engine/ui/text_editing_controller.h"
+#include "features/accounting/data/accounting_service.h"
+#include "features/accounting/domain/bank_import.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/commerce_highlight_card.h"
+#include "shared/widgets/commerce_record_card.h"
+#include "shared/widgets/commerce_stat_chip.h"
+
+namespace hub::accounting {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr Color kGreen = 0xFF2E7D32;
+constexpr Color kRed = 0xFFC62828;
+
+std::string textOf(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "";
+  return value.dump();
+}
+
+// A total rounded to a whole number; "0" when absent.
+std::string wholeTotal(const json& preview, const char* key) {
+  auto it = preview.find(key);
+  const auto amount = it == preview.end() ? std::nullopt : DecimalAmount::fromJson(*it);
+  return amount ? amount->fixed(0) : "0";
+}
+
+std::string amountText(const json& value) {
+  if (const auto amount = DecimalAmount::fromJson(value)) return amount->exactText();
+  return textOf(value);
+}
+
+class BankImportPageState final : public platform::ConsumerState<BankImportPage> {
+  TextEditingController text_{kBankImportSample};
+  std::vector<std::string> problems_;
+  std::optional<json> preview_;
+  json rows_ = json::array();
+  bool busy_ = false;
+
+  Task<void> validate() {
+    if (busy_) co_return;
+    auto parsed = bankRowsFromText(text_.text());
+    if (auto* problems = std::get_if<std::vector<std::string>>(&parsed)) {
+      if (problems->size() == 1 && problems->front().rfind("Line ", 0) != 0) {
+        showFloatingMessage(context(), {.text = problems->front()});
+        setState([this] { problems_.clear(); });
+      } else {
+        setState([&] { problems_ = std::move(*problems); });
+      }
+      co_return;
+    }
+    setState([&] {
+      problems_.clear();
+      rows_ = std::get<json>(std::move(parsed));
+      busy_ = true;
+    });
+    std::optional<std::string> failure;
+    std::optional<json> answer;
+    try {
+      auto service = ref().read(accountingServiceProvider);
+      auto previewing = service->previewBankImport(rows_);
+      answer = co_await previewing;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    setState([&] {
+      busy_ = false;
+      if (answer) preview_ = std::move(answer);
+    });
+    if (failure) showFloatingMessage(context(), {.text = *failure});
+  }
+
+  Task<void> commit() {
+    if (busy_) co_return;
+    setState([this] { busy_ = true; });
+    std::optional<std::string> failure;
+    json answer;
+    try {
+      auto service = ref().read(accountingServiceProvider);
+      auto importing = service->importBankRows(rows_);
+      answer = co_await importing;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    setState([&] {
+      busy_ = false;
+      if (failure) return;
+      preview_.reset();
+      rows_ = json::array();
+    });
+    if (failure) {
+      showFloatingMessage(context(), {.text = *failure});
+      co_return;
+    }
+    const json created = answer.contains("created") ? answer["created"] : json(0);
+    showFloatingMessage(context(), {.text = "Imported " + textOf(created) + " draft journal entries"});
+  }
+
+  Node rowCard(const json& row) {
+    const json description = row.value("description", json());
+    const std::string title = description.is_null() ? "Row " + textOf(row.value("row", json())) : textOf(description);
+    const json amount = row.value("amount", json());
+    const std::string detail = amount.is_null() ? textOf(row.value("error", json())) : amountText(amount);
+    const bool valid = row.value("valid", json()) == true;
+    std::string subtitle = textOf(row.value("date", json())) + " · " + detail;
+    if (!valid && !amount.is_null() && row.contains("error") && !row["error"].is_null())
+      subtitle += " · " + textOf(row["error"]);
+    return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{.title = title,
+                                                                              .icon = valid ? "check_circle" : "error",
+                                                                              .color = valid ? kGreen : kRed,
+                                                                              .subtitle = subtitle});
+  }
+
+  Node previewView() {
+    const json& preview = *preview_;
+    const json validCount = preview.value("valid_count", json());
+    const bool canCommit = !busy_ && validCount.is_number_integer() && validCount.get<std::int64_t>() != 0;
+    std::vector<Node> cards;
+    if (auto it = preview.find("preview"); it != preview.end() && it->is_array())
+      for (const auto& row : *it)
+        if (row.is_object()) cards.push_back(rowCard(row));
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch},
+        {make<widgets::CommerceStatsRow>(std::vector<Node>{
+             make<widgets::CommerceStatChip>(
+                 widgets::CommerceStatChipProps{.label = "Valid rows",
+                                                .value = validCount.is_null() ? "0" : textOf(validCount),
+                                                .icon = "check",
+                                                .color = kGreen}),
+             make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{.label = "Money in",
+                                                                            .value = wholeTotal(preview, "total_in"),
+                                                                            .icon = "arrow_downward",
+                                                                            .color = kGreen}),
+             make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{.label = "Money out",
+                                                                            .value = wholeTotal(preview, "total_out"),
+                                                                            .icon = "arrow_upward",
+                                                                            .color = kRed}),
+         }),
+         SizedBox(std::nullopt, 8), Expanded(ListView(std::move(cards))), SizedBox(std::nullopt, 8),
+         Row({.spacing = 12},
+             {Expanded(OutlinedButton(
+                  {.onPressed = busy_ ? Callback() : Callback([this] { setState([this] { preview_.reset(); }); }),
+                   .label = "Back"})),
+              Expanded(FilledButton({.onPressed = canCommit ? Callback([this] { detach(commit()); }) : Callback(),
+                                     .label = "Commit import",
+                                     .icon = "done_all",
+                                     .busy = busy_}))})});
+  }
+
+  Node entryView(BuildContext& context) {
+    std::vector<Node> children = {Expanded(TextField({.controller = &text_,
+                                                      .label = "Bank statement CSV",
+                                                      .multiline = true,
+                                                      .minLines = 6,
+                                                      .maxLines = 1000,
+                                                      .keyboard = KeyboardType::Multiline}))};
+    for (const auto& problem : problems_)
+      children.push_back(
+          Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
+    children.push_back(SizedBox(std::nullopt, 12));
+    children.push_back(FilledButton({.onPressed = busy_ ? Callback() : Callback([this] { detach(validate()); }),
+                                     .label = "Validate & preview",
+                                     .icon = "checklist",
+                                     .busy = busy_,
+                                     .fullWidth = true}));
+    return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(children));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    Node body =
+        Column({.crossAxis = CrossAxisAlignment::Stretch},
+               {make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+                    .title = "Bank CSV import",
+                    .child = Text("Paste CSV with headers: date, description, amount. Validate before committing draft "
+                                  "journal entries.",
+                                  {.style = {.fontSize = 13}}),
+                    .icon = "upload"}),
+                SizedBox(std::nullopt, 12), Expanded(preview_ ? previewView() : entryView(context))});
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Bank import", .leading = widgets::appBarBackButton(context, "/accounting")}),
+         .body = Padding(EdgeInsets::all(16), std::move(body))});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> BankImportPage::createState() const { return std::make_unique<BankImportPageState>(); }
+
+}  // namespace hub::accounting

@@ -1,0 +1,86 @@
+#include "features/accounting/presentation/pages/bulk_journal_import_page.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "engine/ui/text_editing_controller.h"
+#include "features/accounting/data/accounting_service.h"
+#include "features/accounting/domain/journal_import.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/commerce_highlight_card.h"
+
+namespace hub::accounting {
+
+using namespace engine;
+
+namespace {
+
+class BulkJournalImportPageState final : public platform::ConsumerState<BulkJournalImportPage> {
+  TextEditingController text_{kBulkImportSample};
+  std::vector<std::string> problems_;
+  bool importing_ = false;
+
+  Task<void> import() {
+    if (importing_) co_return;
+    auto entries = bulkJournalEntriesFromText(text_.text());
+    if (auto* problems = std::get_if<std::vector<std::string>>(&entries)) {
+      setState([&] { problems_ = std::move(*problems); });
+      co_return;
+    }
+    setState([this] {
+      problems_.clear();
+      importing_ = true;
+    });
+    std::optional<std::string> failure;
+    std::size_t created = 0;
+    try {
+      auto service = ref().read(accountingServiceProvider);
+      auto importing = service->bulkJournalEntries(std::get<nlohmann::json>(std::move(entries)));
+      const nlohmann::json answer = co_await importing;
+      if (auto it = answer.find("created"); it != answer.end() && it->is_array()) created = it->size();
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    setState([this] { importing_ = false; });
+    showFloatingMessage(context(), {.text = failure ? *failure : "Created " + std::to_string(created) + " entries"});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    std::vector<Node> children = {
+        make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+            .title = "CSV format", .child = Text(kBulkImportFormat, {.style = {.fontSize = 13}}), .icon = "table"}),
+        SizedBox(std::nullopt, 12),
+        Expanded(TextField({.controller = &text_,
+                            .label = "Journal rows",
+                            .multiline = true,
+                            .minLines = 6,
+                            .maxLines = 1000,
+                            .keyboard = KeyboardType::Multiline})),
+    };
+    for (const auto& problem : problems_)
+      children.push_back(
+          Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
+    children.push_back(SizedBox(std::nullopt, 12));
+    children.push_back(FilledButton({.onPressed = importing_ ? Callback() : Callback([this] { detach(import()); }),
+                                     .label = "Import entries",
+                                     .icon = "upload",
+                                     .busy = importing_,
+                                     .fullWidth = true}));
+    return Scaffold({.appBar = AppBar({.titleText = "Bulk journal import",
+                                       .leading = widgets::appBarBackButton(context, "/accounting")}),
+                     .body = Padding(EdgeInsets::all(16),
+                                     Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(children)))});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> BulkJournalImportPage::createState() const {
+  return std::make_unique<BulkJournalImportPageState>();
+}
+
+}  // namespace hub::accounting

@@ -1,0 +1,270 @@
+#include "features/accounting/presentation/pages/reconciliation_page.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/network/format_api_error.h"
+#include "core/utils/decimal_amount.h"
+#include "core/utils/text.h"
+#include "engine/ui/text_editing_controller.h"
+#include "features/accounting/data/accounting_service.h"
+#include "features/accounting/presentation/providers/reconciliation_providers.h"
+#include "platform/state/ui/consumer.h"
+#include "platform/state/ui/provider_scope.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/commerce_highlight_card.h"
+#include "shared/widgets/commerce_record_card.h"
+#include "shared/widgets/commerce_status_badge.h"
+#include "shared/widgets/section_header.h"
+
+namespace hub::accounting {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+constexpr Color kOrange = 0xFFFF7A00;
+constexpr Color kPurple = 0xFF5E35B1;
+constexpr Color kGreen = 0xFF2E7D32;
+constexpr Color kBlue = 0xFF1E88E5;
+constexpr const char* kNoBankAccount = "Add a bank account (type asset) to the chart of accounts first";
+constexpr const char* kBalanceError = "Enter a number, or leave empty for 0";
+
+std::string textOf(const json& value) {
+  if (value.is_string()) return value.get<std::string>();
+  if (value.is_null()) return "";
+  return value.dump();
+}
+
+std::optional<std::int64_t> idOf(const json& record) {
+  auto it = record.find("id");
+  if (it == record.end() || !it->is_number_integer()) return std::nullopt;
+  return it->get<std::int64_t>();
+}
+
+CalendarDate reconciliationDayOf(const platform::DateTime& t) { return {t.year(), t.month(), t.day()}; }
+
+// The new-session dialog. It creates the session itself and stays open
+// until the back end has it; it closes with true.
+class NewReconciliationDialog final : public StatefulComponent {
+ public:
+  explicit NewReconciliationDialog(JsonList accounts) : accounts(std::move(accounts)) {}
+  JsonList accounts;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class NewReconciliationDialogState final : public State<NewReconciliationDialog> {
+  std::optional<std::int64_t> account_;
+  TextEditingController balance_;
+  platform::DateTime endDate_ = platform::DateTime::now();
+  std::optional<std::string> balanceError_;
+  bool creating_ = false;
+
+  void initState() override { account_ = idOf(widget().accounts.front()); }
+
+  Task<void> pickDate() {
+    const auto now = platform::DateTime::now();
+    auto picking = showDatePicker(
+        context(), {.initial = reconciliationDayOf(endDate_), .first = {2020, 1, 1}, .last = reconciliationDayOf(now)});
+    auto picked = co_await picking;
+    if (!picked) co_return;
+    setState([&] { endDate_ = platform::DateTime::local(picked->year, picked->month, picked->day); });
+  }
+
+  Task<void> create() {
+    if (creating_ || !account_) co_return;
+    const std::string typed = trim(balance_.text());
+    const auto balance = typed.empty() ? std::optional<DecimalAmount>(DecimalAmount()) : DecimalAmount::parse(typed);
+    if (!balance) {
+      setState([this] { balanceError_ = kBalanceError; });
+      co_return;
+    }
+    setState([this] {
+      balanceError_.reset();
+      creating_ = true;
+    });
+    std::optional<std::string> failure;
+    try {
+      auto service = platform::ProviderScope::containerOf(context()).read(accountingServiceProvider);
+      auto creating = service->createReconciliation(*account_, endDate_, *balance);
+      co_await creating;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    setState([this] { creating_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = *failure});
+      co_return;
+    }
+    Navigator::of(context()).pop(true);
+  }
+
+ public:
+  Node build(BuildContext& context) override {
+    std::vector<std::pair<std::int64_t, std::string>> choices;
+    for (const auto& a : widget().accounts)
+      if (auto id = idOf(a))
+        choices.emplace_back(*id, textOf(a.value("code", json())) + " " + textOf(a.value("name", json())));
+    return Dialog(
+        {.title = Text("New reconciliation"),
+         .content = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+             {DropdownOf<std::int64_t>({.items = std::move(choices),
+                                        .value = account_,
+                                        .onChanged = [this](std::int64_t id) { setState([&] { account_ = id; }); },
+                                        .label = "Bank account"}),
+              TextField({.controller = &balance_,
+                         .label = "Statement ending balance (MWK)",
+                         .errorText = balanceError_,
+                         .keyboard = KeyboardType::Decimal,
+                         .enabled = !creating_}),
+              ListTile({.title = Text("Statement end date"),
+                        .subtitle = Text(localDayText(endDate_)),
+                        .onTap = [this] { detach(pickDate()); }})}),
+         .actions = {TextButton({.onPressed = creating_ ? Callback()
+                                                        : Callback([&context] { Navigator::of(context).pop(false); }),
+                                 .label = "Cancel"}),
+                     FilledButton({.onPressed = creating_ ? Callback() : Callback([this] { detach(create()); }),
+                                   .label = "Create",
+                                   .busy = creating_})}});
+  }
+};
+
+std::unique_ptr<StateBase> NewReconciliationDialog::createState() const {
+  return std::make_unique<NewReconciliationDialogState>();
+}
+
+class ReconciliationPageState final : public platform::ConsumerState<ReconciliationPage> {
+  std::optional<std::int64_t> session_;
+  std::optional<std::int64_t> entry_;
+  bool matching_ = false;
+  bool opening_ = false;
+
+  Task<void> newSession() {
+    if (opening_) co_return;
+    setState([this] { opening_ = true; });
+    JsonList assets;
+    std::optional<std::string> failure;
+    try {
+      auto service = ref().read(accountingServiceProvider);
+      auto loading = service->getAccounts();
+      for (auto& a : co_await loading)
+        if (a.value("account_type", json()) == "asset" && idOf(a)) assets.push_back(std::move(a));
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    setState([this] { opening_ = false; });
+    if (failure || assets.empty()) {
+      showFloatingMessage(context(), {.text = failure ? *failure : kNoBankAccount});
+      co_return;
+    }
+    auto asking =
+        showDialog<bool>(context(), [assets](BuildContext&) { return make<NewReconciliationDialog>(assets); });
+    auto created = co_await asking;
+    if (created && *created) ref().invalidate(reconciliationsProvider);
+  }
+
+  Task<void> match() {
+    if (matching_ || !session_ || !entry_) co_return;
+    setState([this] { matching_ = true; });
+    std::optional<std::string> failure;
+    try {
+      auto service = ref().read(accountingServiceProvider);
+      auto matching = service->matchReconciliation(*session_, *entry_);
+      co_await matching;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    setState([this] { matching_ = false; });
+    showFloatingMessage(context(), {.text = failure ? *failure : "Matched"});
+  }
+
+  Node sessionCard(const json& s) {
+    const auto id = idOf(s);
+    const bool selected = id && id == session_;
+    const Color color = selected ? kOrange : kPurple;
+    return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+        .title = "Rec #" + textOf(s.value("id", json())) + " · " + textOf(s.value("statement_end_date", json())),
+        .icon = "receipt",
+        .color = color,
+        .subtitle = textOf(s.value("status", json())) + " · balance " + textOf(s.value("ending_balance", json())),
+        .onTap = id ? Callback([this, id] { setState([&] { session_ = id; }); }) : Callback(),
+        .badge = selected ? make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{"Selected", color})
+                          : Node()});
+  }
+
+  Node entryCard(const json& e) {
+    const auto id = idOf(e);
+    const bool selected = id && id == entry_;
+    const Color color = selected ? kGreen : kBlue;
+    const json number = e.value("entry_number", json());
+    return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+        .title = number.is_null() ? "Entry #" + textOf(e.value("id", json())) : textOf(number),
+        .icon = "note",
+        .color = color,
+        .subtitle = textOf(e.value("entry_date", json())) + " · " + textOf(e.value("memo", json())),
+        .onTap = id ? Callback([this, id] { setState([&] { entry_ = id; }); }) : Callback(),
+        .badge = selected ? make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{"Selected", color})
+                          : Node()});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& sessions = ref.watch(reconciliationsProvider);
+    const auto& entries = ref.watch(reconciliationEntriesProvider);
+    std::vector<Node> children = {
+        make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+            .title = "Match bank to books",
+            .child = Text("Create a session for your statement period, then link each bank line to a journal entry.",
+                          {.style = {.fontSize = 13}}),
+            .icon = "checklist"}),
+        make<widgets::SectionHeader>(
+            widgets::SectionHeaderProps{.title = "Reconciliations", .icon = "account_balance"}),
+        widgets::asyncValueView(
+            sessions,
+            {.loadingMessage = "Loading…", .onRetry = [this] { this->ref().invalidate(reconciliationsProvider); }},
+            [&](const JsonList& list) {
+              if (list.empty()) return Text("No reconciliation sessions yet");
+              std::vector<Node> cards;
+              for (const auto& s : list) cards.push_back(sessionCard(s));
+              return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(cards));
+            }),
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Journal entries", .icon = "book"}),
+        widgets::asyncValueView(entries,
+                                {.loadingMessage = "Loading…",
+                                 .onRetry = [this] { this->ref().invalidate(reconciliationEntriesProvider); }},
+                                [&](const JsonList& list) {
+                                  std::vector<Node> cards;
+                                  for (size_t i = 0; i < list.size() && i < 10; ++i)
+                                    cards.push_back(entryCard(list[i]));
+                                  return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                                                std::move(cards));
+                                }),
+        SizedBox(std::nullopt, 12),
+        FilledButton(
+            {.onPressed = session_ && entry_ && !matching_ ? Callback([this] { detach(match()); }) : Callback(),
+             .label = "Match selected",
+             .icon = "link",
+             .busy = matching_,
+             .fullWidth = true}),
+    };
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "Bank reconciliation", .leading = widgets::appBarBackButton(context, "/accounting")}),
+         .body = ListView(std::move(children), EdgeInsets::all(16)),
+         .floatingButton =
+             FloatingButton({.onPressed = opening_ ? Callback() : Callback([this] { detach(newSession()); }),
+                             .icon = "add",
+                             .tooltip = "New reconciliation"})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> ReconciliationPage::createState() const {
+  return std::make_unique<ReconciliationPageState>();
+}
+
+}  // namespace hub::accounting
