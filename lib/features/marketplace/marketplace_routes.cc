@@ -1,6 +1,7 @@
 #include "features/marketplace/marketplace_routes.h"
 
 #include "engine/ui/ui.h"
+#include "features/marketplace/presentation/pages/create_product_page.h"
 #include "features/marketplace/presentation/pages/product_detail_page.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
 #include "platform/routing/route_parameters.h"
@@ -21,6 +22,10 @@ routing::RouteRows marketplaceRoutes() {
       platform::route(
           "/marketplace/products/:id",
           [](BuildContext&, const RouteState& s) { return make<ProductDetailPage>(platform::requirePathId(s, "id")); }),
+
+      // Listing management: create, edit and images of one listing.
+      platform::route("/marketplace/products/new",
+                      [](BuildContext&, const RouteState&) { return make<CreateProductPage>(); }),
   };
 }
 
