@@ -134,8 +134,8 @@ TEST(CreateListing, AFailedAttachIsRetriedWithoutASecondListing) {
   c.fill();
   c.addImages(true, 1);
   c.app.tester.tap(byText("List Product").last());
-  c.app.waitFor("Error: Could not attach the image");
-  c.app.tester.expectText("Retry images");
+  c.app.waitFor("Retry images");
+  EXPECT_TRUE(c.app.tester.exists(engine::byTextContaining("Error: POST /marketplace/products/100/images")));
   c.app.tester.tap(byText("Retry images"));
   c.app.waitFor(kSubmittedForApproval);
   EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
@@ -148,6 +148,7 @@ TEST(CreateListing, OfflineTheListingIsKeptAndTheNextSyncPostsItOnce) {
   c.backend.pickupLocations = {{{"id", 31}, {"label", "Gate"}, {"address", "Main road"}}};
   c.app.network().current = LinkKind::none;
   c.open();
+  c.app.waitFor("Gate");  // chosen by itself once listed
   c.fill();
   c.app.tester.tap(byText("List Product").last());
   c.app.waitFor(std::string(kSavedLocally) + kPickupLocationsAfterSync);

@@ -268,7 +268,8 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
         .onFarmDefaultChanged = [this](bool on) { setState([&] { farmDefault_ = on; }); },
         .preselectAll = true}));
     children.push_back(imagesCard(context));
-    if (createdId_) {
+    // Shown once a save stopped after the listing was created.
+    if (createdId_ && !submit_.busy()) {
       children.push_back(OutlinedButton({.onPressed = submit_.onPressed([this] { return submit(); }),
                                          .label = "Retry images",
                                          .icon = "refresh",
