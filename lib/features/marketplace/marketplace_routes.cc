@@ -2,6 +2,7 @@
 
 #include "engine/ui/ui.h"
 #include "features/marketplace/presentation/pages/create_product_page.h"
+#include "features/marketplace/presentation/pages/edit_product_page.h"
 #include "features/marketplace/presentation/pages/product_detail_page.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
 #include "platform/routing/route_parameters.h"
@@ -26,6 +27,9 @@ routing::RouteRows marketplaceRoutes() {
       // Listing management: create, edit and images of one listing.
       platform::route("/marketplace/products/new",
                       [](BuildContext&, const RouteState&) { return make<CreateProductPage>(); }),
+      platform::route(
+          "/marketplace/products/:id/edit",
+          [](BuildContext&, const RouteState& s) { return make<EditProductPage>(platform::requirePathId(s, "id")); }),
   };
 }
 
