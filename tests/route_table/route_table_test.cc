@@ -196,6 +196,8 @@ const std::vector<TableRow> kTable = {
     {"/login", "LoginPage", kMain},
     {"/marketplace", "ProductListPage", kMain},
     {"/marketplace/products/:id", "ProductDetailPage", kMain},
+    {"/marketplace/products/new", "CreateProductPage", kMain},
+    {"/marketplace/products/:id/edit", "EditProductPage", kMain},
     {"/onboarding", "OnboardingPage", kMain},
     {"/otp-verify", "OTPVerificationPage", kMain},
     {"/profile", "MyProfilePage", kMain},
