@@ -38,6 +38,7 @@ class MarketplaceBackend {
     serveOffers();
     serveSeller();
     serveCatalogue();
+    serveListingManagement();
   }
 
   // The user whose cart the cart requests read and write.
@@ -82,6 +83,15 @@ class MarketplaceBackend {
   std::map<std::int64_t, json> shareAnswers;     // product → answer (none: made from the product)
   std::vector<json> favorites, priceAlerts;
   std::optional<json> chatRoomAnswer;  // the answer of POST "/chat/rooms/<user>" (none: a new integer id)
+
+  // Listing management: the farms a listing may name, image uploads (each
+  // answers a fresh URL unless `uploadAnswer` says otherwise; `failUploads`
+  // refuses the first ones), image attachments (`failAttaches` refuses the
+  // next ones) and the administrators' edit.
+  std::vector<json> farms, adminFarms;
+  std::function<Reply(const RecordedRequest&)> uploadAnswer;
+  int failUploads = 0, failAttaches = 0, uploads = 0;
+  std::map<std::int64_t, std::vector<json>> productImages;
 
   json& cart(std::int64_t owner) {
     auto [it, made] = carts.try_emplace(owner, json::array());
@@ -405,6 +415,48 @@ class MarketplaceBackend {
     });
     app_.server.on("POST", api("/chat/rooms/:userId"), [this](const RecordedRequest&) {
       return Reply::json(chatRoomAnswer ? *chatRoomAnswer : json{{"id", nextId++}});
+    });
+  }
+
+  std::string signedInRole() const {
+    const auto signedIn = app_.container().read(authProvider).user;
+    return signedIn ? signedIn->role : std::string();
+  }
+
+  void serveListingManagement() {
+    app_.server.on("GET", api("/farmers/farms"), [this](const RecordedRequest&) {
+      return Reply::json({{"items", farms}, {"total", farms.size()}});
+    });
+    app_.server.on("GET", api("/admin/farms"), [this](const RecordedRequest& r) {
+      if (!isStaff(signedInRole())) return refuse(403, "Administrators only");
+      return Reply::json({{"items", adminFarms}, {"total", adminFarms.size()}});
+    });
+    app_.server.on("POST", api("/upload/image"), [this](const RecordedRequest& r) {
+      ++uploads;
+      if (failUploads > 0) {
+        --failUploads;
+        return refuse(500, "Upload failed");
+      }
+      if (uploadAnswer) return uploadAnswer(r);
+      return Reply::json({{"url", "/media/p" + std::to_string(uploads) + ".png"}});
+    });
+    app_.server.on("POST", api("/marketplace/products/:id/images"), [this](const RecordedRequest& r) {
+      if (failAttaches > 0) {
+        --failAttaches;
+        return refuse(500, "Could not attach the image");
+      }
+      json body = r.json();
+      body["id"] = nextId++;
+      productImages[std::stoll(r.param("id"))].push_back(body);
+      return Reply::json(body, 201);
+    });
+    app_.server.on("PUT", api("/admin/products/:id"), [this](const RecordedRequest& r) {
+      const auto role = signedInRole();
+      if (role != "admin" && role != "super_admin") return refuse(403, "Administrators only");
+      auto* p = find(products, r);
+      if (!p) return refuse(404, "Product not found");
+      p->update(r.json());
+      return Reply::json(*p);
     });
   }
 

@@ -212,6 +212,8 @@ const std::vector<TableRow> kTable = {
     {"/marketplace/checkout", "CheckoutPage", kMain},
     {"/marketplace/orders", "OrdersPage", kMain},
     {"/orders", "OrdersPage", kMain},
+    {"/marketplace/products/new", "CreateProductPage", kMain},
+    {"/marketplace/products/:id/edit", "EditProductPage", kMain},
     {"/onboarding", "OnboardingPage", kMain},
     {"/otp-verify", "OTPVerificationPage", kMain},
     {"/profile", "MyProfilePage", kMain},

@@ -3,6 +3,8 @@
 #include "engine/ui/ui.h"
 #include "features/marketplace/presentation/pages/cart_page.h"
 #include "features/marketplace/presentation/pages/checkout_page.h"
+#include "features/marketplace/presentation/pages/create_product_page.h"
+#include "features/marketplace/presentation/pages/edit_product_page.h"
 #include "features/marketplace/presentation/pages/orders_page.h"
 #include "features/marketplace/presentation/pages/product_detail_page.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
@@ -32,6 +34,13 @@ routing::RouteRows marketplaceRoutes() {
           [](BuildContext&, const RouteState& s) { return make<OrdersPage>(platform::queryText(s, "role")); }),
       platform::route("/orders", [](BuildContext&,
                                     const RouteState& s) { return make<OrdersPage>(platform::queryText(s, "role")); }),
+
+      // Listing management: create, edit and images of one listing.
+      platform::route("/marketplace/products/new",
+                      [](BuildContext&, const RouteState&) { return make<CreateProductPage>(); }),
+      platform::route(
+          "/marketplace/products/:id/edit",
+          [](BuildContext&, const RouteState& s) { return make<EditProductPage>(platform::requirePathId(s, "id")); }),
   };
 }
 

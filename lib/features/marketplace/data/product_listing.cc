@@ -1,0 +1,88 @@
+#include "features/marketplace/data/product_listing.h"
+
+#include <stdexcept>
+
+#include "platform/json/json_values.h"
+#include "platform/json/number_text.h"
+
+namespace hub::marketplace {
+namespace {
+
+using nlohmann::json;
+
+double number(const std::string& text, const char* field) {
+  auto value = platform::parseNumber(text);
+  if (!value) throw std::invalid_argument(std::string(field) + " is not a number: \"" + text + "\"");
+  return *value;
+}
+
+json commonBody(const ListingText& text) {
+  const auto n = listingNumbers(text);
+  json body = json::object();
+  body["name"] = text.name;
+  body["description"] = text.description.empty() ? json(nullptr) : json(text.description);
+  body["price_per_unit"] = n.price;
+  body["quantity_available"] = n.quantity;
+  body["unit"] = text.unit;
+  body["min_order_quantity"] = n.minOrder;
+  return body;
+}
+
+std::string fieldText(const json& product, const char* key, const char* missing) {
+  auto it = product.find(key);
+  if (it == product.end() || it->is_null()) return missing;
+  if (auto text = platform::asString(*it)) return *text;
+  return missing;
+}
+
+}  // namespace
+
+ListingNumbers listingNumbers(const ListingText& text) {
+  return {.price = number(text.price, "Price per Unit"),
+          .quantity = number(text.quantity, "Quantity Available"),
+          .minOrder = number(text.minOrder, "Min Order Qty")};
+}
+
+json createListingBody(const ListingText& text, std::optional<std::int64_t> farmId,
+                       const std::vector<std::int64_t>& pickupLocationIds) {
+  json body = commonBody(text);
+  if (farmId) body["farm_id"] = *farmId;
+  if (!pickupLocationIds.empty()) body["pickup_location_ids"] = pickupLocationIds;
+  return body;
+}
+
+json updateListingBody(const ListingText& text, std::optional<std::int64_t> farmId,
+                       const std::vector<std::int64_t>& pickupLocationIds) {
+  json body = commonBody(text);
+  body["farm_id"] = farmId ? json(*farmId) : json(nullptr);
+  body["pickup_location_ids"] = json(pickupLocationIds);
+  return body;
+}
+
+json imageAttachBody(std::int64_t productId, const std::string& url, bool primary, int displayOrder) {
+  return {{"product_id", productId},
+          {"image_url", url},
+          {"image_type", primary ? "primary" : "secondary"},
+          {"display_order", displayOrder}};
+}
+
+ListingText listingTextOf(const json& product) {
+  return {.name = fieldText(product, "name", ""),
+          .description = fieldText(product, "description", ""),
+          .price = fieldText(product, "price_per_unit", "0"),
+          .quantity = fieldText(product, "quantity_available", "0"),
+          .unit = fieldText(product, "unit", ""),
+          .minOrder = fieldText(product, "min_order_quantity", "1.0")};
+}
+
+std::vector<std::int64_t> pickupLocationIdsOf(const json& product) {
+  std::vector<std::int64_t> ids;
+  auto it = product.find("pickup_locations");
+  if (it == product.end() || !it->is_array()) return ids;
+  for (const auto& location : *it)
+    if (location.is_object() && location.contains("id"))
+      if (auto id = platform::asInt(location["id"])) ids.push_back(*id);
+  return ids;
+}
+
+}  // namespace hub::marketplace

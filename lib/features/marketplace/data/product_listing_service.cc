@@ -1,0 +1,89 @@
+#include "features/marketplace/data/product_listing_service.h"
+
+#include <stdexcept>
+
+#include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
+#include "core/network/image_upload.h"
+#include "core/offline/connectivity_providers.h"
+#include "core/offline/product_local_repository.h"
+#include "core/offline/sync_providers.h"
+#include "features/marketplace/data/answer_shape.h"
+#include "features/marketplace/data/marketplace_paths.h"
+#include "platform/json/json_values.h"
+
+namespace hub::marketplace {
+
+using nlohmann::json;
+
+bool editsAsAdministrator(const std::string& role) { return role == "admin" || role == "super_admin"; }
+
+engine::Task<std::vector<json>> ProductListingService::listFarms(bool administrator) {
+  auto api = api_;
+  auto request = administrator ? api->get("/admin/farms", {{"page_size", "100"}}) : api->get(farm_paths::farms());
+  auto answer = co_await request;
+  std::vector<json> farms;
+  if (answer.data.is_object() && answer.data.contains("items") && answer.data["items"].is_array())
+    for (auto& farm : answer.data["items"])
+      if (farm.is_object()) farms.push_back(std::move(farm));
+  co_return farms;
+}
+
+engine::Task<bool> ProductListingService::isOnline() {
+  auto asking = container_->read(offline::connectivityServiceProvider)->isOnline();
+  co_return co_await asking;
+}
+
+engine::Task<std::int64_t> ProductListingService::createProduct(json body) {
+  auto api = api_;
+  auto posting = api->post(paths::products(), std::move(body));
+  auto answer = co_await posting;
+  std::optional<std::int64_t> id;
+  if (answer.data.is_object() && answer.data.contains("id")) id = platform::asInt(answer.data["id"]);
+  if (!id) throw std::runtime_error("Product created but no id returned");
+  co_return *id;
+}
+
+engine::Task<std::string> ProductListingService::uploadImage(std::string path) {
+  auto uploading = hub::uploadImage(api_, std::move(path));
+  co_return co_await uploading;
+}
+
+engine::Task<void> ProductListingService::attachImage(std::int64_t productId, std::string url, bool primary,
+                                                      int displayOrder) {
+  auto api = api_;
+  auto posting =
+      api->post(paths::productChild(productId, "images"), imageAttachBody(productId, url, primary, displayOrder));
+  co_await posting;
+}
+
+engine::Task<void> ProductListingService::saveLocally(ListingText text, std::optional<std::int64_t> farmId) {
+  auto* container = container_;
+  const auto numbers = listingNumbers(text);
+  const offline::ProductLocalRepository repository;
+  auto creating =
+      repository.createProduct(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
+                               numbers.price, numbers.quantity, text.unit, numbers.minOrder, farmId);
+  co_await creating;
+  if (auto sync = container->read(offline::syncServiceProvider)) sync->scheduleSync();
+}
+
+engine::Task<json> ProductListingService::getProduct(std::int64_t productId) {
+  auto api = api_;
+  const std::string path = paths::product(productId);
+  auto request = api->get(path);
+  auto answer = co_await request;
+  co_return objectAnswer(answer.data, path);
+}
+
+engine::Task<void> ProductListingService::updateProduct(std::int64_t productId, json body, bool administrator) {
+  auto api = api_;
+  auto putting = api->put(administrator ? paths::adminProduct(productId) : paths::product(productId), std::move(body));
+  co_await putting;
+}
+
+std::shared_ptr<ProductListingService> createProductListingService(platform::Ref ref) {
+  return std::make_shared<ProductListingService>(ref.watch(apiClientProvider), ref.container());
+}
+
+}  // namespace hub::marketplace

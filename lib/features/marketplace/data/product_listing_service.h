@@ -1,0 +1,57 @@
+#pragma once
+// ProductListingService: the requests of the listing forms and the image
+// manager (create, edit, attach and manage images, the farms a listing may
+// name) and the offline save of a new listing. Failures reach the caller.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "features/marketplace/data/product_listing.h"
+#include "platform/state/provider.h"
+
+namespace hub::marketplace {
+
+// Administrators edit any listing through the administration path and choose
+// among every farm; everybody else (moderators too) edits as a seller.
+bool editsAsAdministrator(const std::string& role);
+
+class ProductListingService {
+ public:
+  ProductListingService(std::shared_ptr<ApiClient> api, platform::ProviderContainer& container)
+      : api_(std::move(api)), container_(&container) {}
+
+  // The farms of the listing forms: "/farmers/farms" (the default page), or
+  // "/admin/farms?page_size=100" for an administrator; the answer's "items".
+  engine::Task<std::vector<nlohmann::json>> listFarms(bool administrator = false);
+  engine::Task<bool> isOnline();
+  // POST "/marketplace/products": the new id, or a failure "Product created
+  // but no id returned".
+  engine::Task<std::int64_t> createProduct(nlohmann::json body);
+  // The shared image upload: the URL.
+  engine::Task<std::string> uploadImage(std::string path);
+  // POST "/marketplace/products/<id>/images" with imageAttachBody.
+  engine::Task<void> attachImage(std::int64_t productId, std::string url, bool primary, int displayOrder);
+  // A pending local row for the next sync, then a sync is scheduled.
+  engine::Task<void> saveLocally(ListingText text, std::optional<std::int64_t> farmId);
+  // GET "/marketplace/products/<id>": the record.
+  engine::Task<nlohmann::json> getProduct(std::int64_t productId);
+  // PUT "/admin/products/<id>" or "/marketplace/products/<id>".
+  engine::Task<void> updateProduct(std::int64_t productId, nlohmann::json body, bool administrator);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+  platform::ProviderContainer* container_;
+};
+
+std::shared_ptr<ProductListingService> createProductListingService(platform::Ref ref);
+
+inline const auto productListingServiceProvider = platform::Provider<std::shared_ptr<ProductListingService>>(
+    createProductListingService, "productListingServiceProvider");
+
+}  // namespace hub::marketplace

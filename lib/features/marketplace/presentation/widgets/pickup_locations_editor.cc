@@ -1,0 +1,150 @@
+#include "features/marketplace/presentation/widgets/pickup_locations_editor.h"
+
+#include <algorithm>
+
+#include "core/theme/app_theme_scope.h"
+#include "features/marketplace/data/marketplace_seller_service.h"
+#include "platform/json/json_values.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/quorvel_card.h"
+
+namespace hub::marketplace {
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+std::string pickupText(const json& object, const char* key, const std::string& fallback) {
+  auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  auto text = platform::asString(*it);
+  return text && !text->empty() ? *text : fallback;
+}
+
+class PickupLocationsSelectorState final : public platform::ConsumerState<ProductPickupLocationsSelector> {
+  bool loading_ = true;
+  std::vector<json> locations_;
+
+  const ProductPickupLocationsSelectorProps& props() const { return widget().props; }
+
+  void initState() override { detach(load()); }
+
+  Task<void> load() {
+    std::vector<json> kept;
+    try {
+      auto service = ref().read(marketplaceSellerServiceProvider);
+      auto listing = service->listPickupLocations();
+      kept = activePickupLocations(co_await listing);
+    } catch (...) {
+      kept.clear();
+    }
+    setState([&] {
+      locations_ = kept;
+      loading_ = false;
+    });
+    if (!kept.empty()) {
+      if (props().preselectAll && props().chosenIds.empty() && props().onChanged) props().onChanged(ids());
+      co_return;
+    }
+    if (!props().farmDefault && farmForDefault(props().farms, props().chosenFarmId) && props().onFarmDefaultChanged)
+      props().onFarmDefaultChanged(true);
+  }
+
+  std::vector<std::int64_t> ids() const {
+    std::vector<std::int64_t> all;
+    for (const auto& l : locations_)
+      if (auto id = platform::asInt(l.value("id", json()))) all.push_back(*id);
+    return all;
+  }
+
+  void toggle(std::int64_t id, bool on) {
+    auto chosen = props().chosenIds;
+    chosen.erase(std::remove(chosen.begin(), chosen.end(), id), chosen.end());
+    if (on) chosen.push_back(id);
+    if (props().onChanged) props().onChanged(chosen);
+    if (props().onFarmDefaultChanged) props().onFarmDefaultChanged(false);
+  }
+
+  TextStyle small_, title_;
+
+  Node farmDefaultTile() {
+    const json* farm = farmForDefault(props().farms, props().chosenFarmId);
+    if (!farm) {
+      const char* hint = props().farms.empty()
+                             ? "Add a farm or pickup locations under Seller hub → Fulfillment settings."
+                             : "Select a farm above to use its address as the pickup location.";
+      return make<widgets::QuorvelCard>(
+          widgets::QuorvelCardProps{.child = Text(hint, {.style = small_}), .padding = EdgeInsets::all(12)});
+    }
+    const bool ticked = props().farmDefault;
+    auto onChanged = [this](bool on) {
+      if (props().onFarmDefaultChanged) props().onFarmDefaultChanged(on);
+      if (!on && props().onChanged) props().onChanged({});
+    };
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 4},
+                  {Text("Pickup locations", {.style = title_}),
+                   Text("No pickup locations saved yet. Your farm address will be saved as a pickup location when you "
+                        "list this product.",
+                        {.style = small_}),
+                   ListTile({.leading = Checkbox({.value = ticked, .onChanged = onChanged}),
+                             .title = Text(pickupText(*farm, "name", "Farm")),
+                             .subtitle = Text(pickupText(*farm, "location", "Farm address")),
+                             .trailing = Icon("agriculture"),
+                             .onTap = [onChanged, ticked] { onChanged(!ticked); },
+                             .dense = true})});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const auto& t = theme::themeOf(context);
+    small_ = t.textTheme.bodySmall;
+    title_ = t.textTheme.titleSmall;
+    if (loading_) return Padding(EdgeInsets::symmetric(0, 8), LinearProgress(std::nullopt));
+    if (locations_.empty()) return farmDefaultTile();
+    std::vector<Node> rows;
+    rows.push_back(Row({.spacing = 8}, {Expanded(Text("Pickup locations", {.style = title_})),
+                                        TextButton({.onPressed =
+                                                        [this] {
+                                                          if (props().onChanged) props().onChanged(ids());
+                                                        },
+                                                    .label = "Select all"})}));
+    for (const auto& l : locations_) {
+      auto id = platform::asInt(l.value("id", json()));
+      if (!id) continue;
+      const auto& chosen = props().chosenIds;
+      const bool ticked = std::find(chosen.begin(), chosen.end(), *id) != chosen.end();
+      const std::int64_t locationId = *id;
+      const std::string label = pickupText(l, "label", "Location");
+      rows.push_back(ListTile(
+          {.leading = Checkbox(
+               {.value = ticked, .onChanged = [this, locationId](bool on) { toggle(locationId, on); }, .label = label}),
+           .title = Text(label),
+           .subtitle = Text(pickupText(l, "address", "")),
+           .onTap = [this, locationId, ticked] { toggle(locationId, !ticked); },
+           .dense = true}));
+    }
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows));
+  }
+};
+
+}  // namespace
+
+const json* farmForDefault(const std::vector<json>& farms, std::optional<std::int64_t> chosen) {
+  if (farms.empty()) return nullptr;
+  if (chosen)
+    for (const auto& farm : farms)
+      if (platform::asInt(farm.value("id", json())) == chosen) return &farm;
+  return farms.size() == 1 ? &farms.front() : nullptr;
+}
+
+std::vector<json> activePickupLocations(const std::vector<json>& locations) {
+  std::vector<json> kept;
+  for (const auto& l : locations)
+    if (l.is_object() && !(l.contains("is_active") && l["is_active"] == false)) kept.push_back(l);
+  return kept;
+}
+
+std::unique_ptr<StateBase> ProductPickupLocationsSelector::createState() const {
+  return std::make_unique<PickupLocationsSelectorState>();
+}
+
+}  // namespace hub::marketplace

@@ -1,0 +1,171 @@
+// Listing a new product against the fake back end: the body as typed, the
+// farm chosen by itself, images attached in order and never a second
+// listing, and the offline save that the next sync posts.
+
+#include <gtest/gtest.h>
+
+#include "core/offline/sync_providers.h"
+#include "engine/async/main_loop.h"
+#include "features/marketplace/presentation/pages/create_product_page.h"
+#include "tests/farms/farm_test_support.h"
+#include "tests/marketplace/marketplace_fixture.h"
+
+namespace hub::marketplace {
+namespace {
+
+using engine::byFieldLabel;
+using engine::byText;
+using nlohmann::json;
+using platform::connectivity::LinkKind;
+using testing::MarketplaceBackend;
+
+struct CreateApp {
+  explicit CreateApp(std::vector<json> farms = {})
+      : app("farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}), backend(app) {
+    backend.signInAs(12, "farmer");
+    backend.farms = std::move(farms);
+  }
+  void open() {
+    app.go("/marketplace/products/new");
+    app.settle();
+  }
+  void fill(const std::string& name = "Tray of eggs") {
+    app.tester.enterText(byFieldLabel("Product Name *"), name);
+    app.tester.enterText(byFieldLabel("Price per Unit *"), "1500");
+    app.tester.enterText(byFieldLabel("Unit (kg, ton, etc.) *"), "tray");
+    app.tester.enterText(byFieldLabel("Quantity Available *"), "40");
+  }
+  void pick(const std::string& button) {
+    app.tester.tap(byText(button));
+    app.settle();
+    app.tester.tap(byText("Choose from Gallery"));
+    app.settle();
+  }
+  // A primary image and `secondaries` secondary ones, as picked files.
+  void addImages(bool primary, int secondaries) {
+    const auto dir = farms_test::scratchFolder("images");
+    for (int i = 0; i < (primary ? 1 : 0) + secondaries; ++i)
+      files.picks.push_back(farms_test::writeFile(dir, "p" + std::to_string(i) + ".png", farms_test::pngBytes()));
+    if (primary) pick("Tap to add primary image");
+    for (int i = 0; i < secondaries; ++i) pick("Add");
+  }
+  std::vector<int> attachedOrders(std::int64_t id) {
+    std::vector<int> orders;
+    for (const auto& image : backend.productImages[id]) orders.push_back(image["display_order"].get<int>());
+    return orders;
+  }
+  testsupport::AppHarness app;
+  MarketplaceBackend backend;
+  farms_test::FileSelector files;
+};
+
+json farm(std::int64_t id, std::string name) { return {{"id", id}, {"name", name}, {"location", "Zomba"}}; }
+
+TEST(CreateListing, OneFarmIsChosenByItselfTwoAreNot) {
+  {
+    CreateApp c(std::vector<json>{farm(4, "Hill Farm")});
+    c.open();
+    c.fill();
+    c.app.tester.tap(byText("List Product").last());
+    c.app.waitFor(kSubmittedForApproval);
+    EXPECT_EQ(c.app.sent("POST", "/marketplace/products").at(0).json()["farm_id"], 4);
+  }
+  {
+    CreateApp c(std::vector<json>{farm(4, "Hill Farm"), farm(5, "Lake Farm")});
+    c.open();
+    c.fill();
+    c.app.tester.tap(byText("List Product").last());
+    c.app.waitFor(kSubmittedForApproval);
+    EXPECT_FALSE(c.app.sent("POST", "/marketplace/products").at(0).json().contains("farm_id"));
+  }
+}
+
+TEST(CreateListing, TheBodyIsSentAsTypedWithOptionalKeysLeftOut) {
+  CreateApp c;
+  c.open();
+  c.app.tester.tap(byText("List Product").last());
+  c.app.settle();
+  EXPECT_EQ(c.app.tester.errorTextOf(byFieldLabel("Product Name *")), "Please enter product name");
+  EXPECT_EQ(c.app.tester.errorTextOf(byFieldLabel("Price per Unit *")), "Please enter price");
+  EXPECT_TRUE(c.app.sent("POST", "/marketplace/products").empty());
+
+  c.fill("   ");
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor(kSubmittedForApproval);
+  auto posts = c.app.sent("POST", "/marketplace/products");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].json(), (json{{"name", "   "},
+                                   {"description", nullptr},
+                                   {"price_per_unit", 1500.0},
+                                   {"quantity_available", 40.0},
+                                   {"unit", "tray"},
+                                   {"min_order_quantity", 1.0}}));
+  EXPECT_TRUE(c.app.sql("SELECT id FROM products").empty());
+}
+
+TEST(CreateListing, ImagesAreAttachedInOrderCountingOnlyAttachedOnes) {
+  struct Case {
+    bool primary;
+    int secondaries;
+    int failedUploads;
+    std::vector<int> orders;
+    std::string firstType;
+  };
+  const Case cases[] = {{true, 2, 1, {0, 1}, "secondary"}, {true, 3, 0, {0, 1, 2, 3}, "primary"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.secondaries);
+    CreateApp c;
+    c.backend.failUploads = k.failedUploads;
+    c.open();
+    c.fill();
+    c.addImages(k.primary, k.secondaries);
+    c.app.tester.tap(byText("List Product").last());
+    c.app.waitFor(kSubmittedForApproval);
+    const std::int64_t id = c.backend.products.back()["id"];
+    EXPECT_EQ(c.attachedOrders(id), k.orders);
+    EXPECT_EQ(c.backend.productImages[id].at(0)["image_type"], k.firstType);
+  }
+}
+
+TEST(CreateListing, AFailedAttachIsRetriedWithoutASecondListing) {
+  CreateApp c;
+  c.backend.failAttaches = 1;
+  c.open();
+  c.fill();
+  c.addImages(true, 1);
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor("Retry images");
+  EXPECT_TRUE(c.app.tester.exists(engine::byTextContaining("Error: POST /marketplace/products/100/images")));
+  c.app.tester.tap(byText("Retry images"));
+  c.app.waitFor(kSubmittedForApproval);
+  EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
+  EXPECT_EQ(c.app.sent("POST", "/upload/image").size(), 2u);  // the uploaded primary is not sent again
+  EXPECT_EQ(c.attachedOrders(c.backend.products.back()["id"]), (std::vector<int>{0, 1}));
+}
+
+TEST(CreateListing, OfflineTheListingIsKeptAndTheNextSyncPostsItOnce) {
+  CreateApp c;
+  c.backend.pickupLocations = {{{"id", 31}, {"label", "Gate"}, {"address", "Main road"}}};
+  c.app.network().current = LinkKind::none;
+  c.open();
+  c.app.waitFor("Gate");  // chosen by itself once listed
+  c.fill();
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor(std::string(kSavedLocally) + kPickupLocationsAfterSync);
+  EXPECT_TRUE(c.app.sent("POST", "/marketplace/products").empty());
+  auto rows = c.app.sql("SELECT name, status, sync_status, local_version FROM products");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0]["name"], "Tray of eggs");
+  EXPECT_EQ(rows[0]["status"], "draft");
+  EXPECT_EQ(rows[0]["sync_status"], "pending");
+  EXPECT_EQ(rows[0]["local_version"], 1);
+
+  c.app.network().current = LinkKind::wifi;
+  auto* sync = c.app.container().read(offline::syncServiceProvider).get();
+  engine::runUntilComplete(sync->syncAll(offline::SyncScope::pushOnly));
+  engine::runUntilComplete(sync->syncAll(offline::SyncScope::pushOnly));
+  EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
+}
+
+}  // namespace
+}  // namespace hub::marketplace
