@@ -1,6 +1,9 @@
 #include "features/accounting/accounting_routes.h"
 
+#include "platform/json/number_text.h"
+
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
+#include "features/accounting/presentation/pages/bill_pages.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
 #include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
@@ -11,6 +14,13 @@
 #include "features/accounting/presentation/pages/tax_codes_page.h"
 
 namespace hub::accounting {
+
+namespace {
+std::optional<std::int64_t> billId(const platform::RouteState& s) {
+  const std::string* id = s.pathParameter("id");
+  return id ? platform::parseInteger(*id) : std::nullopt;
+}
+}  // namespace
 
 routing::RouteRows publicInvoiceRoutes() {
   routing::RouteRows rows;
@@ -42,6 +52,17 @@ routing::RouteRows accountingRoutes() {
   }));
   rows.push_back(platform::route("/accounting/invoice-branding",
                                  [](BuildContext&, const RouteState&) { return engine::make<InvoiceBrandingPage>(); }));
+  // Bills: "new" before ":id".
+  rows.push_back(
+      platform::route("/accounting/bills", [](BuildContext&, const RouteState&) { return engine::make<BillsPage>(); }));
+  rows.push_back(platform::route("/accounting/bills/new",
+                                 [](BuildContext&, const RouteState&) { return engine::make<BillEditorPage>(); }));
+  rows.push_back(platform::route("/accounting/bills/:id/edit", [](BuildContext&, const RouteState& s) {
+    return engine::make<BillEditorPage>(billId(s));
+  }));
+  rows.push_back(platform::route("/accounting/bills/:id", [](BuildContext&, const RouteState& s) {
+    return engine::make<BillDetailPage>(billId(s).value_or(0));
+  }));
   return rows;
 }
 
