@@ -43,6 +43,10 @@ struct Books {
   std::vector<std::chrono::milliseconds> previewDelays;
   int nextEntry = 1;
   int nextId = 100;
+  // Bills: the back end stores the lines and totals them exactly; a payment
+  // marks a bill "paid" and a second one is refused.
+  json bills = json::array();
+  json vendors = json::array({{{"id", 40}, {"name", "Feed Mill Ltd"}, {"contact_type", "vendor"}}});
 
   bool hasAccount(const json& id) const {
     for (const auto& a : accounts)
@@ -92,6 +96,53 @@ struct Books {
     });
     server.on("GET", base + "/invoice-templates", [this](const RecordedRequest&) { return Reply::json(templates); });
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
+    serveBills(server);
+  }
+
+  json* findBill(const std::string& id) {
+    for (auto& bill : bills)
+      if (bill["id"].dump() == id) return &bill;
+    return nullptr;
+  }
+
+  json storedBill(json body, json id) {
+    DecimalAmount total;
+    for (const auto& line : body.value("lines", json::array()))
+      total += DecimalAmount::fromJsonOrZero(line.contains("amount") ? &line["amount"] : nullptr);
+    body["id"] = id;
+    body["total"] = total.toJson();
+    return body;
+  }
+
+  void serveBills(testsupport::FakeBackend& server) {
+    const std::string base = "/api/v1/accounting";
+    server.on("GET", base + "/contacts", [this](const RecordedRequest&) { return Reply::json(vendors); });
+    server.on("GET", base + "/bills", [this](const RecordedRequest&) { return Reply::json(bills); });
+    server.on("POST", base + "/bills", [this](const RecordedRequest& r) {
+      json stored = storedBill(r.json(), nextId++);
+      stored["status"] = "open";
+      bills.push_back(stored);
+      return Reply::json(stored, 201);
+    });
+    server.on("GET", base + "/bills/:id", [this](const RecordedRequest& r) {
+      json* bill = findBill(r.param("id"));
+      return bill ? Reply::json(*bill) : Reply::json({{"detail", "Bill not found"}}, 404);
+    });
+    server.on("PUT", base + "/bills/:id", [this](const RecordedRequest& r) {
+      json* bill = findBill(r.param("id"));
+      if (!bill) return Reply::json({{"detail", "Bill not found"}}, 404);
+      json status = bill->value("status", json());
+      *bill = storedBill(r.json(), (*bill)["id"]);
+      if (!status.is_null()) (*bill)["status"] = status;
+      return Reply::json(*bill);
+    });
+    server.on("PUT", base + "/bills/:id/record-payment", [this](const RecordedRequest& r) {
+      json* bill = findBill(r.param("id"));
+      if (!bill) return Reply::json({{"detail", "Bill not found"}}, 404);
+      if (bill->value("status", "") == "paid") return Reply::json({{"detail", "Bill is already paid"}}, 400);
+      (*bill)["status"] = "paid";
+      return Reply::json(*bill);
+    });
   }
 
   // An HTML page naming what it was asked to render, as text.
