@@ -5,6 +5,7 @@
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/bill_pages.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
+#include "features/accounting/presentation/pages/expense_editor_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
 #include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
 #include "features/accounting/presentation/pages/invoices_page.h"
@@ -63,6 +64,8 @@ routing::RouteRows accountingRoutes() {
   rows.push_back(platform::route("/accounting/bills/:id", [](BuildContext&, const RouteState& s) {
     return engine::make<BillDetailPage>(billId(s).value_or(0));
   }));
+  rows.push_back(platform::route("/accounting/expenses/new",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ExpenseEditorPage>(); }));
   return rows;
 }
 
