@@ -47,6 +47,9 @@ struct Books {
   // marks a bill "paid" and a second one is refused.
   json bills = json::array();
   json vendors = json::array({{{"id", 40}, {"name", "Feed Mill Ltd"}, {"contact_type", "vendor"}}});
+  // Expenses as posted, and the delay of the image upload's answer.
+  json expenses = json::array();
+  std::chrono::milliseconds uploadDelay{0};
 
   bool hasAccount(const json& id) const {
     for (const auto& a : accounts)
@@ -97,6 +100,22 @@ struct Books {
     server.on("GET", base + "/invoice-templates", [this](const RecordedRequest&) { return Reply::json(templates); });
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
     serveBills(server);
+    serveExpenses(server);
+  }
+
+  void serveExpenses(testsupport::FakeBackend& server) {
+    server.on("POST", "/api/v1/accounting/expenses", [this](const RecordedRequest& r) {
+      expenses.push_back(r.json());
+      return Reply::json({{"id", nextId++}}, 201);
+    });
+    // Only an image is taken: a PNG or JPEG signature inside the file part.
+    server.on("POST", "/api/v1/upload/image", [this](const RecordedRequest& r) {
+      if (r.body.find("\x89PNG") == std::string::npos && r.body.find("\xFF\xD8\xFF") == std::string::npos)
+        return Reply::json({{"detail", "The file is not an image"}}, 400);
+      Reply reply = Reply::json({{"url", "/media/receipts/" + std::to_string(nextId++) + ".png"}});
+      if (uploadDelay.count() > 0) reply.after(uploadDelay);
+      return reply;
+    });
   }
 
   json* findBill(const std::string& id) {
