@@ -12,6 +12,7 @@
 #include "features/accounting/presentation/pages/journal_entries_page.h"
 #include "features/accounting/presentation/pages/journal_entry_editor_page.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/accounting/presentation/pages/report_pages.h"
 #include "features/accounting/presentation/pages/tax_codes_page.h"
 
 namespace hub::accounting {
@@ -66,6 +67,21 @@ routing::RouteRows accountingRoutes() {
   }));
   rows.push_back(platform::route("/accounting/expenses/new",
                                  [](BuildContext&, const RouteState&) { return engine::make<ExpenseEditorPage>(); }));
+  // Reports.
+  rows.push_back(platform::route("/accounting/profit-and-loss",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ProfitAndLossPage>(); }));
+  rows.push_back(platform::route("/accounting/balance-sheet",
+                                 [](BuildContext&, const RouteState&) { return engine::make<BalanceSheetPage>(); }));
+  rows.push_back(platform::route("/accounting/trial-balance",
+                                 [](BuildContext&, const RouteState&) { return engine::make<TrialBalancePage>(); }));
+  rows.push_back(platform::route("/accounting/general-ledger",
+                                 [](BuildContext&, const RouteState&) { return engine::make<GeneralLedgerPage>(); }));
+  rows.push_back(platform::route("/accounting/cash-flow",
+                                 [](BuildContext&, const RouteState&) { return engine::make<CashFlowPage>(); }));
+  rows.push_back(platform::route("/accounting/sales-by-category",
+                                 [](BuildContext&, const RouteState&) { return engine::make<SalesByCategoryPage>(); }));
+  rows.push_back(platform::route("/accounting/tax-summary",
+                                 [](BuildContext&, const RouteState&) { return engine::make<TaxSummaryPage>(); }));
   return rows;
 }
 
