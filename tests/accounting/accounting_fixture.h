@@ -50,6 +50,10 @@ struct Books {
   // Expenses as posted, and the delay of the image upload's answer.
   json expenses = json::array();
   std::chrono::milliseconds uploadDelay{0};
+  // Report answers by report name ("trial-balance"…), as a test sets them,
+  // and the CSV bytes every export gives.
+  json reports = json::object();
+  std::string csv = "code,name,balance\r\n1000,Cash,\"1,500.00\"\r\n";
 
   bool hasAccount(const json& id) const {
     for (const auto& a : accounts)
@@ -101,6 +105,18 @@ struct Books {
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
     serveBills(server);
     serveExpenses(server);
+    serveReports(server);
+  }
+
+  void serveReports(testsupport::FakeBackend& server) {
+    server.on("GET", "/api/v1/accounting/reports/:name", [this](const RecordedRequest& r) {
+      const std::string name = r.param("name");
+      if (reports.contains(name)) return Reply::json(reports[name]);
+      const bool map = name == "profit-and-loss" || name == "balance-sheet" || name == "cash-flow";
+      return Reply::json(map ? json::object() : json::array());
+    });
+    server.on("GET", "/api/v1/accounting/reports/:name/export",
+              [this](const RecordedRequest&) { return Reply::bytes(csv, "text/csv"); });
   }
 
   void serveExpenses(testsupport::FakeBackend& server) {
