@@ -19,7 +19,6 @@ using namespace engine;
 
 namespace {
 
-
 class BillsPageState final : public platform::ConsumerState<BillsPage> {
   // Bills whose payment is being recorded: their "Pay" is disabled so two
   // taps make one request.
