@@ -43,6 +43,17 @@ struct Books {
   std::vector<std::chrono::milliseconds> previewDelays;
   int nextEntry = 1;
   int nextId = 100;
+  // Bills: the back end stores the lines and totals them exactly; a payment
+  // marks a bill "paid" and a second one is refused.
+  json bills = json::array();
+  json vendors = json::array({{{"id", 40}, {"name", "Feed Mill Ltd"}, {"contact_type", "vendor"}}});
+  // Expenses as posted, and the delay of the image upload's answer.
+  json expenses = json::array();
+  std::chrono::milliseconds uploadDelay{0};
+  // Report answers by report name ("trial-balance"…), as a test sets them,
+  // and the CSV bytes every export gives.
+  json reports = json::object();
+  std::string csv = "code,name,balance\r\n1000,Cash,\"1,500.00\"\r\n";
 
   bool hasAccount(const json& id) const {
     for (const auto& a : accounts)
@@ -94,6 +105,9 @@ struct Books {
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
     serveImports(server, base);
     serveReconciliations(server, base);
+    serveBills(server);
+    serveExpenses(server);
+    serveReports(server);
   }
 
   // Opening balances and bulk entries are posted entries; a bulk request
@@ -199,6 +213,78 @@ struct Books {
       out.push_back(item);
     }
     return {{"valid_count", valid}, {"total_in", in.toJson()}, {"total_out", outTotal.toJson()}, {"preview", out}};
+  }
+
+  void serveReports(testsupport::FakeBackend& server) {
+    server.on("GET", "/api/v1/accounting/reports/:name", [this](const RecordedRequest& r) {
+      const std::string name = r.param("name");
+      if (reports.contains(name)) return Reply::json(reports[name]);
+      const bool map = name == "profit-and-loss" || name == "balance-sheet" || name == "cash-flow";
+      return Reply::json(map ? json::object() : json::array());
+    });
+    server.on("GET", "/api/v1/accounting/reports/:name/export",
+              [this](const RecordedRequest&) { return Reply::bytes(csv, "text/csv"); });
+  }
+
+  void serveExpenses(testsupport::FakeBackend& server) {
+    server.on("POST", "/api/v1/accounting/expenses", [this](const RecordedRequest& r) {
+      expenses.push_back(r.json());
+      return Reply::json({{"id", nextId++}}, 201);
+    });
+    // Only an image is taken: a PNG or JPEG signature inside the file part.
+    server.on("POST", "/api/v1/upload/image", [this](const RecordedRequest& r) {
+      if (r.body.find("\x89PNG") == std::string::npos && r.body.find("\xFF\xD8\xFF") == std::string::npos)
+        return Reply::json({{"detail", "The file is not an image"}}, 400);
+      Reply reply = Reply::json({{"url", "/media/receipts/" + std::to_string(nextId++) + ".png"}});
+      if (uploadDelay.count() > 0) reply.after(uploadDelay);
+      return reply;
+    });
+  }
+
+  json* findBill(const std::string& id) {
+    for (auto& bill : bills)
+      if (bill["id"].dump() == id) return &bill;
+    return nullptr;
+  }
+
+  json storedBill(json body, json id) {
+    DecimalAmount total;
+    for (const auto& line : body.value("lines", json::array()))
+      total += DecimalAmount::fromJsonOrZero(line.contains("amount") ? &line["amount"] : nullptr);
+    body["id"] = id;
+    body["total"] = total.toJson();
+    return body;
+  }
+
+  void serveBills(testsupport::FakeBackend& server) {
+    const std::string base = "/api/v1/accounting";
+    server.on("GET", base + "/contacts", [this](const RecordedRequest&) { return Reply::json(vendors); });
+    server.on("GET", base + "/bills", [this](const RecordedRequest&) { return Reply::json(bills); });
+    server.on("POST", base + "/bills", [this](const RecordedRequest& r) {
+      json stored = storedBill(r.json(), nextId++);
+      stored["status"] = "open";
+      bills.push_back(stored);
+      return Reply::json(stored, 201);
+    });
+    server.on("GET", base + "/bills/:id", [this](const RecordedRequest& r) {
+      json* bill = findBill(r.param("id"));
+      return bill ? Reply::json(*bill) : Reply::json({{"detail", "Bill not found"}}, 404);
+    });
+    server.on("PUT", base + "/bills/:id", [this](const RecordedRequest& r) {
+      json* bill = findBill(r.param("id"));
+      if (!bill) return Reply::json({{"detail", "Bill not found"}}, 404);
+      json status = bill->value("status", json());
+      *bill = storedBill(r.json(), (*bill)["id"]);
+      if (!status.is_null()) (*bill)["status"] = status;
+      return Reply::json(*bill);
+    });
+    server.on("PUT", base + "/bills/:id/record-payment", [this](const RecordedRequest& r) {
+      json* bill = findBill(r.param("id"));
+      if (!bill) return Reply::json({{"detail", "Bill not found"}}, 404);
+      if (bill->value("status", "") == "paid") return Reply::json({{"detail", "Bill is already paid"}}, 400);
+      (*bill)["status"] = "paid";
+      return Reply::json(*bill);
+    });
   }
 
   // An HTML page naming what it was asked to render, as text.

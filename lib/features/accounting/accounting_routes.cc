@@ -3,8 +3,10 @@
 #include "features/accounting/presentation/pages/accounting_contacts_page.h"
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/bank_import_page.h"
+#include "features/accounting/presentation/pages/bill_pages.h"
 #include "features/accounting/presentation/pages/bulk_journal_import_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
+#include "features/accounting/presentation/pages/expense_editor_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
 #include "features/accounting/presentation/pages/invoice_detail_page.h"
 #include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
@@ -14,11 +16,20 @@
 #include "features/accounting/presentation/pages/opening_balance_page.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
 #include "features/accounting/presentation/pages/reconciliation_page.h"
+#include "features/accounting/presentation/pages/report_pages.h"
 #include "features/accounting/presentation/pages/tax_codes_page.h"
 
+#include "platform/json/number_text.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::accounting {
+
+namespace {
+std::optional<std::int64_t> billId(const platform::RouteState& s) {
+  const std::string* id = s.pathParameter("id");
+  return id ? platform::parseInteger(*id) : std::nullopt;
+}
+}  // namespace
 
 routing::RouteRows publicInvoiceRoutes() {
   routing::RouteRows rows;
@@ -70,6 +81,34 @@ routing::RouteRows accountingRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<BankImportPage>(); }));
   rows.push_back(platform::route("/accounting/reconciliation",
                                  [](BuildContext&, const RouteState&) { return engine::make<ReconciliationPage>(); }));
+  // Bills: "new" before ":id".
+  rows.push_back(
+      platform::route("/accounting/bills", [](BuildContext&, const RouteState&) { return engine::make<BillsPage>(); }));
+  rows.push_back(platform::route("/accounting/bills/new",
+                                 [](BuildContext&, const RouteState&) { return engine::make<BillEditorPage>(); }));
+  rows.push_back(platform::route("/accounting/bills/:id/edit", [](BuildContext&, const RouteState& s) {
+    return engine::make<BillEditorPage>(billId(s));
+  }));
+  rows.push_back(platform::route("/accounting/bills/:id", [](BuildContext&, const RouteState& s) {
+    return engine::make<BillDetailPage>(billId(s).value_or(0));
+  }));
+  rows.push_back(platform::route("/accounting/expenses/new",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ExpenseEditorPage>(); }));
+  // Reports.
+  rows.push_back(platform::route("/accounting/profit-and-loss",
+                                 [](BuildContext&, const RouteState&) { return engine::make<ProfitAndLossPage>(); }));
+  rows.push_back(platform::route("/accounting/balance-sheet",
+                                 [](BuildContext&, const RouteState&) { return engine::make<BalanceSheetPage>(); }));
+  rows.push_back(platform::route("/accounting/trial-balance",
+                                 [](BuildContext&, const RouteState&) { return engine::make<TrialBalancePage>(); }));
+  rows.push_back(platform::route("/accounting/general-ledger",
+                                 [](BuildContext&, const RouteState&) { return engine::make<GeneralLedgerPage>(); }));
+  rows.push_back(platform::route("/accounting/cash-flow",
+                                 [](BuildContext&, const RouteState&) { return engine::make<CashFlowPage>(); }));
+  rows.push_back(platform::route("/accounting/sales-by-category",
+                                 [](BuildContext&, const RouteState&) { return engine::make<SalesByCategoryPage>(); }));
+  rows.push_back(platform::route("/accounting/tax-summary",
+                                 [](BuildContext&, const RouteState&) { return engine::make<TaxSummaryPage>(); }));
   return rows;
 }
 

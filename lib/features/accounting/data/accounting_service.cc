@@ -4,6 +4,7 @@
 
 #include "core/config/app_config.h"
 #include "core/network/api_client_provider.h"
+#include "core/network/image_upload.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/route_location.h"
 
@@ -138,6 +139,10 @@ engine::Task<void> AccountingService::createExpense(platform::DateTime expenseDa
   if (receiptUrl) body["receipt_url"] = *receiptUrl;
   auto api = api_;
   co_await api->post("/accounting/expenses", std::move(body));
+}
+
+engine::Task<std::string> AccountingService::uploadReceipt(std::string path) {
+  return uploadImage(api_, std::move(path));
 }
 
 engine::Task<JsonList> AccountingService::getInvoices() { return getList("/accounting/invoices"); }

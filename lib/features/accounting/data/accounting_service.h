@@ -67,6 +67,8 @@ class AccountingService {
                                    std::optional<std::int64_t> accountId, std::optional<std::string> vendorName,
                                    std::optional<std::string> description,
                                    std::optional<std::string> receiptUrl = std::nullopt);
+  // The picked image at `path` through the shared image upload; its address.
+  engine::Task<std::string> uploadReceipt(std::string path);
 
   engine::Task<JsonList> getInvoices();
   engine::Task<Json> getInvoice(std::int64_t id);
