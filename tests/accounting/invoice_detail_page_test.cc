@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "engine/embed/method_channel.h"
+#include "features/accounting/data/accounting_service.h"
 #include "features/accounting/domain/invoice_detail.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
 #include "tests/accounting/invoice_store.h"
