@@ -17,6 +17,7 @@
 #include "features/onboarding/data/onboarding_registry.h"
 #include "platform/routing/route_location.h"
 #include "platform/routing/route_match.h"
+#include "platform/routing/route_parameters.h"
 #include "platform/routing/ui/router_view.h"
 #include "tests/support/app_harness/app_harness.h"
 
@@ -288,6 +289,17 @@ void expectVisits(testsupport::AppHarness& app, const std::vector<Visit>& visits
     app.go(visit.asked);
     EXPECT_EQ(app.router().location(), visit.endsAt) << "asked for " << visit.asked;
     EXPECT_EQ(pageOnTop(app), visit.page) << "asked for " << visit.asked;
+  }
+}
+
+// A bill id that is not a whole number opens no page (the view shows its
+// error placeholder): an edit form of no bill would save a new one.
+TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
+  hub::onboarding::OnboardingRegistry::setComplete(true);
+  testsupport::AppHarness app("farmer");
+  for (const char* location : {"/accounting/bills/abc/edit", "/accounting/bills/abc"}) {
+    app.go(location);
+    EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }
 }
 

@@ -19,17 +19,9 @@
 #include "features/accounting/presentation/pages/report_pages.h"
 #include "features/accounting/presentation/pages/tax_codes_page.h"
 
-#include "platform/json/number_text.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::accounting {
-
-namespace {
-std::optional<std::int64_t> billId(const platform::RouteState& s) {
-  const std::string* id = s.pathParameter("id");
-  return id ? platform::parseInteger(*id) : std::nullopt;
-}
-}  // namespace
 
 routing::RouteRows publicInvoiceRoutes() {
   routing::RouteRows rows;
@@ -87,10 +79,10 @@ routing::RouteRows accountingRoutes() {
   rows.push_back(platform::route("/accounting/bills/new",
                                  [](BuildContext&, const RouteState&) { return engine::make<BillEditorPage>(); }));
   rows.push_back(platform::route("/accounting/bills/:id/edit", [](BuildContext&, const RouteState& s) {
-    return engine::make<BillEditorPage>(billId(s));
+    return engine::make<BillEditorPage>(platform::requirePathId(s, "id"));
   }));
   rows.push_back(platform::route("/accounting/bills/:id", [](BuildContext&, const RouteState& s) {
-    return engine::make<BillDetailPage>(billId(s).value_or(0));
+    return engine::make<BillDetailPage>(platform::requirePathId(s, "id"));
   }));
   rows.push_back(platform::route("/accounting/expenses/new",
                                  [](BuildContext&, const RouteState&) { return engine::make<ExpenseEditorPage>(); }));
