@@ -54,6 +54,10 @@ TEST(FarmList, AnOfflineFarmIsPendingUntilTheSyncPushesItThenGainsItsActions) {
   app.tester.expectText("Logs");
   app.tester.expectText("Details");
   app.tester.expectNoText("Pending sync");
+  // The store's write of the server id is its own step on the database
+  // worker: the list can show the synced farm a moment before it lands.
+  app.tester.pumpUntil(
+      [&] { return app.sql("SELECT server_id FROM farms WHERE id = ?", {farm.id})[0]["server_id"] == 31; });
   EXPECT_EQ(app.sql("SELECT server_id FROM farms WHERE id = ?", {farm.id})[0]["server_id"], 31);
   app.tester.tap(byText("Logs"));
   app.settle();
