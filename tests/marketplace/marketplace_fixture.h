@@ -40,6 +40,12 @@ class MarketplaceBackend {
     serveCatalogue();
     serveListingManagement();
   }
+  // The harness outlives this fixture and may still serve a late request
+  // while it shuts down: from here on every request is refused before it
+  // reaches a handler of this (destroyed) object.
+  ~MarketplaceBackend() { app_.server.failNext(1 << 30, 503); }
+  MarketplaceBackend(const MarketplaceBackend&) = delete;
+  MarketplaceBackend& operator=(const MarketplaceBackend&) = delete;
 
   // The user whose cart the cart requests read and write.
   std::int64_t user = 1;
