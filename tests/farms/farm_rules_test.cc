@@ -7,6 +7,7 @@
 
 #include "features/farm_detail/data/farm_log.h"
 #include "features/farm_detail/data/farm_log_values.h"
+#include "features/farm_detail/data/farm_task.h"
 #include "features/farm_detail/data/farm_task_values.h"
 #include "features/farms/data/farm_form_values.h"
 #include "features/farms/data/farm_list_merge.h"
@@ -18,10 +19,8 @@ namespace hub::farms {
 
 using farm_detail::FarmLog;
 using farm_detail::farmLogBody;
+using farm_detail::FarmTask;
 using farm_detail::farmTaskCreationBody;
-using farm_detail::taskDateText;
-using farm_detail::taskStatus;
-using farm_detail::taskSubtitle;
 namespace {
 
 using nlohmann::json;
@@ -153,16 +152,22 @@ TEST(FarmTaskValues, APickedDayReadsAsThatDayInEveryZone) {
     inZone(zone, [&] {
       auto body = farmTaskCreationBody(7, "Vaccinate", " ", "  ", platform::DateTime::local(2025, 3, 5));
       EXPECT_EQ(body["task_date"].get<std::string>().back(), 'Z');
-      EXPECT_EQ(taskDateText(body), "Mar 5, 2025") << zone << " " << body["task_date"];
+      EXPECT_EQ(FarmTask::fromJson(body).dateText(), "Mar 5, 2025") << zone << " " << body["task_date"];
       EXPECT_EQ(body["task_type"], "general");
       EXPECT_FALSE(body.contains("description"));
-      EXPECT_EQ(taskDateText({{"task_date", "2025-03-05T00:00:00"}}), "Mar 5, 2025") << zone;
+      EXPECT_EQ(FarmTask::fromJson({{"task_date", "2025-03-05T00:00:00"}}).dateText(), "Mar 5, 2025") << zone;
     });
   }
-  EXPECT_EQ(taskSubtitle(json::object()), "general");
-  EXPECT_EQ(taskSubtitle({{"task_date", "soon"}, {"task_type", "feeding"}, {"description", "Layers"}}),
+  EXPECT_EQ(FarmTask::fromJson(json::object()).subtitle(), "general");
+  EXPECT_EQ(FarmTask::fromJson({{"task_date", "soon"}, {"task_type", "feeding"}, {"description", "Layers"}}).subtitle(),
             "feeding · Layers");
-  EXPECT_EQ(taskStatus(json::object()), "pending");
+  // A title or status sent as a number shows as its digits; null reads as missing.
+  const auto numeric = FarmTask::fromJson({{"id", 4}, {"title", 12}, {"status", nullptr}, {"description", nullptr}});
+  EXPECT_EQ(numeric.heading(), "12");
+  EXPECT_EQ(numeric.status, "pending");
+  EXPECT_EQ(numeric.subtitle(), "general");
+  EXPECT_EQ(FarmTask::fromJson({{"title", nullptr}}).heading(), "Task");
+  EXPECT_EQ(FarmTask::fromJson(json::object()).status, "pending");
 }
 
 TEST(FarmLogValues, BodyAndDates) {

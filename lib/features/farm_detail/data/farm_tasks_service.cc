@@ -26,7 +26,7 @@ engine::Task<FarmTaskPage> FarmTasksService::listTasks(std::int64_t farmId, int 
   if (!answer.data.is_object()) throw std::runtime_error("Unexpected task list answer");
   FarmTaskPage result;
   for (const json& item : platform::arrayAt(answer.data, "items"))
-    if (item.is_object()) result.items.push_back(item);
+    if (item.is_object()) result.items.push_back(FarmTask::fromJson(item));
   result.total = platform::intOr(answer.data, "total", -1);
   co_return result;
 }

@@ -12,13 +12,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farm_detail/data/farm_task.h"
 #include "platform/state/provider.h"
 
 namespace hub::farm_detail {
 
 // One page of the farm's tasks as the back end answered it.
 struct FarmTaskPage {
-  std::vector<nlohmann::json> items;
+  std::vector<FarmTask> items;
   std::int64_t total = -1;  // none: the answer did not say
 };
 

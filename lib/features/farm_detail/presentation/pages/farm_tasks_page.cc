@@ -7,7 +7,6 @@
 #include "features/farm_detail/data/farm_task_values.h"
 #include "features/farm_detail/data/farm_tasks_service.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -132,7 +131,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
                                          .title = "No tasks",
                                          .message = "Create tasks for farm work, reminders, and follow-ups."});
     std::vector<Node> cards;
-    for (const json& task : page.items) cards.push_back(taskCard(task));
+    for (const FarmTask& task : page.items) cards.push_back(taskCard(task));
     // More tasks than one answer holds: say so and page through them,
     // rather than silently listing the first 100.
     // An answer without "total" that fills the page may have more behind it.
@@ -151,16 +150,15 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     return ListView(std::move(spaced), EdgeInsets::ltrb(16, 8, 16, 88));
   }
 
-  Node taskCard(const json& task) {
-    const std::string status = taskStatus(task);
+  Node taskCard(const FarmTask& task) {
+    const std::string& status = task.status;
     const Color colour = widgets::CommerceStatusBadge::colorFor(status);
-    const json* title = platform::member(task, "title");
-    const auto id = platform::intAt(task, "id");
+    const auto id = task.id;
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-        .title = title && !title->is_null() ? platform::textAsReceived(*title) : "Task",
+        .title = task.heading(),
         .icon = "task_alt",
         .color = colour,
-        .subtitle = taskSubtitle(task),
+        .subtitle = task.subtitle(),
         .onTap = [this, task] { detach(showTask(task)); },
         .trailing =
             MenuButton({.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
@@ -211,13 +209,10 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     reload();
   }
 
-  Task<void> showTask(json task) {
-    const std::string status = taskStatus(task);
-    const json* title = platform::member(task, "title");
-    const std::string heading = title && !title->is_null() ? platform::textAsReceived(*title) : "Task";
-    const json* description = platform::member(task, "description");
-    const std::optional<std::string> about =
-        description && !description->is_null() ? std::optional(platform::textAsReceived(*description)) : std::nullopt;
+  Task<void> showTask(FarmTask task) {
+    const std::string status = task.status;
+    const std::string heading = task.heading();
+    const std::optional<std::string> about = task.description;
     auto choosing = showDialog<std::string>(context(), [heading, about, status](BuildContext& dialog) {
       std::vector<Node> options;
       if (about) options.push_back(Padding(EdgeInsets::ltrb(24, 0, 24, 12), Text(*about)));
@@ -231,9 +226,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
                                        std::move(options))});
     });
     auto answer = co_await choosing;
-    const auto id = platform::intAt(task, "id");
-    if (!answer || *answer == status || !id) co_return;
-    auto updating = updateStatus(*id, *answer);
+    if (!answer || *answer == status || !task.id) co_return;
+    auto updating = updateStatus(*task.id, *answer);
     co_await updating;
   }
 
