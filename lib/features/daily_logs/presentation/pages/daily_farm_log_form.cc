@@ -9,6 +9,7 @@
 #include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "features/farm_records/data/record_field_values.h"
 #include "features/farm_records/data/recording_groups_service.h"
+#include "features/farm_records/presentation/pages/record_groups_form_state.h"
 #include "features/farm_records/presentation/widgets/record_for_choice.h"
 #include "features/farm_records/presentation/widgets/record_form_parts.h"
 #include "platform/routing/router.h"
@@ -29,9 +30,6 @@ using farm_records::recordFormBody;
 using farm_records::recordGroupError;
 using farm_records::recordGroupsAction;
 using farm_records::recordHeaderCard;
-using farm_records::RecordingGroup;
-using farm_records::recordingGroupsLocation;
-using farm_records::recordingGroupsServiceProvider;
 using farm_records::recordSaveButton;
 using farm_records::todayDayText;
 
@@ -42,10 +40,7 @@ namespace {
 
 constexpr const char* kLogFormDayTaken = "A log for this date already exists. Please edit the existing log.";
 
-class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogForm> {
-  FormController form_;
-  std::vector<RecordingGroup> groups_;
-  bool groupsLoading_ = true;
+class DailyFarmLogFormState final : public farm_records::RecordGroupsFormState<DailyFarmLogForm> {
   bool byGroup_ = false;
   std::optional<std::int64_t> selectedGroupId_;
   std::optional<std::string> groupError_;
@@ -57,31 +52,10 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     detach(loadGroups());
   }
 
-  Task<void> loadGroups() {
-    try {
-      auto listing = ref().read(recordingGroupsServiceProvider)->list(widget().farmId);
-      auto groups = co_await listing;
-      setState([&] {
-        groups_ = std::move(groups);
-        // A group removed meanwhile can no longer be chosen.
-        bool stillThere = false;
-        for (const auto& g : groups_) stillThere = stillThere || (selectedGroupId_ && g.id == selectedGroupId_);
-        if (!stillThere) selectedGroupId_.reset();
-        if (groups_.empty()) byGroup_ = false;
-        groupsLoading_ = false;
-      });
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      setState([this] { groupsLoading_ = false; });
-    }
-  }
-
-  Task<void> openRecordingGroups() {
-    auto pushing = platform::Router::of(context()).pushAny(recordingGroupsLocation(widget().farmId));
-    co_await pushing;
-    auto loading = loadGroups();
-    co_await loading;
+  // A group removed meanwhile can no longer be chosen.
+  void forgetUnlistedGroups() override {
+    forgetIfUnlisted(selectedGroupId_);
+    if (groups().empty()) byGroup_ = false;
   }
 
   json payload() {
@@ -98,7 +72,7 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
   }
 
   Task<void> submit() {
-    const auto groupError = recordGroupError(byGroup_ && !groups_.empty(), selectedGroupId_);
+    const auto groupError = recordGroupError(byGroup_ && !groups().empty(), selectedGroupId_);
     const bool fieldsOk = form_.validate();
     setState([&] { groupError_ = groupError; });
     if (!fieldsOk || groupError) co_return;
@@ -122,7 +96,7 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     }
     showFloatingMessage(context(), {.text = result->syncedOnline ? "Daily log saved"
                                                                  : "Daily log saved offline — will sync when online"});
-    widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId));
+    leave();
   }
 
   Node textInput(TextEditingController* controller, std::string label, std::string helper = "", int lines = 1) {
@@ -141,8 +115,8 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     heading.fontWeight = 700;
     std::vector<Node> children;
     children.push_back(recordHeaderCard(context, "assignment", "You are entering daily farm operations data"));
-    children.push_back(recordForChoice({.groups = &groups_,
-                                        .loading = groupsLoading_,
+    children.push_back(recordForChoice({.groups = &groups(),
+                                        .loading = groupsLoading(),
                                         .byGroup = byGroup_,
                                         .selectedGroupId = selectedGroupId_,
                                         .groupError = groupError_,
@@ -161,7 +135,7 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
                                                 groupError_.reset();
                                               });
                                             },
-                                        .onSetUpGroups = [this] { detach(openRecordingGroups()); }}));
+                                        .onSetUpGroups = [this] { detach(openGroups()); }}));
     children.push_back(make<RecordDateField>(&date_));
     children.push_back(Text("Weather & Conditions", {.style = heading}));
     children.push_back(textInput(&weather_, "Weather Conditions", "e.g., Sunny, Rainy, Cloudy"));
@@ -172,15 +146,11 @@ class DailyFarmLogFormState final : public platform::ConsumerState<DailyFarmLogF
     children.push_back(textInput(&notes_, "Additional Notes", "", 3));
     children.push_back(recordSaveButton("Save Log", submit_, [this] { return submit(); }));
     return Scaffold(
-        {.appBar = AppBar(
-             {.titleText = "Daily Farm Log",
-              .leading = IconButton(
-                  {.onPressed =
-                       [this] { widgets::popOrGo(this->context(), "/farms/" + std::to_string(widget().farmId)); },
-                   .icon = "close",
-                   .tooltip = "Close"}),
-              .actions = {make<ai::VoiceLogMicButton>(),
-                          recordGroupsAction(!groups_.empty(), [this] { detach(openRecordingGroups()); })}}),
+        {.appBar =
+             AppBar({.titleText = "Daily Farm Log",
+                     .leading = IconButton({.onPressed = [this] { leave(); }, .icon = "close", .tooltip = "Close"}),
+                     .actions = {make<ai::VoiceLogMicButton>(),
+                                 recordGroupsAction(!groups().empty(), [this] { detach(openGroups()); })}}),
          .body = Form({.controller = &form_, .child = recordFormBody(std::move(children))})});
   }
 };

@@ -213,8 +213,9 @@ class EmptyState final : public StatelessComponent {
 class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsListPage> {
   int page_ = 1;
   platform::AsyncValue<DailyLogListPage> records_ = platform::AsyncValue<DailyLogListPage>::loading();
-  std::vector<json> groups_;
-  bool loadingGroups_ = true;
+  // The farm's groups for the filter chips; a failed reload keeps those known.
+  platform::AsyncValue<std::vector<farm_records::RecordingGroup>> groups_ =
+      platform::AsyncValue<std::vector<farm_records::RecordingGroup>>::loading();
   // None: every record; 0: whole-farm records; otherwise one group's id.
   std::optional<std::int64_t> groupFilter_;
   // Days ("yyyy-MM-dd") shown open; kept across pages, reloads and filters.
@@ -224,6 +225,11 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   int recordRequest_ = 0;
 
   std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
+
+  const std::vector<farm_records::RecordingGroup>& knownGroups() const {
+    static const std::vector<farm_records::RecordingGroup> none;
+    return groups_.hasValue() ? *groups_.value() : none;
+  }
 
   void initState() override {
     detach(loadGroups());
@@ -251,19 +257,15 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
 
   Task<void> loadGroups() {
     auto service = ref().read(farm_records::recordingGroupsServiceProvider);
-    std::optional<std::vector<json>> loaded;
     try {
       auto fetching = service->list(widget().farmId);
-      const std::vector<farm_records::RecordingGroup> groups = co_await fetching;
-      loaded.emplace();
-      for (const auto& group : groups) loaded->push_back(group.raw);
+      auto groups = co_await fetching;
+      setState([&] { groups_ = decltype(groups_)::data(std::move(groups)); });
     } catch (const std::exception& e) {
       g_debug("Error loading recording groups: %s", e.what());
+      const auto failure = std::current_exception();
+      setState([&] { groups_ = groups_.withError(failure); });
     }
-    setState([&] {
-      loadingGroups_ = false;
-      if (loaded) groups_ = std::move(*loaded);
-    });
   }
 
   Task<void> refresh() {
@@ -344,11 +346,9 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   Node filterRow() {
     std::vector<Node> chips = {make<FilterChip>("All", !groupFilter_, [this] { setFilter(std::nullopt); }),
                                make<FilterChip>("Whole farm", groupFilter_ == 0, [this] { setFilter(0); })};
-    for (const auto& group : groups_) {
-      const auto id = platform::intAt(group, "id");
-      const json* name = platform::member(group, "name");
-      std::string label = name && name->is_string() ? name->get<std::string>() : "Group";
-      chips.push_back(make<FilterChip>(label, id && groupFilter_ == id, [this, id] { setFilter(id); }));
+    for (const auto& group : knownGroups()) {
+      const auto id = group.id;
+      chips.push_back(make<FilterChip>(group.nameOr("Group"), id && groupFilter_ == id, [this, id] { setFilter(id); }));
     }
     return ScrollView({.axes = ScrollAxes::Horizontal, .padding = EdgeInsets::symmetric(12, 8), .showScrollbar = false},
                       Row({.spacing = 8}, std::move(chips)));
@@ -414,7 +414,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
                                   return page.records.empty() ? make<EmptyState>(addRecord) : dayList(page.records);
                                 });
     std::vector<Node> column;
-    if (!loadingGroups_ && (!groups_.empty() || groupFilter_)) column.push_back(filterRow());
+    if (!groups_.isLoading() && (!knownGroups().empty() || groupFilter_)) column.push_back(filterRow());
     column.push_back(Expanded(body));
     if (const auto& shown = records_.value(); shown && !shown->records.empty() && shown->total > kDailyLogsPageSize)
       column.push_back(paginationBar(shown->total));

@@ -6,6 +6,7 @@
 #include "features/flock_records/data/flock_record_fields.h"
 #include "features/flock_records/data/flock_records_service.h"
 #include "features/flock_records/presentation/pages/flock_record_form_state.h"
+#include "platform/state/async_value.h"
 #include "shared/widgets/loading_widget.h"
 
 namespace hub::flock_records {
@@ -47,10 +48,10 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
                    }}),
         TextField({.controller = &source_, .label = "Source", .helper = "e.g., Hatch, Purchase, Transfer"}),
     };
-    if (incubatorLoading_) {
+    if (incubatorBatches_.isLoading()) {
       fields.push_back(
           make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading incubator batches..."}));
-    } else if (!incubatorBatches_.empty()) {
+    } else if (!knownIncubatorBatches().empty()) {
       fields.push_back(sourceBatchDropdown());
     }
     fields.push_back(make<RecordDateField>(&startDate_, "Start Date *"));
@@ -67,23 +68,31 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
   }
 
  private:
+  // Those loaded; none while loading or when the load failed.
+  const std::vector<IncubatorBatch>& knownIncubatorBatches() const {
+    static const std::vector<IncubatorBatch> none;
+    return incubatorBatches_.hasValue() ? *incubatorBatches_.value() : none;
+  }
+
   Node sourceBatchDropdown() {
+    const auto& batches = knownIncubatorBatches();
     std::vector<DropdownItem> items = {{.label = "None"}};
     int selected = 0;
-    for (std::size_t i = 0; i < incubatorBatches_.size(); ++i) {
-      items.push_back({.label = incubatorBatches_[i].sourceLabel()});
-      if (sourceBatchId_ && incubatorBatches_[i].id == sourceBatchId_) selected = static_cast<int>(i) + 1;
+    for (std::size_t i = 0; i < batches.size(); ++i) {
+      items.push_back({.label = batches[i].sourceLabel()});
+      if (sourceBatchId_ && batches[i].id == sourceBatchId_) selected = static_cast<int>(i) + 1;
     }
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 4},
                   {Dropdown({.items = std::move(items),
                              .selected = selected,
                              .onChanged =
                                  [this](int i) {
+                                   const auto& known = knownIncubatorBatches();
                                    setState([&] {
-                                     if (i <= 0 || static_cast<std::size_t>(i) > incubatorBatches_.size())
+                                     if (i <= 0 || static_cast<std::size_t>(i) > known.size())
                                        sourceBatchId_.reset();
                                      else
-                                       sourceBatchId_ = incubatorBatches_[static_cast<std::size_t>(i) - 1].id;
+                                       sourceBatchId_ = known[static_cast<std::size_t>(i) - 1].id;
                                    });
                                  },
                              .label = "Source Incubator Batch (Optional)"}),
@@ -108,18 +117,16 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
   }
 
   Task<void> loadIncubatorBatches() {
-    setState([this] { incubatorLoading_ = true; });
-    std::optional<std::vector<IncubatorBatch>> loaded;
+    setState([this] { incubatorBatches_ = incubatorBatches_.asReloading(); });
     try {
       auto loading = ref().read(flockRecordsServiceProvider)->incubatorBatchChoices(farmId());
-      loaded = co_await loading;
+      auto loaded = co_await loading;
+      setState([&] { incubatorBatches_ = IncubatorBatches::data(std::move(loaded)); });
     } catch (...) {
       // The source stays optional: without the list the batch saves without one.
+      const auto failure = std::current_exception();
+      setState([&] { incubatorBatches_ = incubatorBatches_.withError(failure); });
     }
-    setState([&] {
-      incubatorLoading_ = false;
-      if (loaded) incubatorBatches_ = std::move(*loaded);
-    });
   }
 
   Task<void> send() override {
@@ -145,8 +152,8 @@ class BirdBatchRecordFormState final : public FlockRecordFormState<BirdBatchReco
   std::string savedMessage() const override { return "Bird batch record saved"; }
 
   TextEditingController batchNumber_, source_, startDate_, initialQuantity_, notes_;
-  bool incubatorLoading_ = false;
-  std::vector<IncubatorBatch> incubatorBatches_;
+  using IncubatorBatches = platform::AsyncValue<std::vector<IncubatorBatch>>;
+  IncubatorBatches incubatorBatches_ = IncubatorBatches::data({});
   std::optional<std::int64_t> sourceBatchId_;
   std::optional<std::string> birdType_;
 };
