@@ -1,6 +1,7 @@
 // A rebuild of the leads list while it holds 2,000 leads (what the offline
 // list shows at once): each iteration enters or leaves bulk mode, which
-// rebuilds every row.
+// rebuilds every row that is built. The list builds rows as they scroll into
+// view; "rows_built" is how many carry a check box in bulk mode.
 
 #include <benchmark/benchmark.h>
 
@@ -43,12 +44,18 @@ void BM_RebuildLeadsListOf2000(benchmark::State& st) {
       std::vector{hub::apiClientProvider.overrideWithValue(std::make_shared<hub::ApiClient>(server.baseUrl()))}));
   tester.pumpUntil([&] { return tester.exists(byText("Lead 1")); }, std::chrono::seconds(10));
   tester.pump();
+  tester.tap(byTooltip("Bulk select"));
+  const int built = tester.count(byKind(PrimitiveKind::Checkbox).includingOffstage());
+  if (built == 0 || !tester.exists(bySemanticsLabel("Select Lead 1")))
+    st.SkipWithError("bulk mode shows no check boxes");
+  tester.tap(byTooltip("Exit bulk mode"));
   bool bulk = false;
   for (auto _ : st) {
     tester.tap(byTooltip(bulk ? "Exit bulk mode" : "Bulk select"));
     bulk = !bulk;
   }
   st.counters["leads"] = 2000;
+  st.counters["rows_built"] = built;
 }
 BENCHMARK(BM_RebuildLeadsListOf2000)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "engine/async/main_loop.h"
 #include "engine/testing/finder.h"
@@ -52,16 +53,21 @@ TEST(LeadsList, LoadMoreWhileThePagesHaveNotReachedTheTotal) {
     app.seedLeads(total);
     app.go("/crm/leads");
     app.waitFor("Lead " + std::to_string(total));
+    const auto list = engine::byKind(engine::PrimitiveKind::List);
     for (std::size_t page = 0; page < shown.size(); ++page) {
+      // The newest come first: the page ends on the oldest lead it holds.
+      const int last = std::max(1, total - 20 * int(page + 1) + 1);
+      app.tester.scrollUntilVisible(byText("Lead " + std::to_string(last)), list);
       EXPECT_EQ(app.tester.exists(byText("Load more")), shown[page]) << total << " page " << page + 1;
       if (!shown[page]) break;
+      app.tester.scrollUntilVisible(byText("Load more"), list);
       app.tester.tap(byText("Load more"));
       app.waitForRequests("GET", "/crm/leads", page + 2);
       EXPECT_EQ(app.lastListParam("page"), std::to_string(page + 2));
     }
-    // The later pages were appended, not swapped in.
-    EXPECT_TRUE(app.tester.exists(byText("Lead " + std::to_string(total)).includingOffstage()));
-    EXPECT_TRUE(app.tester.exists(byText("Lead 1").includingOffstage()));
+    // The later pages were appended, not swapped in: the first page is still
+    // above them.
+    app.tester.scrollUntilVisible(byText("Lead " + std::to_string(total)), list, -200);
   }
 }
 

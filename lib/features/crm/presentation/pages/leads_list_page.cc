@@ -1,6 +1,7 @@
 #include "features/crm/presentation/pages/leads_list_page.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 #include "core/network/format_api_error.h"
@@ -34,7 +35,9 @@ using nlohmann::json;
 constexpr std::int64_t kPageSize = 20;
 
 struct LeadsShown {
-  std::vector<json> items;
+  // Shared with the list's item builder, which builds rows as they scroll
+  // into view, after the build that made it.
+  std::shared_ptr<const std::vector<json>> items = std::make_shared<const std::vector<json>>();
   std::int64_t total = 0;
 };
 
@@ -72,11 +75,12 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
       auto listing = service->listLeads(page, kPageSize, stage_, std::move(filters));
       json answer = co_await listing;
       if (ticket != loads_) co_return;
-      LeadsShown shown;
-      if (page > 1 && leads_.hasValue()) shown.items = leads_.value()->items;
+      auto rows = std::make_shared<std::vector<json>>();
+      if (page > 1 && leads_.hasValue()) *rows = *leads_.value()->items;
       if (const json* items = platform::member(answer, "items"); items && items->is_array())
         for (const auto& item : *items)
-          if (item.is_object()) shown.items.push_back(item);
+          if (item.is_object()) rows->push_back(item);
+      LeadsShown shown{.items = std::move(rows)};
       shown.total = platform::optionalInt(answer, "total").value_or(0);
       setState([&] { leads_ = platform::AsyncValue<LeadsShown>::data(std::move(shown)); });
     } catch (...) {
@@ -211,45 +215,55 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
                  .onSelected = [onTap = std::move(onTap)](bool) { onTap(); }});
   }
 
+  Node row(const json& lead) {
+    LeadRowProps row{.lead = &lead};
+    // Bulk actions are the server's, so a lead it does not know yet (a
+    // local id) cannot be selected.
+    const auto ref = [&]() -> std::optional<CrmLeadRef> {
+      try {
+        return CrmLeadRef::of(lead);
+      } catch (const std::exception&) {
+        return std::nullopt;
+      }
+    }();
+    const auto serverId = ref ? ref->serverId() : std::nullopt;
+    Key key;
+    if (serverId)
+      key = Key(*serverId);
+    else if (auto local = ref ? ref->localId() : std::nullopt)
+      key = Key(*local);
+    if (bulkMode_) {
+      if (serverId) {
+        const std::int64_t id = *serverId;
+        row.selected = selection_.count(id) > 0;
+        row.onSelected = [this, id](bool) { toggle(id); };
+        row.onTap = [this, id] { toggle(id); };
+      }
+    } else if (auto location = leadLocation(lead)) {
+      row.onTap = [this, location = *location] { open(location); };
+    }
+    return LeadRow(std::move(row)).withKey(std::move(key));
+  }
+
   Node list(const LeadsShown& shown) {
-    if (shown.items.empty())
+    if (shown.items->empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "person_search",
           .title = "No leads yet",
           .message = "Add contacts you plan to reach out to.",
           .action = FilledButton({.onPressed = [this] { open("/crm/leads/new"); }, .label = "Add lead"})});
-    std::vector<Node> rows;
-    rows.reserve(shown.items.size() + 1);
-    for (const auto& lead : shown.items) {
-      LeadRowProps row{.lead = &lead};
-      // Bulk actions are the server's, so a lead it does not know yet (a
-      // local id) cannot be selected.
-      const auto ref = [&]() -> std::optional<CrmLeadRef> {
-        try {
-          return CrmLeadRef::of(lead);
-        } catch (const std::exception&) {
-          return std::nullopt;
-        }
-      }();
-      const auto serverId = ref ? ref->serverId() : std::nullopt;
-      if (bulkMode_) {
-        if (serverId) {
-          const std::int64_t id = *serverId;
-          row.selected = selection_.count(id) > 0;
-          row.onSelected = [this, id](bool) { toggle(id); };
-          row.onTap = [this, id] { toggle(id); };
-        }
-      } else if (auto location = leadLocation(lead)) {
-        row.onTap = [this, location = *location] { open(location); };
-      }
-      rows.push_back(LeadRow(std::move(row)));
-    }
-    if (page_ * kPageSize < shown.total)
-      rows.push_back(Center(TextButton({.onPressed = [this] { loadMore(); }, .label = "Load more"})));
-    else
-      rows.push_back(SizedBox(0, 24));
-    return Refresh({.onRefresh = [this] { return refresh(); }},
-                   ListView(std::move(rows), EdgeInsets::ltrb(16, 8, 16, bulkMode_ ? 16 : 88)));
+    // Built as they scroll into view: offline the list holds every local
+    // lead at once, thousands on a busy farm.
+    const bool more = page_ * kPageSize < shown.total;
+    return Refresh(
+        {.onRefresh = [this] { return refresh(); }},
+        ListBuilder({.padding = EdgeInsets::ltrb(16, 8, 16, bulkMode_ ? 16 : 88),
+                     .itemCount = int(shown.items->size()) + 1,
+                     .itemBuilder = [this, items = shown.items, more](BuildContext&, int i) -> Node {
+                       if (std::size_t(i) < items->size()) return row((*items)[std::size_t(i)]);
+                       if (more) return Center(TextButton({.onPressed = [this] { loadMore(); }, .label = "Load more"}));
+                       return SizedBox(0, 24);
+                     }}));
   }
 
   std::string title() const {
