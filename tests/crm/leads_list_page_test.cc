@@ -255,5 +255,23 @@ TEST(LeadsList, OfflineShowsLocalLeadsWithTheirBadges) {
   EXPECT_TRUE(app.tester.exists(byText("1 selected")));
 }
 
+TEST(LeadsList, ALeadAddedFromTheListShowsWhenTheFormCloses) {
+  CrmPageApp app;
+  app.go("/crm/leads");
+  app.waitFor("No leads yet");
+  // Pulled down, the empty list asks again.
+  app.tester.pullToRefresh(byText("No leads yet"));
+  app.waitForRequests("GET", "/crm/leads", 2);
+
+  app.tester.tap(byTooltip("Add lead"));
+  app.waitFor("Name *");
+  app.tester.enterText(engine::byFieldLabel("Name *"), "Chikondi");
+  app.tester.tap(byText("Add lead").last());
+  app.waitForRequests("POST", "/crm/leads");
+  app.waitFor("Chikondi");
+  EXPECT_EQ(app.router().location(), "/crm/leads");
+  EXPECT_EQ(app.lastListParam("page"), "1");
+}
+
 }  // namespace
 }  // namespace hub::crm

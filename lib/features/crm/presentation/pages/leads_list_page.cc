@@ -206,7 +206,15 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
     }
   }
 
-  void open(std::string location) { detach(platform::Router::of(context()).pushAny(std::move(location))); }
+  void open(std::string location) { detach(openThenReload(std::move(location))); }
+
+  // A lead added, edited or imported there shows as soon as the user is back.
+  Task<void> openThenReload(std::string location) {
+    auto pushing = platform::Router::of(context()).pushAny(std::move(location));
+    co_await pushing;
+    page_ = 1;
+    co_await load(true);
+  }
 
   Node filterChip(std::string label, bool selected, Callback onTap) {
     return Chip({.variant = ChipVariant::Filter,
@@ -246,12 +254,15 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
   }
 
   Node list(const LeadsShown& shown) {
+    // Pulled down, the empty list looks again too.
     if (shown.items->empty())
-      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-          .icon = "person_search",
-          .title = "No leads yet",
-          .message = "Add contacts you plan to reach out to.",
-          .action = FilledButton({.onPressed = [this] { open("/crm/leads/new"); }, .label = "Add lead"})});
+      return Refresh(
+          {.onRefresh = [this] { return refresh(); }},
+          ListView({make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+              .icon = "person_search",
+              .title = "No leads yet",
+              .message = "Add contacts you plan to reach out to.",
+              .action = FilledButton({.onPressed = [this] { open("/crm/leads/new"); }, .label = "Add lead"})})}));
     // Built as they scroll into view: offline the list holds every local
     // lead at once, thousands on a busy farm.
     const bool more = page_ * kPageSize < shown.total;
