@@ -34,6 +34,10 @@ void shootThemed(testsupport::AppHarness& app, engine::Node content, const Shot&
   if (::testing::Test::HasFatalFailure()) return;
   if (shot.act) shot.act(w);
   if (::testing::Test::HasFatalFailure()) return;
+  shootWindow(w, name);
+}
+
+void shootWindow(Window& w, const std::string& name) {
   w.settle();
   w.settle();
   const std::string path = scratchPath(name + ".png");

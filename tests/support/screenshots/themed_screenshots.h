@@ -29,6 +29,10 @@ struct Shot {
   std::function<void(Window&)> act = {};
 };
 
+// Takes the window as it is now as "<name>.png" and checks it at the common
+// sizes; for a test that drives one window through several screens.
+void shootWindow(Window& w, const std::string& name);
+
 // Mounts `content` in a 1280 × 900 window and takes the shot; unmounts it
 // afterwards.
 void shootThemed(testsupport::AppHarness& app, engine::Node content, const Shot& shot);
