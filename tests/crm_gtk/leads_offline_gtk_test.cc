@@ -185,6 +185,8 @@ TEST(LeadsOfflineGtk, ALeadAddedAndRenamedOfflineReachesTheServerOnce) {
     waitUntil(w, "the CRM page", [&] { return router.location() == "/crm"; });
     EXPECT_EQ(app.requestsTo("POST", "/crm/leads"), 0u);
     EXPECT_TRUE(backend->leads.empty());
+    // The screens that follow are taken without the message over them.
+    waitUntil(w, "\"Lead saved\" to go", [&] { return mappedLabel(w, "Lead saved") == nullptr; });
 
     // The link returns and one pass runs: one POST of the last name.
     app.network().current = LinkKind::wifi;
