@@ -99,12 +99,14 @@ struct Books {
       const json changes = r.json();
       if (!changes.is_object()) return Reply::json({{"detail", "Settings must be an object"}}, 422);
       for (const auto& [key, value] : changes.items()) settings[key] = value;
+      audit("update", "settings", 1);
       return Reply::json(settings);
     });
     server.on("GET", base + "/invoice-templates", [this](const RecordedRequest&) { return Reply::json(templates); });
     server.on("GET", base + "/invoice-branding/preview", [this](const RecordedRequest& r) { return preview(r); });
     serveImports(server, base);
     serveReconciliations(server, base);
+    serveFiscalYearsAndAudit(server, base);
     serveBills(server);
     serveExpenses(server);
     serveReports(server);
@@ -122,13 +124,14 @@ struct Books {
     server.on("POST", base + "/journal-entries/bulk", [this](const RecordedRequest& r) {
       const json list = r.json().value("entries", json());
       if (!list.is_array()) return Reply::json({{"detail", "entries must be a list"}}, 422);
-      const json before = entries;
+      const json before = entries, auditBefore = auditLog;
       const int nextBefore = nextEntry, idBefore = nextId;
       json created = json::array();
       for (const auto& entry : list) {
         Reply reply = createEntry(entry);
         if (reply.status >= 400) {
           entries = before;
+          auditLog = auditBefore;
           nextEntry = nextBefore;
           nextId = idBefore;
           return reply;
@@ -152,6 +155,7 @@ struct Books {
                            {"memo", row["description"]},
                            {"status", "draft"},
                            {"lines", json::array()}});
+        audit("create", "journal_entry", entries.back()["id"]);
         ++created;
       }
       return Reply::json({{"created", created}});
@@ -177,13 +181,62 @@ struct Books {
                       {"ending_balance", balance->toJson()},
                       {"status", "open"}};
       reconciliations.push_back(session);
+      audit("create", "reconciliation", session["id"]);
       return Reply::json(session, 201);
     });
     server.on("POST", base + "/reconciliations/:id/match", [this](const RecordedRequest& r) {
       matches.push_back({{"reconciliation_id", std::stoll(r.param("id"))},
                          {"journal_entry_id", std::stoll(r.queryParam("journal_entry_id").value_or("0"))}});
+      audit("match", "reconciliation", std::stoll(r.param("id")));
       return Reply::json({{"matched", true}});
     });
+  }
+
+  // Fiscal years, each of twelve monthly periods; creating a year that
+  // exists answers it again. The audit log holds an entry for every change
+  // the back end makes, newest first.
+  json fiscalYears = json::array();
+  json auditLog = json::array();
+  std::string auditTime = "2026-01-15T09:30:00Z";
+
+  void audit(const std::string& action, const std::string& entityType, const json& entityId) {
+    auditLog.insert(auditLog.begin(), json{{"id", nextId++},
+                                           {"action", action},
+                                           {"entity_type", entityType},
+                                           {"entity_id", entityId},
+                                           {"created_at", auditTime}});
+  }
+
+  static json fiscalYear(int year, const json& id) {
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    json periods = json::array();
+    for (int m = 0; m < 12; ++m)
+      periods.push_back({{"period_number", m + 1},
+                         {"name", std::string(months[m]) + " " + std::to_string(year)},
+                         {"status", "open"}});
+    const std::string y = std::to_string(year);
+    return {{"id", id},
+            {"name", "FY " + y},
+            {"start_date", y + "-01-01"},
+            {"end_date", y + "-12-31"},
+            {"periods", periods}};
+  }
+
+  void serveFiscalYearsAndAudit(testsupport::FakeBackend& server, const std::string& base) {
+    server.on("GET", base + "/fiscal-years", [this](const RecordedRequest&) { return Reply::json(fiscalYears); });
+    server.on("POST", base + "/fiscal-years/:year", [this](const RecordedRequest& r) {
+      const std::string text = r.param("year");
+      if (text.size() != 4 || text.find_first_not_of("0123456789") != std::string::npos)
+        return Reply::json({{"detail", "year must be a whole number"}}, 422);
+      const std::string name = "FY " + text;
+      for (const auto& y : fiscalYears)
+        if (y["name"] == name) return Reply::json(y);
+      fiscalYears.push_back(fiscalYear(std::stoi(text), nextId++));
+      audit("create", "fiscal_year", fiscalYears.back()["id"]);
+      return Reply::json(fiscalYears.back(), 201);
+    });
+    server.on("GET", base + "/audit-log", [this](const RecordedRequest&) { return Reply::json(auditLog); });
   }
 
   // Each row judged: a "yyyy-MM-dd" date and a numeric amount; totals exact.
@@ -229,6 +282,7 @@ struct Books {
   void serveExpenses(testsupport::FakeBackend& server) {
     server.on("POST", "/api/v1/accounting/expenses", [this](const RecordedRequest& r) {
       expenses.push_back(r.json());
+      audit("create", "expense", nextId);
       return Reply::json({{"id", nextId++}}, 201);
     });
     // Only an image is taken: a PNG or JPEG signature inside the file part.
@@ -264,6 +318,7 @@ struct Books {
       json stored = storedBill(r.json(), nextId++);
       stored["status"] = "open";
       bills.push_back(stored);
+      audit("create", "bill", stored["id"]);
       return Reply::json(stored, 201);
     });
     server.on("GET", base + "/bills/:id", [this](const RecordedRequest& r) {
@@ -276,6 +331,7 @@ struct Books {
       json status = bill->value("status", json());
       *bill = storedBill(r.json(), (*bill)["id"]);
       if (!status.is_null()) (*bill)["status"] = status;
+      audit("update", "bill", (*bill)["id"]);
       return Reply::json(*bill);
     });
     server.on("PUT", base + "/bills/:id/record-payment", [this](const RecordedRequest& r) {
@@ -283,6 +339,7 @@ struct Books {
       if (!bill) return Reply::json({{"detail", "Bill not found"}}, 404);
       if (bill->value("status", "") == "paid") return Reply::json({{"detail", "Bill is already paid"}}, 400);
       (*bill)["status"] = "paid";
+      audit("pay", "bill", (*bill)["id"]);
       return Reply::json(*bill);
     });
   }
@@ -321,6 +378,7 @@ struct Books {
                   {"status", body.value("post", true) ? "posted" : "draft"},
                   {"lines", lines}};
     entries.push_back(entry);
+    audit("create", "journal_entry", entry["id"]);
     return Reply::json(entry, 201);
   }
 
@@ -332,6 +390,7 @@ struct Books {
     json stored = body;
     stored["id"] = nextId++;
     taxCodes.push_back(stored);
+    audit("create", "tax_code", stored["id"]);
     return Reply::json(stored, 201);
   }
 };

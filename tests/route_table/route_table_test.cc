@@ -127,6 +127,7 @@ const char* const kAdmin = "PushNotificationWrapper > AdminShell";
 const std::vector<TableRow> kTable = {
     {"/accounting", "AccountingDashboardPage", kMain},
     {"/accounting/ar/aging", "ArAgingPage", kMain},
+    {"/accounting/audit", "AccountingAuditLogPage", kMain},
     {"/ai-tools", "AIToolsHubPage", kMain},
     {"/ai-tools/farms/:id/briefing", "OfflineBriefingPage", kMain},
     {"/ai-tools/farms/:id/insights", "OfflineFarmInsightsPage", kMain},
@@ -135,6 +136,7 @@ const std::vector<TableRow> kTable = {
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
     {"/accounting/contacts", "AccountingContactsPage", kMain},
     {"/accounting/contacts/:id/statement", "ContactStatementPage", kMain},
+    {"/accounting/fiscal", "FiscalPeriodsPage", kMain},
     {"/accounting/invoice-branding", "InvoiceBrandingPage", kMain},
     {"/accounting/invoices", "InvoicesPage", kMain},
     {"/accounting/invoices/:id", "InvoiceDetailPage", kMain},
@@ -144,6 +146,7 @@ const std::vector<TableRow> kTable = {
     {"/accounting/opening-balance", "OpeningBalancePage", kMain},
     {"/accounting/payment-details", "InvoicePaymentProfilePage", kMain},
     {"/accounting/reconciliation", "ReconciliationPage", kMain},
+    {"/accounting/settings", "AccountingSettingsPage", kMain},
     {"/accounting/tax-codes", "TaxCodesPage", kMain},
     {"/accounting/balance-sheet", "BalanceSheetPage", kMain},
     {"/accounting/bills", "BillsPage", kMain},

@@ -4,6 +4,7 @@
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/bank_import_page.h"
 #include "features/accounting/presentation/pages/bill_pages.h"
+#include "features/accounting/presentation/pages/books_admin_pages.h"
 #include "features/accounting/presentation/pages/bulk_journal_import_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
 #include "features/accounting/presentation/pages/expense_editor_page.h"
@@ -73,6 +74,12 @@ routing::RouteRows accountingRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<BankImportPage>(); }));
   rows.push_back(platform::route("/accounting/reconciliation",
                                  [](BuildContext&, const RouteState&) { return engine::make<ReconciliationPage>(); }));
+  rows.push_back(platform::route(
+      "/accounting/settings", [](BuildContext&, const RouteState&) { return engine::make<AccountingSettingsPage>(); }));
+  rows.push_back(platform::route("/accounting/fiscal",
+                                 [](BuildContext&, const RouteState&) { return engine::make<FiscalPeriodsPage>(); }));
+  rows.push_back(platform::route(
+      "/accounting/audit", [](BuildContext&, const RouteState&) { return engine::make<AccountingAuditLogPage>(); }));
   // Bills: "new" before ":id".
   rows.push_back(
       platform::route("/accounting/bills", [](BuildContext&, const RouteState&) { return engine::make<BillsPage>(); }));
