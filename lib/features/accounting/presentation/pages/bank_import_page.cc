@@ -135,21 +135,22 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
         if (row.is_object()) cards.push_back(rowCard(row));
     return Column(
         {.crossAxis = CrossAxisAlignment::Stretch},
-        {make<widgets::CommerceStatsRow>(std::vector<Node>{
-             make<widgets::CommerceStatChip>(
-                 widgets::CommerceStatChipProps{.label = "Valid rows",
-                                                .value = validCount.is_null() ? "0" : textOf(validCount),
-                                                .icon = "check",
-                                                .color = kGreen}),
-             make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{.label = "Money in",
-                                                                            .value = wholeTotal(preview, "total_in"),
-                                                                            .icon = "arrow_downward",
-                                                                            .color = kGreen}),
-             make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{.label = "Money out",
-                                                                            .value = wholeTotal(preview, "total_out"),
-                                                                            .icon = "arrow_upward",
-                                                                            .color = kRed}),
-         }),
+        {// Three chips fill the width; in a scrolling row their shadows were cut off.
+         Row({.spacing = 12}, {Expanded(make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                                   .label = "Valid rows",
+                                   .value = validCount.is_null() ? "0" : textOf(validCount),
+                                   .icon = "check",
+                                   .color = kGreen})),
+                               Expanded(make<widgets::CommerceStatChip>(
+                                   widgets::CommerceStatChipProps{.label = "Money in",
+                                                                  .value = wholeTotal(preview, "total_in"),
+                                                                  .icon = "arrow_downward",
+                                                                  .color = kGreen})),
+                               Expanded(make<widgets::CommerceStatChip>(
+                                   widgets::CommerceStatChipProps{.label = "Money out",
+                                                                  .value = wholeTotal(preview, "total_out"),
+                                                                  .icon = "arrow_upward",
+                                                                  .color = kRed}))}),
          SizedBox(std::nullopt, 8), Expanded(ListView(std::move(cards))), SizedBox(std::nullopt, 8),
          Row({.spacing = 12},
              {Expanded(OutlinedButton(

@@ -51,8 +51,10 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> children = {
-        make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
-            .title = "CSV format", .child = Text(kBulkImportFormat, {.style = {.fontSize = 13}}), .icon = "table"}),
+        make<widgets::CommerceHighlightCard>(
+            widgets::CommerceHighlightCardProps{.title = "CSV format",
+                                                .child = Text(kBulkImportFormat, {.style = {.fontSize = 13}}),
+                                                .icon = "table_chart"}),
         SizedBox(std::nullopt, 12),
         Expanded(TextField({.controller = &text_,
                             .label = "Journal rows",

@@ -123,7 +123,9 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
                          .enabled = !creating_}),
               ListTile({.title = Text("Statement end date"),
                         .subtitle = Text(localDayText(endDate_)),
-                        .onTap = [this] { detach(pickDate()); }})}),
+                        .trailing = Icon("calendar_today"),
+                        .onTap = [this] { detach(pickDate()); },
+                        .padding = EdgeInsets()})}),
          .actions = {TextButton({.onPressed = creating_ ? Callback()
                                                         : Callback([&context] { Navigator::of(context).pop(false); }),
                                  .label = "Cancel"}),
@@ -253,7 +255,8 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
     return Scaffold(
         {.appBar =
              AppBar({.titleText = "Bank reconciliation", .leading = widgets::appBarBackButton(context, "/accounting")}),
-         .body = ListView(std::move(children), EdgeInsets::all(16)),
+         // Room at the end for the floating button, so that it never covers "Match selected".
+         .body = ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 88)),
          .floatingButton =
              FloatingButton({.onPressed = opening_ ? Callback() : Callback([this] { detach(newSession()); }),
                              .icon = "add",
