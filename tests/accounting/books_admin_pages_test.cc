@@ -286,5 +286,21 @@ TEST_F(AccountingPageTest, TheAuditLogListsTheChangesTheBooksMade) {
   app.waitFor("update · settings");
 }
 
+TEST_F(AccountingPageTest, TheHomeAppBarOpensTheSettingsAndTheAuditLog) {
+  struct Case {
+    const char* action;
+    const char* opened;
+  } cases[] = {{"Settings", "Accounting settings"}, {"Audit log", "No audit entries"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    open("/accounting");
+    app.waitFor("Your books");
+    app.tester.tap(engine::byTooltip(c.action));
+    app.waitFor(c.opened);
+    app.go(kStartPage);
+    settle();
+  }
+}
+
 }  // namespace
 }  // namespace hub::accounting::testing

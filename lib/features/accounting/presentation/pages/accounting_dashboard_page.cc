@@ -105,6 +105,12 @@ class AccountingDashboardPageState final : public platform::ConsumerState<Accoun
     return ListView(std::move(children), EdgeInsets::all(16));
   }
 
+  Node appBarLink(const char* icon, const char* tooltip, std::string route) {
+    return IconButton({.onPressed = [this, route] { detach(platform::Router::of(context()).pushAny(route)); },
+                       .icon = icon,
+                       .tooltip = tooltip});
+  }
+
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     Node body = widgets::asyncValueView(
         ref.watch(accountingDashboardProvider),
@@ -113,9 +119,11 @@ class AccountingDashboardPageState final : public platform::ConsumerState<Accoun
          .errorText = [](std::exception_ptr) { return std::string("Could not load accounting"); },
          .errorIcon = "error_outline"},
         [&](const AccountingDashboard& d) { return content(d); });
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Accounting", .leading = widgets::appBarBackButton(context, "/home")}),
-         .body = std::move(body)});
+    return Scaffold({.appBar = AppBar({.titleText = "Accounting",
+                                       .leading = widgets::appBarBackButton(context, "/home"),
+                                       .actions = {appBarLink("settings", "Settings", "/accounting/settings"),
+                                                   appBarLink("history", "Audit log", "/accounting/audit")}}),
+                     .body = std::move(body)});
   }
 };
 
