@@ -2,6 +2,7 @@
 
 #include "engine/gtk/overlay_handles.h"
 
+#include "engine/gtk/bottom_bar_clearance.h"
 #include "engine/gtk/handle.h"
 #include "engine/gtk/pointer_layer.h"
 #include "engine/gtk/sheet_handle.h"
@@ -47,9 +48,13 @@ class FloatingMessageHandle final : public Handle {
     connect(close_, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
               if (auto fn = h->el->props<FloatingMessageProps>().onClose) fn();
             }));
+    // Shown into the window only after its first update.
+    connect(widget(), "map",
+            QH_CB(+[](GtkWidget*, Handle* h) { static_cast<FloatingMessageHandle*>(h)->keepClearOfBottomBar(); }));
   }
   void update() override {
     const auto& p = el->props<FloatingMessageProps>();
+    keepClearOfBottomBar();
     gtk_label_set_text(GTK_LABEL(text_), p.message.text.c_str());
     if (p.message.action) gtk_button_set_label(GTK_BUTTON(action_), p.message.action->label.c_str());
     setAccessible(card_, p.message.text, SemanticRole::Alert);
@@ -62,6 +67,19 @@ class FloatingMessageHandle final : public Handle {
   }
 
  private:
+  // Above the bottom bar of the page on screen (its bulk actions, its
+  // navigation), as when the message was shown.
+  void keepClearOfBottomBar() {
+    const int clearance = scaffoldBottomBarClearance(widget());
+    if (clearance == clearance_) return;
+    clearance_ = clearance;
+    LayoutSpec s;
+    s.kind = LayoutKind::Box;
+    s.maxWidth = 640;
+    s.margin = EdgeInsets::ltrb(16, 16, 16, 16 + clearance);
+    layout_widget_set_spec(widget(), s);
+  }
+
   void arrange() {
     const auto& p = el->props<FloatingMessageProps>();
     std::vector<GtkWidget*> kids{content_ ? content_ : text_};
@@ -75,6 +93,7 @@ class FloatingMessageHandle final : public Handle {
   GtkWidget* action_;
   GtkWidget* close_;
   GtkWidget* content_ = nullptr;
+  int clearance_ = 0;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/gtk/bottom_bar_clearance.h"
 #include "engine/gtk/chrome_widgets.h"
 #include "engine/gtk/handle.h"
 #include "engine/gtk/sheet_handle.h"
@@ -32,8 +33,12 @@ class ScaffoldHandle final : public Handle {
     LayoutSpec fab;
     fab.positioned = PositionedProps{.right = 16.0, .bottom = 16.0};
     fab_ = layout_widget_new(fab);
+    LayoutSpec bottom;
+    bottom.kind = LayoutKind::Box;
+    bottom_ = layout_widget_new(bottom);
+    markScaffoldBottomBar(bottom_);
     layout_widget_set_children(widget(), {stack_});
-    for (GtkWidget* w : {stack_, column_, body_, fab_}) {
+    for (GtkWidget* w : {stack_, column_, body_, fab_, bottom_}) {
       gtk_widget_show(w);
       hold(w);
     }
@@ -52,7 +57,12 @@ class ScaffoldHandle final : public Handle {
     if (GtkWidget* b = slotWidget(children, Slot::Body)) body.push_back(b);
     layout_widget_set_children(body_, body);
     col.push_back(body_);
-    if (GtkWidget* bb = slotWidget(children, Slot::BottomBar)) col.push_back(bb);
+    if (GtkWidget* bb = slotWidget(children, Slot::BottomBar)) {
+      layout_widget_set_children(bottom_, {bb});
+      col.push_back(bottom_);
+    } else {
+      layout_widget_set_children(bottom_, {});
+    }
     layout_widget_set_children(column_, col);
     std::vector<GtkWidget*> top{column_};
     if (GtkWidget* f = slotWidget(children, Slot::FloatingButton)) {
@@ -67,6 +77,7 @@ class ScaffoldHandle final : public Handle {
   GtkWidget* column_;
   GtkWidget* body_;
   GtkWidget* fab_;
+  GtkWidget* bottom_;  // holds the bottom bar, marked so floating messages keep clear of it
 };
 
 }  // namespace

@@ -201,6 +201,61 @@ SheetState& sheetState(Window& w) {
   return *found;
 }
 
+// A page with a bottom bar of actions: a message shown over it sits above the
+// bar, so the bar's buttons stay visible and can be pressed while it shows.
+class BarPage final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class BarPageState final : public State<BarPage> {
+ public:
+  BuildContext* ctx = nullptr;
+  Node build(BuildContext& context) override {
+    ctx = &context;
+    return Theme(testTheme(),
+                 Scaffold({.body = Text("body"),
+                           .bottomBar = Padding(
+                               EdgeInsets::all(12),
+                               Row({.spacing = 8}, {FilledButton({.onPressed = [] {}, .label = "Change stage"})}))}));
+  }
+};
+
+std::unique_ptr<StateBase> BarPage::createState() const { return std::make_unique<BarPageState>(); }
+
+int bottomInWindow(GtkWidget* widget, GtkWidget* window) {
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(widget, window, 0, gtk_widget_get_allocated_height(widget), &x, &y);
+  return y;
+}
+
+int topInWindow(GtkWidget* widget, GtkWidget* window) {
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(widget, window, 0, 0, &x, &y);
+  return y;
+}
+
+TEST(GtkRenderer, AFloatingMessageRisesAboveThePagesBottomBar) {
+  Window w(800, 600);
+  w.mount(make<BarPage>());
+  BarPageState* page = nullptr;
+  std::function<void(Element&)> walk = [&](Element& e) {
+    if (auto* s = dynamic_cast<BarPageState*>(e.state())) page = s;
+    e.forEachChild(walk);
+  };
+  walk(*w.host().tree().rootElement());
+  ASSERT_NE(page, nullptr);
+  w.settle();
+  showFloatingMessage(*page->ctx, FloatingMessage{.text = "Lead saved"});
+  w.settle();
+  GtkWidget* message = findLabel(w.window(), "Lead saved");
+  GtkWidget* button = findPushButton(w.window(), "Change stage");
+  ASSERT_NE(message, nullptr);
+  ASSERT_NE(button, nullptr);
+  EXPECT_LE(bottomInWindow(message, w.window()), topInWindow(button, w.window()));
+  EXPECT_TRUE(w.screenshot(scratchPath("message_over_bottom_bar.png")));
+}
+
 TEST(GtkRenderer, EveryPrimitiveRendersWithoutToolkitWarnings) {
   takeToolkitWarnings();
   {
