@@ -230,6 +230,7 @@ const std::vector<TableRow> kTable = {
     {"/orders", "OrdersPage", kMain},
     {"/marketplace/products/new", "CreateProductPage", kMain},
     {"/marketplace/products/:id/edit", "EditProductPage", kMain},
+    {"/marketplace/products/:id/images", "ProductImagesPage", kMain},
     {"/onboarding", "OnboardingPage", kMain},
     {"/otp-verify", "OTPVerificationPage", kMain},
     {"/profile", "MyProfilePage", kMain},

@@ -7,6 +7,7 @@
 #include "features/marketplace/presentation/pages/edit_product_page.h"
 #include "features/marketplace/presentation/pages/orders_page.h"
 #include "features/marketplace/presentation/pages/product_detail_page.h"
+#include "features/marketplace/presentation/pages/product_images_page.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
 #include "platform/routing/route_parameters.h"
 
@@ -41,6 +42,9 @@ routing::RouteRows marketplaceRoutes() {
       platform::route(
           "/marketplace/products/:id/edit",
           [](BuildContext&, const RouteState& s) { return make<EditProductPage>(platform::requirePathId(s, "id")); }),
+      platform::route(
+          "/marketplace/products/:id/images",
+          [](BuildContext&, const RouteState& s) { return make<ProductImagesPage>(platform::requirePathId(s, "id")); }),
   };
 }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include <glib.h>
+
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
@@ -49,12 +51,57 @@ engine::Task<std::string> ProductListingService::uploadImage(std::string path) {
   co_return co_await uploading;
 }
 
+engine::Task<std::optional<std::string>> ProductListingService::tryUploadImage(std::string path) {
+  std::optional<std::string> url;
+  std::string failure;
+  try {
+    auto uploading = uploadImage(std::move(path));
+    url = co_await uploading;
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unknown error";
+  }
+  if (!url) g_debug("Error uploading image: %s", failure.c_str());
+  co_return url;
+}
+
 engine::Task<void> ProductListingService::attachImage(std::int64_t productId, std::string url, bool primary,
                                                       int displayOrder) {
   auto api = api_;
   auto posting =
       api->post(paths::productChild(productId, "images"), imageAttachBody(productId, url, primary, displayOrder));
   co_await posting;
+}
+
+namespace {
+
+std::string imagePath(std::int64_t productId, std::int64_t imageId) {
+  return paths::productChild(productId, "images/" + paths::id(imageId));
+}
+
+}  // namespace
+
+engine::Task<std::vector<json>> ProductListingService::listImages(std::int64_t productId) {
+  auto api = api_;
+  const std::string path = paths::productChild(productId, "images");
+  auto request = api->get(path);
+  auto answer = co_await request;
+  if (answer.data.is_null() || (answer.data.is_string() && answer.data.get<std::string>().empty()))
+    co_return std::vector<json>{};
+  co_return listAnswer(answer.data, path);
+}
+
+engine::Task<void> ProductListingService::setPrimaryImage(std::int64_t productId, std::int64_t imageId) {
+  auto api = api_;
+  auto putting = api->put(imagePath(productId, imageId), json{{"image_type", "primary"}});
+  co_await putting;
+}
+
+engine::Task<void> ProductListingService::deleteImage(std::int64_t productId, std::int64_t imageId) {
+  auto api = api_;
+  auto deleting = api->del(imagePath(productId, imageId));
+  co_await deleting;
 }
 
 engine::Task<void> ProductListingService::saveLocally(ListingText text, std::optional<std::int64_t> farmId) {

@@ -35,8 +35,17 @@ class ProductListingService {
   engine::Task<std::int64_t> createProduct(nlohmann::json body);
   // The shared image upload: the URL.
   engine::Task<std::string> uploadImage(std::string path);
+  // The same, with every failure written to the debug log and given as no URL.
+  engine::Task<std::optional<std::string>> tryUploadImage(std::string path);
   // POST "/marketplace/products/<id>/images" with imageAttachBody.
   engine::Task<void> attachImage(std::int64_t productId, std::string url, bool primary, int displayOrder);
+  // GET "/marketplace/products/<id>/images": the image records; an empty
+  // answer is no image.
+  engine::Task<std::vector<nlohmann::json>> listImages(std::int64_t productId);
+  // PUT "/marketplace/products/<id>/images/<imageId>" {"image_type": "primary"}.
+  engine::Task<void> setPrimaryImage(std::int64_t productId, std::int64_t imageId);
+  // DELETE "/marketplace/products/<id>/images/<imageId>".
+  engine::Task<void> deleteImage(std::int64_t productId, std::int64_t imageId);
   // A pending local row for the next sync, then a sync is scheduled.
   engine::Task<void> saveLocally(ListingText text, std::optional<std::int64_t> farmId);
   // GET "/marketplace/products/<id>": the record.

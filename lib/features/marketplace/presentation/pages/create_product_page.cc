@@ -1,5 +1,6 @@
 #include "features/marketplace/presentation/pages/create_product_page.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/theme/app_theme_scope.h"
@@ -25,20 +26,22 @@ using nlohmann::json;
 constexpr Color kListedGreen = 0xFF2E7D32;
 constexpr Color kTileDeleteRed = 0xFFC62828;
 
-// One picked image on its way to the new listing. Its URL is kept once
-// uploaded, so a retry after a failed attach does not upload it again.
-struct QueuedListingImage {
+// One picked image of the form and how far it got: its URL once uploaded
+// (a retry does not upload it again) and whether the listing holds it. The
+// form's images are the queue, so what the seller picks or removes after a
+// failed attach is what the retry sends.
+struct ListingImage {
+  int key = 0;
   PickedImage image;
-  bool primary = false;
   std::optional<std::string> url;
-  bool done = false;
+  bool attached = false;
 };
 
 class CreateProductPageState final : public platform::ConsumerState<CreateProductPage> {
   ListingFields fields_;
   FormController form_;
-  std::optional<PickedImage> primary_;
-  std::vector<PickedImage> secondary_;
+  std::optional<ListingImage> primary_;
+  std::vector<ListingImage> secondary_;
   std::optional<std::int64_t> farmId_;
   std::vector<std::int64_t> pickupIds_;
   bool farmDefault_ = true;
@@ -48,8 +51,8 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   // Once the create has answered, the listing exists: later presses only
   // finish its images, never post the product again.
   std::optional<std::int64_t> createdId_;
-  std::vector<QueuedListingImage> queue_;
   int nextOrder_ = 0;
+  int nextKey_ = 0;
 
   void initState() override { detach(loadFarms()); }
 
@@ -86,9 +89,9 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
     if (!picked) co_return;
     setState([&] {
       if (primary)
-        primary_ = std::move(*picked);
+        primary_ = ListingImage{.key = ++nextKey_, .image = std::move(*picked)};
       else
-        secondary_.push_back(std::move(*picked));
+        secondary_.push_back({.key = ++nextKey_, .image = std::move(*picked)});
     });
   }
 
@@ -121,11 +124,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
           auto body = createListingBody(fields_.text(), farmId_, pickupIds_);
           auto creating = service->createProduct(std::move(body));
           const std::int64_t id = co_await creating;
-          setState([&] {
-            createdId_ = id;
-            if (primary_) queue_.push_back({.image = *primary_, .primary = true});
-            for (const auto& image : secondary_) queue_.push_back({.image = image});
-          });
+          setState([&] { createdId_ = id; });
           auto attaching = attachImages(service);
           co_await attaching;
           closed = finishOnline();
@@ -154,29 +153,51 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
     return true;
   }
 
-  // Uploads and attaches what is left of the queue, in order. A failed upload
-  // skips its image; a failed attach stops here and reaches the caller.
+  // Uploads and attaches the form's images the listing does not hold yet, the
+  // primary first. A failed upload skips its image for this pass; a failed
+  // attach stops here and reaches the caller.
   Task<void> attachImages(std::shared_ptr<ProductListingService> service) {
-    for (auto& item : queue_) {
-      if (item.done) continue;
-      if (!item.url) {
+    std::vector<int> skipped;
+    // The next image to send, looked up afresh after every wait: the form's
+    // list is the truth, not a copy taken when the save began.
+    auto next = [&]() -> ListingImage* {
+      auto open = [&](const ListingImage& i) {
+        return !i.attached && std::find(skipped.begin(), skipped.end(), i.key) == skipped.end();
+      };
+      if (primary_ && open(*primary_)) return &*primary_;
+      for (auto& image : secondary_)
+        if (open(image)) return &image;
+      return nullptr;
+    };
+    auto byKey = [this](int key) -> ListingImage* {
+      if (primary_ && primary_->key == key) return &*primary_;
+      for (auto& image : secondary_)
+        if (image.key == key) return &image;
+      return nullptr;
+    };
+    while (ListingImage* item = next()) {
+      const int key = item->key;
+      const bool primary = primary_ && primary_->key == key;
+      std::optional<std::string> url = item->url;
+      if (!url) {
         std::optional<std::string> uploadFailure;
         try {
-          auto uploading = service->uploadImage(item.image.path);
-          item.url = co_await uploading;
+          auto uploading = service->uploadImage(item->image.path);
+          url = co_await uploading;
         } catch (...) {
           uploadFailure = describeException(std::current_exception());
         }
         if (uploadFailure) {
-          item.done = true;
+          skipped.push_back(key);
           showFloatingMessage(context(), {.text = "Error uploading image: " + *uploadFailure});
           continue;
         }
+        if (ListingImage* still = byKey(key)) still->url = url;
       }
-      auto attaching = service->attachImage(*createdId_, *item.url, item.primary, nextOrder_);
+      auto attaching = service->attachImage(*createdId_, *url, primary, nextOrder_);
       co_await attaching;
-      item.done = true;
       ++nextOrder_;
+      if (ListingImage* still = byKey(key)) still->attached = true;
     }
   }
 
@@ -193,7 +214,8 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
       ids.push_back(id);
       if (farmId_ == id) d.selected = static_cast<int>(ids.size() - 1);
     }
-    d.onChanged = [this, ids](int i) { chooseFarm(i > 0 ? ids[static_cast<size_t>(i)] : std::nullopt); };
+    if (!createdId_)
+      d.onChanged = [this, ids](int i) { chooseFarm(i > 0 ? ids[static_cast<size_t>(i)] : std::nullopt); };
     return Row({.spacing = 8}, {Icon("agriculture"), Expanded(Dropdown(std::move(d)))});
   }
 
@@ -201,28 +223,34 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
     const auto& t = theme::themeOf(context);
     TextStyle small = t.textTheme.bodySmall;
     const BorderSide outline{.color = t.colorScheme.outline};
+    // No change while a save runs; an image the listing already holds stays.
+    const bool editable = !submit_.busy();
+    const bool primaryHeld = primary_ && primary_->attached;
     Node primaryBox = primary_
-                          ? localImagePreview(primary_->path, std::nullopt, 200.0)
+                          ? localImagePreview(primary_->image.path, std::nullopt, 200.0)
                           : Column({.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Center},
                                    {Icon("add_photo_alternate", {.size = 48}), Text("Tap to add primary image")});
+    Node primaryFrame = Box({.height = 200.0,
+                             .border = outline,
+                             .radius = BorderRadius::all(8),
+                             .clip = true,
+                             .child = Center(std::move(primaryBox))});
+    if (editable && !primaryHeld) primaryFrame = Tappable([this] { detach(pick(true)); }, std::move(primaryFrame));
     std::vector<Node> rows = {
         Row({.spacing = 8}, {Icon("image"), Text("Product Images", {.style = t.textTheme.titleMedium})}),
         Text("Add images to showcase your product (will be cropped as square)", {.style = small}),
         Text("Primary Image", {.style = t.textTheme.titleSmall}),
-        WithSemantics({.label = primary_ ? "Primary Image" : "Tap to add primary image"},
-                      Tappable([this] { detach(pick(true)); }, Box({.height = 200.0,
-                                                                    .border = outline,
-                                                                    .radius = BorderRadius::all(8),
-                                                                    .clip = true,
-                                                                    .child = Center(std::move(primaryBox))})))};
-    if (primary_)
-      rows.push_back(TextButton({.onPressed = [this] { setState([this] { primary_.reset(); }); },
-                                 .label = "Remove Primary Image",
-                                 .icon = "delete"}));
-    rows.push_back(
-        Row({.spacing = 8},
-            {Expanded(Text("Secondary Images", {.style = t.textTheme.titleSmall})),
-             OutlinedButton({.onPressed = [this] { detach(pick(false)); }, .label = "Add", .icon = "add"})}));
+        WithSemantics({.label = primary_ ? "Primary Image" : "Tap to add primary image"}, std::move(primaryFrame))};
+    if (primary_ && !primaryHeld)
+      rows.push_back(
+          TextButton({.onPressed = editable ? Callback([this] { setState([this] { primary_.reset(); }); }) : Callback(),
+                      .label = "Remove Primary Image",
+                      .icon = "delete"}));
+    rows.push_back(Row({.spacing = 8},
+                       {Expanded(Text("Secondary Images", {.style = t.textTheme.titleSmall})),
+                        OutlinedButton({.onPressed = editable ? Callback([this] { detach(pick(false)); }) : Callback(),
+                                        .label = "Add",
+                                        .icon = "add"})}));
     if (secondary_.empty()) {
       rows.push_back(Box({.height = 100.0,
                           .alignment = Alignment::center(),
@@ -231,16 +259,21 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
                           .child = Text("No secondary images", {.style = small})}));
     } else {
       std::vector<Node> tiles;
-      for (size_t i = 0; i < secondary_.size(); ++i) {
-        tiles.push_back(Stack(
-            {}, {PositionedFill(localImagePreview(secondary_[i].path)),
-                 Positioned(
-                     {.top = 4.0, .right = 4.0},
-                     IconButton(
-                         {.onPressed = [this, i] { setState([this, i] { secondary_.erase(secondary_.begin() + i); }); },
-                          .icon = "delete",
-                          .tooltip = "Remove image",
-                          .style = {.background = kTileDeleteRed, .foreground = colors::white}}))}));
+      for (const auto& image : secondary_) {
+        const int key = image.key;
+        Node corner = image.attached
+                          ? Icon("cloud_done", {.size = 20, .color = kListedGreen})
+                          : IconButton({.onPressed = editable ? Callback([this, key] {
+                                          setState([this, key] {
+                                            std::erase_if(secondary_, [key](const auto& i) { return i.key == key; });
+                                          });
+                                        })
+                                                              : Callback(),
+                                        .icon = "delete",
+                                        .tooltip = "Remove image",
+                                        .style = {.background = kTileDeleteRed, .foreground = colors::white}});
+        tiles.push_back(Stack({}, {PositionedFill(localImagePreview(image.image.path)),
+                                   Positioned({.top = 4.0, .right = 4.0}, std::move(corner))}));
       }
       rows.push_back(Grid({.crossAxisCount = 3, .mainAxisSpacing = 8, .crossAxisSpacing = 8}, std::move(tiles)));
     }
@@ -251,7 +284,10 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    std::vector<Node> children = fields_.build();
+    // Once the listing exists only its images are left to send: the rest of
+    // the form is shown as it was posted.
+    const bool listed = createdId_.has_value();
+    std::vector<Node> children = fields_.build(!listed);
     children.push_back(farmField());
     children.push_back(make<ProductPickupLocationsSelector>(ProductPickupLocationsSelectorProps{
         .chosenIds = pickupIds_,
@@ -266,7 +302,8 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
         .chosenFarmId = farmId_,
         .farmDefault = farmDefault_,
         .onFarmDefaultChanged = [this](bool on) { setState([&] { farmDefault_ = on; }); },
-        .preselectAll = true}));
+        .preselectAll = true,
+        .enabled = !listed}));
     children.push_back(imagesCard(context));
     // Shown once a save stopped after the listing was created.
     if (createdId_ && !submit_.busy()) {

@@ -16,29 +16,33 @@ std::function<std::optional<std::string>(const std::string&)> requiredListingFie
 
 }  // namespace
 
-std::vector<Node> ListingFields::build() {
+std::vector<Node> ListingFields::build(bool enabled) {
+  auto field = [enabled](TextFieldProps props) {
+    props.enabled = enabled;
+    return TextField(std::move(props));
+  };
   return {
-      TextField({.controller = &name_,
-                 .label = "Product Name *",
-                 .validator = requiredListingField("Please enter product name")}),
-      TextField({.controller = &description_, .label = "Description", .multiline = true, .minLines = 3, .maxLines = 3}),
+      field({.controller = &name_,
+             .label = "Product Name *",
+             .validator = requiredListingField("Please enter product name")}),
+      field({.controller = &description_, .label = "Description", .multiline = true, .minLines = 3, .maxLines = 3}),
       Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
-          {Expanded(TextField({.controller = &price_,
-                               .label = "Price per Unit *",
-                               .keyboard = KeyboardType::Decimal,
-                               .validator = requiredListingField("Please enter price")})),
-           Expanded(TextField({.controller = &unit_,
-                               .label = "Unit (kg, ton, etc.) *",
-                               .validator = requiredListingField("Please enter unit")}))}),
+          {Expanded(field({.controller = &price_,
+                           .label = "Price per Unit *",
+                           .keyboard = KeyboardType::Decimal,
+                           .validator = requiredListingField("Please enter price")})),
+           Expanded(field({.controller = &unit_,
+                           .label = "Unit (kg, ton, etc.) *",
+                           .validator = requiredListingField("Please enter unit")}))}),
       Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
-          {Expanded(TextField({.controller = &quantity_,
-                               .label = "Quantity Available *",
-                               .keyboard = KeyboardType::Decimal,
-                               .validator = requiredListingField("Please enter quantity")})),
-           Expanded(TextField({.controller = &minOrder_,
-                               .label = "Min Order Qty *",
-                               .keyboard = KeyboardType::Decimal,
-                               .validator = requiredListingField("Please enter minimum order quantity")}))}),
+          {Expanded(field({.controller = &quantity_,
+                           .label = "Quantity Available *",
+                           .keyboard = KeyboardType::Decimal,
+                           .validator = requiredListingField("Please enter quantity")})),
+           Expanded(field({.controller = &minOrder_,
+                           .label = "Min Order Qty *",
+                           .keyboard = KeyboardType::Decimal,
+                           .validator = requiredListingField("Please enter minimum order quantity")}))}),
   };
 }
 

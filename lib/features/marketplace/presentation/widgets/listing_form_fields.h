@@ -17,7 +17,8 @@ class ListingFields {
  public:
   ListingFields() { minOrder_.setText("1.0"); }
 
-  std::vector<engine::Node> build();
+  // Read-only when `enabled` is false (a listing already created).
+  std::vector<engine::Node> build(bool enabled = true);
   ListingText text() const;
   void fill(const ListingText& text);
   const engine::TextEditingController& name() const { return name_; }

@@ -28,6 +28,8 @@ struct ProductPickupLocationsSelectorProps {
   // The create form starts with every active location chosen; an edited
   // listing keeps exactly the locations it has.
   bool preselectAll = true;
+  // False once the choice can no longer change (the listing was created).
+  bool enabled = true;
 };
 
 class ProductPickupLocationsSelector final : public engine::StatefulComponent {
@@ -36,6 +38,18 @@ class ProductPickupLocationsSelector final : public engine::StatefulComponent {
   ProductPickupLocationsSelectorProps props;
   std::unique_ptr<engine::StateBase> createState() const override;
 };
+
+// The seller's pickup locations: listed as the back end holds them, added
+// from three fields and deleted one by one; every change reloads the list.
+class FarmerPickupLocationsManager final : public engine::StatefulComponent {
+ public:
+  std::unique_ptr<engine::StateBase> createState() const override;
+};
+
+// The body of a new location: label and address trimmed, instructions only
+// when they are not blank; none when the label or the address is blank.
+std::optional<nlohmann::json> pickupLocationBody(const std::string& label, const std::string& address,
+                                                 const std::string& instructions);
 
 // The farm whose address the tile offers: the chosen one, else the only one.
 const nlohmann::json* farmForDefault(const std::vector<nlohmann::json>& farms, std::optional<std::int64_t> chosen);
