@@ -98,6 +98,10 @@ class MarketplaceBackend {
   std::function<Reply(const RecordedRequest&)> uploadAnswer;
   int failUploads = 0, failAttaches = 0, uploads = 0;
   std::map<std::int64_t, std::vector<json>> productImages;
+  // The image manager's requests: the list (`imagesStatus` refuses it),
+  // set-primary (`failImageChanges` refuses the next ones) and delete; and
+  // the seller's pickup-location deletes (`failPickupDeletes`).
+  int imagesStatus = 200, failImageChanges = 0, failPickupDeletes = 0;
 
   json& cart(std::int64_t owner) {
     auto [it, made] = carts.try_emplace(owner, json::array());
@@ -315,6 +319,10 @@ class MarketplaceBackend {
       return Reply::json(body, 201);
     });
     app_.server.on("DELETE", api("/marketplace/seller/pickup-locations/:id"), [this](const RecordedRequest& r) {
+      if (failPickupDeletes > 0) {
+        --failPickupDeletes;
+        return refuse(409, "Pickup location is used by an open order");
+      }
       const auto before = pickupLocations.size();
       std::erase_if(pickupLocations, [&](const json& l) { return l["id"].dump() == r.param("id"); });
       return before == pickupLocations.size() ? refuse(404, "Pickup location not found") : Reply::withStatus(204);
@@ -455,6 +463,31 @@ class MarketplaceBackend {
       body["id"] = nextId++;
       productImages[std::stoll(r.param("id"))].push_back(body);
       return Reply::json(body, 201);
+    });
+    app_.server.on("GET", api("/marketplace/products/:id/images"), [this](const RecordedRequest& r) {
+      if (imagesStatus != 200) return refuse(imagesStatus, "Images unavailable");
+      return Reply::json(productImages[std::stoll(r.param("id"))]);
+    });
+    auto image = [this](const RecordedRequest& r) -> json* {
+      for (auto& i : productImages[std::stoll(r.param("id"))])
+        if (i["id"].dump() == r.param("imageId")) return &i;
+      return nullptr;
+    };
+    app_.server.on("PUT", api("/marketplace/products/:id/images/:imageId"), [this, image](const RecordedRequest& r) {
+      if (failImageChanges > 0) {
+        --failImageChanges;
+        return refuse(500, "Could not change the image");
+      }
+      json* i = image(r);
+      if (!i) return refuse(404, "Image not found");
+      i->update(r.json());
+      return Reply::json(*i);
+    });
+    app_.server.on("DELETE", api("/marketplace/products/:id/images/:imageId"), [this](const RecordedRequest& r) {
+      auto& list = productImages[std::stoll(r.param("id"))];
+      const auto before = list.size();
+      std::erase_if(list, [&](const json& i) { return i["id"].dump() == r.param("imageId"); });
+      return before == list.size() ? refuse(404, "Image not found") : Reply::withStatus(204);
     });
     app_.server.on("PUT", api("/admin/products/:id"), [this](const RecordedRequest& r) {
       const auto role = signedInRole();
