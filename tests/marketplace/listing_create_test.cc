@@ -143,6 +143,39 @@ TEST(CreateListing, AFailedAttachIsRetriedWithoutASecondListing) {
   EXPECT_EQ(c.attachedOrders(c.backend.products.back()["id"]), (std::vector<int>{0, 1}));
 }
 
+// The uploads' file names, in the order they were sent.
+std::vector<std::string> uploadedNames(testsupport::AppHarness& app) {
+  std::vector<std::string> names;
+  for (const auto& r : app.sent("POST", "/upload/image"))
+    for (const char* name : {"p0.png", "p1.png", "p2.png", "p3.png"})
+      if (r.body.find(std::string("filename=\"") + name) != std::string::npos) names.push_back(name);
+  return names;
+}
+
+TEST(CreateListing, ImagesChangedAfterAFailedAttachAreTheOnesTheRetrySends) {
+  CreateApp c;
+  c.backend.failAttaches = 1;
+  c.open();
+  c.fill();
+  c.addImages(true, 1);  // p0.png primary, p1.png secondary
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor("Retry images");
+  // What was posted cannot change any more; the images can.
+  EXPECT_FALSE(c.app.tester.isEnabled(byFieldLabel("Product Name *")));
+  c.app.tester.tap(engine::byTooltip("Remove image"));
+  c.app.settle();
+  c.files.picks.push_back(farms_test::writeFile(farms_test::scratchFolder("images"), "p2.png", farms_test::pngBytes()));
+  c.pick("Add");
+  c.app.tester.tap(byText("Retry images"));
+  c.app.waitFor(kSubmittedForApproval);
+  EXPECT_EQ(uploadedNames(c.app), (std::vector<std::string>{"p0.png", "p2.png"}));
+  const std::int64_t id = c.backend.products.back()["id"];
+  EXPECT_EQ(c.attachedOrders(id), (std::vector<int>{0, 1}));
+  EXPECT_EQ(c.backend.productImages[id].at(0)["image_type"], "primary");
+  EXPECT_EQ(c.backend.productImages[id].at(1)["image_type"], "secondary");
+  EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
+}
+
 TEST(CreateListing, OfflineTheListingIsKeptAndTheNextSyncPostsItOnce) {
   CreateApp c;
   c.backend.pickupLocations = {{{"id", 31}, {"label", "Gate"}, {"address", "Main road"}}};
