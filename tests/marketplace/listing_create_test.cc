@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/offline/local_owner.h"
 #include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
 #include "features/marketplace/presentation/pages/create_product_page.h"
@@ -198,6 +199,34 @@ TEST(CreateListing, OfflineTheListingIsKeptAndTheNextSyncPostsItOnce) {
   engine::runUntilComplete(sync->syncAll(offline::SyncScope::pushOnly));
   engine::runUntilComplete(sync->syncAll(offline::SyncScope::pushOnly));
   EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
+}
+
+TEST(CreateListing, AListingKeptOfflineIsOnlyItsSellersOwn) {
+  CreateApp c;
+  c.app.network().current = LinkKind::none;
+  c.open();
+  c.fill("Duck eggs kept here");
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor(kSavedLocally);
+  EXPECT_EQ(c.app.sql("SELECT owner_user_id FROM products").at(0)["owner_user_id"], 12);
+
+  // Another account on this device does not see it among its listings.
+  c.backend.signInAs(13, "farmer");
+  c.app.settle();
+  EXPECT_EQ(offline::LocalOwner::current(), 13);
+  c.app.go("/marketplace/cart");
+  c.app.settle();
+  c.app.go("/marketplace?my_products=true");
+  c.app.waitFor("No products listed yet");
+  c.app.tester.expectNoText("Duck eggs kept here");
+
+  c.backend.signInAs(12, "farmer");
+  c.app.settle();
+  EXPECT_EQ(offline::LocalOwner::current(), 12);
+  c.app.go("/marketplace/cart");
+  c.app.settle();
+  c.app.go("/marketplace?my_products=true");
+  c.app.waitFor("Duck eggs kept here");
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// The draft listing made from a saved daily log: only what was typed is sent,
+// beside the log's id (the egg form's tests cover the rest of the dialog).
+
+#include <gtest/gtest.h>
+
+#include "features/marketplace/presentation/widgets/log_to_list_dialog.h"
+#include "platform/routing/ui/router_view.h"
+#include "tests/marketplace/marketplace_fixture.h"
+
+namespace hub::marketplace {
+namespace {
+
+using engine::byFieldLabel;
+using engine::byText;
+using nlohmann::json;
+
+// A page standing in for the saved log's form.
+class SavedLogPage final : public engine::StatefulComponent {
+ public:
+  std::unique_ptr<engine::StateBase> createState() const override;
+};
+
+class SavedLogPageState final : public engine::State<SavedLogPage> {
+  engine::Task<void> offer() { co_await showLogToListDialog(*this, 91); }
+  engine::Node build(engine::BuildContext&) override {
+    return engine::Scaffold(
+        {.body = engine::FilledButton({.onPressed = [this] { engine::detach(offer()); }, .label = "Saved"})});
+  }
+};
+
+std::unique_ptr<engine::StateBase> SavedLogPage::createState() const { return std::make_unique<SavedLogPageState>(); }
+
+TEST(LogToListing, OnlyTheTypedFieldsAreSentBesideTheLog) {
+  struct Case {
+    std::string price;
+    json body;
+  };
+  const Case cases[] = {{"", {{"log_id", 91}}}, {"120", {{"log_id", 91}, {"price_per_unit", 120.0}}}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.price);
+    testsupport::AppHarness app("farmer");
+    app.server.onJson("POST", "/api/v1/marketplace/products/draft-from-log", {{"name", "Eggs"}}, 201);
+    app.showRoutes({platform::route("/log",
+                                    [](engine::BuildContext&, const platform::RouteState&) {
+                                      return engine::Node(engine::make<SavedLogPage>());
+                                    }),
+                    platform::route("/marketplace",
+                                    [](engine::BuildContext&, const platform::RouteState&) {
+                                      return engine::Node(engine::Text("Catalogue"));
+                                    })},
+                   "/log");
+    app.tester.tap(byText("Saved"));
+    app.waitFor("List on marketplace?");
+    if (!k.price.empty()) app.tester.enterText(byFieldLabel("Price per unit (MWK)"), k.price);
+    app.tester.tap(byText("Create listing"));
+    app.waitFor("Catalogue");
+    const auto posts = app.sent("POST", "/marketplace/products/draft-from-log");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].json(), k.body);
+  }
+}
+
+}  // namespace
+}  // namespace hub::marketplace
