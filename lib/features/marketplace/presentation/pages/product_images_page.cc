@@ -14,6 +14,7 @@
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/responsive_container.h"
 
 namespace hub::marketplace {
 namespace {
@@ -196,9 +197,11 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
       rows.push_back(Grid({.crossAxisCount = 2, .childAspectRatio = 0.8, .mainAxisSpacing = 16, .crossAxisSpacing = 16},
                           std::move(tiles)));
     }
-    return ListView(
-        {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16}, std::move(rows))},
-        EdgeInsets::all(16));
+    // Two columns at most this wide: tiles stay of a size one takes in at a glance.
+    return ScrollView(make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                        std::move(rows)),
+        .maxWidth = 720}));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {

@@ -94,7 +94,8 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
                         {.style = small_}),
                    ListTile({.leading = Checkbox(
                                  {.value = ticked,
-                                  .onChanged = props().enabled ? ValueChanged<bool>(onChanged) : ValueChanged<bool>()}),
+                                  .onChanged = props().enabled ? ValueChanged<bool>(onChanged) : ValueChanged<bool>(),
+                                  .semantics = {.label = pickupText(*farm, "name", "Farm")}}),
                              .title = Text(pickupText(*farm, "name", "Farm")),
                              .subtitle = Text(pickupText(*farm, "location", "Farm address")),
                              .trailing = Icon("agriculture"),
@@ -129,7 +130,7 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
                                            toggle(locationId, on);
                                          })
                                                                       : ValueChanged<bool>(),
-                                         .label = label}),
+                                         .semantics = {.label = label}}),
                     .title = Text(label),
                     .subtitle = Text(pickupText(l, "address", "")),
                     .onTap = [this, locationId, ticked] { toggle(locationId, !ticked); },
