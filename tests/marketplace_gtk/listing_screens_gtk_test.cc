@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "engine/ui/image_loader.h"
 #include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace/presentation/widgets/pickup_locations_editor.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/marketplace/marketplace_fixture.h"
+#include "tests/marketplace_gtk/solid_pictures.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
 namespace hub::marketplace::listing_shots {
@@ -19,27 +19,7 @@ namespace hub::marketplace::listing_shots {
 using namespace engine;
 using nlohmann::json;
 
-// A solid PNG of `rgba`, 96 × 72.
-std::string solidPng(guint32 rgba) {
-  GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 96, 72);
-  gdk_pixbuf_fill(pb, rgba);
-  gchar* data = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pb, &data, &size, "png", nullptr, nullptr);
-  std::string bytes(data, size);
-  g_free(data);
-  g_object_unref(pb);
-  return bytes;
-}
-
-// The listing's pictures without the network: "b.png" green, others ochre.
-class Pictures final : public ImageLoader {
- public:
-  Task<ImageBytes> load(std::string url) override {
-    const std::string png = solidPng(url.ends_with("b.png") ? 0x4E8A3EFF : 0xD9A441FF);
-    co_return std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
-  }
-};
+using marketplace_gtk::solidPng;
 
 // Presses the button named `name`, or the nearest pressable widget around
 // the label `name` (a list tile).
@@ -111,7 +91,7 @@ class ListingScreensGtk : public ::testing::Test {
     gtk_tests::shootRoute(app, marketplaceRoutes(), location, shot);
   }
 
-  Pictures pictures;
+  marketplace_gtk::SolidPictures pictures;
   testsupport::AppHarness app{"farmer"};
   testing::MarketplaceBackend backend{app};
   farms_test::FileSelector files;

@@ -12,34 +12,14 @@
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/marketplace/marketplace_fixture.h"
+#include "tests/marketplace_gtk/solid_pictures.h"
 
 namespace {
 
 using namespace engine;
 using nlohmann::json;
 
-// A small solid PNG the fake back end serves as every listing's picture.
-std::string picture(guint32 rgba) {
-  GdkPixbuf* pb = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, 64, 48);
-  gdk_pixbuf_fill(pb, rgba);
-  gchar* data = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pb, &data, &size, "png", nullptr, nullptr);
-  std::string bytes(data, size);
-  g_free(data);
-  g_object_unref(pb);
-  return bytes;
-}
-
-// Every listing's picture, without the network: the first kind of image
-// ochre, "b.png" green.
-class PictureLoader final : public engine::ImageLoader {
- public:
-  engine::Task<engine::ImageBytes> load(std::string url) override {
-    const std::string png = picture(url.ends_with("b.png") ? 0x4E8A3EFF : 0xD9A441FF);
-    co_return std::make_shared<const std::vector<std::uint8_t>>(png.begin(), png.end());
-  }
-};
+using PictureLoader = marketplace_gtk::SolidPictures;
 
 json listing(std::int64_t id, std::string name, json extra) {
   json p = {{"id", id},
