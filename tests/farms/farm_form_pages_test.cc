@@ -77,7 +77,8 @@ TEST(CreateFarm, ALogoIsUploadedAsMultipartAndItsAddressSent) {
   AppHarness app("farmer", kWithLocalFarms);
   FileSelector files;
   const auto dir = scratchFolder("files");
-  files.picks = {writeFile(dir, "hen.png", pngBytes()), writeFile(dir, "hen2.png", pngBytes())};
+  files.picks = {writeFile(dir, "hen.png", pngBytes()), writeFile(dir, "hen2.png", pngBytes()),
+                 writeFile(dir, "hen3.png", pngBytes())};
   app.server.on("POST", "/api/v1/upload/image", [](const RecordedRequest& r) {
     EXPECT_NE(r.headers.get("Content-Type").value_or("").find("multipart/form-data"), std::string::npos);
     EXPECT_NE(r.body.find("name=\"file\""), std::string::npos);
@@ -97,6 +98,14 @@ TEST(CreateFarm, ALogoIsUploadedAsMultipartAndItsAddressSent) {
   app.tester.tap(byText("Change logo"));
   app.settle();
   app.tester.tap(byText("Choose from Gallery"));
+  app.waitFor("Logo upload failed: No URL returned from upload");
+  // Nor is a number an address.
+  app.server.onJson("POST", "/api/v1/upload/image", {{"url", 42}});
+  const size_t uploads = app.requestsTo("POST", "/upload/image");
+  app.tester.tap(byText("Change logo"));
+  app.settle();
+  app.tester.tap(byText("Choose from Gallery"));
+  app.waitForRequests("POST", "/upload/image", uploads + 1);
   app.waitFor("Logo upload failed: No URL returned from upload");
 
   fillRequired(app);

@@ -4,7 +4,7 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/upload_file_check.h"
-#include "platform/json/json_values.h"
+#include "platform/json/json_fields.h"
 
 namespace hub {
 
@@ -13,7 +13,8 @@ engine::Task<std::string> uploadImage(std::shared_ptr<ApiClient> api, std::strin
   co_await checking;
   auto uploading = api->uploadXFile(kImageUploadPath, path);
   ApiResponse answer = co_await uploading;
-  auto url = platform::stringAt(answer.data, "url");
+  // Only text is an address: a number or a flag in "url" is no upload.
+  auto url = platform::optionalText(answer.data, "url");
   if (!url || url->empty()) throw std::runtime_error("No URL returned from upload");
   co_return *url;
 }
