@@ -40,4 +40,14 @@ class AiDataStatusBar final : public engine::StatelessComponent {
   engine::Node build(engine::BuildContext& context) const override;
 };
 
+// One message of a chat, at most 85 % of the width: the user's own on the
+// right in a teal tint, any other on the left.
+class AiChatBubble final : public engine::StatelessComponent {
+ public:
+  AiChatBubble(std::string text, bool user) : text(std::move(text)), user(user) {}
+  std::string text;
+  bool user;
+  engine::Node build(engine::BuildContext& context) const override;
+};
+
 }  // namespace hub::ai
