@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/ai/engines/health_triage_questionnaire.h"
 #include "core/ai/services/device_memory.h"
 #include "core/ai/services/health_assessment_bridge.h"
 #include "core/ai/services/health_scan_photo_store.h"
@@ -17,6 +16,7 @@
 #include "features/ai/presentation/pages/poultry_health_scan_history_page.h"
 #include "platform/routing/route_location.h"
 #include "tests/ai/ai_cache_fixture.h"
+#include "tests/ai/health_scan_fixture.h"
 #include "tests/ai/health_test_images.h"
 #include "tests/farms/farm_test_support.h"
 
@@ -252,48 +252,10 @@ TEST(HealthScanPhotoStoreTest, OnlyFilesOfItsOwnFolderCount) {
   EXPECT_THROW(HealthScanPhotoStore::keep(dir + "/missing.png"), std::runtime_error);
 }
 
-// Behind an opened gate: a photo whose result asks the first four questions
-// and whose visual signals the test chooses.
-class FourQuestionScan : public HealthScanService {
- public:
-  FourQuestionScan(std::shared_ptr<PoultryHealthVisionService> vision, HealthScoreTable signals)
-      : HealthScanService(std::move(vision)), signals_(std::move(signals)) {}
-  std::vector<std::string> analysed;
-
-  engine::Task<HealthVisionResult> analyzeImage(std::string imagePath, HealthScanType scanType, std::int64_t) override {
-    analysed.push_back(imagePath);
-    HealthVisionResult result;
-    result.scanType = scanType;
-    result.visualSignals = signals_;
-    result.needsFollowUp = true;
-    co_return result;
-  }
-  std::vector<const HealthTriageQuestion*> questionsForResult(const HealthVisionResult&) const override {
-    std::vector<const HealthTriageQuestion*> four;
-    for (std::size_t i = 0; i < 4; ++i) four.push_back(&HealthTriageQuestionnaire::all()[i]);
-    return four;
-  }
-
- private:
-  HealthScoreTable signals_;
-};
-
-struct ScanCase {
-  HealthScoreTable signals;
-  std::optional<std::string> visualLabel;
-};
-
 class OpenedGateScan : public AiCacheTest {
  protected:
   explicit OpenedGateScan(HealthScoreTable signals = {{"pale_comb", 0.6}, {"unclear_image", 0.3}})
-      : service_(std::make_shared<FourQuestionScan>(
-            std::make_shared<PoultryHealthVisionService>(PoultryHealthVisionService::Platform{
-                .ensureReady = []() -> engine::Task<void> { co_return; },
-                .packInstalled = [](std::string) -> engine::Task<bool> { co_return false; },
-                .loadClassifier = [](std::string) -> engine::Task<std::unique_ptr<ImageClassifier>> {
-                  co_return nullptr;
-                }}),
-            std::move(signals))) {}
+      : service_(FourQuestionScan::behindAnOpenedGate(std::move(signals))) {}
 
   testsupport::AppHarness app{"farmer",
                               {.localDatabase = true,

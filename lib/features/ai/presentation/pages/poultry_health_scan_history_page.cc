@@ -35,7 +35,7 @@ Node scanDialog(BuildContext& context, const HealthScanHistoryEntry& entry) {
   auto* ctx = &context;
   return Dialog(
       {.title = Text(entry.conditionTitle),
-       .content = ScrollView(Column(
+       .content = (Column(
            {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(content))),
        .actions = {TextButton({.onPressed = [ctx] { Navigator::of(*ctx).pop(); }, .label = "Close"})},
        .maxWidth = 560});
