@@ -196,9 +196,11 @@ TEST_F(AiToolPages, ALowMemoryMachineShowsTheCopilotBannerUntilDismissed) {
     app.go("/home");
     app.go("/ai-tools/farms/4/copilot");
     app.waitFor("Ask about your farm");
+    if (low) app.waitFor("Dismiss");
+    drainLocalReads();
     EXPECT_EQ(app.tester.exists(byText("Dismiss")), low);
   }
-  EXPECT_TRUE(app.tester.exists(byTextContaining("limited memory")) || app.tester.exists(byTextContaining("memory")));
+  EXPECT_TRUE(app.tester.exists(byTextContaining("Limited phone memory")));
   app.tester.tap(byText("Dismiss"));
   app.settle();
   EXPECT_FALSE(app.tester.exists(byText("Dismiss")));

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/ai/data/offline_ai_tools_service.h"
+#include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -36,9 +37,7 @@ class OfflineAskFarmPageState final : public platform::ConsumerState<OfflineAskF
     }
     return Scaffold(
         {.appBar = AppBar({.titleText = "Ask my farm", .leading = widgets::appBarBackButton(context, "/ai-tools")}),
-         .body = ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                  std::move(children))},
-                          EdgeInsets::all(16))});
+         .body = aiPageBody(std::move(children))});
   }
 
  private:

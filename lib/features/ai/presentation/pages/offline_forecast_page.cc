@@ -4,8 +4,9 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/ai/data/offline_ai_tools_service.h"
+#include "features/ai/presentation/widgets/ai_local_read_state.h"
+#include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "platform/charts/line_chart.h"
-#include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_chart_style.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -47,13 +48,11 @@ Node eggForecastChart(BuildContext& context, const OfflineForecastResult& result
                  .semantics = {.label = "14-day egg forecast chart"}});
 }
 
-class OfflineForecastPageState final : public platform::ConsumerState<OfflineForecastPage> {
+class OfflineForecastPageState final : public AiLocalReadState<OfflineForecastPage, OfflineForecastResult> {
  public:
-  void initState() override { detach(load()); }
-
   Node build(BuildContext& context, platform::WidgetRef&) override {
     Node body = widgets::asyncValueView(
-        result_, {.loadingMessage = "Building forecast…", .onRetry = [this] { detach(load()); }},
+        value_, {.loadingMessage = "Building forecast…", .onRetry = [this] { detach(load()); }},
         [&](const OfflineForecastResult& result) {
           const auto& t = theme::themeOf(context);
           std::vector<Node> children{
@@ -64,10 +63,7 @@ class OfflineForecastPageState final : public platform::ConsumerState<OfflineFor
                                   {Text("14-day egg forecast", {.style = t.textTheme.titleMedium}),
                                    eggForecastChart(context, result)}),
                   .padding = EdgeInsets::all(16)})};
-          return Refresh(
-              {.onRefresh = [this] { return load(); }},
-              ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(children))},
-                       EdgeInsets::all(16)));
+          return aiPageBody(std::move(children), [this] { return load(); });
         });
     return Scaffold({.appBar = AppBar(
                          {.titleText = "Offline forecast", .leading = widgets::appBarBackButton(context, "/ai-tools")}),
@@ -75,28 +71,11 @@ class OfflineForecastPageState final : public platform::ConsumerState<OfflineFor
   }
 
  private:
-  // A failing local read ends in the error view with its retry.
-  Task<void> load() {
-    const int run = ++run_;
-    setState([this] { result_ = platform::AsyncValue<OfflineForecastResult>::loading(); });
+  Task<OfflineForecastResult> read() override {
     auto service = ref().read(offlineAiToolsServiceProvider);
-    std::optional<OfflineForecastResult> answer;
-    std::exception_ptr failure;
-    try {
-      auto reading = service->forecast(widget().farmId);
-      answer = co_await reading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (run != run_) co_return;
-    setState([&] {
-      result_ = answer ? platform::AsyncValue<OfflineForecastResult>::data(std::move(*answer))
-                       : platform::AsyncValue<OfflineForecastResult>::error(failure);
-    });
+    auto reading = service->forecast(widget().farmId);
+    co_return co_await reading;
   }
-
-  platform::AsyncValue<OfflineForecastResult> result_ = platform::AsyncValue<OfflineForecastResult>::loading();
-  int run_ = 0;
 };
 
 }  // namespace

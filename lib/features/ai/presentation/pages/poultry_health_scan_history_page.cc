@@ -5,8 +5,8 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/local_image_preview.h"
 #include "features/ai/data/health_scan_service.h"
+#include "features/ai/presentation/widgets/ai_local_read_state.h"
 #include "platform/intl/date_format.h"
-#include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/circle_icon.h"
@@ -35,20 +35,18 @@ Node scanDialog(BuildContext& context, const HealthScanHistoryEntry& entry) {
   auto* ctx = &context;
   return Dialog(
       {.title = Text(entry.conditionTitle),
-       .content = (Column(
-           {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(content))),
+       .content = (Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                          std::move(content))),
        .actions = {TextButton({.onPressed = [ctx] { Navigator::of(*ctx).pop(); }, .label = "Close"})},
        .maxWidth = 560});
 }
 
-class PoultryHealthScanHistoryPageState final : public platform::ConsumerState<PoultryHealthScanHistoryPage> {
+class PoultryHealthScanHistoryPageState final : public AiLocalReadState<PoultryHealthScanHistoryPage, Entries> {
  public:
-  void initState() override { detach(load()); }
-
   Node build(BuildContext& context, platform::WidgetRef&) override {
     auto* ctx = &context;
     Node body = widgets::asyncValueView(
-        entries_, {.loadingMessage = "Loading history…", .onRetry = [this] { detach(load()); }},
+        value_, {.loadingMessage = "Loading history…", .onRetry = [this] { detach(load()); }},
         [&](const Entries& entries) -> Node {
           if (entries.empty())
             return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
@@ -80,25 +78,11 @@ class PoultryHealthScanHistoryPageState final : public platform::ConsumerState<P
   }
 
  private:
-  // A failing read shows its error with a retry rather than a spinner.
-  Task<void> load() {
-    setState([this] { entries_ = platform::AsyncValue<Entries>::loading(); });
+  Task<Entries> read() override {
     auto service = ref().read(healthScanServiceProvider);
-    std::optional<Entries> answer;
-    std::exception_ptr failure;
-    try {
-      auto reading = service->scanHistory(widget().farmId);
-      answer = co_await reading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    setState([&] {
-      entries_ = answer ? platform::AsyncValue<Entries>::data(std::move(*answer))
-                        : platform::AsyncValue<Entries>::error(failure);
-    });
+    auto reading = service->scanHistory(widget().farmId);
+    co_return co_await reading;
   }
-
-  platform::AsyncValue<Entries> entries_ = platform::AsyncValue<Entries>::loading();
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/utils/image_picker_util.h"
 #include "core/utils/local_image_preview.h"
 #include "features/ai/data/health_scan_service.h"
+#include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -141,15 +142,12 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
                      "is not enough."}));
     }
     const std::string history = "/ai-tools/farms/" + std::to_string(widget().farmId) + "/health-scan/history";
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Health scan",
-                           .leading = widgets::appBarBackButton(context, "/ai-tools"),
-                           .actions = {IconButton({.onPressed = [ctx, history] { push(*ctx, history); },
-                                                   .icon = "history",
-                                                   .tooltip = "Scan history"})}}),
-         .body = ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                                  std::move(children))},
-                          EdgeInsets::all(16))});
+    return Scaffold({.appBar = AppBar({.titleText = "Health scan",
+                                       .leading = widgets::appBarBackButton(context, "/ai-tools"),
+                                       .actions = {IconButton({.onPressed = [ctx, history] { push(*ctx, history); },
+                                                               .icon = "history",
+                                                               .tooltip = "Scan history"})}}),
+                     .body = aiPageBody(std::move(children))});
   }
 
  private:
@@ -265,11 +263,15 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure)
-      setState([&] {
-        error_ = healthScanFailureText(failure);
-        busy_ = false;
-      });
+    if (failure) fail(failure);
+  }
+
+  // The failure's text under the buttons; the photo preview stays.
+  void fail(std::exception_ptr failure) {
+    setState([&] {
+      error_ = healthScanFailureText(failure);
+      busy_ = false;
+    });
   }
 
   void answer(const std::vector<const HealthTriageQuestion*>& questions, std::string value) {
@@ -295,11 +297,7 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
     } catch (...) {
       failure = std::current_exception();
     }
-    if (failure)
-      setState([&] {
-        error_ = healthScanFailureText(failure);
-        busy_ = false;
-      });
+    if (failure) fail(failure);
   }
 
   HealthScanType scanType_ = HealthScanType::droppings;

@@ -59,6 +59,14 @@ Node AiDataStatusBar::build(BuildContext& context) const {
       .color = theme::AppTheme::accentTint(context, kTeal)});
 }
 
+Node aiPageBody(std::vector<Node> children, std::function<Task<void>()> onRefresh) {
+  Node list = ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                               std::move(children))},
+                       EdgeInsets::all(16));
+  if (!onRefresh) return list;
+  return Refresh({.onRefresh = std::move(onRefresh)}, std::move(list));
+}
+
 Node AiChatBubble::build(BuildContext& context) const {
   const Color tint =
       user ? theme::AppTheme::accentTint(context, kTeal) : theme::themeOf(context).colorScheme.surfaceContainerLow;
