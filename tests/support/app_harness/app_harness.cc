@@ -33,12 +33,20 @@ namespace {
 // The app's sync service without the passes it starts by itself.
 std::shared_ptr<hub::offline::SyncService> syncServiceOnlyWhenAsked(platform::Ref ref) {
   platform::ProviderContainer* container = &ref.container();
+  // A farm catch-up still in flight when the harness closes asks whether it
+  // may go on after the container is gone: it is told no.
+  auto containerAlive = std::make_shared<bool>(true);
   hub::offline::SyncServiceOptions options;
   options.client = ref.watch(hub::apiClientProvider);
-  options.isSignedIn = [container] { return container->read(hub::authProvider).isAuthenticated; };
+  options.isSignedIn = [container, containerAlive] {
+    return *containerAlive && container->read(hub::authProvider).isAuthenticated;
+  };
   options.database = [] { return hub::offline::LocalDatabase::databaseIfReady(); };
   auto service = std::make_shared<hub::offline::SyncService>(std::move(options));
-  ref.onDispose([service] { service->dispose(); });
+  ref.onDispose([service, containerAlive] {
+    *containerAlive = false;
+    service->dispose();
+  });
   return service;
 }
 

@@ -80,6 +80,10 @@ std::string healthVisualSignalLabel(std::string_view key) {
   return "Unclear image";
 }
 
+bool isLabelledHealthVisualSignal(std::string_view key) {
+  return std::any_of(kLabels.begin(), kLabels.end(), [&](const auto& entry) { return entry.first == key; });
+}
+
 HealthScoreTable HealthVisualSignalExtractor::extract(const HealthImageFeatures& features,
                                                       HealthScanType scanType) const {
   HealthScoreTable raw = rawSignals(features, scanType);

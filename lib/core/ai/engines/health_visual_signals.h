@@ -21,6 +21,8 @@ struct HealthVisionPrediction {
 
 // The display label of a visual signal key; "Unclear image" for any other.
 std::string healthVisualSignalLabel(std::string_view key);
+// Whether `key` is one of the labelled visual signals ("unclear_image" is not).
+bool isLabelledHealthVisualSignal(std::string_view key);
 
 class HealthVisualSignalExtractor {
  public:

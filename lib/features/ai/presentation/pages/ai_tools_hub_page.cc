@@ -103,9 +103,7 @@ class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
     children.push_back(
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Downloadable packs", .icon = "download"}));
     children.push_back(packs(context, ref, data.selectedFarmId));
-    return Refresh({.onRefresh = [this] { return load(); }},
-                   ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(children))},
-                            EdgeInsets::all(16)));
+    return aiPageBody(std::move(children), [this] { return load(); });
   }
 
   Node packs(BuildContext& context, platform::WidgetRef& ref, std::int64_t farmId) {

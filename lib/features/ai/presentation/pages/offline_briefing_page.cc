@@ -2,8 +2,9 @@
 
 #include "core/theme/app_theme.h"
 #include "features/ai/data/offline_ai_tools_service.h"
+#include "features/ai/presentation/widgets/ai_local_read_state.h"
+#include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "features/ai/presentation/widgets/offline_insight_chip.h"
-#include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -17,13 +18,11 @@ using namespace engine;
 
 constexpr Color kAmber = 0xFFF9A825;
 
-class OfflineBriefingPageState final : public platform::ConsumerState<OfflineBriefingPage> {
+class OfflineBriefingPageState final : public AiLocalReadState<OfflineBriefingPage, MorningBriefingResult> {
  public:
-  void initState() override { detach(load()); }
-
   Node build(BuildContext& context, platform::WidgetRef&) override {
     Node body = widgets::asyncValueView(
-        result_, {.loadingMessage = "Loading briefing…", .onRetry = [this] { detach(load()); }},
+        value_, {.loadingMessage = "Loading briefing…", .onRetry = [this] { detach(load()); }},
         [&](const MorningBriefingResult& result) {
           std::vector<Node> children{make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
               .child = Row({.spacing = 12}, {make<widgets::QuorvelIconChip>(
@@ -37,10 +36,7 @@ class OfflineBriefingPageState final : public platform::ConsumerState<OfflineBri
                                                      .color = insightSeverityColor(InsightSeverity::info),
                                                      .title = "Tip",
                                                      .body = line}));
-          return Refresh(
-              {.onRefresh = [this] { return load(); }},
-              ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(children))},
-                       EdgeInsets::all(16)));
+          return aiPageBody(std::move(children), [this] { return load(); });
         });
     return Scaffold({.appBar = AppBar(
                          {.titleText = "Morning briefing", .leading = widgets::appBarBackButton(context, "/ai-tools")}),
@@ -48,28 +44,11 @@ class OfflineBriefingPageState final : public platform::ConsumerState<OfflineBri
   }
 
  private:
-  // A failing local read ends in the error view with its retry.
-  Task<void> load() {
-    const int run = ++run_;
-    setState([this] { result_ = platform::AsyncValue<MorningBriefingResult>::loading(); });
+  Task<MorningBriefingResult> read() override {
     auto service = ref().read(offlineAiToolsServiceProvider);
-    std::optional<MorningBriefingResult> answer;
-    std::exception_ptr failure;
-    try {
-      auto reading = service->briefing(widget().farmId);
-      answer = co_await reading;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (run != run_) co_return;
-    setState([&] {
-      result_ = answer ? platform::AsyncValue<MorningBriefingResult>::data(std::move(*answer))
-                       : platform::AsyncValue<MorningBriefingResult>::error(failure);
-    });
+    auto reading = service->briefing(widget().farmId);
+    co_return co_await reading;
   }
-
-  platform::AsyncValue<MorningBriefingResult> result_ = platform::AsyncValue<MorningBriefingResult>::loading();
-  int run_ = 0;
 };
 
 }  // namespace

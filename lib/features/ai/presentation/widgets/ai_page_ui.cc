@@ -1,6 +1,7 @@
 #include "features/ai/presentation/widgets/ai_page_ui.h"
 
 #include "core/theme/app_theme.h"
+#include "core/theme/app_theme_scope.h"
 #include "platform/intl/date_format.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_icon_chip.h"
@@ -56,6 +57,27 @@ Node AiDataStatusBar::build(BuildContext& context) const {
                                      Expanded(Text(aiDataStatusText(logDays, lastSync)))}),
       .padding = EdgeInsets::all(12),
       .color = theme::AppTheme::accentTint(context, kTeal)});
+}
+
+Node aiPageBody(std::vector<Node> children, std::function<Task<void>()> onRefresh) {
+  Node list = ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                               std::move(children))},
+                       EdgeInsets::all(16));
+  if (!onRefresh) return list;
+  return Refresh({.onRefresh = std::move(onRefresh)}, std::move(list));
+}
+
+Node AiChatBubble::build(BuildContext& context) const {
+  const Color tint =
+      user ? theme::AppTheme::accentTint(context, kTeal) : theme::themeOf(context).colorScheme.surfaceContainerLow;
+  return LayoutBuilder([text = text, user = user, tint](BuildContext&, BoxConstraints constraints) {
+    const std::optional<double> widest =
+        constraints.hasBoundedWidth() ? std::optional<double>(constraints.maxWidth * 0.85) : std::nullopt;
+    return Align(user ? Alignment::centerRight() : Alignment::centerLeft(),
+                 Box({.maxWidth = widest,
+                      .child = make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+                          .child = Text(text), .padding = EdgeInsets::all(12), .color = tint})}));
+  });
 }
 
 }  // namespace hub::ai

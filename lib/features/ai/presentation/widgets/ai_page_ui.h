@@ -2,9 +2,12 @@
 // Pieces shared by the on-device tool screens and the tools hub.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/async/task.h"
 #include "engine/ui/ui.h"
 #include "platform/intl/date_time.h"
 
@@ -37,6 +40,20 @@ class AiDataStatusBar final : public engine::StatelessComponent {
       : logDays(logDays), lastSync(std::move(lastSync)) {}
   std::int64_t logDays;
   std::optional<platform::DateTime> lastSync;
+  engine::Node build(engine::BuildContext& context) const override;
+};
+
+// A tool screen's body: its children in a column with a margin, in a list
+// that scrolls; with `onRefresh`, under a pull-down refresh that runs it.
+engine::Node aiPageBody(std::vector<engine::Node> children, std::function<engine::Task<void>()> onRefresh = {});
+
+// One message of a chat, at most 85 % of the width: the user's own on the
+// right in a teal tint, any other on the left.
+class AiChatBubble final : public engine::StatelessComponent {
+ public:
+  AiChatBubble(std::string text, bool user) : text(std::move(text)), user(user) {}
+  std::string text;
+  bool user;
   engine::Node build(engine::BuildContext& context) const override;
 };
 
