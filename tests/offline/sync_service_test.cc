@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/offline/sync_state.h"
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
@@ -278,6 +280,53 @@ TEST_F(SyncCatchUp, ABackfillReadsTheWholeWindowAndLeavesTheMark) {
   server.on("GET", "/api/v1/farmers/farms/12/daily-logs",
             [](const testsupport::RecordedRequest&) { return testsupport::Reply::withStatus(500); });
   EXPECT_ANY_THROW(engine::runUntilComplete(service->backfillDailyLogsForFarm(12)));
+}
+
+// A catch-up still waiting for the back end when the service is disposed
+// (the app closing) ends there: it asks no more whether anybody is signed in
+// (that reads an app state being torn down), writes nothing and asks no more pages.
+TEST_F(SyncCatchUp, ACatchUpUnderWayEndsWithTheService) {
+  sql("DELETE FROM farms");
+  const auto slowly = std::chrono::milliseconds(300);
+  server.on("GET", "/api/v1/farmers/farms/12/daily-logs", [slowly](const testsupport::RecordedRequest&) {
+    nlohmann::json items = nlohmann::json::array();
+    for (int i = 0; i < 100; ++i) items.push_back({{"id", 900 + i}, {"farm_id", 12}, {"log_date", "2026-08-01"}});
+    return testsupport::Reply::json({{"items", items}, {"total", 150}}).after(slowly);
+  });
+  server.on("GET", "/api/v1/farmers/farms", [slowly](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json(farms({3})).after(slowly);
+  });
+  for (const bool backfill : {true, false}) {
+    bool disposed = false;
+    int askedAfterDispose = 0;
+    SyncServiceOptions o;
+    o.client = std::make_shared<ApiClient>(server.baseUrl());
+    o.checker = checker;
+    o.isSignedIn = [&] {
+      if (disposed) ++askedAfterDispose;
+      return true;
+    };
+    o.database = [] { return LocalDatabase::databaseIfReady(); };
+    service = std::make_unique<SyncService>(std::move(o));
+    const std::string path = backfill ? "/api/v1/farmers/farms/12/daily-logs" : "/api/v1/farmers/farms";
+    std::optional<engine::Task<void>> backfilling;
+    std::optional<engine::Task<int>> ensuring;
+    if (backfill)
+      backfilling.emplace(service->backfillDailyLogsForFarm(12));
+    else
+      ensuring.emplace(service->ensureFarmsCachedFromServer());
+    engine::iterateUntil([&] { return !server.requestsTo("GET", path).empty(); }, std::chrono::seconds(5));
+    service->dispose();
+    disposed = true;
+    // Past the answer's arrival.
+    const gint64 until = g_get_monotonic_time() + 800'000;
+    engine::iterateUntil([&] { return g_get_monotonic_time() >= until; });
+    EXPECT_EQ(askedAfterDispose, 0) << path;
+    EXPECT_EQ(server.requestsTo("GET", path).size(), 1u) << path;
+    EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM daily_farm_logs")[0]["n"], 0) << path;
+    EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM farms")[0]["n"], 0) << path;
+    service.reset();
+  }
 }
 
 }  // namespace

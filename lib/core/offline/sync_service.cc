@@ -1,5 +1,7 @@
 #include "core/offline/sync_service.h"
 
+#include <vector>
+
 #include "core/offline/connectivity_service.h"
 #include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/daily_farm_log_local_repository.h"
@@ -40,6 +42,9 @@ struct SyncService::Core {
   // caller stopped waiting for it.
   bool passRunning = false;
   std::weak_ptr<SyncPass> runningPass;
+  // The catch-ups and single pulls under way beside the passes, fenced with
+  // the running pass when the service is disposed.
+  std::vector<std::weak_ptr<SyncPass>> sidePasses;
   // The last pass outlived its limit. Its callers were told and the state
   // shows the error, but unlike a pass that failed it leaves the timers
   // running: the next tick tries again once it has really ended.
@@ -193,10 +198,18 @@ Task<void> syncInBackground(std::shared_ptr<SyncService::Core> core, SyncScope s
   }
 }
 
+// A pass for work beside the passes, fenced like them when the service goes.
+std::shared_ptr<SyncPass> makeSidePass(SyncService::Core& core) {
+  auto pass = makePass(core);
+  std::erase_if(core.sidePasses, [](const std::weak_ptr<SyncPass>& p) { return p.expired(); });
+  core.sidePasses.push_back(pass);
+  return pass;
+}
+
 // The work outside a pass holds its pass and the owner fence while it runs.
 Task<void> pullChangesOn(std::shared_ptr<SyncService::Core> core, std::string entityType) {
   if (!core->hasClient() || core->disposed || !core->signedIn()) co_return;
-  auto pass = makePass(*core);
+  auto pass = makeSidePass(*core);
   auto ownerWatch = watchOwner(pass);
   auto pull = pullChanges(*pass, std::move(entityType));
   co_await pull;
@@ -206,8 +219,8 @@ Task<void> backfillOn(std::shared_ptr<SyncService::Core> core, std::int64_t farm
   if (!core->hasClient() || core->disposed || !core->signedIn() || !core->database()) co_return;
   ConnectivityService connectivity(core->options.checker);
   auto online = connectivity.isOnline();
-  if (!co_await online) co_return;
-  auto pass = makePass(*core);
+  if (!co_await online || core->disposed) co_return;
+  auto pass = makeSidePass(*core);
   auto ownerWatch = watchOwner(pass);
   // The window's start, not the mark: a farm the pulls have not reached yet
   // (or whose cache was cleared) needs its whole window, not the changes since.
@@ -222,7 +235,8 @@ Task<int> ensureFarmsCachedOn(std::shared_ptr<SyncService::Core> core) {
   ConnectivityService connectivity(core->options.checker);
   auto online = connectivity.isOnline();
   if (!co_await online) throw SyncStateError("offline");
-  auto pass = makePass(*core);
+  if (core->disposed) throw SyncStateError("Sign in again to sync your farms for AI Tools.");
+  auto pass = makeSidePass(*core);
   auto ownerWatch = watchOwner(pass);
   auto pull = pullFarmsUntilCached(*pass);
   co_return co_await pull;
@@ -309,6 +323,9 @@ void SyncService::dispose() {
   // session its owner is about to close: it is fenced like one whose account
   // signed out.
   if (auto pass = core_->runningPass.lock()) pass->fence();
+  for (const auto& side : core_->sidePasses)
+    if (auto pass = side.lock()) pass->fence();
+  core_->sidePasses.clear();
   core_->states.close();
 }
 
