@@ -17,6 +17,7 @@
 #include "shared/widgets/commerce_stat_chip.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
 #include "shared/widgets/section_header.h"
 
 namespace hub::accounting {
@@ -65,11 +66,21 @@ Node rowsOrEmpty(const JsonList& rows, EmptyText empty, const std::function<Node
   return cardList(std::move(cards));
 }
 
+using DownloadCsv = Task<Bytes> (AccountingService::*)();
+
+// Downloads and writes one export. Not a member of the page's state: a
+// state's coroutines end with the page, and the file must still be written
+// when the user leaves before the answer came.
+Task<std::string> exportCsv(std::shared_ptr<AccountingService> service, DownloadCsv download, std::string fileName) {
+  auto downloading = ((*service).*download)();
+  Bytes bytes = co_await downloading;
+  auto saving = saveBytesToFile(std::move(bytes), std::move(fileName));
+  co_return co_await saving;
+}
+
 template <typename Page>
 class ReportPageState : public platform::ConsumerState<Page> {
  protected:
-  using DownloadCsv = Task<Bytes> (AccountingService::*)();
-
   // One export at a time; the file is written even when the page has gone.
   Node exportAction(const char* fileName, DownloadCsv download, std::optional<std::string> tooltip) {
     if (exporting_) return Padding(EdgeInsets::all(14), SizedBox(20, 20, CircularProgress(std::nullopt, 20)));
@@ -78,24 +89,19 @@ class ReportPageState : public platform::ConsumerState<Page> {
                        .tooltip = tooltip.value_or("Export CSV")});
   }
 
-  void dispose() override { *alive_ = false; }
-
  private:
+  // Resumed only while the page is shown, so the notice or the failure is
+  // shown on it and nowhere else.
   Task<void> runExport(std::string fileName, DownloadCsv download) {
     if (exporting_) co_return;
     this->setState([this] { exporting_ = true; });
-    auto alive = alive_;
-    auto service = this->ref().read(accountingServiceProvider);
     std::optional<std::string> path, failure;
     try {
-      auto downloading = ((*service).*download)();
-      Bytes bytes = co_await downloading;
-      auto saving = saveBytesToFile(std::move(bytes), fileName);
-      path = co_await saving;
+      auto exporting = exportCsv(this->ref().read(accountingServiceProvider), download, fileName);
+      path = co_await exporting;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    if (!*alive) co_return;
     this->setState([this] { exporting_ = false; });
     if (failure)
       showFloatingMessage(this->context(), {.text = *failure});
@@ -104,14 +110,14 @@ class ReportPageState : public platform::ConsumerState<Page> {
   }
 
   bool exporting_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 Node reportScaffold(BuildContext& context, const char* title, Node body, std::vector<Node> actions = {}) {
   return Scaffold({.appBar = AppBar({.titleText = title,
                                      .leading = widgets::appBarBackButton(context, "/accounting"),
                                      .actions = std::move(actions)}),
-                   .body = std::move(body)});
+                   .body = make<widgets::QuorvelPagePadding>(
+                       widgets::QuorvelPagePaddingProps{.child = std::move(body), .padding = EdgeInsets::all(0)})});
 }
 
 class ProfitAndLossState final : public ReportPageState<ProfitAndLossPage> {
@@ -176,13 +182,12 @@ class BalanceSheetState final : public ReportPageState<BalanceSheetPage> {
             return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
                 .label = label, .value = rounded(sheet, key, 0), .icon = icon, .color = color});
           };
-          return ListView(
-              {ScrollView({.axes = ScrollAxes::Horizontal},
-                          Row({.spacing = 12}, {chip("Assets", "total_assets", "account_balance_wallet", kReportGreen),
-                                                chip("Liabilities", "total_liabilities", "credit_card", kReportRed),
-                                                chip("Equity", "total_equity", "savings", kReportOrange)})),
-               SizedBox(std::nullopt, 8), Text("Amounts in MWK", {.style = {.fontSize = 12}})},
-              EdgeInsets::all(16));
+          return ListView({make<widgets::CommerceStatsRow>(
+                               std::vector<Node>{chip("Assets", "total_assets", "account_balance_wallet", kReportGreen),
+                                                 chip("Liabilities", "total_liabilities", "credit_card", kReportRed),
+                                                 chip("Equity", "total_equity", "savings", kReportOrange)}),
+                           SizedBox(std::nullopt, 8), Text("Amounts in MWK", {.style = {.fontSize = 12}})},
+                          EdgeInsets::all(16));
         });
     return reportScaffold(
         context, "Balance sheet", std::move(body),
@@ -276,7 +281,7 @@ class CashFlowState final : public ReportPageState<CashFlowPage> {
               .icon = "trending_up",
               .color = kReportGreen,
               .width = std::nullopt})};
-          if (const Json* note = platform::member(flow, "note"))
+          if (const Json* note = platform::member(flow, "note"); note && !note->is_null())
             children.push_back(make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
                 .title = "Note",
                 .child = Text(platform::textAsReceived(*note), {.style = {.fontSize = 13}}),
