@@ -79,15 +79,36 @@ class BillsAndReportsGtk : public ::testing::Test {
   }
 };
 
+// Shows the end of every scrolling area: the lines, the receipt row and the
+// save button of the forms.
+void scrollToEnd(gtk_tests::Window& w) {
+  for (GtkWidget* scroller :
+       gtk_tests::findWidgets(w.window(), [](GtkWidget* g) { return GTK_IS_SCROLLED_WINDOW(g); })) {
+    GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+    gtk_adjustment_set_value(a, gtk_adjustment_get_upper(a));
+  }
+  for (int i = 0; i < 5; ++i) w.settle();
+}
+
 TEST_F(BillsAndReportsGtk, BillsExpensesAndReportsInBothThemes) {
   farms_test::FileSelector files;
   const auto dir = farms_test::scratchFolder("files");
   for (bool dark : {false, true}) {
-    shoot("/accounting/bills", dark, "bills", "B-0007");
+    shoot("/accounting/bills", dark, "bills", "B-0007", [](gtk_tests::Window& w) {
+      // "Pay" ends the row, inside the card's inset (16 + 16), rather than
+      // standing in its middle.
+      GtkWidget* pay = gtk_tests::findPushButton(w.window(), "Pay");
+      ASSERT_TRUE(pay);
+      int x = 0, y = 0;
+      ASSERT_TRUE(gtk_widget_translate_coordinates(pay, w.window(), 0, 0, &x, &y));
+      const int right = x + gtk_widget_get_allocated_width(pay);
+      EXPECT_GE(right, gtk_widget_get_allocated_width(w.window()) - 40) << right;
+    });
     shoot("/accounting/bills/7", dark, "bill_detail", "Mark as paid");
     shoot("/accounting/bills/8", dark, "bill_detail_paid", "Line items");
     shoot("/accounting/bills/new", dark, "bill_editor_new", "New vendor bill");
     shoot("/accounting/bills/7/edit", dark, "bill_editor_edit", "Save changes");
+    shoot("/accounting/bills/7/edit", dark, "bill_editor_lines", "Save changes", scrollToEnd);
     files.picks = {farms_test::writeFile(dir, "receipt.png", farms_test::pngBytes())};
     shoot("/accounting/expenses/new", dark, "expense_with_receipt", "Save expense", [](gtk_tests::Window& w) {
       // The row, pressed as a screen reader does: the first widget named
@@ -100,6 +121,7 @@ TEST_F(BillsAndReportsGtk, BillsExpensesAndReportsInBothThemes) {
       ASSERT_TRUE(row);
       ASSERT_TRUE(gtk_tests::pressAccessibly(row));
       gtk_tests::waitForLabel(w, "Receipt attached");
+      scrollToEnd(w);
     });
     shoot("/accounting/profit-and-loss", dark, "profit_and_loss", "Account detail");
     shoot("/accounting/balance-sheet", dark, "balance_sheet", "Amounts in MWK");
