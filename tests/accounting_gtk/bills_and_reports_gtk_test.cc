@@ -81,7 +81,7 @@ class BillsAndReportsGtk : public ::testing::Test {
 
 // Shows the end of every scrolling area: the lines, the receipt row and the
 // save button of the forms.
-void scrollToEnd(gtk_tests::Window& w) {
+void scrollFormToEnd(gtk_tests::Window& w) {
   for (GtkWidget* scroller :
        gtk_tests::findWidgets(w.window(), [](GtkWidget* g) { return GTK_IS_SCROLLED_WINDOW(g); })) {
     GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
@@ -108,7 +108,7 @@ TEST_F(BillsAndReportsGtk, BillsExpensesAndReportsInBothThemes) {
     shoot("/accounting/bills/8", dark, "bill_detail_paid", "Line items");
     shoot("/accounting/bills/new", dark, "bill_editor_new", "New vendor bill");
     shoot("/accounting/bills/7/edit", dark, "bill_editor_edit", "Save changes");
-    shoot("/accounting/bills/7/edit", dark, "bill_editor_lines", "Save changes", scrollToEnd);
+    shoot("/accounting/bills/7/edit", dark, "bill_editor_lines", "Save changes", scrollFormToEnd);
     files.picks = {farms_test::writeFile(dir, "receipt.png", farms_test::pngBytes())};
     shoot("/accounting/expenses/new", dark, "expense_with_receipt", "Save expense", [](gtk_tests::Window& w) {
       // The row, pressed as a screen reader does: the first widget named
@@ -121,7 +121,7 @@ TEST_F(BillsAndReportsGtk, BillsExpensesAndReportsInBothThemes) {
       ASSERT_TRUE(row);
       ASSERT_TRUE(gtk_tests::pressAccessibly(row));
       gtk_tests::waitForLabel(w, "Receipt attached");
-      scrollToEnd(w);
+      scrollFormToEnd(w);
     });
     shoot("/accounting/profit-and-loss", dark, "profit_and_loss", "Account detail");
     shoot("/accounting/balance-sheet", dark, "balance_sheet", "Amounts in MWK");
