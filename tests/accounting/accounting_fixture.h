@@ -54,6 +54,7 @@ struct Books {
   // and the CSV bytes every export gives.
   json reports = json::object();
   std::string csv = "code,name,balance\r\n1000,Cash,\"1,500.00\"\r\n";
+  std::chrono::milliseconds exportDelay{0};
 
   bool hasAccount(const json& id) const {
     for (const auto& a : accounts)
@@ -275,8 +276,11 @@ struct Books {
       const bool map = name == "profit-and-loss" || name == "balance-sheet" || name == "cash-flow";
       return Reply::json(map ? json::object() : json::array());
     });
-    server.on("GET", "/api/v1/accounting/reports/:name/export",
-              [this](const RecordedRequest&) { return Reply::bytes(csv, "text/csv"); });
+    server.on("GET", "/api/v1/accounting/reports/:name/export", [this](const RecordedRequest&) {
+      Reply reply = Reply::bytes(csv, "text/csv");
+      if (exportDelay.count() > 0) reply.after(exportDelay);
+      return reply;
+    });
   }
 
   void serveExpenses(testsupport::FakeBackend& server) {

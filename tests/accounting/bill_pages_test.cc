@@ -54,6 +54,50 @@ TEST_F(BillPagesTest, PayMakesOneRequestThenTheRowLosesPay) {
   EXPECT_FALSE(app.tester.exists(byText("Pay")));
 }
 
+TEST_F(BillPagesTest, MarkAsPaidMakesOneRequestThenTheDetailShowsThePaidBill) {
+  books.bills = json::array({{{"id", 7},
+                              {"bill_number", "B-0007"},
+                              {"issue_date", "2025-03-04"},
+                              {"total", 5},
+                              {"status", "open"},
+                              {"lines", json::array({{{"description", "Grit"}, {"amount", 5}}})}}});
+  open("/accounting/bills/7");
+  app.waitFor("Mark as paid");
+  app.tester.tap(byText("Mark as paid"));
+  app.tester.tap(byText("Mark as paid"));
+  settle();
+  EXPECT_EQ(app.requestsTo("PUT", "/accounting/bills/7/record-payment"), 1u);
+  app.waitForContaining("Bill marked as paid");
+  EXPECT_TRUE(app.tester.exists(byText("paid")));
+  EXPECT_FALSE(app.tester.exists(byText("Mark as paid")));
+  EXPECT_FALSE(app.tester.exists(byTooltip("Edit bill")));
+  // The list below was reloaded too: its row has lost "Pay".
+  app.router().pop();
+  settle();
+  open("/accounting/bills");
+  app.waitFor("B-0007");
+  EXPECT_FALSE(app.tester.exists(byText("Pay")));
+}
+
+TEST_F(BillPagesTest, TheDetailShowsFailuresWithTheirTextOrARetry) {
+  books.bills = json::array({{{"id", 7}, {"issue_date", "2025-03-04"}, {"total", 5}, {"status", "open"}}});
+  app.server.failNext(1, 500);
+  open("/accounting/bills/7");
+  app.waitFor("Try Again");
+  EXPECT_FALSE(app.tester.exists(byText("Loading bill…")));
+  EXPECT_FALSE(app.tester.exists(byText("Mark as paid")));
+  EXPECT_FALSE(app.tester.exists(byTooltip("Edit bill")));
+  app.tester.tap(byText("Try Again"));
+  app.waitFor("Mark as paid");
+  EXPECT_EQ(app.requestsTo("GET", "/accounting/bills/7"), 2u);
+
+  app.server.onJson("PUT", "/api/v1/accounting/bills/7/record-payment", {{"detail", "Ledger is locked"}}, 500);
+  app.tester.tap(byText("Mark as paid"));
+  app.waitForContaining("Ledger is locked");
+  EXPECT_TRUE(app.tester.exists(byText("Mark as paid")));
+  EXPECT_FALSE(app.tester.exists(byTextContaining("Bill marked as paid")));
+}
+
 TEST_F(BillPagesTest, FailuresShowTheirTextOrARetry) {
   books.bills = json::array({{{"id", 7}, {"issue_date", "2025-03-04"}, {"total", 5}}});
   app.server.onJson("PUT", "/api/v1/accounting/bills/7/record-payment", {{"detail", "Ledger is locked"}}, 500);
@@ -111,24 +155,59 @@ TEST_F(BillPagesTest, TheEditorTotalsExactlyAndChecksEveryLine) {
   EXPECT_EQ(sent["due_date"], localDayText(today.addDays(30)));
 }
 
-TEST_F(BillPagesTest, ClearingTheNotesOfAStoredBillSendsNull) {
-  books.bills = json::array({{{"id", 9},
-                              {"bill_number", "B-1"},
-                              {"notes", "Call first"},
-                              {"issue_date", "2025-03-04"},
-                              {"total", 3},
-                              {"lines", json::array({{{"description", "Grit"}, {"amount", 3}}})}}});
-  open("/accounting/bills/9/edit");
-  app.waitFor("Save changes");
-  app.tester.enterText(byFieldLabel("Notes"), "  ");
-  app.tester.tap(byText("Save changes"));
-  app.waitFor("Total due");
-  const auto sent = app.server.requestsTo("PUT", "/api/v1/accounting/bills/9").at(0).json();
-  EXPECT_TRUE(sent.contains("notes"));
-  EXPECT_TRUE(sent["notes"].is_null());
-  EXPECT_EQ(sent["bill_number"], "B-1");
-  // No due date stored: thirty days after the day the editor opened.
-  EXPECT_EQ(sent["due_date"], localDayText(platform::DateTime::now().addDays(30)));
+TEST_F(BillPagesTest, ClearingTheNotesOrNumberOfAStoredBillSendsNull) {
+  struct Case {
+    const char* field;
+    const char* key;
+    const char* kept;
+    const char* keptText;
+  } cases[] = {{"Notes", "notes", "bill_number", "B-1"},
+               {"Bill number (optional)", "bill_number", "notes", "Call first"}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    books.bills = json::array({{{"id", 9},
+                                {"bill_number", "B-1"},
+                                {"notes", "Call first"},
+                                {"issue_date", "2025-03-04"},
+                                {"total", 3},
+                                {"lines", json::array({{{"description", "Grit"}, {"amount", 3}}})}}});
+    open("/accounting/bills/9/edit");
+    app.waitFor("Save changes");
+    app.tester.enterText(byFieldLabel(c.field), "  ");
+    app.tester.tap(byText("Save changes"));
+    app.waitFor("Total due");
+    const auto sent = app.server.requestsTo("PUT", "/api/v1/accounting/bills/9").at(i).json();
+    EXPECT_TRUE(sent.contains(c.key) && sent[c.key].is_null()) << c.key;
+    EXPECT_EQ(sent[c.kept], c.keptText) << c.key;
+    // No due date stored: thirty days after the day the editor opened.
+    EXPECT_EQ(sent["due_date"], localDayText(platform::DateTime::now().addDays(30)));
+    app.router().pop();
+    settle();
+  }
+}
+
+TEST_F(BillPagesTest, OnlyExpenseAccountsAreOfferedAndTheChosenOneIsSent) {
+  struct Case {
+    bool expenseAccount;
+    json accountId;
+  } cases[] = {{true, 3}, {false, json()}};
+  for (const auto& c : cases) {
+    if (!c.expenseAccount) books.accounts.erase(2);
+    ASSERT_EQ(books.accounts.back()["account_type"] == "expense", c.expenseAccount);
+    open("/accounting/bills/new");
+    app.waitFor("New vendor bill");
+    EXPECT_EQ(app.tester.exists(byFieldLabel("Expense account")), c.expenseAccount);
+    app.tester.enterText(byFieldLabel("Description"), "Feed");
+    app.tester.enterText(byFieldLabel("Amount (MWK)"), "4");
+    if (c.expenseAccount) app.tester.select(byFieldLabel("Expense account"), "5000 Feed");
+    app.tester.tap(byText("Save bill"));
+    app.waitFor("Total due");
+    const auto line = app.server.requestsTo("POST", "/api/v1/accounting/bills").back().json()["lines"][0];
+    EXPECT_EQ(line.contains("account_id"), c.expenseAccount);
+    EXPECT_EQ(line.value("account_id", json()), c.accountId);
+    app.router().pop();
+    settle();
+  }
 }
 
 }  // namespace

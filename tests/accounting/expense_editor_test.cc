@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/accounting/data/accounting_service.h"
+#include "platform/intl/date_format.h"
 #include "tests/accounting/accounting_fixture.h"
 #include "tests/farms/farm_test_support.h"
 
@@ -79,7 +80,7 @@ TEST_F(ExpenseEditorTest, AFileThatIsNotAnAcceptableImageIsRefusedBeforeAnyReque
   app.tester.tap(byText("Attach receipt (optional)"));
   app.waitForContaining("is not an image");
   app.tester.tap(byText("Attach receipt (optional)"));
-  app.settle();
+  app.waitForContaining("The selected file is larger than 10 MB");
   EXPECT_TRUE(app.sent("POST", "/upload/image").empty());
   EXPECT_FALSE(app.tester.exists(byText("Receipt attached")));
   // A cancelled picker changes nothing either.
@@ -92,6 +93,13 @@ TEST_F(ExpenseEditorTest, TomorrowCanBePickedButNotTheDayAfter) {
   openForm();
   const auto now = platform::DateTime::now();
   const auto tomorrow = now.addDays(1), later = now.addDays(2);
+  // A cancelled picker keeps the day shown.
+  app.tester.tap(byText("Expense date"));
+  app.settle();
+  app.tester.pickDate(byKind(PrimitiveKind::DatePicker), {tomorrow.year(), tomorrow.month(), tomorrow.day()});
+  app.tester.tap(byText("Cancel"));
+  app.settle();
+  EXPECT_TRUE(app.tester.exists(byText(platform::formatDate(now, "yMMMd"))));
   app.tester.tap(byText("Expense date"));
   app.settle();
   app.tester.pickDate(byKind(PrimitiveKind::DatePicker), {later.year(), later.month(), later.day()});

@@ -32,14 +32,22 @@ Node CommerceRecordCard::build(BuildContext& context) const {
   row.push_back(SizedBox(14, std::nullopt));
   row.push_back(
       Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(column))));
+  Node content;
   if (props.trailing) {
-    row.push_back(SizedBox(8, std::nullopt));
-    row.push_back(Flexible(props.trailing));
-  } else if (props.onTap) {
-    row.push_back(Icon("chevron_right", {.color = t.colorScheme.onSurfaceVariant}));
+    // At the end, as wide as it needs up to two fifths of the card: as a
+    // flexible child it took half the row and stood in the middle of it.
+    content = LayoutBuilder([row = std::move(row), trailing = props.trailing](BuildContext&, BoxConstraints c) {
+      std::vector<Node> children = row;
+      children.push_back(SizedBox(8, std::nullopt));
+      children.push_back(c.hasBoundedWidth() ? Box({.maxWidth = c.maxWidth * 0.4, .child = trailing}) : trailing);
+      return Row({.crossAxis = CrossAxisAlignment::Start}, std::move(children));
+    });
+  } else {
+    if (props.onTap) row.push_back(Icon("chevron_right", {.color = t.colorScheme.onSurfaceVariant}));
+    content = Row({.crossAxis = CrossAxisAlignment::Start}, std::move(row));
   }
   return make<QuorvelCard>(QuorvelCardProps{
-      .child = Row({.crossAxis = CrossAxisAlignment::Start}, std::move(row)),
+      .child = std::move(content),
       .padding = EdgeInsets::all(16),
       .margin = EdgeInsets::ltrb(0, 0, 0, 10),
       .onTap = props.onTap,

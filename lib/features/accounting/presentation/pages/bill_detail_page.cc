@@ -65,7 +65,9 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
     const Color color = widgets::CommerceStatusBadge::colorFor(status);
     const Json* total = platform::member(bill, "total");
     std::vector<Node> summary = {
-        make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = color}),
+        // The column stretches its children: the badge keeps its own width.
+        Align(Alignment::centerLeft(),
+              make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = color})),
         SizedBox(std::nullopt, 12),
         make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
             .label = "Total due",

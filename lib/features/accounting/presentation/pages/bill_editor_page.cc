@@ -295,8 +295,9 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     std::vector<Node> actions;
     if (ready && status_) {
       const Color color = widgets::CommerceStatusBadge::colorFor(*status_);
-      actions.push_back(
-          make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = *status_, .color = color}));
+      actions.push_back(Padding(EdgeInsets::ltrb(0, 0, 16, 0),
+                                Center(make<widgets::CommerceStatusBadge>(
+                                    widgets::CommerceStatusBadgeProps{.label = *status_, .color = color}))));
     }
     const std::string title = editing() ? "Edit bill" : (ready ? "New vendor bill" : "New bill");
     Node body =

@@ -1,5 +1,7 @@
 #include "features/accounting/presentation/pages/report_pages.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -17,6 +19,7 @@
 #include "shared/widgets/commerce_stat_chip.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
 #include "shared/widgets/section_header.h"
 
 namespace hub::accounting {
@@ -65,11 +68,21 @@ Node rowsOrEmpty(const JsonList& rows, EmptyText empty, const std::function<Node
   return cardList(std::move(cards));
 }
 
+using DownloadCsv = Task<Bytes> (AccountingService::*)();
+
+// Downloads and writes one export. Not a member of the page's state: a
+// state's coroutines end with the page, and the file must still be written
+// when the user leaves before the answer came.
+Task<std::string> exportCsv(std::shared_ptr<AccountingService> service, DownloadCsv download, std::string fileName) {
+  auto downloading = ((*service).*download)();
+  Bytes bytes = co_await downloading;
+  auto saving = saveBytesToFile(std::move(bytes), std::move(fileName));
+  co_return co_await saving;
+}
+
 template <typename Page>
 class ReportPageState : public platform::ConsumerState<Page> {
  protected:
-  using DownloadCsv = Task<Bytes> (AccountingService::*)();
-
   // One export at a time; the file is written even when the page has gone.
   Node exportAction(const char* fileName, DownloadCsv download, std::optional<std::string> tooltip) {
     if (exporting_) return Padding(EdgeInsets::all(14), SizedBox(20, 20, CircularProgress(std::nullopt, 20)));
@@ -78,24 +91,19 @@ class ReportPageState : public platform::ConsumerState<Page> {
                        .tooltip = tooltip.value_or("Export CSV")});
   }
 
-  void dispose() override { *alive_ = false; }
-
  private:
+  // Resumed only while the page is shown, so the notice or the failure is
+  // shown on it and nowhere else.
   Task<void> runExport(std::string fileName, DownloadCsv download) {
     if (exporting_) co_return;
     this->setState([this] { exporting_ = true; });
-    auto alive = alive_;
-    auto service = this->ref().read(accountingServiceProvider);
     std::optional<std::string> path, failure;
     try {
-      auto downloading = ((*service).*download)();
-      Bytes bytes = co_await downloading;
-      auto saving = saveBytesToFile(std::move(bytes), fileName);
-      path = co_await saving;
+      auto exporting = exportCsv(this->ref().read(accountingServiceProvider), download, fileName);
+      path = co_await exporting;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    if (!*alive) co_return;
     this->setState([this] { exporting_ = false; });
     if (failure)
       showFloatingMessage(this->context(), {.text = *failure});
@@ -104,14 +112,14 @@ class ReportPageState : public platform::ConsumerState<Page> {
   }
 
   bool exporting_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 Node reportScaffold(BuildContext& context, const char* title, Node body, std::vector<Node> actions = {}) {
   return Scaffold({.appBar = AppBar({.titleText = title,
                                      .leading = widgets::appBarBackButton(context, "/accounting"),
                                      .actions = std::move(actions)}),
-                   .body = std::move(body)});
+                   .body = make<widgets::QuorvelPagePadding>(
+                       widgets::QuorvelPagePaddingProps{.child = std::move(body), .padding = EdgeInsets::all(0)})});
 }
 
 class ProfitAndLossState final : public ReportPageState<ProfitAndLossPage> {
@@ -172,16 +180,25 @@ class BalanceSheetState final : public ReportPageState<BalanceSheetPage> {
         {.loadingMessage = "Loading balance sheet…",
          .onRetry = [this] { this->ref().invalidate(balanceSheetProvider); }},
         [&](const Json& sheet) {
-          auto chip = [&](const char* label, const char* key, const char* icon, Color color) {
-            return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
-                .label = label, .value = rounded(sheet, key, 0), .icon = icon, .color = color});
-          };
+          // Totals of a farm's books run to millions: the chips share the
+          // row, never narrower than the standard chip, so that a total
+          // shows whole; below three standard chips the row scrolls.
+          std::array<std::string, 3> values = {rounded(sheet, "total_assets", 0),
+                                               rounded(sheet, "total_liabilities", 0),
+                                               rounded(sheet, "total_equity", 0)};
+          Node chips = LayoutBuilder([values](BuildContext&, BoxConstraints c) {
+            const double width = c.hasBoundedWidth() ? std::max(168.0, (c.maxWidth - 24) / 3) : 168.0;
+            auto chip = [&](const char* label, const std::string& value, const char* icon, Color color) {
+              return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                  .label = label, .value = value, .icon = icon, .color = color, .width = width});
+            };
+            return make<widgets::CommerceStatsRow>(
+                std::vector<Node>{chip("Assets", values[0], "account_balance_wallet", kReportGreen),
+                                  chip("Liabilities", values[1], "credit_card", kReportRed),
+                                  chip("Equity", values[2], "savings", kReportOrange)});
+          });
           return ListView(
-              {ScrollView({.axes = ScrollAxes::Horizontal},
-                          Row({.spacing = 12}, {chip("Assets", "total_assets", "account_balance_wallet", kReportGreen),
-                                                chip("Liabilities", "total_liabilities", "credit_card", kReportRed),
-                                                chip("Equity", "total_equity", "savings", kReportOrange)})),
-               SizedBox(std::nullopt, 8), Text("Amounts in MWK", {.style = {.fontSize = 12}})},
+              {std::move(chips), SizedBox(std::nullopt, 8), Text("Amounts in MWK", {.style = {.fontSize = 12}})},
               EdgeInsets::all(16));
         });
     return reportScaffold(
@@ -276,11 +293,13 @@ class CashFlowState final : public ReportPageState<CashFlowPage> {
               .icon = "trending_up",
               .color = kReportGreen,
               .width = std::nullopt})};
-          if (const Json* note = platform::member(flow, "note"))
+          if (const Json* note = platform::member(flow, "note"); note && !note->is_null()) {
+            children.push_back(SizedBox(std::nullopt, 12));
             children.push_back(make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
                 .title = "Note",
                 .child = Text(platform::textAsReceived(*note), {.style = {.fontSize = 13}}),
                 .icon = "info"}));
+          }
           return ListView(std::move(children), EdgeInsets::all(16));
         });
     return reportScaffold(context, "Cash flow", std::move(body));
