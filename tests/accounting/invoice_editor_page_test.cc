@@ -172,6 +172,7 @@ TEST_F(InvoiceEditorTest, APaidInvoiceIsReadOnlyAndPreviewOpensItsDetail) {
     EXPECT_FALSE(shows(hidden)) << hidden;
   EXPECT_FALSE(app.tester.isEnabled(byFieldLabel("Description *")));
   EXPECT_FALSE(app.tester.isEnabled(byFieldLabel("Qty")));
+  EXPECT_FALSE(app.tester.isEnabled(byFieldLabel("Invoice for farm")));
 
   app.tester.tap(byTooltip("Preview"));
   settle();

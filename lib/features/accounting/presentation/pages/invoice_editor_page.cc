@@ -555,7 +555,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     out.push_back(card(ListTile({.leading = Icon("person_outline"),
                                  .title = Text(name.value_or("Select customer")),
                                  .subtitle = Text(subtitle),
-                                 .trailing = Icon("chevron_right"),
+                                 .trailing = canEdit ? Icon("chevron_right") : Node(),
                                  .onTap = canEdit ? Callback([this] { detach(pickContact()); }) : Callback()})));
     if (canEdit)
       out.push_back(
