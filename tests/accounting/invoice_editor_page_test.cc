@@ -204,6 +204,25 @@ TEST_F(InvoiceEditorTest, AFailedLoadShowsTryAgainAndNoActionBar) {
   EXPECT_EQ(books.invoices[0]["lines"][0]["description"], "Eggs, tray");
 }
 
+// A stored value no drop-down lists (a farm, template or tax code since
+// removed) shows no choice and is sent back unchanged.
+TEST_F(InvoiceEditorTest, StoredValuesNoDropDownListsAreSentUnchanged) {
+  books.taxCodes = json::array({{{"code", "VAT"}, {"rate_percent", 16.5}}});
+  store.farms = json::array({{{"id", 3}, {"name", "Main farm"}}});
+  store.add(storedInvoice(
+      {{"farm_id", 99},
+       {"template_id", "retired_layout"},
+       {"lines",
+        json::array({{{"description", "Eggs"}, {"quantity", 1}, {"unit_price", 100}, {"tax_code", "OLD"}}})}}));
+  open("/accounting/invoices/42/edit");
+  EXPECT_FALSE(shows("Main farm"));
+  save("Save draft");
+  const json body = lastBody("PUT", "/accounting/invoices/42");
+  EXPECT_EQ(body["farm_id"], 99);
+  EXPECT_EQ(body["template_id"], "retired_layout");
+  EXPECT_EQ(body["lines"][0]["tax_code"], "OLD");
+}
+
 // ---- the quote for a lead ----
 
 TEST_F(InvoiceEditorTest, AQuoteForALeadStartsFromTheLeadAndSendsOnlyItsKeys) {
