@@ -145,6 +145,8 @@ const std::vector<TableRow> kTable = {
     {"/accounting/invoice-branding", "InvoiceBrandingPage", kMain},
     {"/accounting/invoices", "InvoicesPage", kMain},
     {"/accounting/invoices/:id", "InvoiceDetailPage", kMain},
+    {"/accounting/invoices/:id/edit", "InvoiceEditorPage", kMain},
+    {"/accounting/invoices/new", "InvoiceEditorPage", kMain},
     {"/accounting/journal", "JournalEntriesPage", kMain},
     {"/accounting/journal/bulk", "BulkJournalImportPage", kMain},
     {"/accounting/journal/new", "JournalEntryEditorPage", kMain},
@@ -302,12 +304,13 @@ void expectVisits(testsupport::AppHarness& app, const std::vector<Visit>& visits
   }
 }
 
-// A bill id that is not a whole number opens no page (the view shows its
+// A bill or invoice id that is not a whole number opens no page (the view shows its
 // error placeholder): an edit form of no bill would save a new one.
 TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("farmer");
-  for (const char* location : {"/accounting/bills/abc/edit", "/accounting/bills/abc"}) {
+  for (const char* location :
+       {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

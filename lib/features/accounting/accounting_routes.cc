@@ -10,6 +10,7 @@
 #include "features/accounting/presentation/pages/expense_editor_page.h"
 #include "features/accounting/presentation/pages/invoice_branding_page.h"
 #include "features/accounting/presentation/pages/invoice_detail_page.h"
+#include "features/accounting/presentation/pages/invoice_editor_page.h"
 #include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
 #include "features/accounting/presentation/pages/invoices_page.h"
 #include "features/accounting/presentation/pages/journal_entries_page.h"
@@ -47,6 +48,15 @@ routing::RouteRows accountingRoutes() {
   }));
   rows.push_back(platform::route("/accounting/invoices",
                                  [](BuildContext&, const RouteState&) { return engine::make<InvoicesPage>(); }));
+  // Invoices: "new" before ":id".
+  rows.push_back(platform::route("/accounting/invoices/new", [](BuildContext&, const RouteState& s) {
+    return engine::make<InvoiceEditorPage>(InvoiceEditorArgs{.leadId = platform::queryNumber(s, "lead_id"),
+                                                             .contactId = platform::queryNumber(s, "contact_id")});
+  }));
+  rows.push_back(platform::route("/accounting/invoices/:id/edit", [](BuildContext&, const RouteState& s) {
+    return engine::make<InvoiceEditorPage>(InvoiceEditorArgs{.invoiceId = platform::requirePathId(s, "id"),
+                                                             .leadId = platform::queryNumber(s, "lead_id")});
+  }));
   rows.push_back(platform::route("/accounting/invoices/:id", [](BuildContext&, const RouteState& s) {
     return engine::make<InvoiceDetailPage>(platform::requirePathId(s, "id"));
   }));

@@ -21,6 +21,8 @@ struct ClientFormResult {
   std::optional<std::int64_t> clientId;
   std::string name;
   std::optional<std::int64_t> accountingContactId;
+  std::optional<std::string> email;
+  std::optional<std::string> phone;
 };
 
 // Opens the form as a bottom sheet; none when it was dismissed.
