@@ -12,6 +12,7 @@
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/marketplace/presentation/pages/cart_page.h"
+#include "features/marketplace/presentation/widgets/order_card.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
@@ -31,12 +32,6 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<std::string> textAt(const json& record, std::string_view key) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
-
 const char* const kStepNames[] = {"Cart", "Fulfillment", "Settlement"};
 
 }  // namespace
@@ -46,7 +41,7 @@ SellerCheckoutFulfillment SellerCheckoutFulfillment::fromOptions(const json& ans
   if (const json* locations = platform::member(answer, "locations"); locations && locations->is_array())
     for (const auto& l : *locations)
       if (l.is_object()) f.locations.push_back(l);
-  f.message = textAt(answer, "message");
+  f.message = orderFieldText(answer, "message");
   f.fulfillmentType = f.locations.empty() ? "delivery" : "pickup";
   if (!f.locations.empty()) f.pickupLocationId = platform::intAt(f.locations.front(), "id");
   f.loaded = true;
@@ -81,7 +76,7 @@ OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::ve
     d.pickupLocationId = pickupLocationId;
     for (const auto& l : locations)
       if (platform::intAt(l, "id") == pickupLocationId) {
-        d.shippingAddress = textAt(l, "label").value_or("") + ": " + textAt(l, "address").value_or("");
+        d.shippingAddress = orderFieldText(l, "label").value_or("") + ": " + orderFieldText(l, "address").value_or("");
         break;
       }
   }
@@ -181,7 +176,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       try {
         auto service = ref().read(marketplaceSellerServiceProvider);
         auto asking = service->getSellerFulfillment(seller);
-        text = textAt(co_await asking, "payment_methods_text");
+        text = orderFieldText(co_await asking, "payment_methods_text");
       } catch (const Cancelled&) {
         throw;
       } catch (...) {
@@ -252,7 +247,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
         try {
           auto posting = service->createOrder(choice(seller).draft(seller, lines));
           const json answer = co_await posting;
-          auto number = textAt(answer, "order_number");
+          auto number = orderFieldText(answer, "order_number");
           auto id = platform::intAt(answer, "id");
           placed.push_back(number ? *number
                            : id   ? "Order #" + std::to_string(*id)
@@ -357,8 +352,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
         for (const auto& l : c.locations) {
           const auto id = platform::intAt(l, "id");
           if (!id) continue;
-          const std::string label = textAt(l, "label").value_or("Location");
-          const std::string address = textAt(l, "address").value_or("");
+          const std::string label = orderFieldText(l, "label").value_or("Location");
+          const std::string address = orderFieldText(l, "address").value_or("");
           rows.push_back(Row({.spacing = 8},
                              {RadioOf<std::int64_t>(
                                   *id, c.pickupLocationId,
