@@ -83,6 +83,31 @@ std::string twoDecimals(const json& record, std::string_view key) {
   return platform::formatFixed(platform::realOr(record, key, 0), 2);
 }
 
+// Awaits `request`: the text of its failure, none when it succeeded (its
+// answer then in `answer`). A cancel goes on up.
+Task<std::optional<std::string>> failureOf(Task<void> request) {
+  try {
+    co_await request;
+  } catch (const Cancelled&) {
+    throw;
+  } catch (...) {
+    co_return formatApiError(std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
+template <typename T>
+Task<std::optional<std::string>> failureOf(Task<T> request, T& answer) {
+  try {
+    answer = co_await request;
+  } catch (const Cancelled&) {
+    throw;
+  } catch (...) {
+    co_return formatApiError(std::current_exception());
+  }
+  co_return std::nullopt;
+}
+
 struct Loaded {
   Order order;
   std::optional<json> rating;
@@ -165,23 +190,18 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
 
   Task<void> changeStatus(std::string status, bool asAdministrator) {
     setState([&] { busy_ = true; });
-    std::optional<std::string> failure;
-    try {
-      auto orders = ref().read(marketplaceOrdersServiceProvider);
-      auto sending = asAdministrator ? orders->overrideStatus(id(), status) : orders->updateStatus(id(), status);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
+    auto orders = ref().read(marketplaceOrdersServiceProvider);
+    auto trying =
+        failureOf(asAdministrator ? orders->overrideStatus(id(), status) : orders->updateStatus(id(), status));
+    auto failure = co_await trying;
     setState([&] { busy_ = false; });
     if (failure) {
       message("Failed: " + *failure);
       co_return;
     }
     message("Status updated to " + upper(status));
-    co_await loadOrder();
+    auto reloading = loadOrder();
+    co_await reloading;
   }
 
   Task<void> setDeliveryFee() {
@@ -190,40 +210,26 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       message("Enter a valid delivery fee");
       co_return;
     }
-    std::optional<std::string> failure;
-    try {
-      auto sending =
-          ref().read(marketplaceSellerServiceProvider)->setOrderDeliveryFee(id(), trim(feeNotes_.text()), *fee);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
-    if (failure) {
+    auto seller = ref().read(marketplaceSellerServiceProvider);
+    auto trying = failureOf(seller->setOrderDeliveryFee(id(), trim(feeNotes_.text()), *fee));
+    if (auto failure = co_await trying) {
       message(*failure);
       co_return;
     }
     message("Delivery fee sent to buyer");
-    co_await loadOrder();
+    auto reloading = loadOrder();
+    co_await reloading;
   }
 
   Task<void> submitRating() {
-    std::optional<std::string> failure;
-    try {
-      auto rating =
-          ref().read(engagement::engagementServiceProvider)->rateOrder(id(), quality_, delivery_, communication_);
-      co_await rating;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
-    if (failure) {
+    auto engagement = ref().read(engagement::engagementServiceProvider);
+    auto trying = failureOf(engagement->rateOrder(id(), quality_, delivery_, communication_));
+    if (auto failure = co_await trying) {
       message(*failure);
       co_return;
     }
-    co_await loadOrder();
+    auto reloading = loadOrder();
+    co_await reloading;
     message("Thank you for your rating");
   }
 
@@ -234,88 +240,57 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     const auto saved = co_await sheet;
     if (saved != std::optional<bool>(true)) co_return;
     message("Settlement recorded");
-    co_await loadOrder();
+    auto reloading = loadOrder();
+    co_await reloading;
   }
 
   Task<void> createInvoice() {
-    std::optional<json> invoice;
-    std::optional<std::string> failure;
-    try {
-      auto creating = ref().read(accounting::accountingServiceProvider)->createInvoiceFromOrder(id());
-      invoice = co_await creating;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
-    if (failure) {
+    json invoice;
+    auto accounts = ref().read(accounting::accountingServiceProvider);
+    auto trying = failureOf(accounts->createInvoiceFromOrder(id()), invoice);
+    if (auto failure = co_await trying) {
       message(*failure);
       co_return;
     }
-    message("Invoice " + memberAsSent(*invoice, "invoice_number") + " created");
+    message("Invoice " + memberAsSent(invoice, "invoice_number") + " created");
     push("/accounting/invoices");
   }
 
   Task<void> addBuyerAsProspect() {
-    std::optional<json> lead;
-    std::optional<std::string> failure;
-    try {
-      auto creating = ref().read(crm::crmServiceProvider)->createLeadFromOrder(id());
-      lead = co_await creating;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
-    if (failure) {
+    json lead;
+    auto crm = ref().read(crm::crmServiceProvider);
+    auto trying = failureOf(crm->createLeadFromOrder(id()), lead);
+    if (auto failure = co_await trying) {
       message(*failure);
       co_return;
     }
     message("Added as sales prospect");
     // Only a whole number goes into the route.
-    if (auto leadId = platform::intAt(*lead, "id")) push("/crm/leads/" + paths::id(*leadId));
+    if (auto leadId = platform::intAt(lead, "id")) push("/crm/leads/" + paths::id(*leadId));
   }
 
   Task<void> saveBuyerAsClient() {
-    std::optional<std::string> failure;
-    try {
-      auto saving = ref().read(marketplaceOrdersServiceProvider)->saveBuyerAsClient(id());
-      co_await saving;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
+    auto trying = failureOf(ref().read(marketplaceOrdersServiceProvider)->saveBuyerAsClient(id()));
+    auto failure = co_await trying;
     message(failure ? *failure : std::string("Buyer saved to clients"));
   }
 
   Task<void> contactUser(std::int64_t userId) {
     std::string room;
-    std::optional<std::string> failure;
-    try {
-      auto opening = ref().read(profile::directChatServiceProvider)->openRoomWith(userId);
-      room = co_await opening;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = formatApiError(std::current_exception());
-    }
-    if (failure) {
+    auto chat = ref().read(profile::directChatServiceProvider);
+    auto trying = failureOf(chat->openRoomWith(userId), room);
+    if (auto failure = co_await trying) {
       message("Error: " + *failure);
       co_return;
     }
+    // Only a whole number goes into the route.
     if (auto roomId = paths::parseId(room)) push("/chat/" + paths::id(*roomId));
   }
 
   Task<void> reorder() {
-    try {
-      auto applying = applyReorderToCart(platform::ProviderScope::containerOf(context()), id());
-      co_await applying;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      co_return;  // the page stays, as it was
-    }
+    // A failure shows nothing: the page stays as it was.
+    auto trying = failureOf(applyReorderToCart(platform::ProviderScope::containerOf(context()), id()));
+    if (co_await trying) co_return;
     push("/marketplace/cart");
   }
 

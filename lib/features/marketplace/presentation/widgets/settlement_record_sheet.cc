@@ -130,7 +130,8 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
         total() > 0 ? settlementAmountText(alreadyPaid()) + " of " + settlementAmountText(total()) + " MWK received"
                     : "Log how the buyer paid you outside the app.";
     const std::string balance =
-        (remaining() > 0 ? remainingText() + " MWK balance remaining" : std::string("Paid in full")) + kPaymentsNotProcessed;
+        (remaining() > 0 ? remainingText() + " MWK balance remaining" : std::string("Paid in full")) +
+        kPaymentsNotProcessed;
     std::vector<Node> rows = {
         Text("Record payment received", {.style = title}),
         make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
