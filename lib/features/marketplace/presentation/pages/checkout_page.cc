@@ -288,6 +288,13 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                                                                 .color = color});
   }
 
+  // A step's blocks, scrolled, each as wide as the page.
+  static Node stepBody(std::vector<Node> blocks) {
+    return ScrollView(
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(blocks))));
+  }
+
   static Node column(std::vector<Node> children, double spacing = 8) {
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = spacing},
                   std::move(children));
@@ -304,8 +311,9 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       double subtotal = 0;
       for (const auto& l : lines) {
         subtotal += l.pricePerUnit * l.quantity;
-        rows.push_back(Row({Expanded(Text(l.productName + " × " + json(l.quantity).dump() + " " + l.unit)),
-                            Text(platform::formatFixed(l.pricePerUnit * l.quantity, 2))}));
+        rows.push_back(
+            Row({.spacing = 12}, {Expanded(Text(l.productName + " × " + cartQuantityText(l.quantity) + " " + l.unit)),
+                                  Text(platform::formatFixed(l.pricePerUnit * l.quantity, 2))}));
       }
       rows.push_back(Divider());
       rows.push_back(make<widgets::CommerceMetricRow>(
@@ -315,7 +323,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     out.push_back(card(make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
                            .label = "Order total", .value = cartMoney(cart().totalAmount()), .emphasize = true}),
                        t.colorScheme.primary.withOpacity(0.08)));
-    return ListView(std::move(out), EdgeInsets::all(16));
+    return stepBody(std::move(out));
   }
 
   Node sellerForm(BuildContext& context, std::int64_t seller, const std::string& name) {
@@ -409,7 +417,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                 Text("Your cart has items from " + std::to_string(groups.size()) +
                      " seller(s). Choose pickup or delivery for each — you will receive separate orders."))};
     for (const auto& [seller, lines] : groups) out.push_back(sellerForm(context, seller, lines.front().sellerName));
-    return ListView(std::move(out), EdgeInsets::all(16));
+    return stepBody(std::move(out));
   }
 
   Node settlementStep(BuildContext& context, const Groups& groups) {
@@ -439,7 +447,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                           Text("After placing your order, the farmer will confirm fulfillment. Arrange payment using "
                                "the methods above.",
                                {.style = t.textTheme.bodySmall})));
-    return ListView(std::move(out), EdgeInsets::all(16));
+    return stepBody(std::move(out));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -463,16 +471,16 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     buttons.push_back(Spacer());
     buttons.push_back(
         FilledButton({.onPressed = [this] { nextStep(); }, .label = step_ == 2 ? "Place order" : "Continue"}));
-    return Scaffold(
-        {.appBar = AppBar({.titleText = title}),
-         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child =
-                 Column({.crossAxis = CrossAxisAlignment::Stretch},
-                        {LinearProgress((step_ + 1) / 3.0),
-                         Expanded(IndexedStack(step_, {reviewStep(context, groups), fulfillmentStep(context, groups),
-                                                       settlementStep(context, groups)})),
-                         Padding(EdgeInsets::all(16), Row(std::move(buttons)))}),
-             .padding = EdgeInsets::all(0)})});
+    return Scaffold({.appBar = AppBar({.titleText = title}),
+                     .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                         .child = Column({.crossAxis = CrossAxisAlignment::Stretch},
+                                         {LinearProgress((step_ + 1) / 3.0),
+                                          // Each step fills the page (as wide as it), only the current one shown.
+                                          Expanded(Stack({.fit = StackFit::Expand, .index = step_},
+                                                         {reviewStep(context, groups), fulfillmentStep(context, groups),
+                                                          settlementStep(context, groups)})),
+                                          Padding(EdgeInsets::all(16), Row(std::move(buttons)))}),
+                         .padding = EdgeInsets::all(0)})});
   }
 };
 
