@@ -1,14 +1,16 @@
 // The catalogue with 2,000 listings: reading the server's answer (items
 // without id left out, one per id), joining 50 listings kept on the device
-// and the featured sort; and a rebuild of the catalogue page showing all of
-// them (headless, against the fake back end on loopback). Not a test: run by
-// hand on a Release build.
+// and the featured sort; a rebuild of the catalogue page showing all of
+// them; and a rebuild of the orders list holding 2,000 orders, which it does
+// not page (headless, against the fake back end on loopback). Not a test:
+// run by hand on a Release build.
 
 #include <benchmark/benchmark.h>
 
 #include "core/network/api_client_provider.h"
 #include "engine/testing/tester.h"
 #include "features/marketplace/data/product_catalogue.h"
+#include "features/marketplace/presentation/pages/orders_page.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/support/fake_backend.h"
@@ -73,6 +75,49 @@ void BM_RebuildCatalogueOf2000(benchmark::State& st) {
   }
 }
 BENCHMARK(BM_RebuildCatalogueOf2000)->Unit(benchmark::kMillisecond);
+
+// Rebuilds the orders page below it on every bump, as a parent's setState
+// does: the page and every one of its cards build again.
+class OrdersHost final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class OrdersHostState final : public State<OrdersHost> {
+ public:
+  static inline OrdersHostState* current = nullptr;
+  int generation = 0;
+  void initState() override { current = this; }
+  void dispose() override { current = nullptr; }
+  Node build(BuildContext&) override { return make<hub::marketplace::OrdersPage>(std::nullopt); }
+};
+std::unique_ptr<StateBase> OrdersHost::createState() const { return std::make_unique<OrdersHostState>(); }
+
+void BM_RebuildOrdersListOf2000(benchmark::State& st) {
+  testsupport::FakeBackend server;
+  json items = json::array();
+  const char* statuses[] = {"pending", "confirmed", "processing", "shipped", "delivered", "cancelled"};
+  for (int i = 1; i <= 2000; ++i)
+    items.push_back({{"id", i},
+                     {"order_number", "ORD-" + std::to_string(10000 + i)},
+                     {"status", statuses[i % 6]},
+                     {"payment_status", i % 3 ? "pending" : "paid"},
+                     {"total_amount", 1500 + (i * 37) % 90000},
+                     {"created_at", "2026-12-" + std::to_string(10 + i % 19) + "T09:30:00Z"}});
+  server.onJson("GET", "/api/v1/orders/", {{"items", items}});
+  Tester tester;
+  tester.mount(make<platform::ProviderScope>(
+      make<OrdersHost>(),
+      std::vector{hub::apiClientProvider.overrideWithValue(std::make_shared<hub::ApiClient>(server.baseUrl()))}));
+  tester.pumpUntil([&] { return tester.exists(byText("ORD-10001")); }, std::chrono::seconds(10));
+  tester.pump();
+  for (auto _ : st) {
+    OrdersHostState::current->setState([] { ++OrdersHostState::current->generation; });
+    tester.pump();
+  }
+  st.counters["orders"] = 2000;
+}
+BENCHMARK(BM_RebuildOrdersListOf2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

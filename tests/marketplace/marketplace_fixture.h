@@ -39,6 +39,7 @@ class MarketplaceBackend {
     serveSeller();
     serveCatalogue();
     serveListingManagement();
+    serveOrderDetail();
   }
   // The harness outlives this fixture and may still serve a late request
   // while it shuts down: from here on every request is refused before it
@@ -102,6 +103,14 @@ class MarketplaceBackend {
   // set-primary (`failImageChanges` refuses the next ones) and delete; and
   // the seller's pickup-location deletes (`failPickupDeletes`).
   int imagesStatus = 200, failImageChanges = 0, failPickupDeletes = 0;
+
+  // The order detail: ratings and contexts by order (none: null and {}), a
+  // failing context, reorder lines by order (none: the order's items),
+  // and what the seller filed from an order.
+  std::map<std::int64_t, json> ratings, contexts, reorders;
+  int contextStatus = 200;
+  std::vector<std::int64_t> invoicedOrders, leadOrders, clientOrders;
+  std::vector<json> overrides;
 
   json& cart(std::int64_t owner) {
     auto [it, made] = carts.try_emplace(owner, json::array());
@@ -226,6 +235,7 @@ class MarketplaceBackend {
       if (!o) return refuse(404, "Order not found");
       const auto next = r.queryParam("new_status");
       if (!next) return refuse(422, "new_status is required");
+      if (!statusChangeAllowed(*o, *next)) return refuse(403, "You cannot set this status on this order");
       (*o)["status"] = *next;
       return Reply::json(*o);
     });
@@ -233,7 +243,9 @@ class MarketplaceBackend {
       auto* o = find(orders, r);
       if (!o) return refuse(404, "Order not found");
       if ((*o)["seller_id"] != user) return refuse(403, "Not your order");
-      (*o)["delivery_fee_amount"] = r.json()["delivery_fee_amount"];
+      const json fee = r.json().value("delivery_fee_amount", json());
+      if (!fee.is_number() || fee.get<double>() < 0) return refuse(422, "delivery_fee_amount must be 0 or more");
+      (*o)["delivery_fee_amount"] = fee;
       (*o)["delivery_fee_pending"] = false;
       return Reply::json(*o);
     });
@@ -242,6 +254,10 @@ class MarketplaceBackend {
       if (!o) return refuse(404, "Order not found");
       if ((*o)["seller_id"] != user) return refuse(403, "Not your order");
       const json body = r.json();
+      const double due = o->value("total_amount", 0.0) - o->value("amount_paid", 0.0);
+      if (!body.value("amount", json()).is_number() || body["amount"].get<double>() <= 0 ||
+          body["amount"].get<double>() > due + 0.01)
+        return refuse(422, "The amount must be above 0 and within the balance");
       (*o)["amount_paid"] = (*o).value("amount_paid", 0.0) + body["amount"].get<double>();
       (*o)["payment_status"] = body["payment_status"];
       return Reply::json(*o);
@@ -497,6 +513,95 @@ class MarketplaceBackend {
       p->update(r.json());
       return Reply::json(*p);
     });
+  }
+
+  static bool isAdministrator(const std::string& role) { return role == "admin" || role == "super_admin"; }
+
+  // The back end's rule for PUT "/orders/<id>/status": the seller moves an
+  // order forward (or cancels it while pending); the buyer and an
+  // administrator may only cancel one that is not yet finished.
+  bool statusChangeAllowed(const json& order, const std::string& next) const {
+    const std::string now = order.value("status", std::string("pending"));
+    const bool finished = now == "delivered" || now == "cancelled" || now == "refunded";
+    if (order.value("seller_id", json()) == user) {
+      static const std::map<std::string, std::set<std::string>> forward = {
+          {"pending", {"confirmed", "cancelled"}},
+          {"confirmed", {"processing", "shipped", "delivered"}},
+          {"processing", {"shipped", "delivered"}},
+          {"shipped", {"delivered"}}};
+      const auto it = forward.find(now);
+      return it != forward.end() && it->second.count(next);
+    }
+    const bool buyer = order.value("buyer_id", json()) == user;
+    return (buyer || isAdministrator(signedInRole())) && next == "cancelled" && !finished;
+  }
+
+  bool sellerOf(const json& order) const { return order.value("seller_id", json()) == user; }
+
+  void serveOrderDetail() {
+    app_.server.on("POST", api("/admin/orders/:id/override"), [this](const RecordedRequest& r) {
+      if (!isAdministrator(signedInRole())) return refuse(403, "Administrators only");
+      auto* o = find(orders, r);
+      if (!o) return refuse(404, "Order not found");
+      const json body = r.json();
+      if (!body.value("new_status", json()).is_string()) return refuse(422, "new_status is required");
+      overrides.push_back(body);
+      (*o)["status"] = body["new_status"];
+      return Reply::json(*o);
+    });
+    app_.server.on("GET", api("/engagement/orders/:id/rating"), [this](const RecordedRequest& r) {
+      const auto it = ratings.find(std::stoll(r.param("id")));
+      return Reply::json(it != ratings.end() ? it->second : json(nullptr));
+    });
+    app_.server.on("GET", api("/engagement/orders/:id/context"), [this](const RecordedRequest& r) {
+      if (contextStatus != 200) return refuse(contextStatus, "Context unavailable");
+      const auto it = contexts.find(std::stoll(r.param("id")));
+      return Reply::json(it != contexts.end() ? it->second : json::object());
+    });
+    app_.server.on("POST", api("/engagement/orders/:id/rate"), [this](const RecordedRequest& r) {
+      auto* o = find(orders, r);
+      if (!o) return refuse(404, "Order not found");
+      if (o->value("buyer_id", json()) != user || o->value("status", std::string()) != "delivered")
+        return refuse(403, "Only the buyer rates a delivered order");
+      const auto id = std::stoll(r.param("id"));
+      if (ratings.count(id)) return refuse(409, "Already rated");
+      const json body = r.json();
+      for (const char* key : {"quality_score", "delivery_score", "communication_score"})
+        if (!body.value(key, json()).is_number_integer() || body[key] < 1 || body[key] > 5)
+          return refuse(422, std::string(key) + " must be 1 to 5");
+      ratings[id] = body;
+      return Reply::json(body, 201);
+    });
+    app_.server.on("POST", api("/engagement/orders/:id/reorder"), [this](const RecordedRequest& r) {
+      auto* o = find(orders, r);
+      if (!o) return refuse(404, "Order not found");
+      if (const auto it = reorders.find(std::stoll(r.param("id"))); it != reorders.end())
+        return Reply::json(it->second);
+      json items = json::array();
+      for (const auto& item : o->value("items", json::array()))
+        items.push_back({{"product_id", item["product_id"]},
+                         {"product_name", item["product_name"]},
+                         {"price_per_unit", item["unit_price"]},
+                         {"unit", item.value("unit", std::string("unit"))},
+                         {"quantity", item["quantity"]},
+                         {"seller_id", (*o)["seller_id"]},
+                         {"seller_name", o->value("seller_name", std::string("Seller"))}});
+      return Reply::json({{"items", items}});
+    });
+    auto fromOrder = [this](const std::string& path, std::vector<std::int64_t>& filed, std::function<json()> answer) {
+      app_.server.on("POST", api(path), [this, &filed, answer](const RecordedRequest& r) {
+        auto* o = find(orders, r);
+        if (!o) return refuse(404, "Order not found");
+        if (!sellerOf(*o)) return refuse(403, "Not your order");
+        filed.push_back(std::stoll(r.param("id")));
+        return Reply::json(answer(), 201);
+      });
+    };
+    fromOrder("/accounting/invoices/from-order/:id", invoicedOrders, [this] {
+      return json{{"id", nextId++}, {"invoice_number", "INV-" + std::to_string(invoicedOrders.size())}};
+    });
+    fromOrder("/crm/leads/from-order/:id", leadOrders, [this] { return json{{"id", nextId++}}; });
+    fromOrder("/farmers/clients/from-order/:id", clientOrders, [this] { return json{{"id", nextId++}}; });
   }
 
   testsupport::AppHarness& app_;

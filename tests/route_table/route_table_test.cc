@@ -236,6 +236,7 @@ const std::vector<TableRow> kTable = {
     {"/marketplace/checkout", "CheckoutPage", kMain},
     {"/marketplace/orders", "OrdersPage", kMain},
     {"/orders", "OrdersPage", kMain},
+    {"/marketplace/orders/:id", "OrderDetailPage", kMain},
     {"/marketplace/products/new", "CreateProductPage", kMain},
     {"/marketplace/products/:id/edit", "EditProductPage", kMain},
     {"/marketplace/products/:id/images", "ProductImagesPage", kMain},

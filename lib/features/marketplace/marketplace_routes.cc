@@ -5,6 +5,7 @@
 #include "features/marketplace/presentation/pages/checkout_page.h"
 #include "features/marketplace/presentation/pages/create_product_page.h"
 #include "features/marketplace/presentation/pages/edit_product_page.h"
+#include "features/marketplace/presentation/pages/order_detail_page.h"
 #include "features/marketplace/presentation/pages/orders_page.h"
 #include "features/marketplace/presentation/pages/product_detail_page.h"
 #include "features/marketplace/presentation/pages/product_images_page.h"
@@ -35,6 +36,9 @@ routing::RouteRows marketplaceRoutes() {
           [](BuildContext&, const RouteState& s) { return make<OrdersPage>(platform::queryText(s, "role")); }),
       platform::route("/orders", [](BuildContext&,
                                     const RouteState& s) { return make<OrdersPage>(platform::queryText(s, "role")); }),
+      platform::route(
+          "/marketplace/orders/:id",
+          [](BuildContext&, const RouteState& s) { return make<OrderDetailPage>(platform::requirePathId(s, "id")); }),
 
       // Listing management: create, edit and images of one listing.
       platform::route("/marketplace/products/new",

@@ -5,6 +5,7 @@
 #include "core/config/app_config.h"
 #include "core/network/api_client_provider.h"
 #include "core/network/image_upload.h"
+#include "core/network/ordered_json_body.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/route_location.h"
 
@@ -163,6 +164,17 @@ engine::Task<Json> AccountingService::createInvoiceFromLead(std::int64_t leadId,
   auto api = api_;
   auto response = co_await api->post(idPath("/accounting/invoices/from-lead", leadId), std::move(body));
   co_return objectAnswer(std::move(response.data));
+}
+
+engine::Task<Json> AccountingService::createInvoiceFromOrder(std::int64_t orderId) {
+  auto api = api_;
+  auto response = co_await api->post(idPath("/accounting/invoices/from-order", orderId));
+  co_return objectAnswer(std::move(response.data));
+}
+
+engine::Task<void> AccountingService::recordOrderSettlement(std::int64_t orderId, nlohmann::ordered_json settlement) {
+  auto api = api_;
+  co_await api->put(idPath("/orders", orderId, "/settlement"), orderedJsonBody(settlement));
 }
 
 engine::Task<Json> AccountingService::updateInvoice(std::int64_t id, Json invoice) {

@@ -76,6 +76,11 @@ class AccountingService {
   // Body: lines, then notes and farm_id only when given.
   engine::Task<Json> createInvoiceFromLead(std::int64_t leadId, std::optional<std::int64_t> farmId, Json lines,
                                            std::optional<std::string> notes);
+  // POST "/accounting/invoices/from-order/<marketplace order id>", no body.
+  engine::Task<Json> createInvoiceFromOrder(std::int64_t orderId);
+  // PUT "/orders/<id>/settlement" with one payment received off the platform;
+  // the answer is not read.
+  engine::Task<void> recordOrderSettlement(std::int64_t orderId, nlohmann::ordered_json settlement);
   engine::Task<Json> updateInvoice(std::int64_t id, Json invoice);
   engine::Task<Json> sendInvoice(std::int64_t id, bool sendEmailToClient = false);
   engine::Task<Json> voidInvoice(std::int64_t id);

@@ -129,6 +129,44 @@ engine::Task<void> EngagementService::createPriceAlert(std::int64_t productId) {
   co_await api->post("/engagement/price-alerts", orderedJsonBody(body));
 }
 
+namespace {
+
+std::string orderPath(std::int64_t orderId, const char* tail) {
+  return "/engagement/orders/" + std::to_string(orderId) + "/" + tail;
+}
+
+}  // namespace
+
+engine::Task<std::optional<nlohmann::json>> EngagementService::getOrderRating(std::int64_t orderId) {
+  auto api = api_;
+  auto request = api->get(orderPath(orderId, "rating"));
+  auto response = co_await request;
+  if (response.data.is_null()) co_return std::nullopt;
+  if (!response.data.is_object()) throw std::runtime_error("The rating answer is not a record");
+  co_return std::move(response.data);
+}
+
+engine::Task<nlohmann::json> EngagementService::getOrderContext(std::int64_t orderId) {
+  return getObject(api_, orderPath(orderId, "context"));
+}
+
+engine::Task<void> EngagementService::rateOrder(std::int64_t orderId, int quality, int delivery, int communication) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["quality_score"] = quality;
+  body["delivery_score"] = delivery;
+  body["communication_score"] = communication;
+  auto api = api_;
+  co_await api->post(orderPath(orderId, "rate"), orderedJsonBody(body));
+}
+
+engine::Task<nlohmann::json> EngagementService::reorderFromOrder(std::int64_t orderId) {
+  auto api = api_;
+  auto request = api->post(orderPath(orderId, "reorder"));
+  auto response = co_await request;
+  if (!response.data.is_object()) throw std::runtime_error("The reorder answer is not a record");
+  co_return std::move(response.data);
+}
+
 std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref) {
   return std::make_shared<EngagementService>(ref.watch(apiClientProvider));
 }

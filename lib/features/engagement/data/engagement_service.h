@@ -60,6 +60,15 @@ class EngagementService {
   // POST "/engagement/price-alerts" {product_id, alert_type: "restock"}.
   engine::Task<void> createPriceAlert(std::int64_t productId);
 
+  // One marketplace order: GET "/engagement/orders/<id>/rating" (the buyer's
+  // scores, none when the answer is JSON null), GET ".../context" (the answer
+  // object), POST ".../rate" with the three scores, POST ".../reorder" (the
+  // answer object, whose "items" are the order's lines as cart lines).
+  engine::Task<std::optional<nlohmann::json>> getOrderRating(std::int64_t orderId);
+  engine::Task<nlohmann::json> getOrderContext(std::int64_t orderId);
+  engine::Task<void> rateOrder(std::int64_t orderId, int quality, int delivery, int communication);
+  engine::Task<nlohmann::json> reorderFromOrder(std::int64_t orderId);
+
  private:
   std::shared_ptr<ApiClient> api_;
 };

@@ -31,6 +31,33 @@ engine::Task<std::vector<nlohmann::json>> MarketplaceOrdersService::listOrders(s
   co_return listAnswer(*items, paths::orders());
 }
 
+engine::Task<nlohmann::json> MarketplaceOrdersService::getOrder(std::int64_t orderId) {
+  const std::string path = paths::order(orderId);
+  auto api = api_;
+  auto request = api->get(path);
+  auto response = co_await request;
+  co_return objectAnswer(response.data, path);
+}
+
+engine::Task<void> MarketplaceOrdersService::updateStatus(std::int64_t orderId, std::string newStatus) {
+  QueryParameters query;
+  query.emplace_back(std::string("new_status"), std::move(newStatus));
+  auto api = api_;
+  co_await api->put(paths::orderChild(orderId, "status"), RequestData{}, std::move(query));
+}
+
+engine::Task<void> MarketplaceOrdersService::overrideStatus(std::int64_t orderId, std::string newStatus) {
+  nlohmann::json body = nlohmann::json::object();
+  body["new_status"] = std::move(newStatus);
+  auto api = api_;
+  co_await api->post(paths::adminOrderOverride(orderId), std::move(body));
+}
+
+engine::Task<void> MarketplaceOrdersService::saveBuyerAsClient(std::int64_t orderId) {
+  auto api = api_;
+  co_await api->post("/farmers/clients/from-order/" + paths::id(orderId));
+}
+
 std::shared_ptr<MarketplaceOrdersService> createMarketplaceOrdersService(platform::Ref ref) {
   return std::make_shared<MarketplaceOrdersService>(ref.watch(apiClientProvider));
 }

@@ -31,6 +31,16 @@ class MarketplaceOrdersService {
   // of objects fails.
   engine::Task<std::vector<nlohmann::json>> listOrders(std::optional<std::string> status,
                                                        std::optional<std::string> role);
+  // GET "/orders/<id>": the order object.
+  engine::Task<nlohmann::json> getOrder(std::int64_t orderId);
+  // PUT "/orders/<id>/status?new_status=…" (no body): the seller's, the
+  // buyer's cancel and an administrator's cancel.
+  engine::Task<void> updateStatus(std::int64_t orderId, std::string newStatus);
+  // POST "/admin/orders/<id>/override" {new_status}: an administrator's move.
+  engine::Task<void> overrideStatus(std::int64_t orderId, std::string newStatus);
+  // POST "/farmers/clients/from-order/<id>" (no body): the buyer becomes one
+  // of the seller's clients; the answer is not read.
+  engine::Task<void> saveBuyerAsClient(std::int64_t orderId);
 
  private:
   std::shared_ptr<ApiClient> api_;

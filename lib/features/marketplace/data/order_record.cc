@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "features/marketplace/data/member_as_sent.h"
+#include "platform/intl/number_format.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::marketplace {
@@ -129,6 +130,32 @@ ordered Settlement::toJson() const {
   if (!paymentNotes.empty()) body["payment_notes"] = paymentNotes;
   if (!settlementProofUrl.empty()) body["settlement_proof_url"] = settlementProofUrl;
   return body;
+}
+
+std::string settlementAmountText(double amount) {
+  const double cents = platform::roundHalfAwayFromZero(amount, 2);
+  if (cents == std::floor(cents)) return platform::formatFixed(cents, 0);
+  return platform::formatFixed(cents, 2);
+}
+
+std::optional<std::string> settlementAmountRefusal(std::optional<double> amount, double remaining) {
+  if (!amount || !(*amount > 0) || !std::isfinite(*amount)) return "Enter a valid payment amount";
+  if (*amount - remaining > 0.01 + 1e-9)
+    return "Amount exceeds remaining balance (" + settlementAmountText(remaining) + " MWK)";
+  return std::nullopt;
+}
+
+bool isProofUrl(std::string_view text) {
+  const std::string lowered = lower(text);
+  std::string_view rest;
+  if (lowered.starts_with("https://"))
+    rest = text.substr(8);
+  else if (lowered.starts_with("http://"))
+    rest = text.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
+  return std::none_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isspace(c) || std::iscntrl(c); });
 }
 
 }  // namespace hub::marketplace

@@ -132,4 +132,18 @@ struct Settlement {
   nlohmann::ordered_json toJson() const;
 };
 
+// An amount of the settlement sheet's texts and its prefilled field: a whole
+// number without decimals ("600"), any other with two ("1500.60"), so that
+// the prefill reads back as the amount it says is remaining.
+std::string settlementAmountText(double amount);
+// Why `amount` (none: not a number) cannot be recorded against `remaining`,
+// or none when it can: "Enter a valid payment amount" when missing, zero or
+// negative, "Amount exceeds remaining balance (<remaining> MWK)" when more
+// than 0.01 above what is left.
+std::optional<std::string> settlementAmountRefusal(std::optional<double> amount, double remaining);
+// A proof link must be an http or https address with a host; anything else
+// (a file path, "javascript:", a bare word) is refused.
+bool isProofUrl(std::string_view text);
+inline constexpr const char* kProofUrlRefusal = "Proof URL must be an http:// or https:// link";
+
 }  // namespace hub::marketplace

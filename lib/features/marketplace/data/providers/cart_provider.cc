@@ -10,6 +10,7 @@
 #include "core/session/session_hooks.h"
 #include "engine/async/clock.h"
 #include "features/engagement/data/engagement_service.h"
+#include "platform/json/json_fields.h"
 
 namespace hub::marketplace {
 
@@ -238,6 +239,26 @@ engine::Task<void> CartNotifier::saveLoop(std::uint64_t generation) {
     }
   }
   if (generation == generation_) saving_ = false;
+}
+
+engine::Task<void> applyReorderToCart(platform::ProviderContainer& container, std::int64_t orderId) {
+  auto service = container.read(engagement::engagementServiceProvider);
+  auto asking = service->reorderFromOrder(orderId);
+  const nlohmann::json answer = co_await asking;
+  auto& cart = container.notifier(cartProvider);
+  for (const auto& line : platform::arrayAt(answer, "items")) {
+    platform::requireObject(line, "reorder line");
+    const nlohmann::json* minimum = platform::member(line, "min_order_quantity");
+    cart.addItem(CartItem{
+        .productId = platform::requiredInt(line, "product_id"),
+        .productName = platform::requiredText(line, "product_name"),
+        .pricePerUnit = platform::requiredReal(line, "price_per_unit"),
+        .unit = platform::requiredText(line, "unit"),
+        .quantity = platform::requiredReal(line, "quantity"),
+        .sellerId = platform::requiredInt(line, "seller_id"),
+        .sellerName = platform::textOr(line, "seller_name", "Seller"),
+        .minOrderQuantity = minimum && !minimum->is_null() ? platform::requiredReal(line, "min_order_quantity") : 1.0});
+  }
 }
 
 }  // namespace hub::marketplace

@@ -89,6 +89,13 @@ class CartNotifier : public platform::Notifier<CartLines> {
   std::vector<Change> beforeLoad_;  // changes to replay onto the loaded lines
 };
 
+// Puts the lines of a past order back into the cart: the back end's reorder
+// lines of `orderId` (EngagementService::reorderFromOrder), each added with
+// CartNotifier::addItem (`seller_name` "Seller" and `min_order_quantity` 1
+// when absent). A failed request adds nothing; a line that cannot be read
+// ends it with platform::JsonFieldError, the lines before it staying added.
+engine::Task<void> applyReorderToCart(platform::ProviderContainer& container, std::int64_t orderId);
+
 // Kept for the whole run (not released when no screen watches it).
 inline const auto cartProvider =
     platform::NotifierProvider<CartNotifier>([] { return std::make_unique<CartNotifier>(); }, "cartProvider");

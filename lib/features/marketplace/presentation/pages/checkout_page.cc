@@ -12,6 +12,7 @@
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/marketplace/presentation/pages/cart_page.h"
+#include "features/marketplace/presentation/widgets/order_card.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
@@ -31,12 +32,6 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<std::string> textAt(const json& record, std::string_view key) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
-
 const char* const kStepNames[] = {"Cart", "Fulfillment", "Settlement"};
 
 }  // namespace
@@ -46,7 +41,7 @@ SellerCheckoutFulfillment SellerCheckoutFulfillment::fromOptions(const json& ans
   if (const json* locations = platform::member(answer, "locations"); locations && locations->is_array())
     for (const auto& l : *locations)
       if (l.is_object()) f.locations.push_back(l);
-  f.message = textAt(answer, "message");
+  f.message = orderFieldText(answer, "message");
   f.fulfillmentType = f.locations.empty() ? "delivery" : "pickup";
   if (!f.locations.empty()) f.pickupLocationId = platform::intAt(f.locations.front(), "id");
   f.loaded = true;
@@ -81,7 +76,7 @@ OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::ve
     d.pickupLocationId = pickupLocationId;
     for (const auto& l : locations)
       if (platform::intAt(l, "id") == pickupLocationId) {
-        d.shippingAddress = textAt(l, "label").value_or("") + ": " + textAt(l, "address").value_or("");
+        d.shippingAddress = orderFieldText(l, "label").value_or("") + ": " + orderFieldText(l, "address").value_or("");
         break;
       }
   }
@@ -181,7 +176,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       try {
         auto service = ref().read(marketplaceSellerServiceProvider);
         auto asking = service->getSellerFulfillment(seller);
-        text = textAt(co_await asking, "payment_methods_text");
+        text = orderFieldText(co_await asking, "payment_methods_text");
       } catch (const Cancelled&) {
         throw;
       } catch (...) {
@@ -252,7 +247,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
         try {
           auto posting = service->createOrder(choice(seller).draft(seller, lines));
           const json answer = co_await posting;
-          auto number = textAt(answer, "order_number");
+          auto number = orderFieldText(answer, "order_number");
           auto id = platform::intAt(answer, "id");
           placed.push_back(number ? *number
                            : id   ? "Order #" + std::to_string(*id)
@@ -293,6 +288,13 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                                                                 .color = color});
   }
 
+  // A step's blocks, scrolled, each as wide as the page.
+  static Node stepBody(std::vector<Node> blocks) {
+    return ScrollView(
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(blocks))));
+  }
+
   static Node column(std::vector<Node> children, double spacing = 8) {
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = spacing},
                   std::move(children));
@@ -309,8 +311,9 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       double subtotal = 0;
       for (const auto& l : lines) {
         subtotal += l.pricePerUnit * l.quantity;
-        rows.push_back(Row({Expanded(Text(l.productName + " × " + json(l.quantity).dump() + " " + l.unit)),
-                            Text(platform::formatFixed(l.pricePerUnit * l.quantity, 2))}));
+        rows.push_back(
+            Row({.spacing = 12}, {Expanded(Text(l.productName + " × " + cartQuantityText(l.quantity) + " " + l.unit)),
+                                  Text(platform::formatFixed(l.pricePerUnit * l.quantity, 2))}));
       }
       rows.push_back(Divider());
       rows.push_back(make<widgets::CommerceMetricRow>(
@@ -320,7 +323,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     out.push_back(card(make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
                            .label = "Order total", .value = cartMoney(cart().totalAmount()), .emphasize = true}),
                        t.colorScheme.primary.withOpacity(0.08)));
-    return ListView(std::move(out), EdgeInsets::all(16));
+    return stepBody(std::move(out));
   }
 
   Node sellerForm(BuildContext& context, std::int64_t seller, const std::string& name) {
@@ -357,8 +360,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
         for (const auto& l : c.locations) {
           const auto id = platform::intAt(l, "id");
           if (!id) continue;
-          const std::string label = textAt(l, "label").value_or("Location");
-          const std::string address = textAt(l, "address").value_or("");
+          const std::string label = orderFieldText(l, "label").value_or("Location");
+          const std::string address = orderFieldText(l, "address").value_or("");
           rows.push_back(Row({.spacing = 8},
                              {RadioOf<std::int64_t>(
                                   *id, c.pickupLocationId,
@@ -414,7 +417,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                 Text("Your cart has items from " + std::to_string(groups.size()) +
                      " seller(s). Choose pickup or delivery for each — you will receive separate orders."))};
     for (const auto& [seller, lines] : groups) out.push_back(sellerForm(context, seller, lines.front().sellerName));
-    return ListView(std::move(out), EdgeInsets::all(16));
+    return stepBody(std::move(out));
   }
 
   Node settlementStep(BuildContext& context, const Groups& groups) {
@@ -444,7 +447,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                           Text("After placing your order, the farmer will confirm fulfillment. Arrange payment using "
                                "the methods above.",
                                {.style = t.textTheme.bodySmall})));
-    return ListView(std::move(out), EdgeInsets::all(16));
+    return stepBody(std::move(out));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -468,16 +471,16 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     buttons.push_back(Spacer());
     buttons.push_back(
         FilledButton({.onPressed = [this] { nextStep(); }, .label = step_ == 2 ? "Place order" : "Continue"}));
-    return Scaffold(
-        {.appBar = AppBar({.titleText = title}),
-         .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child =
-                 Column({.crossAxis = CrossAxisAlignment::Stretch},
-                        {LinearProgress((step_ + 1) / 3.0),
-                         Expanded(IndexedStack(step_, {reviewStep(context, groups), fulfillmentStep(context, groups),
-                                                       settlementStep(context, groups)})),
-                         Padding(EdgeInsets::all(16), Row(std::move(buttons)))}),
-             .padding = EdgeInsets::all(0)})});
+    return Scaffold({.appBar = AppBar({.titleText = title}),
+                     .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                         .child = Column({.crossAxis = CrossAxisAlignment::Stretch},
+                                         {LinearProgress((step_ + 1) / 3.0),
+                                          // Each step fills the page (as wide as it), only the current one shown.
+                                          Expanded(Stack({.fit = StackFit::Expand, .index = step_},
+                                                         {reviewStep(context, groups), fulfillmentStep(context, groups),
+                                                          settlementStep(context, groups)})),
+                                          Padding(EdgeInsets::all(16), Row(std::move(buttons)))}),
+                         .padding = EdgeInsets::all(0)})});
   }
 };
 

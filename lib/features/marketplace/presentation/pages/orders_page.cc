@@ -66,19 +66,23 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
     if (load == latest_) setState([&] { orders_ = std::move(next); });
   }
 
-  Node list(BuildContext& context, const std::vector<json>& orders) {
+  Node list(const std::vector<json>& orders) {
     if (orders.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "receipt", .title = "No orders found", .message = "Your orders will appear here"});
-    std::vector<Node> cards;
-    for (const auto& order : orders) {
+    // The list is not paged: only the cards near the viewport are built.
+    auto card = [this](BuildContext& context, int index) -> Node {
+      const auto& shown = orders_.value();
+      if (!shown || index < 0 || size_t(index) >= shown->size()) return SizedBox(0, 0);
+      const json& order = (*shown)[size_t(index)];
       const auto id = platform::intAt(order, "id");
-      cards.push_back(orderCard(
+      return orderCard(
           context, order,
           id ? Callback([this, id] { detach(platform::Router::of(this->context()).pushAny(paths::orderRoute(*id))); })
-             : Callback()));
-    }
-    return Refresh({.onRefresh = [this] { return loadOrders(); }}, ListView(std::move(cards), EdgeInsets::all(16)));
+             : Callback());
+    };
+    return Refresh({.onRefresh = [this] { return loadOrders(); }},
+                   ListBuilder({.padding = EdgeInsets::all(16), .itemCount = int(orders.size()), .itemBuilder = card}));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -104,7 +108,7 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
                                  .onRetry = [this] { detach(loadOrders()); },
                                  .errorText = [](std::exception_ptr) { return std::string("Failed to load orders"); },
                                  .errorIcon = "error_outline"},
-                                [&](const std::vector<json>& orders) { return list(context, orders); });
+                                [&](const std::vector<json>& orders) { return list(orders); });
     return Scaffold(
         {.appBar = AppBar({.titleText = title(), .bottom = Column({.size = MainAxisSize::Min}, std::move(bars))}),
          .body = std::move(body)});

@@ -13,15 +13,11 @@ namespace hub::marketplace {
 using namespace engine;
 using nlohmann::json;
 
-namespace {
-
-std::optional<std::string> textAt(const json& record, std::string_view key) {
+std::optional<std::string> orderFieldText(const json& record, std::string_view key) {
   const json* value = platform::member(record, key);
   if (!value || value->is_null()) return std::nullopt;
   return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
 }
-
-}  // namespace
 
 Color orderStatusColor(std::string_view status) {
   const std::string s = toLowerCase(status);
@@ -45,30 +41,35 @@ std::string orderStatusIcon(std::string_view status) {
 }
 
 std::string orderCardTitle(const json& order) {
-  if (auto number = textAt(order, "order_number")) return *number;
-  return "Order #" + textAt(order, "id").value_or("");
+  if (auto number = orderFieldText(order, "order_number")) return *number;
+  return "Order #" + orderFieldText(order, "id").value_or("");
 }
 
-std::optional<std::string> orderCardDate(const json& order) {
-  auto text = platform::stringAt(order, "created_at");
+std::optional<std::string> orderLocalTime(const json& order, std::string_view key, std::string_view pattern) {
+  auto text = platform::stringAt(order, key);
   if (!text) return std::nullopt;
   auto moment = platform::DateTime::parseIso(*text);
   if (!moment) return std::nullopt;
-  const auto local = moment->toLocal();
-  return platform::formatDate(local, "yMMMd") + " " + platform::formatDate(local, "jm");
+  return platform::formatDate(moment->toLocal(), pattern);
+}
+
+std::optional<std::string> orderCardDate(const json& order) {
+  auto day = orderLocalTime(order, "created_at", "yMMMd");
+  if (!day) return std::nullopt;
+  return *day + " " + *orderLocalTime(order, "created_at", "jm");
 }
 
 std::optional<std::string> orderPaymentChip(const json& order) {
-  auto payment = textAt(order, "payment_status");
+  auto payment = orderFieldText(order, "payment_status");
   if (!payment || payment->empty()) return std::nullopt;
   return *payment == "pending" ? std::string("Not recorded paid") : *payment;
 }
 
-std::string orderCardTotal(const json& order) { return textAt(order, "total_amount").value_or("0") + " MWK"; }
+std::string orderCardTotal(const json& order) { return orderFieldText(order, "total_amount").value_or("0") + " MWK"; }
 
 Node orderCard(BuildContext& context, const json& order, Callback onTap) {
   const auto& t = theme::themeOf(context);
-  const std::string status = textAt(order, "status").value_or("");
+  const std::string status = orderFieldText(order, "status").value_or("");
   const Color colour = orderStatusColor(status);
   auto chip = [&](const std::string& text) {
     TextStyle small = t.textTheme.labelSmall;

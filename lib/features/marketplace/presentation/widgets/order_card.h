@@ -11,6 +11,10 @@
 
 namespace hub::marketplace {
 
+// A member's text: a string as it is, another value as sent, none when
+// missing or null.
+std::optional<std::string> orderFieldText(const nlohmann::json& record, std::string_view key);
+
 // By the status compared in lower case; grey with a receipt for any other.
 engine::Color orderStatusColor(std::string_view status);
 std::string orderStatusIcon(std::string_view status);
@@ -20,6 +24,9 @@ std::string orderStatusIcon(std::string_view status);
 // payment chip ("Not recorded paid" for pending, none when empty); the total
 // as sent and " MWK".
 std::string orderCardTitle(const nlohmann::json& order);
+// The moment at `key` in local time in `pattern`, none when missing or
+// unreadable.
+std::optional<std::string> orderLocalTime(const nlohmann::json& order, std::string_view key, std::string_view pattern);
 std::optional<std::string> orderCardDate(const nlohmann::json& order);
 std::optional<std::string> orderPaymentChip(const nlohmann::json& order);
 std::string orderCardTotal(const nlohmann::json& order);
