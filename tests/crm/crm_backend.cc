@@ -261,9 +261,9 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     auto* lead = leadOf(r);
     if (!lead) return notFound();
     if (lead->contains("farmer_client_id")) return Reply::json({{"detail", "Lead already converted"}}, 409);
-    const std::int64_t contactId = s->nextId++;
+    const std::int64_t clientId = s->nextId++, contactId = s->nextId++;
     const json& client = s->addClient(
-        {{"name", lead->value("name", "")}, {"phone", lead->value("contact_phone", json())}, {"accounting_contact_id", contactId}});
+        {{"id", clientId}, {"name", lead->value("name", "")}, {"phone", lead->value("contact_phone", json())}, {"accounting_contact_id", contactId}});
     apply(*s, *lead, {{"stage", "won"}, {"farmer_client_id", client["id"]}});
     return Reply::json({{"client_id", client["id"]}, {"accounting_contact_id", contactId}});
   });
