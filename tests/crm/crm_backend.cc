@@ -95,14 +95,9 @@ json& CrmBackendState::addClient(json client) {
 }
 
 json CrmBackendState::summary() const {
-  json out{{"pipeline_open_count", 0},
-           {"follow_ups_due_today", 0},
-           {"follow_ups_overdue", 0},
-           {"won_this_month", 0},
-           {"dormant_clients_count", 0},
-           {"due_leads", json::array()},
-           {"stale_leads", json::array()},
-           {"recent_activities", json::array()}};
+  json out{{"pipeline_open_count", 0},     {"follow_ups_due_today", 0},         {"follow_ups_overdue", 0},
+           {"won_this_month", 0},          {"dormant_clients_count", 0},        {"due_leads", json::array()},
+           {"stale_leads", json::array()}, {"recent_activities", json::array()}};
   const std::string staleBefore = daysBefore(today, 14);
   for (const auto& [id, lead] : leads) {
     const std::string stage = lead.value("stage", "new");
@@ -262,8 +257,10 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     if (!lead) return notFound();
     if (lead->contains("farmer_client_id")) return Reply::json({{"detail", "Lead already converted"}}, 409);
     const std::int64_t clientId = s->nextId++, contactId = s->nextId++;
-    const json& client = s->addClient(
-        {{"id", clientId}, {"name", lead->value("name", "")}, {"phone", lead->value("contact_phone", json())}, {"accounting_contact_id", contactId}});
+    const json& client = s->addClient({{"id", clientId},
+                                       {"name", lead->value("name", "")},
+                                       {"phone", lead->value("contact_phone", json())},
+                                       {"accounting_contact_id", contactId}});
     apply(*s, *lead, {{"stage", "won"}, {"farmer_client_id", client["id"]}});
     return Reply::json({{"client_id", client["id"]}, {"accounting_contact_id", contactId}});
   });
@@ -363,7 +360,8 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
   server.on("POST", crm + "/broadcast", [s](const RecordedRequest&) {
     return Reply::json({{"sent", s->leads.size()}});
   });
-  server.on("GET", "/api/v1/farmers/clients", [s](const RecordedRequest& r) { return Reply::json(paged(s->clients, r, 20)); });
+  server.on("GET", "/api/v1/farmers/clients",
+            [s](const RecordedRequest& r) { return Reply::json(paged(s->clients, r, 20)); });
   server.on("GET", "/api/v1/accounting/invoices", [s](const RecordedRequest&) { return Reply::json(s->invoices); });
   server.on("GET", "/api/v1/farmer-team/members", [s](const RecordedRequest&) {
     return Reply::json({{"items", s->members}});

@@ -28,7 +28,10 @@ TEST(CrmHome, TheFiguresAndTheSections) {
   };
   const Case cases[] = {
       {json::object(), {"0", "0", "0", "0"}},
-      {{{"pipeline_open_count", 4}, {"follow_ups_due_today", 2}, {"follow_ups_overdue", 1}, {"won_this_month", 5},
+      {{{"pipeline_open_count", 4},
+        {"follow_ups_due_today", 2},
+        {"follow_ups_overdue", 1},
+        {"won_this_month", 5},
         {"dormant_clients_count", 6}},
        {"4", "3", "5", "6"}},
       {{{"follow_ups_overdue", 1}}, {"0", "1", "0", "0"}},

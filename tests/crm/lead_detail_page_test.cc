@@ -98,7 +98,10 @@ TEST(LeadDetail, StageChangesAndTheLostReason) {
 TEST(LeadDetail, ACustomStageOfTypeLostAsksNoReason) {
   DetailApp app;
   app.backend->stages = {{{"stage_key", "new"}, {"label", "New"}, {"sort_order", 0}},
-                         {{"stage_key", "dropped"}, {"label", "Dropped"}, {"sort_order", 1}, {"is_terminal", true},
+                         {{"stage_key", "dropped"},
+                          {"label", "Dropped"},
+                          {"sort_order", 1},
+                          {"is_terminal", true},
                           {"terminal_type", "lost"}}};
   app.open();
   app.chooseStage("Dropped");
@@ -203,11 +206,14 @@ TEST(LeadDetail, MergeOffersTheFirstTwentyClients) {
 
 TEST(LeadDetail, TheCardQuotesAndTimelineShowWhatThereIs) {
   DetailApp app({{"notes", ""}, {"company_name", ""}, {"source", "market"}, {"estimated_value_mwk", 2500}});
-  app.backend->invoices = {
-      {{"id", 1}, {"lead_id", 7}, {"invoice_number", "INV-1"}, {"status", "sent"}, {"total", 10}},
-      {{"id", 2}, {"lead_id", 7}, {"document_type", "quote"}, {"invoice_number", "Q-0001"}, {"status", "sent"},
-       {"total", 150000}},
-      {{"id", 3}, {"lead_id", 8}, {"document_type", "quote"}, {"invoice_number", "Q-0002"}}};
+  app.backend->invoices = {{{"id", 1}, {"lead_id", 7}, {"invoice_number", "INV-1"}, {"status", "sent"}, {"total", 10}},
+                           {{"id", 2},
+                            {"lead_id", 7},
+                            {"document_type", "quote"},
+                            {"invoice_number", "Q-0001"},
+                            {"status", "sent"},
+                            {"total", 150000}},
+                           {{"id", 3}, {"lead_id", 8}, {"document_type", "quote"}, {"invoice_number", "Q-0002"}}};
   app.backend->leadActivities[7] = {{{"id", 41}, {"summary", "No time"}},
                                     {{"id", 42}, {"summary", "Bad time"}, {"occurred_at", "soon"}}};
   app.open();
@@ -229,8 +235,9 @@ TEST(LeadDetail, TheCardQuotesAndTimelineShowWhatThereIs) {
 
 TEST(LeadDetail, QuotesAndHistoryFailingLeaveTheirSectionsOut) {
   DetailApp app;
-  app.backend->stageHistory[7] = {{{"from_stage", nullptr}, {"to_stage", "new"}, {"changed_at", "2026-12-01T08:00:00Z"}},
-                                  {{"from_stage", "new"}, {"to_stage", "quoted"}, {"changed_at", "x"}}};
+  app.backend->stageHistory[7] = {
+      {{"from_stage", nullptr}, {"to_stage", "new"}, {"changed_at", "2026-12-01T08:00:00Z"}},
+      {{"from_stage", "new"}, {"to_stage", "quoted"}, {"changed_at", "x"}}};
   app.open();
   EXPECT_TRUE(app.tester.exists(byText("Started at New")));
   EXPECT_TRUE(app.tester.exists(byText("New → Quoted")));

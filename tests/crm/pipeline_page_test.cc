@@ -46,7 +46,8 @@ TEST(Pipeline, TheColumnsAreTheOpenStagesAskedForOneAfterAnother) {
     std::vector<std::string> titles, keys;
   };
   const Case cases[] = {
-      {{}, {"New", "Contacted", "Interested", "Quoted", "Negotiating"},
+      {{},
+       {"New", "Contacted", "Interested", "Quoted", "Negotiating"},
        {"new", "contacted", "interested", "quoted", "negotiating"}},
       {{stage("won", true, "won"), stage("lost", true, "lost")}, {}, {}},
       {{stage("b"), stage("won", true, "won"), stage("a")}, {"Stage b", "Stage a"}, {"b", "a"}},

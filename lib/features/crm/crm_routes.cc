@@ -28,7 +28,8 @@ using platform::RouteState;
 routing::RouteRows crmRoutes() {
   routing::RouteRows rows;
   rows.push_back(platform::route("/crm", [](BuildContext&, const RouteState&) { return make<CrmHomePage>(); }));
-  rows.push_back(platform::route("/crm/pipeline", [](BuildContext&, const RouteState&) { return make<PipelinePage>(); }));
+  rows.push_back(
+      platform::route("/crm/pipeline", [](BuildContext&, const RouteState&) { return make<PipelinePage>(); }));
   rows.push_back(platform::route("/crm/leads", [](BuildContext&, const RouteState& s) {
     return make<LeadsListPage>(platform::queryFlag(s, "open_only", "1"), false, std::nullopt);
   }));

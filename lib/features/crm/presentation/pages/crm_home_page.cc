@@ -27,7 +27,6 @@ namespace {
 using namespace engine;
 using nlohmann::json;
 
-
 // A count of the summary; 0 when absent or not a number.
 std::int64_t countOf(const json& summary, const char* key) {
   const json* value = platform::member(summary, key);
@@ -90,8 +89,9 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
     std::vector<Node> lines{Text(platform::textOr(activity, "summary", ""))};
     if (auto text = platform::optionalText(activity, "occurred_at"))
       if (auto at = platform::DateTime::parseIso(*text))
-        lines.push_back(Text(platform::formatDate(at->toLocal(), "MMMd") + " " + platform::formatDate(at->toLocal(), "jm"),
-                             {.style = t.textTheme.bodySmall}));
+        lines.push_back(
+            Text(platform::formatDate(at->toLocal(), "MMMd") + " " + platform::formatDate(at->toLocal(), "jm"),
+                 {.style = t.textTheme.bodySmall}));
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Row({.spacing = 12},
                      {Icon("chat_bubble", {.color = kLeadTeal}),
@@ -100,13 +100,13 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
   }
 
   Node chip(std::string label, std::int64_t value, std::string icon, Color color, std::string location) {
-    return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
-        .label = std::move(label),
-        .value = std::to_string(value),
-        .icon = std::move(icon),
-        .color = color,
-        .onTap = [this, location = std::move(location)] { open(location); },
-        .width = 168.0});
+    return make<widgets::CommerceStatChip>(
+        widgets::CommerceStatChipProps{.label = std::move(label),
+                                       .value = std::to_string(value),
+                                       .icon = std::move(icon),
+                                       .color = color,
+                                       .onTap = [this, location = std::move(location)] { open(location); },
+                                       .width = 168.0});
   }
 
   Node home(const json& s, const theme::ThemeDescription& t) {
@@ -115,7 +115,8 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
         .title = "Sales CRM",
         .child = Text("Track prospects and outreach until they become clients for bookings and invoices."),
         .icon = "handshake"}));
-    body.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "At a glance", .icon = "insights"}));
+    body.push_back(
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "At a glance", .icon = "insights"}));
     body.push_back(make<widgets::CommerceStatsRow>(std::vector<Node>{
         chip("In pipeline", countOf(s, "pipeline_open_count"), "filter_alt", 0xFF00897B, "/crm/leads?open_only=1"),
         chip("Follow-ups due", countOf(s, "follow_ups_due_today") + countOf(s, "follow_ups_overdue"),
@@ -125,8 +126,8 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
              "/crm/contacts?lifecycle=client&stale_days=30")}));
 
     const std::pair<const char*, const char*> actions[] = {
-        {"Contacts", "/crm/contacts"},     {"All leads", "/crm/leads"},   {"Pipeline", "/crm/pipeline"},
-        {"Follow-ups", "/crm/follow-ups"}, {"Import CSV", "/crm/import"}, {"Broadcast", "/crm/broadcast"},
+        {"Contacts", "/crm/contacts"},     {"All leads", "/crm/leads"},     {"Pipeline", "/crm/pipeline"},
+        {"Follow-ups", "/crm/follow-ups"}, {"Import CSV", "/crm/import"},   {"Broadcast", "/crm/broadcast"},
         {"Analytics", "/crm/analytics"},   {"Clients", "/booking/clients"}, {"Bookings", "/booking"}};
     std::vector<Node> buttons;
     for (std::size_t i = 0; i < std::size(actions); ++i) {
@@ -134,10 +135,10 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
                          .label = actions[i].first};
       buttons.push_back(i < 2 ? FilledButton(std::move(button)) : OutlinedButton(std::move(button)));
     }
-    body.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-                        {Text("Quick actions", {.style = t.textTheme.titleMedium}),
-                         Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))})}));
+    body.push_back(make<widgets::QuorvelCard>(
+        widgets::QuorvelCardProps{.child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+                                                  {Text("Quick actions", {.style = t.textTheme.titleMedium}),
+                                                   Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))})}));
 
     if (const json& due = listOf(s, "due_leads"); !due.empty()) {
       body.push_back(
@@ -145,22 +146,25 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
       for (const auto& lead : due) body.push_back(leadRow(lead));
     }
     if (const json& stale = listOf(s, "stale_leads"); !stale.empty()) {
-      body.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Needs attention (14+ days)",
-                                                                              .actionLabel = "View all",
-                                                                              .onAction = [this] { open("/crm/leads/stale"); },
-                                                                              .icon = "warning"}));
+      body.push_back(
+          make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Needs attention (14+ days)",
+                                                                   .actionLabel = "View all",
+                                                                   .onAction = [this] { open("/crm/leads/stale"); },
+                                                                   .icon = "warning"}));
       for (const auto& lead : stale) body.push_back(leadRow(lead));
     }
     if (const json& recent = listOf(s, "recent_activities"); !recent.empty()) {
-      body.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Recent activity", .icon = "history"}));
+      body.push_back(
+          make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Recent activity", .icon = "history"}));
       for (const auto& activity : recent) body.push_back(activityRow(activity, t));
     }
     // Room for the floating button below the last row.
     body.push_back(SizedBox(0, 88));
-    return Refresh({.onRefresh = [this] { return load(); }},
-                   ListView({Center(Box({.maxWidth = 1200},
-                                        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body))))},
-                            EdgeInsets::all(16)));
+    return Refresh(
+        {.onRefresh = [this] { return load(); }},
+        ListView({Center(Box({.maxWidth = 1200},
+                             Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body))))},
+                 EdgeInsets::all(16)));
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
@@ -170,14 +174,14 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
                                          .onRetry = [this] { detach(load()); },
                                          .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
                                         [&](const json& s) { return home(s, t); });
-    return Scaffold(
-        {.appBar = AppBar({.titleText = "Sales CRM",
-                           .leading = widgets::appBarBackButton(context, "/home"),
-                           .actions = {IconButton(
-                               {.onPressed = [this] { open("/crm/settings"); }, .icon = "settings", .tooltip = "CRM settings"})}}),
-         .body = std::move(body),
-         .floatingButton = ExtendedFloatingButton(
-             {.onPressed = [this] { detach(addLead()); }, .label = "Add lead", .icon = "person_add"})});
+    return Scaffold({.appBar = AppBar({.titleText = "Sales CRM",
+                                       .leading = widgets::appBarBackButton(context, "/home"),
+                                       .actions = {IconButton({.onPressed = [this] { open("/crm/settings"); },
+                                                               .icon = "settings",
+                                                               .tooltip = "CRM settings"})}}),
+                     .body = std::move(body),
+                     .floatingButton = ExtendedFloatingButton(
+                         {.onPressed = [this] { detach(addLead()); }, .label = "Add lead", .icon = "person_add"})});
   }
 
   platform::AsyncValue<json> summary_ = platform::AsyncValue<json>::loading();

@@ -79,12 +79,12 @@ class ClientChoiceDialogState final : public State<ClientChoiceDialog> {
   Node build(BuildContext& context) override {
     std::vector<Node> rows;
     for (std::size_t i = 0; i < widget().clients.size(); ++i)
-      rows.push_back(ListTile({.title = Text(platform::textOr(widget().clients[i], "name", "Client")),
-                               .onTap = [this, &context, i] {
-                                 if (chosen_) return;
-                                 chosen_ = true;
-                                 Navigator::of(context).pop(int(i));
-                               }}));
+      rows.push_back(ListTile(
+          {.title = Text(platform::textOr(widget().clients[i], "name", "Client")), .onTap = [this, &context, i] {
+             if (chosen_) return;
+             chosen_ = true;
+             Navigator::of(context).pop(int(i));
+           }}));
     return Dialog({.title = Text("Merge into client"), .content = ScrollView(Column(std::move(rows)))});
   }
   bool chosen_ = false;
@@ -145,9 +145,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
   }
 
   const json* lead() const { return shown_.hasValue() ? &shown_.value()->lead : nullptr; }
-  std::optional<std::int64_t> serverId() const {
-    return lead() ? platform::optionalInt(*lead(), "id") : std::nullopt;
-  }
+  std::optional<std::int64_t> serverId() const { return lead() ? platform::optionalInt(*lead(), "id") : std::nullopt; }
 
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
   void error(std::exception_ptr e) { message("Error: " + formatApiError(e)); }
@@ -222,13 +220,13 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     summaryField_.setText(platform::textOr(activity, "summary", ""));
     outcomeField_.setText(shownText(activity, "outcome").value_or(""));
     auto asking = showDialog<bool>(context(), [this](BuildContext& c) {
-      return Dialog(
-          {.title = Text("Edit activity"),
-           .content = Column({.size = MainAxisSize::Min, .spacing = 12},
-                             {TextField({.controller = &summaryField_, .label = "Summary", .minLines = 3, .maxLines = 3}),
-                              TextField({.controller = &outcomeField_, .label = "Outcome"})}),
-           .actions = {TextButton({.onPressed = [&c] { Navigator::of(c).pop(); }, .label = "Cancel"}),
-                       FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); }, .label = "Save"})}});
+      return Dialog({.title = Text("Edit activity"),
+                     .content = Column(
+                         {.size = MainAxisSize::Min, .spacing = 12},
+                         {TextField({.controller = &summaryField_, .label = "Summary", .minLines = 3, .maxLines = 3}),
+                          TextField({.controller = &outcomeField_, .label = "Outcome"})}),
+                     .actions = {TextButton({.onPressed = [&c] { Navigator::of(c).pop(); }, .label = "Cancel"}),
+                                 FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); }, .label = "Save"})}});
     });
     if (!(co_await asking).value_or(false)) co_return;
     // An emptied outcome is sent as null, so that clearing it clears it.
@@ -274,11 +272,10 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
 
   Task<void> activityMenu(json activity) {
     auto choosing = showModalBottomSheet<int>(context(), [](BuildContext& c) {
-      return Column({.size = MainAxisSize::Min},
-                    {ListTile({.leading = Icon("edit"), .title = Text("Edit"), .onTap = [&c] { Navigator::of(c).pop(0); }}),
-                     ListTile({.leading = Icon("delete"),
-                               .title = Text("Delete"),
-                               .onTap = [&c] { Navigator::of(c).pop(1); }})});
+      return Column(
+          {.size = MainAxisSize::Min},
+          {ListTile({.leading = Icon("edit"), .title = Text("Edit"), .onTap = [&c] { Navigator::of(c).pop(0); }}),
+           ListTile({.leading = Icon("delete"), .title = Text("Delete"), .onTap = [&c] { Navigator::of(c).pop(1); }})});
     });
     const auto chosen = co_await choosing;
     if (chosen == 0) co_await editActivity(std::move(activity));
@@ -297,10 +294,11 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     std::optional<json> answer;
     try {
       auto asking = showCrmConfirmDialog(
-          context(), {.title = "Convert to client?",
-                      .message = "This creates a client record for bookings and invoicing. The lead will be marked as won.",
-                      .confirmLabel = "Convert",
-                      .action = [this] { return sendConvert(); }});
+          context(),
+          {.title = "Convert to client?",
+           .message = "This creates a client record for bookings and invoicing. The lead will be marked as won.",
+           .confirmLabel = "Convert",
+           .action = [this] { return sendConvert(); }});
       answer = co_await asking;
     } catch (...) {
       error(std::current_exception());
@@ -323,7 +321,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (next == 1)
       push("/booking/bookings/new?client_id=" + client);
     else if (next == 2)
-      push(contactId ? "/accounting/invoices/new?contact_id=" + std::to_string(*contactId) : "/accounting/invoices/new");
+      push(contactId ? "/accounting/invoices/new?contact_id=" + std::to_string(*contactId)
+                     : "/accounting/invoices/new");
     else if (clientId)
       push("/booking/clients/" + client);
   }
@@ -340,7 +339,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
         co_return;
       }
       if (clients.size() > kMergeChoices) clients.resize(kMergeChoices);
-      auto choosing = showDialog<int>(context(), [clients](BuildContext&) { return make<ClientChoiceDialog>(clients); });
+      auto choosing =
+          showDialog<int>(context(), [clients](BuildContext&) { return make<ClientChoiceDialog>(clients); });
       const auto chosen = co_await choosing;
       if (!chosen || *chosen < 0 || std::size_t(*chosen) >= clients.size()) co_return;
       const auto clientId = platform::requiredInt(clients[std::size_t(*chosen)], "id");
@@ -404,8 +404,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       rows.push_back(infoRow("payments", *value + " " + platform::textOr(l, "currency", "MWK")));
     if (auto notes = shownText(l, "notes"); notes && !notes->empty()) rows.push_back(infoRow("notes", *notes));
     if (rows.empty()) return Node();
-    return make<widgets::QuorvelCard>(
-        widgets::QuorvelCardProps{.child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(rows))});
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(rows))});
   }
 
   Node timelineTile(const json& activity, const theme::ThemeDescription& t) {
@@ -440,8 +440,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       badges.push_back(make<widgets::CommerceStatusBadge>(
           widgets::CommerceStatusBadgeProps{.label = "High priority", .color = kDetailAmber}));
     if (auto assignee = platform::optionalInt(l, "assigned_to_user_id"))
-      badges.push_back(make<widgets::CommerceStatusBadge>(
-          widgets::CommerceStatusBadgeProps{.label = "Assigned #" + std::to_string(*assignee), .color = kDetailIndigo}));
+      badges.push_back(make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
+          .label = "Assigned #" + std::to_string(*assignee), .color = kDetailIndigo}));
     if (auto sync = platform::optionalText(l, "sync_status")) badges.push_back(make<CrmSyncBadge>(sync));
     body.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(badges)));
 
@@ -456,15 +456,14 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
 
     if (auto followUp = localMoment(l, "next_follow_up_at"))
       body.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-          .child = Row({.spacing = 12},
-                       {Icon("schedule", {.color = kDetailAmber}),
-                        Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
-                                        {Text("Next follow-up", {.style = t.textTheme.titleSmall}),
-                                         Text(platform::formatDate(*followUp, "yMMMd") + " " +
-                                              platform::formatDate(*followUp, "jm"))}))})}));
+          .child = Row({.spacing = 12}, {Icon("schedule", {.color = kDetailAmber}),
+                                         Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
+                                                         {Text("Next follow-up", {.style = t.textTheme.titleSmall}),
+                                                          Text(platform::formatDate(*followUp, "yMMMd") + " " +
+                                                               platform::formatDate(*followUp, "jm"))}))})}));
     if (auto reason = shownText(l, "lost_reason"); reason && !reason->empty())
-      body.push_back(Text("Lost reason: " + *reason,
-                          {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
+      body.push_back(
+          Text("Lost reason: " + *reason, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
 
     std::vector<Node> links;
     if (auto room = platform::optionalInt(l, "chat_room_id"))
@@ -472,11 +471,10 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                                       .label = "Open chat",
                                       .icon = "chat"}));
     if (auto order = platform::optionalInt(l, "order_id"))
-      links.push_back(OutlinedButton({.onPressed = [this, order = *order] {
-                                        push("/marketplace/orders/" + std::to_string(order));
-                                      },
-                                      .label = "View marketplace order",
-                                      .icon = "receipt_long"}));
+      links.push_back(
+          OutlinedButton({.onPressed = [this, order = *order] { push("/marketplace/orders/" + std::to_string(order)); },
+                          .label = "View marketplace order",
+                          .icon = "receipt_long"}));
     links.push_back(OutlinedButton(
         {.onPressed = [this] { detach(createQuote()); }, .label = "Create quote", .icon = "request_quote"}));
     body.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(links)));
@@ -505,8 +503,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                      .tooltip = "Change stage"})}));
 
     body.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Timeline"}));
-    if (shown.activities.empty())
-      body.push_back(Text("No activities yet. Log your first call or message."));
+    if (shown.activities.empty()) body.push_back(Text("No activities yet. Log your first call or message."));
     for (const auto& activity : shown.activities) body.push_back(timelineTile(activity, t));
 
     if (!shown.history.empty()) {
@@ -523,12 +520,11 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     }
 
     if (auto client = platform::optionalInt(l, "farmer_client_id")) {
-      body.push_back(OutlinedButton({.onPressed = [this, client = *client] {
-                                       push("/booking/clients/" + std::to_string(client));
-                                     },
-                                     .label = "Open client",
-                                     .icon = "person",
-                                     .fullWidth = true}));
+      body.push_back(
+          OutlinedButton({.onPressed = [this, client = *client] { push("/booking/clients/" + std::to_string(client)); },
+                          .label = "Open client",
+                          .icon = "person",
+                          .fullWidth = true}));
     } else if (stage != "lost") {
       body.push_back(FilledButton({.onPressed = action_.onPressed([this] { return convert(); }),
                                    .label = "Convert to client",
@@ -541,10 +537,11 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                                      .fullWidth = true}));
     }
     body.push_back(SizedBox(0, 24));
-    return Refresh({.onRefresh = [this] { return load(); }},
-                   ListView({Center(Box({.maxWidth = 900},
-                                        Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body))))},
-                            EdgeInsets::all(16)));
+    return Refresh(
+        {.onRefresh = [this] { return load(); }},
+        ListView({Center(Box({.maxWidth = 900},
+                             Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body))))},
+                 EdgeInsets::all(16)));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -558,9 +555,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (const json* l = lead(); l && !shown_.hasError()) {
       title = platform::textOr(*l, "name", "Lead");
       actions.push_back(IconButton({.onPressed = [this] { detach(edit()); }, .icon = "edit", .tooltip = "Edit lead"}));
-      actions.push_back(IconButton({.onPressed = action_.onPressed([this] { return remove(); }),
-                                    .icon = "delete",
-                                    .tooltip = "Delete lead"}));
+      actions.push_back(IconButton(
+          {.onPressed = action_.onPressed([this] { return remove(); }), .icon = "delete", .tooltip = "Delete lead"}));
     }
     Node body = widgets::asyncValueView(shown_,
                                         {.loadingMessage = "Loading…",

@@ -50,13 +50,13 @@ Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap)
     parts.push_back("Assigned #" + (assignee->is_null() ? std::string() : platform::textAsReceived(*assignee)));
   std::string subtitle;
   for (const auto& part : parts) subtitle += (subtitle.empty() ? "" : " · ") + part;
-  return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-      .title = leadName(lead),
-      .icon = "person",
-      .color = kLeadTeal,
-      .subtitle = subtitle.empty() ? std::nullopt : std::optional(subtitle),
-      .onTap = std::move(onTap),
-      .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"), stages)});
+  return make<widgets::CommerceRecordCard>(
+      widgets::CommerceRecordCardProps{.title = leadName(lead),
+                                       .icon = "person",
+                                       .color = kLeadTeal,
+                                       .subtitle = subtitle.empty() ? std::nullopt : std::optional(subtitle),
+                                       .onTap = std::move(onTap),
+                                       .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"), stages)});
 }
 
 struct KanbanColumnProps {
@@ -73,41 +73,43 @@ struct KanbanColumnProps {
 Node KanbanColumn(KanbanColumnProps props) {
   auto p = std::make_shared<KanbanColumnProps>(std::move(props));
   return DragTarget(
-      {.onAccept = [p](const std::any& data) {
-         if (const auto* lead = std::any_cast<json>(&data)) p->onDrop(p->stageKey, *lead);
-       },
-       .builder = [p](BuildContext& context, bool hovering) {
-         const auto& t = theme::themeOf(context);
-         std::vector<Node> children{
-             Padding(EdgeInsets::ltrb(4, 4, 4, 8), Text(p->title, {.style = t.textTheme.titleSmall}))};
-         for (const auto& lead : *p->leads) {
-           Node card = LeadCard(lead, *p->stages, [p, lead] { p->onOpen(lead); });
-           // Only a lead the back end knows by an integer id can change stage.
-           const json* id = platform::member(lead, "id");
-           if (p->draggable && id && id->is_number_integer())
-             card = Draggable({.data = lead,
-                               .feedback = Box({.width = kFeedbackWidth},
-                                               make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-                                                   .child = make<widgets::CommerceRecordCard>(
-                                                       widgets::CommerceRecordCardProps{.title = leadName(lead),
-                                                                                        .icon = "person",
-                                                                                        .color = kLeadTeal}),
-                                                   .padding = EdgeInsets::all(0),
-                                                   .elevation = 4})),
-                               .childWhenDragging = Opacity(0.4, card),
-                               .longPress = true},
-                              card);
-           children.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8), std::move(card)));
-         }
-         const Color background = hovering ? t.colorScheme.primaryContainer.withOpacity(0.3)
-                                           : t.colorScheme.surfaceContainerHighest.withOpacity(0.5);
-         return Box({.padding = EdgeInsets::all(8),
-                     .margin = EdgeInsets::ltrb(0, 0, 12, 0),
-                     .width = kColumnWidth,
-                     .color = background,
-                     .radius = BorderRadius::all(12)},
-                    Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children)));
-       }});
+      {.onAccept =
+           [p](const std::any& data) {
+             if (const auto* lead = std::any_cast<json>(&data)) p->onDrop(p->stageKey, *lead);
+           },
+       .builder =
+           [p](BuildContext& context, bool hovering) {
+             const auto& t = theme::themeOf(context);
+             std::vector<Node> children{
+                 Padding(EdgeInsets::ltrb(4, 4, 4, 8), Text(p->title, {.style = t.textTheme.titleSmall}))};
+             for (const auto& lead : *p->leads) {
+               Node card = LeadCard(lead, *p->stages, [p, lead] { p->onOpen(lead); });
+               // Only a lead the back end knows by an integer id can change stage.
+               const json* id = platform::member(lead, "id");
+               if (p->draggable && id && id->is_number_integer())
+                 card = Draggable(
+                     {.data = lead,
+                      .feedback = Box({.width = kFeedbackWidth},
+                                      make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+                                          .child = make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+                                              .title = leadName(lead), .icon = "person", .color = kLeadTeal}),
+                                          .padding = EdgeInsets::all(0),
+                                          .elevation = 4})),
+                      .childWhenDragging = Opacity(0.4, card),
+                      .longPress = true},
+                     card);
+               children.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8), std::move(card)));
+             }
+             const Color background = hovering ? t.colorScheme.primaryContainer.withOpacity(0.3)
+                                               : t.colorScheme.surfaceContainerHighest.withOpacity(0.5);
+             return Box(
+                 {.padding = EdgeInsets::all(8),
+                  .margin = EdgeInsets::ltrb(0, 0, 12, 0),
+                  .width = kColumnWidth,
+                  .color = background,
+                  .radius = BorderRadius::all(12)},
+                 Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children)));
+           }});
 }
 
 class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
@@ -188,13 +190,14 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
       const std::string key = platform::textOr(stage, "stage_key", "");
       const auto found = b.leadsByStage.find(key);
       static const std::vector<json> none;
-      columns.push_back(KanbanColumn({.title = platform::textOr(stage, "label", key),
-                                      .stageKey = key,
-                                      .leads = found == b.leadsByStage.end() ? &none : &found->second,
-                                      .stages = &b.stages,
-                                      .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); },
-                                      .onOpen = [this](const json& lead) { openLead(lead); },
-                                      .draggable = !phone}));
+      columns.push_back(
+          KanbanColumn({.title = platform::textOr(stage, "label", key),
+                        .stageKey = key,
+                        .leads = found == b.leadsByStage.end() ? &none : &found->second,
+                        .stages = &b.stages,
+                        .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); },
+                        .onOpen = [this](const json& lead) { openLead(lead); },
+                        .draggable = !phone}));
     }
     Node row = ScrollView({.axes = ScrollAxes::Horizontal},
                           Row({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(columns)));

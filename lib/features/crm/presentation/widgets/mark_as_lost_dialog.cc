@@ -16,17 +16,18 @@ class MarkAsLostDialog final : public StatefulComponent {
 
 class MarkAsLostDialogState final : public State<MarkAsLostDialog> {
   Node build(BuildContext& context) override {
-    return Dialog({.title = Text("Mark as lost"),
-                   .content = TextField({.controller = &reason_, .label = "Reason (optional)", .maxLines = 2}),
-                   .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
-                               FilledButton({.onPressed =
-                                                 [this, &context] {
-                                                   const std::string reason = trim(reason_.text());
-                                                   Navigator::of(context).pop(
-                                                       reason.empty() ? std::optional<std::string>()
-                                                                      : std::optional<std::string>(reason));
-                                                 },
-                                             .label = widget().confirmLabel})}});
+    return Dialog(
+        {.title = Text("Mark as lost"),
+         .content = TextField({.controller = &reason_, .label = "Reason (optional)", .maxLines = 2}),
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
+                     FilledButton({.onPressed =
+                                       [this, &context] {
+                                         const std::string reason = trim(reason_.text());
+                                         Navigator::of(context).pop(reason.empty()
+                                                                        ? std::optional<std::string>()
+                                                                        : std::optional<std::string>(reason));
+                                       },
+                                   .label = widget().confirmLabel})}});
   }
   TextEditingController reason_;
 };
@@ -36,8 +37,9 @@ std::unique_ptr<StateBase> MarkAsLostDialog::createState() const { return std::m
 }  // namespace
 
 Task<std::optional<std::optional<std::string>>> showMarkAsLostDialog(BuildContext& context, std::string confirmLabel) {
-  return showDialog<std::optional<std::string>>(
-      context, [confirmLabel = std::move(confirmLabel)](BuildContext&) { return make<MarkAsLostDialog>(confirmLabel); });
+  return showDialog<std::optional<std::string>>(context, [confirmLabel = std::move(confirmLabel)](BuildContext&) {
+    return make<MarkAsLostDialog>(confirmLabel);
+  });
 }
 
 }  // namespace hub::crm
