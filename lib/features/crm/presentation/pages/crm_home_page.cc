@@ -19,6 +19,7 @@
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_stat_chip.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/responsive_container.h"
 #include "shared/widgets/section_header.h"
 
 namespace hub::crm {
@@ -75,14 +76,13 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
   Node leadRow(const json& lead) {
     Callback onTap;
     if (auto location = leadLocation(lead)) onTap = [this, location = *location] { open(location); };
-    return Padding(EdgeInsets::ltrb(0, 0, 0, 8),
-                   make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-                       .title = platform::textOr(lead, "name", "Lead"),
-                       .icon = "person",
-                       .color = kLeadTeal,
-                       .subtitle = platform::optionalText(lead, "contact_phone"),
-                       .onTap = std::move(onTap),
-                       .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"))}));
+    return make<widgets::CommerceRecordCard>(
+        widgets::CommerceRecordCardProps{.title = platform::textOr(lead, "name", "Lead"),
+                                         .icon = "person",
+                                         .color = kLeadTeal,
+                                         .subtitle = platform::optionalText(lead, "contact_phone"),
+                                         .onTap = std::move(onTap),
+                                         .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"))});
   }
 
   Node activityRow(const json& activity, const theme::ThemeDescription& t) {
@@ -96,7 +96,7 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
         .child = Row({.spacing = 12},
                      {Icon("chat_bubble", {.color = kLeadTeal}),
                       Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2}, std::move(lines)))}),
-        .margin = EdgeInsets::ltrb(0, 0, 0, 8)});
+        .padding = EdgeInsets::all(12)});
   }
 
   Node chip(std::string label, std::int64_t value, std::string icon, Color color, std::string location) {
@@ -138,7 +138,8 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
     body.push_back(make<widgets::QuorvelCard>(
         widgets::QuorvelCardProps{.child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
                                                   {Text("Quick actions", {.style = t.textTheme.titleMedium}),
-                                                   Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))})}));
+                                                   Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))}),
+                                  .padding = EdgeInsets::all(16)}));
 
     if (const json& due = listOf(s, "due_leads"); !due.empty()) {
       body.push_back(
@@ -160,11 +161,10 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
     }
     // Room for the floating button below the last row.
     body.push_back(SizedBox(0, 88));
-    return Refresh(
-        {.onRefresh = [this] { return load(); }},
-        ListView({Center(Box({.maxWidth = 1200},
-                             Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body))))},
-                 EdgeInsets::all(16)));
+    return Refresh({.onRefresh = [this] { return load(); }},
+                   ListView({make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                       .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body)),
+                       .maxWidth = 1200})}));
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {

@@ -26,6 +26,7 @@
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/responsive_container.h"
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/submit_guard.h"
 
@@ -405,7 +406,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (auto notes = shownText(l, "notes"); notes && !notes->empty()) rows.push_back(infoRow("notes", *notes));
     if (rows.empty()) return Node();
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(rows))});
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(rows)),
+        .padding = EdgeInsets::all(16)});
   }
 
   Node timelineTile(const json& activity, const theme::ThemeDescription& t) {
@@ -426,6 +428,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     return Gesture({.onLongPress = std::move(onLongPress)},
                    make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
                        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 4}, std::move(lines)),
+                       .padding = EdgeInsets::all(12),
                        .margin = EdgeInsets::ltrb(0, 0, 0, 8)}));
   }
 
@@ -460,7 +463,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                                          Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
                                                          {Text("Next follow-up", {.style = t.textTheme.titleSmall}),
                                                           Text(platform::formatDate(*followUp, "yMMMd") + " " +
-                                                               platform::formatDate(*followUp, "jm"))}))})}));
+                                                               platform::formatDate(*followUp, "jm"))}))}),
+          .padding = EdgeInsets::all(12)}));
     if (auto reason = shownText(l, "lost_reason"); reason && !reason->empty())
       body.push_back(
           Text("Lost reason: " + *reason, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
@@ -537,11 +541,10 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                                      .fullWidth = true}));
     }
     body.push_back(SizedBox(0, 24));
-    return Refresh(
-        {.onRefresh = [this] { return load(); }},
-        ListView({Center(Box({.maxWidth = 900},
-                             Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body))))},
-                 EdgeInsets::all(16)));
+    return Refresh({.onRefresh = [this] { return load(); }},
+                   ListView({make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                       .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body)),
+                       .maxWidth = 900})}));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
