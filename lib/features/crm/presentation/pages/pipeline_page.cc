@@ -62,8 +62,8 @@ Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap)
 struct KanbanColumnProps {
   std::string title;
   std::string stageKey;
-  const std::vector<json>* leads = nullptr;
-  const std::vector<json>* stages = nullptr;
+  std::vector<json> leads;
+  std::vector<json> stages;
   DropHandler onDrop;
   std::function<void(const json&)> onOpen;
   bool draggable = false;
@@ -82,8 +82,8 @@ Node KanbanColumn(KanbanColumnProps props) {
              const auto& t = theme::themeOf(context);
              std::vector<Node> children{
                  Padding(EdgeInsets::ltrb(4, 4, 4, 8), Text(p->title, {.style = t.textTheme.titleSmall}))};
-             for (const auto& lead : *p->leads) {
-               Node card = LeadCard(lead, *p->stages, [p, lead] { p->onOpen(lead); });
+             for (const auto& lead : p->leads) {
+               Node card = LeadCard(lead, p->stages, [p, lead] { p->onOpen(lead); });
                // Only a lead the back end knows by an integer id can change stage.
                const json* id = platform::member(lead, "id");
                if (p->draggable && id && id->is_number_integer())
@@ -122,7 +122,13 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
   // of the later reload whatever order the answers arrive in.
   Task<void> load() {
     const std::uint64_t ticket = ++loads_;
-    setState([&] { board_ = platform::AsyncValue<Board>::loading(); });
+    // A reload keeps the board on screen until its answer replaces it: the
+    // card stays in its old column meanwhile, and the window is not torn
+    // down to a spinner and rebuilt card by card.
+    setState([&] {
+      board_ = board_.hasValue() ? platform::AsyncValue<Board>::data(*board_.value()).asReloading()
+                                 : platform::AsyncValue<Board>::loading();
+    });
     auto service = ref().read(crmServiceProvider);
     Board board;
     try {
@@ -189,15 +195,26 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
     for (const auto& stage : CrmStages::openStages(b.stages)) {
       const std::string key = platform::textOr(stage, "stage_key", "");
       const auto found = b.leadsByStage.find(key);
-      static const std::vector<json> none;
-      columns.push_back(
-          KanbanColumn({.title = platform::textOr(stage, "label", key),
-                        .stageKey = key,
-                        .leads = found == b.leadsByStage.end() ? &none : &found->second,
-                        .stages = &b.stages,
-                        .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); },
-                        .onOpen = [this](const json& lead) { openLead(lead); },
-                        .draggable = !phone}));
+      const std::string title = platform::textOr(stage, "label", key);
+      const std::vector<json> leads = found == b.leadsByStage.end() ? std::vector<json>{} : found->second;
+      // A column whose leads did not change keeps its node, so a reload
+      // rebuilds only the columns a drop changed.
+      auto& cached = columns_[key];
+      if (!cached.node || cached.title != title || cached.draggable != !phone || cached.leads != leads ||
+          cached.stages != b.stages)
+        cached = {
+            .title = title,
+            .leads = leads,
+            .stages = b.stages,
+            .draggable = !phone,
+            .node = KanbanColumn({.title = title,
+                                  .stageKey = key,
+                                  .leads = leads,
+                                  .stages = b.stages,
+                                  .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); },
+                                  .onOpen = [this](const json& lead) { openLead(lead); },
+                                  .draggable = !phone})};
+      columns.push_back(cached.node);
     }
     Node row = ScrollView({.axes = ScrollAxes::Horizontal},
                           Row({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(columns)));
@@ -233,8 +250,17 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
                      .body = std::move(body)});
   }
 
+  struct CachedColumn {
+    std::string title;
+    std::vector<json> leads;
+    std::vector<json> stages;
+    bool draggable = false;
+    Node node;
+  };
+
   platform::AsyncValue<Board> board_ = platform::AsyncValue<Board>::loading();
   std::uint64_t loads_ = 0;
+  std::map<std::string, CachedColumn> columns_;
 };
 
 }  // namespace
