@@ -175,10 +175,12 @@ TEST(Pipeline, OverlappingReloadsEndWithTheLatest) {
   app.backend->addLead({{"id", 1}, {"name", "Ama"}});
   app.backend->addLead({{"id", 2}, {"name", "Kofi"}});
   auto s = app.backend;
-  // Updates answer a moment later, so that both drops land on the board.
+  // Updates answer a moment later, so that both drops land on the board;
+  // the second one later still, so that its reload starts second.
   app.server.on("PUT", "/api/v1/crm/leads/:id", [s](const RecordedRequest& r) {
-    s->leads[std::stoll(r.param("id"))]["stage"] = r.json()["stage"];
-    return Reply::json(s->leads[std::stoll(r.param("id"))]).after(std::chrono::milliseconds(100));
+    const auto id = std::stoll(r.param("id"));
+    s->leads[id]["stage"] = r.json()["stage"];
+    return Reply::json(s->leads[id]).after(std::chrono::milliseconds(id == 1 ? 100 : 250));
   });
   auto summaries = std::make_shared<std::atomic<int>>(0);
   auto leadLists = std::make_shared<std::atomic<int>>(0);
@@ -186,7 +188,7 @@ TEST(Pipeline, OverlappingReloadsEndWithTheLatest) {
   // second reload's and are out of date.
   app.server.on("GET", "/api/v1/crm/summary", [s, summaries](const RecordedRequest&) {
     Reply reply = Reply::json(s->summary());
-    if (++*summaries == 2) reply.after(std::chrono::milliseconds(400));
+    if (++*summaries == 2) reply.after(std::chrono::milliseconds(1000));
     return reply;
   });
   app.server.on("GET", "/api/v1/crm/leads", [s, leadLists](const RecordedRequest& r) {
