@@ -39,9 +39,9 @@ bool inTeam(const CrmBackendState& s, const json& userId) {
 void apply(CrmBackendState& s, json& lead, const json& changes) {
   for (auto& [key, value] : changes.items()) {
     if (key == "id") continue;
-    if (key == "stage" && lead.value("stage", "") != value) {
+    if (key == "stage" && lead.value("stage", json()) != value) {
       s.stageHistory[lead["id"]].push_back(
-          {{"changed_at", isoAt(s.clock)}, {"from_stage", lead.value("stage", "")}, {"to_stage", value}});
+          {{"changed_at", isoAt(s.clock)}, {"from_stage", lead.value("stage", json())}, {"to_stage", value}});
     }
     if (key == "tag_names") {
       lead["tags"] = json::array();
@@ -62,6 +62,18 @@ json paged(std::vector<json> items, const RecordedRequest& r, int defaultSize) {
   return {{"items", slice}, {"total", items.size()}, {"page", page}, {"page_size", size}};
 }
 
+// Days before `day` ("yyyy-mm-dd", within the month or the one before).
+std::string daysBefore(const std::string& day, int days) {
+  int y = std::stoi(day.substr(0, 4)), m = std::stoi(day.substr(5, 2)), d = std::stoi(day.substr(8, 2)) - days;
+  while (d < 1) {
+    if (--m < 1) m = 12, --y;
+    d += 30;
+  }
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
 Reply notFound() { return Reply::json({{"detail", "Lead not found"}}, 404); }
 
 }  // namespace
@@ -74,6 +86,44 @@ json& CrmBackendState::addLead(json lead) {
   if (!lead.contains("tags")) lead["tags"] = json::array();
   lead["updated_at"] = isoAt(++clock);
   return leads[id] = lead;
+}
+
+json& CrmBackendState::addClient(json client) {
+  if (!client.contains("id")) client["id"] = nextId++;
+  clients.push_back(std::move(client));
+  return clients.back();
+}
+
+json CrmBackendState::summary() const {
+  json out{{"pipeline_open_count", 0},     {"follow_ups_due_today", 0},         {"follow_ups_overdue", 0},
+           {"won_this_month", 0},          {"dormant_clients_count", 0},        {"due_leads", json::array()},
+           {"stale_leads", json::array()}, {"recent_activities", json::array()}};
+  const std::string staleBefore = daysBefore(today, 14);
+  for (const auto& [id, lead] : leads) {
+    const std::string stage = lead.value("stage", "new");
+    const bool open = !isTerminal(*this, stage);
+    if (open) out["pipeline_open_count"] = out["pipeline_open_count"].get<int>() + 1;
+    if (stage == "won" && lead.value("updated_at", "").starts_with(today.substr(0, 7)))
+      out["won_this_month"] = out["won_this_month"].get<int>() + 1;
+    const auto followUp = lead.value("next_follow_up_at", json());
+    if (open && followUp.is_string()) {
+      const std::string day = followUp.get<std::string>().substr(0, 10);
+      if (day <= today) {
+        const char* key = day == today ? "follow_ups_due_today" : "follow_ups_overdue";
+        out[key] = out[key].get<int>() + 1;
+        out["due_leads"].push_back(lead);
+      }
+    }
+    if (open && lead.value("updated_at", "") < staleBefore) out["stale_leads"].push_back(lead);
+  }
+  std::vector<json> activities;
+  for (const auto& [id, items] : leadActivities)
+    for (const auto& activity : items) activities.push_back(activity);
+  std::stable_sort(activities.begin(), activities.end(), [](const json& a, const json& b) {
+    return a.value("occurred_at", "") > b.value("occurred_at", "");
+  });
+  for (std::size_t i = 0; i < activities.size() && i < 5; ++i) out["recent_activities"].push_back(activities[i]);
+  return out;
 }
 
 std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
@@ -95,18 +145,7 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     return it == s->leads.end() ? nullptr : &it->second;
   };
 
-  server.on("GET", crm + "/summary", [s](const RecordedRequest&) {
-    std::int64_t open = 0;
-    for (const auto& [id, lead] : s->leads) open += isTerminal(*s, lead.value("stage", "")) ? 0 : 1;
-    return Reply::json({{"pipeline_open_count", open},
-                        {"follow_ups_due_today", 0},
-                        {"follow_ups_overdue", 0},
-                        {"won_this_month", 0},
-                        {"dormant_clients_count", 0},
-                        {"due_leads", json::array()},
-                        {"stale_leads", json::array()},
-                        {"recent_activities", json::array()}});
-  });
+  server.on("GET", crm + "/summary", [s](const RecordedRequest&) { return Reply::json(s->summary()); });
   server.on("GET", crm + "/contacts", [s](const RecordedRequest& r) {
     std::vector<json> rows;
     for (const auto& [id, lead] : s->leads) rows.push_back({{"kind", "lead"}, {"id", id}, {"name", lead["name"]}});
@@ -151,6 +190,8 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     lead["priority"] = "normal";
     lead["tags"] = json::array();
     apply(*s, lead, body);
+    s->stageHistory[lead["id"]].insert(s->stageHistory[lead["id"]].begin(),
+                                       {{"changed_at", isoAt(s->clock)}, {"from_stage", nullptr}, {"to_stage", "new"}});
     return Reply::json(s->leads[lead["id"]] = lead);
   });
   server.on("GET", crm + "/leads/:id", [leadOf](const RecordedRequest& r) {
@@ -209,17 +250,28 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     if (!leadOf(r)) return notFound();
     return Reply::json(s->stageHistory[std::stoll(r.param("id"))]);
   });
+  // A conversion makes a booking client (with its accounting contact) and
+  // marks the lead won and linked; a linked lead cannot be converted again.
   server.on("POST", crm + "/leads/:id/convert", [s, leadOf](const RecordedRequest& r) {
     auto* lead = leadOf(r);
     if (!lead) return notFound();
-    (*lead)["farmer_client_id"] = s->nextId;
-    return Reply::json({{"client_id", s->nextId++}, {"accounting_contact_id", s->nextId++}});
+    if (lead->contains("farmer_client_id")) return Reply::json({{"detail", "Lead already converted"}}, 409);
+    const std::int64_t clientId = s->nextId++, contactId = s->nextId++;
+    const json& client = s->addClient({{"id", clientId},
+                                       {"name", lead->value("name", "")},
+                                       {"phone", lead->value("contact_phone", json())},
+                                       {"accounting_contact_id", contactId}});
+    apply(*s, *lead, {{"stage", "won"}, {"farmer_client_id", client["id"]}});
+    return Reply::json({{"client_id", client["id"]}, {"accounting_contact_id", contactId}});
   });
-  server.on("POST", crm + "/leads/:id/merge", [leadOf](const RecordedRequest& r) {
+  server.on("POST", crm + "/leads/:id/merge", [s, leadOf](const RecordedRequest& r) {
     auto* lead = leadOf(r);
     if (!lead) return notFound();
-    (*lead)["farmer_client_id"] = r.json()["client_id"];
-    return Reply::json({{"client_id", r.json()["client_id"]}});
+    const json clientId = r.json().value("client_id", json());
+    if (std::none_of(s->clients.begin(), s->clients.end(), [&](const json& c) { return c["id"] == clientId; }))
+      return Reply::json({{"detail", "Client not found"}}, 404);
+    apply(*s, *lead, {{"stage", "won"}, {"farmer_client_id", clientId}});
+    return Reply::json({{"client_id", clientId}});
   });
   server.on("POST", crm + "/leads/from-order/:order", [s](const RecordedRequest& r) {
     if (!s->orders.count(std::stoll(r.param("order")))) return Reply::json({{"detail", "Order not found"}}, 404);
@@ -308,6 +360,9 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
   server.on("POST", crm + "/broadcast", [s](const RecordedRequest&) {
     return Reply::json({{"sent", s->leads.size()}});
   });
+  server.on("GET", "/api/v1/farmers/clients",
+            [s](const RecordedRequest& r) { return Reply::json(paged(s->clients, r, 20)); });
+  server.on("GET", "/api/v1/accounting/invoices", [s](const RecordedRequest&) { return Reply::json(s->invoices); });
   server.on("GET", "/api/v1/farmer-team/members", [s](const RecordedRequest&) {
     return Reply::json({{"items", s->members}});
   });

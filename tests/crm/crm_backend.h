@@ -22,12 +22,18 @@ struct CrmBackendState {
   std::map<std::int64_t, std::vector<nlohmann::json>> stageHistory;
   std::vector<nlohmann::json> stages;  // the seven built-in ones at first
   std::vector<nlohmann::json> tags;
-  std::vector<nlohmann::json> members;  // "/farmer-team/members" items
-  std::set<std::int64_t> orders;        // marketplace orders a lead can be made from
+  std::vector<nlohmann::json> members;   // "/farmer-team/members" items
+  std::set<std::int64_t> orders;         // marketplace orders a lead can be made from
+  std::vector<nlohmann::json> clients;   // "/farmers/clients" items; a conversion adds one
+  std::vector<nlohmann::json> invoices;  // "/accounting/invoices", quotes with their "lead_id"
+  std::string today = "2026-12-16";      // the summary's day: follow-ups due, stale, won this month
   std::int64_t nextId = 100;
   int clock = 0;  // bumps "updated_at" on every write
 
   nlohmann::json& addLead(nlohmann::json lead);
+  nlohmann::json& addClient(nlohmann::json client);
+  // "/crm/summary" as the back end computes it from the leads.
+  nlohmann::json summary() const;
 };
 
 // Registers every endpoint on `app.server` and gives the state they share.

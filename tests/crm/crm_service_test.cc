@@ -62,9 +62,10 @@ TEST(CrmService, EachMethodSendsItsOneRequest) {
   EXPECT_EQ(runUntilComplete(crm.updateActivity(7, activityId, {{"outcome", "interested"}}))["outcome"], "interested");
   runUntilComplete(crm.deleteActivity(7, activityId));
   EXPECT_EQ(app.requestsTo("DELETE", "/crm/leads/7/activities/" + std::to_string(activityId)), 1u);
+  EXPECT_TRUE(runUntilComplete(crm.convertLead(7)).contains("accounting_contact_id"));
+  app.backend->addClient({{"id", 31}, {"name", "Banda"}});
   EXPECT_EQ(runUntilComplete(crm.mergeLead(7, 31))["client_id"], 31);
   EXPECT_EQ(app.last("POST", "/crm/leads/7/merge").json(), (json{{"client_id", 31}}));
-  EXPECT_TRUE(runUntilComplete(crm.convertLead(7)).contains("accounting_contact_id"));
   app.backend->orders.insert(88);
   EXPECT_EQ(runUntilComplete(crm.createLeadFromOrder(88))["order_id"], 88);
   runUntilComplete(crm.bulkUpdateLeads({{"ids", {7}}, {"tag_names_add", {"vip"}}}));

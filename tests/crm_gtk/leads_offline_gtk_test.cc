@@ -35,7 +35,7 @@ Task<void> awaitAndDrop(Task<T> asking) {
   co_await asking;
 }
 
-// What "/crm" shows until its own page comes: the two sheets, each behind
+// A page of the two sheets ("/sheets"), each behind
 // a button, shown for the lead `leadId` once it has one.
 class CrmStandIn final : public StatefulComponent {
  public:
@@ -145,7 +145,7 @@ TEST(LeadsOfflineGtk, ALeadAddedAndRenamedOfflineReachesTheServerOnce) {
 
     auto routes = crmRoutes();
     routes.push_back(
-        platform::route("/crm", [](BuildContext&, const platform::RouteState&) { return make<CrmStandIn>(); }));
+        platform::route("/sheets", [](BuildContext&, const platform::RouteState&) { return make<CrmStandIn>(); }));
     platform::Router router({.routes = std::move(routes), .initialLocation = "/crm/leads"});
     gtk_tests::Window w(1280, 720);
     w.mount(platform::ProviderScope(app.container(), theme::themed(dark ? themes.darkTheme : themes.lightTheme,
@@ -217,7 +217,7 @@ TEST(LeadsOfflineGtk, ALeadAddedAndRenamedOfflineReachesTheServerOnce) {
     gtk_tests::shootWindow(w, "crm_leads_bulk" + theme);
     press(w, "Exit bulk mode");
 
-    router.go("/crm");
+    router.go("/sheets");
     waitForShown(w, "Open quick add");
     press(w, "Open quick add");
     waitForShown(w, "Quick add lead");

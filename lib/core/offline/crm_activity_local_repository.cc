@@ -59,6 +59,33 @@ engine::Task<std::vector<nlohmann::json>> CrmActivityLocalRepository::pendingAct
   co_return co_await reading;
 }
 
+engine::Task<std::vector<nlohmann::json>> CrmActivityLocalRepository::pendingForLead(
+    std::optional<std::string> leadLocalId, std::optional<std::int64_t> leadServerId) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db || (!leadLocalId && !leadServerId)) co_return std::vector<nlohmann::json>{};
+  std::string where = "sync_status IN ('pending', 'modified') AND (lead_local_id = ? OR lead_server_id = ?)";
+  platform::sqlite::Args args{orNull(leadLocalId), orNull(leadServerId)};
+  LocalOwner::restrict(where, args);
+  auto reading = db->query(kActivitiesTable, {.where = where, .whereArgs = args, .orderBy = "created_at"});
+  const auto rows = co_await reading;
+  std::vector<nlohmann::json> activities;
+  activities.reserve(rows.size());
+  for (const auto& row : rows) {
+    nlohmann::json activity = nlohmann::json::object();
+    const auto payload = row.value("payload_json", nlohmann::json());
+    if (payload.is_string()) {
+      auto parsed = nlohmann::json::parse(payload.get<std::string>(), nullptr, false);
+      if (parsed.is_object()) activity = std::move(parsed);
+    }
+    activity["id"] = row["id"];
+    if (!activity.contains("activity_type")) activity["activity_type"] = row["activity_type"];
+    if (!activity.contains("summary")) activity["summary"] = row["summary"];
+    activity["sync_status"] = row["sync_status"];
+    activities.push_back(std::move(activity));
+  }
+  co_return activities;
+}
+
 engine::Task<void> CrmActivityLocalRepository::markSynced(std::string localId, std::int64_t serverId) const {
   auto db = LocalDatabase::databaseIfReady();
   if (!db) co_return;

@@ -21,6 +21,10 @@ class CrmActivityLocalRepository {
   engine::Task<nlohmann::json> createLocal(nlohmann::json activity, std::optional<std::string> leadLocalId = {},
                                            std::optional<std::int64_t> leadServerId = {}) const;
   engine::Task<std::vector<nlohmann::json>> pendingActivities() const;
+  // The activities of one lead (by its local id or its server id) that wait
+  // for the push, oldest first, each as createLocal gave it.
+  engine::Task<std::vector<nlohmann::json>> pendingForLead(std::optional<std::string> leadLocalId,
+                                                           std::optional<std::int64_t> leadServerId) const;
   engine::Task<void> markSynced(std::string localId, std::int64_t serverId) const;
 };
 

@@ -1,11 +1,25 @@
 #include "features/crm/crm_routes.h"
 
+#include "features/crm/presentation/pages/crm_home_page.h"
+#include "features/crm/presentation/pages/lead_detail_page.h"
 #include "features/crm/presentation/pages/lead_form_page.h"
 #include "features/crm/presentation/pages/leads_list_page.h"
+#include "features/crm/presentation/pages/pipeline_page.h"
 #include "platform/crypto/uuid.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::crm {
+namespace {
+
+// The local id of a lead not yet synced, from "/crm/leads/local/:localId…".
+std::string localLeadId(const platform::RouteState& s) {
+  const std::string* localId = s.pathParameter("localId");
+  if (!localId || !platform::isUuidV4(*localId))
+    throw platform::RouteParameterError("path parameter localId is not a local id: " + (localId ? *localId : ""));
+  return *localId;
+}
+
+}  // namespace
 
 using engine::BuildContext;
 using engine::make;
@@ -13,6 +27,9 @@ using platform::RouteState;
 
 routing::RouteRows crmRoutes() {
   routing::RouteRows rows;
+  rows.push_back(platform::route("/crm", [](BuildContext&, const RouteState&) { return make<CrmHomePage>(); }));
+  rows.push_back(
+      platform::route("/crm/pipeline", [](BuildContext&, const RouteState&) { return make<PipelinePage>(); }));
   rows.push_back(platform::route("/crm/leads", [](BuildContext&, const RouteState& s) {
     return make<LeadsListPage>(platform::queryFlag(s, "open_only", "1"), false, std::nullopt);
   }));
@@ -28,12 +45,15 @@ routing::RouteRows crmRoutes() {
   rows.push_back(platform::route("/crm/leads/:id/edit", [](BuildContext&, const RouteState& s) {
     return make<LeadFormPage>(CrmLeadRef::server(platform::requirePathId(s, "id")));
   }));
+  rows.push_back(platform::route("/crm/leads/:id", [](BuildContext&, const RouteState& s) {
+    return make<LeadDetailPage>(CrmLeadRef::server(platform::requirePathId(s, "id")));
+  }));
   // A lead not yet synced is known by its local id alone.
+  rows.push_back(platform::route("/crm/leads/local/:localId", [](BuildContext&, const RouteState& s) {
+    return make<LeadDetailPage>(CrmLeadRef::local(localLeadId(s)));
+  }));
   rows.push_back(platform::route("/crm/leads/local/:localId/edit", [](BuildContext&, const RouteState& s) {
-    const std::string* localId = s.pathParameter("localId");
-    if (!localId || !platform::isUuidV4(*localId))
-      throw platform::RouteParameterError("path parameter localId is not a local id: " + (localId ? *localId : ""));
-    return make<LeadFormPage>(CrmLeadRef::local(*localId));
+    return make<LeadFormPage>(CrmLeadRef::local(localLeadId(s)));
   }));
   return rows;
 }

@@ -236,11 +236,39 @@ engine::Task<CrmLead> CrmService::createLeadFromOrder(std::int64_t orderId) {
   co_return mapAnswer(co_await api->post(crm_paths::leads() + "/from-order/" + std::to_string(orderId)));
 }
 
+engine::Task<std::int64_t> CrmService::requireServerId(CrmLeadRef lead) {
+  auto resolving = serverIdOf(lead);
+  const auto serverId = co_await resolving;
+  if (!serverId) throw std::runtime_error(kNotSyncedMessage);
+  co_return *serverId;
+}
+
 // Activities.
 
 engine::Task<std::vector<CrmActivity>> CrmService::listLeadActivities(std::int64_t leadId) {
   auto api = api_;
   co_return listAnswer(co_await api->get(crm_paths::child("leads", leadId, "activities")));
+}
+
+engine::Task<std::vector<CrmActivity>> CrmService::leadTimeline(CrmLeadRef lead) {
+  auto resolving = serverIdOf(lead);
+  const auto serverId = co_await resolving;
+  std::optional<std::string> localId = lead.localId();
+  if (!localId && offline::LocalDatabase::databaseIfReady()) {
+    auto finding = localLeads().getById(lead.storeKey());
+    if (auto found = co_await finding) localId = platform::optionalText(*found, "local_id");
+  }
+  std::vector<CrmActivity> timeline;
+  if (serverId) {
+    auto checking = offline::crmOfflineAvailable();
+    if (!co_await checking) {
+      auto listing = listLeadActivities(*serverId);
+      timeline = co_await listing;
+    }
+  }
+  auto waiting = offline::crmActivityLocalRepository().pendingForLead(localId, serverId);
+  for (auto& activity : co_await waiting) timeline.push_back(std::move(activity));
+  co_return timeline;
 }
 
 engine::Task<CrmActivity> CrmService::createLeadActivity(CrmLeadRef lead, json activity) {

@@ -29,6 +29,10 @@ using CrmLead = nlohmann::json;
 using CrmActivity = nlohmann::json;
 using CsvBytes = platform::http::Bytes;
 
+// What an action that needs the back end reports for a lead created on this
+// device and not yet synced.
+inline constexpr const char* kNotSyncedMessage = "No connection: this lead has not reached the server yet";
+
 struct LeadFilters {
   std::string search;
   bool openOnly = false;
@@ -76,9 +80,18 @@ class CrmService {
   engine::Task<nlohmann::json> convertLead(std::int64_t leadId);
   engine::Task<nlohmann::json> mergeLead(std::int64_t leadId, std::int64_t clientId);
   engine::Task<CrmLead> createLeadFromOrder(std::int64_t orderId);
+  // The id for a request only the back end can answer (convert, merge,
+  // delete): the lead's server id; a lead the back end does not know yet
+  // fails as a request without a network would.
+  engine::Task<std::int64_t> requireServerId(CrmLeadRef lead);
 
   // Activities.
   engine::Task<std::vector<CrmActivity>> listLeadActivities(std::int64_t leadId);
+  // A lead's timeline as this device knows it: the back end's activities
+  // (online, for a lead it knows) followed by those logged here that wait for
+  // the sync ("sync_status" "pending"). Offline, or for a lead not yet
+  // synced, only the waiting ones.
+  engine::Task<std::vector<CrmActivity>> leadTimeline(CrmLeadRef lead);
   // Offline (or for a lead not yet synced) the activity waits in the local
   // store; a lead the store does not hold is refused.
   engine::Task<CrmActivity> createLeadActivity(CrmLeadRef lead, nlohmann::json activity);

@@ -11,6 +11,9 @@
 
 namespace hub::crm {
 
+// The colour of a lead's icon wherever a lead is a card.
+inline constexpr engine::Color kLeadTeal = 0xFF00897B;
+
 // The phone, else the e-mail; then " · Follow-up " and the follow-up's local
 // day ("Mar 5") when "next_follow_up_at" is a date-time; trimmed.
 std::string leadRowSubtitle(const nlohmann::json& lead);
