@@ -1,5 +1,7 @@
 #include "tests/crm/crm_backend.h"
 
+#include "features/crm/data/lead_import_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -76,6 +78,128 @@ std::string daysBefore(const std::string& day, int days) {
 
 Reply notFound() { return Reply::json({{"detail", "Lead not found"}}, 404); }
 
+std::string trimmed(const std::string& text) {
+  const auto from = text.find_first_not_of(" \t\r\n");
+  if (from == std::string::npos) return "";
+  return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
+}
+
+// The content of the multipart part "file".
+std::string multipartFile(const RecordedRequest& r) {
+  const auto type = r.headers.get("Content-Type").value_or("");
+  const auto at = type.find("boundary=");
+  if (at == std::string::npos) return "";
+  const std::string boundary = "--" + type.substr(at + 9);
+  for (std::size_t part = r.body.find(boundary); part != std::string::npos;) {
+    const auto next = r.body.find("\r\n" + boundary, part + boundary.size());
+    if (next == std::string::npos) break;
+    const auto head = r.body.find("\r\n\r\n", part);
+    if (head != std::string::npos && head < next &&
+        r.body.substr(part, head - part).find("name=\"file\"") != std::string::npos)
+      return r.body.substr(head + 4, next - head - 4);
+    part = next + 2;
+  }
+  return "";
+}
+
+bool hasAnyTag(const json& record, const json& names) {
+  if (names.empty()) return true;
+  for (const auto& tag : record.value("tags", json::array())) {
+    const std::string name = tag.is_string() ? tag.get<std::string>() : tag.value("name", "");
+    for (const auto& wanted : names)
+      if (wanted == name) return true;
+  }
+  return false;
+}
+
+// Who an audience body reaches and by which channel: in-app for an account,
+// else SMS for a phone, else e-mail for an address.
+json broadcastCounts(const CrmBackendState& s, const json& body) {
+  int recipients = 0, inApp = 0, sms = 0, email = 0, unreachable = 0;
+  auto count = [&](const json& contact) {
+    const json& tagNames = body.value("tag_names", json::array());
+    if (!hasAnyTag(contact, tagNames)) return;
+    if (!body.value("product_id", json()).is_null() && contact.value("product_id", json()) != body["product_id"])
+      return;
+    ++recipients;
+    if (contact.contains("user_id"))
+      ++inApp;
+    else if (contact.contains("contact_phone"))
+      ++sms;
+    else if (contact.contains("contact_email"))
+      ++email;
+    else
+      ++unreachable;
+  };
+  if (body.value("include_leads", false))
+    for (const auto& [id, lead] : s.leads) count(lead);
+  if (body.value("include_clients", false))
+    for (const auto& client : s.clients) count(client);
+  return {{"recipient_count", recipients},
+          {"in_app_count", inApp},
+          {"sms_count", sms},
+          {"email_count", email},
+          {"unreachable_count", unreachable}};
+}
+
+// The figures of "/crm/analytics" from the leads held. A lead may carry
+// "estimated_value", "hours_in_stage", "source", "created_at" and "stale".
+json analytics(const CrmBackendState& s) {
+  int won = 0, lost = 0, open = 0, stale = 0;
+  double total = 0;
+  json byStage = json::object(), hours = json::object(), bySource = json::object();
+  std::map<std::string, std::pair<double, int>> hourSums;
+  std::map<std::string, int> stageCounts;
+  std::map<std::string, std::pair<int, int>> months;
+  for (const auto& [id, lead] : s.leads) {
+    const std::string stage = lead.value("stage", "new");
+    ++stageCounts[stage];
+    if (stage == "won")
+      ++won;
+    else if (stage == "lost")
+      ++lost;
+    else if (!isTerminal(s, stage)) {
+      ++open;
+      const double value = lead.value("estimated_value", 0.0);
+      total += value;
+      byStage[stage] = byStage.value(stage, 0.0) + value;
+    }
+    if (lead.value("stale", false)) ++stale;
+    if (lead.contains("hours_in_stage")) {
+      auto& [sum, n] = hourSums[stage];
+      sum += lead["hours_in_stage"].get<double>();
+      ++n;
+    }
+    if (lead.contains("source"))
+      bySource[lead["source"].get<std::string>()] = bySource.value(lead["source"].get<std::string>(), 0) + 1;
+    if (lead.contains("created_at")) {
+      auto& [created, wonInMonth] = months[lead["created_at"].get<std::string>().substr(0, 7)];
+      ++created;
+      wonInMonth += stage == "won";
+    }
+  }
+  for (const auto& [stage, sum] : hourSums) hours[stage] = sum.first / sum.second;
+  json funnel = json::array();
+  for (const auto& stage : s.stages) {
+    const std::string key = stage.value("stage_key", "");
+    funnel.push_back({{"label", stage.value("label", key)}, {"count", stageCounts[key]}});
+  }
+  json trend = json::array();
+  for (const auto& [month, counts] : months)
+    trend.push_back({{"month", month}, {"created", counts.first}, {"won", counts.second}});
+  return {{"win_rate_pct", won + lost ? 100.0 * won / (won + lost) : 0.0},
+          {"won_count", won},
+          {"lost_count", lost},
+          {"pipeline_open_count", open},
+          {"stale_leads_count", stale},
+          {"total_pipeline_value", total},
+          {"pipeline_value_by_stage", byStage},
+          {"avg_hours_in_stage", hours},
+          {"funnel", funnel},
+          {"monthly_trend", trend},
+          {"by_source", bySource}};
+}
+
 }  // namespace
 
 json& CrmBackendState::addLead(json lead) {
@@ -151,9 +275,17 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     for (const auto& [id, lead] : s->leads) rows.push_back({{"kind", "lead"}, {"id", id}, {"name", lead["name"]}});
     return Reply::json(paged(rows, r, 20));
   });
-  server.onJson("GET", crm + "/analytics", json::object());
-  server.on("GET", crm + "/analytics/export",
-            [](const RecordedRequest&) { return Reply::bytes("stage,count\n", "text/csv"); });
+  server.on("GET", crm + "/analytics", [s](const RecordedRequest&) { return Reply::json(analytics(*s)); });
+  server.on("GET", crm + "/analytics/export", [s](const RecordedRequest&) {
+    const json a = analytics(*s);
+    std::string csv = "metric,value\n";
+    for (const char* key : {"win_rate_pct", "won_count", "lost_count", "pipeline_open_count", "stale_leads_count",
+                            "total_pipeline_value"})
+      csv += std::string(key) + "," + a[key].dump() + "\n";
+    for (const auto& entry : a["funnel"])
+      csv += "funnel:" + entry["label"].get<std::string>() + "," + entry["count"].dump() + "\n";
+    return Reply::bytes(csv, "text/csv");
+  });
 
   // Leads: the generic patterns first, so the fixed words after them win.
   server.on("GET", crm + "/leads", [s](const RecordedRequest& r) {
@@ -322,14 +454,80 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     return Reply::json({{"chat_room_id", 9000 + std::stoll(r.param("id"))}});
   });
 
-  server.on("POST", crm + "/leads/import/preview", [](const RecordedRequest& r) {
-    const auto rows = std::count(r.body.begin(), r.body.end(), '\n');
-    return Reply::json({{"preview_token", "preview-1"}, {"row_count", rows}});
+  server.on("POST", crm + "/leads/import/preview", [s](const RecordedRequest& r) {
+    const std::string text = multipartFile(r);
+    s->importUploads.push_back(text);
+    const auto reading = readCsvRecords(text);
+    if (reading.unclosedQuoteLine) return Reply::json({{"detail", "The CSV could not be read"}}, 422);
+    if (reading.records.empty()) return Reply::json({{"detail", "The CSV is empty"}}, 422);
+    std::map<std::string, std::size_t> column;
+    const auto& header = reading.records.front().cells;
+    for (std::size_t i = 0; i < header.size(); ++i) column.emplace(lower(trimmed(header[i])), i);
+    if (!column.count("name")) return Reply::json({{"detail", "The CSV needs a name column"}}, 422);
+    json rows = json::array();
+    std::vector<json> valid;
+    for (std::size_t i = 1; i < reading.records.size(); ++i) {
+      const auto& cells = reading.records[i].cells;
+      auto cell = [&](const char* key) -> std::string {
+        auto it = column.find(key);
+        return it != column.end() && it->second < cells.size() ? trimmed(cells[it->second]) : "";
+      };
+      json row{{"row", reading.records[i].line}};
+      json lead = json::object();
+      json errors = json::array();
+      if (const auto name = cell("name"); name.empty())
+        errors.push_back("Missing name");
+      else
+        row["name"] = lead["name"] = name;
+      if (const auto phone = cell("phone"); !phone.empty()) {
+        row["contact_phone"] = lead["contact_phone"] = phone;
+        if (phone.size() < 7 || phone.find_first_not_of("+0123456789 -()") != std::string::npos)
+          errors.push_back("Bad phone");
+      }
+      if (const auto email = cell("email"); !email.empty()) {
+        lead["contact_email"] = email;
+        if (email.find('@') == std::string::npos) errors.push_back("Bad email");
+      }
+      for (const char* key : {"company", "source", "notes"})
+        if (const auto value = cell(key); !value.empty()) lead[key] = value;
+      if (const auto stage = cell("stage"); !stage.empty()) {
+        if (std::none_of(s->stages.begin(), s->stages.end(),
+                         [&](const json& st) { return st.value("stage_key", "") == stage; }))
+          errors.push_back("Unknown stage");
+        lead["stage"] = stage;
+      }
+      if (const auto tags = cell("tags"); !tags.empty()) {
+        lead["tags"] = json::array();
+        for (std::size_t at = 0; at <= tags.size();) {
+          const auto end = std::min(tags.find(';', at), tags.size());
+          if (const auto name = trimmed(tags.substr(at, end - at)); !name.empty())
+            lead["tags"].push_back({{"id", s->nextId++}, {"name", name}});
+          at = end + 1;
+        }
+      }
+      row["valid"] = errors.empty();
+      row["errors"] = errors;
+      if (errors.empty()) valid.push_back(lead);
+      rows.push_back(row);
+    }
+    const std::string token = "import-" + std::to_string(s->nextId++);
+    const auto validCount = valid.size();
+    s->importPreviews[token] = std::move(valid);
+    return Reply::json(
+        {{"rows", rows}, {"valid_rows", validCount}, {"total_rows", rows.size()}, {"preview_token", token}});
   });
   server.on("POST", crm + "/leads/import/confirm", [s](const RecordedRequest& r) {
-    if (r.json().value("preview_token", "") != "preview-1") return Reply::json({{"detail", "Unknown preview"}}, 422);
-    s->addLead({{"name", "Imported"}});
-    return Reply::json({{"created", 1}});
+    auto it = s->importPreviews.find(r.json().value("preview_token", ""));
+    if (it == s->importPreviews.end())
+      return Reply::json({{"detail", "This preview has expired or was already imported"}}, 422);
+    const auto leads = std::move(it->second);
+    s->importPreviews.erase(it);
+    for (const auto& lead : leads) s->addLead(lead);
+    if (s->dropNextConfirmAnswer) {
+      s->dropNextConfirmAnswer = false;
+      return Reply::dropped();
+    }
+    return Reply::json({{"created", leads.size()}});
   });
   server.on("GET", crm + "/pipeline-stages", [s](const RecordedRequest&) { return Reply::json(s->stages); });
   server.on("PUT", crm + "/pipeline-stages", [s](const RecordedRequest& r) {
@@ -354,11 +552,22 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     return Reply::withStatus(204);
   });
   server.onJson("GET", crm + "/duplicates", {{"groups", json::array()}});
-  server.on("POST", crm + "/broadcast/preview", [s](const RecordedRequest&) {
-    return Reply::json({{"recipient_count", s->leads.size()}});
+  server.on("POST", crm + "/broadcast/preview", [s](const RecordedRequest& r) {
+    json answer = broadcastCounts(*s, r.json());
+    const bool cooldownOk =
+        !s->lastBroadcast || std::chrono::system_clock::now() - *s->lastBroadcast >= std::chrono::hours(24);
+    answer["cooldown_ok"] = cooldownOk;
+    answer["can_send"] = cooldownOk && answer["recipient_count"].get<int>() > 0;
+    return Reply::json(answer);
   });
-  server.on("POST", crm + "/broadcast", [s](const RecordedRequest&) {
-    return Reply::json({{"sent", s->leads.size()}});
+  server.on("POST", crm + "/broadcast", [s](const RecordedRequest& r) {
+    if (s->lastBroadcast && std::chrono::system_clock::now() - *s->lastBroadcast < std::chrono::hours(24))
+      return Reply::json({{"detail", "One broadcast per 24 hours"}}, 429);
+    const json body = r.json();
+    const json counts = broadcastCounts(*s, body);
+    s->broadcasts.push_back(body);
+    s->lastBroadcast = std::chrono::system_clock::now();
+    return Reply::json({{"sent", counts["recipient_count"].get<int>() - counts["unreachable_count"].get<int>()}});
   });
   server.on("GET", "/api/v1/farmers/clients",
             [s](const RecordedRequest& r) { return Reply::json(paged(s->clients, r, 20)); });

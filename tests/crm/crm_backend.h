@@ -3,10 +3,13 @@
 // harness's fake back end, over in-memory leads, activities, stages, tags and
 // stage history. Tests read and seed the state directly.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,11 +25,21 @@ struct CrmBackendState {
   std::map<std::int64_t, std::vector<nlohmann::json>> stageHistory;
   std::vector<nlohmann::json> stages;  // the seven built-in ones at first
   std::vector<nlohmann::json> tags;
-  std::vector<nlohmann::json> members;   // "/farmer-team/members" items
-  std::set<std::int64_t> orders;         // marketplace orders a lead can be made from
-  std::vector<nlohmann::json> clients;   // "/farmers/clients" items; a conversion adds one
-  std::vector<nlohmann::json> invoices;  // "/accounting/invoices", quotes with their "lead_id"
-  std::string today = "2026-12-16";      // the summary's day: follow-ups due, stale, won this month
+  std::vector<nlohmann::json> members;  // "/farmer-team/members" items
+  std::set<std::int64_t> orders;        // marketplace orders a lead can be made from
+  // "/farmers/clients" items; a conversion adds one. A broadcast reaches them
+  // by "tags" (names) and the channels "user_id", "contact_phone",
+  // "contact_email".
+  std::vector<nlohmann::json> clients;
+  std::vector<nlohmann::json> invoices;    // "/accounting/invoices", quotes with their "lead_id"
+  std::string today = "2026-12-16";        // the summary's day: follow-ups due, stale, won this month
+  std::vector<nlohmann::json> broadcasts;  // every body sent
+  // A send closes the next 24 hours to broadcasts.
+  std::optional<std::chrono::system_clock::time_point> lastBroadcast;
+  // Import previews kept by token, each token good for one confirm.
+  std::map<std::string, std::vector<nlohmann::json>> importPreviews;
+  std::vector<std::string> importUploads;  // the CSV text of every preview asked
+  bool dropNextConfirmAnswer = false;      // create the leads, then close without an answer
   std::int64_t nextId = 100;
   int clock = 0;  // bumps "updated_at" on every write
 

@@ -92,8 +92,9 @@ TEST(CrmService, EachMethodSendsItsOneRequest) {
   EXPECT_FALSE(runUntilComplete(crm.exportAnalyticsCsv()).empty());
   EXPECT_TRUE(runUntilComplete(crm.previewBroadcast({{"message", "Hi"}})).contains("recipient_count"));
   EXPECT_TRUE(runUntilComplete(crm.sendBroadcast({{"message", "Hi"}})).contains("sent"));
-  EXPECT_EQ(runUntilComplete(crm.confirmImport("preview-1"))["created"], 1);
-  EXPECT_EQ(app.last("POST", "/crm/leads/import/confirm").json(), (json{{"preview_token", "preview-1"}}));
+  const auto token = runUntilComplete(crm.previewImport("name\nAma\n"))["preview_token"].get<std::string>();
+  EXPECT_EQ(runUntilComplete(crm.confirmImport(token))["created"], 1);
+  EXPECT_EQ(app.last("POST", "/crm/leads/import/confirm").json(), (json{{"preview_token", token}}));
 
   runUntilComplete(crm.deleteLead(7));
   EXPECT_FALSE(app.backend->leads.count(7));

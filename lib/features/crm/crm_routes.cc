@@ -1,5 +1,6 @@
 #include "features/crm/crm_routes.h"
 
+#include "features/crm/presentation/pages/crm_broadcast_page.h"
 #include "features/crm/presentation/pages/crm_home_page.h"
 #include "features/crm/presentation/pages/lead_detail_page.h"
 #include "features/crm/presentation/pages/lead_form_page.h"
@@ -55,6 +56,8 @@ routing::RouteRows crmRoutes() {
   rows.push_back(platform::route("/crm/leads/local/:localId/edit", [](BuildContext&, const RouteState& s) {
     return make<LeadFormPage>(CrmLeadRef::local(localLeadId(s)));
   }));
+  rows.push_back(
+      platform::route("/crm/broadcast", [](BuildContext&, const RouteState&) { return make<CrmBroadcastPage>(); }));
   return rows;
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
+#include "core/network/ordered_json_body.h"
 #include "core/offline/crm_activity_local_repository.h"
 #include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/crm_offline_available.h"
@@ -11,6 +12,7 @@
 #include "core/utils/text.h"
 #include "engine/async/promise.h"
 #include "features/crm/data/crm_paths.h"
+#include "features/marketplace/data/marketplace_paths.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 
@@ -384,14 +386,25 @@ engine::Task<json> CrmService::getDuplicates() {
   co_return mapAnswer(co_await api->get(crm_paths::collection("duplicates")));
 }
 
-engine::Task<json> CrmService::previewBroadcast(json body) {
+engine::Task<json> CrmService::previewBroadcast(nlohmann::ordered_json body) {
   auto api = api_;
-  co_return mapAnswer(co_await api->post(crm_paths::collection("broadcast") + "/preview", std::move(body)));
+  co_return mapAnswer(co_await api->post(crm_paths::collection("broadcast") + "/preview", orderedJsonBody(body)));
 }
 
-engine::Task<json> CrmService::sendBroadcast(json body) {
+engine::Task<json> CrmService::sendBroadcast(nlohmann::ordered_json body) {
   auto api = api_;
-  co_return mapAnswer(co_await api->post(crm_paths::collection("broadcast"), std::move(body)));
+  co_return mapAnswer(co_await api->post(crm_paths::collection("broadcast"), orderedJsonBody(body)));
+}
+
+engine::Task<std::vector<json>> CrmService::listBroadcastProducts() {
+  auto api = api_;
+  QueryParameters query{{"farmer_id", "me"}, {"status", "active"}, {"page_size", "50"}};
+  const json answer = mapAnswer(co_await api->get(marketplace::paths::products(), std::move(query)));
+  std::vector<json> products;
+  if (const json* items = platform::member(answer, "items"); items && items->is_array())
+    for (const auto& item : *items)
+      if (item.is_object()) products.push_back(item);
+  co_return products;
 }
 
 std::shared_ptr<CrmService> createCrmService(platform::Ref ref) {

@@ -116,8 +116,12 @@ class CrmService {
   engine::Task<nlohmann::json> renameTag(std::int64_t tagId, std::string name);
   engine::Task<void> deleteTag(std::int64_t tagId);
   engine::Task<nlohmann::json> getDuplicates();
-  engine::Task<nlohmann::json> previewBroadcast(nlohmann::json body);
-  engine::Task<nlohmann::json> sendBroadcast(nlohmann::json body);
+  // The audience body goes out with its keys in the order written.
+  engine::Task<nlohmann::json> previewBroadcast(nlohmann::ordered_json body);
+  engine::Task<nlohmann::json> sendBroadcast(nlohmann::ordered_json body);
+  // The farmer's own active marketplace products a broadcast can be narrowed
+  // to: the records of the answer's "items" (the first 50).
+  engine::Task<std::vector<nlohmann::json>> listBroadcastProducts();
 
  private:
   // The server id the lead goes by now: its own, or the one the local store
