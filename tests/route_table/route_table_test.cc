@@ -172,6 +172,7 @@ const std::vector<TableRow> kTable = {
     {"/crm", "CrmHomePage", kMain},
     {"/crm/broadcast", "CrmBroadcastPage", kMain},
     {"/crm/follow-ups", "LeadsListPage", kMain},
+    {"/crm/import", "CrmImportPage", kMain},
     {"/crm/leads", "LeadsListPage", kMain},
     {"/crm/leads/:id", "LeadDetailPage", kMain},
     {"/crm/leads/:id/edit", "LeadFormPage", kMain},

@@ -2,6 +2,7 @@
 
 #include "features/crm/presentation/pages/crm_broadcast_page.h"
 #include "features/crm/presentation/pages/crm_home_page.h"
+#include "features/crm/presentation/pages/crm_import_page.h"
 #include "features/crm/presentation/pages/lead_detail_page.h"
 #include "features/crm/presentation/pages/lead_form_page.h"
 #include "features/crm/presentation/pages/leads_list_page.h"
@@ -58,6 +59,8 @@ routing::RouteRows crmRoutes() {
   }));
   rows.push_back(
       platform::route("/crm/broadcast", [](BuildContext&, const RouteState&) { return make<CrmBroadcastPage>(); }));
+  rows.push_back(
+      platform::route("/crm/import", [](BuildContext&, const RouteState&) { return make<CrmImportPage>(); }));
   return rows;
 }
 

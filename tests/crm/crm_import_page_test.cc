@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/embed/messenger.h"
+#include "engine/testing/finder.h"
+#include "features/crm/data/lead_import_file.h"
+#include "tests/crm/crm_page_app.h"
+
+namespace hub::crm {
+namespace {
+
+using engine::byText;
+using engine::byTextContaining;
+using engine::Messenger;
+using engine::MethodCall;
+using engine::Task;
+using nlohmann::json;
+using testing::CrmPageApp;
+
+constexpr const char* kImportPreview = "/crm/leads/import/preview";
+
+// Ten rows: the third has no name and a bad phone, the ninth a bad address.
+const std::string kTenRows =
+    "name,phone,email,stage\n"
+    "Ama Banda,+265 999 100 001,,new\n"
+    "Kofi Phiri,+265 999 100 002,,contacted\n"
+    ",12,,\n"
+    "Chikondi,,,\n"
+    "Thoko,+265 999 100 005,,\n"
+    "Mphatso,+265 999 100 006,,\n"
+    "Yamikani,+265 999 100 007,,\n"
+    "Lusungu,+265 999 100 008,,\n"
+    "Tiwonge,+265 999 100 009,tiwonge-at-farm,\n"
+    "Kondwani,+265 999 100 010,,\n";
+
+struct ImportApp : CrmPageApp {
+  ImportApp() {
+    go("/crm/import");
+    waitFor("Choose CSV file");
+  }
+  ~ImportApp() {
+    for (const auto& path : files) std::remove(path.c_str());
+  }
+  // The file selector answers with the next of `picks` (null: cancelled).
+  std::vector<json> picks;
+  std::vector<MethodCall> calls;
+  Messenger::ScopedHandler handler{"quorvel_hub/file_selector", [this](MethodCall call) -> Task<json> {
+                                     calls.push_back(call);
+                                     if (picks.empty()) co_return json();
+                                     json next = picks.front();
+                                     picks.erase(picks.begin());
+                                     co_return next;
+                                   }};
+  std::vector<std::string> files;
+
+  std::string file(const std::string& bytes) {
+    const std::string path = ::testing::TempDir() + "crm-import-" + std::to_string(files.size()) + ".csv";
+    std::ofstream(path, std::ios::binary) << bytes;
+    files.push_back(path);
+    return path;
+  }
+  // Picks a file of `bytes` and waits until the page has dealt with it.
+  void choose(const std::string& bytes) { chooseAnswer(json::array({file(bytes)})); }
+  void chooseAnswer(json answer) {
+    picks.push_back(std::move(answer));
+    tester.tap(byText("Choose CSV file"));
+    waitUntil([&] { return tester.exists(byText("Choose CSV file")); });
+  }
+  std::size_t uploads() const { return backend->importUploads.size(); }
+};
+
+TEST(CrmImport, APreviewListsItsRowsAndConfirmOpensTheLeads) {
+  ImportApp app;
+  app.choose(kTenRows);
+  ASSERT_EQ(app.calls.size(), 1u);
+  EXPECT_EQ(app.calls[0].args["multiple"], false);
+  EXPECT_EQ(app.calls[0].args["acceptedTypeGroups"][0]["extensions"], json::array({"csv"}));
+  app.waitFor("8 of 10 rows valid");
+  EXPECT_TRUE(app.tester.exists(byText("Row 4")));
+  EXPECT_TRUE(app.tester.exists(byText("Missing name; Bad phone")));
+  EXPECT_TRUE(app.tester.exists(byText("Bad email")));
+  EXPECT_TRUE(app.tester.exists(byText("+265 999 100 001")));
+  EXPECT_EQ(app.tester.count(engine::byIcon("error")), 2);
+  EXPECT_EQ(app.tester.count(engine::byIcon("check_circle")), 8);
+  EXPECT_TRUE(app.tester.isEnabled(byText("Confirm import")));
+
+  app.tester.tap(byText("Confirm import"));
+  app.waitFor("Imported 8 leads");
+  EXPECT_EQ(app.router().location(), "/crm/leads");
+  EXPECT_FALSE(app.router().canPop());
+  EXPECT_EQ(app.backend->leads.size(), 8u);
+  EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
+}
+
+TEST(CrmImport, NoValidRowKeepsConfirmOffAndACancelledPickDropsThePreview) {
+  ImportApp app;
+  app.server.onJson("POST", std::string("/api/v1") + kImportPreview,
+                    {{"rows", {{{"row", 2}, {"name", "Ama"}, {"valid", true}}}},
+                     {"valid_rows", 0},
+                     {"total_rows", 5},
+                     {"preview_token", "t"}});
+  app.choose("name\nAma\n");
+  app.waitFor("0 of 5 rows valid");
+  EXPECT_FALSE(app.tester.isEnabled(byText("Confirm import")));
+
+  app.chooseAnswer(json());
+  EXPECT_FALSE(app.tester.exists(byTextContaining("rows valid")));
+  EXPECT_FALSE(app.tester.exists(byText("Confirm import")));
+  EXPECT_EQ(app.requestsTo("POST", kImportPreview), 1u);
+}
+
+TEST(CrmImport, TheFileArrivesAsUtf8WhateverItWasSavedIn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"name,phone\r\nAma,0999\r\n", "name,phone\r\nAma,0999\r\n"},
+      {"\xEF\xBB\xBFname\n\xC5\xB4oyera\n", "name\n\xC5\xB4oyera\n"},
+      {"name\nCaf\xE9\n", "name\nCaf\xC3\xA9\n"},
+      {"name\n\x93Quoted\x94\n", "name\n\xE2\x80\x9CQuoted\xE2\x80\x9D\n"},
+  };
+  ImportApp app;
+  for (const auto& [bytes, sent] : cases) {
+    app.choose(bytes);
+    app.waitForContaining("rows valid");
+    EXPECT_EQ(app.backend->importUploads.back(), sent);
+  }
+  EXPECT_TRUE(app.tester.exists(byText("\xE2\x80\x9CQuoted\xE2\x80\x9D")));
+}
+
+TEST(CrmImport, FilesTheBackEndCouldOnlyRefuseAreRefusedBeforeAnyUpload) {
+  std::string largest = "name\n";
+  largest += std::string(kMaxLeadImportBytes - largest.size() - 1, 'a') + "\n";
+  ASSERT_EQ(largest.size(), kMaxLeadImportBytes);
+  const std::string missingName = std::string("The file has no \"name\" column. ") + kLeadImportColumns;
+  const std::pair<std::string, std::string> refused[] = {
+      {largest + "b", kLeadImportTooLarge},
+      {"nam,phone\nAma,0999\n", missingName},
+      {"phone\n\"name\"\n", missingName},
+      {"name,phone\n", kLeadImportNoRows},
+      {"\n\nName\n\n\r\n  \n", kLeadImportNoRows},
+      {"", kLeadImportNoRows},
+      {"name,notes\nA,x\nB,x\nC,x\nD,x\nE,x\nF,\"open\nG,x\n", "Line 7 opens a quote that is never closed."},
+  };
+  ImportApp app;
+  for (const auto& [bytes, message] : refused) {
+    app.choose(bytes);
+    app.waitFor(message);
+    EXPECT_FALSE(app.tester.exists(byTextContaining("rows valid")));
+  }
+  EXPECT_EQ(app.uploads(), 0u);
+
+  // What passes: the largest file, any other columns beside a "name" in any
+  // case, quoted commas and line breaks, blank lines between rows.
+  const std::string accepted[] = {largest, " NAME ,address\nAma,Area 3\n",
+                                  "name,notes\n\"Banda, Ama\",\"two\nlines\"\n\nKofi,\n"};
+  for (const auto& bytes : accepted) {
+    app.choose(bytes);
+    app.waitForContaining("rows valid");
+  }
+  EXPECT_EQ(app.uploads(), 3u);
+  EXPECT_TRUE(app.tester.exists(byText("2 of 2 rows valid")));
+  EXPECT_TRUE(app.tester.exists(byText("Banda, Ama")));
+
+  app.chooseAnswer(json::array({::testing::TempDir() + "no-such-file.csv"}));
+  app.waitFor("Could not read file");
+  EXPECT_EQ(app.uploads(), 3u);
+}
+
+TEST(CrmImport, ALostConfirmAnswerNeverImportsTwice) {
+  ImportApp app;
+  app.choose(kTenRows);
+  app.waitFor("8 of 10 rows valid");
+  app.backend->dropNextConfirmAnswer = true;
+  app.tester.tap(byText("Confirm import"));
+  // A second tap while the first runs is refused by the disabled button.
+  app.tester.tap(byText("Importing…"));
+  app.waitForContaining("Import failed: ");
+  EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
+  EXPECT_TRUE(app.tester.exists(byText("8 of 10 rows valid")));
+
+  app.tester.tap(byText("Confirm import"));
+  app.waitFor("Import failed: This preview has expired or was already imported");
+  EXPECT_EQ(app.backend->leads.size(), 8u);
+  EXPECT_TRUE(app.tester.isEnabled(byText("Confirm import")));
+}
+
+TEST(LeadImportFile, RecordsFollowRfc4180) {
+  const auto reading = readCsvRecords("a,\"b,\"\"c\"\"\"\r\n\r\n\"x\ny\",z\rlast");
+  ASSERT_EQ(reading.records.size(), 3u);
+  EXPECT_EQ(reading.records[0].cells, (std::vector<std::string>{"a", "b,\"c\""}));
+  EXPECT_EQ(reading.records[1].line, 3);
+  EXPECT_EQ(reading.records[1].cells, (std::vector<std::string>{"x\ny", "z"}));
+  EXPECT_EQ(reading.records[2].line, 5);
+  EXPECT_FALSE(reading.unclosedQuoteLine);
+  // A quote inside an unquoted cell is a character.
+  EXPECT_EQ(readCsvRecords("5\" tray,x\n").records[0].cells[0], "5\" tray");
+  EXPECT_EQ(readCsvRecords("a\n\"b\nc\n").unclosedQuoteLine, 2);
+  // Bytes that only look like UTF-8 are read one by one.
+  EXPECT_EQ(leadImportText({0xC3, 0x28}), "\xC3\x83(");
+  EXPECT_EQ(leadImportText({0xED, 0xA0, 0x80}), "\xC3\xAD\xC2\xA0\xE2\x82\xAC");
+}
+
+}  // namespace
+}  // namespace hub::crm
