@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 #include "engine/testing/finder.h"
 #include "tests/crm/crm_page_app.h"
@@ -41,7 +42,14 @@ struct BroadcastApp : CrmPageApp {
     tester.enterText(byFieldLabel("Message"), text);
     settle();
   }
-  json lastPreview() const { return sent("POST", kPreview).back().json(); }
+  // The body of the one preview `act` asks for.
+  json previewAfter(const std::function<void()>& act) {
+    const auto before = requestsTo("POST", kPreview);
+    act();
+    waitForRequests("POST", kPreview, before + 1);
+    EXPECT_EQ(requestsTo("POST", kPreview), before + 1);
+    return sent("POST", kPreview).back().json();
+  }
 };
 
 TEST(CrmBroadcast, OpeningPreviewsNothingAndTheFirstCharacterPostsTheAudienceInOrder) {
@@ -56,6 +64,7 @@ TEST(CrmBroadcast, OpeningPreviewsNothingAndTheFirstCharacterPostsTheAudienceInO
   EXPECT_EQ(app.requestsTo("POST", kPreview), 0u);
 
   app.type("H");
+  app.waitForRequests("POST", kPreview);
   ASSERT_EQ(app.requestsTo("POST", kPreview), 1u);
   const auto body = nlohmann::ordered_json::parse(app.sent("POST", kPreview).back().body);
   std::vector<std::string> keys;
@@ -74,10 +83,12 @@ TEST(CrmBroadcast, OpeningPreviewsNothingAndTheFirstCharacterPostsTheAudienceInO
   EXPECT_TRUE(app.tester.exists(byText("Recipients: 4")));
   EXPECT_FALSE(app.tester.isEnabled(byText(kSend)));
   EXPECT_EQ(app.requestsTo("POST", kPreview), 1u);
-  // The opt-in box alone asks for no preview.
+  // The opt-in box alone asks for no preview either: the next one asked is
+  // the second of all.
   app.tester.tap(byText(kOptIn));
   app.settle();
-  EXPECT_EQ(app.requestsTo("POST", kPreview), 1u);
+  EXPECT_EQ(app.previewAfter([&] { app.type("Hi"); })["message"], "Hi");
+  EXPECT_EQ(app.sent("POST", kPreview).size(), 2u);
 }
 
 TEST(CrmBroadcast, CanSendDecidesTheButtonAndTheCooldownOnlyWarns) {
@@ -110,31 +121,22 @@ TEST(CrmBroadcast, EveryAudienceChangePreviewsTheWholeBody) {
   app.open();
   app.type("   ");
   EXPECT_EQ(app.requestsTo("POST", kPreview), 0u);
-  app.type("  Layers sale  ");
-  EXPECT_EQ(app.lastPreview()["message"], "Layers sale");
-
-  app.tester.tap(byText("Include leads"));
-  app.settle();
-  app.tester.tap(byText("Include clients"));
-  app.settle();
-  ASSERT_EQ(app.requestsTo("POST", kPreview), 3u);
-  EXPECT_EQ(app.lastPreview()["include_leads"], false);
-  EXPECT_EQ(app.lastPreview()["include_clients"], false);
-
-  app.tester.tap(byText("vip"));
-  app.settle();
-  EXPECT_EQ(app.lastPreview()["tag_names"], json::array({"vip"}));
-
-  app.tester.select(byFieldLabel("Filter by product (optional)"), "Tray of eggs");
-  app.settle();
-  EXPECT_EQ(app.lastPreview()["product_id"], 31);
+  EXPECT_EQ(app.previewAfter([&] { app.type("  Layers sale  "); })["message"], "Layers sale");
+  EXPECT_EQ(app.previewAfter([&] { app.tester.tap(byText("Include leads")); })["include_leads"], false);
+  const json bothOff = app.previewAfter([&] { app.tester.tap(byText("Include clients")); });
+  EXPECT_EQ(bothOff["include_leads"], false);
+  EXPECT_EQ(bothOff["include_clients"], false);
+  EXPECT_EQ(app.previewAfter([&] { app.tester.tap(byText("vip")); })["tag_names"], json::array({"vip"}));
+  const auto product = [&](const char* label) {
+    return app.previewAfter(
+        [&] { app.tester.select(byFieldLabel("Filter by product (optional)"), label); })["product_id"];
+  };
+  EXPECT_EQ(product("Tray of eggs"), 31);
   // A product without a name is offered as "Product".
-  app.tester.select(byFieldLabel("Filter by product (optional)"), "Product");
-  app.settle();
-  EXPECT_EQ(app.lastPreview()["product_id"], 32);
-  app.tester.select(byFieldLabel("Filter by product (optional)"), "All products");
-  app.settle();
-  EXPECT_TRUE(app.lastPreview()["product_id"].is_null());
+  EXPECT_EQ(product("Product"), 32);
+  EXPECT_TRUE(product("All products").is_null());
+  // The blank message asked for nothing.
+  for (const auto& request : app.sent("POST", kPreview)) EXPECT_EQ(request.json()["message"], "Layers sale");
   EXPECT_EQ(app.requestsTo("POST", kPreview), 7u);
 }
 
