@@ -170,6 +170,7 @@ const std::vector<TableRow> kTable = {
     {"/admin", "-> /admin/dashboard", kAdmin},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
     {"/crm", "CrmHomePage", kMain},
+    {"/crm/analytics", "CrmAnalyticsPage", kMain},
     {"/crm/broadcast", "CrmBroadcastPage", kMain},
     {"/crm/follow-ups", "LeadsListPage", kMain},
     {"/crm/import", "CrmImportPage", kMain},

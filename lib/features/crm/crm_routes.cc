@@ -1,5 +1,6 @@
 #include "features/crm/crm_routes.h"
 
+#include "features/crm/presentation/pages/crm_analytics_page.h"
 #include "features/crm/presentation/pages/crm_broadcast_page.h"
 #include "features/crm/presentation/pages/crm_home_page.h"
 #include "features/crm/presentation/pages/crm_import_page.h"
@@ -61,6 +62,8 @@ routing::RouteRows crmRoutes() {
       platform::route("/crm/broadcast", [](BuildContext&, const RouteState&) { return make<CrmBroadcastPage>(); }));
   rows.push_back(
       platform::route("/crm/import", [](BuildContext&, const RouteState&) { return make<CrmImportPage>(); }));
+  rows.push_back(
+      platform::route("/crm/analytics", [](BuildContext&, const RouteState&) { return make<CrmAnalyticsPage>(); }));
   return rows;
 }
 

@@ -1,0 +1,247 @@
+#include "features/crm/presentation/pages/crm_analytics_page.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/export_saved_notice.h"
+#include "core/utils/file_save_utils.h"
+#include "features/crm/data/crm_service.h"
+#include "features/crm/data/crm_stages.h"
+#include "platform/json/json_values.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/analytics/analytics_chart.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/commerce_stat_chip.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/section_header.h"
+
+namespace hub::crm {
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+namespace charts = platform::charts;
+
+// The value as sent; absent or null as "0".
+std::string shown(const json& answer, const char* key) {
+  const json* value = platform::member(answer, key);
+  return value && !value->is_null() ? platform::textAsReceived(*value) : "0";
+}
+
+// A chart's count: an integer as it is, anything else 0.
+double chartCount(const json& entry, const char* key) {
+  const json* value = platform::member(entry, key);
+  return value && value->is_number_integer() ? double(value->get<std::int64_t>()) : 0;
+}
+
+std::string hoursText(const json& value) {
+  if (!value.is_number()) return platform::textAsReceived(value);
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f h", value.get<double>());
+  return text;
+}
+
+std::string axisText(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, v == std::floor(v) ? "%.0f" : "%.1f", v);
+  return text;
+}
+
+// The stage-keyed entries in pipeline order, then the keys the pipeline
+// does not know; the decoded map itself keeps no order of its own.
+std::vector<std::pair<std::string, const json*>> stageEntries(const json& map, const std::vector<json>& stages) {
+  std::vector<std::pair<std::string, const json*>> out;
+  if (!map.is_object()) return out;
+  const auto keys = CrmStages::stageKeys(stages);
+  for (const auto& key : keys)
+    if (auto it = map.find(key); it != map.end()) out.emplace_back(key, &*it);
+  for (auto it = map.begin(); it != map.end(); ++it)
+    if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) out.emplace_back(it.key(), &*it);
+  return out;
+}
+
+Node denseRow(std::string left, std::string right) {
+  return ListTile({.title = Text(std::move(left)), .trailing = Text(std::move(right)), .dense = true});
+}
+
+Node card(std::vector<Node> rows) {
+  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+      .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows))});
+}
+
+Node header(std::string title, std::string icon = {}) {
+  return make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = std::move(title), .icon = std::move(icon)});
+}
+
+Node emptyChart(const char* text, double height) { return SizedBox(std::nullopt, height, Center(Text(text))); }
+
+Node funnelChart(const theme::ThemeDescription& t, const json& funnel) {
+  if (!funnel.is_array() || funnel.empty()) return emptyChart("No funnel data", 220);
+  charts::BarChartData data;
+  std::vector<std::string> labels;
+  double most = 0;
+  for (std::size_t i = 0; i < funnel.size(); ++i) {
+    const double count = chartCount(funnel[i], "count");
+    most = std::max(most, count);
+    const json* label = platform::member(funnel[i], "label");
+    labels.push_back(label && !label->is_null() ? platform::textAsReceived(*label) : "");
+    data.groups.push_back(
+        {.x = double(i), .rods = {{.value = count, .colour = t.colorScheme.primary.argb, .width = 16}}});
+  }
+  data.minY = 0;
+  data.maxY = most + 1;
+  const std::uint32_t muted = t.colorScheme.onSurfaceVariant.argb;
+  data.left.show = true;
+  data.left.reservedSize = 22;
+  data.left.label = [muted](double v) -> std::optional<charts::TickLabel> {
+    return charts::TickLabel{axisText(v), muted, 10};
+  };
+  data.bottom.show = true;
+  data.bottom.reservedSize = 20;
+  data.bottom.label = [muted, labels](double x) -> std::optional<charts::TickLabel> {
+    if (x != std::floor(x) || x < 0 || x >= double(labels.size())) return std::nullopt;
+    return charts::TickLabel{labels[std::size_t(x)], muted, 10, 400, 4};
+  };
+  data.grid.horizontal = data.grid.vertical = false;
+  return make<analytics::AnalyticsChart>(
+      analytics::AnalyticsChartProps{.data = std::move(data), .label = "Pipeline funnel", .dataKey = funnel.dump()});
+}
+
+Node monthlyChart(const theme::ThemeDescription& t, const json& trend) {
+  if (!trend.is_array() || trend.empty()) return emptyChart("No trend data", 200);
+  charts::LineSeries created{.colour = t.colorScheme.primary.argb, .width = 2};
+  charts::LineSeries won{.colour = t.colorScheme.tertiary.argb, .width = 2};
+  std::vector<std::string> months;
+  for (std::size_t i = 0; i < trend.size(); ++i) {
+    created.points.push_back({double(i), chartCount(trend[i], "created")});
+    won.points.push_back({double(i), chartCount(trend[i], "won")});
+    const json* month = platform::member(trend[i], "month");
+    const std::string text = month && month->is_string() ? month->get<std::string>() : "";
+    months.push_back(text.size() > 5 ? text.substr(5) : "");
+  }
+  charts::LineChartData data;
+  data.series = {std::move(created), std::move(won)};
+  const std::uint32_t muted = t.colorScheme.onSurfaceVariant.argb;
+  data.left.show = true;
+  data.left.reservedSize = 22;
+  data.left.label = [muted](double v) -> std::optional<charts::TickLabel> {
+    return charts::TickLabel{axisText(v), muted, 10};
+  };
+  data.bottom.show = true;
+  data.bottom.reservedSize = 20;
+  data.bottom.interval = 1;
+  data.bottom.label = [muted, months](double x) -> std::optional<charts::TickLabel> {
+    if (x != std::floor(x) || x < 0 || x >= double(months.size())) return std::nullopt;
+    return charts::TickLabel{months[std::size_t(x)], muted, 10};
+  };
+  data.grid.colour = t.colorScheme.outlineVariant.argb;
+  return make<analytics::AnalyticsChart>(analytics::AnalyticsChartProps{
+      .data = std::move(data), .label = "Monthly trend", .dataKey = trend.dump(), .height = 200});
+}
+
+class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsPage> {
+ public:
+  void initState() override { detach(load()); }
+
+ private:
+  Task<void> load() {
+    setState([&] { analytics_ = platform::AsyncValue<json>::loading(); });
+    auto service = ref().read(crmServiceProvider);
+    try {
+      auto loading = service->getAnalytics();
+      json answer = co_await loading;
+      setState([&] { analytics_ = platform::AsyncValue<json>::data(std::move(answer)); });
+    } catch (...) {
+      auto error = std::current_exception();
+      setState([&] { analytics_ = platform::AsyncValue<json>::error(error); });
+    }
+  }
+
+  Task<void> exportCsv() {
+    auto service = ref().read(crmServiceProvider);
+    try {
+      auto exporting = service->exportAnalyticsCsv();
+      auto bytes = co_await exporting;
+      auto saving = saveBytesToFile(std::move(bytes), "crm-analytics.csv");
+      const std::string path = co_await saving;
+      notifyExportSaved(context(), "crm-analytics.csv", path);
+    } catch (...) {
+      showFloatingMessage(context(), {.text = "Export failed: " + formatApiError(std::current_exception())});
+    }
+  }
+
+  Node figures(const theme::ThemeDescription& t, const json& a, const std::vector<json>& stages) {
+    auto chip = [](const char* label, std::string value, const char* icon) {
+      return make<widgets::CommerceStatChip>(
+          widgets::CommerceStatChipProps{.label = label, .value = std::move(value), .icon = icon});
+    };
+    std::vector<Node> items{make<widgets::CommerceStatsRow>(std::vector<Node>{
+        chip("Win rate", shown(a, "win_rate_pct") + "%", "percent"), chip("Won", shown(a, "won_count"), "emoji_events"),
+        chip("Lost", shown(a, "lost_count"), "close"), chip("Open", shown(a, "pipeline_open_count"), "filter_list"),
+        chip("Stale", shown(a, "stale_leads_count"), "schedule"),
+        chip("Pipeline value", shown(a, "total_pipeline_value") + " MWK", "payments")})};
+
+    if (const auto values = stageEntries(platform::objectAt(a, "pipeline_value_by_stage"), stages); !values.empty()) {
+      std::vector<Node> rows;
+      for (const auto& [key, value] : values)
+        rows.push_back(denseRow(CrmStages::label(key, stages), platform::textAsReceived(*value) + " MWK"));
+      items.push_back(header("Pipeline value by stage", "payments"));
+      items.push_back(card(std::move(rows)));
+    }
+
+    std::vector<Node> hours;
+    for (const auto& [key, value] : stageEntries(platform::objectAt(a, "avg_hours_in_stage"), stages))
+      hours.push_back(denseRow(CrmStages::label(key, stages), hoursText(*value)));
+    if (hours.empty()) hours.push_back(Padding(EdgeInsets::all(16), Text("No stage timing data yet")));
+    items.push_back(header("Avg time in stage", "schedule"));
+    items.push_back(card(std::move(hours)));
+
+    items.push_back(header("Pipeline funnel", "filter_list"));
+    items.push_back(card({Padding(EdgeInsets::all(12), funnelChart(t, platform::arrayAt(a, "funnel")))}));
+    items.push_back(header("Monthly trend", "trending_up"));
+    items.push_back(card({Padding(EdgeInsets::all(12), monthlyChart(t, platform::arrayAt(a, "monthly_trend")))}));
+
+    std::vector<Node> sources;
+    const json& bySource = platform::objectAt(a, "by_source");
+    for (auto it = bySource.begin(); it != bySource.end(); ++it)
+      sources.push_back(denseRow(it.key(), platform::textAsReceived(*it)));
+    items.push_back(header("By source", "hub"));
+    items.push_back(card(std::move(sources)));
+
+    return Refresh(
+        {.onRefresh = [this] { return load(); }},
+        ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                         std::move(items))},
+                 EdgeInsets::all(16)));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& t = theme::themeOf(context);
+    const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
+    const std::vector<json> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<json>{};
+    Node body = widgets::asyncValueView(analytics_,
+                                        {.loadingMessage = "Loading analytics…",
+                                         .onRetry = [this] { detach(load()); },
+                                         .errorText = [](std::exception_ptr) { return std::string("Failed to load"); },
+                                         .errorIcon = "error_outline"},
+                                        [&](const json& a) { return figures(t, a, stages); });
+    return Scaffold({.appBar = AppBar({.titleText = "CRM analytics",
+                                       .leading = widgets::appBarBackButton(context, "/crm"),
+                                       .actions = {IconButton({.onPressed = [this] { detach(exportCsv()); },
+                                                               .icon = "download",
+                                                               .tooltip = "Export CSV"})}}),
+                     .body = std::move(body)});
+  }
+
+  platform::AsyncValue<json> analytics_ = platform::AsyncValue<json>::loading();
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> CrmAnalyticsPage::createState() const { return std::make_unique<CrmAnalyticsPageState>(); }
+
+}  // namespace hub::crm
