@@ -142,9 +142,11 @@ json broadcastCounts(const CrmBackendState& s, const json& body) {
           {"unreachable_count", unreachable}};
 }
 
+}  // namespace
+
 // The figures of "/crm/analytics" from the leads held. A lead may carry
 // "estimated_value", "hours_in_stage", "source", "created_at" and "stale".
-json analytics(const CrmBackendState& s) {
+json crmAnalytics(const CrmBackendState& s) {
   int won = 0, lost = 0, open = 0, stale = 0;
   double total = 0;
   json byStage = json::object(), hours = json::object(), bySource = json::object();
@@ -199,8 +201,6 @@ json analytics(const CrmBackendState& s) {
           {"monthly_trend", trend},
           {"by_source", bySource}};
 }
-
-}  // namespace
 
 json& CrmBackendState::addLead(json lead) {
   const std::int64_t id = lead.contains("id") ? lead["id"].get<std::int64_t>() : nextId++;
@@ -275,9 +275,9 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     for (const auto& [id, lead] : s->leads) rows.push_back({{"kind", "lead"}, {"id", id}, {"name", lead["name"]}});
     return Reply::json(paged(rows, r, 20));
   });
-  server.on("GET", crm + "/analytics", [s](const RecordedRequest&) { return Reply::json(analytics(*s)); });
+  server.on("GET", crm + "/analytics", [s](const RecordedRequest&) { return Reply::json(crmAnalytics(*s)); });
   server.on("GET", crm + "/analytics/export", [s](const RecordedRequest&) {
-    const json a = analytics(*s);
+    const json a = crmAnalytics(*s);
     std::string csv = "metric,value\n";
     for (const char* key : {"win_rate_pct", "won_count", "lost_count", "pipeline_open_count", "stale_leads_count",
                             "total_pipeline_value"})

@@ -49,6 +49,9 @@ struct CrmBackendState {
   nlohmann::json summary() const;
 };
 
+// The figures "/crm/analytics" answers, computed from the leads held.
+nlohmann::json crmAnalytics(const CrmBackendState& state);
+
 // Registers every endpoint on `app.server` and gives the state they share.
 std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app);
 

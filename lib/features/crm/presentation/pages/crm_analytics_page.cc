@@ -175,15 +175,16 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
   }
 
   Node figures(const theme::ThemeDescription& t, const json& a, const std::vector<json>& stages) {
-    auto chip = [](const char* label, std::string value, const char* icon) {
+    auto chip = [](const char* label, std::string value, const char* icon, double width = 168) {
       return make<widgets::CommerceStatChip>(
-          widgets::CommerceStatChipProps{.label = label, .value = std::move(value), .icon = icon});
+          widgets::CommerceStatChipProps{.label = label, .value = std::move(value), .icon = icon, .width = width});
     };
     std::vector<Node> items{make<widgets::CommerceStatsRow>(std::vector<Node>{
         chip("Win rate", shown(a, "win_rate_pct") + "%", "percent"), chip("Won", shown(a, "won_count"), "emoji_events"),
         chip("Lost", shown(a, "lost_count"), "close"), chip("Open", shown(a, "pipeline_open_count"), "filter_list"),
         chip("Stale", shown(a, "stale_leads_count"), "schedule"),
-        chip("Pipeline value", shown(a, "total_pipeline_value") + " MWK", "payments")})};
+        // Kwacha run to ten figures: the value chip is wider so that they show whole.
+        chip("Pipeline value", shown(a, "total_pipeline_value") + " MWK", "payments", 240)})};
 
     if (const auto values = stageEntries(platform::objectAt(a, "pipeline_value_by_stage"), stages); !values.empty()) {
       std::vector<Node> rows;

@@ -178,7 +178,8 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
                                      .label = "Include leads"}),
                              Switch({.value = includeClients_,
                                      .onChanged = [this](bool on) { changed([&] { includeClients_ = on; }); },
-                                     .label = "Include clients"})})}),
+                                     .label = "Include clients"})}),
+            .padding = EdgeInsets::all(16)}),
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Audience", .icon = "filter_list"})};
     if (!products_.empty()) items.push_back(productFilter());
     items.push_back(tagChips(tags));

@@ -107,7 +107,8 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
             .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 12},
                             {Text(kLeadImportColumns), FilledButton({.onPressed = [this] { detach(pickFile()); },
                                                                      .label = "Choose CSV file",
-                                                                     .icon = "upload_file"})})})};
+                                                                     .icon = "upload_file"})}),
+            .padding = EdgeInsets::all(16)})};
     if (error_) items.push_back(Text(*error_, {.style = {.color = t.colorScheme.error}}));
     if (preview_) {
       const json& p = *preview_;
