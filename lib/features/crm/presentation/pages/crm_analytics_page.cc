@@ -97,6 +97,8 @@ Node funnelChart(const theme::ThemeDescription& t, const json& funnel) {
   const std::uint32_t muted = t.colorScheme.onSurfaceVariant.argb;
   data.left.show = true;
   data.left.reservedSize = 22;
+  // Leads come whole: a tick between two counts would label half a lead.
+  data.left.interval = std::max(1.0, std::ceil(charts::automaticInterval(0, most + 1)));
   data.left.label = [muted](double v) -> std::optional<charts::TickLabel> {
     return charts::TickLabel{axisText(v), muted, 10};
   };
