@@ -266,6 +266,7 @@ const std::vector<TableRow> kTable = {
     {"/marketplace/demand", "BuyerDemandPostPage", kMain},
     {"/marketplace/products/:id/sell-assist", "SellAssistPage", kMain},
     {"/marketplace/seller", "SellerCommandCenterPage", kMain},
+    {"/marketplace/offers", "ProductOffersPage", kMain},
     {"/marketplace/seller/inbox", "SellerInboxPage", kMain},
     {"/marketplace/seller/notify", "-> /crm/broadcast", kMain},
 };
