@@ -268,6 +268,10 @@ const std::vector<TableRow> kTable = {
     {"/market-intelligence/prices", "PriceBoardPage", kMain},
     {"/marketplace/demand", "BuyerDemandPostPage", kMain},
     {"/marketplace/products/:id/sell-assist", "SellAssistPage", kMain},
+    {"/marketplace/seller", "SellerCommandCenterPage", kMain},
+    {"/marketplace/offers", "ProductOffersPage", kMain},
+    {"/marketplace/seller/inbox", "SellerInboxPage", kMain},
+    {"/marketplace/seller/notify", "-> /crm/broadcast", kMain},
 };
 
 TEST(RouteTable, ListsEveryPathWithThePageItOpensAndItsShells) {

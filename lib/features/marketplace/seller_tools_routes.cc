@@ -4,7 +4,10 @@
 #include "features/market_intelligence/presentation/pages/demand_board_page.h"
 #include "features/market_intelligence/presentation/pages/price_board_page.h"
 #include "features/marketplace/presentation/pages/buyer_demand_post_page.h"
+#include "features/marketplace/presentation/pages/product_offers_page.h"
 #include "features/marketplace/presentation/pages/sell_assist_page.h"
+#include "features/marketplace/presentation/pages/seller_command_center_page.h"
+#include "features/marketplace/presentation/pages/seller_inbox_page.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::marketplace {
@@ -25,6 +28,15 @@ routing::RouteRows sellerToolsRoutes() {
   rows.push_back(platform::route("/market-intelligence/prices", [](BuildContext&, const RouteState&) {
     return engine::make<market_intelligence::PriceBoardPage>();
   }));
+  rows.push_back(platform::route(
+      "/marketplace/seller", [](BuildContext&, const RouteState&) { return engine::make<SellerCommandCenterPage>(); }));
+  rows.push_back(platform::route("/marketplace/offers", [](BuildContext&, const RouteState& s) {
+    return engine::make<ProductOffersPage>(platform::queryText(s, "view"), platform::queryNumber(s, "product_id"));
+  }));
+  rows.push_back(platform::route("/marketplace/seller/inbox",
+                                 [](BuildContext&, const RouteState&) { return engine::make<SellerInboxPage>(); }));
+  rows.push_back(platform::redirectRoute(
+      "/marketplace/seller/notify", [](const RouteState&) { return std::optional<std::string>("/crm/broadcast"); }));
   rows.push_back(platform::route(
       "/credit-score", [](BuildContext&, const RouteState&) { return engine::make<credit_score::CreditScorePage>(); }));
   return rows;

@@ -71,6 +71,17 @@ engine::Task<void> AccountingService::updateSettings(Json changes) {
   co_await api->put("/accounting/settings", std::move(changes));
 }
 
+engine::Task<Json> AccountingService::getSellerDashboard() { return getMap("/marketplace/seller/dashboard"); }
+
+engine::Task<Json> AccountingService::getFulfillmentSettings() {
+  return getMap("/marketplace/seller/fulfillment-settings");
+}
+
+engine::Task<void> AccountingService::updateFulfillmentSettings(Json settings) {
+  auto api = api_;
+  co_await api->put("/marketplace/seller/fulfillment-settings", std::move(settings));
+}
+
 engine::Task<JsonList> AccountingService::getAccounts() { return getList("/accounting/accounts"); }
 
 engine::Task<JsonList> AccountingService::getJournalEntries() { return getList("/accounting/journal-entries"); }

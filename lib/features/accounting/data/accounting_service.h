@@ -47,6 +47,11 @@ class AccountingService {
   // Only the keys being changed.
   engine::Task<void> updateSettings(Json changes);
 
+  // The seller's marketplace summary and fulfilment settings (written whole).
+  engine::Task<Json> getSellerDashboard();
+  engine::Task<Json> getFulfillmentSettings();
+  engine::Task<void> updateFulfillmentSettings(Json settings);
+
   engine::Task<JsonList> getAccounts();
   engine::Task<JsonList> getJournalEntries();
   // Body in order entry_date, memo (null when absent), lines, post.

@@ -2,8 +2,8 @@
 
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
-#include "features/home/presentation/widgets/area_placeholder.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
+#include "features/marketplace/presentation/pages/seller_command_center_page.h"
 #include "platform/state/ui/consumer.h"
 
 namespace hub::home {
@@ -11,10 +11,9 @@ namespace {
 
 using namespace engine;
 
-// The catalogue in browse mode, without its own app bar; the seller hub
-// joins with the seller area, its slot shows where it goes.
+// The catalogue in browse mode and the seller hub, both without their own app bar.
 Node productList() { return make<marketplace::ProductListPage>(false, true); }
-Node sellerHub() { return make<AreaPlaceholder>("hub", "Seller hub"); }
+Node sellerHub() { return make<marketplace::SellerCommandCenterPage>(true); }
 
 class MarketplacePageState final : public platform::ConsumerState<MarketplacePage> {
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
