@@ -27,6 +27,8 @@ struct CrmBackendState {
   std::vector<nlohmann::json> clients;   // "/farmers/clients" items; a conversion adds one
   std::vector<nlohmann::json> invoices;  // "/accounting/invoices", quotes with their "lead_id"
   std::string today = "2026-12-16";      // the summary's day: follow-ups due, stale, won this month
+  // The user's notification preference record, PATCHed key by key.
+  nlohmann::json notificationPreferences = nlohmann::json::object();
   std::int64_t nextId = 100;
   int clock = 0;  // bumps "updated_at" on every write
 
