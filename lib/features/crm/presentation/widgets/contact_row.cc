@@ -29,30 +29,32 @@ Node ContactRow(ContactRowProps props) {
   const json& contact = *props.contact;
   const bool lead = isLeadContact(contact);
   const std::string title = platform::textOr(contact, "name", "Contact");
-  Node badge, trailing;
+  Node badge;
   if (lead && props.bulkMode) {
-    trailing = Checkbox({.value = props.selected,
-                         .onChanged = std::move(props.onSelected),
-                         .label = "",
-                         .semantics = {.label = "Select " + title}});
+    badge = Checkbox({.value = props.selected,
+                      .onChanged = std::move(props.onSelected),
+                      .label = "",
+                      .semantics = {.label = "Select " + title}});
   } else if (lead) {
     if (auto stage = platform::optionalText(contact, "stage"))
       badge = make<LeadStageBadge>(*stage, props.stages ? *props.stages : std::vector<json>{});
   } else {
     badge =
         make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = "Client", .color = kClientColor});
-    // Tappable rows end with a chevron unless something takes its place.
-    if (props.bulkMode) trailing = SizedBox(0, 0);
   }
   const std::string subtitle = contactRowSubtitle(contact);
-  return make<widgets::CommerceRecordCard>(
+  // In bulk mode the row is tapped around the card, so that the card shows
+  // no chevron and gives its whole width to the name.
+  Callback onTap = std::move(props.onTap);
+  Node card = make<widgets::CommerceRecordCard>(
       widgets::CommerceRecordCardProps{.title = title,
                                        .icon = lead ? "person_search" : "person",
                                        .color = lead ? kLeadColor : kClientColor,
                                        .subtitle = subtitle.empty() ? std::nullopt : std::optional(subtitle),
-                                       .onTap = std::move(props.onTap),
-                                       .trailing = std::move(trailing),
+                                       .onTap = props.bulkMode ? Callback() : onTap,
                                        .badge = std::move(badge)});
+  if (!props.bulkMode || !onTap) return card;
+  return Gesture({.onTap = std::move(onTap), .ink = true, .inkRadius = BorderRadius::all(16)}, std::move(card));
 }
 
 }  // namespace hub::crm

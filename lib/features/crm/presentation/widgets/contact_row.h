@@ -22,8 +22,8 @@ struct ContactRowProps {
   // The pipeline for the stage badge; empty while it loads.
   const std::vector<nlohmann::json>* stages = nullptr;
   engine::Callback onTap;
-  // Bulk mode: a lead shows a check box instead of its badge and chevron; a
-  // client keeps its badge and loses the chevron.
+  // Bulk mode: a lead shows a check box in place of its badge; neither kind
+  // shows a chevron.
   bool bulkMode = false;
   bool selected = false;
   engine::ValueChanged<bool> onSelected;
