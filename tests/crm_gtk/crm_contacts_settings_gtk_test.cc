@@ -53,19 +53,41 @@ void press(gtk_tests::Window& w, const std::string& name) {
   for (int i = 0; i < 10; ++i) w.settle();
 }
 
-// Scrolls the page's vertical list so that `fraction` of what it can scroll
-// has gone by (1: to the end).
-void scrollPage(gtk_tests::Window& w, double fraction) {
+// The scrolled window that scrolls the page up and down.
+GtkScrolledWindow* pageScroller(gtk_tests::Window& w) {
   GtkWidget* scroller = nullptr;
   for (GtkWidget* s : gtk_tests::findWidgets(w.window(), [](GtkWidget* g) { return GTK_IS_SCROLLED_WINDOW(g); })) {
     GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s));
     if (gtk_adjustment_get_upper(a) > gtk_adjustment_get_page_size(a) + 1) scroller = s;
   }
+  return scroller ? GTK_SCROLLED_WINDOW(scroller) : nullptr;
+}
+
+// Scrolls the page until the label `text` is at its top, so that the
+// section it heads shows at every window size.
+void scrollToLabel(gtk_tests::Window& w, const std::string& text) {
+  // The list learns its height over the first frames.
+  GtkScrolledWindow* scroller = nullptr;
+  for (int i = 0; i < 100 && !(scroller = pageScroller(w)); ++i) {
+    w.settle();
+    g_usleep(5'000);
+  }
   ASSERT_TRUE(scroller);
-  GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
-  const double range = gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a);
-  gtk_adjustment_set_value(a, gtk_adjustment_get_lower(a) + fraction * range);
-  for (int i = 0; i < 5; ++i) w.settle();
+  GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(scroller);
+  for (int step = 0; step < 40; ++step) {
+    GtkWidget* label = gtk_tests::findLabel(w.window(), text);
+    int x = 0, y = 0;
+    if (label && gtk_widget_get_mapped(label) &&
+        gtk_widget_translate_coordinates(label, GTK_WIDGET(scroller), 0, 0, &x, &y) && y >= 0 &&
+        y < gtk_adjustment_get_page_size(a)) {
+      gtk_adjustment_set_value(a, gtk_adjustment_get_value(a) + y - 16);
+      for (int i = 0; i < 5; ++i) w.settle();
+      return;
+    }
+    gtk_adjustment_set_value(a, gtk_adjustment_get_value(a) + gtk_adjustment_get_page_size(a) / 2);
+    for (int i = 0; i < 3; ++i) w.settle();
+  }
+  ADD_FAILURE() << text << " never scrolled into view";
 }
 
 class CrmPagesGtk : public ::testing::Test {
@@ -122,12 +144,16 @@ TEST_F(CrmPagesGtk, SettingsStagesDataQualityAndTagsInBothThemes) {
   auto crm = app.container().read(crmServiceProvider);
   for (const char* name : {"Ama", "Kofi"}) engine::runUntilComplete(crm->createLead({{"name", name}}));
   app.sql("UPDATE crm_leads SET sync_status = 'conflict'");
+  // Enough tags that their section can scroll to the top of the window.
+  for (const char* name : {"free range", "vaccinated", "hotels", "market day", "retail"})
+    app.backend->tags.push_back({{"id", app.backend->nextId++}, {"name", name}});
   app.network().current = platform::connectivity::LinkKind::wifi;
   for (bool dark : {false, true}) {
     shoot("/crm/settings", "crm_settings_stages", dark, "Pipeline stages");
     shoot("/crm/settings", "crm_settings_conflicts", dark, "2 CRM lead conflict(s) need resolution",
-          [](gtk_tests::Window& w) { scrollPage(w, 0.7); });
-    shoot("/crm/settings", "crm_settings_tags", dark, "wholesale", [](gtk_tests::Window& w) { scrollPage(w, 1); });
+          [](gtk_tests::Window& w) { scrollToLabel(w, "Data quality"); });
+    shoot("/crm/settings", "crm_settings_tags", dark, "wholesale",
+          [](gtk_tests::Window& w) { scrollToLabel(w, "Tags"); });
   }
 }
 

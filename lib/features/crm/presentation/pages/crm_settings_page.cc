@@ -283,7 +283,7 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
          .subtitle = Text("In-app notification when a lead follow-up is due or overdue."),
          .trailing = Switch({.value = followUpReminders_,
                              .onChanged = saving ? ValueChanged<bool>() : [this](bool on) { detach(saveReminder(on)); },
-                             .label = "Follow-up reminders"})})}));
+                             .semantics = {.label = "Follow-up reminders"}})})}));
 
     children.push_back(header("Pipeline stages", "view_kanban"));
     std::vector<Node> stages;
