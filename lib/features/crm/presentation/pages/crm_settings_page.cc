@@ -266,13 +266,21 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   Node tagRow(const json& tag) {
     const std::string name = platform::textOr(tag, "name", "");
     const auto id = platform::optionalInt(tag, "id");
+    Callback rename, remove;
+    if (id) {
+      rename = [this, id = *id, name] { detach(renameTag(id, name)); };
+      remove = [this, id = *id] { detach(deleteTag(id)); };
+    }
+    // A long press renames, as on a touch screen; the pencil does the same
+    // for the mouse and the keyboard.
     return ListTile(
         {.leading = Icon("label_outline"),
          .title = Text(name),
-         .trailing = IconButton({.onPressed = id ? Callback([this, id = *id] { detach(deleteTag(id)); }) : Callback(),
-                                 .icon = "delete_outline",
-                                 .tooltip = "Delete tag " + name}),
-         .onLongPress = id ? Callback([this, id = *id, name] { detach(renameTag(id, name)); }) : Callback()});
+         .trailing =
+             Row({.size = MainAxisSize::Min},
+                 {IconButton({.onPressed = rename, .icon = "edit", .tooltip = "Rename tag " + name}),
+                  IconButton({.onPressed = remove, .icon = "delete_outline", .tooltip = "Delete tag " + name})}),
+         .onLongPress = rename});
   }
 
   Node settings(BuildContext& context) {
