@@ -149,37 +149,21 @@ class ContactsPageState final : public platform::ConsumerState<ContactsPage> {
   }
 
   Task<void> assign(std::vector<json> members) {
-    auto asking = showCrmBulkAssignDialog(context(), std::move(members));
-    const auto choice = co_await asking;
-    if (!choice) co_return;
-    json body = json::object();
-    body["assigned_to_user_id"] = choice->assigneeUserId ? json(*choice->assigneeUserId) : json(nullptr);
-    co_await runBulk(std::move(body), "Assigned " + countText() + " leads");
+    auto asking = askCrmBulkAssignBody(context(), std::move(members));
+    auto body = co_await asking;
+    if (body) co_await runBulk(std::move(*body), "Assigned " + countText() + " leads");
   }
 
   Task<void> editTags(std::vector<json> tags) {
-    auto asking = showCrmBulkTagDialog(context(), std::move(tags));
-    const auto changes = co_await asking;
-    if (!changes) co_return;
-    json body = json::object();
-    if (changes->contains("add")) body["tag_names_add"] = (*changes)["add"];
-    if (changes->contains("remove")) body["tag_names_remove"] = (*changes)["remove"];
-    co_await runBulk(std::move(body), "Updated tags on " + countText() + " leads");
+    auto asking = askCrmBulkTagsBody(context(), std::move(tags));
+    auto body = co_await asking;
+    if (body) co_await runBulk(std::move(*body), "Updated tags on " + countText() + " leads");
   }
 
   Task<void> remove() {
     const std::string n = countText();
-    auto asking = showDialog<bool>(context(), [n](BuildContext& c) {
-      const auto& t = theme::themeOf(c);
-      return AlertDialog(
-          "Delete selected leads?", "Remove " + n + " prospect(s)?",
-          {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
-           FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
-                         .label = "Delete",
-                         .style = {.background = t.colorScheme.error, .foreground = t.colorScheme.onError}})});
-    });
-    const auto confirmed = co_await asking;
-    if (!confirmed.value_or(false)) co_return;
+    auto asking = confirmCrmBulkDelete(context(), "Remove " + n + " prospect(s)?");
+    if (!co_await asking) co_return;
     json body = json::object();
     body["delete"] = true;
     co_await runBulk(std::move(body), std::nullopt);
@@ -248,10 +232,10 @@ class ContactsPageState final : public platform::ConsumerState<ContactsPage> {
                          .icon = "chevron_left",
                          .tooltip = "Previous page"}),
              Text("Page " + std::to_string(page)),
-             IconButton(
-                 {.onPressed = page * kContactsPerPage < total ? Callback([this, page] { goToPage(page + 1); }) : Callback(),
-                  .icon = "chevron_right",
-                  .tooltip = "Next page"})}));
+             IconButton({.onPressed = page * kContactsPerPage < total ? Callback([this, page] { goToPage(page + 1); })
+                                                                      : Callback(),
+                         .icon = "chevron_right",
+                         .tooltip = "Next page"})}));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
