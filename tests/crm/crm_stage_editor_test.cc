@@ -7,7 +7,7 @@ namespace {
 
 using nlohmann::json;
 
-json stage(std::string key, bool terminal = false) {
+json editorStage(std::string key, bool terminal = false) {
   return {{"stage_key", key}, {"label", key}, {"sort_order", 9}, {"is_terminal", terminal}};
 }
 
@@ -18,7 +18,7 @@ std::vector<std::string> keys(const CrmStageEditor& editor) {
 }
 
 TEST(CrmStageEditor, TerminalStagesStayPutAndKeepTheirLabel) {
-  CrmStageEditor editor({stage("new"), stage("hot"), stage("won", true), stage("lost", true)});
+  CrmStageEditor editor({editorStage("new"), editorStage("hot"), editorStage("won", true), editorStage("lost", true)});
   struct Case {
     std::size_t index;
     int step;
@@ -38,13 +38,13 @@ TEST(CrmStageEditor, TerminalStagesStayPutAndKeepTheirLabel) {
 }
 
 TEST(CrmStageEditor, AddsWithinOneMillisecondGetKeysOfTheirOwn) {
-  CrmStageEditor editor({stage("new"), stage("won", true)});
+  CrmStageEditor editor({editorStage("new"), editorStage("won", true)});
   EXPECT_EQ(editor.add(5), 1u);
   EXPECT_EQ(editor.add(5), 2u);
   EXPECT_EQ(editor.add(5), 3u);
   EXPECT_EQ(keys(editor), (std::vector<std::string>{"new", "stage_5", "stage_5_2", "stage_5_3", "won"}));
   editor.remove(0);
-  EXPECT_EQ(editor.removedKeys({stage("new"), stage("won", true)}), (std::vector<std::string>{"new"}));
+  EXPECT_EQ(editor.removedKeys({editorStage("new"), editorStage("won", true)}), (std::vector<std::string>{"new"}));
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
-namespace hub::crm {
+namespace hub::crm::lists_gtk {
 namespace {
 
 using namespace engine;
@@ -90,7 +90,7 @@ void scrollToLabel(gtk_tests::Window& w, const std::string& text) {
   ADD_FAILURE() << text << " never scrolled into view";
 }
 
-class CrmPagesGtk : public ::testing::Test {
+class CrmListsGtk : public ::testing::Test {
  protected:
   void SetUp() override {
     app.useRealClock();
@@ -122,7 +122,7 @@ class CrmPagesGtk : public ::testing::Test {
   testing::CrmPageApp app{{.localDatabase = true, .syncOnlyWhenAsked = true}};
 };
 
-TEST_F(CrmPagesGtk, ContactsAllInBulkModeAndPagedInBothThemes) {
+TEST_F(CrmListsGtk, ContactsAllInBulkModeAndPagedInBothThemes) {
   seedContacts();
   for (bool dark : {false, true}) {
     shoot("/crm/contacts", "crm_contacts", dark, "Mercy Phiri");
@@ -139,7 +139,7 @@ TEST_F(CrmPagesGtk, ContactsAllInBulkModeAndPagedInBothThemes) {
   for (bool dark : {false, true}) shoot("/crm/contacts", "crm_contacts_pager", dark, "Page 1");
 }
 
-TEST_F(CrmPagesGtk, SettingsStagesDataQualityAndTagsInBothThemes) {
+TEST_F(CrmListsGtk, SettingsStagesDataQualityAndTagsInBothThemes) {
   app.network().current = platform::connectivity::LinkKind::none;
   auto crm = app.container().read(crmServiceProvider);
   for (const char* name : {"Ama", "Kofi"}) engine::runUntilComplete(crm->createLead({{"name", name}}));
@@ -157,7 +157,7 @@ TEST_F(CrmPagesGtk, SettingsStagesDataQualityAndTagsInBothThemes) {
   }
 }
 
-TEST_F(CrmPagesGtk, DuplicatesWithGroupsAndEmptyInBothThemes) {
+TEST_F(CrmListsGtk, DuplicatesWithGroupsAndEmptyInBothThemes) {
   auto& b = *app.backend;
   b.addLead({{"id", 1}, {"name", "Ama Mensah"}, {"contact_phone", "0999 123 456"}});
   b.addLead({{"id", 2}, {"name", "Ama M."}, {"contact_phone", "0999 123 456"}, {"contact_email", "ama@kuku.mw"}});
@@ -170,4 +170,4 @@ TEST_F(CrmPagesGtk, DuplicatesWithGroupsAndEmptyInBothThemes) {
 }
 
 }  // namespace
-}  // namespace hub::crm
+}  // namespace hub::crm::lists_gtk
