@@ -207,6 +207,7 @@ TEST(Contacts, TwoQuickTapsOnAssignSendOnePost) {
     return Reply::json({{"updated", 1}}).after(std::chrono::milliseconds(1000));
   });
   app.openBulk();
+  app.waitFor("Grace");  // "Assign" comes with the team
   app.tester.tap(byText("Ama"));
   app.waitFor("1 selected");
   app.tester.tap(byText("Assign"));
