@@ -1,10 +1,12 @@
 #include "tests/crm/crm_backend.h"
 
 #include "features/crm/data/lead_import_file.h"
+#include "platform/json/json_values.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <tuple>
 
 namespace hub::crm::testing {
 namespace {
@@ -250,6 +252,75 @@ json CrmBackendState::summary() const {
   return out;
 }
 
+namespace {
+
+// Leads first (newest first), then the booking clients, as the contacts list
+// has them; a lead linked to a client is listed as that client alone.
+std::vector<json> contactRows(const CrmBackendState& s, const RecordedRequest& r) {
+  const auto lifecycle = r.queryParam("lifecycle").value_or("");
+  const auto search = lower(r.queryParam("search").value_or(""));
+  const auto tag = r.queryParam("tag");
+  const auto matches = [&](const json& row) {
+    return search.empty() || lower(row.value("name", "")).find(search) != std::string::npos ||
+           row.value("phone", "").find(search) != std::string::npos;
+  };
+  std::vector<json> rows;
+  if (lifecycle != "client") {
+    for (auto it = s.leads.rbegin(); it != s.leads.rend(); ++it) {
+      const json& lead = it->second;
+      if (lead.contains("farmer_client_id")) continue;
+      if (tag && std::none_of(lead["tags"].begin(), lead["tags"].end(),
+                              [&](const json& t) { return t.value("name", "") == *tag; }))
+        continue;
+      json row{{"type", "lead"}, {"id", lead["id"]}, {"name", lead.value("name", "")}, {"stage", lead["stage"]}};
+      if (lead.contains("contact_phone")) row["phone"] = lead["contact_phone"];
+      if (lead.contains("next_follow_up_at")) row["next_follow_up_at"] = lead["next_follow_up_at"];
+      if (matches(row)) rows.push_back(row);
+    }
+  }
+  if (lifecycle != "prospect" && !tag) {
+    for (const auto& client : s.clients) {
+      json row = client;
+      row["type"] = "client";
+      if (matches(row)) rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+// Leads and clients sharing a phone, then those sharing an e-mail address;
+// a key held by one record alone makes no group, and a lead already linked
+// to a client is no duplicate.
+json duplicateGroups(const CrmBackendState& s) {
+  json groups = json::array();
+  for (const auto& [type, leadKey, clientKey] :
+       {std::tuple{"phone", "contact_phone", "phone"}, std::tuple{"email", "contact_email", "email"}}) {
+    std::map<std::string, json> byKey;
+    for (const auto& [id, lead] : s.leads) {
+      const json* value = platform::member(lead, leadKey);
+      if (!value || !value->is_string() || value->get<std::string>().empty() || lead.contains("farmer_client_id"))
+        continue;
+      byKey[value->get<std::string>()]["leads"].push_back(lead);
+    }
+    for (const auto& client : s.clients) {
+      const json* value = platform::member(client, clientKey);
+      if (value && value->is_string() && !value->get<std::string>().empty())
+        byKey[value->get<std::string>()]["clients"].push_back(client);
+    }
+    for (auto& [key, group] : byKey) {
+      if (group.value("leads", json::array()).size() + group.value("clients", json::array()).size() < 2) continue;
+      group["match_type"] = type;
+      group["key"] = key;
+      if (!group.contains("leads")) group["leads"] = json::array();
+      if (!group.contains("clients")) group["clients"] = json::array();
+      groups.push_back(group);
+    }
+  }
+  return groups;
+}
+
+}  // namespace
+
 std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
   auto state = std::make_shared<CrmBackendState>();
   const char* builtIn[][2] = {{"new", "New"},       {"contacted", "Contacted"},     {"interested", "Interested"},
@@ -270,11 +341,8 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
   };
 
   server.on("GET", crm + "/summary", [s](const RecordedRequest&) { return Reply::json(s->summary()); });
-  server.on("GET", crm + "/contacts", [s](const RecordedRequest& r) {
-    std::vector<json> rows;
-    for (const auto& [id, lead] : s->leads) rows.push_back({{"kind", "lead"}, {"id", id}, {"name", lead["name"]}});
-    return Reply::json(paged(rows, r, 20));
-  });
+  server.on("GET", crm + "/contacts",
+            [s](const RecordedRequest& r) { return Reply::json(paged(contactRows(*s, r), r, 20)); });
   server.on("GET", crm + "/analytics", [s](const RecordedRequest&) { return Reply::json(crmAnalytics(*s)); });
   server.on("GET", crm + "/analytics/export", [s](const RecordedRequest&) {
     const json a = crmAnalytics(*s);
@@ -551,7 +619,9 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
     std::erase_if(s->tags, [&](const json& t) { return t["id"] == std::stoll(r.param("id")); });
     return Reply::withStatus(204);
   });
-  server.onJson("GET", crm + "/duplicates", {{"groups", json::array()}});
+  server.on("GET", crm + "/duplicates", [s](const RecordedRequest&) {
+    return Reply::json({{"groups", duplicateGroups(*s)}});
+  });
   server.on("POST", crm + "/broadcast/preview", [s](const RecordedRequest& r) {
     json answer = broadcastCounts(*s, r.json());
     const bool cooldownOk =
@@ -572,6 +642,12 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
   server.on("GET", "/api/v1/farmers/clients",
             [s](const RecordedRequest& r) { return Reply::json(paged(s->clients, r, 20)); });
   server.on("GET", "/api/v1/accounting/invoices", [s](const RecordedRequest&) { return Reply::json(s->invoices); });
+  server.on("GET", "/api/v1/engagement/notification-preferences",
+            [s](const RecordedRequest&) { return Reply::json(s->notificationPreferences); });
+  server.on("PATCH", "/api/v1/engagement/notification-preferences", [s](const RecordedRequest& r) {
+    s->notificationPreferences.update(r.json());
+    return Reply::json(s->notificationPreferences);
+  });
   server.on("GET", "/api/v1/farmer-team/members", [s](const RecordedRequest&) {
     return Reply::json({{"items", s->members}});
   });

@@ -40,6 +40,8 @@ struct CrmBackendState {
   std::map<std::string, std::vector<nlohmann::json>> importPreviews;
   std::vector<std::string> importUploads;  // the CSV text of every preview asked
   bool dropNextConfirmAnswer = false;      // create the leads, then close without an answer
+  // The user's notification preference record, PATCHed key by key.
+  nlohmann::json notificationPreferences = nlohmann::json::object();
   std::int64_t nextId = 100;
   int clock = 0;  // bumps "updated_at" on every write
 

@@ -1,9 +1,12 @@
 #include "features/crm/crm_routes.h"
 
+#include "features/crm/presentation/pages/contacts_page.h"
 #include "features/crm/presentation/pages/crm_analytics_page.h"
 #include "features/crm/presentation/pages/crm_broadcast_page.h"
+#include "features/crm/presentation/pages/crm_duplicates_page.h"
 #include "features/crm/presentation/pages/crm_home_page.h"
 #include "features/crm/presentation/pages/crm_import_page.h"
+#include "features/crm/presentation/pages/crm_settings_page.h"
 #include "features/crm/presentation/pages/lead_detail_page.h"
 #include "features/crm/presentation/pages/lead_form_page.h"
 #include "features/crm/presentation/pages/leads_list_page.h"
@@ -64,6 +67,13 @@ routing::RouteRows crmRoutes() {
       platform::route("/crm/import", [](BuildContext&, const RouteState&) { return make<CrmImportPage>(); }));
   rows.push_back(
       platform::route("/crm/analytics", [](BuildContext&, const RouteState&) { return make<CrmAnalyticsPage>(); }));
+  rows.push_back(platform::route("/crm/contacts", [](BuildContext&, const RouteState& s) {
+    return make<ContactsPage>(platform::queryText(s, "lifecycle"), platform::queryNumber(s, "stale_days"));
+  }));
+  rows.push_back(
+      platform::route("/crm/settings", [](BuildContext&, const RouteState&) { return make<CrmSettingsPage>(); }));
+  rows.push_back(
+      platform::route("/crm/duplicates", [](BuildContext&, const RouteState&) { return make<CrmDuplicatesPage>(); }));
   return rows;
 }
 

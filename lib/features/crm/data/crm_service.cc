@@ -386,6 +386,17 @@ engine::Task<json> CrmService::getDuplicates() {
   co_return mapAnswer(co_await api->get(crm_paths::collection("duplicates")));
 }
 
+engine::Task<std::int64_t> CrmService::countLeadConflicts() {
+  auto counting = localLeads().countConflicts();
+  co_return co_await counting;
+}
+
+engine::Task<std::optional<std::string>> CrmService::firstLeadConflictLocalId() {
+  if (!offline::LocalDatabase::databaseIfReady()) co_return std::nullopt;
+  auto finding = localLeads().firstConflictLocalId();
+  co_return co_await finding;
+}
+
 engine::Task<json> CrmService::previewBroadcast(nlohmann::ordered_json body) {
   auto api = api_;
   co_return mapAnswer(co_await api->post(crm_paths::collection("broadcast") + "/preview", orderedJsonBody(body)));

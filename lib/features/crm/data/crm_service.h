@@ -116,6 +116,10 @@ class CrmService {
   engine::Task<nlohmann::json> renameTag(std::int64_t tagId, std::string name);
   engine::Task<void> deleteTag(std::int64_t tagId);
   engine::Task<nlohmann::json> getDuplicates();
+  // Leads of this device in conflict with the server: how many, and the
+  // local id of one of them. None without a local store.
+  engine::Task<std::int64_t> countLeadConflicts();
+  engine::Task<std::optional<std::string>> firstLeadConflictLocalId();
   // The audience body goes out with its keys in the order written.
   engine::Task<nlohmann::json> previewBroadcast(nlohmann::ordered_json body);
   engine::Task<nlohmann::json> sendBroadcast(nlohmann::ordered_json body);

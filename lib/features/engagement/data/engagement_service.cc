@@ -59,6 +59,16 @@ engine::Task<nlohmann::json> getObject(std::shared_ptr<ApiClient> api, std::stri
 
 engine::Task<nlohmann::json> EngagementService::getSummary() { return getObject(api_, "/users/me/summary"); }
 
+engine::Task<nlohmann::json> EngagementService::getNotificationPreferences() {
+  return getObject(api_, "/engagement/notification-preferences");
+}
+
+engine::Task<void> EngagementService::updateNotificationPreferences(nlohmann::json changes) {
+  auto api = api_;
+  auto request = api->patch("/engagement/notification-preferences", std::move(changes));
+  co_await request;
+}
+
 engine::Task<nlohmann::json> EngagementService::getFarmerToday() { return getObject(api_, "/engagement/today/farmer"); }
 
 engine::Task<nlohmann::json> EngagementService::getCustomerToday() {

@@ -55,6 +55,13 @@ class EngagementService {
   // the order given; the answer is not read.
   engine::Task<void> saveCart(std::vector<nlohmann::ordered_json> items);
 
+  // GET "/engagement/notification-preferences": the user's preference
+  // record; any other answer raises.
+  engine::Task<nlohmann::json> getNotificationPreferences();
+  // PATCH "/engagement/notification-preferences" with the changed keys only;
+  // the answer is not read.
+  engine::Task<void> updateNotificationPreferences(nlohmann::json changes);
+
   // POST "/engagement/favorites" {farmer_id, product_id}, each only when given.
   engine::Task<void> addFavorite(std::optional<std::int64_t> farmerId, std::optional<std::int64_t> productId);
   // POST "/engagement/price-alerts" {product_id, alert_type: "restock"}.

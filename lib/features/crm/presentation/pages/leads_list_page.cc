@@ -157,37 +157,21 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
   }
 
   Task<void> assign(std::vector<json> members) {
-    auto asking = showCrmBulkAssignDialog(context(), std::move(members));
-    const auto choice = co_await asking;
-    if (!choice) co_return;
-    json body = json::object();
-    body["assigned_to_user_id"] = choice->assigneeUserId ? json(*choice->assigneeUserId) : json(nullptr);
-    co_await runBulk(std::move(body), "Assigned " + countText() + " leads");
+    auto asking = askCrmBulkAssignBody(context(), std::move(members));
+    auto body = co_await asking;
+    if (body) co_await runBulk(std::move(*body), "Assigned " + countText() + " leads");
   }
 
   Task<void> editTags(std::vector<json> tags) {
-    auto asking = showCrmBulkTagDialog(context(), std::move(tags));
-    const auto changes = co_await asking;
-    if (!changes) co_return;
-    json body = json::object();
-    if (changes->contains("add")) body["tag_names_add"] = (*changes)["add"];
-    if (changes->contains("remove")) body["tag_names_remove"] = (*changes)["remove"];
-    co_await runBulk(std::move(body), "Updated tags on " + countText() + " leads");
+    auto asking = askCrmBulkTagsBody(context(), std::move(tags));
+    auto body = co_await asking;
+    if (body) co_await runBulk(std::move(*body), "Updated tags on " + countText() + " leads");
   }
 
   Task<void> remove() {
     const std::string n = countText();
-    auto asking = showDialog<bool>(context(), [n](BuildContext& c) {
-      const auto& t = theme::themeOf(c);
-      return AlertDialog(
-          "Delete selected leads?", "Remove " + n + " lead(s) and their activities?",
-          {TextButton({.onPressed = [&c] { Navigator::of(c).pop(); }, .label = "Cancel"}),
-           FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
-                         .label = "Delete",
-                         .style = {.background = t.colorScheme.error, .foreground = t.colorScheme.onError}})});
-    });
-    const auto confirmed = co_await asking;
-    if (!confirmed.value_or(false)) co_return;
+    auto asking = confirmCrmBulkDelete(context(), "Remove " + n + " lead(s) and their activities?");
+    if (!co_await asking) co_return;
     json body = json::object();
     body["delete"] = true;
     co_await runBulk(std::move(body), "Deleted " + n + " leads");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "features/crm/presentation/utils/crm_team_members.h"
 #include "platform/json/json_fields.h"
@@ -123,6 +124,39 @@ Task<std::optional<json>> showCrmBulkTagDialog(BuildContext& context, std::vecto
 Task<std::optional<BulkAssignResult>> showCrmBulkAssignDialog(BuildContext& context, std::vector<json> members) {
   return showDialog<BulkAssignResult>(
       context, [members = std::move(members)](BuildContext&) { return make<AssignDialog>(members); });
+}
+
+Task<std::optional<json>> askCrmBulkAssignBody(BuildContext& context, std::vector<json> members) {
+  auto asking = showCrmBulkAssignDialog(context, std::move(members));
+  const auto choice = co_await asking;
+  if (!choice) co_return std::nullopt;
+  json body = json::object();
+  body["assigned_to_user_id"] = choice->assigneeUserId ? json(*choice->assigneeUserId) : json(nullptr);
+  co_return body;
+}
+
+Task<std::optional<json>> askCrmBulkTagsBody(BuildContext& context, std::vector<json> tags) {
+  auto asking = showCrmBulkTagDialog(context, std::move(tags));
+  const auto changes = co_await asking;
+  if (!changes) co_return std::nullopt;
+  json body = json::object();
+  if (changes->contains("add")) body["tag_names_add"] = (*changes)["add"];
+  if (changes->contains("remove")) body["tag_names_remove"] = (*changes)["remove"];
+  co_return body;
+}
+
+Task<bool> confirmCrmBulkDelete(BuildContext& context, std::string message) {
+  auto asking = showDialog<bool>(context, [message = std::move(message)](BuildContext& c) {
+    const auto& t = theme::themeOf(c);
+    return AlertDialog(
+        "Delete selected leads?", message,
+        {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
+         FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
+                       .label = "Delete",
+                       .style = {.background = t.colorScheme.error, .foreground = t.colorScheme.onError}})});
+  });
+  const auto confirmed = co_await asking;
+  co_return confirmed.value_or(false);
 }
 
 }  // namespace hub::crm

@@ -32,4 +32,16 @@ struct BulkAssignResult {
 engine::Task<std::optional<BulkAssignResult>> showCrmBulkAssignDialog(engine::BuildContext& context,
                                                                       std::vector<nlohmann::json> members);
 
+// The bulk bodies the dialogs give, without "ids" (the page adds its
+// selection); none when the user cancels or chooses nothing.
+// {"assigned_to_user_id": the chosen member's user id, or null}.
+engine::Task<std::optional<nlohmann::json>> askCrmBulkAssignBody(engine::BuildContext& context,
+                                                                 std::vector<nlohmann::json> members);
+// "tag_names_add" and/or "tag_names_remove".
+engine::Task<std::optional<nlohmann::json>> askCrmBulkTagsBody(engine::BuildContext& context,
+                                                               std::vector<nlohmann::json> tags);
+// "Delete selected leads?" with `message`, "Cancel" and "Delete"; true only
+// for "Delete".
+engine::Task<bool> confirmCrmBulkDelete(engine::BuildContext& context, std::string message);
+
 }  // namespace hub::crm

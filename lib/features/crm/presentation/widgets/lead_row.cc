@@ -28,11 +28,14 @@ std::string textOfValue(const json& lead, const char* key) {
 std::string leadRowSubtitle(const json& lead) {
   std::string subtitle = textOfValue(lead, "contact_phone");
   if (subtitle.empty()) subtitle = textOfValue(lead, "contact_email");
-  if (auto followUp = platform::optionalText(lead, "next_follow_up_at")) {
-    if (auto at = platform::DateTime::parseIso(*followUp))
-      subtitle += " · Follow-up " + platform::formatDate(at->toLocal(), "MMMd");
-  }
+  if (const std::string followUp = followUpText(lead); !followUp.empty()) subtitle += " · " + followUp;
   return trim(subtitle);
+}
+
+std::string followUpText(const json& record) {
+  const auto followUp = platform::optionalText(record, "next_follow_up_at");
+  const auto at = followUp ? platform::DateTime::parseIso(*followUp) : std::nullopt;
+  return at ? "Follow-up " + platform::formatDate(at->toLocal(), "MMMd") : std::string();
 }
 
 std::optional<std::string> leadLocation(const json& lead) {

@@ -14,6 +14,10 @@ namespace hub::crm {
 // The colour of a lead's icon wherever a lead is a card.
 inline constexpr engine::Color kLeadTeal = 0xFF00897B;
 
+// "Follow-up " and the local day ("Mar 5") of "next_follow_up_at"; empty
+// when it is absent or not a date-time.
+std::string followUpText(const nlohmann::json& record);
+
 // The phone, else the e-mail; then " · Follow-up " and the follow-up's local
 // day ("Mar 5") when "next_follow_up_at" is a date-time; trimmed.
 std::string leadRowSubtitle(const nlohmann::json& lead);

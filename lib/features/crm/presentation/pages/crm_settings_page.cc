@@ -1,0 +1,370 @@
+#include "features/crm/presentation/pages/crm_settings_page.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/text.h"
+#include "engine/async/clock.h"
+#include "features/crm/data/crm_service.h"
+#include "features/crm/data/crm_stage_editor.h"
+#include "features/crm/presentation/utils/crm_text_dialog.h"
+#include "features/engagement/data/engagement_service.h"
+#include "platform/json/json_fields.h"
+#include "platform/routing/route_location.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/brand_progress_indicator.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/section_header.h"
+#include "shared/widgets/submit_guard.h"
+
+namespace hub::crm {
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+constexpr const char* kReminderKey = "crm_follow_up_reminders";
+
+struct SettingsLoaded {
+  bool followUpReminders = true;
+  std::vector<json> stages;
+  std::vector<json> tags;
+  std::int64_t conflictCount = 0;
+};
+
+class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPage> {
+ public:
+  void initState() override { detach(load()); }
+
+ private:
+  Task<void> load() {
+    setState([&] { loaded_ = platform::AsyncValue<SettingsLoaded>::loading(); });
+    auto engagement = ref().read(engagement::engagementServiceProvider);
+    auto crm = ref().read(crmServiceProvider);
+    try {
+      SettingsLoaded loaded;
+      auto reading = engagement->getNotificationPreferences();
+      const json preferences = co_await reading;
+      // Absent or null counts as on: only an explicit false turns it off.
+      const json* reminders = platform::member(preferences, kReminderKey);
+      loaded.followUpReminders = !(reminders && *reminders == false);
+      auto listing = crm->listPipelineStages();
+      loaded.stages = co_await listing;
+      auto tagging = crm->listTags();
+      loaded.tags = co_await tagging;
+      auto counting = crm->countLeadConflicts();
+      loaded.conflictCount = co_await counting;
+      setState([&] {
+        followUpReminders_ = loaded.followUpReminders;
+        editor_ = CrmStageEditor(loaded.stages);
+        savedStages_ = loaded.stages;
+        tags_ = loaded.tags;
+        conflictCount_ = loaded.conflictCount;
+        loaded_ = platform::AsyncValue<SettingsLoaded>::data(std::move(loaded));
+      });
+    } catch (...) {
+      auto error = std::current_exception();
+      setState([&] { loaded_ = platform::AsyncValue<SettingsLoaded>::error(error); });
+    }
+  }
+
+  // After a tag change only the tags and the conflict count are read again,
+  // so stage edits not yet saved stay on screen.
+  Task<void> reloadTags() {
+    auto crm = ref().read(crmServiceProvider);
+    try {
+      auto tagging = crm->listTags();
+      auto tags = co_await tagging;
+      auto counting = crm->countLeadConflicts();
+      const auto conflicts = co_await counting;
+      setState([&] {
+        tags_ = std::move(tags);
+        conflictCount_ = conflicts;
+      });
+    } catch (...) {
+      message("Error: " + formatApiError(std::current_exception()));
+    }
+  }
+
+  void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
+
+  void edit(const std::function<void(CrmStageEditor&)>& change) {
+    setState([&] { change(editor_); });
+  }
+
+  Task<void> saveReminder(bool on) {
+    const bool before = followUpReminders_;
+    setState([&] {
+      followUpReminders_ = on;
+      savingReminder_ = true;
+    });
+    auto engagement = ref().read(engagement::engagementServiceProvider);
+    std::optional<std::string> failure;
+    try {
+      auto saving = engagement->updateNotificationPreferences(json{{kReminderKey, on}});
+      co_await saving;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    // A refused change must not look saved: the switch goes back.
+    setState([&] {
+      if (failure) followUpReminders_ = before;
+      savingReminder_ = false;
+    });
+    message(failure ? "Error: " + *failure : "Settings saved");
+  }
+
+  Task<void> renameStage(std::size_t index) {
+    const json& stage = editor_.stages()[index];
+    auto asking = showCrmTextDialog(
+        context(),
+        {.title = "Rename stage", .fieldLabel = "Label", .initialText = platform::textOr(stage, "label", "")});
+    const auto label = co_await asking;
+    if (!label || label->empty()) co_return;
+    edit([&](CrmStageEditor& e) { e.rename(index, *label); });
+  }
+
+  // A stage that still holds leads is not removed on the server: its leads
+  // would sit in a stage no screen shows.
+  Task<void> saveStages() {
+    if (!loaded_.hasValue()) co_return;
+    auto crm = ref().read(crmServiceProvider);
+    const std::vector<json> stages = editor_.stages();
+    std::optional<std::string> failure;
+    try {
+      for (const auto& key : editor_.removedKeys(savedStages_)) {
+        auto counting = crm->listLeads(1, 1, key);
+        const json answer = co_await counting;
+        const json* items = platform::member(answer, "items");
+        if (platform::optionalInt(answer, "total").value_or(0) > 0 || (items && items->is_array() && !items->empty())) {
+          std::string label = key;
+          for (const auto& saved : savedStages_)
+            if (platform::textOr(saved, "stage_key", "") == key) label = platform::textOr(saved, "label", key);
+          message("Error: Move the leads out of \"" + label + "\" before removing it");
+          co_return;
+        }
+      }
+      auto saving = crm->updatePipelineStages(stages);
+      co_await saving;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (failure) {
+      message("Error: " + *failure);
+      co_return;
+    }
+    savedStages_ = stages;
+    ref().invalidate(crmPipelineStagesProvider);
+    message("Pipeline stages saved");
+  }
+
+  // Runs one tag request; on success the other CRM pages read the tags again
+  // and so does this one.
+  Task<bool> changeTags(std::function<Task<void>()> request) {
+    std::optional<std::string> failure;
+    try {
+      auto sending = request();
+      co_await sending;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (failure) {
+      message("Error: " + *failure);
+      co_return false;
+    }
+    ref().invalidate(crmTagsProvider);
+    co_await reloadTags();
+    co_return true;
+  }
+
+  Task<void> addTag() {
+    const std::string name = trim(newTag_.text());
+    if (name.empty()) co_return;
+    auto crm = ref().read(crmServiceProvider);
+    auto changing = changeTags([crm, name]() -> Task<void> { co_await crm->createTag(name); });
+    if (co_await changing) newTag_.clear();
+  }
+
+  Task<void> renameTag(std::int64_t id, std::string current) {
+    auto asking =
+        showCrmTextDialog(context(), {.title = "Rename tag", .fieldLabel = "Tag name", .initialText = current});
+    const auto name = co_await asking;
+    if (!name || name->empty() || *name == current) co_return;
+    auto crm = ref().read(crmServiceProvider);
+    auto changing = changeTags([crm, id, name = *name]() -> Task<void> { co_await crm->renameTag(id, name); });
+    co_await changing;
+  }
+
+  Task<void> deleteTag(std::int64_t id) {
+    auto crm = ref().read(crmServiceProvider);
+    auto changing = changeTags([crm, id]() -> Task<void> { co_await crm->deleteTag(id); });
+    co_await changing;
+  }
+
+  Task<void> openConflicts() {
+    auto crm = ref().read(crmServiceProvider);
+    std::string id;
+    try {
+      auto finding = crm->firstLeadConflictLocalId();
+      id = (co_await finding).value_or("");
+    } catch (...) {
+    }
+    push("/conflicts/resolve?entity_type=crm_leads&entity_id=" + platform::percentEncode(id));
+  }
+
+  void push(std::string location) { detach(platform::Router::of(context()).pushAny(std::move(location))); }
+
+  static Node card(std::vector<Node> rows) {
+    return make<widgets::QuorvelCard>(
+        widgets::QuorvelCardProps{.child = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(rows)),
+                                  .padding = EdgeInsets::symmetric(0, 4),
+                                  .margin = EdgeInsets{0, 0, 0, 12}});
+  }
+
+  static Node header(std::string title, std::string icon) {
+    return make<widgets::SectionHeader>(
+        widgets::SectionHeaderProps{.title = std::move(title), .icon = std::move(icon)});
+  }
+
+  Node stageRow(BuildContext& context, std::size_t index) {
+    const json& stage = editor_.stages()[index];
+    const std::string label = platform::textOr(stage, "label", "");
+    Node trailing;
+    Callback onTap;
+    if (CrmStageEditor::isTerminal(stage)) {
+      const auto& t = theme::themeOf(context);
+      trailing = Text(platform::textOr(stage, "terminal_type", "terminal"), {.style = t.textTheme.bodySmall});
+    } else {
+      onTap = [this, index] { detach(renameStage(index)); };
+      const auto step = [this, index](int by) {
+        return [this, index, by] { edit([&](auto& e) { e.move(index, by); }); };
+      };
+      trailing = Row({.size = MainAxisSize::Min},
+                     {
+                         IconButton({.onPressed = editor_.canMove(index, -1) ? Callback(step(-1)) : Callback(),
+                                     .icon = "arrow_upward",
+                                     .tooltip = "Move " + label + " up"}),
+                         IconButton({.onPressed = editor_.canMove(index, 1) ? Callback(step(1)) : Callback(),
+                                     .icon = "arrow_downward",
+                                     .tooltip = "Move " + label + " down"}),
+                         IconButton({.onPressed = [this, index] { edit([&](auto& e) { e.remove(index); }); },
+                                     .icon = "delete_outline",
+                                     .tooltip = "Remove " + label}),
+                     });
+    }
+    return ListTile({.title = Text(label),
+                     .subtitle = Text(platform::textOr(stage, "stage_key", "")),
+                     .trailing = std::move(trailing),
+                     .onTap = std::move(onTap)});
+  }
+
+  Node tagRow(const json& tag) {
+    const std::string name = platform::textOr(tag, "name", "");
+    const auto id = platform::optionalInt(tag, "id");
+    Callback rename, remove;
+    if (id) {
+      rename = [this, id = *id, name] { detach(renameTag(id, name)); };
+      remove = [this, id = *id] { detach(deleteTag(id)); };
+    }
+    // A long press renames, as on a touch screen; the pencil does the same
+    // for the mouse and the keyboard.
+    return ListTile(
+        {.leading = Icon("label_outline"),
+         .title = Text(name),
+         .trailing =
+             Row({.size = MainAxisSize::Min},
+                 {IconButton({.onPressed = rename, .icon = "edit", .tooltip = "Rename tag " + name}),
+                  IconButton({.onPressed = remove, .icon = "delete_outline", .tooltip = "Delete tag " + name})}),
+         .onLongPress = rename});
+  }
+
+  Node settings(BuildContext& context) {
+    const bool saving = savingReminder_ || stageSave_.busy();
+    std::vector<Node> children;
+    children.push_back(card({ListTile(
+        {.title = Text("Follow-up reminders"),
+         .subtitle = Text("In-app notification when a lead follow-up is due or overdue."),
+         .trailing = Switch({.value = followUpReminders_,
+                             .onChanged = saving ? ValueChanged<bool>() : [this](bool on) { detach(saveReminder(on)); },
+                             .semantics = {.label = "Follow-up reminders"}})})}));
+
+    children.push_back(header("Pipeline stages", "view_kanban"));
+    std::vector<Node> stages;
+    for (std::size_t i = 0; i < editor_.stages().size(); ++i) stages.push_back(stageRow(context, i));
+    stages.push_back(Padding(
+        EdgeInsets::symmetric(8, 4),
+        Row({.spacing = 8},
+            {TextButton({.onPressed = [this] { edit([](auto& e) { e.add(Clock::current().nowMillis()); }); },
+                         .label = "Add stage",
+                         .icon = "add"}),
+             TextButton(
+                 {.onPressed = savingReminder_ ? Callback() : stageSave_.onPressed([this] { return saveStages(); }),
+                  .label = "Save pipeline stages",
+                  .busy = stageSave_.busy()})})));
+    children.push_back(card(std::move(stages)));
+
+    children.push_back(header("Data quality", "merge"));
+    children.push_back(card({ListTile({.leading = Icon("content_copy"),
+                                       .title = Text("Duplicate contacts"),
+                                       .subtitle = Text("Find leads and clients with matching phone or email"),
+                                       .trailing = Icon("chevron_right"),
+                                       .onTap = [this] { push("/crm/duplicates"); }})}));
+    children.push_back(card(
+        {ListTile({.leading = Icon("sync_problem"),
+                   .title = Text("Sync conflicts"),
+                   .subtitle = Text(conflictCount_ == 0
+                                        ? "If offline CRM edits conflict with the server, resolve them here."
+                                        : std::to_string(conflictCount_) + " CRM lead conflict(s) need resolution"),
+                   .trailing = Icon("chevron_right"),
+                   .onTap = [this] { detach(openConflicts()); }})}));
+
+    children.push_back(header("Tags", "label"));
+    std::vector<Node> tags;
+    for (const auto& tag : tags_) tags.push_back(tagRow(tag));
+    tags.push_back(
+        Padding(EdgeInsets::ltrb(16, 4, 8, 8),
+                Row({.spacing = 8},
+                    {Expanded(TextField({.controller = &newTag_,
+                                         .label = "New tag",
+                                         .action = KeyboardAction::Done,
+                                         .onSubmitted = [this](const std::string&) { detach(addTag()); },
+                                         .filled = false})),
+                     IconButton({.onPressed = [this] { detach(addTag()); }, .icon = "add", .tooltip = "Add tag"})})));
+    children.push_back(card(std::move(tags)));
+    if (saving) children.push_back(Center(make<widgets::BrandProgressIndicator>(20)));
+    return ListView(std::move(children), EdgeInsets::ltrb(16, 12, 16, 24));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    Node body = widgets::asyncValueView(loaded_,
+                                        {.loadingMessage = "Loading…",
+                                         .onRetry = [this] { detach(load()); },
+                                         .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
+                                        [&](const SettingsLoaded&) { return settings(context); });
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "CRM settings", .leading = widgets::appBarBackButton(context, "/crm")}),
+         .body = std::move(body)});
+  }
+
+  platform::AsyncValue<SettingsLoaded> loaded_ = platform::AsyncValue<SettingsLoaded>::loading();
+  bool followUpReminders_ = true;
+  bool savingReminder_ = false;
+  CrmStageEditor editor_;
+  // The list as the server last held it: what a save compares against.
+  std::vector<json> savedStages_;
+  std::vector<json> tags_;
+  std::int64_t conflictCount_ = 0;
+  TextEditingController newTag_;
+  widgets::SubmitGuard stageSave_{*this};
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> CrmSettingsPage::createState() const { return std::make_unique<CrmSettingsPageState>(); }
+
+}  // namespace hub::crm
