@@ -274,37 +274,14 @@ class ContactsPageState final : public platform::ConsumerState<ContactsPage> {
                                     reload();
                                   })};
 
-    std::vector<Node> memberChips;
-    if (!members.empty()) {
-      memberChips.push_back(chip("Any assignee", !assignee_, [this](bool) {
-        assignee_.reset();
-        reload();
-      }));
-      for (const auto& member : members) {
-        const auto id = platform::optionalInt(member, "employee_user_id");
-        if (!id) continue;
-        std::string name = crmTeamMemberName(member);
-        if (name == "Team member") name = "Member";
-        memberChips.push_back(chip(name, assignee_ == *id, [this, id = *id](bool on) {
-          assignee_ = on ? std::optional<std::int64_t>(id) : std::nullopt;
-          reload();
-        }));
-      }
-    }
-    std::vector<Node> tagChips;
-    if (!tags.empty()) {
-      tagChips.push_back(chip("All tags", !tag_, [this](bool) {
-        tag_.reset();
-        reload();
-      }));
-      for (const auto& tag : tags) {
-        const std::string name = platform::textOr(tag, "name", "");
-        tagChips.push_back(chip(name, tag_ == name, [this, name](bool on) {
-          tag_ = on ? std::optional<std::string>(name) : std::nullopt;
-          reload();
-        }));
-      }
-    }
+    std::vector<Node> memberChips = crmAssigneeChips(members, assignee_, true, [this](std::optional<std::int64_t> id) {
+      assignee_ = id;
+      reload();
+    });
+    std::vector<Node> tagChips = crmTagChips(tags, tag_, true, [this](std::optional<std::string> name) {
+      tag_ = std::move(name);
+      reload();
+    });
 
     Node body = widgets::asyncValueView(contacts_,
                                         {.loadingMessage = "Loading contacts…",

@@ -293,37 +293,15 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
         stage_ = key;
         reload();
       }));
-    std::vector<Node> tagChips;
-    if (!tags.empty()) {
-      tagChips.push_back(filterChip("All tags", !tag_, [this] {
-        tag_.reset();
-        reload();
-      }));
-      for (const auto& tag : tags) {
-        const std::string name = platform::textOr(tag, "name", "");
-        tagChips.push_back(filterChip(name, tag_ == name, [this, name] {
-          tag_ = name;
-          reload();
-        }));
-      }
-    }
-    std::vector<Node> memberChips;
-    if (!members.empty()) {
-      memberChips.push_back(filterChip("Any assignee", !assignee_, [this] {
-        assignee_.reset();
-        reload();
-      }));
-      for (const auto& member : members) {
-        const auto id = platform::optionalInt(member, "employee_user_id");
-        if (!id) continue;
-        std::string name = crmTeamMemberName(member);
-        if (name == "Team member") name = "Member";
-        memberChips.push_back(filterChip(name, assignee_ == *id, [this, id = *id] {
-          assignee_ = id;
-          reload();
-        }));
-      }
-    }
+    // Tapping the chosen chip again keeps it chosen here.
+    std::vector<Node> tagChips = crmTagChips(tags, tag_, false, [this](std::optional<std::string> name) {
+      tag_ = std::move(name);
+      reload();
+    });
+    std::vector<Node> memberChips = crmAssigneeChips(members, assignee_, false, [this](std::optional<std::int64_t> id) {
+      assignee_ = id;
+      reload();
+    });
 
     Node body = widgets::asyncValueView(leads_,
                                         {.loadingMessage = "Loading leads…",

@@ -3,8 +3,13 @@
 // chips and the bottom bar of bulk mode. They hold no data: the page keeps
 // its filters and selection and passes them in.
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/ui/ui.h"
 
@@ -22,6 +27,18 @@ engine::Node CrmSearchField(CrmSearchFieldProps props);
 // One horizontally scrolling row of the chips in order; nothing at all (no
 // space taken) without chips.
 engine::Node CrmFilterChipRow(std::vector<engine::Node> chips);
+
+// The assignee filter: "Any assignee", then a chip for each team member with
+// an "employee_user_id" (named as the team list names them, "Member" when
+// unnamed); none without members. `onChosen` gets the member tapped, or none
+// for "Any assignee" (and, when `tapAgainClears`, for the chosen chip tapped
+// off).
+std::vector<engine::Node> crmAssigneeChips(const std::vector<nlohmann::json>& members,
+                                           std::optional<std::int64_t> chosen, bool tapAgainClears,
+                                           std::function<void(std::optional<std::int64_t>)> onChosen);
+// The tag filter the same way: "All tags", then one chip a tag by its "name".
+std::vector<engine::Node> crmTagChips(const std::vector<nlohmann::json>& tags, const std::optional<std::string>& chosen,
+                                      bool tapAgainClears, std::function<void(std::optional<std::string>)> onChosen);
 
 struct CrmBulkAction {
   std::string label;
