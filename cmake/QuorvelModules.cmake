@@ -123,6 +123,16 @@ function(qh_module name)
   qh_unity(${name})
 endfunction()
 
+# Test programs and their fixtures compile at -Og in every build. What they
+# test (the engine, platform and app libraries) keeps the build's own level,
+# but the tests' own code is never hot, and at -O2 GCC spent about two thirds
+# of a test batch's time optimising assertion bodies and JSON literals.
+function(qh_test_code target)
+  if(NOT QH_SANITIZE)
+    target_compile_options(${target} PRIVATE -Og)
+  endif()
+endfunction()
+
 # qh_test(NAME [DIR dir] [SOURCES files] DEPS targets [LABELS l...] [WRAPPER cmd...]
 #         [ENV VAR=value...] [OWN_MAIN])
 # One GoogleTest program registered with CTest as one test. OWN_MAIN: the
@@ -141,6 +151,7 @@ function(qh_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   qh_warnings(${name})
+  qh_test_code(${name})
   qh_common_links(${name})
   qh_unity(${name})
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
