@@ -2,25 +2,25 @@
 // its children). A new entity is one line here.
 
 #include "core/offline/collaboration_offline_entities.h"
-#include "core/offline/crm_offline_entities.h"
 #include "core/offline/knowledge_request_offline_entity.h"
 #include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
-#include "core/offline/product_offline_entity.h"
+#include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
+#include "features/marketplace/data/product_offline_entity.h"
 
 namespace hub::offline {
 
 const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
   static const std::vector<const OfflineEntity*> entities = [] {
     std::vector<const OfflineEntity*> all = {
-        &farms::farmOfflineEntity(),   &farms::farmLogOfflineEntity(), &farms::dailyFarmLogOutboxOfflineEntity(),
-        &productOfflineEntity(),       &messageOfflineEntity(),        &knowledgeRequestOfflineEntity(),
+        &farms::farmOfflineEntity(),          &farms::farmLogOfflineEntity(), &farms::dailyFarmLogOutboxOfflineEntity(),
+        &marketplace::productOfflineEntity(), &messageOfflineEntity(),        &knowledgeRequestOfflineEntity(),
         &collaborationOfflineEntity(),
     };
     const auto& children = collaborationChildOfflineEntities();
     all.insert(all.end(), children.begin(), children.end());
-    all.insert(all.end(), {&crmLeadOfflineEntity(), &crmActivityOfflineEntity()});
+    all.insert(all.end(), {&crm::crmLeadOfflineEntity(), &crm::crmActivityOfflineEntity()});
     return all;
   }();
   return entities;

@@ -8,6 +8,7 @@
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/ai/ai_routes.h"
 #include "features/auth/auth_routes.h"
+#include "features/credit_score/credit_score_routes.h"
 #include "features/crm/crm_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
 #include "features/engagement/engagement_routes.h"
@@ -19,6 +20,7 @@
 #include "features/feed_records/feed_record_routes.h"
 #include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
+#include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace/seller_tools_routes.h"
 #include "features/onboarding/onboarding_routes.h"
@@ -57,6 +59,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, engagement::engagementRoutes());
   // Seller tools, market intelligence and credit.
   appendRows(main, marketplace::sellerToolsRoutes());
+  appendRows(main, market_intelligence::marketIntelligenceRoutes());
+  appendRows(main, credit_score::creditScoreRoutes());
   // The books.
   appendRows(main, accounting::accountingRoutes());
   // Leads and their activities.

@@ -407,8 +407,9 @@ TEST_F(InvoiceDetailTest, AFailedLoadOffersARetry) {
 class PublicInvoiceTest : public InvoiceDetailTest {};
 
 TEST_F(PublicInvoiceTest, HandsOverTheEncodedAddressOnly) {
-  EXPECT_EQ(publicInvoicePdfUrl("a/b?c"), app.server.baseUrl() + "/api/v1/public/invoices/a%2Fb%3Fc/pdf");
-  for (const char* bad : {"", ".", ".."}) EXPECT_EQ(publicInvoicePdfUrl(bad), std::nullopt) << bad;
+  EXPECT_EQ(AccountingService::publicInvoicePdfUrl("a/b?c"),
+            app.server.baseUrl() + "/api/v1/public/invoices/a%2Fb%3Fc/pdf");
+  for (const char* bad : {"", ".", ".."}) EXPECT_EQ(AccountingService::publicInvoicePdfUrl(bad), std::nullopt) << bad;
 
   // "%2E%2E" reaches the page as "..".
   open("/invoices/%2E%2E");

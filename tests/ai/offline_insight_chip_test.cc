@@ -62,5 +62,14 @@ TEST_F(OfflineInsightChipTest, NothingForNoFarmsOrWhenOnlyASixthFarmHasLogs) {
   EXPECT_FALSE(app.tester.exists(byText("Logging consistency")));
 }
 
+TEST_F(OfflineInsightChipTest, AFailedLocalReadLeavesTheChipHidden) {
+  for (int day = 0; day < 10; ++day) cache(log(4, day, 10, day == 0 ? 7 : 0));
+  app.sql("DROP TABLE daily_farm_logs");
+  showChip({4});
+  letTheLoadFinish();
+  EXPECT_TRUE(app.tester.exists(byText("Today")));
+  EXPECT_FALSE(app.tester.exists(byText("Logging consistency")));
+}
+
 }  // namespace
 }  // namespace hub::ai::testing

@@ -12,6 +12,7 @@
 #include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
 #include "engine/testing/tester.h"
+#include "features/accounting/data/accounting_service.h"
 #include "features/accounting/presentation/pages/public_invoice_page.h"
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/home/presentation/pages/home_page.h"
@@ -156,7 +157,8 @@ TEST_F(AppRouterTest, PublicInvoiceIsNeverRedirectedAndHasNoMainShellFrame) {
   EXPECT_EQ(router().location(), "/invoices/x");
   EXPECT_TRUE(tester.exists(byType<accounting::PublicInvoicePage>()));
   EXPECT_FALSE(tester.exists(byType<PushNotificationWrapper>()));
-  EXPECT_EQ(accounting::publicInvoicePdfUrl("x"), server.baseUrl() + "/api/v1/public/invoices/x/pdf");
+  EXPECT_EQ(accounting::AccountingService::publicInvoicePdfUrl("x"),
+            server.baseUrl() + "/api/v1/public/invoices/x/pdf");
 }
 
 TEST_F(AppRouterTest, AStoredSessionOpensHomeInsideTheMainShell) {

@@ -47,9 +47,9 @@ for data in "$root"/lib/features/*/data; do
 done
 
 # Pages reach the back end and the local store only through providers and
-# their feature's data/: no presentation/ file includes the API client, the
-# local store or platform/http.
-presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client_provider\.h|core/offline/([^">/]*repository|local_database)\.h|platform/http/)'
+# their feature's data/: no presentation/ file includes the API client (or its
+# provider), the local store or platform/http.
+presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client(_provider)?\.h|core/offline/([^">/]*repository|local_database)\.h|platform/http/)'
 hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentation_io" "$root/lib" 2>/dev/null |
   sed "s|^$root/||" | grep -E '^lib/([^:]*/)?presentation/')
 if [ -n "$hits" ]; then

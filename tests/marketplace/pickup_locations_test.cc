@@ -107,6 +107,23 @@ TEST(PickupLocationSelector, WithoutLocationsTheFarmAddressIsOffered) {
   }
 }
 
+TEST(PickupLocationSelector, FailedFarmAndLocationListsLeaveAFormThatStillLists) {
+  SellerApp s;
+  s.backend.farms = {{{"id", 4}, {"name", "Hill Farm"}, {"location", "Zomba"}}};
+  s.backend.pickupLocations = {location(31, "Gate")};
+  s.app.server.onJson("GET", "/api/v1/farmers/farms", {{"detail", "Unavailable"}}, 500);
+  s.app.server.onJson("GET", "/api/v1/marketplace/seller/pickup-locations", {{"detail", "Unavailable"}}, 500);
+  s.openForm();
+  // Neither list is offered and neither failure is shown: the listing goes up
+  // without a farm or a place.
+  s.app.tester.expectText(kNoFarmHint);
+  s.app.tester.expectNoText("Gate");
+  s.app.tester.expectNoText("Unavailable");
+  const json sent = s.listProduct();
+  EXPECT_FALSE(sent.contains("farm_id"));
+  EXPECT_FALSE(sent.contains("pickup_location_ids"));
+}
+
 TEST(PickupLocationsManager, ListsAddsTrimmedAndDeletes) {
   SellerApp s;
   s.backend.pickupLocations = {location(31, "Gate"), location(33, "Old depot", {{"is_active", false}}),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "features/flock_records/data/bird_batch.h"
 #include "features/flock_records/data/breeding_record.h"
@@ -267,7 +268,7 @@ RecordingGroup group(std::int64_t id) { return RecordingGroup{.id = id, .name = 
 TEST(FlockRecordGroups, AChosenGroupFollowsTheLoadsAndOnlyByGroupIsSent) {
   RecordGroupSelection choice;
   choice.finishLoad(std::vector{group(4), group(9)});
-  EXPECT_FALSE(choice.loading);
+  EXPECT_FALSE(choice.loading());
   choice.setByGroup(true);
   EXPECT_FALSE(choice.validate());
   EXPECT_EQ(choice.error, "Select a group");
@@ -275,8 +276,9 @@ TEST(FlockRecordGroups, AChosenGroupFollowsTheLoadsAndOnlyByGroupIsSent) {
   EXPECT_TRUE(choice.validate());
   EXPECT_EQ(choice.sentGroupId(), 9);
   // A failed reload keeps what is shown; a reload without the group forgets it.
-  choice.finishLoad(std::nullopt);
-  EXPECT_EQ(choice.groups.size(), 2u);
+  choice.failLoad(std::make_exception_ptr(std::runtime_error("offline")));
+  EXPECT_FALSE(choice.loading());
+  EXPECT_EQ(choice.groups().size(), 2u);
   EXPECT_EQ(choice.sentGroupId(), 9);
   choice.finishLoad(std::vector{group(4)});
   EXPECT_EQ(choice.sentGroupId(), std::nullopt);

@@ -1,8 +1,5 @@
 #include "features/marketplace/seller_tools_routes.h"
 
-#include "features/credit_score/presentation/pages/credit_score_page.h"
-#include "features/market_intelligence/presentation/pages/demand_board_page.h"
-#include "features/market_intelligence/presentation/pages/price_board_page.h"
 #include "features/marketplace/presentation/pages/buyer_demand_post_page.h"
 #include "features/marketplace/presentation/pages/product_offers_page.h"
 #include "features/marketplace/presentation/pages/sell_assist_page.h"
@@ -22,12 +19,6 @@ routing::RouteRows sellerToolsRoutes() {
     return engine::make<SellAssistPage>(platform::requirePathId(s, "id"),
                                         platform::queryText(s, "name").value_or("Product"));
   }));
-  rows.push_back(platform::route("/market-intelligence/demand", [](BuildContext&, const RouteState&) {
-    return engine::make<market_intelligence::DemandBoardPage>();
-  }));
-  rows.push_back(platform::route("/market-intelligence/prices", [](BuildContext&, const RouteState&) {
-    return engine::make<market_intelligence::PriceBoardPage>();
-  }));
   rows.push_back(platform::route(
       "/marketplace/seller", [](BuildContext&, const RouteState&) { return engine::make<SellerCommandCenterPage>(); }));
   rows.push_back(platform::route("/marketplace/offers", [](BuildContext&, const RouteState& s) {
@@ -37,8 +28,6 @@ routing::RouteRows sellerToolsRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<SellerInboxPage>(); }));
   rows.push_back(platform::redirectRoute(
       "/marketplace/seller/notify", [](const RouteState&) { return std::optional<std::string>("/crm/broadcast"); }));
-  rows.push_back(platform::route(
-      "/credit-score", [](BuildContext&, const RouteState&) { return engine::make<credit_score::CreditScorePage>(); }));
   return rows;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
-// The rows of the seller tools, market intelligence and credit pages: the
-// buyer's demand post, a listing's sell assist, the demand and price boards
-// and the credit score.
+// The rows of the seller tools: the buyer's demand post, a listing's sell
+// assist, the seller hub, its inbox and the price offers.
 
 #include "core/routing/route_rows.h"
 

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "core/network/api_client_provider.h"
 #include "platform/json/json_values.h"
 
 namespace hub::analytics {
@@ -21,12 +20,6 @@ struct PagedListFormatError : std::runtime_error {
 bool absent(const json& body, const char* key) { return !body.contains(key) || body[key].is_null(); }
 
 }  // namespace
-
-engine::Task<std::vector<json>> fetchAllPagedFarmItems(platform::Ref ref, std::string path,
-                                                       QueryParameters queryParameters) {
-  auto client = ref.read(apiClientProvider);
-  co_return co_await fetchAllPagedFarmItems(std::move(client), std::move(path), std::move(queryParameters));
-}
 
 engine::Task<std::vector<json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient> client, std::string path,
                                                        QueryParameters queryParameters) {

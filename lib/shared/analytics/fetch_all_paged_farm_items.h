@@ -11,7 +11,6 @@
 #include "core/network/api_client.h"
 #include "engine/async/task.h"
 #include "platform/intl/date_time.h"
-#include "platform/state/provider_container.h"
 
 namespace hub::analytics {
 
@@ -28,8 +27,6 @@ inline constexpr int kFarmItemsMaxPages = 1000;
 // request, an answer that is not a JSON object (an HTML page, a cut or
 // unreadable document), an "items" that is not a list or a "total" that is
 // not a number fails the whole fetch.
-engine::Task<std::vector<nlohmann::json>> fetchAllPagedFarmItems(platform::Ref ref, std::string path,
-                                                                 QueryParameters queryParameters = {});
 engine::Task<std::vector<nlohmann::json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient> client, std::string path,
                                                                  QueryParameters queryParameters = {});
 

@@ -249,6 +249,11 @@ std::optional<std::string> AccountingService::publicInvoiceShareUrl(const std::s
   return AppConfig::publicWebBaseUrl() + "/invoices/" + platform::percentEncode(shareToken);
 }
 
+std::optional<std::string> AccountingService::publicInvoicePdfUrl(const std::string& shareToken) {
+  if (shareToken.empty() || shareToken == "." || shareToken == "..") return std::nullopt;
+  return AppConfig::apiBaseUrl() + "/public/invoices/" + platform::percentEncode(shareToken) + "/pdf";
+}
+
 engine::Task<JsonList> AccountingService::getInvoiceTemplates() { return getList("/accounting/invoice-templates"); }
 
 engine::Task<std::string> AccountingService::getInvoiceBrandingPreviewHtml(std::string templateId,

@@ -98,6 +98,10 @@ class AccountingService {
   // The public web address + "/invoices/" + the token as one encoded path
   // segment; none for an empty, "." or ".." token. Sends nothing.
   static std::optional<std::string> publicInvoiceShareUrl(const std::string& shareToken);
+  // The back end's public PDF of a shared invoice, for the system browser:
+  // the API address + "/public/invoices/" + the token as one encoded path
+  // segment + "/pdf"; none for an empty, "." or ".." token.
+  static std::optional<std::string> publicInvoicePdfUrl(const std::string& shareToken);
 
   engine::Task<JsonList> getInvoiceTemplates();
   // The HTML document as sent, whatever the answer's content type.

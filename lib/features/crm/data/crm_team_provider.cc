@@ -1,7 +1,7 @@
 #include "features/crm/data/crm_team_provider.h"
 
 #include "core/network/api_client_provider.h"
-#include "features/crm/presentation/utils/crm_team_members.h"
+#include "features/crm/data/crm_team_members.h"
 
 namespace hub::crm {
 

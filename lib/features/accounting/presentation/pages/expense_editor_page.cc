@@ -10,11 +10,13 @@
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/commerce_highlight_card.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/submit_guard.h"
 
 namespace hub::accounting {
 
@@ -28,41 +30,33 @@ constexpr Color kReceiptGreen = 0xFF2E7D32;
 CalendarDate expenseCalendarDate(const platform::DateTime& t) { return {t.year(), t.month(), t.day()}; }
 
 class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEditorPage> {
-  bool loading_ = true;
-  bool accountsFailed_ = false;
-  bool saving_ = false;
+  // The expense accounts the category menu offers; a failed load leaves the
+  // form usable with the default account and offers a retry.
+  platform::AsyncValue<JsonList> expenseAccounts_ = platform::AsyncValue<JsonList>::loading();
+  widgets::SubmitGuard submit_{*this};
   bool uploading_ = false;
   platform::DateTime expenseDate_ = platform::DateTime::now();
   TextEditingController amount_;
   TextEditingController vendor_;
   TextEditingController description_;
-  JsonList expenseAccounts_;
   std::optional<std::int64_t> accountId_;
   std::optional<std::string> receiptUrl_;
 
   void initState() override { detach(load()); }
 
   Task<void> load() {
-    setState([this] {
-      loading_ = true;
-      accountsFailed_ = false;
-    });
-    bool failed = false;
-    JsonList found;
+    setState([this] { expenseAccounts_ = platform::AsyncValue<JsonList>::loading(); });
     try {
       auto service = ref().read(accountingServiceProvider);
       auto accounts = service->getAccounts();
+      JsonList found;
       for (auto& account : co_await accounts)
         if (platform::stringAt(account, "account_type").value_or("") == "expense") found.push_back(account);
+      setState([&] { expenseAccounts_ = platform::AsyncValue<JsonList>::data(std::move(found)); });
     } catch (...) {
-      failed = true;
+      const auto failure = std::current_exception();
+      setState([&] { expenseAccounts_ = platform::AsyncValue<JsonList>::error(failure); });
     }
-    if (!mounted()) co_return;
-    setState([&] {
-      expenseAccounts_ = std::move(found);
-      accountsFailed_ = failed;
-      loading_ = false;
-    });
   }
 
   Task<void> pickDate() {
@@ -98,7 +92,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
 
   Task<void> save() {
     // The receipt the user attached goes with the expense.
-    if (saving_ || uploading_) co_return;
+    if (uploading_) co_return;
     auto amount = DecimalAmount::parse(trim(amount_.text()));
     if (!amount || amount->sign() <= 0) {
       showFloatingMessage(context(), {.text = "Enter a valid amount"});
@@ -106,7 +100,6 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
     }
     const std::string vendor = trim(vendor_.text());
     const std::string description = trim(description_.text());
-    setState([this] { saving_ = true; });
     std::optional<std::string> failure;
     try {
       auto service = ref().read(accountingServiceProvider);
@@ -118,7 +111,6 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
       failure = formatApiError(std::current_exception());
     }
     if (!mounted()) co_return;
-    setState([this] { saving_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -137,10 +129,14 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
         TextField({.controller = &vendor_, .label = "Vendor / payee"}),
         TextField({.controller = &description_, .label = "Description", .maxLines = 2}),
     };
-    if (!expenseAccounts_.empty()) {
+    if (expenseAccounts_.hasError()) {
+      fields.push_back(ListTile({.leading = Icon("error_outline"),
+                                 .title = Text("Could not load expense categories"),
+                                 .trailing = TextButton({.onPressed = [this] { detach(load()); }, .label = "Retry"})}));
+    } else if (expenseAccounts_.hasValue() && !expenseAccounts_.value()->empty()) {
       std::vector<std::pair<std::optional<std::int64_t>, std::string>> choices = {
           {std::nullopt, "Default expense account"}};
-      for (const auto& account : expenseAccounts_)
+      for (const auto& account : *expenseAccounts_.value())
         if (auto id = platform::intAt(account, "id"))
           choices.emplace_back(*id, platform::stringAt(account, "code").value_or("") + " " +
                                         platform::stringAt(account, "name").value_or(""));
@@ -149,10 +145,6 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
            .value = accountId_,
            .onChanged = [this](std::optional<std::int64_t> id) { setState([&] { accountId_ = id; }); },
            .label = "Expense category"}));
-    } else if (accountsFailed_) {
-      fields.push_back(ListTile({.leading = Icon("error_outline"),
-                                 .title = Text("Could not load expense categories"),
-                                 .trailing = TextButton({.onPressed = [this] { detach(load()); }, .label = "Retry"})}));
     }
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
@@ -172,7 +164,6 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   }
 
   Node form() {
-    const bool canSave = !saving_ && !uploading_;
     std::vector<Node> children = {
         make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
             .title = "Business expense",
@@ -186,18 +177,19 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
         SizedBox(std::nullopt, 12),
         receiptCard(),
         SizedBox(std::nullopt, 12),
-        FilledButton({.onPressed = canSave ? Callback([this] { detach(save()); }) : Callback(),
+        FilledButton({.onPressed = uploading_ ? Callback() : submit_.onPressed([this] { return save(); }),
                       .label = "Save expense",
                       .icon = "save",
-                      .busy = saving_,
+                      .busy = submit_.busy(),
                       .fullWidth = true}),
     };
     return ListView(std::move(children), EdgeInsets::all(16));
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    Node body =
-        loading_ ? make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading accounts…"}) : form();
+    Node body = expenseAccounts_.isLoading()
+                    ? make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading accounts…"})
+                    : form();
     return Scaffold({.appBar = AppBar(
                          {.titleText = "Record expense", .leading = widgets::appBarBackButton(context, "/accounting")}),
                      .body = std::move(body)});

@@ -1,10 +1,9 @@
 #include "features/accounting/presentation/pages/public_invoice_page.h"
 
-#include "core/config/app_config.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/url_launch_utils.h"
 #include "engine/ui/ui.h"
-#include "platform/routing/route_location.h"
+#include "features/accounting/data/accounting_service.h"
 #include "platform/routing/router.h"
 
 namespace hub::accounting {
@@ -59,7 +58,7 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
   }
 
   void startHandOver() {
-    auto url = publicInvoicePdfUrl(widget().shareToken);
+    auto url = AccountingService::publicInvoicePdfUrl(widget().shareToken);
     if (!url) {
       // A token that would name another address is never handed over.
       setState([&] { opening_ = false; });
@@ -81,11 +80,6 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
 };
 
 }  // namespace
-
-std::optional<std::string> publicInvoicePdfUrl(const std::string& shareToken) {
-  if (shareToken.empty() || shareToken == "." || shareToken == "..") return std::nullopt;
-  return AppConfig::apiBaseUrl() + "/public/invoices/" + platform::percentEncode(shareToken) + "/pdf";
-}
 
 std::unique_ptr<StateBase> PublicInvoicePage::createState() const { return std::make_unique<PublicInvoicePageState>(); }
 

@@ -3,7 +3,6 @@
 // out and outside the main shell. It hands the invoice's PDF address to the
 // system browser, which fetches it from the back end's public endpoint.
 
-#include <optional>
 #include <string>
 
 #include "engine/ui/component.h"
@@ -16,9 +15,5 @@ class PublicInvoicePage final : public engine::StatefulComponent {
   std::string shareToken;
   std::unique_ptr<engine::StateBase> createState() const override;
 };
-
-// The token goes in as one encoded path segment, so that "/", "?" or "#" in
-// it cannot reach another address; none for an empty, "." or ".." token.
-std::optional<std::string> publicInvoicePdfUrl(const std::string& shareToken);
 
 }  // namespace hub::accounting

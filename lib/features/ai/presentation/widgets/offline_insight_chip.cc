@@ -5,6 +5,7 @@
 #include "core/ai/services/offline_insight_service.h"
 #include "core/theme/app_theme.h"
 #include "platform/routing/router.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_icon_chip.h"
 
@@ -42,17 +43,19 @@ class OfflineInsightChipState final : public platform::ConsumerState<OfflineInsi
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    if (loading_ || !top_) return SizedBox(0, 0);
-    const auto color = insightSeverityColor(top_->insight.severity);
-    const std::string target = "/ai-tools/farms/" + std::to_string(top_->farmId) + "/insights";
+    // Loading (a reload too), a failed read and nothing to say all take no space.
+    if (top_.isLoading() || !top_.hasValue() || !*top_.value()) return SizedBox(0, 0);
+    const OfflineTopInsight& top = **top_.value();
+    const auto color = insightSeverityColor(top.insight.severity);
+    const std::string target = "/ai-tools/farms/" + std::to_string(top.farmId) + "/insights";
     auto* ctx = &context;
     return Chip({.variant = ChipVariant::Action,
-                 .label = top_->insight.title,
+                 .label = top.insight.title,
                  .avatar = make<widgets::QuorvelIconChip>(
                      widgets::QuorvelIconChipProps{.icon = "psychology", .color = color, .size = 16, .padding = 4}),
                  .onPressed = [ctx, target] { detach(platform::Router::of(*ctx).pushAny(target)); },
                  .color = theme::AppTheme::accentTint(context, color, 0.12),
-                 .semantics = {.label = top_->insight.title}});
+                 .semantics = {.label = top.insight.title}});
   }
 
  private:
@@ -61,29 +64,23 @@ class OfflineInsightChipState final : public platform::ConsumerState<OfflineInsi
   Task<void> load() {
     const auto farms = widget().farms ? *widget().farms : std::vector<nlohmann::json>{};
     if (farms.empty()) {
-      setState([this] {
-        top_.reset();
-        loading_ = false;
-      });
+      setState([this] { top_ = TopInsight::data(std::nullopt); });
       co_return;
     }
-    setState([this] { loading_ = true; });
-    std::optional<OfflineTopInsight> top;
+    setState([this] { top_ = top_.asReloading(); });
     try {
       auto service = ref().read(offlineInsightServiceProvider);
       auto finding = service->openAndFindTopInsight(farms);
-      top = co_await finding;
+      auto top = co_await finding;
+      setState([&] { top_ = TopInsight::data(std::move(top)); });
     } catch (...) {
-      // A failed local read leaves the chip hidden.
+      const auto failure = std::current_exception();
+      setState([&] { top_ = TopInsight::error(failure); });
     }
-    setState([&] {
-      top_ = std::move(top);
-      loading_ = false;
-    });
   }
 
-  bool loading_ = true;
-  std::optional<OfflineTopInsight> top_;
+  using TopInsight = platform::AsyncValue<std::optional<OfflineTopInsight>>;
+  TopInsight top_ = TopInsight::loading();
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
-#include "features/crm/presentation/utils/crm_team_members.h"
+#include "features/crm/data/crm_team_members.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::crm {

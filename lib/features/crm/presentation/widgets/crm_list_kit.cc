@@ -1,7 +1,7 @@
 #include "features/crm/presentation/widgets/crm_list_kit.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "features/crm/presentation/utils/crm_team_members.h"
+#include "features/crm/data/crm_team_members.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::crm {

@@ -1,9 +1,8 @@
 #include "features/farm_analytics/presentation/providers/farm_analytics_providers.h"
 
-#include "core/network/farm_paths.h"
 #include "features/farm_analytics/data/farm_analytics_service.h"
+#include "features/farm_analytics/data/farm_record_pages.h"
 #include "features/feed_records/data/feed_lot_service.h"
-#include "shared/analytics/fetch_all_paged_farm_items.h"
 
 namespace hub::farm_analytics {
 
@@ -21,8 +20,7 @@ DayWindow windowOf(int days) { return insightWindows(platform::DateTime::now(), 
 
 engine::Task<EggProductionAnalytics> fetchEggProductionAnalytics(platform::Ref ref, InsightsRequest request) {
   const DayWindow window = windowOf(request.days);
-  auto fetching =
-      analytics::fetchAllPagedFarmItems(ref, farm_paths::child(request.farmId, "daily-logs"), windowQuery(window));
+  auto fetching = ref.read(farmRecordPagesProvider)->dailyLogs(request.farmId, window);
   auto rows = co_await fetching;
   co_return computeEggProductionAnalytics(window, rows);
 }
@@ -34,13 +32,12 @@ engine::Task<FeedEfficiencyAnalytics> fetchFeedEfficiency(platform::Ref ref, Ins
   auto lots = ref.read(feed_records::feedLotServiceProvider);
   auto asking = lots->aggregate(request.farmId, windowQuery(window));
   const auto aggregate = FeedLotAggregate::fromJson(co_await asking);
-  auto logsFetch =
-      analytics::fetchAllPagedFarmItems(ref, farm_paths::child(request.farmId, "daily-logs"), windowQuery(window));
+  auto pages = ref.read(farmRecordPagesProvider);
+  auto logsFetch = pages->dailyLogs(request.farmId, window);
   auto logs = co_await logsFetch;
   std::vector<json> records;
   if (!aggregate.usesFeedLots()) {
-    auto recordsFetch =
-        analytics::fetchAllPagedFarmItems(ref, farm_paths::child(request.farmId, "feed-records"), windowQuery(window));
+    auto recordsFetch = pages->feedRecords(request.farmId, window);
     records = co_await recordsFetch;
   }
   co_return computeFeedEfficiency(window, aggregate, logs, records);
@@ -49,8 +46,8 @@ engine::Task<FeedEfficiencyAnalytics> fetchFeedEfficiency(platform::Ref ref, Ins
 engine::Task<ExtendedRecordsView> fetchExtendedRecords(platform::Ref ref, ExtendedRecordsRequest request) {
   const DayWindow window = windowOf(request.days);
   // Every record on file; the window is applied here, not by the back end.
-  auto fetching = analytics::fetchAllPagedFarmItems(
-      ref, farm_paths::child(request.farmId, extendedKindInfo(request.kind).collection));
+  auto fetching =
+      ref.read(farmRecordPagesProvider)->allRecords(request.farmId, extendedKindInfo(request.kind).collection);
   auto records = co_await fetching;
   ExtendedRecordsView view;
   view.summary = summarizeExtendedRecords(request.kind, window, records);

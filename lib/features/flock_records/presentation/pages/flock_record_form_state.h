@@ -32,8 +32,8 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
 
   engine::Node groupChoice() {
     return farm_records::recordForChoice(
-        {.groups = &groups_.groups,
-         .loading = groups_.loading,
+        {.groups = &groups_.groups(),
+         .loading = groups_.loading(),
          .byGroup = groups_.byGroup,
          .selectedGroupId = groups_.groupId,
          .groupError = groups_.error,
@@ -49,7 +49,7 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields) {
     return farm_records::recordFormScaffold(
         std::move(title), [this] { widgets::popOrGo(this->context(), farmLocation()); },
-        {farm_records::recordGroupsAction(!groups_.groups.empty(), [this] { engine::detach(openGroups()); })}, form_,
+        {farm_records::recordGroupsAction(!groups_.groups().empty(), [this] { engine::detach(openGroups()); })}, form_,
         std::move(fields));
   }
 
@@ -68,9 +68,14 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   std::string farmLocation() const { return "/farms/" + std::to_string(farmId()); }
 
   engine::Task<void> loadGroups() {
-    auto loading = tryLoadRecordingGroups(this->ref().read(farm_records::recordingGroupsServiceProvider), farmId());
-    auto loaded = co_await loading;
-    this->setState([&] { groups_.finishLoad(std::move(loaded)); });
+    try {
+      auto loading = this->ref().read(farm_records::recordingGroupsServiceProvider)->list(farmId());
+      auto loaded = co_await loading;
+      this->setState([&] { groups_.finishLoad(std::move(loaded)); });
+    } catch (...) {
+      const auto failure = std::current_exception();
+      this->setState([&] { groups_.failLoad(failure); });
+    }
   }
 
   engine::Task<void> openGroups() {

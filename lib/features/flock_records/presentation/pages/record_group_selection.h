@@ -4,44 +4,45 @@
 // farm's groups.
 
 #include <cstdint>
-#include <memory>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/async/task.h"
 #include "features/farm_records/data/recording_group.h"
-
-namespace hub::farm_records {
-class RecordingGroupsService;
-}  // namespace hub::farm_records
+#include "platform/state/async_value.h"
 
 namespace hub::flock_records {
 
 struct RecordGroupSelection {
-  std::vector<farm_records::RecordingGroup> groups;
-  // Only the first load shows progress; reloads keep the section.
-  bool loading = true;
+  using Groups = std::vector<farm_records::RecordingGroup>;
+  // The farm's groups as last loaded. Only the first load shows progress: a
+  // reload keeps the section, and a failed one keeps the list it had.
+  platform::AsyncValue<Groups> loaded = platform::AsyncValue<Groups>::loading();
   bool byGroup = false;
   std::optional<std::int64_t> groupId;
   std::optional<std::string> error;
 
+  // The groups known so far (none before the first answer).
+  const Groups& groups() const;
+  // The first load is under way.
+  bool loading() const { return loaded.isLoading(); }
+
   // "Whole farm" forgets the chosen group.
   void setByGroup(bool on);
   void select(std::optional<std::int64_t> id);
-  // The end of a load: the new list when it succeeded (a chosen group that
-  // is no longer among them is forgotten, so it is never sent; with no group
-  // left the record is for the whole farm), the old one when it failed.
-  void finishLoad(std::optional<std::vector<farm_records::RecordingGroup>> loaded);
+  // The end of a load that succeeded: a chosen group that is no longer among
+  // the groups is forgotten, so it is never sent; with no group left the
+  // record is for the whole farm.
+  void finishLoad(Groups groups);
+  // A failed load keeps the list and the choice as they were, without a
+  // message: the form stays usable for the whole farm.
+  void failLoad(std::exception_ptr failure);
   // Sets `error` to "Select a group" in by-group mode without a group; true
   // when the choice may be saved.
   bool validate();
   // What the record carries as "group_id".
   std::optional<std::int64_t> sentGroupId() const { return byGroup ? groupId : std::nullopt; }
 };
-
-// The farm's groups, or none when the request failed.
-engine::Task<std::optional<std::vector<farm_records::RecordingGroup>>> tryLoadRecordingGroups(
-    std::shared_ptr<farm_records::RecordingGroupsService> service, std::int64_t farmId);
 
 }  // namespace hub::flock_records

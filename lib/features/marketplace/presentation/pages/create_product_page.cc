@@ -12,6 +12,7 @@
 #include "features/marketplace/presentation/widgets/listing_form_fields.h"
 #include "features/marketplace/presentation/widgets/pickup_locations_editor.h"
 #include "platform/json/json_values.h"
+#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
@@ -45,8 +46,8 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   std::optional<std::int64_t> farmId_;
   std::vector<std::int64_t> pickupIds_;
   bool farmDefault_ = true;
-  std::vector<json> farms_;
-  bool loadingFarms_ = false;
+  // The seller's farms; a failed listing offers none, without a message.
+  platform::AsyncValue<std::vector<json>> farms_ = platform::AsyncValue<std::vector<json>>::loading();
   widgets::SubmitGuard submit_{*this};
   // Once the create has answered, the listing exists: later presses only
   // finish its images, never post the product again.
@@ -57,20 +58,23 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   void initState() override { detach(loadFarms()); }
 
   Task<void> loadFarms() {
-    setState([this] { loadingFarms_ = true; });
-    std::vector<json> farms;
     try {
       auto service = ref().read(productListingServiceProvider);
       auto listing = service->listFarms();
-      farms = co_await listing;
+      auto farms = co_await listing;
+      setState([&] {
+        if (!farmId_ && farms.size() == 1) farmId_ = platform::asInt(farms.front().value("id", json()));
+        farms_ = platform::AsyncValue<std::vector<json>>::data(std::move(farms));
+      });
     } catch (...) {
-      farms.clear();
+      const auto failure = std::current_exception();
+      setState([&] { farms_ = platform::AsyncValue<std::vector<json>>::error(failure); });
     }
-    setState([&] {
-      farms_ = std::move(farms);
-      if (!farmId_ && farms_.size() == 1) farmId_ = platform::asInt(farms_.front().value("id", json()));
-      loadingFarms_ = false;
-    });
+  }
+
+  const std::vector<json>& farms() const {
+    static const std::vector<json> none;
+    return farms_.hasValue() ? *farms_.value() : none;
   }
 
   Task<void> pick(bool primary) {
@@ -202,12 +206,12 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   }
 
   Node farmField() {
-    if (loadingFarms_) return Center(CircularProgress(std::nullopt, 24));
+    if (farms_.isLoading()) return Center(CircularProgress(std::nullopt, 24));
     DropdownProps d{.label = "Farm (Optional)", .hint = "Select a farm this product is from"};
     d.items.push_back({"No farm selected"});
     d.selected = 0;
     std::vector<std::optional<std::int64_t>> ids = {std::nullopt};
-    for (const auto& farm : farms_) {
+    for (const auto& farm : farms()) {
       auto id = platform::asInt(farm.value("id", json()));
       if (!id) continue;
       d.items.push_back({listingFarmName(farm)});
@@ -298,7 +302,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
                 farmDefault_ = false;
               });
             },
-        .farms = farms_,
+        .farms = farms(),
         .chosenFarmId = farmId_,
         .farmDefault = farmDefault_,
         .onFarmDefaultChanged = [this](bool on) { setState([&] { farmDefault_ = on; }); },

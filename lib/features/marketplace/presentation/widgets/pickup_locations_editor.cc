@@ -25,9 +25,12 @@ std::string pickupText(const json& object, const char* key, const std::string& f
   return text && !text->empty() ? *text : fallback;
 }
 
+using Locations = platform::AsyncValue<std::vector<json>>;
+
 class PickupLocationsSelectorState final : public platform::ConsumerState<ProductPickupLocationsSelector> {
-  bool loading_ = true;
-  std::vector<json> locations_;
+  // The seller's active locations; a failed listing offers the farm-default
+  // tile, without a message.
+  Locations locations_ = Locations::loading();
 
   const ProductPickupLocationsSelectorProps& props() const { return widget().props; }
 
@@ -39,13 +42,11 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
       auto service = ref().read(marketplaceSellerServiceProvider);
       auto listing = service->listPickupLocations();
       kept = activePickupLocations(co_await listing);
+      setState([&] { locations_ = Locations::data(kept); });
     } catch (...) {
-      kept.clear();
+      const auto failure = std::current_exception();
+      setState([&] { locations_ = Locations::error(failure); });
     }
-    setState([&] {
-      locations_ = kept;
-      loading_ = false;
-    });
     if (!kept.empty()) {
       if (props().preselectAll && props().chosenIds.empty() && props().onChanged) props().onChanged(ids());
       co_return;
@@ -54,9 +55,14 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
       props().onFarmDefaultChanged(true);
   }
 
+  const std::vector<json>& shown() const {
+    static const std::vector<json> none;
+    return locations_.hasValue() ? *locations_.value() : none;
+  }
+
   std::vector<std::int64_t> ids() const {
     std::vector<std::int64_t> all;
-    for (const auto& l : locations_)
+    for (const auto& l : shown())
       if (auto id = platform::asInt(l.value("id", json()))) all.push_back(*id);
     return all;
   }
@@ -107,8 +113,8 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
     const auto& t = theme::themeOf(context);
     small_ = t.textTheme.bodySmall;
     title_ = t.textTheme.titleSmall;
-    if (loading_) return Padding(EdgeInsets::symmetric(0, 8), LinearProgress(std::nullopt));
-    if (locations_.empty()) return farmDefaultTile();
+    if (locations_.isLoading()) return Padding(EdgeInsets::symmetric(0, 8), LinearProgress(std::nullopt));
+    if (shown().empty()) return farmDefaultTile();
     std::vector<Node> rows;
     Callback selectAll;
     if (props().enabled)
@@ -117,7 +123,7 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
       };
     rows.push_back(Row({.spacing = 8}, {Expanded(Text("Pickup locations", {.style = title_})),
                                         TextButton({.onPressed = selectAll, .label = "Select all"})}));
-    for (const auto& l : locations_) {
+    for (const auto& l : shown()) {
       auto id = platform::asInt(l.value("id", json()));
       if (!id) continue;
       const auto& chosen = props().chosenIds;
@@ -141,7 +147,6 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
 };
 
 class PickupLocationsManagerState final : public platform::ConsumerState<FarmerPickupLocationsManager> {
-  using Locations = platform::AsyncValue<std::vector<json>>;
   Locations locations_ = Locations::loading();
   TextEditingController name_, address_, instructions_;
 

@@ -1,4 +1,4 @@
-#include "features/crm/presentation/utils/crm_team_members.h"
+#include "features/crm/data/crm_team_members.h"
 
 #include "features/farmer_team/data/farmer_team_service.h"
 #include "platform/json/json_fields.h"

@@ -1,12 +1,25 @@
-#include "core/offline/crm_offline_entities.h"
+#include "features/crm/data/crm_offline_entities.h"
 
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
 #include "platform/json/nesting_limited_parse.h"
 
-namespace hub::offline {
+namespace hub::crm {
 
 using nlohmann::json;
+using offline::ConflictRule;
+using offline::FailurePolicy;
+using offline::MarksSyncing;
+using offline::OfflineCreateLookup;
+using offline::OfflineEntity;
+using offline::OfflineParent;
+using offline::OfflinePull;
+using offline::OfflineRequest;
+using offline::OfflineSweep;
+using offline::pickColumns;
+using offline::PushTarget;
+using offline::syncIndexes;
+using offline::UnexpectedAnswer;
 using platform::sqlite::Row;
 
 namespace {
@@ -77,7 +90,7 @@ const OfflineEntity& crmLeadOfflineEntity() {
               .findCreate = OfflineCreateLookup{.listPath = [](const PushTarget&) { return std::string("/crm/leads"); },
                                                 .identifyingKeys = {"name"}},
           },
-      .pull = OfflinePull{.everyPass = true, .custom = pullCrmLeads},
+      .pull = OfflinePull{.everyPass = true, .custom = offline::pullCrmLeads},
   };
   return entity;
 }
@@ -119,4 +132,4 @@ const OfflineEntity& crmActivityOfflineEntity() {
   return entity;
 }
 
-}  // namespace hub::offline
+}  // namespace hub::crm

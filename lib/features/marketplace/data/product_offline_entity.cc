@@ -1,7 +1,17 @@
-#include "core/offline/product_offline_entity.h"
+#include "features/marketplace/data/product_offline_entity.h"
 
-namespace hub::offline {
+namespace hub::marketplace {
 
+using offline::FailurePolicy;
+using offline::OfflineCreateLookup;
+using offline::OfflineEntity;
+using offline::OfflinePull;
+using offline::OfflineRequest;
+using offline::OfflineSweep;
+using offline::pickColumns;
+using offline::PushTarget;
+using offline::syncedColumns;
+using offline::syncIndexes;
 using platform::sqlite::Row;
 
 const OfflineEntity& productOfflineEntity() {
@@ -56,4 +66,4 @@ const OfflineEntity& productOfflineEntity() {
   return entity;
 }
 
-}  // namespace hub::offline
+}  // namespace hub::marketplace

@@ -1,0 +1,1 @@
+#include "core/network/api_client.h"
