@@ -66,15 +66,6 @@ void press(gtk_tests::Window& w, const std::string& name) {
   settleFor(w);
 }
 
-void scrollToEnd(gtk_tests::Window& w) {
-  for (GtkWidget* scroller :
-       gtk_tests::findWidgets(w.window(), [](GtkWidget* g) { return GTK_IS_SCROLLED_WINDOW(g); })) {
-    GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
-    gtk_adjustment_set_value(a, gtk_adjustment_get_upper(a));
-  }
-  settleFor(w, 5);
-}
-
 // An expandable row: a list item, named after the texts it shows.
 void pressRow(gtk_tests::Window& w, const std::string& name) {
   GtkWidget* row = gtk_tests::findWidget(w.window(), [&](GtkWidget* g) {
@@ -136,7 +127,7 @@ TEST_F(BooksToolsGtk, ReconciliationInBothThemes) {
       gtk_tests::waitForLabel(w, "JE-0010");
       press(w, "Rec #7 · 2026-01-31");
       press(w, "JE-0010");
-      scrollToEnd(w);
+      gtk_tests::scrollToEnd(w);
     });
     shoot("/accounting/reconciliation", dark, "reconciliation_dialog", "Rec #7 · 2026-01-31", [](gtk_tests::Window& w) {
       press(w, "New reconciliation");

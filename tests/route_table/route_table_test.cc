@@ -275,6 +275,10 @@ const std::vector<TableRow> kTable = {
     {"/marketplace/offers", "ProductOffersPage", kMain},
     {"/marketplace/seller/inbox", "SellerInboxPage", kMain},
     {"/marketplace/seller/notify", "-> /crm/broadcast", kMain},
+    {"/marketplace/seller/priority-listings", "PriorityListingsPage", kMain},
+    {"/marketplace/seller/run-sheet", "SellerRunSheetPage", kMain},
+    {"/marketplace/seller/settings", "SellerFulfillmentSettingsPage", kMain},
+    {"/marketplace/seller/unsettled", "SellerUnsettledPage", kMain},
 };
 
 TEST(RouteTable, ListsEveryPathWithThePageItOpensAndItsShells) {

@@ -1,10 +1,14 @@
 #include "features/marketplace/seller_tools_routes.h"
 
 #include "features/marketplace/presentation/pages/buyer_demand_post_page.h"
+#include "features/marketplace/presentation/pages/priority_listings_page.h"
 #include "features/marketplace/presentation/pages/product_offers_page.h"
 #include "features/marketplace/presentation/pages/sell_assist_page.h"
 #include "features/marketplace/presentation/pages/seller_command_center_page.h"
+#include "features/marketplace/presentation/pages/seller_fulfillment_settings_page.h"
 #include "features/marketplace/presentation/pages/seller_inbox_page.h"
+#include "features/marketplace/presentation/pages/seller_run_sheet_page.h"
+#include "features/marketplace/presentation/pages/seller_unsettled_page.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::marketplace {
@@ -26,6 +30,16 @@ routing::RouteRows sellerToolsRoutes() {
   }));
   rows.push_back(platform::route("/marketplace/seller/inbox",
                                  [](BuildContext&, const RouteState&) { return engine::make<SellerInboxPage>(); }));
+  rows.push_back(platform::route("/marketplace/seller/unsettled",
+                                 [](BuildContext&, const RouteState&) { return engine::make<SellerUnsettledPage>(); }));
+  rows.push_back(platform::route("/marketplace/seller/settings", [](BuildContext&, const RouteState&) {
+    return engine::make<SellerFulfillmentSettingsPage>();
+  }));
+  rows.push_back(platform::route("/marketplace/seller/run-sheet",
+                                 [](BuildContext&, const RouteState&) { return engine::make<SellerRunSheetPage>(); }));
+  rows.push_back(platform::route("/marketplace/seller/priority-listings", [](BuildContext&, const RouteState&) {
+    return engine::make<PriorityListingsPage>();
+  }));
   rows.push_back(platform::redirectRoute(
       "/marketplace/seller/notify", [](const RouteState&) { return std::optional<std::string>("/crm/broadcast"); }));
   return rows;

@@ -16,6 +16,16 @@ void waitForLabel(Window& w, const std::string& text) {
   ASSERT_TRUE(findLabel(w.window(), text)) << text;
 }
 
+void scrollToEnd(Window& w) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (GtkWidget* scroller : findWidgets(w.window(), [](GtkWidget* g) { return GTK_IS_SCROLLED_WINDOW(g); })) {
+      GtkAdjustment* a = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+      gtk_adjustment_set_value(a, gtk_adjustment_get_upper(a));
+    }
+    for (int i = 0; i < 4; ++i) w.settle();
+  }
+}
+
 void shootThemed(testsupport::AppHarness& app, engine::Node content, const Shot& shot) {
   const auto& themes = hub::theme::AppTheme::defaultTheme();
   const std::string name = shot.name + (shot.dark ? "_dark" : "_light");

@@ -20,6 +20,10 @@ namespace gtk_tests {
 // shows the label `text`; fails the test otherwise.
 void waitForLabel(Window& w, const std::string& text);
 
+// Scrolls every scrolling body of the window to its end (twice, as a page
+// whose lower rows are built on the way may grow once more) and settles.
+void scrollToEnd(Window& w);
+
 struct Shot {
   std::string name;
   bool dark = false;

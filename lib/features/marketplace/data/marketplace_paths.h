@@ -50,6 +50,8 @@ inline std::string seller(std::string_view child) { return "/marketplace/seller/
 inline std::string sellerPickupLocation(std::int64_t locationId) {
   return seller("pickup-locations") + "/" + id(locationId);
 }
+// "/marketplace/seller/products/<id>/boost".
+inline std::string sellerProductBoost(std::int64_t productId) { return seller("products/") + id(productId) + "/boost"; }
 // A seller's public fulfilment settings.
 inline std::string sellerFulfillment(std::int64_t sellerId) {
   return "/marketplace/sellers/" + id(sellerId) + "/fulfillment";
