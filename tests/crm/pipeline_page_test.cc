@@ -168,6 +168,25 @@ TEST(Pipeline, ALeadWithoutAnIntegerIdCannotBeDragged) {
   EXPECT_TRUE(app.server.requestsTo("PUT", "/api/v1/crm/leads/x1").empty());
 }
 
+// A reload keeps the card of a lead that did not change (the same element,
+// wherever it moved in its column) and shows a changed lead anew.
+TEST(Pipeline, AReloadKeepsTheCardsOfUnchangedLeads) {
+  BoardApp app;
+  app.backend->addLead({{"id", 1}, {"name", "Ama"}});
+  app.backend->addLead({{"id", 2}, {"name", "Kofi"}});
+  app.backend->addLead({{"id", 3}, {"name", "Esi"}});
+  app.open();
+  // The newest first: Esi, Kofi, Ama. Esi leaves, so Kofi moves up.
+  engine::Element* kofi = &app.tester.find(byText("Kofi"));
+  app.backend->leads[1]["name"] = "Ama Owusu";
+  app.tester.dragTo(byText("Esi"), byText("Quoted").first());
+  app.waitFor("Ama Owusu");
+  EXPECT_EQ(&app.tester.find(byText("Kofi")), kofi);
+  EXPECT_FALSE(app.tester.exists(byText("Ama")));
+  EXPECT_EQ(app.tester.count(byText("Quoted")), 2);
+  EXPECT_EQ(app.cards(), 3);
+}
+
 // Two drops in a row: the first reload's answers come last, and the board
 // still ends with the second reload's.
 TEST(Pipeline, OverlappingReloadsEndWithTheLatest) {

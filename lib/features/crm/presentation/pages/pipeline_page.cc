@@ -59,36 +59,14 @@ Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap)
                                        .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"), stages)});
 }
 
-struct KanbanColumnProps {
-  std::string title;
-  std::string stageKey;
-  std::vector<json> leads;
-  std::vector<json> stages;
-  DropHandler onDrop;
-  std::function<void(const json&)> onOpen;
-  bool draggable = false;
-};
-
-// KanbanColumn: a stage's title and cards; every column takes every drop.
-Node KanbanColumn(KanbanColumnProps props) {
-  auto p = std::make_shared<KanbanColumnProps>(std::move(props));
-  return DragTarget(
-      {.onAccept =
-           [p](const std::any& data) {
-             if (const auto* lead = std::any_cast<json>(&data)) p->onDrop(p->stageKey, *lead);
-           },
-       .builder =
-           [p](BuildContext& context, bool hovering) {
-             const auto& t = theme::themeOf(context);
-             std::vector<Node> children{
-                 Padding(EdgeInsets::ltrb(4, 4, 4, 8), Text(p->title, {.style = t.textTheme.titleSmall}))};
-             for (const auto& lead : p->leads) {
-               Node card = LeadCard(lead, p->stages, [p, lead] { p->onOpen(lead); });
-               // Only a lead the back end knows by an integer id can change stage.
-               const json* id = platform::member(lead, "id");
-               if (p->draggable && id && id->is_number_integer())
-                 card = Draggable(
-                     {.data = lead,
+// LeadTile: a card as a column shows it, dragged after a long press where
+// the board takes drops. Only a lead the back end knows by an integer id can
+// change stage.
+Node LeadTile(const json& lead, const std::vector<json>& stages, bool draggable, Callback onTap) {
+  Node card = LeadCard(lead, stages, std::move(onTap));
+  const json* id = platform::member(lead, "id");
+  if (draggable && id && id->is_number_integer())
+    card = Draggable({.data = lead,
                       .feedback = Box({.width = kFeedbackWidth},
                                       make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
                                           .child = make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
@@ -97,19 +75,44 @@ Node KanbanColumn(KanbanColumnProps props) {
                                           .elevation = 4})),
                       .childWhenDragging = Opacity(0.4, card),
                       .longPress = true},
-                     card);
-               children.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8), std::move(card)));
-             }
-             const Color background = hovering ? t.colorScheme.primaryContainer.withOpacity(0.3)
-                                               : t.colorScheme.surfaceContainerHighest.withOpacity(0.5);
-             return Box(
-                 {.padding = EdgeInsets::all(8),
-                  .margin = EdgeInsets::ltrb(0, 0, 12, 0),
-                  .width = kColumnWidth,
-                  .color = background,
-                  .radius = BorderRadius::all(12)},
-                 Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children)));
-           }});
+                     // The same kind of box as the ghost, so lifting and
+                     // dropping changes its opacity and keeps the card.
+                     Opacity(1.0, card));
+  return Padding(EdgeInsets::ltrb(0, 0, 0, 8), std::move(card));
+}
+
+struct KanbanColumnProps {
+  std::string title;
+  std::string stageKey;
+  std::vector<Node> cards;
+  DropHandler onDrop;
+};
+
+// KanbanColumn: a stage's title and cards; every column takes every drop.
+// The cards are built by the page, so the hover feedback rebuilds the
+// column's frame alone and reuses them as they are.
+Node KanbanColumn(KanbanColumnProps props) {
+  auto p = std::make_shared<KanbanColumnProps>(std::move(props));
+  return DragTarget({.onAccept =
+                         [p](const std::any& data) {
+                           if (const auto* lead = std::any_cast<json>(&data)) p->onDrop(p->stageKey, *lead);
+                         },
+                     .builder =
+                         [p](BuildContext& context, bool hovering) {
+                           const auto& t = theme::themeOf(context);
+                           std::vector<Node> children{Padding(EdgeInsets::ltrb(4, 4, 4, 8),
+                                                              Text(p->title, {.style = t.textTheme.titleSmall}))};
+                           children.insert(children.end(), p->cards.begin(), p->cards.end());
+                           const Color background = hovering ? t.colorScheme.primaryContainer.withOpacity(0.3)
+                                                             : t.colorScheme.surfaceContainerHighest.withOpacity(0.5);
+                           return Box({.padding = EdgeInsets::all(8),
+                                       .margin = EdgeInsets::ltrb(0, 0, 12, 0),
+                                       .width = kColumnWidth,
+                                       .color = background,
+                                       .radius = BorderRadius::all(12)},
+                                      Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                                             std::move(children)));
+                         }});
 }
 
 class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
@@ -190,18 +193,66 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
       detach(platform::Router::of(context()).pushAny("/crm/leads/" + std::to_string(*id)));
   }
 
+  struct CachedCard {
+    std::string id;  // the card's key; empty: matched by place
+    json lead;
+    Node node;
+  };
+
+  // A column's cards, each keyed by its lead's id so that a reload moves the
+  // cards it keeps, and reused as they were while the lead is unchanged: a
+  // drop then makes one card, and the window neither sets nor measures the
+  // texts of the others again.
+  std::vector<CachedCard> columnCards(const std::vector<CachedCard>& before, const std::vector<json>& leads,
+                                      const std::vector<json>& stages, bool draggable) {
+    auto idOf = [](const json& lead) {
+      const json* id = platform::member(lead, "id");
+      return id && !id->is_null() ? platform::textAsReceived(*id) : std::string();
+    };
+    std::map<std::string, int> seen;
+    for (const auto& lead : leads) ++seen[idOf(lead)];
+    std::map<std::string, const CachedCard*> kept;
+    for (const auto& card : before)
+      if (!card.id.empty()) kept[card.id] = &card;
+    std::vector<CachedCard> cards;
+    cards.reserve(leads.size());
+    for (const auto& lead : leads) {
+      std::string id = idOf(lead);
+      if (seen[id] != 1) id.clear();  // two leads of one id: neither is keyed
+      if (const auto found = id.empty() ? kept.end() : kept.find(id);
+          found != kept.end() && found->second->lead == lead) {
+        cards.push_back(*found->second);
+        continue;
+      }
+      Node node = LeadTile(lead, stages, draggable, [this, lead] { openLead(lead); });
+      if (!id.empty()) node = std::move(node).withKey("lead:" + id);
+      cards.push_back({.id = std::move(id), .lead = lead, .node = std::move(node)});
+    }
+    return cards;
+  }
+
+  static std::vector<Node> cardNodes(const std::vector<CachedCard>& cards) {
+    std::vector<Node> nodes;
+    nodes.reserve(cards.size());
+    for (const auto& card : cards) nodes.push_back(card.node);
+    return nodes;
+  }
+
   Node board(const Board& b, bool phone) {
     std::vector<Node> columns;
     for (const auto& stage : CrmStages::openStages(b.stages)) {
       const std::string key = platform::textOr(stage, "stage_key", "");
       const auto found = b.leadsByStage.find(key);
       const std::string title = platform::textOr(stage, "label", key);
-      const std::vector<json> leads = found == b.leadsByStage.end() ? std::vector<json>{} : found->second;
+      static const std::vector<json> kNoLeads;
+      const std::vector<json>& leads = found == b.leadsByStage.end() ? kNoLeads : found->second;
       // A column whose leads did not change keeps its node, so a reload
       // rebuilds only the columns a drop changed.
       auto& cached = columns_[key];
       if (!cached.node || cached.title != title || cached.draggable != !phone || cached.leads != leads ||
-          cached.stages != b.stages)
+          cached.stages != b.stages) {
+        if (cached.draggable != !phone || cached.stages != b.stages) cached.cards.clear();
+        auto cards = columnCards(cached.cards, leads, b.stages, !phone);
         cached = {
             .title = title,
             .leads = leads,
@@ -209,11 +260,10 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
             .draggable = !phone,
             .node = KanbanColumn({.title = title,
                                   .stageKey = key,
-                                  .leads = leads,
-                                  .stages = b.stages,
-                                  .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); },
-                                  .onOpen = [this](const json& lead) { openLead(lead); },
-                                  .draggable = !phone})};
+                                  .cards = cardNodes(cards),
+                                  .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); }}),
+            .cards = std::move(cards)};
+      }
       columns.push_back(cached.node);
     }
     Node row = ScrollView({.axes = ScrollAxes::Horizontal},
@@ -256,6 +306,7 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
     std::vector<json> stages;
     bool draggable = false;
     Node node;
+    std::vector<CachedCard> cards;
   };
 
   platform::AsyncValue<Board> board_ = platform::AsyncValue<Board>::loading();
