@@ -201,3 +201,16 @@ function(qh_whole_archives target)
   # module relinks the library.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files})
 endfunction()
+
+# The relative relocations of a shipped shared library (every vtable and
+# pointer table: most of its relocations) packed into a compact bitmap
+# (DT_RELR), where the linker and the C library know it. Without it the
+# loader reads and the start keeps resident hundreds of KiB of relocation
+# records on every start.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QH_HAVE_PACKED_RELOCATIONS)
+function(qh_packed_relocations target)
+  if(QH_HAVE_PACKED_RELOCATIONS)
+    target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+  endif()
+endfunction()

@@ -1,6 +1,9 @@
 #include "core/theme/app_theme.h"
 
+#include <future>
+
 #include "core/theme/app_theme_scope.h"
+#include "core/theme/dark_seed_scheme.h"
 #include "core/theme/quorvel_typography.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/primitives/content.h"
@@ -93,7 +96,7 @@ ColorScheme lightScheme() {
 }
 
 ColorScheme darkScheme() {
-  ColorScheme s = ColorScheme::from(platform::colour::tonalSpotDarkScheme(kBrandSeed.argb));
+  ColorScheme s = ColorScheme::from(darkSeedScheme());
   s.primary = kOrange;
   s.onPrimary = kWhite;
   s.secondary = 0xFF4CAF50;
@@ -399,5 +402,19 @@ const ThemeDescription& themeOf(engine::BuildContext& context) {
   if (const auto* scope = context.dependOn<AppThemeScope>()) return scope->theme();
   return *AppTheme::defaultTheme().darkTheme;
 }
+
+namespace {
+
+const std::shared_future<platform::colour::ColourScheme>& darkSeedSchemeFuture() {
+  static const std::shared_future<platform::colour::ColourScheme> scheme =
+      std::async(std::launch::async, [] { return platform::colour::tonalSpotDarkScheme(kBrandSeed.argb); }).share();
+  return scheme;
+}
+
+}  // namespace
+
+void prepareDarkSeedScheme() { darkSeedSchemeFuture(); }
+
+const platform::colour::ColourScheme& darkSeedScheme() { return darkSeedSchemeFuture().get(); }
 
 }  // namespace hub::theme
