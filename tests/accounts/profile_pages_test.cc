@@ -17,8 +17,8 @@
 #include "features/profile/presentation/pages/account_data_portability_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
+#include "features/profile/presentation/providers/verification_provider.h"
 #include "features/profile/profile_routes.h"
-#include "features/profile/services/verification_service.h"
 #include "platform/routing/ui/router_view.h"
 #include "tests/accounts/accounts_fixture.h"
 
@@ -651,7 +651,7 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   app.signIn(user(2, "farm_employee", "Grace"));
   auto& verification = app.container().notifier(profile::verificationProvider);
   engine::runUntilComplete(verification.loadLatestVerification());
-  EXPECT_TRUE(verification.state().isVerified);
+  EXPECT_TRUE(verification.state().isVerified());
   app.router().go("/settings");
   app.waitFor("Employer account");
   app.tester.expectText("Chikondi");
