@@ -17,8 +17,8 @@
 #include "features/profile/presentation/pages/account_data_portability_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
+#include "features/profile/presentation/providers/verification_provider.h"
 #include "features/profile/profile_routes.h"
-#include "features/profile/services/verification_service.h"
 #include "platform/routing/ui/router_view.h"
 #include "tests/accounts/accounts_fixture.h"
 
@@ -413,6 +413,30 @@ TEST_F(Verification, RejectedSubmissionPreviewsImageAndFallsBackForPdfWithoutWri
   app.waitFor("Document updated. Awaiting admin review.");
 }
 
+// A reload that fails shows its failure above the upload options and the
+// user as not verified; dismissing the failure keeps them unverified until a
+// load answers.
+TEST_F(Verification, AFailedReloadIsShownUntilDismissed) {
+  app.server.onJson("GET", "/api/v1/verifications/me/latest", {{"status", "approved"}});
+  open();
+  app.waitFor("You are verified");
+  app.tester.expectNoText("Upload document");
+
+  app.server.onJson("GET", "/api/v1/verifications/me/latest", {{"detail", "down"}}, 500);
+  engine::runUntilComplete(app.container().notifier(profile::verificationProvider).loadLatestVerification());
+  app.waitFor("Verify your identity");
+  app.tester.expectText("APPROVED");  // the record loaded before stays
+  ASSERT_TRUE(app.tester.exists(byTooltip("Dismiss")));
+  app.tester.tap(byTooltip("Dismiss"));
+  app.settle();
+  EXPECT_FALSE(app.tester.exists(byTooltip("Dismiss")));
+  app.tester.expectText("Verify your identity");
+
+  app.server.onJson("GET", "/api/v1/verifications/me/latest", {{"status", "approved"}});
+  engine::runUntilComplete(app.container().notifier(profile::verificationProvider).loadLatestVerification());
+  app.waitFor("You are verified");
+}
+
 TEST_F(Verification, UnreachableServerNamesTheConnection) {
   files.picks = {Json::array({writeFile(dir, "id.png", kPng)})};
   open();
@@ -651,7 +675,7 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   app.signIn(user(2, "farm_employee", "Grace"));
   auto& verification = app.container().notifier(profile::verificationProvider);
   engine::runUntilComplete(verification.loadLatestVerification());
-  EXPECT_TRUE(verification.state().isVerified);
+  EXPECT_TRUE(verification.state().isVerified());
   app.router().go("/settings");
   app.waitFor("Employer account");
   app.tester.expectText("Chikondi");

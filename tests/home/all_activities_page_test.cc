@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "features/home/presentation/pages/all_activities_page.h"
-#include "features/home/services/activity_service.h"
+#include "features/home/presentation/providers/recent_activity_provider.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::home_test {

@@ -1,7 +1,8 @@
 // The checkout against the fake back end: one order per seller in cart order,
 // a failure part-way that leaves only the unplaced seller in the cart, the
 // own-products refusal, the pickup options' first choice and the step-2
-// refusals, and blank phone and notes sent as null.
+// refusals, a cart that answers after the page opened, and blank phone and
+// notes sent as null.
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,25 @@ TEST(Checkout, AFailedOptionsRequestCanBeAskedAgain) {
   EXPECT_FALSE(c.app.tester.exists(byText(kNoSharedPickupPoint)));
   c.app.tester.tap(byText("Continue"));
   c.app.waitFor("Checkout · Settlement");
+}
+
+// The saved cart answers after the page opened, and the line added before
+// that answer leaves the cart as it was: the load alone is the news the
+// page waits on before it asks for the seller's options and methods.
+TEST(Checkout, ACartThatAnswersLateStillLoadsTheSellersOptions) {
+  CheckoutApp c;
+  c.backend.cartGetDelay = 500ms;
+  c.backend.pickupOptions[21] = {{"locations", json::array({point(4, "Gate")})}};
+  c.backend.paymentMethods = {{21, "Airtel money 0999"}};
+  c.app.container().notifier(cartProvider).addItem(CartItem::fromJson(savedLine(1, 21, "Eggs")));
+  c.app.go("/marketplace/checkout");
+  c.app.waitFor("Checkout · Cart");
+  c.app.tester.pumpUntil([&] { return c.app.container().notifier(cartProvider).loaded(); }, 10s);
+  c.app.tester.tap(byText("Continue"));
+  c.app.waitFor("Gate");
+  c.app.tester.tap(byText("Continue"));
+  c.app.waitFor("Airtel money 0999");
+  EXPECT_EQ(c.app.requestsTo("GET", "/marketplace/checkout/pickup-options"), 1u);
 }
 
 TEST(Checkout, EachSellersPaymentMethodsShowUnderThatSeller) {

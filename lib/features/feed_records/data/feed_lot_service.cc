@@ -46,9 +46,10 @@ engine::Task<json> FeedLotService::analytics(std::int64_t farmId, std::int64_t l
   co_return objectAnswer(answer.data, "feed lot analytics");
 }
 
-engine::Task<json> FeedLotService::aggregate(std::int64_t farmId, QueryParameters window) {
+engine::Task<json> FeedLotService::aggregate(std::int64_t farmId, std::string startDate, std::string endDate) {
   auto api = api_;
-  auto request = api->get(lotsPath(farmId) + "/aggregate", std::move(window));
+  auto request = api->get(lotsPath(farmId) + "/aggregate",
+                          {{"start_date", std::move(startDate)}, {"end_date", std::move(endDate)}});
   ApiResponse answer = co_await request;
   co_return answer.data;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,10 +30,11 @@ class FeedLotService {
   engine::Task<nlohmann::json> lot(std::int64_t farmId, std::int64_t lotId);
   // GET ".../feed-lots/<id>/analytics": an answer that is not an object raises.
   engine::Task<nlohmann::json> analytics(std::int64_t farmId, std::int64_t lotId);
-  // GET ".../feed-lots/aggregate" with the caller's window ("start_date",
-  // "end_date"): the lots attributed to it. The body as received; the caller
-  // reads an answer that is no object as no lots.
-  engine::Task<nlohmann::json> aggregate(std::int64_t farmId, QueryParameters window);
+  // GET ".../feed-lots/aggregate" of the window from `startDate` to `endDate`
+  // ("start_date", "end_date", as the caller formats them): the lots
+  // attributed to it. The body as received; the caller reads an answer that
+  // is no object as no lots.
+  engine::Task<nlohmann::json> aggregate(std::int64_t farmId, std::string startDate, std::string endDate);
   engine::Task<void> create(std::int64_t farmId, nlohmann::json body);
   engine::Task<void> update(std::int64_t farmId, std::int64_t lotId, nlohmann::json body);
 

@@ -10,10 +10,6 @@ using nlohmann::json;
 
 namespace {
 
-QueryParameters windowQuery(const DayWindow& window) {
-  return {{"start_date", window.startParameter()}, {"end_date", window.endParameter()}};
-}
-
 DayWindow windowOf(int days) { return insightWindows(platform::DateTime::now(), days).current; }
 
 }  // namespace
@@ -30,7 +26,7 @@ engine::Task<FeedEfficiencyAnalytics> fetchFeedEfficiency(platform::Ref ref, Ins
   // One request after the other: the aggregate decides whether the feed
   // records are needed at all.
   auto lots = ref.read(feed_records::feedLotServiceProvider);
-  auto asking = lots->aggregate(request.farmId, windowQuery(window));
+  auto asking = lots->aggregate(request.farmId, window.startParameter(), window.endParameter());
   const auto aggregate = FeedLotAggregate::fromJson(co_await asking);
   auto pages = ref.read(farmRecordPagesProvider);
   auto logsFetch = pages->dailyLogs(request.farmId, window);

@@ -1,8 +1,8 @@
 #include "features/home/presentation/pages/all_activities_page.h"
 
 #include "core/theme/app_theme_scope.h"
+#include "features/home/presentation/providers/recent_activity_provider.h"
 #include "features/home/presentation/widgets/activity_row.h"
-#include "features/home/services/activity_service.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_page_padding.h"
@@ -27,19 +27,19 @@ class AllActivitiesPageState final : public platform::ConsumerState<AllActivitie
 
   Node body(BuildContext& context, const RecentActivityState& state) {
     const auto& theme = theme::themeOf(context);
-    if (state.activities.empty()) {
-      if (state.isLoading) return Center(CircularProgress());
-      if (state.error)
+    if (state.items().empty()) {
+      if (state.activities.isLoading()) return Center(CircularProgress());
+      if (state.activities.hasError())
         return Center(Padding(EdgeInsets::all(24),
                               Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
                                      {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
-                                      Text(*state.error, {.align = TextAlign::Center}),
+                                      Text(state.activities.errorText(), {.align = TextAlign::Center}),
                                       FilledButton({.onPressed = [this] { detach(notifier().loadAllActivity(1)); },
                                                     .label = "Retry"})})));
       return Center(Text("No activity yet"));
     }
     std::vector<Node> rows;
-    for (const auto& item : state.activities) rows.push_back(make<ActivityRow>(item));
+    for (const auto& item : state.items()) rows.push_back(make<ActivityRow>(item));
     if (state.hasMore()) {
       if (state.anyLoading())
         rows.push_back(Padding(EdgeInsets::all(16), Center(CircularProgress())));

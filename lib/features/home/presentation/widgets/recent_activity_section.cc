@@ -1,8 +1,8 @@
 #include "features/home/presentation/widgets/recent_activity_section.h"
 
 #include "core/theme/app_theme_scope.h"
+#include "features/home/presentation/providers/recent_activity_provider.h"
 #include "features/home/presentation/widgets/activity_row.h"
-#include "features/home/services/activity_service.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_card.h"
@@ -17,20 +17,21 @@ class RecentActivitySectionState final : public platform::ConsumerState<RecentAc
 
   Node content(BuildContext& context, const RecentActivityState& state) {
     const auto& theme = theme::themeOf(context);
-    if (state.activities.empty()) {
-      if (state.isLoading) return Padding(EdgeInsets::all(24), Center(CircularProgress()));
-      if (state.error)
-        return ListTile({.leading = Icon("error_outline", {.color = theme.colorScheme.error}),
-                         .title = Text("Could not load activity"),
-                         .subtitle = Text(*state.error, {.maxLines = 2, .overflow = TextOverflow::Ellipsis}),
-                         .onTap = [this] { detach(ref().notifier(recentActivityProvider).loadRecentActivity()); }});
+    if (state.items().empty()) {
+      if (state.activities.isLoading()) return Padding(EdgeInsets::all(24), Center(CircularProgress()));
+      if (state.activities.hasError())
+        return ListTile(
+            {.leading = Icon("error_outline", {.color = theme.colorScheme.error}),
+             .title = Text("Could not load activity"),
+             .subtitle = Text(state.activities.errorText(), {.maxLines = 2, .overflow = TextOverflow::Ellipsis}),
+             .onTap = [this] { detach(ref().notifier(recentActivityProvider).loadRecentActivity()); }});
       return Padding(
           EdgeInsets::all(24),
           Center(Text("No recent activity yet",
                       {.style = theme.textTheme.bodyMedium.merged({.color = theme.colorScheme.onSurfaceVariant})})));
     }
     std::vector<Node> rows;
-    for (const auto& item : state.activities) rows.push_back(make<ActivityRow>(item));
+    for (const auto& item : state.items()) rows.push_back(make<ActivityRow>(item));
     rows.push_back(
         ListTile({.title = Text("See all activity", {.style = theme.textTheme.bodyMedium.merged(
                                                          {.fontWeight = 500, .color = theme.colorScheme.primary})}),

@@ -117,7 +117,9 @@ engine::Task<void> CartNotifier::loadFromServer() {
     }
   }
   // The changes made before the answer go onto the saved lines, in order.
-  setState(replay(beforeLoad_, std::move(lines)));
+  // Published even when the lines come out as they were: the load itself is
+  // news to whoever waits for it (the checkout).
+  replaceState(replay(beforeLoad_, std::move(lines)));
   beforeLoad_.clear();
   if (dirty_ && !saving_) engine::detach(saveLoop(generation_));
 }

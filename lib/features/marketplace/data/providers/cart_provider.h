@@ -58,7 +58,9 @@ class CartNotifier : public platform::Notifier<CartLines> {
   // Seller id → that seller's lines, sellers in the order of their first line.
   std::vector<std::pair<std::int64_t, CartLines>> itemsBySeller() const;
 
-  // Whether the saved cart has been read for the user now signed in.
+  // Whether the saved cart has been read for the user now signed in. The
+  // load's answer is always published, so a listener of the provider learns
+  // of it.
   bool loaded() const { return loaded_; }
   // Whether a save is under way or waiting to be sent.
   bool saving() const { return saving_; }

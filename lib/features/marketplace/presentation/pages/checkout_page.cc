@@ -6,7 +6,6 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
-#include "engine/async/clock.h"
 #include "engine/ui/ui.h"
 #include "features/marketplace/data/marketplace_orders_service.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
@@ -36,49 +35,52 @@ const char* const kStepNames[] = {"Cart", "Fulfillment", "Settlement"};
 
 }  // namespace
 
-SellerCheckoutFulfillment SellerCheckoutFulfillment::fromOptions(const json& answer) {
-  SellerCheckoutFulfillment f;
+PickupOptions PickupOptions::fromJson(const json& answer) {
+  PickupOptions o;
   if (const json* locations = platform::member(answer, "locations"); locations && locations->is_array())
     for (const auto& l : *locations)
-      if (l.is_object()) f.locations.push_back(l);
-  f.message = orderFieldText(answer, "message");
-  f.fulfillmentType = f.locations.empty() ? "delivery" : "pickup";
-  if (!f.locations.empty()) f.pickupLocationId = platform::intAt(f.locations.front(), "id");
-  f.loaded = true;
+      if (l.is_object()) o.locations.push_back(l);
+  o.message = orderFieldText(answer, "message");
+  return o;
+}
+
+const json* PickupOptions::location(std::int64_t id) const {
+  for (const auto& l : locations)
+    if (platform::intAt(l, "id") == id) return &l;
+  return nullptr;
+}
+
+SellerCheckoutFulfillment SellerCheckoutFulfillment::offered(const PickupOptions& options) const {
+  SellerCheckoutFulfillment f = *this;
+  f.fulfillmentType = options.locations.empty() ? "delivery" : "pickup";
+  f.pickupLocationId = options.locations.empty() ? std::nullopt : platform::intAt(options.locations.front(), "id");
   return f;
 }
 
-SellerCheckoutFulfillment SellerCheckoutFulfillment::afterFailure() {
-  SellerCheckoutFulfillment f;
-  f.loaded = true;
-  f.failed = true;
-  return f;
-}
-
-std::optional<std::string> SellerCheckoutFulfillment::problem(const std::string& sellerName) const {
-  if (!loaded) return std::string();
+std::optional<std::string> SellerCheckoutFulfillment::problem(const std::string& sellerName,
+                                                              const PickupOptionsValue& options) const {
+  if (options.isLoading()) return std::string();
   if (fulfillmentType == "pickup") {
-    if (!locations.empty())
+    const PickupOptions* offered = options.value() ? &*options.value() : nullptr;
+    if (offered && !offered->locations.empty())
       return pickupLocationId ? std::nullopt : std::optional<std::string>("Select a pickup location for " + sellerName);
-    if (message && !message->empty()) return *message;
+    if (offered && offered->message && !offered->message->empty()) return *offered->message;
     return std::string(kNoSharedPickupPoint);
   }
   if (trim(shippingAddress).empty()) return "Enter delivery address for " + sellerName;
   return std::nullopt;
 }
 
-OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::vector<CartItem>& lines) const {
+OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::vector<CartItem>& lines,
+                                            const PickupOptionsValue& options) const {
   OrderDraft d;
   d.sellerId = sellerId;
   d.fulfillmentType = fulfillmentType;
   d.shippingAddress = trim(shippingAddress);
   if (fulfillmentType == "pickup" && pickupLocationId) {
     d.pickupLocationId = pickupLocationId;
-    for (const auto& l : locations)
-      if (platform::intAt(l, "id") == pickupLocationId) {
-        d.shippingAddress = orderFieldText(l, "label").value_or("") + ": " + orderFieldText(l, "address").value_or("");
-        break;
-      }
+    if (const json* l = options.value() ? options.value()->location(*pickupLocationId) : nullptr)
+      d.shippingAddress = orderFieldText(*l, "label").value_or("") + ": " + orderFieldText(*l, "address").value_or("");
   }
   d.shippingPhone = trim(shippingPhone);
   d.notes = trim(notes);
@@ -104,56 +106,64 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   bool placing_ = false;
   bool paymentsEnabled_ = false;
   std::map<std::int64_t, std::optional<std::string>> methods_;  // seller → accepted payment methods
+  std::map<std::int64_t, PickupOptionsValue> options_;          // seller → the points offered for its lines
   std::map<std::int64_t, SellerCheckoutFulfillment> choices_;
   std::map<std::int64_t, std::unique_ptr<SellerFields>> fields_;
+  platform::ProviderSubscription cartWatch_;
+  bool cartReady_ = false;
 
   CartNotifier& cart() { return ref().notifier(cartProvider); }
 
   void initState() override {
-    detach(initFulfillment());
     detach(loadConfig());
+    cartWatch_ = ref().listenManual(cartProvider, [this](const auto&, const auto&) { whenCartLoaded(); });
+    whenCartLoaded();
   }
 
   // The cart is read from the server once per user; a checkout opened
   // before that answer waits for it rather than finding no sellers.
-  Task<void> cartLoaded() {
-    while (!cart().loaded()) {
-      auto tick = Clock::current().delay(Millis(100));
-      co_await tick;
-    }
+  void whenCartLoaded() {
+    if (cartReady_ || !mounted() || !cart().loaded()) return;
+    cartReady_ = true;
+    detach(loadEveryPickupOption());
+    detach(loadPaymentMethods());
   }
 
-  Task<void> initFulfillment() {
-    auto waiting = cartLoaded();
-    co_await waiting;
+  Task<void> loadEveryPickupOption() {
     for (const auto& [seller, lines] : cart().itemsBySeller()) {
-      std::vector<std::int64_t> products;
-      for (const auto& l : lines) products.push_back(l.productId);
-      auto loading = loadPickupOptions(seller, std::move(products));
+      auto loading = loadPickupOptions(seller, productsOf(lines));
       co_await loading;
     }
   }
 
+  static std::vector<std::int64_t> productsOf(const CartLines& lines) {
+    std::vector<std::int64_t> products;
+    for (const auto& l : lines) products.push_back(l.productId);
+    return products;
+  }
+
   Task<void> loadPickupOptions(std::int64_t seller, std::vector<std::int64_t> products) {
-    SellerCheckoutFulfillment next;
+    PickupOptionsValue next = PickupOptionsValue::loading();
     try {
       auto service = ref().read(marketplaceSellerServiceProvider);
       auto asking = service->getCheckoutPickupOptions(seller, std::move(products));
-      next = SellerCheckoutFulfillment::fromOptions(co_await asking);
+      next = PickupOptionsValue::data(PickupOptions::fromJson(co_await asking));
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
-      next = SellerCheckoutFulfillment::afterFailure();
+      next = PickupOptionsValue::error(std::current_exception());
     }
-    setState([&] { choices_[seller] = std::move(next); });
+    setState([&] {
+      if (next.value()) choices_[seller] = choice(seller).offered(*next.value());
+      options_.insert_or_assign(seller, std::move(next));
+    });
   }
 
   void retryOptions(std::int64_t seller) {
     std::vector<std::int64_t> products;
     for (const auto& [id, lines] : cart().itemsBySeller())
-      if (id == seller)
-        for (const auto& l : lines) products.push_back(l.productId);
-    setState([&] { choices_[seller].loaded = false; });
+      if (id == seller) products = productsOf(lines);
+    setState([&] { options_.insert_or_assign(seller, PickupOptionsValue::loading()); });
     detach(loadPickupOptions(seller, std::move(products)));
   }
 
@@ -168,9 +178,10 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       throw;
     } catch (...) {
     }
-    auto waiting = cartLoaded();
-    co_await waiting;
-    // Every seller's own accepted methods, each shown under that seller.
+  }
+
+  // Every seller's own accepted methods, each shown under that seller.
+  Task<void> loadPaymentMethods() {
     for (const auto& [seller, lines] : cart().itemsBySeller()) {
       std::optional<std::string> text;
       try {
@@ -183,6 +194,12 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       }
       setState([&] { methods_[seller] = text; });
     }
+  }
+
+  const PickupOptionsValue& options(std::int64_t seller) {
+    static const PickupOptionsValue loading = PickupOptionsValue::loading();
+    auto it = options_.find(seller);
+    return it == options_.end() ? loading : it->second;
   }
 
   const SellerCheckoutFulfillment& choice(std::int64_t seller) {
@@ -209,7 +226,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
 
   bool validateFulfillment() {
     for (const auto& [seller, lines] : cart().itemsBySeller()) {
-      auto problem = choice(seller).problem(lines.front().sellerName);
+      auto problem = choice(seller).problem(lines.front().sellerName, options(seller));
       if (!problem) continue;
       if (!problem->empty()) showFloatingMessage(context(), {.text = *problem});
       return false;
@@ -245,7 +262,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       auto service = ref().read(marketplaceOrdersServiceProvider);
       for (const auto& [seller, lines] : groups) {
         try {
-          auto posting = service->createOrder(choice(seller).draft(seller, lines));
+          auto posting = service->createOrder(choice(seller).draft(seller, lines, options(seller)));
           const json answer = co_await posting;
           auto number = orderFieldText(answer, "order_number");
           auto id = platform::intAt(answer, "id");
@@ -340,24 +357,27 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                      next.fulfillmentType = picked.front() == 0 ? "pickup" : "delivery";
                      change(seller, std::move(next));
                    }}));
-    if (c.message) {
+    const PickupOptionsValue& offered = options(seller);
+    const std::vector<json> noLocations;
+    const auto& locations = offered.value() ? offered.value()->locations : noLocations;
+    if (offered.value() && offered.value()->message) {
       TextStyle small = t.textTheme.bodySmall;
       small.color = t.colorScheme.error;
-      rows.push_back(Text(*c.message, {.style = small}));
+      rows.push_back(Text(*offered.value()->message, {.style = small}));
     }
     if (c.fulfillmentType == "pickup") {
-      if (!c.loaded) {
+      if (offered.isLoading()) {
         rows.push_back(LinearProgress());
-      } else if (c.locations.empty()) {
+      } else if (locations.empty()) {
         rows.push_back(Text(kNoSharedPickupPoint));
-        if (c.failed)
+        if (offered.hasError())
           rows.push_back(
               Align(Alignment::centerLeft(),
                     OutlinedButton(
                         {.onPressed = [this, seller] { retryOptions(seller); }, .label = "Retry", .icon = "refresh"})));
       } else {
         rows.push_back(Text("Pickup location *", {.style = bold(t.textTheme.bodyMedium)}));
-        for (const auto& l : c.locations) {
+        for (const auto& l : locations) {
           const auto id = platform::intAt(l, "id");
           if (!id) continue;
           const std::string label = orderFieldText(l, "label").value_or("Location");

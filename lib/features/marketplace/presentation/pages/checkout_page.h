@@ -12,34 +12,44 @@
 #include "engine/ui/component.h"
 #include "features/marketplace/data/cart_item.h"
 #include "features/marketplace/data/order_record.h"
+#include "platform/state/async_value.h"
 
 namespace hub::marketplace {
 
 inline constexpr const char* kNoSharedPickupPoint =
     "No shared pickup point for all items — choose delivery or remove conflicting items.";
 
+// The pickup points the back end offers for one seller's lines.
+struct PickupOptions {
+  std::vector<nlohmann::json> locations;  // points that serve every line of the seller
+  std::optional<std::string> message;     // the back end's note on the options
+
+  static PickupOptions fromJson(const nlohmann::json& answer);
+  // The point of that id, when it is one of them.
+  const nlohmann::json* location(std::int64_t id) const;
+};
+
+// What a seller's pickup options hold while they load, once they answered,
+// or after the request failed.
+using PickupOptionsValue = platform::AsyncValue<PickupOptions>;
+
 // One seller's choice at checkout. Immutable: a change makes a new record.
 struct SellerCheckoutFulfillment {
   std::string fulfillmentType = "pickup";
   std::optional<std::int64_t> pickupLocationId;
   std::string shippingAddress, shippingPhone, notes;  // as typed
-  std::vector<nlohmann::json> locations;              // points that serve every line of the seller
-  std::optional<std::string> message;                 // the back end's note on the options
-  bool loaded = false;
-  bool failed = false;  // the options request failed: the form offers to ask again
 
-  // From the pickup-options answer: "pickup" with the first point chosen
-  // when there is one, else "delivery".
-  static SellerCheckoutFulfillment fromOptions(const nlohmann::json& answer);
-  // What a failed options request leaves: a pickup with nowhere to collect.
-  static SellerCheckoutFulfillment afterFailure();
+  // The choice once `options` answered: "pickup" with the first point chosen
+  // when there is one, else "delivery"; what was typed stays.
+  SellerCheckoutFulfillment offered(const PickupOptions& options) const;
 
   // Why Continue cannot pass for this seller: a message, "" to stop
   // silently (options still loading), none when it passes. A pickup with no
-  // chosen point never passes: the order would have no place to collect.
-  std::optional<std::string> problem(const std::string& sellerName) const;
-  // The body of the seller's order.
-  OrderDraft draft(std::int64_t sellerId, const std::vector<CartItem>& lines) const;
+  // chosen point never passes: the order would have no place to collect (a
+  // failed options request offers none).
+  std::optional<std::string> problem(const std::string& sellerName, const PickupOptionsValue& options) const;
+  // The body of the seller's order; a pickup names the chosen point of `options`.
+  OrderDraft draft(std::int64_t sellerId, const std::vector<CartItem>& lines, const PickupOptionsValue& options) const;
 };
 
 class CheckoutPage final : public engine::StatefulComponent {

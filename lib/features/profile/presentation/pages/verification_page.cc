@@ -6,7 +6,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/embed/method_channel.h"
 #include "engine/ui/ui.h"
-#include "features/profile/services/verification_service.h"
+#include "features/profile/presentation/providers/verification_provider.h"
 #include "platform/images/image.h"
 #include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
@@ -78,7 +78,7 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
         theme::AppTheme::showSuccessSnackBar(context(), replacing ? "Document updated. Awaiting admin review."
                                                                   : "Document uploaded. Awaiting admin review.");
       } else {
-        const auto& error = notifier->state().error;
+        const auto& error = notifier->state().uploadError;
         errorMessage(error ? *error : (replacing ? "Update failed" : "Upload failed"));
       }
     } catch (const std::exception& e) {
@@ -129,14 +129,15 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     TextStyle title = t.textTheme.titleLarge;
     title.fontWeight = 700;
     std::vector<Node> column = {
-        Icon("verified_user", {.size = 56, .color = state.isVerified ? kStatusGreen : kStatusOrange}),
-        Text(state.isVerified ? "You are verified" : "Verify your identity",
+        Icon("verified_user", {.size = 56, .color = state.isVerified() ? kStatusGreen : kStatusOrange}),
+        Text(state.isVerified() ? "You are verified" : "Verify your identity",
              {.style = title, .align = TextAlign::Center}),
-        Text(state.isVerified ? "Your government ID has been approved."
-                              : "Upload a government-issued ID to get verified. Farmers and customers can verify with "
-                                "Passport, Driving License, or National ID.",
+        Text(state.isVerified()
+                 ? "Your government ID has been approved."
+                 : "Upload a government-issued ID to get verified. Farmers and customers can verify with "
+                   "Passport, Driving License, or National ID.",
              {.style = t.textTheme.bodyMedium, .align = TextAlign::Center})};
-    if (state.isVerified) column.push_back(SizedBox(32, 32, make<widgets::VerificationBadge>()));
+    if (state.isVerified()) column.push_back(SizedBox(32, 32, make<widgets::VerificationBadge>()));
     return make<widgets::QuorvelCard>(
         widgets::QuorvelCardProps{.child = Column({.size = MainAxisSize::Min, .spacing = 10}, std::move(column)),
                                   .padding = EdgeInsets::all(20)});
@@ -144,7 +145,7 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
 
   Node currentStatus(BuildContext& context, const VerificationState& state) {
     const auto& t = theme::themeOf(context);
-    const Json& record = *state.latestVerification;
+    const Json& record = *state.latestVerification();
     const auto status = platform::stringAt(record, "status");
     std::string shown = status ? *status : "Pending";
     if (status)
@@ -157,13 +158,13 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
       rs.color = t.colorScheme.error;
       subtitle = Text(*reason, {.style = rs});
     }
-    std::vector<Node> rows = {ListTile({.leading = Icon(state.isVerified ? "check_circle" : "schedule",
-                                                        {.color = state.isVerified ? kStatusGreen : kStatusOrange}),
+    std::vector<Node> rows = {ListTile({.leading = Icon(state.isVerified() ? "check_circle" : "schedule",
+                                                        {.color = state.isVerified() ? kStatusGreen : kStatusOrange}),
                                         .title = Text(shown, {.style = titleStyle}),
                                         .subtitle = subtitle,
                                         .padding = EdgeInsets{}})};
     const auto url = platform::stringAt(record, "document_url");
-    if (!state.isVerified && url && !url->empty()) {
+    if (!state.isVerified() && url && !url->empty()) {
       const std::string type = platform::stringAt(record, "verification_type").value_or("national_id");
       const bool busy = state.isUploading;
       rows.push_back(Divider());
@@ -204,21 +205,21 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
     const VerificationState& state = ref.watch(verificationProvider);
     const auto& t = theme::themeOf(context);
     std::vector<Node> column = {statusCard(context, state)};
-    if (state.latestVerification) {
+    if (state.latestVerification()) {
       column.push_back(
           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Current status", .icon = "info_outline"}));
       column.push_back(currentStatus(context, state));
     }
-    if (!state.isVerified) {
+    if (!state.isVerified()) {
       column.push_back(
           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Upload document", .icon = "upload_file"}));
-      if (state.error) {
+      if (const auto error = state.error()) {
         auto* notifier = &ref.container().notifier(verificationProvider);
         column.push_back(Box(
             {.padding = EdgeInsets::all(12), .color = t.colorScheme.errorContainer, .radius = BorderRadius::all(12)},
             Row({.spacing = 8},
                 {Icon("error_outline", {.color = t.colorScheme.error}),
-                 Expanded(Text(*state.error, {.style = t.textTheme.bodyMedium})),
+                 Expanded(Text(*error, {.style = t.textTheme.bodyMedium})),
                  IconButton(
                      {.onPressed = [notifier] { notifier->clearError(); }, .icon = "close", .tooltip = "Dismiss"})})));
       }

@@ -1,0 +1,163 @@
+#include "features/profile/presentation/providers/verification_provider.h"
+
+#include <glib.h>
+
+#include "core/network/api_request_error.h"
+#include "core/session/session_hooks.h"
+#include "platform/json/json_values.h"
+
+namespace hub::profile {
+namespace {
+
+constexpr const char* kCannotReach =
+    "Cannot reach server. Ensure the API is running and CORS allows requests from this origin.";
+
+std::string lower(std::string text) {
+  for (char& c : text) c = g_ascii_tolower(c);
+  return text;
+}
+
+std::string failureText(std::exception_ptr error, bool connectionText) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiRequestError& e) {
+    const auto kind = e.kind();
+    const std::string message = e.message().value_or("");
+    if (connectionText && (kind == ApiErrorKind::connectionError || kind == ApiErrorKind::connectionTimeout ||
+                           lower(message).find("xmlhttprequest") != std::string::npos))
+      return kCannotReach;
+    if (e.response() && e.response()->data.is_object()) {
+      auto it = e.response()->data.find("detail");
+      if (it != e.response()->data.end() && !it->is_null()) return platform::textAsReceived(*it);
+    }
+    if (!message.empty()) return message;
+    return e.what();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Upload failed";
+  }
+}
+
+bool isNotFound(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiRequestError& e) {
+    return e.statusCode() == 404 || std::string(e.what()).find("404") != std::string::npos;
+  } catch (const std::exception& e) {
+    return std::string(e.what()).find("404") != std::string::npos;
+  } catch (...) {
+    return false;
+  }
+}
+
+// The next user of this window must not see the last one's document state.
+const SessionHookRegistration verificationHook{{
+    .name = "verification",
+    .signedOut =
+        [](platform::ProviderContainer& c) {
+          if (c.exists(verificationProvider)) c.notifier(verificationProvider).setState(VerificationState{});
+        },
+}};
+
+}  // namespace
+
+const std::optional<nlohmann::json>& VerificationState::latestVerification() const {
+  static const std::optional<nlohmann::json> none;
+  return latest.value() ? latest.value()->record : none;
+}
+
+bool VerificationState::isVerified() const {
+  return !latest.hasError() && latest.value() && latest.value()->isVerified;
+}
+
+std::optional<std::string> VerificationState::error() const {
+  if (uploadError) return uploadError;
+  if (latest.hasError() && !latest.isLoading()) return latest.errorText();
+  return std::nullopt;
+}
+
+VerificationState VerificationNotifier::build() { return VerificationState{}; }
+
+VerificationState VerificationNotifier::withoutErrors(VerificationState state) {
+  state.uploadError.reset();
+  if (state.latest.hasError())
+    state.latest = VerificationState::Latest::data({.record = state.latestVerification(), .isVerified = false});
+  return state;
+}
+
+void VerificationNotifier::clearError() { setState(withoutErrors(state())); }
+
+engine::Task<void> VerificationNotifier::loadLatestVerification() {
+  {
+    VerificationState next = state();
+    next.uploadError.reset();
+    next.latest = next.latest.asReloading();
+    setState(std::move(next));
+  }
+  std::optional<nlohmann::json> record;
+  std::exception_ptr failure;
+  try {
+    auto service = ref().read(verificationServiceProvider);
+    auto request = service->latest();
+    record = co_await request;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  VerificationState next = state();
+  next.uploadError.reset();
+  if (record) {
+    next.latest = VerificationState::Latest::data(
+        {.record = record, .isVerified = platform::stringAt(*record, "status") == "approved"});
+  } else if (failure && !isNotFound(failure)) {
+    next.latest = next.latest.withError(failure);
+  } else {
+    // Nothing submitted (404), or an answer that is no record.
+    next.latest = VerificationState::Latest::data({.record = next.latestVerification(), .isVerified = false});
+  }
+  setState(std::move(next));
+}
+
+engine::Task<bool> VerificationNotifier::submit(bool replacing, std::string type, PickedFile file) {
+  {
+    VerificationState next = withoutErrors(state());
+    next.isUploading = true;
+    setState(std::move(next));
+  }
+  std::optional<nlohmann::json> answer;
+  std::optional<std::string> failure;
+  try {
+    auto service = ref().read(verificationServiceProvider);
+    auto sending = replacing ? service->replaceDocument(std::move(type), std::move(file))
+                             : service->upload(std::move(type), std::move(file));
+    answer = co_await sending;
+  } catch (...) {
+    failure = failureText(std::current_exception(), !replacing);
+  }
+  VerificationState next = withoutErrors(state());
+  next.isUploading = false;
+  next.uploadError = failure;
+  if (answer) next.latest = VerificationState::Latest::data({.record = answer, .isVerified = next.isVerified()});
+  setState(std::move(next));
+  co_return answer.has_value();
+}
+
+engine::Task<bool> VerificationNotifier::uploadVerification(std::string type, PickedFile file) {
+  return submit(false, std::move(type), std::move(file));
+}
+
+engine::Task<bool> VerificationNotifier::replaceDocument(std::string type, PickedFile file) {
+  return submit(true, std::move(type), std::move(file));
+}
+
+engine::Task<std::optional<std::vector<std::uint8_t>>> VerificationNotifier::fetchDocumentBytes() {
+  try {
+    auto service = ref().read(verificationServiceProvider);
+    auto request = service->document();
+    co_return co_await request;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+}  // namespace hub::profile
