@@ -128,7 +128,9 @@ TEST(HomeShell, NoUnreadShowsThePlainBellWithoutABadge) {
 }
 
 TEST(HomeShell, EveryTabLoadsOnceWhenTheShellOpensAndSwitchingReloadsNothing) {
-  testsupport::AppHarness app("farmer");
+  // No sync pass of its own: the farm list reloads after one, and on a loaded
+  // machine a pass can end after the tabs were switched.
+  testsupport::AppHarness app("farmer", {.syncOnlyWhenAsked = true});
   app.server.onJson("GET", "/api/v1/activities/recent",
                     {{"items", Json::array({{{"activity_type", "product_sold"}}})}});
   app.server.onJson("GET", "/api/v1/farmers/farms", {{"items", Json::array()}, {"total", 0}});
@@ -137,8 +139,6 @@ TEST(HomeShell, EveryTabLoadsOnceWhenTheShellOpensAndSwitchingReloadsNothing) {
   app.tester.pumpUntil([&] { return app.requestsTo("GET", "/farmers/farms") >= 1; });
   app.tester.pump(std::chrono::milliseconds(200));
   app.tester.pumpUntilSettled();
-  // The farm list also reloads after a sync pass; what counts is that no tab
-  // switch loads anything.
   const std::size_t farmLoads = app.requestsTo("GET", "/farmers/farms");
   app.server.clearRequests();
   for (const char* tab : {"Farms", "Messages", "Home", "Profile", "Farms", "Home"}) selectTab(app.tester, tab);
