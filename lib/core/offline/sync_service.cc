@@ -1,5 +1,6 @@
 #include "core/offline/sync_service.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/offline/connectivity_service.h"

@@ -6,9 +6,9 @@
 // on a database, also across services and processes (a lock file beside it):
 // a request during a pass is dropped (alreadyRunning), and a pass that
 // outlived its 90-s limit keeps later passes out until it has really
-// stopped. A pass serves the
-// owner of the local rows it started for (sync_pass.h): a sign-out, another
-// account or dispose() cuts it short, and it sends and writes nothing after.
+// stopped. A pass serves the owner of the local rows it started for
+// (sync_pass.h): a sign-out, another account or dispose() cuts it short, and
+// it sends and writes nothing after.
 
 #include <chrono>
 #include <cstdint>
