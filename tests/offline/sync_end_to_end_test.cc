@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "core/offline/collaboration_hatch_local_repository.h"
 #include "core/offline/collaboration_local_repository.h"
 #include "core/offline/crm_activity_local_repository.h"
@@ -437,6 +440,76 @@ TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
   for (const char* table : {"products", "collaborations", "crm_leads"})
     EXPECT_EQ(sql(std::string("SELECT COUNT(*) AS n FROM ") + table + " WHERE sync_status != 'synced'")[0]["n"], 0)
         << table;
+}
+
+// The app may run twice on one profile (two windows, two processes). Two
+// passes at once on one database would each send the rows they took as
+// "pending": with the first pass's create still at the server, a second
+// pass looks up and adopts that row, sends the next one, and the first
+// pass, which took that one too, sends it again. A second service's pass
+// waits for the first to end instead.
+engine::Task<void> syncInto(SyncService& service, std::optional<SyncOutcome>& outcome) {
+  auto pass = service.syncAll(SyncScope::pushOnly);
+  outcome = co_await pass;
+}
+
+TEST_F(PushEndToEnd, APassOfAnotherServiceOnTheSameDatabaseWaitsForTheRunningOne) {
+  checker->current = LinkKind::wifi;
+  const std::string logs = "/api/v1/farmers/farms/12/daily-logs", products = "/api/v1/marketplace/products";
+  std::map<std::string, std::vector<json>> stored;  // what the server made, per path
+  SyncService second(options());
+  std::optional<SyncOutcome> secondOutcome;
+  std::string gated;  // the path whose first create holds its answer until the second pass ended
+  const auto creating = [&](const std::string& path) {
+    return [&, path](const RecordedRequest& r) {
+      json record = r.json();
+      record["id"] = nextId++;
+      if (path == logs) record["farm_id"] = 12;
+      stored[path].push_back(record);
+      Reply reply = Reply::json(record);
+      if (path == gated && stored[path].size() == 1) {
+        engine::detach(syncInto(second, secondOutcome));
+        reply.until([&] { return secondOutcome.has_value(); });
+      }
+      return reply;
+    };
+  };
+  const auto listing = [&](const std::string& path) {
+    return [&, path](const RecordedRequest&) {
+      return Reply::json({{"items", stored[path]}, {"total", stored[path].size()}});
+    };
+  };
+  for (const auto& path : {logs, products}) {
+    server.on("POST", path, creating(path));
+    server.on("GET", path, listing(path));
+  }
+
+  // The second pass starts while the first one's first log, then its first
+  // product, is at the server.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "daily logs" : "products");
+    gated = round == 0 ? logs : products;
+    stored.clear();
+    secondOutcome.reset();
+    for (int day : {10 * round + 1, 10 * round + 2})
+      runUntilComplete(dailyFarmLogOutboxRepository().create(
+          12, std::nullopt, platform::DateTime::local(2026, 12, day),
+          {{"log_date", (day < 10 ? "2026-12-0" : "2026-12-") + std::to_string(day)}, {"eggs_collected", day}}));
+    for (const char* name : {"Eggs", "Hens"})
+      runUntilComplete(
+          ProductLocalRepository().createProduct(name + std::to_string(round), "", 4.5, 20, "tray", 1, 12));
+
+    EXPECT_EQ(runUntilComplete(service->syncAll(SyncScope::pushOnly)), SyncOutcome::completed);
+    engine::iterateUntil([&] { return secondOutcome.has_value(); });
+    EXPECT_EQ(secondOutcome, SyncOutcome::alreadyRunning);
+    EXPECT_EQ(stored[logs].size(), 2u);
+    EXPECT_EQ(stored[products].size(), 2u);
+    for (const char* table : {"daily_farm_log_outbox", "products"})
+      EXPECT_EQ(sql(std::string("SELECT COUNT(*) AS n FROM ") + table + " WHERE sync_status != 'synced'")[0]["n"], 0)
+          << table;
+    // Once the first pass has ended, the second service runs its own.
+    EXPECT_EQ(runUntilComplete(second.syncAll(SyncScope::pushOnly)), SyncOutcome::completed);
+  }
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ struct FakeBackend::Impl {
     }
     self->log.push_back(req);
     Reply reply = self->route(req);
-    if (reply.delay.count() <= 0) {
+    if (reply.delay.count() <= 0 && !reply.heldUntil) {
       apply(msg, reply);
       return;
     }
@@ -307,13 +307,15 @@ struct FakeBackend::Impl {
     later->disconnected =
         g_signal_connect_swapped(msg, "disconnected", G_CALLBACK(+[](Later* l) { l->gone = true; }), later);
     later->id = g_timeout_add_full(
-        G_PRIORITY_DEFAULT, guint(reply.delay.count()),
+        G_PRIORITY_DEFAULT, guint(reply.delay.count() > 0 ? reply.delay.count() : 5),
         [](gpointer p) -> gboolean {
           auto* l = static_cast<Later*>(p);
-          std::erase(l->self->pendingSources, l->id);
           // Gone too when the sweep closed the socket of a client that hung up.
           GSocket* socket = soup_server_message_get_socket(l->msg);
-          if (!l->gone && !(socket && g_socket_is_closed(socket))) {
+          const bool gone = l->gone || (socket && g_socket_is_closed(socket));
+          if (!gone && l->reply.heldUntil && !l->reply.heldUntil()) return G_SOURCE_CONTINUE;
+          std::erase(l->self->pendingSources, l->id);
+          if (!gone) {
             apply(l->msg, l->reply);
             soup_server_message_unpause(l->msg);
           }

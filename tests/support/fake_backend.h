@@ -52,6 +52,9 @@ struct Reply {
   std::string contentType = "application/json";
   std::chrono::milliseconds delay{0};  // before the answer is sent
   bool drop = false;                   // close the connection without an answer
+  // The answer waits (after `delay`) until this says true, asked every
+  // `delay` or every 5 ms: a server still at work on the request.
+  std::function<bool()> heldUntil;
 
   static Reply json(const nlohmann::json& value, int status = 200);
   static Reply bytes(std::string body, std::string contentType = "application/octet-stream", int status = 200);
@@ -60,6 +63,10 @@ struct Reply {
   static Reply dropped();
   Reply& after(std::chrono::milliseconds d) {
     delay = d;
+    return *this;
+  }
+  Reply& until(std::function<bool()> ready) {
+    heldUntil = std::move(ready);
     return *this;
   }
   Reply& header(std::string name, std::string value) {

@@ -314,6 +314,11 @@ bool serveUntilExit(GPid pid, std::chrono::milliseconds limit, int* status, Faul
   return false;
 }
 
+void endChild(GPid pid, int* status) {
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+}
+
 // The state of the child's rows that hold a server id, per table and id.
 std::map<std::string, std::map<std::int64_t, std::string>> heldIds(const fs::path& dir) {
   std::map<std::string, std::map<std::int64_t, std::string>> out;
@@ -412,8 +417,7 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
     const bool aimedOnly = kills % 2 == 1;
     const auto limit = std::chrono::milliseconds(aimedOnly ? 10'000 : 150 + random() % 600);
     if (!serveUntilExit(pid, limit, &status, &server)) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+      endChild(pid, &status);
       killTimes.push_back(server.now());
       ++kills;
       if (killedMidRequest(server, dir)) ++midRequest;
@@ -424,17 +428,25 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
   server.killAt.reset();
   server.aimedAt.reset();
   // Runs more passes without kills until the log of passes reaches the goal.
-  while (server.passes < 200 && std::chrono::steady_clock::now() - started < std::chrono::seconds(180)) {
+  // One child at a time: a child that outlived a wait must not share the
+  // database with the next one, nor go on making rows after the last run
+  // settled them. Only a child still running at the deadline is killed.
+  const auto deadline = started + std::chrono::seconds(180);
+  while (server.passes < 200 && std::chrono::steady_clock::now() < deadline) {
     GPid pid = spawnChild(dir.string(), base, 200 - server.passes);
     int status = 0;
-    serveUntilExit(pid, std::chrono::seconds(60), &status);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (!serveUntilExit(pid, left, &status)) endChild(pid, &status);
     g_spawn_close_pid(pid);
   }
   // The last run settles every row (no new rows, no edits, no kills).
   GPid pid = spawnChild(dir.string(), base, -1);
   int status = 0;
-  ASSERT_TRUE(serveUntilExit(pid, std::chrono::seconds(60), &status));
+  const bool settled = serveUntilExit(pid, std::chrono::seconds(60), &status);
+  if (!settled) endChild(pid, &status);
   g_spawn_close_pid(pid);
+  ASSERT_TRUE(settled) << "the settling run did not end within 60 s";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
 
   // Read the child's database here.

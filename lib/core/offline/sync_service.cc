@@ -1,5 +1,6 @@
 #include "core/offline/sync_service.h"
 
+#include <optional>
 #include <vector>
 
 #include "core/offline/connectivity_service.h"
@@ -13,6 +14,7 @@
 #include "core/offline/sync_steps.h"
 #include "engine/async/clock.h"
 #include "engine/async/promise.h"
+#include "platform/dirs/file_lock.h"
 
 namespace hub::offline {
 
@@ -93,10 +95,31 @@ Task<SyncOutcome> doSync(std::shared_ptr<SyncService::Core> core, SyncScope scop
   co_return SyncOutcome::completed;
 }
 
+// One pass at a time on a database, across services and processes too (the
+// app may run in two windows on one profile): a second pass would send the
+// rows it took as "pending" while the first sends them as well, and the
+// server would hold those records twice. A pass holds this lock, a file
+// beside the database, until it has really ended; the kernel drops it with a
+// killed process.
+struct PassLock {
+  bool busy = false;  // another pass on the database holds it
+  std::optional<platform::dirs::FileLock> held;
+};
+
+PassLock lockPassesOf(const std::shared_ptr<platform::sqlite::Database>& db) {
+  PassLock lock;
+  // No file (no database, or one in memory): no other process can share it.
+  if (!db || db->path().empty() || db->path().starts_with(":") || db->path().starts_with("file:")) return lock;
+  // A lock that cannot be made at all (an unwritable folder) leaves the pass unguarded rather than never run.
+  lock.held = platform::dirs::FileLock::tryAcquire(db->path() + ".sync-lock", &lock.busy);
+  return lock;
+}
+
 // Runs the pass to its real end and settles `finished` unless the limit did
-// first. `ownerWatch` fences the pass when its owner goes.
+// first. `ownerWatch` fences the pass when its owner goes; `lock` keeps other
+// passes off the database meanwhile.
 Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std::shared_ptr<SyncPass> pass,
-                   engine::Promise<SyncOutcome> finished, platform::Subscription ownerWatch) {
+                   engine::Promise<SyncOutcome> finished, platform::Subscription ownerWatch, PassLock lock) {
   std::exception_ptr failure;
   SyncOutcome outcome = SyncOutcome::completed;
   try {
@@ -161,6 +184,8 @@ platform::Subscription watchOwner(const std::shared_ptr<SyncPass>& pass) {
 Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope scope) {
   if (!core->hasClient() || core->disposed) co_return SyncOutcome::noClient;
   if (core->passRunning) co_return SyncOutcome::alreadyRunning;
+  PassLock lock = lockPassesOf(core->database());
+  if (lock.busy) co_return SyncOutcome::alreadyRunning;
   core->passRunning = true;
   core->setState(SyncState::syncing);
 
@@ -175,7 +200,7 @@ Task<SyncOutcome> syncAllOn(std::shared_ptr<SyncService::Core> core, SyncScope s
   auto ownerWatch = watchOwner(pass);
   engine::Promise<SyncOutcome> finished;
   // Settles `finished`; never fails itself.
-  engine::detach(runPass(core, scope, pass, finished, std::move(ownerWatch)));
+  engine::detach(runPass(core, scope, pass, finished, std::move(ownerWatch), std::move(lock)));
   auto limit = Clock::current().timer(core->options.passLimit, [weak, pass, finished]() mutable {
     pass->abandoned = true;
     if (auto c = weak.lock()) {

@@ -2,11 +2,13 @@
 // SyncService: runs synchronisation passes (push every local change, then,
 // for the full scope, pull the server's changes). Passes start once when the
 // service is initialised, every 300 s while idle, 2 s after the network comes
-// back, 2 s after the last scheduleSync, and on request. One pass at a time:
-// a request during a pass is dropped, and a pass that outlived its 90-s limit
-// keeps later passes out until it has really stopped. A pass serves the
-// owner of the local rows it started for (sync_pass.h): a sign-out, another
-// account or dispose() cuts it short, and it sends and writes nothing after.
+// back, 2 s after the last scheduleSync, and on request. One pass at a time
+// on a database, also across services and processes (a lock file beside it):
+// a request during a pass is dropped (alreadyRunning), and a pass that
+// outlived its 90-s limit keeps later passes out until it has really
+// stopped. A pass serves the owner of the local rows it started for
+// (sync_pass.h): a sign-out, another account or dispose() cuts it short, and
+// it sends and writes nothing after.
 
 #include <chrono>
 #include <cstdint>
