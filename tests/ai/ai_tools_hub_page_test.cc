@@ -234,7 +234,9 @@ TEST_F(AiPackScreens, AFailedDownloadShowsItsTextAndDownloadAgain) {
     return app.tester.exists(engine::byTextContaining("Voice-to-log")) && !row("voice_to_log_v1").is_null() &&
            row("voice_to_log_v1")["status"] == "error";
   });
-  app.settle();
+  // The page reads the failed row back from the local store after the
+  // message shows; on a loaded machine that read can come a moment later.
+  app.waitFor("Download");
   EXPECT_TRUE(app.tester.isEnabled(byText("Download")));
   EXPECT_FALSE(app.tester.exists(byText("Voice-to-log ready for offline use")));
 }
