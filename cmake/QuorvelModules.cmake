@@ -152,6 +152,7 @@ function(qh_test name)
   endif()
   qh_warnings(${name})
   qh_test_code(${name})
+  qh_packed_relocations(${name})
   qh_common_links(${name})
   qh_unity(${name})
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
@@ -206,7 +207,9 @@ endfunction()
 # pointer table: most of its relocations) packed into a compact bitmap
 # (DT_RELR), where the linker and the C library know it. Without it the
 # loader reads and the start keeps resident hundreds of KiB of relocation
-# records on every start.
+# records on every start. Test programs pack theirs too: an instrumented
+# one carries some 170 MB of relocation records unpacked, and the sanitizer
+# build's test programs alone would fill 16 GB of disk.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QH_HAVE_PACKED_RELOCATIONS)
 function(qh_packed_relocations target)
