@@ -123,10 +123,10 @@ function(qh_module name)
   qh_unity(${name})
 endfunction()
 
-# Test programs and their fixtures compile at -Og in every build. What they
+# Test programs compile their own sources at -Og in every build. What they
 # test (the engine, platform and app libraries) keeps the build's own level,
-# but the tests' own code is never hot, and at -O2 GCC spent about two thirds
-# of a test batch's time optimising assertion bodies and JSON literals.
+# but the tests' own code is never hot, and at -O2 GCC spent more than a third
+# of a test source's time optimising assertion bodies and JSON literals.
 function(qh_test_code target)
   if(NOT QH_SANITIZE)
     target_compile_options(${target} PRIVATE -Og)
@@ -209,7 +209,7 @@ endfunction()
 # loader reads and the start keeps resident hundreds of KiB of relocation
 # records on every start. Test programs pack theirs too: an instrumented
 # one carries some 170 MB of relocation records unpacked, and the sanitizer
-# build's test programs alone would fill 16 GB of disk.
+# build's test programs took 16 GB of disk.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" QH_HAVE_PACKED_RELOCATIONS)
 function(qh_packed_relocations target)
