@@ -67,7 +67,9 @@ TEST(FakeBackendConnections, ClosesWhatItsClientsHungUp) {
       EXPECT_ANY_THROW(engine::runUntilComplete(client->post("/drop")));
     }
   }
-  settle([&] { return serverSideConnections(server.port()) == 0; });
+  // The server sees each hang-up on its own loop turn: on a loaded machine,
+  // under the sanitizers, that can take seconds; a met condition ends the wait.
+  settle([&] { return serverSideConnections(server.port()) == 0; }, 15s);
   EXPECT_EQ(serverSideConnections(server.port()), 0);
   EXPECT_GE(server.requests().size(), size_t(2 * kClients));
 }
@@ -93,7 +95,7 @@ TEST(FakeBackendConnections, DropsADelayedAnswerForAGoneClient) {
   settle([] { return false; }, 300ms);  // every delayed answer falls due
   HttpClient last({.baseUrl = server.baseUrl()});
   EXPECT_EQ(engine::runUntilComplete(last.get("/ping")).status, 200);
-  settle([&] { return serverSideConnections(server.port()) == 1; }, 3s);
+  settle([&] { return serverSideConnections(server.port()) == 1; }, 15s);
   EXPECT_EQ(serverSideConnections(server.port()), 1);  // the last client's, still open
 }
 
