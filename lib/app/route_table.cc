@@ -10,6 +10,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/credit_score/credit_score_routes.h"
 #include "features/crm/crm_routes.h"
+#include "features/crm_leads/crm_leads_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
 #include "features/engagement/engagement_routes.h"
 #include "features/farm_analytics/farm_analytics_routes.h"
@@ -65,6 +66,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, accounting::accountingRoutes());
   // Leads and their activities.
   appendRows(main, crm::crmRoutes());
+  appendRows(main, crm_leads::crmLeadsRoutes());
   main.push_back(
       platform::shellRoute([](BuildContext&, const RouteState& s,
                               Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },

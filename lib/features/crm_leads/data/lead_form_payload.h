@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 struct LeadFormFields {
   std::string name, phone, email, company, stage, priority, source, orderId, productsInterest, estimatedValue, address,
@@ -29,4 +29,4 @@ nlohmann::json leadFormPayload(const LeadFormFields& fields, const std::optional
 // "a, ,b , " → ["a", "b"].
 nlohmann::json tagNamesOf(const std::string& text);
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -1,8 +1,8 @@
-#include "features/crm/presentation/widgets/mark_as_lost_dialog.h"
+#include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
 
 #include "core/utils/text.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 namespace {
 
 using namespace engine;
@@ -42,4 +42,4 @@ Task<std::optional<std::optional<std::string>>> showMarkAsLostDialog(BuildContex
   });
 }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

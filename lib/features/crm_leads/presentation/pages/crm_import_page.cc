@@ -1,10 +1,10 @@
-#include "features/crm/presentation/pages/crm_import_page.h"
+#include "features/crm_leads/presentation/pages/crm_import_page.h"
 
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/file_pick.h"
 #include "features/crm/data/crm_service.h"
-#include "features/crm/data/lead_import_file.h"
+#include "features/crm_leads/data/lead_import_file.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -17,7 +17,10 @@
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
+
+using crm::crmServiceProvider;
+
 namespace {
 
 using namespace engine;
@@ -153,4 +156,4 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
 
 std::unique_ptr<StateBase> CrmImportPage::createState() const { return std::make_unique<CrmImportPageState>(); }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 // The phone's digits 0-9 alone; nothing for no phone, blanks or no digit.
 std::optional<std::string> digitsOnlyPhone(const std::optional<std::string>& phone);
@@ -31,4 +31,4 @@ std::optional<std::string> channelUrlForActivityType(const std::string& type, co
                                                      const std::optional<std::string>& email,
                                                      const std::optional<std::string>& phone);
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

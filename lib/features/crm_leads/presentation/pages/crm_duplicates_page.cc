@@ -1,4 +1,4 @@
-#include "features/crm/presentation/pages/crm_duplicates_page.h"
+#include "features/crm_leads/presentation/pages/crm_duplicates_page.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +16,10 @@
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
+
+using crm::crmServiceProvider;
+
 namespace {
 
 using namespace engine;
@@ -159,4 +162,4 @@ class CrmDuplicatesPageState final : public platform::ConsumerState<CrmDuplicate
 
 std::unique_ptr<StateBase> CrmDuplicatesPage::createState() const { return std::make_unique<CrmDuplicatesPageState>(); }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

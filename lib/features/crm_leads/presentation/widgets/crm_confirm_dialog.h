@@ -12,7 +12,7 @@
 
 #include "engine/ui/ui.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 struct CrmConfirmDialog {
   std::string title;
@@ -27,4 +27,4 @@ struct CrmConfirmDialog {
 engine::Task<std::optional<nlohmann::json>> showCrmConfirmDialog(engine::BuildContext& context,
                                                                  CrmConfirmDialog dialog);
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

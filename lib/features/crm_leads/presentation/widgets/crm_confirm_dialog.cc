@@ -1,4 +1,4 @@
-#include "features/crm/presentation/widgets/crm_confirm_dialog.h"
+#include "features/crm_leads/presentation/widgets/crm_confirm_dialog.h"
 
 #include <exception>
 #include <memory>
@@ -6,7 +6,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 namespace {
 
 using namespace engine;
@@ -70,4 +70,4 @@ Task<std::optional<json>> showCrmConfirmDialog(BuildContext& context, CrmConfirm
   co_return outcome->answer;
 }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

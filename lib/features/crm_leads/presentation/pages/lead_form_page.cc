@@ -1,11 +1,11 @@
-#include "features/crm/presentation/pages/lead_form_page.h"
+#include "features/crm_leads/presentation/pages/lead_form_page.h"
 
 #include "core/network/format_api_error.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/data/crm_team_members.h"
 #include "features/crm/data/crm_team_provider.h"
-#include "features/crm/data/lead_form_payload.h"
+#include "features/crm_leads/data/lead_form_payload.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
@@ -14,7 +14,14 @@
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
+
+using crm::crmPipelineStagesProvider;
+using crm::crmServiceProvider;
+using crm::CrmStages;
+using crm::crmTeamMemberName;
+using crm::crmTeamMembersProvider;
+
 namespace {
 
 using namespace engine;
@@ -240,4 +247,4 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
 
 std::unique_ptr<StateBase> LeadFormPage::createState() const { return std::make_unique<LeadFormPageState>(); }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -8,7 +8,7 @@
 
 #include "engine/ui/ui.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 class ContactActionBar final : public engine::StatefulComponent {
  public:
@@ -19,4 +19,4 @@ class ContactActionBar final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

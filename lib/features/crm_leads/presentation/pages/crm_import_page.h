@@ -6,11 +6,11 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 class CrmImportPage final : public engine::StatefulComponent {
  public:
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -1,10 +1,10 @@
-#include "features/crm/presentation/widgets/contact_action_bar.h"
+#include "features/crm_leads/presentation/widgets/contact_action_bar.h"
 
 #include "core/utils/text.h"
 #include "core/utils/url_launch_utils.h"
-#include "features/crm/presentation/utils/contact_urls.h"
+#include "features/crm_leads/presentation/utils/contact_urls.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 namespace {
 
 using namespace engine;
@@ -50,4 +50,4 @@ class ContactActionBarState final : public State<ContactActionBar> {
 
 std::unique_ptr<StateBase> ContactActionBar::createState() const { return std::make_unique<ContactActionBarState>(); }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -1,4 +1,4 @@
-#include "features/crm/presentation/pages/leads_list_page.h"
+#include "features/crm_leads/presentation/pages/leads_list_page.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +26,28 @@
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
+
+using crm::askCrmBulkAssignBody;
+using crm::askCrmBulkTagsBody;
+using crm::confirmCrmBulkDelete;
+using crm::crmAssigneeChips;
+using crm::CrmBulkAction;
+using crm::CrmBulkActionBar;
+using crm::CrmFilterChipRow;
+using crm::CrmLeadRef;
+using crm::crmPipelineStagesProvider;
+using crm::CrmSearchField;
+using crm::crmServiceProvider;
+using crm::CrmStages;
+using crm::crmTagChips;
+using crm::crmTagsProvider;
+using crm::crmTeamMembersProvider;
+using crm::LeadFilters;
+using crm::leadLocation;
+using crm::LeadRow;
+using crm::LeadRowProps;
+
 namespace {
 
 using namespace engine;
@@ -366,4 +387,4 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
 
 std::unique_ptr<StateBase> LeadsListPage::createState() const { return std::make_unique<LeadsListPageState>(); }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

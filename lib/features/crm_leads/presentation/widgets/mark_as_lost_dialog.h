@@ -8,9 +8,9 @@
 
 #include "engine/ui/ui.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 engine::Task<std::optional<std::optional<std::string>>> showMarkAsLostDialog(engine::BuildContext& context,
                                                                              std::string confirmLabel);
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

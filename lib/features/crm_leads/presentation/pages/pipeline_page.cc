@@ -1,4 +1,4 @@
-#include "features/crm/presentation/pages/pipeline_page.h"
+#include "features/crm_leads/presentation/pages/pipeline_page.h"
 
 #include <cstdint>
 #include <map>
@@ -8,7 +8,7 @@
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
-#include "features/crm/presentation/widgets/mark_as_lost_dialog.h"
+#include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -21,7 +21,14 @@
 #include "shared/widgets/commerce_stat_chip.h"
 #include "shared/widgets/quorvel_card.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
+
+using crm::CrmLeadRef;
+using crm::crmServiceProvider;
+using crm::CrmStages;
+using crm::kLeadTeal;
+using crm::LeadStageBadge;
+
 namespace {
 
 using namespace engine;
@@ -318,4 +325,4 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
 
 std::unique_ptr<StateBase> PipelinePage::createState() const { return std::make_unique<PipelinePageState>(); }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -12,10 +12,10 @@
 #include "features/crm/data/crm_lead_ref.h"
 #include "platform/intl/date_time.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 struct ActivityTarget {
-  std::optional<CrmLeadRef> leadId;  // wins when both are given
+  std::optional<crm::CrmLeadRef> leadId;  // wins when both are given
   std::optional<std::int64_t> clientId;
 };
 
@@ -25,4 +25,4 @@ engine::Task<std::optional<bool>> showActivityFormSheet(engine::BuildContext& co
 // "Follow-up: 2026-12-20 14:30:00" in local time, or "Set next follow-up".
 std::string followUpButtonLabel(const std::optional<platform::DateTime>& followUp);
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

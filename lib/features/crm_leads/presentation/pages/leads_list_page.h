@@ -9,7 +9,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 class LeadsListPage final : public engine::StatefulComponent {
  public:
@@ -21,4 +21,4 @@ class LeadsListPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -1,4 +1,4 @@
-#include "features/crm/presentation/sheets/activity_form_sheet.h"
+#include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
 
 #include <chrono>
 
@@ -7,12 +7,15 @@
 #include "core/utils/text.h"
 #include "core/utils/url_launch_utils.h"
 #include "features/crm/data/crm_service.h"
-#include "features/crm/presentation/utils/contact_urls.h"
+#include "features/crm_leads/presentation/utils/contact_urls.h"
 #include "platform/intl/date_format.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
+
+using crm::crmServiceProvider;
+
 namespace {
 
 using namespace engine;
@@ -151,4 +154,4 @@ Task<std::optional<bool>> showActivityFormSheet(BuildContext& context, std::opti
                                     {.scrollControlled = true});
 }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -9,16 +9,16 @@
 #include "engine/ui/component.h"
 #include "features/crm/data/crm_lead_ref.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 class LeadFormPage final : public engine::StatefulComponent {
  public:
-  explicit LeadFormPage(std::optional<CrmLeadRef> lead = std::nullopt,
+  explicit LeadFormPage(std::optional<crm::CrmLeadRef> lead = std::nullopt,
                         std::optional<std::int64_t> orderId = std::nullopt)
       : lead(std::move(lead)), orderId(orderId) {}
-  std::optional<CrmLeadRef> lead;  // set: edit mode
+  std::optional<crm::CrmLeadRef> lead;  // set: edit mode
   std::optional<std::int64_t> orderId;
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -1,11 +1,11 @@
-#include "features/crm/presentation/utils/contact_urls.h"
+#include "features/crm_leads/presentation/utils/contact_urls.h"
 
 #include <string_view>
 
 #include "core/config/app_config.h"
 #include "core/utils/text.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 namespace {
 
 bool isAlnum(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
@@ -93,4 +93,4 @@ std::optional<std::string> channelUrlForActivityType(const std::string& type, co
   return std::nullopt;
 }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -1,4 +1,4 @@
-#include "features/crm/data/lead_form_payload.h"
+#include "features/crm_leads/data/lead_form_payload.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "platform/json/json_fields.h"
 #include "platform/json/number_text.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 using nlohmann::json;
 
@@ -114,4 +114,4 @@ json leadFormPayload(const LeadFormFields& f, const std::optional<json>& origina
   return body;
 }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

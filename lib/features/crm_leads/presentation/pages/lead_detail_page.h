@@ -7,13 +7,13 @@
 #include "engine/ui/component.h"
 #include "features/crm/data/crm_lead_ref.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 class LeadDetailPage final : public engine::StatefulComponent {
  public:
-  explicit LeadDetailPage(CrmLeadRef lead) : lead(std::move(lead)) {}
-  CrmLeadRef lead;
+  explicit LeadDetailPage(crm::CrmLeadRef lead) : lead(std::move(lead)) {}
+  crm::CrmLeadRef lead;
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -15,7 +15,7 @@
 #include "core/utils/file_pick.h"
 #include "engine/async/task.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 
 inline constexpr std::uint64_t kMaxLeadImportBytes = 5'242'880;
 inline constexpr const char* kLeadImportColumns =
@@ -55,4 +55,4 @@ std::string checkedLeadImportText(const std::vector<std::uint8_t>& bytes);
 // checks it away from the UI thread.
 engine::Task<std::string> readLeadImportFile(PickedFile file);
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

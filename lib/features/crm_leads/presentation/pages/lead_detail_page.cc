@@ -1,4 +1,4 @@
-#include "features/crm/presentation/pages/lead_detail_page.h"
+#include "features/crm_leads/presentation/pages/lead_detail_page.h"
 
 #include <cstdint>
 
@@ -9,12 +9,12 @@
 #include "features/booking/data/farmer_client_service.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/data/crm_stages.h"
-#include "features/crm/presentation/sheets/activity_form_sheet.h"
-#include "features/crm/presentation/widgets/contact_action_bar.h"
-#include "features/crm/presentation/widgets/crm_confirm_dialog.h"
 #include "features/crm/presentation/widgets/crm_sync_badge.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
-#include "features/crm/presentation/widgets/mark_as_lost_dialog.h"
+#include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
+#include "features/crm_leads/presentation/widgets/contact_action_bar.h"
+#include "features/crm_leads/presentation/widgets/crm_confirm_dialog.h"
+#include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 #include "platform/json/json_fields.h"
@@ -30,7 +30,15 @@
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
+
+using crm::CrmLeadRef;
+using crm::crmPipelineStagesProvider;
+using crm::crmServiceProvider;
+using crm::CrmStages;
+using crm::CrmSyncBadge;
+using crm::LeadStageBadge;
+
 namespace {
 
 using namespace engine;
@@ -586,4 +594,4 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
 
 std::unique_ptr<StateBase> LeadDetailPage::createState() const { return std::make_unique<LeadDetailPageState>(); }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

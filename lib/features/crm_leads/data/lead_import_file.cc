@@ -1,4 +1,4 @@
-#include "features/crm/data/lead_import_file.h"
+#include "features/crm_leads/data/lead_import_file.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "core/utils/text.h"
 #include "engine/async/worker.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 namespace {
 
 // Windows-1252 at 0x80…0x9F; the five bytes it leaves undefined keep their
@@ -187,4 +187,4 @@ engine::Task<std::string> readLeadImportFile(PickedFile file) {
   co_return co_await checking;
 }
 
-}  // namespace hub::crm
+}  // namespace hub::crm_leads
