@@ -20,6 +20,7 @@
 #include "features/feed_records/feed_record_routes.h"
 #include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
+#include "features/invoicing/invoicing_routes.h"
 #include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace/seller_tools_routes.h"
@@ -61,8 +62,9 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, marketplace::sellerToolsRoutes());
   appendRows(main, market_intelligence::marketIntelligenceRoutes());
   appendRows(main, credit_score::creditScoreRoutes());
-  // The books.
+  // The books, and the invoices and quotes.
   appendRows(main, accounting::accountingRoutes());
+  appendRows(main, invoicing::invoicingRoutes());
   // Leads and their activities.
   appendRows(main, crm::crmRoutes());
   main.push_back(
@@ -70,7 +72,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
                               Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },
                            admin::adminConsoleRoutes()));
 
-  RouteRows table = accounting::publicInvoiceRoutes();
+  RouteRows table = invoicing::publicInvoiceRoutes();
   table.push_back(
       platform::shellRoute([](BuildContext&, const RouteState&,
                               Node child) { return engine::make<PushNotificationWrapper>(std::move(child)); },

@@ -1,4 +1,4 @@
-#include "features/accounting/domain/payment_profile.h"
+#include "features/invoicing/domain/payment_profile.h"
 
 #include <limits>
 #include <optional>
@@ -7,7 +7,7 @@
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -260,4 +260,4 @@ std::string formatPaymentInstructions(const PaymentProfile& profile) {
   return trim(out);
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

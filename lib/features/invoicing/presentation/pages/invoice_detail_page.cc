@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/pages/invoice_detail_page.h"
+#include "features/invoicing/presentation/pages/invoice_detail_page.h"
 
 #include "core/config/app_config.h"
 #include "core/network/format_api_error.h"
@@ -10,7 +10,7 @@
 #include "engine/async/uncaught.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
-#include "features/accounting/domain/invoice_detail.h"
+#include "features/invoicing/domain/invoice_detail.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -24,7 +24,7 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using namespace engine;
 using nlohmann::json;
@@ -214,7 +214,7 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
   Record record_ = Record::loading();
 
   std::int64_t id() const { return widget().invoiceId; }
-  std::shared_ptr<AccountingService> service() { return ref().read(accountingServiceProvider); }
+  std::shared_ptr<accounting::AccountingService> service() { return ref().read(accounting::accountingServiceProvider); }
 
   void initState() override { detach(load()); }
 
@@ -572,4 +572,4 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
 
 std::unique_ptr<StateBase> InvoiceDetailPage::createState() const { return std::make_unique<InvoiceDetailPageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -1,11 +1,11 @@
-#include "features/accounting/domain/invoice_branding.h"
+#include "features/invoicing/domain/invoice_branding.h"
 
 #include <cstdio>
 
 #include "core/utils/text.h"
 #include "platform/json/json_values.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using nlohmann::json;
 
@@ -74,4 +74,4 @@ std::string brandColorText(std::uint32_t argb) {
   return out;
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

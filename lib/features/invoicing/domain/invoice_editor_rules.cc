@@ -1,4 +1,4 @@
-#include "features/accounting/domain/invoice_editor_rules.h"
+#include "features/invoicing/domain/invoice_editor_rules.h"
 
 #include <algorithm>
 #include <set>
@@ -6,7 +6,7 @@
 #include "core/utils/text.h"
 #include "platform/json/json_values.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using nlohmann::json;
 
@@ -111,4 +111,4 @@ std::string PaymentChoice::resolved(const std::string& typed) const {
   return formatPaymentInstructions(filterPaymentProfile(*profile, std::set<std::string>(keys.begin(), keys.end())));
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

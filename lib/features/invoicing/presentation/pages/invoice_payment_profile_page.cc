@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
+#include "features/invoicing/presentation/pages/invoice_payment_profile_page.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +15,7 @@
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using namespace engine;
 
@@ -60,7 +60,7 @@ class InvoicePaymentProfilePageState final : public platform::ConsumerState<Invo
     std::optional<PaymentProfile> profile;
     std::exception_ptr failure;
     try {
-      auto reading = ref().read(accountingServiceProvider)->getSettings();
+      auto reading = ref().read(accounting::accountingServiceProvider)->getSettings();
       profile = paymentProfileOfSettings(co_await reading);
     } catch (...) {
       failure = std::current_exception();
@@ -109,7 +109,7 @@ class InvoicePaymentProfilePageState final : public platform::ConsumerState<Invo
     const nlohmann::json stored = typed.toJson();
     std::optional<std::string> failure;
     try {
-      auto writing = ref().read(accountingServiceProvider)->updateSettings({{"payment_profile", stored}});
+      auto writing = ref().read(accounting::accountingServiceProvider)->updateSettings({{"payment_profile", stored}});
       co_await writing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -268,4 +268,4 @@ std::unique_ptr<StateBase> InvoicePaymentProfilePage::createState() const {
   return std::make_unique<InvoicePaymentProfilePageState>();
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -7,7 +7,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 class PublicInvoicePage final : public engine::StatefulComponent {
  public:
@@ -16,4 +16,4 @@ class PublicInvoicePage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

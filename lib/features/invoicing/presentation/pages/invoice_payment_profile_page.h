@@ -9,9 +9,9 @@
 
 #include "engine/ui/component.h"
 #include "engine/ui/text_editing_controller.h"
-#include "features/accounting/domain/payment_profile.h"
+#include "features/invoicing/domain/payment_profile.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 inline constexpr const char* kNoPaymentMethodMessage =
     "Add at least one payment method (bank, mobile money, link, or cash)";
@@ -40,4 +40,4 @@ class InvoicePaymentProfilePage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/accounting/domain/payment_profile.h"
+#include "features/invoicing/domain/payment_profile.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 // The customers whose "name", "email" or "phone" contains the search text
 // (trimmed, case-blind), in their order; all of them for an empty search.
@@ -59,4 +59,4 @@ class PaymentChoice {
   bool userClearedAll_ = false;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

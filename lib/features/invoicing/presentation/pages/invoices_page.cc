@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/pages/invoices_page.h"
+#include "features/invoicing/presentation/pages/invoices_page.h"
 
 #include "features/accounting/presentation/providers/books_providers.h"
 #include "platform/routing/router.h"
@@ -9,7 +9,7 @@
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/empty_state_widget.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using namespace engine;
 
@@ -22,10 +22,10 @@ class InvoicesPageState final : public platform::ConsumerState<InvoicesPage> {
   Task<void> open(std::string location) {
     auto pushing = platform::Router::of(context()).pushAny(std::move(location));
     co_await pushing;
-    ref().invalidate(invoicesProvider);
+    ref().invalidate(accounting::invoicesProvider);
   }
 
-  Node list(const std::vector<InvoiceSummary>& invoices) {
+  Node list(const std::vector<accounting::InvoiceSummary>& invoices) {
     if (invoices.empty())
       return make<widgets::EmptyStateWidget>(
           widgets::EmptyStateWidgetProps{.icon = "receipt_long",
@@ -56,9 +56,10 @@ class InvoicesPageState final : public platform::ConsumerState<InvoicesPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     Node body = widgets::asyncValueView(
-        ref.watch(invoicesProvider),
-        {.loadingMessage = "Loading invoices…", .onRetry = [this] { this->ref().invalidate(invoicesProvider); }},
-        [&](const std::vector<InvoiceSummary>& invoices) { return list(invoices); });
+        ref.watch(accounting::invoicesProvider),
+        {.loadingMessage = "Loading invoices…",
+         .onRetry = [this] { this->ref().invalidate(accounting::invoicesProvider); }},
+        [&](const std::vector<accounting::InvoiceSummary>& invoices) { return list(invoices); });
     return Scaffold(
         {.appBar = AppBar({.titleText = "Invoices", .leading = widgets::appBarBackButton(context, "/accounting")}),
          .body = std::move(body),
@@ -72,4 +73,4 @@ class InvoicesPageState final : public platform::ConsumerState<InvoicesPage> {
 
 std::unique_ptr<StateBase> InvoicesPage::createState() const { return std::make_unique<InvoicesPageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

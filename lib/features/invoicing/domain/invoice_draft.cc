@@ -1,4 +1,4 @@
-#include "features/accounting/domain/invoice_draft.h"
+#include "features/invoicing/domain/invoice_draft.h"
 
 #include <stdexcept>
 
@@ -6,7 +6,7 @@
 #include "features/accounting/data/accounting_service.h"
 #include "platform/json/json_values.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -194,8 +194,8 @@ ordered_json InvoiceDraft::payload(bool markSent, bool clientHasEmail) const {
     body["show_farm_name"] = showFarmName;
   }
   body["template_id"] = templateId ? ordered_json(*templateId) : ordered_json();
-  body["issue_date"] = localDayText(issueDate);
-  body["due_date"] = localDayText(dueDate.value_or(issueDate));
+  body["issue_date"] = accounting::localDayText(issueDate);
+  body["due_date"] = accounting::localDayText(dueDate.value_or(issueDate));
   body["lines"] = buildLinePayload(!markSent);
   body["notes"] = textOrNull(notes.text());
   body["reference"] = textOrNull(reference.text());
@@ -254,4 +254,4 @@ void InvoiceDraft::hydrate(const json& invoice) {
   if (lines.empty()) lines.push_back(std::make_unique<InvoiceLineDraft>());
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

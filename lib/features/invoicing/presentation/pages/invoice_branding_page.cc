@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/pages/invoice_branding_page.h"
+#include "features/invoicing/presentation/pages/invoice_branding_page.h"
 
 #include <chrono>
 #include <vector>
@@ -7,8 +7,8 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "features/accounting/data/accounting_service.h"
-#include "features/accounting/domain/invoice_branding.h"
-#include "features/accounting/presentation/widgets/invoice_branding_preview_view.h"
+#include "features/invoicing/domain/invoice_branding.h"
+#include "features/invoicing/presentation/widgets/invoice_branding_preview_view.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -21,7 +21,7 @@
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using namespace engine;
 
@@ -91,7 +91,7 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
     std::optional<BrandingLoad> loaded;
     std::exception_ptr failure;
     try {
-      auto service = ref().read(accountingServiceProvider);
+      auto service = ref().read(accounting::accountingServiceProvider);
       auto reading = service->getSettings();
       const auto settings = co_await reading;
       auto listing = service->getInvoiceTemplates();
@@ -125,7 +125,7 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
     try {
       auto rendering =
           ref()
-              .read(accountingServiceProvider)
+              .read(accounting::accountingServiceProvider)
               ->getInvoiceBrandingPreviewHtml(branding_.templateId, branding_.primaryColor, branding_.secondaryColor,
                                               tagline.empty() ? std::nullopt : std::optional(tagline));
       html = co_await rendering;
@@ -172,8 +172,9 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
     next.footerTagline = tagline.empty() ? std::nullopt : std::optional(tagline);
     std::optional<std::string> failure;
     try {
-      auto writing =
-          ref().read(accountingServiceProvider)->updateSettings({{"invoice_branding", nlohmann::json(next.toJson())}});
+      auto writing = ref()
+                         .read(accounting::accountingServiceProvider)
+                         ->updateSettings({{"invoice_branding", nlohmann::json(next.toJson())}});
       co_await writing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -320,4 +321,4 @@ std::unique_ptr<StateBase> InvoiceBrandingPage::createState() const {
   return std::make_unique<InvoiceBrandingPageState>();
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -7,11 +7,11 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 class InvoiceBrandingPage final : public engine::StatefulComponent {
  public:
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

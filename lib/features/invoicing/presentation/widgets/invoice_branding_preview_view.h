@@ -8,7 +8,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 struct InvoiceBrandingPreviewViewProps {
   std::optional<std::string> templateName;
@@ -23,4 +23,4 @@ class InvoiceBrandingPreviewView final : public engine::StatelessComponent {
   engine::Node build(engine::BuildContext& context) const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -10,7 +10,7 @@
 
 #include "core/utils/decimal_amount.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 // Above this balance an invoice is still open (collectible).
 inline constexpr const char* kOpenThreshold = "0.01";
@@ -63,4 +63,4 @@ struct PaymentMethodRowText {
 std::vector<PaymentMethodRowText> paymentMethodRows(const nlohmann::json& methods);
 std::string paymentMethodDetailLine(const nlohmann::json& method);
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

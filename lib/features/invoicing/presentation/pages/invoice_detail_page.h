@@ -10,7 +10,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 class InvoiceDetailPage final : public engine::StatefulComponent {
  public:
@@ -33,4 +33,4 @@ class InvoicePaymentDisplay final : public engine::StatelessComponent {
   engine::Node build(engine::BuildContext& context) const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

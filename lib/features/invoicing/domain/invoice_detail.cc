@@ -1,4 +1,4 @@
-#include "features/accounting/domain/invoice_detail.h"
+#include "features/invoicing/domain/invoice_detail.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "platform/json/json_values.h"
 #include "platform/routing/route_location.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 namespace {
 
 using nlohmann::json;
@@ -154,4 +154,4 @@ std::vector<PaymentMethodRowText> paymentMethodRows(const json& methods) {
   return rows;
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

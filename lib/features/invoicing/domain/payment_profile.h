@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 // At most this many entries of each kind are read and written.
 inline constexpr std::size_t kPaymentEntriesPerKind = 2;
@@ -88,4 +88,4 @@ PaymentProfile filterPaymentProfile(const PaymentProfile& profile, const std::se
 // Plain-text instructions, a block per method; empty when there is none.
 std::string formatPaymentInstructions(const PaymentProfile& profile);
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

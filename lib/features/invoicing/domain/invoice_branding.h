@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 inline constexpr const char* kDefaultTemplateId = "quorvel_classic";
 inline constexpr const char* kDefaultPrimaryColor = "#FF7A00";
@@ -54,4 +54,4 @@ std::optional<std::uint32_t> parseBrandColor(std::string_view text, bool trimFir
 // "#RRGGBB" in upper case; the alpha is dropped.
 std::string brandColorText(std::uint32_t argb);
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -10,7 +10,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 struct InvoiceEditorArgs {
   std::optional<std::int64_t> invoiceId;  // edit mode
@@ -25,4 +25,4 @@ class InvoiceEditorPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/pages/invoice_editor_page.h"
+#include "features/invoicing/presentation/pages/invoice_editor_page.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,13 +8,13 @@
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
-#include "features/accounting/domain/invoice_branding.h"
-#include "features/accounting/domain/invoice_draft.h"
-#include "features/accounting/domain/invoice_editor_rules.h"
-#include "features/accounting/domain/payment_profile.h"
 #include "features/accounting/presentation/providers/client_form_sheet_provider.h"
 #include "features/crm/data/crm_service.h"
 #include "features/farms/data/farm_list_service.h"
+#include "features/invoicing/domain/invoice_branding.h"
+#include "features/invoicing/domain/invoice_draft.h"
+#include "features/invoicing/domain/invoice_editor_rules.h"
+#include "features/invoicing/domain/payment_profile.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -28,7 +28,7 @@
 #include "shared/widgets/section_header.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using namespace engine;
 using nlohmann::json;
@@ -169,7 +169,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
 
   Task<void> load() {
     setState([this] { loaded_ = platform::AsyncValue<bool>::loading(); });
-    auto service = ref().read(accountingServiceProvider);
+    auto service = ref().read(accounting::accountingServiceProvider);
     std::vector<json> customers, taxCodes, farms;
     std::vector<InvoiceTemplateMeta> templates;
     std::optional<PaymentProfile> profile;
@@ -319,7 +319,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
   // ---- customer ----
 
   Task<void> pickContact() {
-    const ShowClientFormSheet clientForm = ref().read(clientFormSheetProvider);
+    const accounting::ShowClientFormSheet clientForm = ref().read(accounting::clientFormSheetProvider);
     CustomerPickerProps props{.customers = customers_, .canAddClient = static_cast<bool>(clientForm)};
     auto picking = showModalBottomSheet<CustomerPick>(
         context(), [props](BuildContext&) { return make<CustomerPickerSheet>(props); }, {.scrollControlled = true});
@@ -338,7 +338,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     if (!selectedEmail()) draft_.emailClient = false;
   }
 
-  Task<void> addClientAsCustomer(ShowClientFormSheet clientForm) {
+  Task<void> addClientAsCustomer(accounting::ShowClientFormSheet clientForm) {
     if (!clientForm) co_return;
     auto opening = clientForm(context());
     auto result = co_await opening;
@@ -357,7 +357,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     if (!result->clientId) co_return;
     std::vector<json> fetched;
     try {
-      auto fetching = ref().read(accountingServiceProvider)->getContacts(std::string("customer"));
+      auto fetching = ref().read(accounting::accountingServiceProvider)->getContacts(std::string("customer"));
       fetched = co_await fetching;
     } catch (...) {
       co_return;  // the list stays as it was
@@ -402,7 +402,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     setState([&] {
       draft_.issueDate = localDay(*picked);
       // A due date before the issue date would be refused: it follows.
-      if (draft_.dueDate && localDayText(*draft_.dueDate) < localDayText(draft_.issueDate))
+      if (draft_.dueDate && accounting::localDayText(*draft_.dueDate) < accounting::localDayText(draft_.issueDate))
         draft_.dueDate = draft_.issueDate;
     });
   }
@@ -458,7 +458,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     const auto email = selectedEmail();
     const bool emailRequested = draft_.emailClient && email.has_value();
     json body = payload(markSent);
-    auto service = ref().read(accountingServiceProvider);
+    auto service = ref().read(accounting::accountingServiceProvider);
     json answer;
     std::optional<std::string> failure;
     try {
@@ -867,4 +867,4 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
 
 std::unique_ptr<StateBase> InvoiceEditorPage::createState() const { return std::make_unique<InvoiceEditorPageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

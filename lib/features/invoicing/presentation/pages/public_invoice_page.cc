@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/invoicing/presentation/pages/public_invoice_page.h"
 
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/url_launch_utils.h"
@@ -6,7 +6,7 @@
 #include "features/accounting/data/accounting_service.h"
 #include "platform/routing/router.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 namespace {
 
 using namespace engine;
@@ -58,7 +58,7 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
   }
 
   void startHandOver() {
-    auto url = AccountingService::publicInvoicePdfUrl(widget().shareToken);
+    auto url = accounting::AccountingService::publicInvoicePdfUrl(widget().shareToken);
     if (!url) {
       // A token that would name another address is never handed over.
       setState([&] { opening_ = false; });
@@ -83,4 +83,4 @@ class PublicInvoicePageState final : public State<PublicInvoicePage> {
 
 std::unique_ptr<StateBase> PublicInvoicePage::createState() const { return std::make_unique<PublicInvoicePageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -1,10 +1,10 @@
-#include "features/accounting/presentation/widgets/invoice_branding_preview_view.h"
+#include "features/invoicing/presentation/widgets/invoice_branding_preview_view.h"
 
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
-#include "features/accounting/domain/invoice_branding.h"
+#include "features/invoicing/domain/invoice_branding.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 using namespace engine;
 
@@ -43,4 +43,4 @@ Node InvoiceBrandingPreviewView::build(BuildContext& context) const {
       std::move(children)));
 }
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -31,7 +31,7 @@
 #include "engine/ui/text_editing_controller.h"
 #include "platform/intl/date_time.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 
 inline constexpr const char* kPercentDiscount = "percent";
 inline constexpr const char* kFixedDiscount = "fixed";
@@ -132,4 +132,4 @@ class InvoiceDraft {
   DecimalAmount rateFor(const InvoiceLineDraft& line) const;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::invoicing
