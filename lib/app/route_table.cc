@@ -8,6 +8,7 @@
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/ai/ai_routes.h"
 #include "features/auth/auth_routes.h"
+#include "features/bills_expenses/bills_expenses_routes.h"
 #include "features/credit_score/credit_score_routes.h"
 #include "features/crm/crm_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
@@ -62,9 +63,10 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, marketplace::sellerToolsRoutes());
   appendRows(main, market_intelligence::marketIntelligenceRoutes());
   appendRows(main, credit_score::creditScoreRoutes());
-  // The books, and the invoices and quotes.
+  // The books, the invoices and quotes, the bills and expenses.
   appendRows(main, accounting::accountingRoutes());
   appendRows(main, invoicing::invoicingRoutes());
+  appendRows(main, bills_expenses::billsExpensesRoutes());
   // Leads and their activities.
   appendRows(main, crm::crmRoutes());
   main.push_back(

@@ -3,11 +3,9 @@
 #include "features/accounting/presentation/pages/accounting_contacts_page.h"
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/bank_import_page.h"
-#include "features/accounting/presentation/pages/bill_pages.h"
 #include "features/accounting/presentation/pages/books_admin_pages.h"
 #include "features/accounting/presentation/pages/bulk_journal_import_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
-#include "features/accounting/presentation/pages/expense_editor_page.h"
 #include "features/accounting/presentation/pages/journal_entries_page.h"
 #include "features/accounting/presentation/pages/journal_entry_editor_page.h"
 #include "features/accounting/presentation/pages/opening_balance_page.h"
@@ -57,19 +55,6 @@ routing::RouteRows accountingRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<FiscalPeriodsPage>(); }));
   rows.push_back(platform::route(
       "/accounting/audit", [](BuildContext&, const RouteState&) { return engine::make<AccountingAuditLogPage>(); }));
-  // Bills: "new" before ":id".
-  rows.push_back(
-      platform::route("/accounting/bills", [](BuildContext&, const RouteState&) { return engine::make<BillsPage>(); }));
-  rows.push_back(platform::route("/accounting/bills/new",
-                                 [](BuildContext&, const RouteState&) { return engine::make<BillEditorPage>(); }));
-  rows.push_back(platform::route("/accounting/bills/:id/edit", [](BuildContext&, const RouteState& s) {
-    return engine::make<BillEditorPage>(platform::requirePathId(s, "id"));
-  }));
-  rows.push_back(platform::route("/accounting/bills/:id", [](BuildContext&, const RouteState& s) {
-    return engine::make<BillDetailPage>(platform::requirePathId(s, "id"));
-  }));
-  rows.push_back(platform::route("/accounting/expenses/new",
-                                 [](BuildContext&, const RouteState&) { return engine::make<ExpenseEditorPage>(); }));
   // Reports.
   rows.push_back(platform::route("/accounting/profit-and-loss",
                                  [](BuildContext&, const RouteState&) { return engine::make<ProfitAndLossPage>(); }));

@@ -10,7 +10,7 @@
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
 
 // The accent of bills: money going out.
 inline constexpr engine::Color kBillRed = 0xFFC62828;
@@ -25,7 +25,7 @@ struct BillLineDraft {
   std::optional<DecimalAmount> parsedAmount() const;
   // {"description", "amount", "account_id" only when chosen}; the amount
   // must have been checked to parse (an empty field sends 0).
-  Json toJson() const;
+  accounting::Json toJson() const;
 };
 
 class BillsPage final : public engine::StatefulComponent {
@@ -47,4 +47,4 @@ class BillEditorPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses

@@ -4,8 +4,8 @@
 
 #include "core/network/format_api_error.h"
 #include "core/utils/text.h"
-#include "features/accounting/presentation/pages/bill_pages.h"
-#include "features/accounting/presentation/providers/bills_providers.h"
+#include "features/bills_expenses/presentation/pages/bill_pages.h"
+#include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -17,9 +17,11 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
 
 using namespace engine;
+using accounting::Json;
+using accounting::JsonList;
 
 std::optional<DecimalAmount> BillLineDraft::parsedAmount() const {
   const std::string text = trim(amount.text());
@@ -66,7 +68,7 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
 
   Task<void> load() {
     setState([this] { loaded_ = platform::AsyncValue<bool>::loading(); });
-    auto service = ref().read(accountingServiceProvider);
+    auto service = ref().read(accounting::accountingServiceProvider);
     try {
       auto contacts = service->getContacts(std::string("vendor"));
       vendors_ = co_await contacts;
@@ -134,8 +136,8 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
 
   Json payload() const {
     Json out = Json::object();
-    out["issue_date"] = localDayText(issueDate_);
-    if (dueDate_) out["due_date"] = localDayText(*dueDate_);
+    out["issue_date"] = accounting::localDayText(issueDate_);
+    if (dueDate_) out["due_date"] = accounting::localDayText(*dueDate_);
     if (vendorId_) out["vendor_contact_id"] = *vendorId_;
     putText(out, "bill_number", billNumber_);
     putText(out, "notes", notes_);
@@ -160,7 +162,7 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     std::optional<std::string> failure;
     std::optional<std::int64_t> savedId = widget().id;
     try {
-      auto service = ref().read(accountingServiceProvider);
+      auto service = ref().read(accounting::accountingServiceProvider);
       if (editing()) {
         auto updating = service->updateBill(*widget().id, payload());
         co_await updating;
@@ -314,4 +316,4 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
 
 std::unique_ptr<StateBase> BillEditorPage::createState() const { return std::make_unique<BillEditorPageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses

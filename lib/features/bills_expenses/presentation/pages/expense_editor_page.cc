@@ -1,4 +1,4 @@
-#include "features/accounting/presentation/pages/expense_editor_page.h"
+#include "features/bills_expenses/presentation/pages/expense_editor_page.h"
 
 #include <memory>
 
@@ -18,9 +18,10 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/submit_guard.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
 
 using namespace engine;
+using accounting::JsonList;
 
 namespace {
 
@@ -47,7 +48,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   Task<void> load() {
     setState([this] { expenseAccounts_ = platform::AsyncValue<JsonList>::loading(); });
     try {
-      auto service = ref().read(accountingServiceProvider);
+      auto service = ref().read(accounting::accountingServiceProvider);
       auto accounts = service->getAccounts();
       JsonList found;
       for (auto& account : co_await accounts)
@@ -77,7 +78,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
       auto picking = ImagePickerUtil::pickAndCropImage(ImageSourceKind::gallery);
       auto picked = co_await picking;
       if (picked) {
-        auto service = ref().read(accountingServiceProvider);
+        auto service = ref().read(accounting::accountingServiceProvider);
         auto uploading = service->uploadReceipt(picked->path);
         std::string url = co_await uploading;
         if (mounted()) receiptUrl_ = std::move(url);
@@ -102,7 +103,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
     const std::string description = trim(description_.text());
     std::optional<std::string> failure;
     try {
-      auto service = ref().read(accountingServiceProvider);
+      auto service = ref().read(accounting::accountingServiceProvider);
       auto creating = service->createExpense(
           expenseDate_, *amount, accountId_, vendor.empty() ? std::nullopt : std::optional<std::string>(vendor),
           description.empty() ? std::nullopt : std::optional<std::string>(description), receiptUrl_);
@@ -200,4 +201,4 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
 
 std::unique_ptr<StateBase> ExpenseEditorPage::createState() const { return std::make_unique<ExpenseEditorPageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses

@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "core/network/format_api_error.h"
-#include "features/accounting/presentation/pages/bill_pages.h"
-#include "features/accounting/presentation/providers/bills_providers.h"
+#include "features/bills_expenses/presentation/pages/bill_pages.h"
+#include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -15,9 +15,10 @@
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/section_header.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
 
 using namespace engine;
+using accounting::Json;
 
 namespace {
 
@@ -43,7 +44,7 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
     setState([this] { paying_ = true; });
     std::optional<std::string> failure;
     try {
-      auto service = ref().read(accountingServiceProvider);
+      auto service = ref().read(accounting::accountingServiceProvider);
       auto paying = service->recordBillPayment(widget().id);
       co_await paying;
     } catch (...) {
@@ -133,4 +134,4 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
 
 std::unique_ptr<StateBase> BillDetailPage::createState() const { return std::make_unique<BillDetailPageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses

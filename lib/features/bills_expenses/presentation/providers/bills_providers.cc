@@ -1,16 +1,19 @@
-#include "features/accounting/presentation/providers/bills_providers.h"
+#include "features/bills_expenses/presentation/providers/bills_providers.h"
 
 #include "platform/json/json_values.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
+
+using accounting::Json;
+using accounting::JsonList;
 
 engine::Task<JsonList> fetchBills(platform::Ref ref) {
-  auto service = ref.read(accountingServiceProvider);
+  auto service = ref.read(accounting::accountingServiceProvider);
   co_return co_await service->getBills();
 }
 
 engine::Task<Json> fetchBill(platform::Ref ref, std::int64_t id) {
-  auto service = ref.read(accountingServiceProvider);
+  auto service = ref.read(accounting::accountingServiceProvider);
   co_return co_await service->getBill(id);
 }
 
@@ -22,4 +25,4 @@ std::string billTitle(const Json& bill) {
 
 bool billIsPaid(const Json& bill) { return platform::stringAt(bill, "status").value_or("") == "paid"; }
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses

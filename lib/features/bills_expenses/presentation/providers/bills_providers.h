@@ -7,7 +7,10 @@
 #include "features/accounting/data/accounting_service.h"
 #include "platform/state/future_provider.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
+
+using accounting::Json;
+using accounting::JsonList;
 
 engine::Task<JsonList> fetchBills(platform::Ref ref);
 engine::Task<Json> fetchBill(platform::Ref ref, std::int64_t id);
@@ -20,4 +23,4 @@ std::string billTitle(const Json& bill);
 // "paid" (exact) hides every payment and edit action.
 bool billIsPaid(const Json& bill);
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses

@@ -2,8 +2,8 @@
 #include <set>
 
 #include "core/network/format_api_error.h"
-#include "features/accounting/presentation/pages/bill_pages.h"
-#include "features/accounting/presentation/providers/bills_providers.h"
+#include "features/bills_expenses/presentation/pages/bill_pages.h"
+#include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -13,9 +13,11 @@
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/empty_state_widget.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
 
 using namespace engine;
+using accounting::Json;
+using accounting::JsonList;
 
 namespace {
 
@@ -35,7 +37,7 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
     setState([] {});
     std::optional<std::string> failure;
     try {
-      auto service = ref().read(accountingServiceProvider);
+      auto service = ref().read(accounting::accountingServiceProvider);
       auto paying = service->recordBillPayment(id);
       co_await paying;
     } catch (...) {
@@ -103,4 +105,4 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
 
 std::unique_ptr<StateBase> BillsPage::createState() const { return std::make_unique<BillsPageState>(); }
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses

@@ -4,11 +4,11 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::accounting {
+namespace hub::bills_expenses {
 
 class ExpenseEditorPage final : public engine::StatefulComponent {
  public:
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::accounting
+}  // namespace hub::bills_expenses
