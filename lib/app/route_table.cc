@@ -8,6 +8,7 @@
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/ai/ai_routes.h"
 #include "features/auth/auth_routes.h"
+#include "features/bills_expenses/bills_expenses_routes.h"
 #include "features/credit_score/credit_score_routes.h"
 #include "features/crm/crm_routes.h"
 #include "features/crm_leads/crm_leads_routes.h"
@@ -21,6 +22,7 @@
 #include "features/feed_records/feed_record_routes.h"
 #include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
+#include "features/invoicing/invoicing_routes.h"
 #include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace/seller_tools_routes.h"
@@ -62,8 +64,10 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, marketplace::sellerToolsRoutes());
   appendRows(main, market_intelligence::marketIntelligenceRoutes());
   appendRows(main, credit_score::creditScoreRoutes());
-  // The books.
+  // The books, the invoices and quotes, the bills and expenses.
   appendRows(main, accounting::accountingRoutes());
+  appendRows(main, invoicing::invoicingRoutes());
+  appendRows(main, bills_expenses::billsExpensesRoutes());
   // Leads and their activities.
   appendRows(main, crm::crmRoutes());
   appendRows(main, crm_leads::crmLeadsRoutes());
@@ -72,7 +76,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
                               Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },
                            admin::adminConsoleRoutes()));
 
-  RouteRows table = accounting::publicInvoiceRoutes();
+  RouteRows table = invoicing::publicInvoiceRoutes();
   table.push_back(
       platform::shellRoute([](BuildContext&, const RouteState&,
                               Node child) { return engine::make<PushNotificationWrapper>(std::move(child)); },
