@@ -23,6 +23,7 @@
 #include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace/seller_tools_routes.h"
+#include "features/marketplace_orders/marketplace_orders_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/profile/profile_routes.h"
 #include "features/sync/sync_routes.h"
@@ -53,8 +54,9 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, farm_analytics::farmAnalyticsRoutes());
   // The on-device AI tools.
   appendRows(main, ai::aiRoutes());
-  // The marketplace.
+  // The marketplace, its purchases and orders.
   appendRows(main, marketplace::marketplaceRoutes());
+  appendRows(main, marketplace_orders::marketplaceOrdersRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   // Seller tools, market intelligence and credit.

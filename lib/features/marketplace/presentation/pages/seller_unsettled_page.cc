@@ -2,7 +2,7 @@
 
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
-#include "features/marketplace/presentation/widgets/settlement_record_sheet.h"
+#include "features/marketplace_orders/presentation/widgets/settlement_record_sheet.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -47,9 +47,9 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
   }
 
   Task<void> recordPayment(std::int64_t id, json entry) {
-    auto sheet = showSettlementRecordSheet(context(), id, platform::stringAt(entry, "order_number"),
-                                           platform::doubleAt(entry, "total_amount"),
-                                           platform::doubleAt(entry, "amount_paid").value_or(0));
+    auto sheet = marketplace_orders::showSettlementRecordSheet(context(), id, platform::stringAt(entry, "order_number"),
+                                                               platform::doubleAt(entry, "total_amount"),
+                                                               platform::doubleAt(entry, "amount_paid").value_or(0));
     if (co_await sheet == std::optional<bool>(true)) {
       auto reloading = reload();
       co_await reloading;

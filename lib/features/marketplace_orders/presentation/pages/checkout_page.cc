@@ -1,4 +1,4 @@
-#include "features/marketplace/presentation/pages/checkout_page.h"
+#include "features/marketplace_orders/presentation/pages/checkout_page.h"
 
 #include <map>
 
@@ -7,11 +7,11 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
-#include "features/marketplace/data/marketplace_orders_service.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "features/marketplace/data/providers/cart_provider.h"
-#include "features/marketplace/presentation/pages/cart_page.h"
-#include "features/marketplace/presentation/widgets/order_card.h"
+#include "features/marketplace_orders/data/marketplace_orders_service.h"
+#include "features/marketplace_orders/presentation/pages/cart_page.h"
+#include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
@@ -24,7 +24,7 @@
 #include "shared/widgets/quorvel_page_padding.h"
 #include "shared/widgets/section_header.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 using namespace engine;
 using nlohmann::json;
@@ -71,7 +71,7 @@ std::optional<std::string> SellerCheckoutFulfillment::problem(const std::string&
   return std::nullopt;
 }
 
-OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::vector<CartItem>& lines,
+OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::vector<marketplace::CartItem>& lines,
                                             const PickupOptionsValue& options) const {
   OrderDraft d;
   d.sellerId = sellerId;
@@ -99,7 +99,7 @@ struct SellerFields {
   TextEditingController address, phone, notes;
 };
 
-using Groups = std::vector<std::pair<std::int64_t, CartLines>>;
+using Groups = std::vector<std::pair<std::int64_t, marketplace::CartLines>>;
 
 class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   int step_ = 0;
@@ -112,11 +112,11 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   platform::ProviderSubscription cartWatch_;
   bool cartReady_ = false;
 
-  CartNotifier& cart() { return ref().notifier(cartProvider); }
+  marketplace::CartNotifier& cart() { return ref().notifier(marketplace::cartProvider); }
 
   void initState() override {
     detach(loadConfig());
-    cartWatch_ = ref().listenManual(cartProvider, [this](const auto&, const auto&) { whenCartLoaded(); });
+    cartWatch_ = ref().listenManual(marketplace::cartProvider, [this](const auto&, const auto&) { whenCartLoaded(); });
     whenCartLoaded();
   }
 
@@ -136,7 +136,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     }
   }
 
-  static std::vector<std::int64_t> productsOf(const CartLines& lines) {
+  static std::vector<std::int64_t> productsOf(const marketplace::CartLines& lines) {
     std::vector<std::int64_t> products;
     for (const auto& l : lines) products.push_back(l.productId);
     return products;
@@ -145,7 +145,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   Task<void> loadPickupOptions(std::int64_t seller, std::vector<std::int64_t> products) {
     PickupOptionsValue next = PickupOptionsValue::loading();
     try {
-      auto service = ref().read(marketplaceSellerServiceProvider);
+      auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
       auto asking = service->getCheckoutPickupOptions(seller, std::move(products));
       next = PickupOptionsValue::data(PickupOptions::fromJson(co_await asking));
     } catch (const Cancelled&) {
@@ -185,7 +185,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     for (const auto& [seller, lines] : cart().itemsBySeller()) {
       std::optional<std::string> text;
       try {
-        auto service = ref().read(marketplaceSellerServiceProvider);
+        auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
         auto asking = service->getSellerFulfillment(seller);
         text = orderFieldText(co_await asking, "payment_methods_text");
       } catch (const Cancelled&) {
@@ -471,7 +471,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
-    const auto& lines = ref.watch(cartProvider);
+    const auto& lines = ref.watch(marketplace::cartProvider);
     if (lines.empty() && !placing_)
       return Scaffold(
           {.appBar = AppBar({.titleText = "Checkout"}),
@@ -508,4 +508,4 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
 
 std::unique_ptr<StateBase> CheckoutPage::createState() const { return std::make_unique<CheckoutPageState>(); }
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -7,7 +7,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 class OrdersPage final : public engine::StatefulComponent {
  public:
@@ -16,4 +16,4 @@ class OrdersPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

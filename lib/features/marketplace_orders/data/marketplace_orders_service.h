@@ -13,10 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
-#include "features/marketplace/data/order_record.h"
+#include "features/marketplace_orders/data/order_record.h"
 #include "platform/state/provider.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 class MarketplaceOrdersService {
  public:
@@ -51,4 +51,4 @@ std::shared_ptr<MarketplaceOrdersService> createMarketplaceOrdersService(platfor
 inline const auto marketplaceOrdersServiceProvider = platform::Provider<std::shared_ptr<MarketplaceOrdersService>>(
     createMarketplaceOrdersService, "marketplaceOrdersServiceProvider");
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -9,7 +9,7 @@
 
 #include "engine/ui/ui.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 // A member's text: a string as it is, another value as sent, none when
 // missing or null.
@@ -33,4 +33,4 @@ std::string orderCardTotal(const nlohmann::json& order);
 
 engine::Node orderCard(engine::BuildContext& context, const nlohmann::json& order, engine::Callback onTap);
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

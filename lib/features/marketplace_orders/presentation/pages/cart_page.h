@@ -7,7 +7,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 // The cart's money form: two decimals then " MWK" (1234.5 → "1234.50 MWK").
 std::string cartMoney(double amount);
@@ -22,4 +22,4 @@ class CartPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -1,4 +1,4 @@
-#include "features/marketplace/presentation/pages/order_detail_page.h"
+#include "features/marketplace_orders/presentation/pages/order_detail_page.h"
 
 #include "core/network/format_api_error.h"
 #include "core/session/auth_provider.h"
@@ -8,15 +8,15 @@
 #include "features/accounting/data/accounting_service.h"
 #include "features/crm/data/crm_service.h"
 #include "features/engagement/data/engagement_service.h"
-#include "features/marketplace/data/marketplace_orders_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "features/marketplace/data/member_as_sent.h"
-#include "features/marketplace/data/order_record.h"
 #include "features/marketplace/data/product_listing_service.h"
 #include "features/marketplace/data/providers/cart_provider.h"
-#include "features/marketplace/presentation/widgets/order_card.h"
-#include "features/marketplace/presentation/widgets/settlement_record_sheet.h"
+#include "features/marketplace_orders/data/marketplace_orders_service.h"
+#include "features/marketplace_orders/data/order_record.h"
+#include "features/marketplace_orders/presentation/widgets/order_card.h"
+#include "features/marketplace_orders/presentation/widgets/settlement_record_sheet.h"
 #include "features/profile/data/direct_chat_service.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_fields.h"
@@ -32,7 +32,7 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/responsive_container.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 using namespace engine;
 using nlohmann::json;
@@ -140,7 +140,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     if (!user) return v;
     v.buyer = order.buyerId && *order.buyerId == user->id;
     v.seller = order.sellerId && *order.sellerId == user->id;
-    v.admin = editsAsAdministrator(user->role);
+    v.admin = marketplace::editsAsAdministrator(user->role);
     v.mayCancel = (v.buyer || v.admin) && !order_status::isFinal(order.status.value_or(""));
     return v;
   }
@@ -169,7 +169,8 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       const auto& user = ref().read(authProvider).user;
       if (user && l.order.buyerId && *l.order.buyerId == user->id && l.order.sellerId) {
         try {
-          auto asking = ref().read(marketplaceSellerServiceProvider)->getSellerFulfillment(*l.order.sellerId);
+          auto asking =
+              ref().read(marketplace::marketplaceSellerServiceProvider)->getSellerFulfillment(*l.order.sellerId);
           const json fulfilment = co_await asking;
           l.paymentMethods = orderFieldText(fulfilment, "payment_methods_text");
         } catch (const Cancelled&) {
@@ -210,7 +211,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       message("Enter a valid delivery fee");
       co_return;
     }
-    auto seller = ref().read(marketplaceSellerServiceProvider);
+    auto seller = ref().read(marketplace::marketplaceSellerServiceProvider);
     auto trying = failureOf(seller->setOrderDeliveryFee(id(), trim(feeNotes_.text()), *fee));
     if (auto failure = co_await trying) {
       message(*failure);
@@ -252,7 +253,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       message(*failure);
       co_return;
     }
-    message("Invoice " + memberAsSent(invoice, "invoice_number") + " created");
+    message("Invoice " + marketplace::memberAsSent(invoice, "invoice_number") + " created");
     push("/accounting/invoices");
   }
 
@@ -266,7 +267,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     }
     message("Added as sales prospect");
     // Only a whole number goes into the route.
-    if (auto leadId = platform::intAt(lead, "id")) push("/crm/leads/" + paths::id(*leadId));
+    if (auto leadId = platform::intAt(lead, "id")) push("/crm/leads/" + marketplace::paths::id(*leadId));
   }
 
   Task<void> saveBuyerAsClient() {
@@ -284,12 +285,12 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       co_return;
     }
     // Only a whole number goes into the route.
-    if (auto roomId = paths::parseId(room)) push("/chat/" + paths::id(*roomId));
+    if (auto roomId = marketplace::paths::parseId(room)) push("/chat/" + marketplace::paths::id(*roomId));
   }
 
   Task<void> reorder() {
     // A failure shows nothing: the page stays as it was.
-    auto trying = failureOf(applyReorderToCart(platform::ProviderScope::containerOf(context()), id()));
+    auto trying = failureOf(marketplace::applyReorderToCart(platform::ProviderScope::containerOf(context()), id()));
     if (co_await trying) co_return;
     push("/marketplace/cart");
   }
@@ -437,8 +438,9 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     std::vector<Node> items;
     for (const auto& item : platform::arrayAt(raw, "items")) {
       if (!item.is_object()) continue;
-      const std::string line = memberAsSent(item, "quantity") + " " + orderFieldText(item, "unit").value_or("") +
-                               " × " + memberAsSent(item, "unit_price");
+      const std::string line = marketplace::memberAsSent(item, "quantity") + " " +
+                               orderFieldText(item, "unit").value_or("") + " × " +
+                               marketplace::memberAsSent(item, "unit_price");
       items.push_back(Padding(
           EdgeInsets::ltrb(0, 0, 0, 10),
           Row({.spacing = 12},
@@ -498,9 +500,9 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     if (l.rating) {
       const json& r = *l.rating;
       blocks.push_back(section(context, "Your rating", "star",
-                               {Text("Quality: " + memberAsSent(r, "quality_score") + "/5"),
-                                Text("Delivery: " + memberAsSent(r, "delivery_score") + "/5"),
-                                Text("Communication: " + memberAsSent(r, "communication_score") + "/5")}));
+                               {Text("Quality: " + marketplace::memberAsSent(r, "quality_score") + "/5"),
+                                Text("Delivery: " + marketplace::memberAsSent(r, "delivery_score") + "/5"),
+                                Text("Communication: " + marketplace::memberAsSent(r, "communication_score") + "/5")}));
     }
 
     const json& reorderLines = platform::objectAt(l.context, "reorder");
@@ -519,9 +521,10 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     // Only a whole number goes into the route.
     if (const json* room = platform::member(l.context, "chat_room_id"); room && !room->is_null())
       if (auto roomId = platform::asInt(*room))
-        blocks.push_back(OutlinedButton({.onPressed = [this, r = *roomId] { push("/chat/" + paths::id(r)); },
-                                         .label = "Order chat thread",
-                                         .icon = "forum"}));
+        blocks.push_back(
+            OutlinedButton({.onPressed = [this, r = *roomId] { push("/chat/" + marketplace::paths::id(r)); },
+                            .label = "Order chat thread",
+                            .icon = "forum"}));
 
     if (v.buyer || v.seller || v.admin) {
       const bool toSeller = v.buyer && !v.admin;
@@ -565,4 +568,4 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
 
 std::unique_ptr<StateBase> OrderDetailPage::createState() const { return std::make_unique<OrderDetailPageState>(); }
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 namespace order_status {
 inline constexpr std::string_view pending = "pending";
@@ -146,4 +146,4 @@ std::optional<std::string> settlementAmountRefusal(std::optional<double> amount,
 bool isProofUrl(std::string_view text);
 inline constexpr const char* kProofUrlRefusal = "Proof URL must be an http:// or https:// link";
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -11,10 +11,10 @@
 
 #include "engine/ui/component.h"
 #include "features/marketplace/data/cart_item.h"
-#include "features/marketplace/data/order_record.h"
+#include "features/marketplace_orders/data/order_record.h"
 #include "platform/state/async_value.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 inline constexpr const char* kNoSharedPickupPoint =
     "No shared pickup point for all items — choose delivery or remove conflicting items.";
@@ -49,7 +49,8 @@ struct SellerCheckoutFulfillment {
   // failed options request offers none).
   std::optional<std::string> problem(const std::string& sellerName, const PickupOptionsValue& options) const;
   // The body of the seller's order; a pickup names the chosen point of `options`.
-  OrderDraft draft(std::int64_t sellerId, const std::vector<CartItem>& lines, const PickupOptionsValue& options) const;
+  OrderDraft draft(std::int64_t sellerId, const std::vector<marketplace::CartItem>& lines,
+                   const PickupOptionsValue& options) const;
 };
 
 class CheckoutPage final : public engine::StatefulComponent {
@@ -57,4 +58,4 @@ class CheckoutPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -1,10 +1,10 @@
-#include "features/marketplace/presentation/pages/orders_page.h"
+#include "features/marketplace_orders/presentation/pages/orders_page.h"
 
 #include "core/session/auth_provider.h"
 #include "engine/ui/ui.h"
-#include "features/marketplace/data/marketplace_orders_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
-#include "features/marketplace/presentation/widgets/order_card.h"
+#include "features/marketplace_orders/data/marketplace_orders_service.h"
+#include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -12,7 +12,7 @@
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/empty_state_widget.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 using namespace engine;
 using nlohmann::json;
@@ -76,10 +76,11 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
       if (!shown || index < 0 || size_t(index) >= shown->size()) return SizedBox(0, 0);
       const json& order = (*shown)[size_t(index)];
       const auto id = platform::intAt(order, "id");
-      return orderCard(
-          context, order,
-          id ? Callback([this, id] { detach(platform::Router::of(this->context()).pushAny(paths::orderRoute(*id))); })
-             : Callback());
+      return orderCard(context, order,
+                       id ? Callback([this, id] {
+                         detach(platform::Router::of(this->context()).pushAny(marketplace::paths::orderRoute(*id)));
+                       })
+                          : Callback());
     };
     return Refresh({.onRefresh = [this] { return loadOrders(); }},
                    ListBuilder({.padding = EdgeInsets::all(16), .itemCount = int(orders.size()), .itemBuilder = card}));
@@ -119,4 +120,4 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
 
 std::unique_ptr<StateBase> OrdersPage::createState() const { return std::make_unique<OrdersPageState>(); }
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -10,7 +10,7 @@
 #include "engine/async/task.h"
 #include "engine/ui/build_context.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 // True when a payment was saved, false on "Cancel", none when the sheet was
 // dismissed otherwise (callers treat that like "Cancel"). `total` none and
@@ -19,4 +19,4 @@ engine::Task<std::optional<bool>> showSettlementRecordSheet(engine::BuildContext
                                                             std::optional<std::string> orderNumber,
                                                             std::optional<double> total, double alreadyPaid);
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

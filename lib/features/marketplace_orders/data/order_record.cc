@@ -1,4 +1,4 @@
-#include "features/marketplace/data/order_record.h"
+#include "features/marketplace_orders/data/order_record.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +9,7 @@
 #include "platform/intl/number_format.h"
 #include "platform/json/json_fields.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 namespace {
 
@@ -45,12 +45,12 @@ OrderItem OrderItem::fromJson(const json& item) {
   i.productId = platform::optionalInt(item, "product_id");
   i.productName = platform::textOr(item, "product_name", "Product");
   i.quantity = platform::realOr(item, "quantity", 0);
-  i.quantityText = memberAsSent(item, "quantity");
+  i.quantityText = marketplace::memberAsSent(item, "quantity");
   i.unit = platform::textOr(item, "unit", "");
   i.unitPrice = platform::realOr(item, "unit_price", 0);
-  i.unitPriceText = memberAsSent(item, "unit_price");
+  i.unitPriceText = marketplace::memberAsSent(item, "unit_price");
   i.totalPrice = platform::realOr(item, "total_price", 0);
-  i.totalPriceText = memberAsSent(item, "total_price");
+  i.totalPriceText = marketplace::memberAsSent(item, "total_price");
   return i;
 }
 
@@ -63,7 +63,7 @@ Order Order::fromJson(const json& record) {
   if (auto status = platform::optionalText(record, "status")) o.status = lower(*status);
   o.paymentStatus = platform::optionalText(record, "payment_status");
   o.totalAmount = platform::realOr(record, "total_amount", 0);
-  o.totalAmountText = memberAsSent(record, "total_amount");
+  o.totalAmountText = marketplace::memberAsSent(record, "total_amount");
   o.currency = platform::textOr(record, "currency", "MWK");
   o.amountPaid = platform::realOr(record, "amount_paid", 0);
   for (const auto& item : platform::arrayAt(record, "items"))
@@ -158,4 +158,4 @@ bool isProofUrl(std::string_view text) {
   return std::none_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isspace(c) || std::iscntrl(c); });
 }
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

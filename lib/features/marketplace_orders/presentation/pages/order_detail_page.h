@@ -13,7 +13,7 @@
 
 #include "engine/ui/component.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 // The statuses a seller may set from `status` (compared in lower case), and
 // an administrator's: pending to delivered in order, less the current one.
@@ -27,4 +27,4 @@ class OrderDetailPage final : public engine::StatefulComponent {
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

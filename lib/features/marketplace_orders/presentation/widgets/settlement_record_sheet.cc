@@ -1,4 +1,4 @@
-#include "features/marketplace/presentation/widgets/settlement_record_sheet.h"
+#include "features/marketplace_orders/presentation/widgets/settlement_record_sheet.h"
 
 #include <algorithm>
 
@@ -8,12 +8,12 @@
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
-#include "features/marketplace/data/order_record.h"
+#include "features/marketplace_orders/data/order_record.h"
 #include "platform/json/number_text.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/widgets/commerce_highlight_card.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 using namespace engine;
 
@@ -193,4 +193,4 @@ Task<std::optional<bool>> showSettlementRecordSheet(BuildContext& context, std::
                                     {.showDragHandle = true, .scrollControlled = true});
 }
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

@@ -1,4 +1,4 @@
-#include "features/marketplace/presentation/pages/cart_page.h"
+#include "features/marketplace_orders/presentation/pages/cart_page.h"
 
 #include <cmath>
 
@@ -14,7 +14,7 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 using namespace engine;
 
@@ -40,7 +40,7 @@ Node placeholderIcon(BuildContext& context) {
              Icon("image", {.color = s.primary}));
 }
 
-Node cartItemTile(BuildContext& context, const CartItem& item, std::function<void(double)> onQuantity,
+Node cartItemTile(BuildContext& context, const marketplace::CartItem& item, std::function<void(double)> onQuantity,
                   Callback onRemove) {
   const auto& t = theme::themeOf(context);
   Node picture = placeholderIcon(context);
@@ -80,7 +80,7 @@ Node cartItemTile(BuildContext& context, const CartItem& item, std::function<voi
 }
 
 class CartPageState final : public platform::ConsumerState<CartPage> {
-  CartNotifier& cart() { return ref().notifier(cartProvider); }
+  marketplace::CartNotifier& cart() { return ref().notifier(marketplace::cartProvider); }
 
   Node empty(BuildContext& context) {
     return Scaffold(
@@ -94,7 +94,7 @@ class CartPageState final : public platform::ConsumerState<CartPage> {
                                      .icon = "shopping_bag"})})});
   }
 
-  Node sellerCard(BuildContext& context, const CartLines& lines) {
+  Node sellerCard(BuildContext& context, const marketplace::CartLines& lines) {
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
     double subtotal = 0;
@@ -121,7 +121,7 @@ class CartPageState final : public platform::ConsumerState<CartPage> {
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
-    const auto& lines = ref.watch(cartProvider);
+    const auto& lines = ref.watch(marketplace::cartProvider);
     if (lines.empty()) return empty(context);
     const auto& s = theme::themeOf(context).colorScheme;
     std::vector<Node> cards;
@@ -150,4 +150,4 @@ class CartPageState final : public platform::ConsumerState<CartPage> {
 
 std::unique_ptr<StateBase> CartPage::createState() const { return std::make_unique<CartPageState>(); }
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders

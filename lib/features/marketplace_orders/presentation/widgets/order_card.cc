@@ -1,4 +1,4 @@
-#include "features/marketplace/presentation/widgets/order_card.h"
+#include "features/marketplace_orders/presentation/widgets/order_card.h"
 
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
@@ -8,7 +8,7 @@
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
 
-namespace hub::marketplace {
+namespace hub::marketplace_orders {
 
 using namespace engine;
 using nlohmann::json;
@@ -98,4 +98,4 @@ Node orderCard(BuildContext& context, const json& order, Callback onTap) {
       .onTap = std::move(onTap)});
 }
 
-}  // namespace hub::marketplace
+}  // namespace hub::marketplace_orders
