@@ -5,15 +5,15 @@
 
 #include "core/routing/route_rows.h"
 #include "features/marketplace/marketplace_routes.h"
-#include "features/marketplace/seller_tools_routes.h"
 #include "features/marketplace_orders/marketplace_orders_routes.h"
+#include "features/seller_tools/seller_tools_routes.h"
 
 namespace hub::marketplace::testing {
 
 inline routing::RouteRows marketplaceRows() {
   routing::RouteRows rows = marketplaceRoutes();
   routing::appendRows(rows, marketplace_orders::marketplaceOrdersRoutes());
-  routing::appendRows(rows, sellerToolsRoutes());
+  routing::appendRows(rows, seller_tools::sellerToolsRoutes());
   return rows;
 }
 

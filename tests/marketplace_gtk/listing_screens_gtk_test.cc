@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "features/marketplace/presentation/widgets/pickup_locations_editor.h"
+#include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/marketplace/marketplace_fixture.h"
@@ -20,6 +20,7 @@ using namespace engine;
 using nlohmann::json;
 
 using marketplace_gtk::solidPng;
+using seller_tools::FarmerPickupLocationsManager;
 
 // Presses the button named `name`, or the nearest pressable widget around
 // the label `name` (a list tile).
