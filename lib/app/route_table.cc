@@ -25,9 +25,10 @@
 #include "features/invoicing/invoicing_routes.h"
 #include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
-#include "features/marketplace/seller_tools_routes.h"
+#include "features/marketplace_orders/marketplace_orders_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/profile/profile_routes.h"
+#include "features/seller_tools/seller_tools_routes.h"
 #include "features/sync/sync_routes.h"
 
 namespace hub::routing {
@@ -56,12 +57,13 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, farm_analytics::farmAnalyticsRoutes());
   // The on-device AI tools.
   appendRows(main, ai::aiRoutes());
-  // The marketplace.
+  // The marketplace, its purchases and orders.
   appendRows(main, marketplace::marketplaceRoutes());
+  appendRows(main, marketplace_orders::marketplaceOrdersRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   // Seller tools, market intelligence and credit.
-  appendRows(main, marketplace::sellerToolsRoutes());
+  appendRows(main, seller_tools::sellerToolsRoutes());
   appendRows(main, market_intelligence::marketIntelligenceRoutes());
   appendRows(main, credit_score::creditScoreRoutes());
   // The books, the invoices and quotes, the bills and expenses.
