@@ -133,6 +133,29 @@ function(qh_test_code target)
   endif()
 endfunction()
 
+# Precompiled headers: the standard library, nlohmann-json, GLib and the
+# engine's and platform's widely used headers cost most sources more time to
+# read than their own code takes to compile (a batch of eight page tests: 19 of
+# 28 s). The app's core and the test programs over it each compile one such
+# header set once and load it into every source. The sets are named by their
+# path from the repository root, so that the generated include and the compiler
+# cache's view of it (scripts/build) are the same in every clone.
+option(QH_PCH "Precompile the headers most sources include" ON)
+function(qh_precompiled_headers target header)
+  if(QH_PCH)
+    target_precompile_headers(${target} PRIVATE "\"${header}\"")
+  endif()
+endfunction()
+
+# The flags every test program's own sources compile with; a program that
+# reuses the tests' precompiled headers must compile with exactly these.
+function(qh_test_flags target)
+  qh_warnings(${target})
+  qh_test_code(${target})
+  qh_common_links(${target})
+  target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
+endfunction()
+
 # qh_test(NAME [DIR dir] [SOURCES files] DEPS targets [LABELS l...] [WRAPPER cmd...]
 #         [ENV VAR=value...] [OWN_MAIN])
 # One GoogleTest program registered with CTest as one test. OWN_MAIN: the
@@ -146,15 +169,18 @@ function(qh_test name)
   endif()
   add_executable(${name} ${srcs})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_DEPS})
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  qh_warnings(${name})
-  qh_test_code(${name})
+  qh_test_flags(${name})
   qh_packed_relocations(${name})
-  qh_common_links(${name})
   qh_unity(${name})
+  # Programs over the app's core load the headers its tests share
+  # (tests/support/app_harness).
+  if(QH_PCH AND (app_harness IN_LIST T_DEPS OR hubapp_core IN_LIST T_DEPS))
+    target_precompile_headers(${name} REUSE_FROM app_test_headers)
+  endif()
   add_test(NAME ${name} COMMAND ${T_WRAPPER} $<TARGET_FILE:${name}>)
   set(env "QH_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp/${name}" ${T_ENV})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
@@ -164,13 +190,17 @@ function(qh_test name)
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order, so
-# that a new module joins the build without editing its parent.
+# that a new module joins the build without editing its parent. Folders named
+# as arguments are left out (the caller added them already).
 macro(qh_add_subfolders)
   file(GLOB _qh_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
   list(SORT _qh_children)
+  set(_qh_skipped ${ARGN})
   foreach(_qh_child IN LISTS _qh_children)
     get_filename_component(_qh_dir ${_qh_child} DIRECTORY)
-    add_subdirectory(${_qh_dir})
+    if(NOT _qh_dir IN_LIST _qh_skipped)
+      add_subdirectory(${_qh_dir})
+    endif()
   endforeach()
 endmacro()
 

@@ -157,7 +157,13 @@ std::optional<std::string> leadImportProblem(std::string_view text) {
   if (!reading.records.empty()) {
     bool hasName = false;
     for (const auto& cell : reading.records.front().cells) hasName = hasName || asciiLower(trim(cell)) == "name";
-    if (!hasName) return std::string("The file has no \"name\" column. ") + kLeadImportColumns;
+    if (!hasName) {
+      // Appended rather than concatenated: GCC 12 misreads the inlined copy
+      // of a temporary's short buffer at -O2 as out of bounds.
+      std::string problem = "The file has no \"name\" column. ";
+      problem += kLeadImportColumns;
+      return problem;
+    }
   }
   if (reading.records.size() < 2) return std::string(kLeadImportNoRows);
   return std::nullopt;

@@ -1,0 +1,2 @@
+// Only the owner of the test programs' precompiled headers; never run.
+int main() { return 0; }
