@@ -783,25 +783,13 @@ void layout_realize(GtkWidget* w) {
   }
   GtkAllocation a;
   gtk_widget_get_allocation(w, &a);
-  const GdkRectangle r = layer_rect(QH_LAYOUT(w), a);
-  GdkWindowAttr attrs{};
-  attrs.window_type = GDK_WINDOW_CHILD;
-  attrs.x = r.x;
-  attrs.y = r.y;
-  attrs.width = r.width;
-  attrs.height = r.height;
-  attrs.wclass = GDK_INPUT_OUTPUT;
-  attrs.visual = gtk_widget_get_visual(w);
   // The events of the layer's margins and of its children's input windows
   // come to the layer and go up through the widgets over it, as they went
   // to the windows of those widgets before.
-  attrs.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
-                     GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK |
-                     GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK;
-  GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(w), &attrs, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
-  gtk_widget_set_window(w, window);
-  gtk_widget_register_window(w, window);
-  gtk_widget_set_realized(w, TRUE);
+  realize_child_window(w, layer_rect(QH_LAYOUT(w), a),
+                       GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                           GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
+                           GDK_TOUCH_MASK);
 }
 
 void layout_add(GtkContainer* c, GtkWidget* child) {
@@ -875,6 +863,22 @@ GtkWidget* layout_widget_new(LayoutSpec rules) {
   // forgot to show dropped its whole content (a list tile's texts).
   gtk_widget_show(w);
   return w;
+}
+
+void realize_child_window(GtkWidget* w, const GdkRectangle& area, int events) {
+  GdkWindowAttr attrs{};
+  attrs.window_type = GDK_WINDOW_CHILD;
+  attrs.x = area.x;
+  attrs.y = area.y;
+  attrs.width = area.width;
+  attrs.height = area.height;
+  attrs.wclass = GDK_INPUT_OUTPUT;
+  attrs.visual = gtk_widget_get_visual(w);
+  attrs.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | events;
+  GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(w), &attrs, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+  gtk_widget_set_window(w, window);
+  gtk_widget_register_window(w, window);
+  gtk_widget_set_realized(w, TRUE);
 }
 
 GtkWidget* layout_widget_new_layer() {

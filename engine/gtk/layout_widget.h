@@ -70,6 +70,9 @@ GtkWidget* layout_widget_new(LayoutSpec rules = {});
 // a layer nothing moves when the layer does, only its window. The window
 // covers what its children draw beyond the layer's area (a card's shadow).
 GtkWidget* layout_widget_new_layer();
+// Realizes a container with a window of its own at `area` (in its parent's
+// window) that takes `events` besides the widget's own.
+void realize_child_window(GtkWidget* widget, const GdkRectangle& area, int events);
 bool is_layout_widget(GtkWidget* widget);
 const LayoutSpec& layout_widget_spec(GtkWidget* widget);
 void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules);
