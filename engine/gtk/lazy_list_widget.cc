@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/gobject_ptr.h"
+#include "engine/gtk/layout_widget.h"
 
 namespace engine::gtk {
 namespace {
@@ -248,23 +249,10 @@ void lazy_preferred_height(GtkWidget* w, int* min, int* nat) {
 void lazy_realize(GtkWidget* w) {
   GtkAllocation a;
   gtk_widget_get_allocation(w, &a);
-  GdkWindowAttr attr = {};
-  attr.window_type = GDK_WINDOW_CHILD;
-  attr.x = a.x;
-  attr.y = a.y;
-  attr.width = a.width;
-  attr.height = a.height;
-  attr.wclass = GDK_INPUT_OUTPUT;
-  attr.visual = gtk_widget_get_visual(w);
   // Scroll events must reach this window to bubble up to the scroller.
-  attr.event_mask =
-      gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK;
   // Children's windows are clipped by this one, so a half-hidden row never
   // catches clicks meant for what lies beside the list.
-  GdkWindow* win = gdk_window_new(gtk_widget_get_parent_window(w), &attr, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
-  gtk_widget_set_window(w, win);
-  gtk_widget_register_window(w, win);
-  gtk_widget_set_realized(w, TRUE);
+  realize_child_window(w, a, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK);
 }
 
 void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
