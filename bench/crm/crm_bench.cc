@@ -7,7 +7,7 @@
 
 #include "core/network/api_client_provider.h"
 #include "engine/testing/tester.h"
-#include "features/crm/presentation/pages/leads_list_page.h"
+#include "features/crm_leads/presentation/pages/leads_list_page.h"
 #include "platform/routing/router.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
@@ -34,8 +34,8 @@ void BM_RebuildLeadsListOf2000(benchmark::State& st) {
   server.onJson("GET", "/api/v1/farmer-team/members", {{"items", json::array()}});
   platform::Router router({.routes = {platform::route("/crm/leads",
                                                       [](BuildContext&, const platform::RouteState&) {
-                                                        return make<hub::crm::LeadsListPage>(false, false,
-                                                                                             std::nullopt);
+                                                        return make<hub::crm_leads::LeadsListPage>(false, false,
+                                                                                                   std::nullopt);
                                                       })},
                            .initialLocation = "/crm/leads"});
   Tester tester;

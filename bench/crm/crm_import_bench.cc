@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "features/crm/data/lead_import_file.h"
+#include "features/crm_leads/data/lead_import_file.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ std::vector<std::uint8_t> fileOf50000Rows(bool windows1252) {
 
 void BM_CheckLeadImportFile(benchmark::State& st) {
   const auto bytes = fileOf50000Rows(st.range(0) == 1);
-  if (bytes.size() > hub::crm::kMaxLeadImportBytes) {
+  if (bytes.size() > hub::crm_leads::kMaxLeadImportBytes) {
     st.SkipWithError("the file is above the limit");
     return;
   }
   for (auto _ : st) {
-    std::string text = hub::crm::checkedLeadImportText(bytes);
+    std::string text = hub::crm_leads::checkedLeadImportText(bytes);
     benchmark::DoNotOptimize(text);
   }
   st.counters["bytes"] = double(bytes.size());

@@ -35,7 +35,7 @@
 #include "engine/gtk/gtk_host.h"
 #include "engine/ui/component_tree.h"
 #include "engine/ui/element.h"
-#include "features/crm/crm_routes.h"
+#include "features/crm_leads/crm_leads_routes.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/support/fake_backend.h"
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
 
   platform::ProviderContainer container(
       {hub::apiClientProvider.overrideWithValue(std::make_shared<hub::ApiClient>(server.baseUrl()))});
-  platform::Router router({.routes = hub::crm::crmRoutes(), .initialLocation = "/crm/pipeline"});
+  platform::Router router({.routes = hub::crm_leads::crmLeadsRoutes(), .initialLocation = "/crm/pipeline"});
   gtk_tests::Window w(1280, 900);
   mount(w, platform::ProviderScope(container, hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
                                                                  make<platform::RouterView>(router))));

@@ -10,8 +10,8 @@
 #include "core/network/api_client_provider.h"
 #include "engine/testing/tester.h"
 #include "features/marketplace/data/product_catalogue.h"
-#include "features/marketplace/presentation/pages/orders_page.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
+#include "features/marketplace_orders/presentation/pages/orders_page.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/support/fake_backend.h"
 
@@ -89,7 +89,7 @@ class OrdersHostState final : public State<OrdersHost> {
   int generation = 0;
   void initState() override { current = this; }
   void dispose() override { current = nullptr; }
-  Node build(BuildContext&) override { return make<hub::marketplace::OrdersPage>(std::nullopt); }
+  Node build(BuildContext&) override { return make<hub::marketplace_orders::OrdersPage>(std::nullopt); }
 };
 std::unique_ptr<StateBase> OrdersHost::createState() const { return std::make_unique<OrdersHostState>(); }
 

@@ -8,8 +8,10 @@
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/ai/ai_routes.h"
 #include "features/auth/auth_routes.h"
+#include "features/bills_expenses/bills_expenses_routes.h"
 #include "features/credit_score/credit_score_routes.h"
 #include "features/crm/crm_routes.h"
+#include "features/crm_leads/crm_leads_routes.h"
 #include "features/daily_logs/daily_log_routes.h"
 #include "features/engagement/engagement_routes.h"
 #include "features/farm_analytics/farm_analytics_routes.h"
@@ -20,11 +22,13 @@
 #include "features/feed_records/feed_record_routes.h"
 #include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
+#include "features/invoicing/invoicing_routes.h"
 #include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
-#include "features/marketplace/seller_tools_routes.h"
+#include "features/marketplace_orders/marketplace_orders_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/profile/profile_routes.h"
+#include "features/seller_tools/seller_tools_routes.h"
 #include "features/sync/sync_routes.h"
 
 namespace hub::routing {
@@ -53,24 +57,28 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, farm_analytics::farmAnalyticsRoutes());
   // The on-device AI tools.
   appendRows(main, ai::aiRoutes());
-  // The marketplace.
+  // The marketplace, its purchases and orders.
   appendRows(main, marketplace::marketplaceRoutes());
+  appendRows(main, marketplace_orders::marketplaceOrdersRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   // Seller tools, market intelligence and credit.
-  appendRows(main, marketplace::sellerToolsRoutes());
+  appendRows(main, seller_tools::sellerToolsRoutes());
   appendRows(main, market_intelligence::marketIntelligenceRoutes());
   appendRows(main, credit_score::creditScoreRoutes());
-  // The books.
+  // The books, the invoices and quotes, the bills and expenses.
   appendRows(main, accounting::accountingRoutes());
+  appendRows(main, invoicing::invoicingRoutes());
+  appendRows(main, bills_expenses::billsExpensesRoutes());
   // Leads and their activities.
   appendRows(main, crm::crmRoutes());
+  appendRows(main, crm_leads::crmLeadsRoutes());
   main.push_back(
       platform::shellRoute([](BuildContext&, const RouteState& s,
                               Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },
                            admin::adminConsoleRoutes()));
 
-  RouteRows table = accounting::publicInvoiceRoutes();
+  RouteRows table = invoicing::publicInvoiceRoutes();
   table.push_back(
       platform::shellRoute([](BuildContext&, const RouteState&,
                               Node child) { return engine::make<PushNotificationWrapper>(std::move(child)); },

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui.h"
-#include "features/accounting/domain/invoice_branding.h"
-#include "features/accounting/presentation/pages/invoice_branding_page.h"
+#include "features/invoicing/domain/invoice_branding.h"
+#include "features/invoicing/presentation/pages/invoice_branding_page.h"
 #include "tests/accounting/accounting_fixture.h"
 
-namespace hub::accounting::testing {
+namespace hub::invoicing::testing {
 namespace {
+
+using namespace accounting::testing;
 
 using engine::byFieldLabel;
 using engine::byIcon;
@@ -259,4 +261,4 @@ TEST_F(InvoiceBrandingTest, TheFarmLogoRowOpensTheFarms) {
 }
 
 }  // namespace
-}  // namespace hub::accounting::testing
+}  // namespace hub::invoicing::testing

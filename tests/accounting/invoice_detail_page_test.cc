@@ -11,12 +11,14 @@
 
 #include "engine/embed/method_channel.h"
 #include "features/accounting/data/accounting_service.h"
-#include "features/accounting/domain/invoice_detail.h"
-#include "features/accounting/presentation/pages/public_invoice_page.h"
+#include "features/invoicing/domain/invoice_detail.h"
+#include "features/invoicing/presentation/pages/public_invoice_page.h"
 #include "tests/accounting/invoice_store.h"
 
-namespace hub::accounting::testing {
+namespace hub::invoicing::testing {
 namespace {
+
+using namespace accounting::testing;
 
 using engine::byFieldLabel;
 using engine::byText;
@@ -331,7 +333,7 @@ TEST_F(InvoicePdfTest, AnAnswerThatIsNoPdfIsRefused) {
   openInvoice(invoice({}));
   app.waitFor("INV-0042");
   menu("Download PDF");
-  app.waitFor(kInvalidPdfMessage);
+  app.waitFor(accounting::kInvalidPdfMessage);
   EXPECT_TRUE(std::filesystem::is_empty(docs));
 }
 
@@ -407,9 +409,10 @@ TEST_F(InvoiceDetailTest, AFailedLoadOffersARetry) {
 class PublicInvoiceTest : public InvoiceDetailTest {};
 
 TEST_F(PublicInvoiceTest, HandsOverTheEncodedAddressOnly) {
-  EXPECT_EQ(AccountingService::publicInvoicePdfUrl("a/b?c"),
+  EXPECT_EQ(accounting::AccountingService::publicInvoicePdfUrl("a/b?c"),
             app.server.baseUrl() + "/api/v1/public/invoices/a%2Fb%3Fc/pdf");
-  for (const char* bad : {"", ".", ".."}) EXPECT_EQ(AccountingService::publicInvoicePdfUrl(bad), std::nullopt) << bad;
+  for (const char* bad : {"", ".", ".."})
+    EXPECT_EQ(accounting::AccountingService::publicInvoicePdfUrl(bad), std::nullopt) << bad;
 
   // "%2E%2E" reaches the page as "..".
   open("/invoices/%2E%2E");
@@ -449,4 +452,4 @@ TEST(PublicInvoiceSignedOut, OpensWithoutRedirectOrBack) {
 }
 
 }  // namespace
-}  // namespace hub::accounting::testing
+}  // namespace hub::invoicing::testing

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "features/accounting/data/accounting_service.h"
-#include "features/accounting/domain/invoice_draft.h"
+#include "features/invoicing/domain/invoice_draft.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 namespace {
 
 using nlohmann::json;
@@ -346,7 +346,7 @@ TEST(InvoiceDraftPayload, TheBodyKeysInOrder) {
     EXPECT_FALSE(body.contains(absent)) << absent;
   EXPECT_TRUE(body["contact_id"].is_null());
   EXPECT_TRUE(body["template_id"].is_null());
-  EXPECT_EQ(body["due_date"], localDayText(quote.issueDate.addDays(14)));
+  EXPECT_EQ(body["due_date"], accounting::localDayText(quote.issueDate.addDays(14)));
   EXPECT_EQ(body.size(), 13u);
 }
 
@@ -392,7 +392,7 @@ TEST(InvoiceDraftHydrate, AStoredInvoiceOpensAsItWasSent) {
   EXPECT_FALSE(draft.showFarmLogo);
   EXPECT_TRUE(draft.showFarmName);
   EXPECT_FALSE(draft.dueDate);
-  EXPECT_EQ(localDayText(draft.issueDate), "2026-02-03");
+  EXPECT_EQ(accounting::localDayText(draft.issueDate), "2026-02-03");
   EXPECT_EQ(draft.paymentInstructions.text(), "Cash accepted.");
 
   // No lines: one blank line; the invoice discount from its percent.
@@ -404,4 +404,4 @@ TEST(InvoiceDraftHydrate, AStoredInvoiceOpensAsItWasSent) {
 }
 
 }  // namespace
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

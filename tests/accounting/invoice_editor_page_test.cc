@@ -6,13 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/ui.h"
-#include "features/accounting/domain/payment_profile.h"
 #include "features/accounting/presentation/providers/client_form_sheet_provider.h"
+#include "features/invoicing/domain/payment_profile.h"
 #include "platform/intl/date_format.h"
 #include "tests/accounting/invoice_store.h"
 
-namespace hub::accounting::testing {
+namespace hub::invoicing::testing {
 namespace {
+
+using namespace accounting::testing;
 
 using engine::byFieldLabel;
 using engine::byKind;
@@ -55,14 +57,15 @@ class InvoiceEditorTest : public ::testing::Test {
   }
 
   // The stand-in quick client form: what it answers, how often it opened.
-  std::optional<ClientFormResult> formAnswer;
+  std::optional<accounting::ClientFormResult> formAnswer;
   int formsOpened = 0;
-  testsupport::AppHarness app{"farmer",
-                              {.overrides = {clientFormSheetProvider.overrideWithValue(ShowClientFormSheet(
-                                   [this](engine::BuildContext&) -> engine::Task<std::optional<ClientFormResult>> {
-                                     ++formsOpened;
-                                     co_return formAnswer;
-                                   }))}}};
+  testsupport::AppHarness app{
+      "farmer",
+      {.overrides = {accounting::clientFormSheetProvider.overrideWithValue(accounting::ShowClientFormSheet(
+           [this](engine::BuildContext&) -> engine::Task<std::optional<accounting::ClientFormResult>> {
+             ++formsOpened;
+             co_return formAnswer;
+           }))}}};
   Books books;
   InvoiceStore store{books.invoices};
 
@@ -502,17 +505,18 @@ TEST_F(InvoiceEditorTest, ACustomerWithoutEmailTurnsTheEmailBoxOffAndDisablesIt)
 TEST_F(InvoiceEditorTest, AClientAddedFromThePickerIsTheCustomer) {
   struct Case {
     const char* name;
-    std::optional<ClientFormResult> answer;
+    std::optional<accounting::ClientFormResult> answer;
     json fetched;  // the customers fetched again, when the answer has no contact
     const char* shown;
     json contactId;
   };
   const std::vector<Case> cases = {
       {"with an accounting contact",
-       ClientFormResult{.clientId = 3, .name = "Agro Mart", .accountingContactId = 77, .email = "buy@agro.mw"}, json(),
-       "Agro Mart", 77},
+       accounting::ClientFormResult{
+           .clientId = 3, .name = "Agro Mart", .accountingContactId = 77, .email = "buy@agro.mw"},
+       json(), "Agro Mart", 77},
       {"found again by its client id",
-       ClientFormResult{.clientId = 4, .name = "Kondwani"},
+       accounting::ClientFormResult{.clientId = 4, .name = "Kondwani"},
        {{"id", 78}, {"name", "Kondwani Farm"}, {"farmer_client_id", 4}},
        "Kondwani Farm",
        78},
@@ -634,4 +638,4 @@ TEST_F(InvoiceEditorWithoutClientFormTest, ThePickerOffersNoAddClient) {
 }
 
 }  // namespace
-}  // namespace hub::accounting::testing
+}  // namespace hub::invoicing::testing

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
+#include "features/invoicing/presentation/pages/invoice_payment_profile_page.h"
 #include "tests/accounting/accounting_fixture.h"
 
-namespace hub::accounting::testing {
+namespace hub::invoicing::testing {
 namespace {
+
+using namespace accounting::testing;
 
 using engine::byFieldLabel;
 using engine::byText;
@@ -159,4 +161,4 @@ TEST_F(PaymentDetailsTest, AFailedSaveKeepsTheForm) {
 }
 
 }  // namespace
-}  // namespace hub::accounting::testing
+}  // namespace hub::invoicing::testing

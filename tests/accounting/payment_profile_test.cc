@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "features/accounting/domain/payment_profile.h"
+#include "features/invoicing/domain/payment_profile.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 namespace {
 
 using nlohmann::json;
@@ -162,4 +162,4 @@ TEST(PaymentInstructions, ABlockPerMethod) {
 }
 
 }  // namespace
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

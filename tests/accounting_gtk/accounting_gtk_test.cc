@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "features/accounting/accounting_routes.h"
+#include "features/invoicing/invoicing_routes.h"
 #include "tests/accounting/accounting_fixture.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
@@ -45,7 +46,9 @@ class AccountingGtk : public ::testing::Test {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    gtk_tests::shootRoute(app, accountingRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
+    auto routes = accountingRoutes();
+    for (auto& row : invoicing::invoicingRoutes()) routes.push_back(row);
+    gtk_tests::shootRoute(app, routes, location, {.name = name, .dark = dark, .ready = ready, .act = act});
   }
 };
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "features/accounting/accounting_routes.h"
+#include "features/bills_expenses/bills_expenses_routes.h"
 #include "tests/accounting/accounting_fixture.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/gtk/gtk_fixture.h"
@@ -75,7 +76,9 @@ class BillsAndReportsGtk : public ::testing::Test {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    gtk_tests::shootRoute(app, accountingRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
+    auto routes = accountingRoutes();
+    for (auto& row : bills_expenses::billsExpensesRoutes()) routes.push_back(row);
+    gtk_tests::shootRoute(app, routes, location, {.name = name, .dark = dark, .ready = ready, .act = act});
   }
 };
 

@@ -11,16 +11,17 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/embed/method_channel.h"
 #include "features/accounting/accounting_routes.h"
+#include "features/invoicing/invoicing_routes.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/accounting/invoice_store.h"
 #include "tests/gtk/gtk_fixture.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 namespace {
 
 using namespace engine;
-using testing::json;
+using accounting::testing::json;
 
 class InvoiceDetailGtk : public ::testing::Test {
  protected:
@@ -79,8 +80,8 @@ class InvoiceDetailGtk : public ::testing::Test {
   }
 
   testsupport::AppHarness app{"farmer"};
-  testing::Books books;
-  testing::InvoiceStore store{books.invoices};
+  accounting::testing::Books books;
+  accounting::testing::InvoiceStore store{books.invoices};
   engine::Messenger::ScopedHandler launcher{"quorvel_hub/url_launcher",
                                             [](engine::MethodCall) -> engine::Task<nlohmann::json> { co_return true; }};
 
@@ -103,7 +104,8 @@ class InvoiceDetailGtk : public ::testing::Test {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    auto routes = accountingRoutes();
+    auto routes = accounting::accountingRoutes();
+    for (auto& row : invoicingRoutes()) routes.push_back(row);
     for (auto& row : publicInvoiceRoutes()) routes.push_back(row);
     platform::Router router({.routes = routes, .initialLocation = location});
     const auto& themes = theme::AppTheme::defaultTheme();
@@ -143,4 +145,4 @@ TEST_F(InvoiceDetailGtk, DetailDialogPublicPageAndContactsInBothThemes) {
 }
 
 }  // namespace
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

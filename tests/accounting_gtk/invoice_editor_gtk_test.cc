@@ -7,15 +7,15 @@
 
 #include <algorithm>
 
-#include "features/accounting/accounting_routes.h"
+#include "features/invoicing/invoicing_routes.h"
 #include "tests/accounting/invoice_store.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 namespace {
 
-using testing::json;
+using accounting::testing::json;
 
 class InvoiceEditorGtk : public ::testing::Test {
  protected:
@@ -58,12 +58,12 @@ class InvoiceEditorGtk : public ::testing::Test {
   }
 
   testsupport::AppHarness app{"farmer"};
-  testing::Books books;
-  testing::InvoiceStore store{books.invoices};
+  accounting::testing::Books books;
+  accounting::testing::InvoiceStore store{books.invoices};
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    gtk_tests::shootRoute(app, accountingRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
+    gtk_tests::shootRoute(app, invoicingRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
   }
 };
 
@@ -136,4 +136,4 @@ TEST_F(InvoiceEditorGtk, TheEditorInBothThemes) {
 }
 
 }  // namespace
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

@@ -8,17 +8,17 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
-#include "features/accounting/accounting_routes.h"
+#include "features/invoicing/invoicing_routes.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/accounting/accounting_fixture.h"
 #include "tests/gtk/gtk_fixture.h"
 
-namespace hub::accounting {
+namespace hub::invoicing {
 namespace {
 
 using namespace engine;
-using testing::json;
+using accounting::testing::json;
 
 class InvoiceSettingsGtk : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class InvoiceSettingsGtk : public ::testing::Test {
   }
 
   testsupport::AppHarness app{"farmer"};
-  testing::Books books;
+  accounting::testing::Books books;
 
   void waitForLabel(gtk_tests::Window& w, const std::string& text) {
     for (int i = 0; i < 400 && !gtk_tests::findLabel(w.window(), text); ++i) {
@@ -49,7 +49,7 @@ class InvoiceSettingsGtk : public ::testing::Test {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    platform::Router router({.routes = accountingRoutes(), .initialLocation = location});
+    platform::Router router({.routes = invoicingRoutes(), .initialLocation = location});
     const auto& themes = theme::AppTheme::defaultTheme();
     gtk_tests::Window w(1280, 720);
     w.mount(platform::ProviderScope(app.container(), theme::themed(dark ? themes.darkTheme : themes.lightTheme,
@@ -115,4 +115,4 @@ TEST_F(InvoiceSettingsGtk, PaymentDetailsAndBrandingInBothThemes) {
 }
 
 }  // namespace
-}  // namespace hub::accounting
+}  // namespace hub::invoicing

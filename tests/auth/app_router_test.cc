@@ -13,9 +13,9 @@
 #include "engine/embed/messenger.h"
 #include "engine/testing/tester.h"
 #include "features/accounting/data/accounting_service.h"
-#include "features/accounting/presentation/pages/public_invoice_page.h"
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "features/home/presentation/pages/home_page.h"
+#include "features/invoicing/presentation/pages/public_invoice_page.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "features/onboarding/presentation/pages/onboarding_page.h"
 #include "features/onboarding/presentation/providers/onboarding_complete_notifier.h"
@@ -155,7 +155,7 @@ TEST_F(AppRouterTest, PublicInvoiceIsNeverRedirectedAndHasNoMainShellFrame) {
   start();
   go("/invoices/x");
   EXPECT_EQ(router().location(), "/invoices/x");
-  EXPECT_TRUE(tester.exists(byType<accounting::PublicInvoicePage>()));
+  EXPECT_TRUE(tester.exists(byType<invoicing::PublicInvoicePage>()));
   EXPECT_FALSE(tester.exists(byType<PushNotificationWrapper>()));
   EXPECT_EQ(accounting::AccountingService::publicInvoicePdfUrl("x"),
             server.baseUrl() + "/api/v1/public/invoices/x/pdf");

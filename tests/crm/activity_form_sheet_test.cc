@@ -4,7 +4,7 @@
 #include "engine/embed/messenger.h"
 #include "engine/testing/finder.h"
 #include "features/crm/data/crm_service.h"
-#include "features/crm/presentation/sheets/activity_form_sheet.h"
+#include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/crm/crm_page_app.h"
 #include "tests/support/time_zone_scope.h"
@@ -12,6 +12,8 @@
 namespace hub::crm {
 namespace {
 
+using crm_leads::ActivityTarget;
+using crm_leads::showActivityFormSheet;
 using engine::byFieldLabel;
 using engine::byKind;
 using engine::byText;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/config/app_config.h"
-#include "features/crm/presentation/utils/contact_urls.h"
+#include "features/crm_leads/presentation/utils/contact_urls.h"
 
-namespace hub::crm {
+namespace hub::crm_leads {
 namespace {
 
 using Opt = std::optional<std::string>;
@@ -74,4 +74,4 @@ TEST(ContactUrls, EachActivityTypeOpensItsChannel) {
 }
 
 }  // namespace
-}  // namespace hub::crm
+}  // namespace hub::crm_leads

@@ -1,6 +1,6 @@
 #include "tests/crm/crm_backend.h"
 
-#include "features/crm/data/lead_import_file.h"
+#include "features/crm_leads/data/lead_import_file.h"
 #include "platform/json/json_values.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 namespace hub::crm::testing {
 namespace {
 
+using crm_leads::readCsvRecords;
 using nlohmann::json;
 using testsupport::RecordedRequest;
 using testsupport::Reply;

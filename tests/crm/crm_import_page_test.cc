@@ -4,12 +4,18 @@
 
 #include "engine/embed/messenger.h"
 #include "engine/testing/finder.h"
-#include "features/crm/data/lead_import_file.h"
+#include "features/crm_leads/data/lead_import_file.h"
 #include "tests/crm/crm_page_app.h"
 
 namespace hub::crm {
 namespace {
 
+using crm_leads::kLeadImportColumns;
+using crm_leads::kLeadImportNoRows;
+using crm_leads::kLeadImportTooLarge;
+using crm_leads::kMaxLeadImportBytes;
+using crm_leads::leadImportText;
+using crm_leads::readCsvRecords;
 using engine::byText;
 using engine::byTextContaining;
 using engine::Messenger;

@@ -5,13 +5,14 @@
 #include "engine/embed/messenger.h"
 #include "features/crm/data/crm_team_members.h"
 #include "features/crm/presentation/utils/crm_bulk_dialogs.h"
-#include "features/crm/presentation/widgets/contact_action_bar.h"
 #include "features/crm/presentation/widgets/crm_list_kit.h"
+#include "features/crm_leads/presentation/widgets/contact_action_bar.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::crm {
 namespace {
 
+using crm_leads::ContactActionBar;
 using engine::byText;
 using nlohmann::json;
 

@@ -3,14 +3,16 @@
 #include "engine/async/main_loop.h"
 #include "engine/testing/finder.h"
 #include "features/crm/data/crm_service.h"
-#include "features/crm/data/lead_form_payload.h"
 #include "features/crm/presentation/sheets/lead_form_sheet.h"
+#include "features/crm_leads/data/lead_form_payload.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/crm/crm_page_app.h"
 
 namespace hub::crm {
 namespace {
 
+using crm_leads::LeadFormFields;
+using crm_leads::leadFormPayload;
 using engine::byFieldLabel;
 using engine::byText;
 using engine::byTextContaining;

@@ -5,10 +5,10 @@
 
 #include "engine/async/main_loop.h"
 #include "engine/ui/element.h"
-#include "features/crm/crm_routes.h"
 #include "features/crm/data/crm_service.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/crm/crm_page_app.h"
+#include "tests/crm/crm_page_routes.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
@@ -115,7 +115,7 @@ class CrmListsGtk : public ::testing::Test {
 
   void shoot(const std::string& location, const std::string& name, bool dark, const std::string& ready,
              std::function<void(gtk_tests::Window&)> act = {}) {
-    gtk_tests::shootRoute(app, crmRoutes(), location,
+    gtk_tests::shootRoute(app, testing::crmPageRoutes(), location,
                           {.name = name, .dark = dark, .ready = ready, .act = std::move(act)});
   }
 

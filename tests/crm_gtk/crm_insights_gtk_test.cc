@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "engine/embed/messenger.h"
-#include "features/crm/crm_routes.h"
 #include "tests/crm/crm_backend.h"
+#include "tests/crm/crm_page_routes.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
@@ -66,7 +66,8 @@ class CrmInsightsGtk : public ::testing::Test {
   }
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    gtk_tests::shootRoute(app, crmRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
+    gtk_tests::shootRoute(app, testing::crmPageRoutes(), location,
+                          {.name = name, .dark = dark, .ready = ready, .act = act});
   }
   std::string file(const std::string& name, const std::string& bytes) {
     const std::string path = gtk_tests::scratchPath(name);

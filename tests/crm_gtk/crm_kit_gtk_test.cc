@@ -5,16 +5,17 @@
 
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/utils/crm_bulk_dialogs.h"
-#include "features/crm/presentation/widgets/contact_action_bar.h"
 #include "features/crm/presentation/widgets/crm_list_kit.h"
 #include "features/crm/presentation/widgets/crm_sync_badge.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
+#include "features/crm_leads/presentation/widgets/contact_action_bar.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
 namespace hub::crm {
 namespace {
 
+using crm_leads::ContactActionBar;
 using namespace engine;
 using nlohmann::json;
 

@@ -9,18 +9,19 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
-#include "features/crm/crm_routes.h"
-#include "features/crm/presentation/widgets/mark_as_lost_dialog.h"
+#include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/crm/crm_backend.h"
+#include "tests/crm/crm_page_routes.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
 namespace hub::crm {
 namespace {
 
+using crm_leads::showMarkAsLostDialog;
 using namespace engine;
 using nlohmann::json;
 using platform::connectivity::LinkKind;
@@ -92,7 +93,8 @@ struct CrmPagesGtk : ::testing::Test {
   void shoot(const std::string& location, const std::string& name, const std::string& ready,
              std::function<void(gtk_tests::Window&)> act = {}) {
     for (bool dark : {false, true})
-      gtk_tests::shootRoute(app, crmRoutes(), location, {.name = name, .dark = dark, .ready = ready, .act = act});
+      gtk_tests::shootRoute(app, testing::crmPageRoutes(), location,
+                            {.name = name, .dark = dark, .ready = ready, .act = act});
   }
 
   testsupport::AppHarness app{"farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}};
@@ -104,7 +106,7 @@ struct CrmPagesGtk : ::testing::Test {
 // all on the device; when the link returns one pass sends each once.
 TEST_F(CrmPagesGtk, ALeadMadeOfflineReachesTheBackEndInOnePass) {
   setOffline(true);
-  platform::Router router({.routes = crmRoutes(), .initialLocation = "/crm"});
+  platform::Router router({.routes = testing::crmPageRoutes(), .initialLocation = "/crm"});
   gtk_tests::Window w(1280, 720);
   w.mount(platform::ProviderScope(
       app.container(), theme::themed(theme::AppTheme::defaultTheme().lightTheme, make<platform::RouterView>(router))));
@@ -231,7 +233,7 @@ TEST_F(CrmPagesGtk, TheDetailTheBoardTheLostDialogAndTheHome) {
 
   // The board as a phone shows it, 500 wide.
   for (bool dark : {false, true}) {
-    platform::Router router({.routes = crmRoutes(), .initialLocation = "/crm/pipeline"});
+    platform::Router router({.routes = testing::crmPageRoutes(), .initialLocation = "/crm/pipeline"});
     const auto& themes = theme::AppTheme::defaultTheme();
     gtk_tests::Window w(500, 800);
     w.mount(platform::ProviderScope(app.container(), theme::themed(dark ? themes.darkTheme : themes.lightTheme,

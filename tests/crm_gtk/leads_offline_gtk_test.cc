@@ -13,13 +13,13 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
-#include "features/crm/crm_routes.h"
-#include "features/crm/presentation/sheets/activity_form_sheet.h"
 #include "features/crm/presentation/sheets/lead_form_sheet.h"
+#include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
 #include "platform/routing/router.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/crm/crm_backend.h"
+#include "tests/crm/crm_page_routes.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/gtk/pointer_input.h"
 #include "tests/support/screenshots/themed_screenshots.h"
@@ -27,6 +27,7 @@
 namespace hub::crm::leads_window {
 namespace {
 
+using crm_leads::showActivityFormSheet;
 using namespace engine;
 using platform::connectivity::LinkKind;
 
@@ -143,7 +144,7 @@ TEST(LeadsOfflineGtk, ALeadAddedAndRenamedOfflineReachesTheServerOnce) {
     auto backend = testing::serveCrm(app);
     app.network().current = LinkKind::none;
 
-    auto routes = crmRoutes();
+    auto routes = testing::crmPageRoutes();
     routes.push_back(
         platform::route("/sheets", [](BuildContext&, const platform::RouteState&) { return make<CrmStandIn>(); }));
     platform::Router router({.routes = std::move(routes), .initialLocation = "/crm/leads"});

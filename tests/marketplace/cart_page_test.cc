@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "features/marketplace/data/providers/cart_provider.h"
-#include "features/marketplace/presentation/pages/cart_page.h"
+#include "features/marketplace_orders/presentation/pages/cart_page.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
 namespace hub::marketplace {
 namespace {
 
+using marketplace_orders::cartQuantityText;
 using namespace std::chrono_literals;
 using engine::byText;
 using engine::byTooltip;

@@ -7,12 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "features/marketplace/data/providers/cart_provider.h"
-#include "features/marketplace/presentation/pages/checkout_page.h"
+#include "features/marketplace_orders/presentation/pages/checkout_page.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
 namespace hub::marketplace {
 namespace {
 
+using marketplace_orders::kNoSharedPickupPoint;
 using namespace std::chrono_literals;
 using engine::byFieldLabel;
 using engine::byText;

@@ -7,7 +7,7 @@
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
-#include "features/marketplace/presentation/pages/create_product_page.h"
+#include "features/seller_tools/presentation/pages/create_product_page.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
@@ -18,6 +18,9 @@ using engine::byFieldLabel;
 using engine::byText;
 using nlohmann::json;
 using platform::connectivity::LinkKind;
+using seller_tools::kPickupLocationsAfterSync;
+using seller_tools::kSavedLocally;
+using seller_tools::kSubmittedForApproval;
 using testing::MarketplaceBackend;
 
 struct CreateApp {

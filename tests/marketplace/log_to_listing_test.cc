@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "features/marketplace/presentation/widgets/log_to_list_dialog.h"
+#include "features/seller_tools/presentation/widgets/log_to_list_dialog.h"
 #include "platform/routing/ui/router_view.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
@@ -13,6 +13,7 @@ namespace {
 using engine::byFieldLabel;
 using engine::byText;
 using nlohmann::json;
+using seller_tools::showLogToListDialog;
 
 // A page standing in for the saved log's form.
 class SavedLogPage final : public engine::StatefulComponent {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "features/marketplace/data/marketplace_paths.h"
-#include "features/marketplace/data/order_record.h"
 #include "features/marketplace/data/product_record.h"
+#include "features/marketplace_orders/data/order_record.h"
 #include "platform/json/json_field_error.h"
 
 namespace hub::marketplace {
 namespace {
 
+using marketplace_orders::Order;
+using marketplace_orders::OrderDraft;
+using marketplace_orders::Settlement;
+namespace order_status = marketplace_orders::order_status;
 using nlohmann::json;
 
 TEST(MarketplacePaths, OnlyIntegersBecomeIds) {

@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include "features/marketplace/presentation/widgets/order_card.h"
+#include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
 namespace hub::marketplace {
 namespace {
 
 using engine::byText;
+using marketplace_orders::orderCardDate;
+using marketplace_orders::orderPaymentChip;
+using marketplace_orders::orderStatusColor;
+using marketplace_orders::orderStatusIcon;
 using nlohmann::json;
 using testing::MarketplaceBackend;
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "features/marketplace/presentation/pages/create_product_page.h"
-#include "features/marketplace/presentation/widgets/pickup_locations_editor.h"
+#include "features/seller_tools/presentation/pages/create_product_page.h"
+#include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
 namespace hub::marketplace {
@@ -15,6 +15,8 @@ using engine::byFieldLabel;
 using engine::byText;
 using engine::byTooltip;
 using nlohmann::json;
+using seller_tools::FarmerPickupLocationsManager;
+using seller_tools::kSubmittedForApproval;
 using testing::MarketplaceBackend;
 
 constexpr const char* kNoFarmHint = "Add a farm or pickup locations under Seller hub → Fulfillment settings.";

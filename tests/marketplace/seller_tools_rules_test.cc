@@ -4,7 +4,7 @@
 
 #include "features/credit_score/data/credit_report.h"
 #include "features/market_intelligence/data/board_entries.h"
-#include "features/marketplace/data/sell_assist.h"
+#include "features/seller_tools/data/sell_assist.h"
 
 namespace hub {
 namespace {
@@ -105,11 +105,11 @@ TEST(BoardRules, PriceDraftRefusalsAndBody) {
 }
 
 TEST(SellAssistRules, ResultLinesTakeTheFirstPresentKey) {
-  auto r = marketplace::SellAssistResult::fromJson({{"suggested_price", 1200}, {"price", 900}, {"status", "ok"}});
+  auto r = seller_tools::SellAssistResult::fromJson({{"suggested_price", 1200}, {"price", 900}, {"status", "ok"}});
   EXPECT_EQ(r.price, "Suggested price: 1200 MWK");
   EXPECT_EQ(r.message, "ok");
   EXPECT_FALSE(r.market);
-  r = marketplace::SellAssistResult::fromJson(
+  r = seller_tools::SellAssistResult::fromJson(
       {{"suggested_price", nullptr}, {"price", 900.0}, {"market_average", 950}, {"auto_accept_threshold", 800}});
   EXPECT_EQ(r.price, "Suggested price: 900.0 MWK");
   EXPECT_EQ(r.market, "Market average: 950 MWK");
@@ -118,7 +118,7 @@ TEST(SellAssistRules, ResultLinesTakeTheFirstPresentKey) {
 }
 
 TEST(SellAssistRules, RuleFormReadsOnlyTheBooleanTrueAndRefusesNonNumbers) {
-  using Form = marketplace::SellAssistRuleForm;
+  using Form = seller_tools::SellAssistRuleForm;
   EXPECT_FALSE(Form::fromJson({{"enabled", "true"}}).enabled);
   const auto loaded = Form::fromJson({{"enabled", true}, {"auto_accept_min_total", 5000}, {"min_price", nullptr}});
   EXPECT_TRUE(loaded.enabled);
@@ -132,12 +132,12 @@ TEST(SellAssistRules, RuleFormReadsOnlyTheBooleanTrueAndRefusesNonNumbers) {
 }
 
 TEST(SellAssistRules, SavedMessageCountsConfirmedOrders) {
-  EXPECT_EQ(marketplace::rulesSavedMessage({{"confirmed", 3}}), "Rules saved · 3 order(s) auto-confirmed");
-  EXPECT_EQ(marketplace::rulesSavedMessage({{"confirmed_orders", 2}, {"confirmed", 9}}),
+  EXPECT_EQ(seller_tools::rulesSavedMessage({{"confirmed", 3}}), "Rules saved · 3 order(s) auto-confirmed");
+  EXPECT_EQ(seller_tools::rulesSavedMessage({{"confirmed_orders", 2}, {"confirmed", 9}}),
             "Rules saved · 2 order(s) auto-confirmed");
-  EXPECT_EQ(marketplace::rulesSavedMessage({{"confirmed_orders", 0}}), "Rules saved");
-  EXPECT_EQ(marketplace::rulesSavedMessage({{"confirmed_orders", nullptr}}), "Rules saved");
-  EXPECT_EQ(marketplace::rulesSavedMessage(json::object()), "Rules saved");
+  EXPECT_EQ(seller_tools::rulesSavedMessage({{"confirmed_orders", 0}}), "Rules saved");
+  EXPECT_EQ(seller_tools::rulesSavedMessage({{"confirmed_orders", nullptr}}), "Rules saved");
+  EXPECT_EQ(seller_tools::rulesSavedMessage(json::object()), "Rules saved");
 }
 
 TEST(CreditReportRules, BandsGoByTheUnroundedScore) {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "features/marketplace/data/order_record.h"
+#include "features/marketplace_orders/data/order_record.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
@@ -14,6 +14,11 @@ namespace {
 
 using engine::byFieldLabel;
 using engine::byText;
+using marketplace_orders::isProofUrl;
+using marketplace_orders::kProofUrlRefusal;
+using marketplace_orders::Settlement;
+using marketplace_orders::settlementAmountRefusal;
+using marketplace_orders::settlementAmountText;
 using nlohmann::json;
 using testing::MarketplaceBackend;
 

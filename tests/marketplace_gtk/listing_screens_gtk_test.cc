@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "features/marketplace/marketplace_routes.h"
-#include "features/marketplace/presentation/widgets/pickup_locations_editor.h"
+#include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/marketplace/marketplace_fixture.h"
+#include "tests/marketplace/marketplace_rows.h"
 #include "tests/marketplace_gtk/solid_pictures.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
@@ -20,6 +20,7 @@ using namespace engine;
 using nlohmann::json;
 
 using marketplace_gtk::solidPng;
+using seller_tools::FarmerPickupLocationsManager;
 
 // Presses the button named `name`, or the nearest pressable widget around
 // the label `name` (a list tile).
@@ -88,7 +89,7 @@ class ListingScreensGtk : public ::testing::Test {
   void TearDown() override { ImageLoader::setCurrent(nullptr); }
 
   void shoot(const std::string& location, const gtk_tests::Shot& shot) {
-    gtk_tests::shootRoute(app, marketplaceRoutes(), location, shot);
+    gtk_tests::shootRoute(app, testing::marketplaceRows(), location, shot);
   }
 
   marketplace_gtk::SolidPictures pictures;

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "features/marketplace/marketplace_routes.h"
 #include "tests/marketplace/marketplace_fixture.h"
+#include "tests/marketplace/marketplace_rows.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
 namespace {
@@ -78,7 +78,7 @@ class MarketplaceOrdersGtk : public ::testing::Test {
   void as(std::int64_t user, const std::string& role) { backend.signInAs(user, role); }
 
   void shoot(const std::string& location, gtk_tests::Shot shot) {
-    gtk_tests::shootRoute(app, hub::marketplace::marketplaceRoutes(), location, shot);
+    gtk_tests::shootRoute(app, hub::marketplace::testing::marketplaceRows(), location, shot);
   }
 
   static void press(gtk_tests::Window& w, const std::string& button, const std::string& next) {

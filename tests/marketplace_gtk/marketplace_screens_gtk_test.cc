@@ -7,11 +7,11 @@
 #include "engine/async/main_loop.h"
 #include "engine/ui/image_loader.h"
 #include "engine/ui/ui.h"
-#include "features/marketplace/marketplace_routes.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/marketplace/marketplace_fixture.h"
+#include "tests/marketplace/marketplace_rows.h"
 #include "tests/marketplace_gtk/solid_pictures.h"
 
 namespace {
@@ -63,7 +63,7 @@ void serve(testsupport::AppHarness& app, hub::marketplace::testing::MarketplaceB
 
 void shoot(testsupport::AppHarness& app, const std::string& location, bool dark, const std::string& name,
            const char* expected, bool filterSheet = false) {
-  platform::Router router({.routes = hub::marketplace::marketplaceRoutes(), .initialLocation = location});
+  platform::Router router({.routes = hub::marketplace::testing::marketplaceRows(), .initialLocation = location});
   const auto& themes = hub::theme::AppTheme::defaultTheme();
   for (int width : {1280, 500}) {
     gtk_tests::Window w(width, 720);

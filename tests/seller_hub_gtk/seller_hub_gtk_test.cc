@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "features/marketplace/presentation/pages/seller_command_center_page.h"
-#include "features/marketplace/seller_tools_routes.h"
+#include "features/seller_tools/presentation/pages/seller_command_center_page.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/marketplace/marketplace_rows.h"
 #include "tests/marketplace/seller_hub_backend.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
@@ -11,6 +11,7 @@ namespace hub::marketplace {
 namespace {
 
 using nlohmann::json;
+using seller_tools::SellerCommandCenterPage;
 
 class SellerHubGtk : public ::testing::Test {
  protected:
@@ -96,7 +97,7 @@ class SellerHubGtk : public ::testing::Test {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              std::function<void(gtk_tests::Window&)> act = {}) {
-    gtk_tests::shootRoute(app, sellerToolsRoutes(), location,
+    gtk_tests::shootRoute(app, testing::marketplaceRows(), location,
                           {.name = name, .dark = dark, .ready = ready, .act = std::move(act)});
   }
 };

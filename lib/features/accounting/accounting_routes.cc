@@ -3,20 +3,12 @@
 #include "features/accounting/presentation/pages/accounting_contacts_page.h"
 #include "features/accounting/presentation/pages/accounting_dashboard_page.h"
 #include "features/accounting/presentation/pages/bank_import_page.h"
-#include "features/accounting/presentation/pages/bill_pages.h"
 #include "features/accounting/presentation/pages/books_admin_pages.h"
 #include "features/accounting/presentation/pages/bulk_journal_import_page.h"
 #include "features/accounting/presentation/pages/chart_of_accounts_page.h"
-#include "features/accounting/presentation/pages/expense_editor_page.h"
-#include "features/accounting/presentation/pages/invoice_branding_page.h"
-#include "features/accounting/presentation/pages/invoice_detail_page.h"
-#include "features/accounting/presentation/pages/invoice_editor_page.h"
-#include "features/accounting/presentation/pages/invoice_payment_profile_page.h"
-#include "features/accounting/presentation/pages/invoices_page.h"
 #include "features/accounting/presentation/pages/journal_entries_page.h"
 #include "features/accounting/presentation/pages/journal_entry_editor_page.h"
 #include "features/accounting/presentation/pages/opening_balance_page.h"
-#include "features/accounting/presentation/pages/public_invoice_page.h"
 #include "features/accounting/presentation/pages/reconciliation_page.h"
 #include "features/accounting/presentation/pages/report_pages.h"
 #include "features/accounting/presentation/pages/tax_codes_page.h"
@@ -24,14 +16,6 @@
 #include "platform/routing/route_parameters.h"
 
 namespace hub::accounting {
-
-routing::RouteRows publicInvoiceRoutes() {
-  routing::RouteRows rows;
-  rows.push_back(platform::route("/invoices/:shareToken", [](engine::BuildContext&, const platform::RouteState& s) {
-    return engine::make<PublicInvoicePage>(*s.pathParameter("shareToken"));
-  }));
-  return rows;
-}
 
 routing::RouteRows accountingRoutes() {
   using engine::BuildContext;
@@ -46,20 +30,6 @@ routing::RouteRows accountingRoutes() {
   rows.push_back(platform::route("/accounting/journal/new", [](BuildContext&, const RouteState&) {
     return engine::make<JournalEntryEditorPage>();
   }));
-  rows.push_back(platform::route("/accounting/invoices",
-                                 [](BuildContext&, const RouteState&) { return engine::make<InvoicesPage>(); }));
-  // Invoices: "new" before ":id".
-  rows.push_back(platform::route("/accounting/invoices/new", [](BuildContext&, const RouteState& s) {
-    return engine::make<InvoiceEditorPage>(InvoiceEditorArgs{.leadId = platform::queryNumber(s, "lead_id"),
-                                                             .contactId = platform::queryNumber(s, "contact_id")});
-  }));
-  rows.push_back(platform::route("/accounting/invoices/:id/edit", [](BuildContext&, const RouteState& s) {
-    return engine::make<InvoiceEditorPage>(InvoiceEditorArgs{.invoiceId = platform::requirePathId(s, "id"),
-                                                             .leadId = platform::queryNumber(s, "lead_id")});
-  }));
-  rows.push_back(platform::route("/accounting/invoices/:id", [](BuildContext&, const RouteState& s) {
-    return engine::make<InvoiceDetailPage>(platform::requirePathId(s, "id"));
-  }));
   rows.push_back(platform::route(
       "/accounting/contacts", [](BuildContext&, const RouteState&) { return engine::make<AccountingContactsPage>(); }));
   rows.push_back(platform::route("/accounting/contacts/:id/statement", [](BuildContext&, const RouteState& s) {
@@ -69,11 +39,6 @@ routing::RouteRows accountingRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<ArAgingPage>(); }));
   rows.push_back(platform::route("/accounting/tax-codes",
                                  [](BuildContext&, const RouteState&) { return engine::make<TaxCodesPage>(); }));
-  rows.push_back(platform::route("/accounting/payment-details", [](BuildContext&, const RouteState&) {
-    return engine::make<InvoicePaymentProfilePage>();
-  }));
-  rows.push_back(platform::route("/accounting/invoice-branding",
-                                 [](BuildContext&, const RouteState&) { return engine::make<InvoiceBrandingPage>(); }));
   // Opening balances, imports, reconciliation, settings, fiscal years, audit.
   rows.push_back(platform::route("/accounting/opening-balance",
                                  [](BuildContext&, const RouteState&) { return engine::make<OpeningBalancePage>(); }));
@@ -90,19 +55,6 @@ routing::RouteRows accountingRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<FiscalPeriodsPage>(); }));
   rows.push_back(platform::route(
       "/accounting/audit", [](BuildContext&, const RouteState&) { return engine::make<AccountingAuditLogPage>(); }));
-  // Bills: "new" before ":id".
-  rows.push_back(
-      platform::route("/accounting/bills", [](BuildContext&, const RouteState&) { return engine::make<BillsPage>(); }));
-  rows.push_back(platform::route("/accounting/bills/new",
-                                 [](BuildContext&, const RouteState&) { return engine::make<BillEditorPage>(); }));
-  rows.push_back(platform::route("/accounting/bills/:id/edit", [](BuildContext&, const RouteState& s) {
-    return engine::make<BillEditorPage>(platform::requirePathId(s, "id"));
-  }));
-  rows.push_back(platform::route("/accounting/bills/:id", [](BuildContext&, const RouteState& s) {
-    return engine::make<BillDetailPage>(platform::requirePathId(s, "id"));
-  }));
-  rows.push_back(platform::route("/accounting/expenses/new",
-                                 [](BuildContext&, const RouteState&) { return engine::make<ExpenseEditorPage>(); }));
   // Reports.
   rows.push_back(platform::route("/accounting/profit-and-loss",
                                  [](BuildContext&, const RouteState&) { return engine::make<ProfitAndLossPage>(); }));

@@ -3,29 +3,11 @@
 #include "features/crm/presentation/pages/contacts_page.h"
 #include "features/crm/presentation/pages/crm_analytics_page.h"
 #include "features/crm/presentation/pages/crm_broadcast_page.h"
-#include "features/crm/presentation/pages/crm_duplicates_page.h"
 #include "features/crm/presentation/pages/crm_home_page.h"
-#include "features/crm/presentation/pages/crm_import_page.h"
 #include "features/crm/presentation/pages/crm_settings_page.h"
-#include "features/crm/presentation/pages/lead_detail_page.h"
-#include "features/crm/presentation/pages/lead_form_page.h"
-#include "features/crm/presentation/pages/leads_list_page.h"
-#include "features/crm/presentation/pages/pipeline_page.h"
-#include "platform/crypto/uuid.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::crm {
-namespace {
-
-// The local id of a lead not yet synced, from "/crm/leads/local/:localId…".
-std::string localLeadId(const platform::RouteState& s) {
-  const std::string* localId = s.pathParameter("localId");
-  if (!localId || !platform::isUuidV4(*localId))
-    throw platform::RouteParameterError("path parameter localId is not a local id: " + (localId ? *localId : ""));
-  return *localId;
-}
-
-}  // namespace
 
 using engine::BuildContext;
 using engine::make;
@@ -35,36 +17,7 @@ routing::RouteRows crmRoutes() {
   routing::RouteRows rows;
   rows.push_back(platform::route("/crm", [](BuildContext&, const RouteState&) { return make<CrmHomePage>(); }));
   rows.push_back(
-      platform::route("/crm/pipeline", [](BuildContext&, const RouteState&) { return make<PipelinePage>(); }));
-  rows.push_back(platform::route("/crm/leads", [](BuildContext&, const RouteState& s) {
-    return make<LeadsListPage>(platform::queryFlag(s, "open_only", "1"), false, std::nullopt);
-  }));
-  rows.push_back(platform::route("/crm/leads/stale", [](BuildContext&, const RouteState&) {
-    return make<LeadsListPage>(true, false, std::int64_t{14});
-  }));
-  rows.push_back(platform::route("/crm/follow-ups", [](BuildContext&, const RouteState&) {
-    return make<LeadsListPage>(false, true, std::nullopt);
-  }));
-  rows.push_back(platform::route("/crm/leads/new", [](BuildContext&, const RouteState& s) {
-    return make<LeadFormPage>(std::nullopt, platform::queryNumber(s, "from_order"));
-  }));
-  rows.push_back(platform::route("/crm/leads/:id/edit", [](BuildContext&, const RouteState& s) {
-    return make<LeadFormPage>(CrmLeadRef::server(platform::requirePathId(s, "id")));
-  }));
-  rows.push_back(platform::route("/crm/leads/:id", [](BuildContext&, const RouteState& s) {
-    return make<LeadDetailPage>(CrmLeadRef::server(platform::requirePathId(s, "id")));
-  }));
-  // A lead not yet synced is known by its local id alone.
-  rows.push_back(platform::route("/crm/leads/local/:localId", [](BuildContext&, const RouteState& s) {
-    return make<LeadDetailPage>(CrmLeadRef::local(localLeadId(s)));
-  }));
-  rows.push_back(platform::route("/crm/leads/local/:localId/edit", [](BuildContext&, const RouteState& s) {
-    return make<LeadFormPage>(CrmLeadRef::local(localLeadId(s)));
-  }));
-  rows.push_back(
       platform::route("/crm/broadcast", [](BuildContext&, const RouteState&) { return make<CrmBroadcastPage>(); }));
-  rows.push_back(
-      platform::route("/crm/import", [](BuildContext&, const RouteState&) { return make<CrmImportPage>(); }));
   rows.push_back(
       platform::route("/crm/analytics", [](BuildContext&, const RouteState&) { return make<CrmAnalyticsPage>(); }));
   rows.push_back(platform::route("/crm/contacts", [](BuildContext&, const RouteState& s) {
@@ -72,8 +25,6 @@ routing::RouteRows crmRoutes() {
   }));
   rows.push_back(
       platform::route("/crm/settings", [](BuildContext&, const RouteState&) { return make<CrmSettingsPage>(); }));
-  rows.push_back(
-      platform::route("/crm/duplicates", [](BuildContext&, const RouteState&) { return make<CrmDuplicatesPage>(); }));
   return rows;
 }
 

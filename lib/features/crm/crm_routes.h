@@ -1,6 +1,6 @@
 #pragma once
-// Rows of the CRM pages; the rest of them join with the issues that build
-// them.
+// Rows of the CRM home, contacts, broadcast, analytics and settings; the
+// leads' rows are crm_leads::crmLeadsRoutes().
 
 #include "core/routing/route_rows.h"
 

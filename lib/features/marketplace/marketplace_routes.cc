@@ -1,15 +1,10 @@
 #include "features/marketplace/marketplace_routes.h"
 
 #include "engine/ui/ui.h"
-#include "features/marketplace/presentation/pages/cart_page.h"
-#include "features/marketplace/presentation/pages/checkout_page.h"
-#include "features/marketplace/presentation/pages/create_product_page.h"
-#include "features/marketplace/presentation/pages/edit_product_page.h"
-#include "features/marketplace/presentation/pages/order_detail_page.h"
-#include "features/marketplace/presentation/pages/orders_page.h"
+#include "features/marketplace/presentation/pages/buyer_demand_post_page.h"
 #include "features/marketplace/presentation/pages/product_detail_page.h"
-#include "features/marketplace/presentation/pages/product_images_page.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
+#include "features/marketplace/presentation/pages/product_offers_page.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::marketplace {
@@ -28,27 +23,14 @@ routing::RouteRows marketplaceRoutes() {
       platform::route(
           "/marketplace/products/:id",
           [](BuildContext&, const RouteState& s) { return make<ProductDetailPage>(platform::requirePathId(s, "id")); }),
-      // The purchase: cart, checkout, orders and one order.
-      platform::route("/marketplace/cart", [](BuildContext&, const RouteState&) { return make<CartPage>(); }),
-      platform::route("/marketplace/checkout", [](BuildContext&, const RouteState&) { return make<CheckoutPage>(); }),
-      platform::route(
-          "/marketplace/orders",
-          [](BuildContext&, const RouteState& s) { return make<OrdersPage>(platform::queryText(s, "role")); }),
-      platform::route("/orders", [](BuildContext&,
-                                    const RouteState& s) { return make<OrdersPage>(platform::queryText(s, "role")); }),
-      platform::route(
-          "/marketplace/orders/:id",
-          [](BuildContext&, const RouteState& s) { return make<OrderDetailPage>(platform::requirePathId(s, "id")); }),
-
-      // Listing management: create, edit and images of one listing.
-      platform::route("/marketplace/products/new",
-                      [](BuildContext&, const RouteState&) { return make<CreateProductPage>(); }),
-      platform::route(
-          "/marketplace/products/:id/edit",
-          [](BuildContext&, const RouteState& s) { return make<EditProductPage>(platform::requirePathId(s, "id")); }),
-      platform::route(
-          "/marketplace/products/:id/images",
-          [](BuildContext&, const RouteState& s) { return make<ProductImagesPage>(platform::requirePathId(s, "id")); }),
+      // What a buyer asks for: the demand post and the price offers.
+      platform::route("/marketplace/demand",
+                      [](BuildContext&, const RouteState&) { return make<BuyerDemandPostPage>(); }),
+      platform::route("/marketplace/offers",
+                      [](BuildContext&, const RouteState& s) {
+                        return make<ProductOffersPage>(platform::queryText(s, "view"),
+                                                       platform::queryNumber(s, "product_id"));
+                      }),
   };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The marketplace's rows of the route table.
+// The marketplace's rows of the route table: the catalogue, one listing,
+// the buyer's demand post and the price offers.
 
 #include "core/routing/route_rows.h"
 

@@ -8,7 +8,7 @@
 #include "features/farm_records/data/recording_groups_service.h"
 #include "features/farm_records/presentation/widgets/record_for_choice.h"
 #include "features/farm_records/presentation/widgets/record_form_parts.h"
-#include "features/marketplace/presentation/widgets/log_to_list_dialog.h"
+#include "features/seller_tools/presentation/widgets/log_to_list_dialog.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -342,7 +342,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       // The records are saved; the listing offer is only missed.
     }
     if (firstId) {
-      auto offering = marketplace::showLogToListDialog(*this, *firstId);
+      auto offering = seller_tools::showLogToListDialog(*this, *firstId);
       if (co_await offering) co_return;
     }
     close();

@@ -3,7 +3,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/marketplace/presentation/pages/product_list_page.h"
-#include "features/marketplace/presentation/pages/seller_command_center_page.h"
+#include "features/seller_tools/presentation/pages/seller_command_center_page.h"
 #include "platform/state/ui/consumer.h"
 
 namespace hub::home {
@@ -13,7 +13,7 @@ using namespace engine;
 
 // The catalogue in browse mode and the seller hub, both without their own app bar.
 Node productList() { return make<marketplace::ProductListPage>(false, true); }
-Node sellerHub() { return make<marketplace::SellerCommandCenterPage>(true); }
+Node sellerHub() { return make<seller_tools::SellerCommandCenterPage>(true); }
 
 class MarketplacePageState final : public platform::ConsumerState<MarketplacePage> {
   Node build(BuildContext& context, platform::WidgetRef& ref) override {

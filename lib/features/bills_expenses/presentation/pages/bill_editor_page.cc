@@ -1,0 +1,319 @@
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/network/format_api_error.h"
+#include "core/utils/text.h"
+#include "features/bills_expenses/presentation/pages/bill_pages.h"
+#include "features/bills_expenses/presentation/providers/bills_providers.h"
+#include "platform/intl/date_format.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/commerce_highlight_card.h"
+#include "shared/widgets/commerce_status_badge.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/section_header.h"
+
+namespace hub::bills_expenses {
+
+using namespace engine;
+using accounting::Json;
+using accounting::JsonList;
+
+std::optional<DecimalAmount> BillLineDraft::parsedAmount() const {
+  const std::string text = trim(amount.text());
+  if (text.empty()) return DecimalAmount();
+  return DecimalAmount::parse(text);
+}
+
+Json BillLineDraft::toJson() const {
+  Json line = {{"description", trim(description.text())},
+               {"amount", parsedAmount().value_or(DecimalAmount()).toDouble()}};
+  if (accountId) line["account_id"] = *accountId;
+  return line;
+}
+
+namespace {
+
+constexpr int kDueDays = 30;
+
+CalendarDate billCalendarDate(const platform::DateTime& t) { return {t.year(), t.month(), t.day()}; }
+
+class BillEditorPageState final : public platform::ConsumerState<BillEditorPage> {
+  // The stored bill of the editor; a failed load of it leaves nothing to save.
+  platform::AsyncValue<bool> loaded_ = platform::AsyncValue<bool>::loading();
+  bool saving_ = false;
+  platform::DateTime issueDate_ = platform::DateTime::now();
+  std::optional<platform::DateTime> dueDate_;
+  std::optional<std::int64_t> vendorId_;
+  TextEditingController billNumber_;
+  TextEditingController notes_;
+  JsonList vendors_;
+  JsonList expenseAccounts_;
+  std::vector<std::unique_ptr<BillLineDraft>> lines_;
+  // Removed lines' fields outlive the frame that still shows them.
+  std::vector<std::unique_ptr<BillLineDraft>> retired_;
+  std::optional<std::string> status_;
+
+  bool editing() const { return widget().id.has_value(); }
+
+  void initState() override {
+    dueDate_ = issueDate_.addDays(kDueDays);
+    lines_.push_back(std::make_unique<BillLineDraft>());
+    detach(load());
+  }
+
+  Task<void> load() {
+    setState([this] { loaded_ = platform::AsyncValue<bool>::loading(); });
+    auto service = ref().read(accounting::accountingServiceProvider);
+    try {
+      auto contacts = service->getContacts(std::string("vendor"));
+      vendors_ = co_await contacts;
+      auto accounts = service->getAccounts();
+      JsonList all = co_await accounts;
+      expenseAccounts_.clear();
+      for (auto& account : all)
+        if (platform::stringAt(account, "account_type").value_or("") == "expense") expenseAccounts_.push_back(account);
+    } catch (...) {
+      // Vendors and accounts are a convenience: the bill can be written without them.
+      if (mounted()) showFloatingMessage(context(), {.text = formatApiError(std::current_exception())});
+    }
+    if (!mounted()) co_return;
+    if (!editing()) {
+      setState([this] { loaded_ = platform::AsyncValue<bool>::data(true); });
+      co_return;
+    }
+    try {
+      auto fetching = service->getBill(*widget().id);
+      Json bill = co_await fetching;
+      if (!mounted()) co_return;
+      setState([&] { take(bill); });
+    } catch (...) {
+      if (mounted()) setState([&] { loaded_ = platform::AsyncValue<bool>::error(std::current_exception()); });
+    }
+  }
+
+  void take(const Json& bill) {
+    status_ = platform::stringAt(bill, "status");
+    if (auto issued = platform::stringAt(bill, "issue_date"))
+      if (auto day = platform::DateTime::parseIso(*issued)) issueDate_ = *day;
+    if (auto due = platform::stringAt(bill, "due_date"))
+      if (auto day = platform::DateTime::parseIso(*due)) dueDate_ = *day;
+    vendorId_ = platform::intAt(bill, "vendor_contact_id");
+    billNumber_.setText(platform::stringAt(bill, "bill_number").value_or(""));
+    notes_.setText(platform::stringAt(bill, "notes").value_or(""));
+    for (auto& line : lines_) retired_.push_back(std::move(line));
+    lines_.clear();
+    for (const auto& entry : platform::arrayAt(bill, "lines")) {
+      auto line = std::make_unique<BillLineDraft>();
+      line->description.setText(platform::stringAt(entry, "description").value_or(""));
+      line->amount.setText(platform::stringAt(entry, "amount").value_or(""));
+      line->accountId = platform::intAt(entry, "account_id");
+      lines_.push_back(std::move(line));
+    }
+    if (lines_.empty()) lines_.push_back(std::make_unique<BillLineDraft>());
+    loaded_ = platform::AsyncValue<bool>::data(true);
+  }
+
+  DecimalAmount total() const {
+    DecimalAmount sum;
+    for (const auto& line : lines_) sum += line->parsedAmount().value_or(DecimalAmount());
+    return sum;
+  }
+
+  // A new bill leaves out what is empty; a stored one sends null so that
+  // clearing a field clears it on the server.
+  void putText(Json& payload, const char* key, const TextEditingController& field) const {
+    const std::string text = trim(field.text());
+    if (!text.empty())
+      payload[key] = text;
+    else if (editing())
+      payload[key] = nullptr;
+  }
+
+  Json payload() const {
+    Json out = Json::object();
+    out["issue_date"] = accounting::localDayText(issueDate_);
+    if (dueDate_) out["due_date"] = accounting::localDayText(*dueDate_);
+    if (vendorId_) out["vendor_contact_id"] = *vendorId_;
+    putText(out, "bill_number", billNumber_);
+    putText(out, "notes", notes_);
+    Json lines = Json::array();
+    for (const auto& line : lines_) lines.push_back(line->toJson());
+    out["lines"] = std::move(lines);
+    return out;
+  }
+
+  Task<void> save() {
+    for (const auto& line : lines_)
+      if (trim(line->description.text()).empty()) {
+        showFloatingMessage(context(), {.text = "Each line needs a description"});
+        co_return;
+      }
+    for (size_t i = 0; i < lines_.size(); ++i)
+      if (!lines_[i]->parsedAmount()) {
+        showFloatingMessage(context(), {.text = "Line " + std::to_string(i + 1) + ": amount is not a number"});
+        co_return;
+      }
+    setState([this] { saving_ = true; });
+    std::optional<std::string> failure;
+    std::optional<std::int64_t> savedId = widget().id;
+    try {
+      auto service = ref().read(accounting::accountingServiceProvider);
+      if (editing()) {
+        auto updating = service->updateBill(*widget().id, payload());
+        co_await updating;
+      } else {
+        auto creating = service->createBill(payload());
+        Json stored = co_await creating;
+        savedId = platform::intAt(stored, "id");
+      }
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (!mounted()) co_return;
+    setState([this] { saving_ = false; });
+    if (failure) {
+      showFloatingMessage(context(), {.text = *failure});
+      co_return;
+    }
+    ref().invalidate(billsProvider);
+    if (savedId) {
+      ref().invalidate(billProvider(*savedId));
+      platform::Router::of(context()).go("/accounting/bills/" + std::to_string(*savedId));
+    } else {
+      platform::Router::of(context()).go("/accounting/bills");
+    }
+  }
+
+  Task<void> pickDate(bool due) {
+    const platform::DateTime initial = due ? dueDate_.value_or(issueDate_) : issueDate_;
+    auto picking =
+        showDatePicker(context(), {.initial = billCalendarDate(initial), .first = {2020, 1, 1}, .last = {2035, 1, 1}});
+    auto picked = co_await picking;
+    if (!picked || !mounted()) co_return;
+    setState([&] {
+      const auto day = platform::DateTime::local(picked->year, picked->month, picked->day);
+      if (due)
+        dueDate_ = day;
+      else
+        issueDate_ = day;
+    });
+  }
+
+  void removeLine(BillLineDraft* target) {
+    if (lines_.size() < 2) return;
+    retired_.clear();
+    setState([&] {
+      auto it = std::find_if(lines_.begin(), lines_.end(), [&](const auto& line) { return line.get() == target; });
+      if (it == lines_.end()) return;
+      retired_.push_back(std::move(*it));
+      lines_.erase(it);
+    });
+  }
+
+  Node lineCard(size_t index) {
+    BillLineDraft& line = *lines_[index];
+    std::vector<Node> heading = {Expanded(Text("Line " + std::to_string(index + 1), {.style = {.fontWeight = 700}}))};
+    if (lines_.size() >= 2)
+      heading.push_back(IconButton({.onPressed = [this, target = &line] { removeLine(target); },
+                                    .icon = "delete_outline",
+                                    .tooltip = "Remove line"}));
+    std::vector<Node> fields = {
+        Row({.crossAxis = CrossAxisAlignment::Center}, std::move(heading)),
+        TextField({.controller = &line.description, .label = "Description"}),
+        TextField({.controller = &line.amount,
+                   .label = "Amount (MWK)",
+                   .keyboard = KeyboardType::Decimal,
+                   .onChanged = [this](const std::string&) { setState([] {}); }}),
+    };
+    if (!expenseAccounts_.empty()) {
+      std::vector<std::pair<std::optional<std::int64_t>, std::string>> choices = {{std::nullopt, "Default"}};
+      for (const auto& account : expenseAccounts_)
+        if (auto id = platform::intAt(account, "id"))
+          choices.emplace_back(*id, platform::stringAt(account, "code").value_or("") + " " +
+                                        platform::stringAt(account, "name").value_or(""));
+      fields.push_back(DropdownOf<std::optional<std::int64_t>>(
+          {.items = std::move(choices),
+           .value = line.accountId,
+           .onChanged = [this,
+                         target = &line](std::optional<std::int64_t> id) { setState([&] { target->accountId = id; }); },
+           .label = "Expense account"}));
+    }
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                        std::move(fields)),
+        .padding = EdgeInsets::all(12),
+        .margin = EdgeInsets::ltrb(0, 0, 0, 8)});
+  }
+
+  Node form() {
+    std::vector<std::pair<std::optional<std::int64_t>, std::string>> vendors = {{std::nullopt, "No vendor selected"}};
+    for (const auto& vendor : vendors_)
+      if (auto id = platform::intAt(vendor, "id"))
+        vendors.emplace_back(*id, platform::stringAt(vendor, "name").value_or("Vendor"));
+    std::vector<Node> children = {
+        make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+            .title = "Accounts payable",
+            .child = Text("Track what you owe suppliers. Total: " + total().fixed(2) + " MWK"),
+            .icon = "request_quote",
+            .accentColor = kBillRed}),
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Vendor & dates", .icon = "store"}),
+        DropdownOf<std::optional<std::int64_t>>(
+            {.items = std::move(vendors),
+             .value = vendorId_,
+             .onChanged = [this](std::optional<std::int64_t> id) { setState([&] { vendorId_ = id; }); },
+             .label = "Vendor"}),
+        TextField({.controller = &billNumber_, .label = "Bill number (optional)"}),
+        ListTile({.leading = Icon("calendar_today"),
+                  .title = Text("Issue date"),
+                  .subtitle = Text(platform::formatDate(issueDate_, "yMMMd")),
+                  .onTap = [this] { detach(pickDate(false)); }}),
+        ListTile({.leading = Icon("event"),
+                  .title = Text("Due date"),
+                  .subtitle = Text(dueDate_ ? platform::formatDate(*dueDate_, "yMMMd") : "—"),
+                  .onTap = [this] { detach(pickDate(true)); }}),
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{
+            .title = "Line items",
+            .actionLabel = "Add line",
+            .onAction = [this] { setState([this] { lines_.push_back(std::make_unique<BillLineDraft>()); }); }}),
+    };
+    for (size_t i = 0; i < lines_.size(); ++i) children.push_back(lineCard(i));
+    children.push_back(TextField({.controller = &notes_, .label = "Notes", .maxLines = 2}));
+    children.push_back(SizedBox(std::nullopt, 12));
+    children.push_back(FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+                                     .label = editing() ? "Save changes" : "Save bill",
+                                     .icon = "save",
+                                     .busy = saving_,
+                                     .fullWidth = true}));
+    return ListView(std::move(children), EdgeInsets::all(16));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const bool ready = loaded_.hasValue();
+    std::vector<Node> actions;
+    if (ready && status_) {
+      const Color color = widgets::CommerceStatusBadge::colorFor(*status_);
+      actions.push_back(Padding(EdgeInsets::ltrb(0, 0, 16, 0),
+                                Center(make<widgets::CommerceStatusBadge>(
+                                    widgets::CommerceStatusBadgeProps{.label = *status_, .color = color}))));
+    }
+    const std::string title = editing() ? "Edit bill" : (ready ? "New vendor bill" : "New bill");
+    Node body =
+        widgets::asyncValueView(loaded_, {.loadingMessage = "Loading bill…", .onRetry = [this] { detach(load()); }},
+                                [&](bool) { return form(); });
+    return Scaffold({.appBar = AppBar({.titleText = title,
+                                       .leading = widgets::appBarBackButton(context, "/accounting/bills"),
+                                       .actions = std::move(actions)}),
+                     .body = std::move(body)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> BillEditorPage::createState() const { return std::make_unique<BillEditorPageState>(); }
+
+}  // namespace hub::bills_expenses

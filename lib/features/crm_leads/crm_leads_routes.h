@@ -1,0 +1,11 @@
+#pragma once
+// Rows of the lead pages: the lists, the pipeline, a lead's detail and form,
+// the CSV import and the duplicates.
+
+#include "core/routing/route_rows.h"
+
+namespace hub::crm_leads {
+
+routing::RouteRows crmLeadsRoutes();
+
+}  // namespace hub::crm_leads

@@ -1,0 +1,159 @@
+#include "features/crm_leads/presentation/pages/crm_import_page.h"
+
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/file_pick.h"
+#include "features/crm/data/crm_service.h"
+#include "features/crm_leads/data/lead_import_file.h"
+#include "platform/json/json_fields.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/brand_progress_indicator.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+#include "shared/widgets/section_header.h"
+#include "shared/widgets/submit_guard.h"
+
+namespace hub::crm_leads {
+
+using crm::crmServiceProvider;
+
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+std::string asText(const json* value) { return value && !value->is_null() ? platform::textAsReceived(*value) : ""; }
+
+class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
+ private:
+  Task<void> pickFile() {
+    setState([&] {
+      processing_ = true;
+      error_.reset();
+      preview_.reset();
+    });
+    try {
+      auto picking = pickOneFile("CSV", {"csv"});
+      auto picked = co_await picking;
+      if (!picked) {
+        setState([&] { processing_ = false; });
+        co_return;
+      }
+      // Size, encoding and shape are checked here, so a file the back end
+      // could only refuse whole is never uploaded.
+      auto reading = readLeadImportFile(*picked);
+      std::string text = co_await reading;
+      auto service = ref().read(crmServiceProvider);
+      auto asking = service->previewImport(std::move(text));
+      json answer = co_await asking;
+      setState([&] {
+        preview_ = std::move(answer);
+        processing_ = false;
+      });
+    } catch (...) {
+      const std::string text = formatApiError(std::current_exception());
+      setState([&] {
+        error_ = text;
+        processing_ = false;
+      });
+    }
+  }
+
+  // Runs under the guard, so one confirm is in flight at a time; the token
+  // itself is good for one import on the back end.
+  Task<void> confirm() {
+    if (!preview_) co_return;
+    const std::string token = asText(platform::member(*preview_, "preview_token"));
+    if (token.empty()) co_return;
+    auto service = ref().read(crmServiceProvider);
+    try {
+      auto confirming = service->confirmImport(token);
+      json answer = co_await confirming;
+      showFloatingMessage(context(), {.text = "Imported " + asText(platform::member(answer, "created")) + " leads"});
+      platform::Router::of(context()).replace("/crm/leads");
+    } catch (...) {
+      showFloatingMessage(context(), {.text = "Import failed: " + formatApiError(std::current_exception())});
+    }
+  }
+
+  Node rowTile(const theme::ThemeDescription& t, const json& row) {
+    const bool valid = platform::member(row, "valid") && *platform::member(row, "valid") == json(true);
+    const json* name = platform::member(row, "name");
+    const std::string title =
+        name && !name->is_null() ? platform::textAsReceived(*name) : "Row " + asText(platform::member(row, "row"));
+    std::vector<std::string> errors;
+    for (const auto& e : platform::arrayAt(row, "errors")) errors.push_back(platform::textAsReceived(e));
+    Node subtitle;
+    if (!errors.empty()) {
+      std::string joined;
+      for (const auto& e : errors) joined += (joined.empty() ? "" : "; ") + e;
+      subtitle = Text(joined, {.style = {.color = t.colorScheme.error}});
+    } else {
+      subtitle = Text(asText(platform::member(row, "contact_phone")));
+    }
+    return ListTile({.leading = valid ? Icon("check_circle", {.color = Color(0xFF43A047)})
+                                      : Icon("error", {.color = t.colorScheme.error}),
+                     .title = Text(title),
+                     .subtitle = std::move(subtitle),
+                     .dense = true});
+  }
+
+  Node body(const theme::ThemeDescription& t) {
+    if (processing_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Processing CSV…"});
+    std::vector<Node> items{
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Upload CSV", .icon = "upload_file"}),
+        make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+            .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 12},
+                            {Text(kLeadImportColumns), FilledButton({.onPressed = [this] { detach(pickFile()); },
+                                                                     .label = "Choose CSV file",
+                                                                     .icon = "upload_file"})}),
+            .padding = EdgeInsets::all(16)})};
+    if (error_) items.push_back(Text(*error_, {.style = {.color = t.colorScheme.error}}));
+    if (preview_) {
+      const json& p = *preview_;
+      items.push_back(make<widgets::SectionHeader>(
+          widgets::SectionHeaderProps{.title = asText(platform::member(p, "valid_rows")) + " of " +
+                                               asText(platform::member(p, "total_rows")) + " rows valid"}));
+      std::vector<Node> rows;
+      for (const auto& row : platform::arrayAt(p, "rows"))
+        if (row.is_object()) rows.push_back(rowTile(t, row));
+      items.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+          .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows))}));
+      const bool allowed = platform::intAt(p, "valid_rows").value_or(0) >= 1;
+      items.push_back(
+          FilledButton({.onPressed = allowed ? confirm_.onPressed([this] { return confirm(); }) : Callback(),
+                        .label = confirm_.busy() ? "Importing…" : "Confirm import"}));
+    }
+    return ListView({make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                        std::move(items))})});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const auto& t = theme::themeOf(context);
+    std::vector<Node> layers{body(t)};
+    if (confirm_.busy())
+      layers.push_back(Positioned(
+          {.top = 8, .right = 8},
+          Box({.padding = EdgeInsets::all(6), .color = t.colorScheme.primary, .radius = BorderRadius::all(16)},
+              make<widgets::BrandProgressIndicator>(18))));
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "Import leads", .leading = widgets::appBarBackButton(context, "/crm")}),
+         .body = Stack({.fit = StackFit::Expand}, std::move(layers))});
+  }
+
+  bool processing_ = false;
+  std::optional<json> preview_;
+  std::optional<std::string> error_;
+  widgets::SubmitGuard confirm_{*this};
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> CrmImportPage::createState() const { return std::make_unique<CrmImportPageState>(); }
+
+}  // namespace hub::crm_leads

@@ -1,0 +1,328 @@
+#include "features/crm_leads/presentation/pages/pipeline_page.h"
+
+#include <cstdint>
+#include <map>
+
+#include "core/theme/app_theme_scope.h"
+#include "features/crm/data/crm_service.h"
+#include "features/crm/data/crm_stages.h"
+#include "features/crm/presentation/widgets/lead_row.h"
+#include "features/crm/presentation/widgets/lead_stage_badge.h"
+#include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
+#include "platform/json/json_fields.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/breakpoints.h"
+#include "shared/widgets/commerce_highlight_card.h"
+#include "shared/widgets/commerce_record_card.h"
+#include "shared/widgets/commerce_stat_chip.h"
+#include "shared/widgets/quorvel_card.h"
+
+namespace hub::crm_leads {
+
+using crm::CrmLeadRef;
+using crm::crmServiceProvider;
+using crm::CrmStages;
+using crm::kLeadTeal;
+using crm::LeadStageBadge;
+
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+constexpr std::int64_t kLeadsPerColumn = 50;
+constexpr double kColumnWidth = 280;
+constexpr double kFeedbackWidth = 260;
+constexpr double kPhoneRowHeight = 420;
+
+struct Board {
+  json summary;
+  std::vector<json> stages;
+  std::map<std::string, std::vector<json>> leadsByStage;
+};
+
+using DropHandler = std::function<void(const std::string& stageKey, const json& lead)>;
+
+std::string leadName(const json& lead) { return platform::textOr(lead, "name", "Lead"); }
+
+// LeadCard: one lead of a column.
+Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap) {
+  std::vector<std::string> parts;
+  if (auto phone = platform::optionalText(lead, "contact_phone"); phone && !phone->empty()) parts.push_back(*phone);
+  if (const json* assignee = platform::member(lead, "assigned_to_user_id"))
+    parts.push_back("Assigned #" + (assignee->is_null() ? std::string() : platform::textAsReceived(*assignee)));
+  std::string subtitle;
+  for (const auto& part : parts) subtitle += (subtitle.empty() ? "" : " · ") + part;
+  return make<widgets::CommerceRecordCard>(
+      widgets::CommerceRecordCardProps{.title = leadName(lead),
+                                       .icon = "person",
+                                       .color = kLeadTeal,
+                                       .subtitle = subtitle.empty() ? std::nullopt : std::optional(subtitle),
+                                       .onTap = std::move(onTap),
+                                       .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"), stages)});
+}
+
+// LeadTile: a card as a column shows it, dragged after a long press where
+// the board takes drops. Only a lead the back end knows by an integer id can
+// change stage.
+Node LeadTile(const json& lead, const std::vector<json>& stages, bool draggable, Callback onTap) {
+  Node card = LeadCard(lead, stages, std::move(onTap));
+  const json* id = platform::member(lead, "id");
+  if (draggable && id && id->is_number_integer())
+    card = Draggable({.data = lead,
+                      .feedback = Box({.width = kFeedbackWidth},
+                                      make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+                                          .child = make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+                                              .title = leadName(lead), .icon = "person", .color = kLeadTeal}),
+                                          .padding = EdgeInsets::all(0),
+                                          .elevation = 4})),
+                      .childWhenDragging = Opacity(0.4, card),
+                      .longPress = true},
+                     // The same kind of box as the ghost, so lifting and
+                     // dropping changes its opacity and keeps the card.
+                     Opacity(1.0, card));
+  return Padding(EdgeInsets::ltrb(0, 0, 0, 8), std::move(card));
+}
+
+struct KanbanColumnProps {
+  std::string title;
+  std::string stageKey;
+  std::vector<Node> cards;
+  DropHandler onDrop;
+};
+
+// KanbanColumn: a stage's title and cards; every column takes every drop.
+// The cards are built by the page, so the hover feedback rebuilds the
+// column's frame alone and reuses them as they are.
+Node KanbanColumn(KanbanColumnProps props) {
+  auto p = std::make_shared<KanbanColumnProps>(std::move(props));
+  return DragTarget({.onAccept =
+                         [p](const std::any& data) {
+                           if (const auto* lead = std::any_cast<json>(&data)) p->onDrop(p->stageKey, *lead);
+                         },
+                     .builder =
+                         [p](BuildContext& context, bool hovering) {
+                           const auto& t = theme::themeOf(context);
+                           std::vector<Node> children{Padding(EdgeInsets::ltrb(4, 4, 4, 8),
+                                                              Text(p->title, {.style = t.textTheme.titleSmall}))};
+                           children.insert(children.end(), p->cards.begin(), p->cards.end());
+                           const Color background = hovering ? t.colorScheme.primaryContainer.withOpacity(0.3)
+                                                             : t.colorScheme.surfaceContainerHighest.withOpacity(0.5);
+                           return Box({.padding = EdgeInsets::all(8),
+                                       .margin = EdgeInsets::ltrb(0, 0, 12, 0),
+                                       .width = kColumnWidth,
+                                       .color = background,
+                                       .radius = BorderRadius::all(12)},
+                                      Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                                             std::move(children)));
+                         }});
+}
+
+class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
+ public:
+  void initState() override { detach(load()); }
+
+ private:
+  // Loads and drops overlap; every load takes a ticket and only the latest
+  // one's answer replaces the board, so two quick drops end with the board
+  // of the later reload whatever order the answers arrive in.
+  Task<void> load() {
+    const std::uint64_t ticket = ++loads_;
+    // A reload keeps the board on screen until its answer replaces it: the
+    // card stays in its old column meanwhile, and the window is not torn
+    // down to a spinner and rebuilt card by card.
+    setState([&] {
+      board_ = board_.hasValue() ? platform::AsyncValue<Board>::data(*board_.value()).asReloading()
+                                 : platform::AsyncValue<Board>::loading();
+    });
+    auto service = ref().read(crmServiceProvider);
+    Board board;
+    try {
+      auto summarising = service->getSummary();
+      board.summary = co_await summarising;
+      auto staging = service->listPipelineStages();
+      board.stages = co_await staging;
+      for (const auto& stage : CrmStages::openStages(board.stages)) {
+        const std::string key = platform::requiredText(stage, "stage_key");
+        auto listing = service->listLeads(1, kLeadsPerColumn, key);
+        const json answer = co_await listing;
+        auto& leads = board.leadsByStage[key];
+        if (const json* items = platform::member(answer, "items"); items && items->is_array())
+          for (const auto& item : *items)
+            if (item.is_object()) leads.push_back(item);
+      }
+    } catch (...) {
+      if (ticket != loads_) co_return;
+      auto error = std::current_exception();
+      setState([&] { board_ = board_.withError(error); });
+      co_return;
+    }
+    if (ticket != loads_) co_return;
+    setState([&] { board_ = platform::AsyncValue<Board>::data(std::move(board)); });
+  }
+
+  Task<void> drop(std::string stageKey, json lead) {
+    const json* id = platform::member(lead, "id");
+    if (!id || !id->is_number_integer()) co_return;
+    const std::int64_t leadId = id->get<std::int64_t>();
+    json changes = json::object();
+    changes["stage"] = stageKey;
+    const std::vector<json> stages = board_.hasValue() ? board_.value()->stages : std::vector<json>{};
+    if (stageKey == CrmStages::lostKey(stages)) {
+      auto asking = showMarkAsLostDialog(context(), "Confirm");
+      const auto reason = co_await asking;
+      if (!reason) co_return;
+      if (*reason) changes["lost_reason"] = **reason;
+    }
+    auto service = ref().read(crmServiceProvider);
+    std::optional<std::string> failure;
+    try {
+      auto updating = service->updateLead(CrmLeadRef::server(leadId), std::move(changes));
+      co_await updating;
+    } catch (const std::exception& e) {
+      failure = e.what();
+    } catch (...) {
+      failure = "unknown error";
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Failed to update stage: " + *failure});
+      co_return;
+    }
+    co_await load();
+  }
+
+  void openLead(const json& lead) {
+    if (auto id = platform::optionalInt(lead, "id"))
+      detach(platform::Router::of(context()).pushAny("/crm/leads/" + std::to_string(*id)));
+  }
+
+  struct CachedCard {
+    std::string id;  // the card's key; empty: matched by place
+    json lead;
+    Node node;
+  };
+
+  // A column's cards, each keyed by its lead's id so that a reload moves the
+  // cards it keeps, and reused as they were while the lead is unchanged: a
+  // drop then makes one card, and the window neither sets nor measures the
+  // texts of the others again.
+  std::vector<CachedCard> columnCards(const std::vector<CachedCard>& before, const std::vector<json>& leads,
+                                      const std::vector<json>& stages, bool draggable) {
+    auto idOf = [](const json& lead) {
+      const json* id = platform::member(lead, "id");
+      return id && !id->is_null() ? platform::textAsReceived(*id) : std::string();
+    };
+    std::map<std::string, int> seen;
+    for (const auto& lead : leads) ++seen[idOf(lead)];
+    std::map<std::string, const CachedCard*> kept;
+    for (const auto& card : before)
+      if (!card.id.empty()) kept[card.id] = &card;
+    std::vector<CachedCard> cards;
+    cards.reserve(leads.size());
+    for (const auto& lead : leads) {
+      std::string id = idOf(lead);
+      if (seen[id] != 1) id.clear();  // two leads of one id: neither is keyed
+      if (const auto found = id.empty() ? kept.end() : kept.find(id);
+          found != kept.end() && found->second->lead == lead) {
+        cards.push_back(*found->second);
+        continue;
+      }
+      Node node = LeadTile(lead, stages, draggable, [this, lead] { openLead(lead); });
+      if (!id.empty()) node = std::move(node).withKey("lead:" + id);
+      cards.push_back({.id = std::move(id), .lead = lead, .node = std::move(node)});
+    }
+    return cards;
+  }
+
+  static std::vector<Node> cardNodes(const std::vector<CachedCard>& cards) {
+    std::vector<Node> nodes;
+    nodes.reserve(cards.size());
+    for (const auto& card : cards) nodes.push_back(card.node);
+    return nodes;
+  }
+
+  Node board(const Board& b, bool phone) {
+    std::vector<Node> columns;
+    for (const auto& stage : CrmStages::openStages(b.stages)) {
+      const std::string key = platform::textOr(stage, "stage_key", "");
+      const auto found = b.leadsByStage.find(key);
+      const std::string title = platform::textOr(stage, "label", key);
+      static const std::vector<json> kNoLeads;
+      const std::vector<json>& leads = found == b.leadsByStage.end() ? kNoLeads : found->second;
+      // A column whose leads did not change keeps its node, so a reload
+      // rebuilds only the columns a drop changed.
+      auto& cached = columns_[key];
+      if (!cached.node || cached.title != title || cached.draggable != !phone || cached.leads != leads ||
+          cached.stages != b.stages) {
+        if (cached.draggable != !phone || cached.stages != b.stages) cached.cards.clear();
+        auto cards = columnCards(cached.cards, leads, b.stages, !phone);
+        cached = {
+            .title = title,
+            .leads = leads,
+            .stages = b.stages,
+            .draggable = !phone,
+            .node = KanbanColumn({.title = title,
+                                  .stageKey = key,
+                                  .cards = cardNodes(cards),
+                                  .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); }}),
+            .cards = std::move(cards)};
+      }
+      columns.push_back(cached.node);
+    }
+    Node row = ScrollView({.axes = ScrollAxes::Horizontal},
+                          Row({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(columns)));
+    std::vector<Node> children;
+    const bool chips = phone && b.summary.is_object();
+    if (chips) {
+      const json* count = platform::member(b.summary, "pipeline_open_count");
+      children.push_back(make<widgets::CommerceStatsRow>(std::vector<Node>{make<widgets::CommerceStatChip>(
+          widgets::CommerceStatChipProps{.label = "Open",
+                                         .value = count && !count->is_null() ? platform::textAsReceived(*count) : "0",
+                                         .icon = "filter_alt",
+                                         .width = 168.0})}));
+      children.push_back(SizedBox(0, 12));
+    }
+    if (phone)
+      children.push_back(make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+          .title = "Phone view",
+          .child = Text("Swipe between stage columns. Drag-and-drop is available on tablet and desktop."),
+          .icon = "swipe"}));
+    if (chips) children.push_back(SizedBox(0, 16));
+    children.push_back(phone ? Box({.height = kPhoneRowHeight}, std::move(row)) : std::move(row));
+    return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(children), EdgeInsets::all(16)));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    const bool phone = widgets::Breakpoints::isMobile(context);
+    Node body = widgets::asyncValueView(board_,
+                                        {.loadingMessage = "Loading pipeline…",
+                                         .onRetry = [this] { detach(load()); },
+                                         .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
+                                        [&](const Board& b) { return board(b, phone); });
+    return Scaffold({.appBar = AppBar({.titleText = "Pipeline", .leading = widgets::appBarBackButton(context, "/crm")}),
+                     .body = std::move(body)});
+  }
+
+  struct CachedColumn {
+    std::string title;
+    std::vector<json> leads;
+    std::vector<json> stages;
+    bool draggable = false;
+    Node node;
+    std::vector<CachedCard> cards;
+  };
+
+  platform::AsyncValue<Board> board_ = platform::AsyncValue<Board>::loading();
+  std::uint64_t loads_ = 0;
+  std::map<std::string, CachedColumn> columns_;
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> PipelinePage::createState() const { return std::make_unique<PipelinePageState>(); }
+
+}  // namespace hub::crm_leads

@@ -1,0 +1,73 @@
+#include "features/crm_leads/presentation/widgets/crm_confirm_dialog.h"
+
+#include <exception>
+#include <memory>
+
+#include "core/theme/app_theme_scope.h"
+#include "shared/widgets/submit_guard.h"
+
+namespace hub::crm_leads {
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+// The outcome the dialog closes with: the action's answer or its failure.
+struct Outcome {
+  std::optional<json> answer;
+  std::exception_ptr error;
+};
+
+class ConfirmDialog final : public StatefulComponent {
+ public:
+  ConfirmDialog(CrmConfirmDialog dialog, std::shared_ptr<Outcome> outcome)
+      : dialog(std::move(dialog)), outcome(std::move(outcome)) {}
+  CrmConfirmDialog dialog;
+  std::shared_ptr<Outcome> outcome;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class ConfirmDialogState final : public State<ConfirmDialog> {
+  Task<void> confirm() {
+    auto outcome = widget().outcome;
+    try {
+      auto running = widget().dialog.action();
+      outcome->answer = co_await running;
+    } catch (...) {
+      outcome->error = std::current_exception();
+    }
+    Navigator::of(context()).pop(true);
+  }
+
+  Node build(BuildContext& context) override {
+    const auto& t = theme::themeOf(context);
+    const auto& d = widget().dialog;
+    ButtonStyle style;
+    if (d.destructive) style = {.background = t.colorScheme.error, .foreground = t.colorScheme.onError};
+    return AlertDialog(
+        d.title, d.message,
+        {TextButton({.onPressed = guard_.busy() ? Callback() : Callback([&context] { Navigator::of(context).pop(); }),
+                     .label = "Cancel"}),
+         FilledButton({.onPressed = guard_.onPressed([this] { return confirm(); }),
+                       .label = d.confirmLabel,
+                       .busy = guard_.busy(),
+                       .style = style})});
+  }
+
+  widgets::SubmitGuard guard_{*this};
+};
+
+std::unique_ptr<StateBase> ConfirmDialog::createState() const { return std::make_unique<ConfirmDialogState>(); }
+
+}  // namespace
+
+Task<std::optional<json>> showCrmConfirmDialog(BuildContext& context, CrmConfirmDialog dialog) {
+  auto outcome = std::make_shared<Outcome>();
+  auto asking = showDialog<bool>(
+      context, [dialog = std::move(dialog), outcome](BuildContext&) { return make<ConfirmDialog>(dialog, outcome); });
+  co_await asking;
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  co_return outcome->answer;
+}
+
+}  // namespace hub::crm_leads

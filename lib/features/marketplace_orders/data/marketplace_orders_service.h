@@ -1,0 +1,54 @@
+#pragma once
+// MarketplaceOrdersService: the buyer's and seller's order requests under
+// "/orders/" and the marketplace configuration read at checkout. One request
+// per call; every failure, including an answer of the wrong shape
+// (AnswerFormatError), reaches the caller.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/network/api_client.h"
+#include "features/marketplace_orders/data/order_record.h"
+#include "platform/state/provider.h"
+
+namespace hub::marketplace_orders {
+
+class MarketplaceOrdersService {
+ public:
+  explicit MarketplaceOrdersService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+
+  // GET "/marketplace/config": the answer as sent (an object or anything).
+  engine::Task<nlohmann::json> getMarketplaceConfig();
+  // POST "/orders/" with one seller's order: the answer as sent.
+  engine::Task<nlohmann::json> createOrder(OrderDraft draft);
+  // GET "/orders/" with `status` and `role` when given (not empty): the
+  // answer's `items` (absent or null: none). An `items` that is not a list
+  // of objects fails.
+  engine::Task<std::vector<nlohmann::json>> listOrders(std::optional<std::string> status,
+                                                       std::optional<std::string> role);
+  // GET "/orders/<id>": the order object.
+  engine::Task<nlohmann::json> getOrder(std::int64_t orderId);
+  // PUT "/orders/<id>/status?new_status=…" (no body): the seller's, the
+  // buyer's cancel and an administrator's cancel.
+  engine::Task<void> updateStatus(std::int64_t orderId, std::string newStatus);
+  // POST "/admin/orders/<id>/override" {new_status}: an administrator's move.
+  engine::Task<void> overrideStatus(std::int64_t orderId, std::string newStatus);
+  // POST "/farmers/clients/from-order/<id>" (no body): the buyer becomes one
+  // of the seller's clients; the answer is not read.
+  engine::Task<void> saveBuyerAsClient(std::int64_t orderId);
+
+ private:
+  std::shared_ptr<ApiClient> api_;
+};
+
+std::shared_ptr<MarketplaceOrdersService> createMarketplaceOrdersService(platform::Ref ref);
+
+inline const auto marketplaceOrdersServiceProvider = platform::Provider<std::shared_ptr<MarketplaceOrdersService>>(
+    createMarketplaceOrdersService, "marketplaceOrdersServiceProvider");
+
+}  // namespace hub::marketplace_orders

@@ -1,0 +1,161 @@
+#include "features/marketplace_orders/data/order_record.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+
+#include "features/marketplace/data/member_as_sent.h"
+#include "platform/intl/number_format.h"
+#include "platform/json/json_fields.h"
+
+namespace hub::marketplace_orders {
+
+namespace {
+
+using nlohmann::json;
+using ordered = nlohmann::ordered_json;
+
+std::string lower(std::string_view text) {
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+  return out;
+}
+
+bool blank(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
+}  // namespace
+
+std::string order_status::normalised(std::string_view status) { return lower(status); }
+
+bool order_status::isFinal(std::string_view status) {
+  const std::string s = lower(status);
+  return s == delivered || s == cancelled || s == refunded;
+}
+
+bool payment_method::isKnown(std::string_view method) {
+  return method == cash || method == mobileMoney || method == bankTransfer || method == other;
+}
+
+OrderItem OrderItem::fromJson(const json& item) {
+  platform::requireObject(item, "order item");
+  OrderItem i;
+  i.productId = platform::optionalInt(item, "product_id");
+  i.productName = platform::textOr(item, "product_name", "Product");
+  i.quantity = platform::realOr(item, "quantity", 0);
+  i.quantityText = marketplace::memberAsSent(item, "quantity");
+  i.unit = platform::textOr(item, "unit", "");
+  i.unitPrice = platform::realOr(item, "unit_price", 0);
+  i.unitPriceText = marketplace::memberAsSent(item, "unit_price");
+  i.totalPrice = platform::realOr(item, "total_price", 0);
+  i.totalPriceText = marketplace::memberAsSent(item, "total_price");
+  return i;
+}
+
+Order Order::fromJson(const json& record) {
+  platform::requireObject(record, "order");
+  Order o;
+  o.id = platform::requiredInt(record, "id");
+  if (const json* number = platform::member(record, "order_number"); number && !number->is_null())
+    o.orderNumber = platform::textAsReceived(*number);
+  if (auto status = platform::optionalText(record, "status")) o.status = lower(*status);
+  o.paymentStatus = platform::optionalText(record, "payment_status");
+  o.totalAmount = platform::realOr(record, "total_amount", 0);
+  o.totalAmountText = marketplace::memberAsSent(record, "total_amount");
+  o.currency = platform::textOr(record, "currency", "MWK");
+  o.amountPaid = platform::realOr(record, "amount_paid", 0);
+  for (const auto& item : platform::arrayAt(record, "items"))
+    if (item.is_object()) o.items.push_back(OrderItem::fromJson(item));
+  o.createdAt = platform::optionalText(record, "created_at");
+  o.deliveredAt = platform::optionalText(record, "delivered_at");
+  o.buyerId = platform::optionalInt(record, "buyer_id");
+  o.sellerId = platform::optionalInt(record, "seller_id");
+  o.fulfillmentType = platform::textOr(record, "fulfillment_type", "pickup");
+  o.pickupLocationLabel = platform::optionalText(record, "pickup_location_label");
+  o.pickupLocationAddress = platform::optionalText(record, "pickup_location_address");
+  o.shippingAddress = platform::optionalText(record, "shipping_address");
+  o.shippingPhone = platform::optionalText(record, "shipping_phone");
+  o.notes = platform::optionalText(record, "notes");
+  o.deliveryFeeAmount = platform::optionalReal(record, "delivery_fee_amount");
+  o.deliveryFeePending = platform::boolAt(record, "delivery_fee_pending").value_or(false);
+  o.buyerName = platform::textOr(record, "buyer_name", "Buyer");
+  o.raw = record;
+  return o;
+}
+
+std::string Order::title() const { return "Order #" + orderNumber.value_or(std::to_string(id)); }
+
+double Order::balanceDue() const { return std::max(0.0, totalAmount - amountPaid); }
+
+bool Order::awaitsPayment() const { return paymentStatus.value_or("") != payment_status::paid; }
+
+ordered OrderDraft::toJson() const {
+  ordered body;
+  body["seller_id"] = sellerId;
+  body["shipping_address"] = shippingAddress;
+  body["shipping_phone"] = blank(shippingPhone) ? ordered(nullptr) : ordered(shippingPhone);
+  body["notes"] = blank(notes) ? ordered(nullptr) : ordered(notes);
+  body["fulfillment_type"] = fulfillmentType;
+  if (fulfillmentType == "pickup" && pickupLocationId) body["pickup_location_id"] = *pickupLocationId;
+  ordered lines = ordered::array();
+  for (const auto& line : items) {
+    ordered l;
+    l["product_id"] = line.productId;
+    l["product_name"] = line.productName;
+    l["quantity"] = line.quantity;
+    l["unit_price"] = line.unitPrice;
+    l["unit"] = line.unit;
+    lines.push_back(std::move(l));
+  }
+  body["items"] = std::move(lines);
+  return body;
+}
+
+std::string Settlement::resultingStatus() const {
+  // Compared with a margin of float noise, so that 1499.99 of 1500 counts as
+  // leaving 0.01 unpaid, not 0.0100000000002.
+  return balanceDue - amount > 0.01 + 1e-9 ? std::string(payment_status::partial) : std::string(payment_status::paid);
+}
+
+ordered Settlement::toJson() const {
+  if (!(amount > 0) || !std::isfinite(amount)) throw std::invalid_argument("A payment must be above zero");
+  if (!payment_method::isKnown(paymentMethod)) throw std::invalid_argument("Unknown payment method: " + paymentMethod);
+  ordered body;
+  body["amount"] = amount;
+  body["payment_status"] = resultingStatus();
+  body["payment_method"] = paymentMethod;
+  if (!paymentReference.empty()) body["payment_reference"] = paymentReference;
+  if (!paymentNotes.empty()) body["payment_notes"] = paymentNotes;
+  if (!settlementProofUrl.empty()) body["settlement_proof_url"] = settlementProofUrl;
+  return body;
+}
+
+std::string settlementAmountText(double amount) {
+  const double cents = platform::roundHalfAwayFromZero(amount, 2);
+  if (cents == std::floor(cents)) return platform::formatFixed(cents, 0);
+  return platform::formatFixed(cents, 2);
+}
+
+std::optional<std::string> settlementAmountRefusal(std::optional<double> amount, double remaining) {
+  if (!amount || !(*amount > 0) || !std::isfinite(*amount)) return "Enter a valid payment amount";
+  if (*amount - remaining > 0.01 + 1e-9)
+    return "Amount exceeds remaining balance (" + settlementAmountText(remaining) + " MWK)";
+  return std::nullopt;
+}
+
+bool isProofUrl(std::string_view text) {
+  const std::string lowered = lower(text);
+  std::string_view rest;
+  if (lowered.starts_with("https://"))
+    rest = text.substr(8);
+  else if (lowered.starts_with("http://"))
+    rest = text.substr(7);
+  else
+    return false;
+  if (rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#') return false;
+  return std::none_of(rest.begin(), rest.end(), [](unsigned char c) { return std::isspace(c) || std::iscntrl(c); });
+}
+
+}  // namespace hub::marketplace_orders

@@ -1,0 +1,511 @@
+#include "features/marketplace_orders/presentation/pages/checkout_page.h"
+
+#include <map>
+
+#include "core/network/format_api_error.h"
+#include "core/session/auth_provider.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/text.h"
+#include "engine/ui/ui.h"
+#include "features/marketplace/data/marketplace_seller_service.h"
+#include "features/marketplace/data/providers/cart_provider.h"
+#include "features/marketplace_orders/data/marketplace_orders_service.h"
+#include "features/marketplace_orders/presentation/pages/cart_page.h"
+#include "features/marketplace_orders/presentation/widgets/order_card.h"
+#include "platform/intl/number_format.h"
+#include "platform/json/json_values.h"
+#include "platform/json/number_text.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/commerce_highlight_card.h"
+#include "shared/widgets/commerce_metric_row.h"
+#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/quorvel_page_padding.h"
+#include "shared/widgets/section_header.h"
+
+namespace hub::marketplace_orders {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+const char* const kStepNames[] = {"Cart", "Fulfillment", "Settlement"};
+
+}  // namespace
+
+PickupOptions PickupOptions::fromJson(const json& answer) {
+  PickupOptions o;
+  if (const json* locations = platform::member(answer, "locations"); locations && locations->is_array())
+    for (const auto& l : *locations)
+      if (l.is_object()) o.locations.push_back(l);
+  o.message = orderFieldText(answer, "message");
+  return o;
+}
+
+const json* PickupOptions::location(std::int64_t id) const {
+  for (const auto& l : locations)
+    if (platform::intAt(l, "id") == id) return &l;
+  return nullptr;
+}
+
+SellerCheckoutFulfillment SellerCheckoutFulfillment::offered(const PickupOptions& options) const {
+  SellerCheckoutFulfillment f = *this;
+  f.fulfillmentType = options.locations.empty() ? "delivery" : "pickup";
+  f.pickupLocationId = options.locations.empty() ? std::nullopt : platform::intAt(options.locations.front(), "id");
+  return f;
+}
+
+std::optional<std::string> SellerCheckoutFulfillment::problem(const std::string& sellerName,
+                                                              const PickupOptionsValue& options) const {
+  if (options.isLoading()) return std::string();
+  if (fulfillmentType == "pickup") {
+    const PickupOptions* offered = options.value() ? &*options.value() : nullptr;
+    if (offered && !offered->locations.empty())
+      return pickupLocationId ? std::nullopt : std::optional<std::string>("Select a pickup location for " + sellerName);
+    if (offered && offered->message && !offered->message->empty()) return *offered->message;
+    return std::string(kNoSharedPickupPoint);
+  }
+  if (trim(shippingAddress).empty()) return "Enter delivery address for " + sellerName;
+  return std::nullopt;
+}
+
+OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::vector<marketplace::CartItem>& lines,
+                                            const PickupOptionsValue& options) const {
+  OrderDraft d;
+  d.sellerId = sellerId;
+  d.fulfillmentType = fulfillmentType;
+  d.shippingAddress = trim(shippingAddress);
+  if (fulfillmentType == "pickup" && pickupLocationId) {
+    d.pickupLocationId = pickupLocationId;
+    if (const json* l = options.value() ? options.value()->location(*pickupLocationId) : nullptr)
+      d.shippingAddress = orderFieldText(*l, "label").value_or("") + ": " + orderFieldText(*l, "address").value_or("");
+  }
+  d.shippingPhone = trim(shippingPhone);
+  d.notes = trim(notes);
+  for (const auto& line : lines)
+    d.items.push_back({.productId = line.productId,
+                       .productName = line.productName,
+                       .quantity = line.quantity,
+                       .unitPrice = line.pricePerUnit,
+                       .unit = line.unit});
+  return d;
+}
+
+namespace {
+
+struct SellerFields {
+  TextEditingController address, phone, notes;
+};
+
+using Groups = std::vector<std::pair<std::int64_t, marketplace::CartLines>>;
+
+class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
+  int step_ = 0;
+  bool placing_ = false;
+  bool paymentsEnabled_ = false;
+  std::map<std::int64_t, std::optional<std::string>> methods_;  // seller → accepted payment methods
+  std::map<std::int64_t, PickupOptionsValue> options_;          // seller → the points offered for its lines
+  std::map<std::int64_t, SellerCheckoutFulfillment> choices_;
+  std::map<std::int64_t, std::unique_ptr<SellerFields>> fields_;
+  platform::ProviderSubscription cartWatch_;
+  bool cartReady_ = false;
+
+  marketplace::CartNotifier& cart() { return ref().notifier(marketplace::cartProvider); }
+
+  void initState() override {
+    detach(loadConfig());
+    cartWatch_ = ref().listenManual(marketplace::cartProvider, [this](const auto&, const auto&) { whenCartLoaded(); });
+    whenCartLoaded();
+  }
+
+  // The cart is read from the server once per user; a checkout opened
+  // before that answer waits for it rather than finding no sellers.
+  void whenCartLoaded() {
+    if (cartReady_ || !mounted() || !cart().loaded()) return;
+    cartReady_ = true;
+    detach(loadEveryPickupOption());
+    detach(loadPaymentMethods());
+  }
+
+  Task<void> loadEveryPickupOption() {
+    for (const auto& [seller, lines] : cart().itemsBySeller()) {
+      auto loading = loadPickupOptions(seller, productsOf(lines));
+      co_await loading;
+    }
+  }
+
+  static std::vector<std::int64_t> productsOf(const marketplace::CartLines& lines) {
+    std::vector<std::int64_t> products;
+    for (const auto& l : lines) products.push_back(l.productId);
+    return products;
+  }
+
+  Task<void> loadPickupOptions(std::int64_t seller, std::vector<std::int64_t> products) {
+    PickupOptionsValue next = PickupOptionsValue::loading();
+    try {
+      auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
+      auto asking = service->getCheckoutPickupOptions(seller, std::move(products));
+      next = PickupOptionsValue::data(PickupOptions::fromJson(co_await asking));
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      next = PickupOptionsValue::error(std::current_exception());
+    }
+    setState([&] {
+      if (next.value()) choices_[seller] = choice(seller).offered(*next.value());
+      options_.insert_or_assign(seller, std::move(next));
+    });
+  }
+
+  void retryOptions(std::int64_t seller) {
+    std::vector<std::int64_t> products;
+    for (const auto& [id, lines] : cart().itemsBySeller())
+      if (id == seller) products = productsOf(lines);
+    setState([&] { options_.insert_or_assign(seller, PickupOptionsValue::loading()); });
+    detach(loadPickupOptions(seller, std::move(products)));
+  }
+
+  Task<void> loadConfig() {
+    try {
+      auto service = ref().read(marketplaceOrdersServiceProvider);
+      auto asking = service->getMarketplaceConfig();
+      const json config = co_await asking;
+      const json* enabled = platform::member(config, "payments_enabled");
+      setState([&] { paymentsEnabled_ = enabled && enabled->is_boolean() && enabled->get<bool>(); });
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+    }
+  }
+
+  // Every seller's own accepted methods, each shown under that seller.
+  Task<void> loadPaymentMethods() {
+    for (const auto& [seller, lines] : cart().itemsBySeller()) {
+      std::optional<std::string> text;
+      try {
+        auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
+        auto asking = service->getSellerFulfillment(seller);
+        text = orderFieldText(co_await asking, "payment_methods_text");
+      } catch (const Cancelled&) {
+        throw;
+      } catch (...) {
+      }
+      setState([&] { methods_[seller] = text; });
+    }
+  }
+
+  const PickupOptionsValue& options(std::int64_t seller) {
+    static const PickupOptionsValue loading = PickupOptionsValue::loading();
+    auto it = options_.find(seller);
+    return it == options_.end() ? loading : it->second;
+  }
+
+  const SellerCheckoutFulfillment& choice(std::int64_t seller) {
+    static const SellerCheckoutFulfillment placeholder;
+    auto it = choices_.find(seller);
+    return it == choices_.end() ? placeholder : it->second;
+  }
+
+  void change(std::int64_t seller, SellerCheckoutFulfillment next) {
+    setState([&] { choices_[seller] = std::move(next); });
+  }
+
+  SellerFields& fields(std::int64_t seller) {
+    auto& f = fields_[seller];
+    if (!f) {
+      f = std::make_unique<SellerFields>();
+      const auto& c = choice(seller);
+      f->address.setText(c.shippingAddress);
+      f->phone.setText(c.shippingPhone);
+      f->notes.setText(c.notes);
+    }
+    return *f;
+  }
+
+  bool validateFulfillment() {
+    for (const auto& [seller, lines] : cart().itemsBySeller()) {
+      auto problem = choice(seller).problem(lines.front().sellerName, options(seller));
+      if (!problem) continue;
+      if (!problem->empty()) showFloatingMessage(context(), {.text = *problem});
+      return false;
+    }
+    return true;
+  }
+
+  void nextStep() {
+    if (step_ == 1 && !validateFulfillment()) return;
+    if (step_ == 2) {
+      detach(submitOrder());
+      return;
+    }
+    setState([this] { ++step_; });
+  }
+
+  void prevStep() {
+    if (step_ > 0) setState([this] { --step_; });
+  }
+
+  // Each seller's order leaves the cart as soon as it is placed, so a retry
+  // after a failure posts only the orders still missing.
+  Task<void> submitOrder() {
+    const Groups groups = cart().itemsBySeller();
+    if (groups.empty()) co_return;
+    setState([this] { placing_ = true; });
+    std::optional<std::string> failure;
+    std::vector<std::string> placed;
+    const auto& user = ref().read(authProvider).user;
+    for (const auto& [seller, lines] : groups)
+      if (user && user->id == seller) failure = "Exception: You cannot order your own products.";
+    if (!failure) {
+      auto service = ref().read(marketplaceOrdersServiceProvider);
+      for (const auto& [seller, lines] : groups) {
+        try {
+          auto posting = service->createOrder(choice(seller).draft(seller, lines, options(seller)));
+          const json answer = co_await posting;
+          auto number = orderFieldText(answer, "order_number");
+          auto id = platform::intAt(answer, "id");
+          placed.push_back(number ? *number
+                           : id   ? "Order #" + std::to_string(*id)
+                                  : "the order for " + lines.front().sellerName);
+          for (const auto& l : lines) cart().removeItem(l.productId);
+        } catch (const Cancelled&) {
+          throw;
+        } catch (...) {
+          failure = formatApiError(std::current_exception());
+          break;
+        }
+      }
+    }
+    if (!failure) {
+      cart().clear();
+      showFloatingMessage(context(), {.text = "Order(s) placed successfully!"});
+      platform::Router::of(context()).go("/marketplace/orders");
+      co_return;
+    }
+    if (!placed.empty()) {
+      std::string list;
+      for (const auto& p : placed) list += (list.empty() ? "" : ", ") + p;
+      *failure += ". Already placed: " + list;
+    }
+    setState([this] { placing_ = false; });
+    showFloatingMessage(context(), {.text = *failure});
+  }
+
+  static TextStyle bold(TextStyle style) {
+    style.fontWeight = 700;
+    return style;
+  }
+
+  static Node card(Node child, std::optional<Color> color = std::nullopt) {
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = std::move(child),
+                                                                .padding = EdgeInsets::all(14),
+                                                                .margin = EdgeInsets::ltrb(0, 0, 0, 12),
+                                                                .color = color});
+  }
+
+  // A step's blocks, scrolled, each as wide as the page.
+  static Node stepBody(std::vector<Node> blocks) {
+    return ScrollView(
+        Padding(EdgeInsets::all(16),
+                Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(blocks))));
+  }
+
+  static Node column(std::vector<Node> children, double spacing = 8) {
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = spacing},
+                  std::move(children));
+  }
+
+  Node reviewStep(BuildContext& context, const Groups& groups) {
+    const auto& t = theme::themeOf(context);
+    std::vector<Node> out = {
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Review cart", .icon = "shopping_cart"})};
+    for (const auto& [seller, lines] : groups) {
+      std::vector<Node> rows = {
+          Row({.spacing = 8},
+              {Icon("store", {.size = 18}), Text(lines.front().sellerName, {.style = bold(t.textTheme.titleSmall)})})};
+      double subtotal = 0;
+      for (const auto& l : lines) {
+        subtotal += l.pricePerUnit * l.quantity;
+        rows.push_back(
+            Row({.spacing = 12}, {Expanded(Text(l.productName + " × " + cartQuantityText(l.quantity) + " " + l.unit)),
+                                  Text(platform::formatFixed(l.pricePerUnit * l.quantity, 2))}));
+      }
+      rows.push_back(Divider());
+      rows.push_back(make<widgets::CommerceMetricRow>(
+          widgets::CommerceMetricRowProps{.label = "Subtotal", .value = cartMoney(subtotal), .emphasize = true}));
+      out.push_back(card(column(std::move(rows))));
+    }
+    out.push_back(card(make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
+                           .label = "Order total", .value = cartMoney(cart().totalAmount()), .emphasize = true}),
+                       t.colorScheme.primary.withOpacity(0.08)));
+    return stepBody(std::move(out));
+  }
+
+  Node sellerForm(BuildContext& context, std::int64_t seller, const std::string& name) {
+    const auto& t = theme::themeOf(context);
+    const SellerCheckoutFulfillment& c = choice(seller);
+    auto& f = fields(seller);
+    std::vector<Node> rows = {Text(name, {.style = bold(t.textTheme.titleMedium)})};
+    rows.push_back(
+        Segmented({.segments = {{.label = "Pickup", .icon = "store"}, {.label = "Delivery", .icon = "local_shipping"}},
+                   .selected = {c.fulfillmentType == "pickup" ? 0 : 1},
+                   .onChanged = [this, seller](std::vector<int> picked) {
+                     if (picked.empty()) return;
+                     auto next = choice(seller);
+                     next.fulfillmentType = picked.front() == 0 ? "pickup" : "delivery";
+                     change(seller, std::move(next));
+                   }}));
+    const PickupOptionsValue& offered = options(seller);
+    const std::vector<json> noLocations;
+    const auto& locations = offered.value() ? offered.value()->locations : noLocations;
+    if (offered.value() && offered.value()->message) {
+      TextStyle small = t.textTheme.bodySmall;
+      small.color = t.colorScheme.error;
+      rows.push_back(Text(*offered.value()->message, {.style = small}));
+    }
+    if (c.fulfillmentType == "pickup") {
+      if (offered.isLoading()) {
+        rows.push_back(LinearProgress());
+      } else if (locations.empty()) {
+        rows.push_back(Text(kNoSharedPickupPoint));
+        if (offered.hasError())
+          rows.push_back(
+              Align(Alignment::centerLeft(),
+                    OutlinedButton(
+                        {.onPressed = [this, seller] { retryOptions(seller); }, .label = "Retry", .icon = "refresh"})));
+      } else {
+        rows.push_back(Text("Pickup location *", {.style = bold(t.textTheme.bodyMedium)}));
+        for (const auto& l : locations) {
+          const auto id = platform::intAt(l, "id");
+          if (!id) continue;
+          const std::string label = orderFieldText(l, "label").value_or("Location");
+          const std::string address = orderFieldText(l, "address").value_or("");
+          rows.push_back(Row({.spacing = 8},
+                             {RadioOf<std::int64_t>(
+                                  *id, c.pickupLocationId,
+                                  [this, seller](std::int64_t picked) {
+                                    auto next = choice(seller);
+                                    next.pickupLocationId = picked;
+                                    change(seller, std::move(next));
+                                  },
+                                  label),
+                              Expanded(column({Text(label), Text(address, {.style = t.textTheme.bodySmall})}, 2))}));
+        }
+      }
+    } else {
+      rows.push_back(TextField({.controller = &f.address,
+                                .label = "Your delivery address *",
+                                .multiline = true,
+                                .minLines = 3,
+                                .maxLines = 3,
+                                .onChanged = [this, seller](const std::string& text) {
+                                  auto next = choice(seller);
+                                  next.shippingAddress = text;
+                                  change(seller, std::move(next));
+                                }}));
+      rows.push_back(Text("The farmer will be notified and can add a delivery fee to your order.",
+                          {.style = t.textTheme.bodySmall}));
+    }
+    rows.push_back(TextField({.controller = &f.phone,
+                              .label = "Phone",
+                              .keyboard = KeyboardType::Phone,
+                              .onChanged = [this, seller](const std::string& text) {
+                                auto next = choice(seller);
+                                next.shippingPhone = text;
+                                change(seller, std::move(next));
+                              }}));
+    rows.push_back(TextField({.controller = &f.notes,
+                              .label = "Notes for seller",
+                              .multiline = true,
+                              .minLines = 2,
+                              .maxLines = 2,
+                              .onChanged = [this, seller](const std::string& text) {
+                                auto next = choice(seller);
+                                next.notes = text;
+                                change(seller, std::move(next));
+                              }}));
+    return card(column(std::move(rows), 10));
+  }
+
+  Node fulfillmentStep(BuildContext& context, const Groups& groups) {
+    std::vector<Node> out = {
+        make<widgets::SectionHeader>(
+            widgets::SectionHeaderProps{.title = "Fulfillment by seller", .icon = "local_shipping"}),
+        Padding(EdgeInsets::ltrb(0, 0, 0, 12),
+                Text("Your cart has items from " + std::to_string(groups.size()) +
+                     " seller(s). Choose pickup or delivery for each — you will receive separate orders."))};
+    for (const auto& [seller, lines] : groups) out.push_back(sellerForm(context, seller, lines.front().sellerName));
+    return stepBody(std::move(out));
+  }
+
+  Node settlementStep(BuildContext& context, const Groups& groups) {
+    const auto& t = theme::themeOf(context);
+    std::vector<Node> out = {
+        make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Settlement", .icon = "payments"})};
+    if (paymentsEnabled_) {
+      out.push_back(make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+          .title = "Payment settlement",
+          .child = Text("In-app payment processing is not connected yet. Place the order now, then settle directly "
+                        "with the farmer using their accepted methods."),
+          .icon = "credit_card"}));
+    } else {
+      std::vector<Node> body = {
+          Text("You pay the farmer directly (cash, mobile money, bank transfer). Quorvel does not process payments.")};
+      for (const auto& [seller, lines] : groups) {
+        auto it = methods_.find(seller);
+        if (it == methods_.end() || !it->second || it->second->empty()) continue;
+        body.push_back(column({Text(lines.front().sellerName, {.style = bold(t.textTheme.bodyMedium)}),
+                               Text("Farmer accepts"), Text(*it->second, {.style = bold(t.textTheme.bodyMedium)})},
+                              2));
+      }
+      out.push_back(make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+          .title = "Pay the farmer directly", .child = column(std::move(body)), .icon = "info"}));
+    }
+    out.push_back(Padding(EdgeInsets::ltrb(0, 12, 0, 0),
+                          Text("After placing your order, the farmer will confirm fulfillment. Arrange payment using "
+                               "the methods above.",
+                               {.style = t.textTheme.bodySmall})));
+    return stepBody(std::move(out));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& lines = ref.watch(marketplace::cartProvider);
+    if (lines.empty() && !placing_)
+      return Scaffold(
+          {.appBar = AppBar({.titleText = "Checkout"}),
+           .body = Center(
+               Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                      {Icon("shopping_cart", {.size = 64}), Text("Your cart is empty"),
+                       ElevatedButton({.onPressed = [&context] { platform::Router::of(context).go("/marketplace"); },
+                                       .label = "Browse Products"})}))});
+    const std::string title = std::string("Checkout · ") + kStepNames[step_];
+    if (placing_)
+      return Scaffold(
+          {.appBar = AppBar({.titleText = title}),
+           .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Placing order..."})});
+    const Groups groups = cart().itemsBySeller();
+    std::vector<Node> buttons;
+    if (step_ > 0) buttons.push_back(OutlinedButton({.onPressed = [this] { prevStep(); }, .label = "Back"}));
+    buttons.push_back(Spacer());
+    buttons.push_back(
+        FilledButton({.onPressed = [this] { nextStep(); }, .label = step_ == 2 ? "Place order" : "Continue"}));
+    return Scaffold({.appBar = AppBar({.titleText = title}),
+                     .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
+                         .child = Column({.crossAxis = CrossAxisAlignment::Stretch},
+                                         {LinearProgress((step_ + 1) / 3.0),
+                                          // Each step fills the page (as wide as it), only the current one shown.
+                                          Expanded(Stack({.fit = StackFit::Expand, .index = step_},
+                                                         {reviewStep(context, groups), fulfillmentStep(context, groups),
+                                                          settlementStep(context, groups)})),
+                                          Padding(EdgeInsets::all(16), Row(std::move(buttons)))}),
+                         .padding = EdgeInsets::all(0)})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> CheckoutPage::createState() const { return std::make_unique<CheckoutPageState>(); }
+
+}  // namespace hub::marketplace_orders

@@ -1,0 +1,123 @@
+#include "features/marketplace_orders/presentation/pages/orders_page.h"
+
+#include "core/session/auth_provider.h"
+#include "engine/ui/ui.h"
+#include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace_orders/data/marketplace_orders_service.h"
+#include "features/marketplace_orders/presentation/widgets/order_card.h"
+#include "platform/json/json_values.h"
+#include "platform/routing/router.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/empty_state_widget.h"
+
+namespace hub::marketplace_orders {
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+const char* const kStatuses[] = {nullptr, "pending", "processing", "delivered"};
+
+class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
+  TabController statusTabs_{4, 0};
+  TabController roleTabs_{2, 0};
+  int statusIndex_ = 0;
+  int roleIndex_ = 0;
+  platform::AsyncValue<std::vector<json>> orders_ = platform::AsyncValue<std::vector<json>>::loading();
+  int latest_ = 0;
+
+  bool dualMode() {
+    if (widget().role) return false;
+    const auto& user = ref().read(authProvider).user;
+    return user && (user->role == "farmer" || user->role == "farm_employee");
+  }
+
+  std::optional<std::string> apiRole() {
+    if (widget().role) return widget().role;
+    if (dualMode()) return std::string(roleIndex_ == 0 ? "seller" : "buyer");
+    return std::nullopt;
+  }
+
+  std::string title() {
+    if (dualMode()) return "Orders";
+    return widget().role == std::optional<std::string>("seller") ? "Sales" : "My Orders";
+  }
+
+  void initState() override { detach(loadOrders()); }
+
+  Task<void> loadOrders() {
+    const int load = ++latest_;
+    setState([this] { orders_ = platform::AsyncValue<std::vector<json>>::loading(); });
+    std::optional<std::string> status;
+    if (kStatuses[statusIndex_]) status = kStatuses[statusIndex_];
+    auto next = platform::AsyncValue<std::vector<json>>::loading();
+    try {
+      auto service = ref().read(marketplaceOrdersServiceProvider);
+      auto listing = service->listOrders(status, apiRole());
+      next = platform::AsyncValue<std::vector<json>>::data(co_await listing);
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      next = platform::AsyncValue<std::vector<json>>::error(std::current_exception());
+    }
+    if (load == latest_) setState([&] { orders_ = std::move(next); });
+  }
+
+  Node list(const std::vector<json>& orders) {
+    if (orders.empty())
+      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+          .icon = "receipt", .title = "No orders found", .message = "Your orders will appear here"});
+    // The list is not paged: only the cards near the viewport are built.
+    auto card = [this](BuildContext& context, int index) -> Node {
+      const auto& shown = orders_.value();
+      if (!shown || index < 0 || size_t(index) >= shown->size()) return SizedBox(0, 0);
+      const json& order = (*shown)[size_t(index)];
+      const auto id = platform::intAt(order, "id");
+      return orderCard(context, order,
+                       id ? Callback([this, id] {
+                         detach(platform::Router::of(this->context()).pushAny(marketplace::paths::orderRoute(*id)));
+                       })
+                          : Callback());
+    };
+    return Refresh({.onRefresh = [this] { return loadOrders(); }},
+                   ListBuilder({.padding = EdgeInsets::all(16), .itemCount = int(orders.size()), .itemBuilder = card}));
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    (void)ref.watch(authProvider);
+    std::vector<Node> bars;
+    if (dualMode())
+      bars.push_back(TabBar(
+          {.controller = &roleTabs_, .tabs = {{.label = "Sales"}, {.label = "Purchases"}}, .onTap = [this](int i) {
+             if (i == roleIndex_) return;
+             roleIndex_ = i;
+             detach(loadOrders());
+           }}));
+    bars.push_back(
+        TabBar({.controller = &statusTabs_,
+                .tabs = {{.label = "All"}, {.label = "Pending"}, {.label = "Processing"}, {.label = "Delivered"}},
+                .onTap = [this](int i) {
+                  statusIndex_ = i;
+                  detach(loadOrders());
+                }}));
+    Node body =
+        widgets::asyncValueView(orders_,
+                                {.loadingMessage = "Loading orders…",
+                                 .onRetry = [this] { detach(loadOrders()); },
+                                 .errorText = [](std::exception_ptr) { return std::string("Failed to load orders"); },
+                                 .errorIcon = "error_outline"},
+                                [&](const std::vector<json>& orders) { return list(orders); });
+    return Scaffold(
+        {.appBar = AppBar({.titleText = title(), .bottom = Column({.size = MainAxisSize::Min}, std::move(bars))}),
+         .body = std::move(body)});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> OrdersPage::createState() const { return std::make_unique<OrdersPageState>(); }
+
+}  // namespace hub::marketplace_orders

@@ -1,0 +1,196 @@
+#include "features/marketplace_orders/presentation/widgets/settlement_record_sheet.h"
+
+#include <algorithm>
+
+#include "core/network/format_api_error.h"
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/image_picker_util.h"
+#include "core/utils/text.h"
+#include "engine/ui/ui.h"
+#include "features/accounting/data/accounting_service.h"
+#include "features/marketplace_orders/data/order_record.h"
+#include "platform/json/number_text.h"
+#include "platform/state/ui/provider_scope.h"
+#include "shared/widgets/commerce_highlight_card.h"
+
+namespace hub::marketplace_orders {
+
+using namespace engine;
+
+namespace {
+
+constexpr Color kSettledGreen = 0xFF2E7D32;
+constexpr const char* kPaymentsNotProcessed = " · Quorvel does not process buyer payments";
+
+struct SheetValues {
+  std::int64_t orderId = 0;
+  std::optional<std::string> orderNumber;
+  std::optional<double> total;
+  double alreadyPaid = 0;
+};
+
+class SettlementSheetBody final : public StatefulComponent {
+ public:
+  explicit SettlementSheetBody(SheetValues values) : values(std::move(values)) {}
+  SheetValues values;
+  std::unique_ptr<StateBase> createState() const override;
+};
+
+class SettlementSheetState final : public State<SettlementSheetBody> {
+  bool partial_ = false;
+  std::string method_{payment_method::cash};
+  bool saving_ = false;
+  bool uploading_ = false;
+  TextEditingController amount_, reference_, notes_, proofUrl_;
+
+  double total() const { return widget().values.total.value_or(0); }
+  double alreadyPaid() const { return widget().values.alreadyPaid; }
+  double remaining() const { return std::max(0.0, total() - alreadyPaid()); }
+  std::string remainingText() const { return settlementAmountText(remaining()); }
+
+  void initState() override {
+    if (remaining() > 0) amount_.setText(remainingText());
+  }
+
+  void message(std::string text) { showFloatingMessage(context(), {.text = std::move(text)}); }
+
+  accounting::AccountingService& accounts() {
+    return *platform::ProviderScope::containerOf(context()).read(accounting::accountingServiceProvider);
+  }
+
+  Task<void> save() {
+    const std::optional<double> amount =
+        partial_ ? platform::parseNumber(trim(amount_.text())) : std::optional<double>(remaining());
+    if (auto refusal = settlementAmountRefusal(amount, remaining())) {
+      message(*refusal);
+      co_return;
+    }
+    const std::string proof = trim(proofUrl_.text());
+    if (!proof.empty() && !isProofUrl(proof)) {
+      message(kProofUrlRefusal);
+      co_return;
+    }
+    Settlement settlement{.amount = *amount,
+                          .balanceDue = remaining(),
+                          .paymentMethod = method_,
+                          .paymentReference = trim(reference_.text()),
+                          .paymentNotes = trim(notes_.text()),
+                          .settlementProofUrl = proof};
+    setState([&] { saving_ = true; });
+    std::optional<std::string> failure;
+    try {
+      auto recording = accounts().recordOrderSettlement(widget().values.orderId, settlement.toJson());
+      co_await recording;
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (!failure) {
+      Navigator::of(context()).pop(true);
+      co_return;
+    }
+    message(*failure);
+    setState([&] { saving_ = false; });
+  }
+
+  Task<void> uploadReceipt() {
+    setState([&] { uploading_ = true; });
+    std::optional<std::string> failure;
+    try {
+      auto picking = ImagePickerUtil::pickAndCropImage(ImageSourceKind::gallery);
+      auto picked = co_await picking;
+      if (picked) {
+        auto uploading = accounts().uploadReceipt(picked->path);
+        const std::string url = co_await uploading;
+        proofUrl_.setText(url);
+      }
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (failure) message(*failure);
+    setState([&] { uploading_ = false; });
+  }
+
+  void chooseMode(bool partial) {
+    setState([&] {
+      partial_ = partial;
+      if (!partial) amount_.setText(remainingText());
+    });
+  }
+
+  Node build(BuildContext& context) override {
+    const auto& t = theme::themeOf(context);
+    const auto& v = widget().values;
+    TextStyle title = t.textTheme.titleLarge;
+    title.fontWeight = 700;
+    const std::string received =
+        total() > 0 ? settlementAmountText(alreadyPaid()) + " of " + settlementAmountText(total()) + " MWK received"
+                    : "Log how the buyer paid you outside the app.";
+    const std::string balance =
+        (remaining() > 0 ? remainingText() + " MWK balance remaining" : std::string("Paid in full")) +
+        kPaymentsNotProcessed;
+    std::vector<Node> rows = {
+        Text("Record payment received", {.style = title}),
+        make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+            .title = v.orderNumber ? *v.orderNumber : "Order #" + std::to_string(v.orderId),
+            .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
+                            {Text(received), Text(balance, {.style = t.textTheme.bodySmall})}),
+            .icon = "payments",
+            .accentColor = kSettledGreen}),
+        Segmented({.segments = {{.label = "Full balance"}, {.label = "Partial"}},
+                   .selected = {partial_ ? 1 : 0},
+                   .onChanged = [this](std::vector<int> picked) {
+                     if (!picked.empty()) chooseMode(picked.front() == 1);
+                   }})};
+    if (partial_)
+      rows.push_back(TextField({.controller = &amount_,
+                                .label = "Amount received (MWK)",
+                                .helper = "Remaining: " + remainingText() + " MWK",
+                                .keyboard = KeyboardType::Decimal}));
+    rows.push_back(DropdownOf<std::string>({.items = {{std::string(payment_method::cash), "Cash"},
+                                                      {std::string(payment_method::mobileMoney), "Mobile money"},
+                                                      {std::string(payment_method::bankTransfer), "Bank transfer"},
+                                                      {std::string(payment_method::other), "Other"}},
+                                            .value = method_,
+                                            .onChanged = [this](std::string m) { setState([&] { method_ = m; }); },
+                                            .label = "Payment method"}));
+    rows.push_back(TextField({.controller = &reference_, .label = "Reference (optional)"}));
+    rows.push_back(TextField(
+        {.controller = &notes_, .label = "Notes (optional)", .multiline = true, .minLines = 2, .maxLines = 2}));
+    rows.push_back(TextField({.controller = &proofUrl_,
+                              .label = "Proof URL (optional)",
+                              .hint = "Receipt image link",
+                              .keyboard = KeyboardType::Url}));
+    rows.push_back(OutlinedButton({.onPressed = uploading_ ? Callback() : Callback([this] { detach(uploadReceipt()); }),
+                                   .label = "Upload receipt photo",
+                                   .icon = "upload",
+                                   .busy = uploading_}));
+    const bool canSave = !saving_ && remaining() > 0;
+    rows.push_back(FilledButton({.onPressed = canSave ? Callback([this] { detach(save()); }) : Callback(),
+                                 .label = partial_ ? "Record partial payment" : "Record full payment",
+                                 .icon = "check",
+                                 .busy = saving_}));
+    rows.push_back(TextButton({.onPressed = [this] { Navigator::of(this->context()).pop(false); }, .label = "Cancel"}));
+    return ScrollView(Padding(
+        EdgeInsets::ltrb(16, 0, 16, 16),
+        Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(rows))));
+  }
+};
+
+std::unique_ptr<StateBase> SettlementSheetBody::createState() const { return std::make_unique<SettlementSheetState>(); }
+
+}  // namespace
+
+Task<std::optional<bool>> showSettlementRecordSheet(BuildContext& context, std::int64_t orderId,
+                                                    std::optional<std::string> orderNumber, std::optional<double> total,
+                                                    double alreadyPaid) {
+  SheetValues values{
+      .orderId = orderId, .orderNumber = std::move(orderNumber), .total = total, .alreadyPaid = alreadyPaid};
+  return showModalBottomSheet<bool>(context, [values](BuildContext&) { return make<SettlementSheetBody>(values); },
+                                    {.showDragHandle = true, .scrollControlled = true});
+}
+
+}  // namespace hub::marketplace_orders

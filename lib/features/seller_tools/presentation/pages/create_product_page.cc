@@ -1,0 +1,338 @@
+#include "features/seller_tools/presentation/pages/create_product_page.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/theme/app_theme_scope.h"
+#include "core/utils/image_picker_util.h"
+#include "core/utils/local_image_preview.h"
+#include "engine/async/uncaught.h"
+#include "engine/ui/form_controller.h"
+#include "features/marketplace/data/product_listing_service.h"
+#include "features/seller_tools/presentation/widgets/listing_form_fields.h"
+#include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
+#include "platform/json/json_values.h"
+#include "platform/state/async_value.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/submit_guard.h"
+
+namespace hub::seller_tools {
+namespace {
+
+using namespace engine;
+using nlohmann::json;
+
+constexpr Color kListedGreen = 0xFF2E7D32;
+constexpr Color kTileDeleteRed = 0xFFC62828;
+
+// One picked image of the form and how far it got: its URL once uploaded
+// (a retry does not upload it again) and whether the listing holds it. The
+// form's images are the queue, so what the seller picks or removes after a
+// failed attach is what the retry sends.
+struct ListingImage {
+  int key = 0;
+  PickedImage image;
+  std::optional<std::string> url;
+  bool attached = false;
+};
+
+class CreateProductPageState final : public platform::ConsumerState<CreateProductPage> {
+  ListingFields fields_;
+  FormController form_;
+  std::optional<ListingImage> primary_;
+  std::vector<ListingImage> secondary_;
+  std::optional<std::int64_t> farmId_;
+  std::vector<std::int64_t> pickupIds_;
+  bool farmDefault_ = true;
+  // The seller's farms; a failed listing offers none, without a message.
+  platform::AsyncValue<std::vector<json>> farms_ = platform::AsyncValue<std::vector<json>>::loading();
+  widgets::SubmitGuard submit_{*this};
+  // Once the create has answered, the listing exists: later presses only
+  // finish its images, never post the product again.
+  std::optional<std::int64_t> createdId_;
+  int nextOrder_ = 0;
+  int nextKey_ = 0;
+
+  void initState() override { detach(loadFarms()); }
+
+  Task<void> loadFarms() {
+    try {
+      auto service = ref().read(marketplace::productListingServiceProvider);
+      auto listing = service->listFarms();
+      auto farms = co_await listing;
+      setState([&] {
+        if (!farmId_ && farms.size() == 1) farmId_ = platform::asInt(farms.front().value("id", json()));
+        farms_ = platform::AsyncValue<std::vector<json>>::data(std::move(farms));
+      });
+    } catch (...) {
+      const auto failure = std::current_exception();
+      setState([&] { farms_ = platform::AsyncValue<std::vector<json>>::error(failure); });
+    }
+  }
+
+  const std::vector<json>& farms() const {
+    static const std::vector<json> none;
+    return farms_.hasValue() ? *farms_.value() : none;
+  }
+
+  Task<void> pick(bool primary) {
+    std::optional<PickedImage> picked;
+    std::optional<std::string> failure;
+    try {
+      auto picking = ImagePickerUtil::showImageSourceDialog(context());
+      picked = co_await picking;
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (failure) {
+      showFloatingMessage(context(), {.text = "Error picking image: " + *failure});
+      co_return;
+    }
+    if (!picked) co_return;
+    setState([&] {
+      if (primary)
+        primary_ = ListingImage{.key = ++nextKey_, .image = std::move(*picked)};
+      else
+        secondary_.push_back({.key = ++nextKey_, .image = std::move(*picked)});
+    });
+  }
+
+  void chooseFarm(std::optional<std::int64_t> farm) {
+    setState([&] {
+      farmId_ = farm;
+      if (pickupIds_.empty()) farmDefault_ = farm.has_value();
+    });
+  }
+
+  void showError(const std::string& text) {
+    showFloatingMessage(context(),
+                        {.text = "Error: " + text, .background = theme::themeOf(context()).colorScheme.error});
+  }
+
+  Task<void> submit() {
+    if (!form_.validate()) co_return;
+    std::optional<std::string> failure;
+    bool closed = false;
+    try {
+      auto service = ref().read(marketplace::productListingServiceProvider);
+      if (createdId_) {
+        auto attaching = attachImages(service);
+        co_await attaching;
+        closed = finishOnline();
+      } else {
+        auto asking = service->isOnline();
+        const bool online = co_await asking;
+        if (online) {
+          auto body = marketplace::createListingBody(fields_.text(), farmId_, pickupIds_);
+          auto creating = service->createProduct(std::move(body));
+          const std::int64_t id = co_await creating;
+          setState([&] { createdId_ = id; });
+          auto attaching = attachImages(service);
+          co_await attaching;
+          closed = finishOnline();
+        } else {
+          auto saving = service->saveLocally(fields_.text(), farmId_);
+          co_await saving;
+          std::string message = kSavedLocally;
+          if (!pickupIds_.empty()) message += kPickupLocationsAfterSync;
+          showFloatingMessage(context(), {.text = message, .background = kListedGreen});
+          closed = true;
+        }
+      }
+    } catch (...) {
+      failure = describeException(std::current_exception());
+    }
+    if (failure) {
+      setState([] {});
+      showError(*failure);
+      co_return;
+    }
+    if (closed) widgets::popOrGo(context(), "/marketplace?my_products=true");
+  }
+
+  bool finishOnline() {
+    showFloatingMessage(context(), {.text = kSubmittedForApproval, .background = kListedGreen});
+    return true;
+  }
+
+  // Uploads and attaches the form's images the listing does not hold yet, the
+  // primary first. A failed upload skips its image for this pass; a failed
+  // attach stops here and reaches the caller.
+  Task<void> attachImages(std::shared_ptr<marketplace::ProductListingService> service) {
+    std::vector<int> skipped;
+    // The next image to send, looked up afresh after every wait: the form's
+    // list is the truth, not a copy taken when the save began.
+    auto next = [&]() -> ListingImage* {
+      auto open = [&](const ListingImage& i) {
+        return !i.attached && std::find(skipped.begin(), skipped.end(), i.key) == skipped.end();
+      };
+      if (primary_ && open(*primary_)) return &*primary_;
+      for (auto& image : secondary_)
+        if (open(image)) return &image;
+      return nullptr;
+    };
+    auto byKey = [this](int key) -> ListingImage* {
+      if (primary_ && primary_->key == key) return &*primary_;
+      for (auto& image : secondary_)
+        if (image.key == key) return &image;
+      return nullptr;
+    };
+    while (ListingImage* item = next()) {
+      const int key = item->key;
+      const bool primary = primary_ && primary_->key == key;
+      std::optional<std::string> url = item->url;
+      if (!url) {
+        std::optional<std::string> uploadFailure;
+        try {
+          auto uploading = service->uploadImage(item->image.path);
+          url = co_await uploading;
+        } catch (...) {
+          uploadFailure = describeException(std::current_exception());
+        }
+        if (uploadFailure) {
+          skipped.push_back(key);
+          showFloatingMessage(context(), {.text = "Error uploading image: " + *uploadFailure});
+          continue;
+        }
+        if (ListingImage* still = byKey(key)) still->url = url;
+      }
+      auto attaching = service->attachImage(*createdId_, *url, primary, nextOrder_);
+      co_await attaching;
+      ++nextOrder_;
+      if (ListingImage* still = byKey(key)) still->attached = true;
+    }
+  }
+
+  Node farmField() {
+    if (farms_.isLoading()) return Center(CircularProgress(std::nullopt, 24));
+    DropdownProps d{.label = "Farm (Optional)", .hint = "Select a farm this product is from"};
+    d.items.push_back({"No farm selected"});
+    d.selected = 0;
+    std::vector<std::optional<std::int64_t>> ids = {std::nullopt};
+    for (const auto& farm : farms()) {
+      auto id = platform::asInt(farm.value("id", json()));
+      if (!id) continue;
+      d.items.push_back({listingFarmName(farm)});
+      ids.push_back(id);
+      if (farmId_ == id) d.selected = static_cast<int>(ids.size() - 1);
+    }
+    if (!createdId_)
+      d.onChanged = [this, ids](int i) { chooseFarm(i > 0 ? ids[static_cast<size_t>(i)] : std::nullopt); };
+    return Row({.spacing = 8}, {Icon("agriculture"), Expanded(Dropdown(std::move(d)))});
+  }
+
+  Node imagesCard(BuildContext& context) {
+    const auto& t = theme::themeOf(context);
+    TextStyle small = t.textTheme.bodySmall;
+    const BorderSide outline{.color = t.colorScheme.outline};
+    // No change while a save runs; an image the listing already holds stays.
+    const bool editable = !submit_.busy();
+    const bool primaryHeld = primary_ && primary_->attached;
+    Node primaryBox = primary_
+                          ? localImagePreview(primary_->image.path, std::nullopt, 200.0)
+                          : Column({.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Center},
+                                   {Icon("add_photo_alternate", {.size = 48}), Text("Tap to add primary image")});
+    Node primaryFrame = Box({.height = 200.0,
+                             .border = outline,
+                             .radius = BorderRadius::all(8),
+                             .clip = true,
+                             .child = Center(std::move(primaryBox))});
+    if (editable && !primaryHeld) primaryFrame = Tappable([this] { detach(pick(true)); }, std::move(primaryFrame));
+    std::vector<Node> rows = {
+        Row({.spacing = 8}, {Icon("image"), Text("Product Images", {.style = t.textTheme.titleMedium})}),
+        Text("Add images to showcase your product (will be cropped as square)", {.style = small}),
+        Text("Primary Image", {.style = t.textTheme.titleSmall}),
+        WithSemantics({.label = primary_ ? "Primary Image" : "Tap to add primary image"}, std::move(primaryFrame))};
+    if (primary_ && !primaryHeld)
+      rows.push_back(
+          TextButton({.onPressed = editable ? Callback([this] { setState([this] { primary_.reset(); }); }) : Callback(),
+                      .label = "Remove Primary Image",
+                      .icon = "delete"}));
+    rows.push_back(Row({.spacing = 8},
+                       {Expanded(Text("Secondary Images", {.style = t.textTheme.titleSmall})),
+                        OutlinedButton({.onPressed = editable ? Callback([this] { detach(pick(false)); }) : Callback(),
+                                        .label = "Add",
+                                        .icon = "add"})}));
+    if (secondary_.empty()) {
+      rows.push_back(Box({.height = 100.0,
+                          .alignment = Alignment::center(),
+                          .border = outline,
+                          .radius = BorderRadius::all(8),
+                          .child = Text("No secondary images", {.style = small})}));
+    } else {
+      std::vector<Node> tiles;
+      for (const auto& image : secondary_) {
+        const int key = image.key;
+        Node corner = image.attached
+                          ? Icon("cloud_done", {.size = 20, .color = kListedGreen})
+                          : IconButton({.onPressed = editable ? Callback([this, key] {
+                                          setState([this, key] {
+                                            std::erase_if(secondary_, [key](const auto& i) { return i.key == key; });
+                                          });
+                                        })
+                                                              : Callback(),
+                                        .icon = "delete",
+                                        .tooltip = "Remove image",
+                                        .style = {.background = kTileDeleteRed, .foreground = colors::white}});
+        tiles.push_back(Stack({}, {PositionedFill(localImagePreview(image.image.path)),
+                                   Positioned({.top = 4.0, .right = 4.0}, std::move(corner))}));
+      }
+      rows.push_back(Grid({.crossAxisCount = 3, .mainAxisSpacing = 8, .crossAxisSpacing = 8}, std::move(tiles)));
+    }
+    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                        std::move(rows)),
+        .padding = EdgeInsets::all(16)});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef&) override {
+    // Once the listing exists only its images are left to send: the rest of
+    // the form is shown as it was posted.
+    const bool listed = createdId_.has_value();
+    std::vector<Node> children = fields_.build(!listed);
+    children.push_back(farmField());
+    children.push_back(make<ProductPickupLocationsSelector>(ProductPickupLocationsSelectorProps{
+        .chosenIds = pickupIds_,
+        .onChanged =
+            [this](std::vector<std::int64_t> ids) {
+              setState([&] {
+                pickupIds_ = std::move(ids);
+                farmDefault_ = false;
+              });
+            },
+        .farms = farms(),
+        .chosenFarmId = farmId_,
+        .farmDefault = farmDefault_,
+        .onFarmDefaultChanged = [this](bool on) { setState([&] { farmDefault_ = on; }); },
+        .preselectAll = true,
+        .enabled = !listed}));
+    children.push_back(imagesCard(context));
+    // Shown once a save stopped after the listing was created.
+    if (createdId_ && !submit_.busy()) {
+      children.push_back(OutlinedButton({.onPressed = submit_.onPressed([this] { return submit(); }),
+                                         .label = "Retry images",
+                                         .icon = "refresh",
+                                         .fullWidth = true}));
+    }
+    children.push_back(FilledButton({.onPressed = submit_.onPressed([this] { return submit(); }),
+                                     .label = "List Product",
+                                     .busy = submit_.busy(),
+                                     .fullWidth = true}));
+    return Scaffold(
+        {.appBar = AppBar({.titleText = "List Product",
+                           .leading = widgets::appBarBackButton(context, "/marketplace?my_products=true")}),
+         .body = Form({.controller = &form_,
+                       .child = ListView(
+                           {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+                                   std::move(children))},
+                           EdgeInsets::all(16))})});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> CreateProductPage::createState() const { return std::make_unique<CreateProductPageState>(); }
+
+}  // namespace hub::seller_tools

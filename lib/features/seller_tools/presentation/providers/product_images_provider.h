@@ -1,0 +1,20 @@
+#pragma once
+// The images of one listing as the back end holds them now: fetched when the
+// image manager first watches it, dropped when it closes, fetched again on
+// invalidate after every change the manager makes.
+
+#include <cstdint>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/state/future_provider.h"
+
+namespace hub::seller_tools {
+
+engine::Task<std::vector<nlohmann::json>> fetchProductImages(platform::Ref ref, std::int64_t productId);
+
+inline const auto productImagesProvider =
+    platform::FutureProvider<std::vector<nlohmann::json>>::family<std::int64_t>(fetchProductImages, true);
+
+}  // namespace hub::seller_tools

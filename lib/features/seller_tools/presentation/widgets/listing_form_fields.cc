@@ -1,0 +1,74 @@
+#include "features/seller_tools/presentation/widgets/listing_form_fields.h"
+
+#include "platform/json/json_values.h"
+
+namespace hub::seller_tools {
+namespace {
+
+using namespace engine;
+
+std::function<std::optional<std::string>(const std::string&)> requiredListingField(const char* message) {
+  return [message](const std::string& v) -> std::optional<std::string> {
+    if (v.empty()) return std::string(message);
+    return std::nullopt;
+  };
+}
+
+}  // namespace
+
+std::vector<Node> ListingFields::build(bool enabled) {
+  auto field = [enabled](TextFieldProps props) {
+    props.enabled = enabled;
+    return TextField(std::move(props));
+  };
+  return {
+      field({.controller = &name_,
+             .label = "Product Name *",
+             .validator = requiredListingField("Please enter product name")}),
+      field({.controller = &description_, .label = "Description", .multiline = true, .minLines = 3, .maxLines = 3}),
+      Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
+          {Expanded(field({.controller = &price_,
+                           .label = "Price per Unit *",
+                           .keyboard = KeyboardType::Decimal,
+                           .validator = requiredListingField("Please enter price")})),
+           Expanded(field({.controller = &unit_,
+                           .label = "Unit (kg, ton, etc.) *",
+                           .validator = requiredListingField("Please enter unit")}))}),
+      Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
+          {Expanded(field({.controller = &quantity_,
+                           .label = "Quantity Available *",
+                           .keyboard = KeyboardType::Decimal,
+                           .validator = requiredListingField("Please enter quantity")})),
+           Expanded(field({.controller = &minOrder_,
+                           .label = "Min Order Qty *",
+                           .keyboard = KeyboardType::Decimal,
+                           .validator = requiredListingField("Please enter minimum order quantity")}))}),
+  };
+}
+
+marketplace::ListingText ListingFields::text() const {
+  return {.name = name_.text(),
+          .description = description_.text(),
+          .price = price_.text(),
+          .quantity = quantity_.text(),
+          .unit = unit_.text(),
+          .minOrder = minOrder_.text()};
+}
+
+void ListingFields::fill(const marketplace::ListingText& text) {
+  name_.setText(text.name);
+  description_.setText(text.description);
+  price_.setText(text.price);
+  quantity_.setText(text.quantity);
+  unit_.setText(text.unit);
+  minOrder_.setText(text.minOrder);
+}
+
+std::string listingFarmName(const nlohmann::json& farm) {
+  auto it = farm.find("name");
+  if (it != farm.end())
+    if (auto name = platform::asString(*it)) return *name;
+  return "Unnamed Farm";
+}
+
+}  // namespace hub::seller_tools

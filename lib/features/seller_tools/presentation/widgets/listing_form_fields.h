@@ -1,0 +1,33 @@
+#pragma once
+// The six text fields both listing forms share, their layout and their
+// messages. A field is refused only when empty: spaces pass, and numbers are
+// read when the form is saved.
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/ui.h"
+#include "features/marketplace/data/product_listing.h"
+
+namespace hub::seller_tools {
+
+class ListingFields {
+ public:
+  ListingFields() { minOrder_.setText("1.0"); }
+
+  // Read-only when `enabled` is false (a listing already created).
+  std::vector<engine::Node> build(bool enabled = true);
+  marketplace::ListingText text() const;
+  void fill(const marketplace::ListingText& text);
+  const engine::TextEditingController& name() const { return name_; }
+
+ private:
+  engine::TextEditingController name_, description_, price_, quantity_, unit_, minOrder_;
+};
+
+// A farm's "name" for the drop-down, "Unnamed Farm" when missing.
+std::string listingFarmName(const nlohmann::json& farm);
+
+}  // namespace hub::seller_tools
