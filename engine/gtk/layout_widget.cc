@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gtk/decoration_cache.h"
+#include "engine/gtk/scroll_port_widget.h"
 #include "engine/ui/geometry.h"
 
 namespace engine::gtk {
@@ -899,7 +900,7 @@ double layout_widget_offered_extent(GtkWidget* widget, bool vertical, int own) {
   double inset = 0;  // paddings and margins of the wrappers passed
   GtkWidget* child = widget;
   for (GtkWidget* p = gtk_widget_get_parent(widget); p; child = p, p = gtk_widget_get_parent(p)) {
-    if (GTK_IS_VIEWPORT(p) || GTK_IS_EVENT_BOX(p)) continue;
+    if (GTK_IS_VIEWPORT(p) || is_scroll_port(p) || GTK_IS_EVENT_BOX(p)) continue;
     if (GTK_IS_SCROLLED_WINDOW(p)) {
       GtkPolicyType h = GTK_POLICY_NEVER, v = GTK_POLICY_NEVER;
       gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(p), &h, &v);
