@@ -326,6 +326,66 @@ TEST_F(Gestures, ADraggablePushedDownMovesAsAWholeWithItsShadowAndStillDrags) {
   w.settle();
 }
 
+// ---- a scroll view inside a list --------------------------------------------------------
+
+// Tall tiles side by side in a horizontal scroll view, the only item of a
+// list: the scroll view is taller than the window, as a board's columns are.
+class Strip final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class StripState final : public State<Strip> {
+ public:
+  ScrollController across;
+  std::vector<Color> colors{kSwipeRed, kSwipeBlue, kSwipeWhite, kSwipeRed, kSwipeBlue};
+  std::vector<int> tapped;
+  Node build(BuildContext&) override {
+    std::vector<Node> tiles;
+    for (int i = 0; i < int(colors.size()); ++i)
+      tiles.push_back(Gesture({.onTap = [this, i] { tapped.push_back(i); }},
+                              Box({.width = 200,
+                                   .height = 900,
+                                   .color = colors[std::size_t(i)],
+                                   .child = Center(Text("Tile " + std::to_string(i)))})));
+    return ListView({ScrollView({.axes = ScrollAxes::Horizontal, .controller = &across},
+                                Row({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, tiles))});
+  }
+};
+std::unique_ptr<StateBase> Strip::createState() const { return std::make_unique<StripState>(); }
+
+TEST_F(Gestures, AScrollViewInsideAListShowsAndTakesClicksWhereItIsScrolledAndRepaintsWhatChanges) {
+  Window w(500, 400);
+  w.mount(make<Strip>());
+  auto& s = stateIn<StripState>(w);
+  EXPECT_TRUE(pixelNear(w, 100, 100, 0xC62828));
+  EXPECT_TRUE(pixelNear(w, 300, 100, 0x1565C0));
+
+  // Scrolled across by two tiles: the third is at the left edge, and a
+  // click there reaches it.
+  s.across.jumpTo(400);
+  w.settle();
+  EXPECT_TRUE(pixelNear(w, 100, 100, 0xFFFFFF)) << "the content did not move";
+  EXPECT_TRUE(pixelNear(w, 300, 100, 0xC62828));
+  GtkWidget* third = findLabel(w.window(), "Tile 2");
+  ASSERT_NE(third, nullptr);
+  Pointer p(w.window());
+  p.press(third);
+  p.release();
+  w.settle();
+  EXPECT_EQ(s.tapped, std::vector<int>{2});
+
+  // A change inside the scrolled content shows at once.
+  s.setState([&] { s.colors[2] = kSwipeBlue; });
+  w.settle();
+  EXPECT_TRUE(pixelNear(w, 100, 100, 0x1565C0)) << "the changed tile was not repainted";
+
+  // The wheel over the content still scrolls it.
+  const double before = s.across.offset();
+  wheel(w.window(), findLabel(w.window(), "Tile 3"), GDK_SCROLL_LEFT);
+  w.settle();
+  EXPECT_LT(s.across.offset(), before);
+}
+
 TEST_F(Gestures, ALongPressDraggableStartsOnARightPressOrAHeldPressButNotOnAQuickMove) {
   enum class Start { RightPress, Hold, QuickMove };
   for (Start how : {Start::RightPress, Start::Hold, Start::QuickMove}) {
