@@ -1,7 +1,6 @@
 // Layout primitives: one LayoutWidget each, its rules read from the props.
 
 #include "engine/gtk/handle.h"
-#include "engine/gtk/scroll_port_widget.h"
 #include "engine/ui/primitives/interaction.h"
 #include "engine/ui/primitives/layout.h"
 
@@ -149,10 +148,10 @@ class LayoutHandle final : public Handle {
     auto holding = GObjectPtr<GtkWidget>::share(grid);  // while it moves into the scroller
     GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
-    scrolled_window_add_through_port(scroller, grid);
+    gtk_container_add(GTK_CONTAINER(scroller), grid);
     inner_ = grid;
     setWidget(scroller);
-    holding.reset();  // the scroller's port holds it now
+    holding.reset();  // the scroller's viewport holds it now
     GtkAdjustment* adj = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
     connect(adj, "value-changed", QH_CB(+[](GtkAdjustment* a, Handle* h) {
               h->el->scrolled(gtk_adjustment_get_value(a),
