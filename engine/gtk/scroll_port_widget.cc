@@ -3,22 +3,19 @@
 #include <algorithm>
 
 #include "engine/gtk/layout_widget.h"
+#include "engine/gtk/scrollable_state.h"
 
 namespace engine::gtk {
 namespace {
 
 struct Port {
   GtkBin parent_instance;
-  GdkWindow* bin;         // the child's window, moved by the adjustments inside the port's own
-  GtkAdjustment* adj[2];  // horizontal, vertical (owned)
-  gulong adjHandler[2];
-  GtkScrollablePolicy policy[2];
+  GdkWindow* bin;  // the child's window, moved by the adjustments inside the port's own
+  ScrollableState* scroll;
 };
 struct PortClass {
   GtkBinClass parent_class;
 };
-
-enum { PROP_0, PROP_HADJUSTMENT, PROP_VADJUSTMENT, PROP_HSCROLL_POLICY, PROP_VSCROLL_POLICY };
 
 G_DEFINE_TYPE_WITH_CODE(Port, qh_scroll_port, GTK_TYPE_BIN, G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
 #define QH_SCROLL_PORT(o) (G_TYPE_CHECK_INSTANCE_CAST((o), qh_scroll_port_get_type(), Port))
@@ -28,56 +25,29 @@ GtkWidget* shown_child(GtkWidget* w) {
   return c && gtk_widget_get_visible(c) ? c : nullptr;
 }
 
+GtkAdjustment* adjustment(Port* self, int axis) { return self->scroll->adjustment(axis); }
+// The content's window starts the adjustment's value before the port's
+// origin and is as long as its upper bound.
+int content_at(Port* self, int axis) { return -int(gtk_adjustment_get_value(adjustment(self, axis))); }
+int content_extent(Port* self, int axis) { return int(gtk_adjustment_get_upper(adjustment(self, axis))); }
+
 // The content's window sits where the adjustments' values put it.
 void move_content(Port* self) {
   if (!self->bin) return;
-  const int x = -int(gtk_adjustment_get_value(self->adj[0])), y = -int(gtk_adjustment_get_value(self->adj[1]));
+  const int x = content_at(self, 0), y = content_at(self, 1);
   int oldX = 0, oldY = 0;
   gdk_window_get_position(self->bin, &oldX, &oldY);
   if (x != oldX || y != oldY) gdk_window_move(self->bin, x, y);
 }
 
-void value_changed(GtkAdjustment*, Port* self) { move_content(self); }
-
-void set_adjustment(Port* self, int axis, GtkAdjustment* a) {
-  if (!a) a = gtk_adjustment_new(0, 0, 0, 0, 0, 0);
-  if (self->adj[axis] == a) return;
-  if (self->adj[axis]) {
-    g_signal_handler_disconnect(self->adj[axis], self->adjHandler[axis]);
-    g_object_unref(self->adj[axis]);
-  }
-  self->adj[axis] = GTK_ADJUSTMENT(g_object_ref_sink(a));
-  self->adjHandler[axis] = g_signal_connect(a, "value-changed", G_CALLBACK(value_changed), self);
-  gtk_widget_queue_resize(GTK_WIDGET(self));
-}
+void value_changed(GtkAdjustment*, GtkWidget* w) { move_content(QH_SCROLL_PORT(w)); }
 
 void port_set_property(GObject* o, guint id, const GValue* v, GParamSpec* ps) {
-  Port* self = QH_SCROLL_PORT(o);
-  switch (id) {
-    case PROP_HADJUSTMENT: set_adjustment(self, 0, GTK_ADJUSTMENT(g_value_get_object(v))); break;
-    case PROP_VADJUSTMENT: set_adjustment(self, 1, GTK_ADJUSTMENT(g_value_get_object(v))); break;
-    case PROP_HSCROLL_POLICY:
-    case PROP_VSCROLL_POLICY: {
-      auto p = GtkScrollablePolicy(g_value_get_enum(v));
-      int axis = id == PROP_HSCROLL_POLICY ? 0 : 1;
-      if (self->policy[axis] == p) break;
-      self->policy[axis] = p;
-      gtk_widget_queue_resize(GTK_WIDGET(self));
-      break;
-    }
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
-  }
+  if (!QH_SCROLL_PORT(o)->scroll->setProperty(id, v)) G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
 }
 
 void port_get_property(GObject* o, guint id, GValue* v, GParamSpec* ps) {
-  Port* self = QH_SCROLL_PORT(o);
-  switch (id) {
-    case PROP_HADJUSTMENT: g_value_set_object(v, self->adj[0]); break;
-    case PROP_VADJUSTMENT: g_value_set_object(v, self->adj[1]); break;
-    case PROP_HSCROLL_POLICY: g_value_set_enum(v, self->policy[0]); break;
-    case PROP_VSCROLL_POLICY: g_value_set_enum(v, self->policy[1]); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
-  }
+  if (!QH_SCROLL_PORT(o)->scroll->getProperty(id, v)) G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
 }
 
 // The port asks for what its content asks for, as a viewport without a frame.
@@ -112,34 +82,33 @@ void configure_axis(Port* self, int axis, int view, int otherView) {
     } else {
       gtk_widget_get_preferred_height(c, &min, &nat);
     }
-    const int across = std::max(otherView, self->policy[other] == GTK_SCROLL_MINIMUM ? min : nat);
+    const int across = std::max(otherView, self->scroll->policy(other) == GTK_SCROLL_MINIMUM ? min : nat);
     if (axis == 0) {
       gtk_widget_get_preferred_width_for_height(c, across, &min, &nat);
     } else {
       gtk_widget_get_preferred_height_for_width(c, across, &min, &nat);
     }
-    upper = std::max(view, self->policy[axis] == GTK_SCROLL_MINIMUM ? min : nat);
+    upper = std::max(view, self->scroll->policy(axis) == GTK_SCROLL_MINIMUM ? min : nat);
   }
-  GtkAdjustment* a = self->adj[axis];
+  GtkAdjustment* a = adjustment(self, axis);
   gtk_adjustment_configure(a, gtk_adjustment_get_value(a), 0, upper, view * 0.1, view * 0.9, view);
 }
 
 void port_size_allocate(GtkWidget* w, GtkAllocation* a) {
   Port* self = QH_SCROLL_PORT(w);
   gtk_widget_set_allocation(w, a);
-  g_object_freeze_notify(G_OBJECT(self->adj[0]));
-  g_object_freeze_notify(G_OBJECT(self->adj[1]));
+  g_object_freeze_notify(G_OBJECT(adjustment(self, 0)));
+  g_object_freeze_notify(G_OBJECT(adjustment(self, 1)));
   configure_axis(self, 0, a->width, a->height);
   configure_axis(self, 1, a->height, a->width);
-  GtkAllocation content{0, 0, int(gtk_adjustment_get_upper(self->adj[0])), int(gtk_adjustment_get_upper(self->adj[1]))};
+  GtkAllocation content{0, 0, content_extent(self, 0), content_extent(self, 1)};
   if (gtk_widget_get_realized(w)) {
     gdk_window_move_resize(gtk_widget_get_window(w), a->x, a->y, a->width, a->height);
-    gdk_window_move_resize(self->bin, -int(gtk_adjustment_get_value(self->adj[0])),
-                           -int(gtk_adjustment_get_value(self->adj[1])), content.width, content.height);
+    gdk_window_move_resize(self->bin, content_at(self, 0), content_at(self, 1), content.width, content.height);
   }
   if (GtkWidget* c = shown_child(w)) gtk_widget_size_allocate(c, &content);
-  g_object_thaw_notify(G_OBJECT(self->adj[0]));
-  g_object_thaw_notify(G_OBJECT(self->adj[1]));
+  g_object_thaw_notify(G_OBJECT(adjustment(self, 0)));
+  g_object_thaw_notify(G_OBJECT(adjustment(self, 1)));
 }
 
 void port_realize(GtkWidget* w) {
@@ -152,10 +121,10 @@ void port_realize(GtkWidget* w) {
   realize_child_window(w, a, scrolling);
   GdkWindowAttr attrs{};
   attrs.window_type = GDK_WINDOW_CHILD;
-  attrs.x = -int(gtk_adjustment_get_value(self->adj[0]));
-  attrs.y = -int(gtk_adjustment_get_value(self->adj[1]));
-  attrs.width = std::max(1, int(gtk_adjustment_get_upper(self->adj[0])));
-  attrs.height = std::max(1, int(gtk_adjustment_get_upper(self->adj[1])));
+  attrs.x = content_at(self, 0);
+  attrs.y = content_at(self, 1);
+  attrs.width = std::max(1, content_extent(self, 0));
+  attrs.height = std::max(1, content_extent(self, 1));
   attrs.wclass = GDK_INPUT_OUTPUT;
   attrs.visual = gtk_widget_get_visual(w);
   attrs.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | scrolling;
@@ -187,14 +156,13 @@ void port_add(GtkContainer* container, GtkWidget* child) {
 }
 
 void port_dispose(GObject* o) {
-  Port* self = QH_SCROLL_PORT(o);
-  for (int axis = 0; axis < 2; ++axis) {
-    if (!self->adj[axis]) continue;
-    g_signal_handler_disconnect(self->adj[axis], self->adjHandler[axis]);
-    g_object_unref(self->adj[axis]);
-    self->adj[axis] = nullptr;
-  }
+  QH_SCROLL_PORT(o)->scroll->release();
   G_OBJECT_CLASS(qh_scroll_port_parent_class)->dispose(o);
+}
+
+void port_finalize(GObject* o) {
+  delete QH_SCROLL_PORT(o)->scroll;
+  G_OBJECT_CLASS(qh_scroll_port_parent_class)->finalize(o);
 }
 
 void qh_scroll_port_class_init(PortClass* klass) {
@@ -202,10 +170,8 @@ void qh_scroll_port_class_init(PortClass* klass) {
   oc->set_property = port_set_property;
   oc->get_property = port_get_property;
   oc->dispose = port_dispose;
-  g_object_class_override_property(oc, PROP_HADJUSTMENT, "hadjustment");
-  g_object_class_override_property(oc, PROP_VADJUSTMENT, "vadjustment");
-  g_object_class_override_property(oc, PROP_HSCROLL_POLICY, "hscroll-policy");
-  g_object_class_override_property(oc, PROP_VSCROLL_POLICY, "vscroll-policy");
+  oc->finalize = port_finalize;
+  ScrollableState::installProperties(oc);
   auto* wc = GTK_WIDGET_CLASS(klass);
   wc->get_preferred_width = port_preferred_width;
   wc->get_preferred_height = port_preferred_height;
@@ -221,9 +187,7 @@ void qh_scroll_port_class_init(PortClass* klass) {
 
 void qh_scroll_port_init(Port* self) {
   gtk_widget_set_has_window(GTK_WIDGET(self), TRUE);
-  self->policy[0] = self->policy[1] = GTK_SCROLL_MINIMUM;
-  set_adjustment(self, 0, nullptr);
-  set_adjustment(self, 1, nullptr);
+  self->scroll = new ScrollableState(GTK_WIDGET(self), G_CALLBACK(value_changed));
 }
 
 }  // namespace
