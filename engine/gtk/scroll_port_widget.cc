@@ -134,12 +134,14 @@ void port_realize(GtkWidget* w) {
   gdk_window_show(self->bin);
 }
 
+// The content's window goes first, as a viewport's does: the widget's own
+// window, destroyed by the parent class, would take it along.
 void port_unrealize(GtkWidget* w) {
   Port* self = QH_SCROLL_PORT(w);
-  GTK_WIDGET_CLASS(qh_scroll_port_parent_class)->unrealize(w);
   gtk_widget_unregister_window(w, self->bin);
   gdk_window_destroy(self->bin);
   self->bin = nullptr;
+  GTK_WIDGET_CLASS(qh_scroll_port_parent_class)->unrealize(w);
 }
 
 gboolean port_draw(GtkWidget* w, cairo_t* cr) {
