@@ -73,8 +73,12 @@ DragTargetHandle* targetAt(GtkWidget* root, int x, int y) {
 class DraggableHandle final : public Handle {
  public:
   DraggableHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    GtkWidget* box = inputBox();
-    setWidget(box);
+    // In a layer: a board's cards move when a drop reorders a column, and
+    // a card in a window of its own moves without being laid out again.
+    setWidget(layout_widget_new_layer());
+    GtkWidget* box = box_ = inputBox();
+    gtk_widget_show(box);
+    layout_widget_set_children(widget(), {box});
     drag_ = gtk_gesture_drag_new(box);
     gtk_gesture_single_set_button(GTK_GESTURE_SINGLE(drag_), 0);
     gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag_), GTK_PHASE_CAPTURE);
@@ -94,14 +98,14 @@ class DraggableHandle final : public Handle {
   }
   ~DraggableHandle() override {
     if (active_) {
-      gtk_grab_remove(widget());
+      gtk_grab_remove(box_);
       if (DragTargetHandle* t = std::exchange(hoveredTarget(), nullptr)) t->hover(nullptr, false);
     }
     if (ctx->dragging == el) ctx->dragging = nullptr;
   }
 
   void setChildren(const std::vector<RenderChild>& children) override {
-    setBinChild(widget(), slotWidget(children, Slot::Child));
+    setBinChild(box_, slotWidget(children, Slot::Child));
     feedback_ = slotWidget(children, Slot::Feedback);
     placeFeedback();
   }
@@ -128,7 +132,7 @@ class DraggableHandle final : public Handle {
   void released() {
     if (!active_) return;
     active_ = false;
-    gtk_grab_remove(widget());
+    gtk_grab_remove(box_);
     DragTargetHandle* target = std::exchange(hoveredTarget(), nullptr);
     if (ctx->dragging == el) ctx->dragging = nullptr;
     if (target && target->el->primitiveKind() == PrimitiveKind::DragTarget) {
@@ -143,7 +147,7 @@ class DraggableHandle final : public Handle {
     gtk_gesture_set_state(drag_, GTK_EVENT_SEQUENCE_CLAIMED);
     // Motion and release come here even when the child under the pointer
     // is replaced by its placeholder.
-    gtk_grab_add(widget());
+    gtk_grab_add(box_);
     ctx->dragging = el;
     el->dragStarted();
     hoverTarget();
@@ -151,7 +155,7 @@ class DraggableHandle final : public Handle {
 
   // The pointer in the coordinates of the window's root layer.
   bool pointer(GtkWidget* root, int* x, int* y) const {
-    return gtk_widget_translate_coordinates(widget(), root, int(std::lround(startX_ + dx_)),
+    return gtk_widget_translate_coordinates(box_, root, int(std::lround(startX_ + dx_)),
                                             int(std::lround(startY_ + dy_)), x, y);
   }
 
@@ -175,6 +179,7 @@ class DraggableHandle final : public Handle {
     if (over) over->hover(el, true);
   }
 
+  GtkWidget* box_;  // the input box under the layer, where the gestures are
   GtkGesture* drag_;
   GtkWidget* feedback_ = nullptr;
   guint button_ = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/gtk/decoration_cache.h"
+#include "engine/gtk/scroll_port_widget.h"
 #include "engine/ui/geometry.h"
 
 namespace engine::gtk {
@@ -15,8 +16,9 @@ struct Layout {
   std::vector<GtkWidget*>* children;
   int last_width;
   int last_height;
-  int wrap_height;  // the height a vertical wrap was last given
-  guint remeasure;  // idle source asking the parents to measure again
+  int wrap_height;     // the height a vertical wrap was last given
+  guint remeasure;     // idle source asking the parents to measure again
+  GtkBorder overflow;  // a layer's: how far its window reaches past its area
 };
 
 struct LayoutClass {
@@ -599,6 +601,12 @@ void layout_get_preferred_width_for_height(GtkWidget* w, int, int* min, int* nat
 }
 GtkSizeRequestMode layout_get_request_mode(GtkWidget*) { return GTK_SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
 
+// A layer's window, in its parent's window: its area and the overflow round it.
+GdkRectangle layer_rect(Layout* self, const GtkAllocation& a) {
+  const GtkBorder& o = self->overflow;
+  return {a.x - o.left, a.y - o.top, a.width + o.left + o.right, a.height + o.top + o.bottom};
+}
+
 // What the widget draws beyond its allocation: a box's shadows, and what its
 // children draw beyond theirs. GTK cuts every widget's drawing to this area,
 // which would cut a shadow square at the box's edges, corners and all.
@@ -619,18 +627,61 @@ void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
   const bool clips = (s.kind == LayoutKind::Box || s.kind == LayoutKind::Stack) && s.clip;
   if (!clips) {
     for (GtkWidget* c : *self->children) {
-      if (!gtk_widget_get_visible(c) || gtk_widget_get_has_window(c)) continue;
+      if (!gtk_widget_get_visible(c)) continue;
       GtkAllocation cc;
-      gtk_widget_get_clip(c, &cc);
+      if (!gtk_widget_get_has_window(c)) {
+        gtk_widget_get_clip(c, &cc);
+      } else if (is_layout_widget(c)) {
+        gtk_widget_get_allocation(c, &cc);
+        cc = layer_rect(QH_LAYOUT(c), cc);
+      } else {
+        continue;
+      }
       gdk_rectangle_union(&clip, &cc, &clip);
     }
   }
   gtk_widget_set_clip(w, &clip);
 }
 
+// A layer places its children in its window, whose origin lies `overflow`
+// before its own: moved, it moves the window and its children keep the
+// places they had, which GTK then leaves as they are.
+void layer_size_allocate(GtkWidget* w, Layout* self, const GtkAllocation& a) {
+  auto inner = [&] { return GtkAllocation{self->overflow.left, self->overflow.top, a.width, a.height}; };
+  allocate(self, inner());
+  // How far the children draw past the layer's area; a change (the first
+  // allocation, a shadow that grew) places them once more.
+  GdkRectangle drawn = inner();
+  for (GtkWidget* c : *self->children) {
+    if (!gtk_widget_get_visible(c) || gtk_widget_get_has_window(c)) continue;
+    GtkAllocation cc;
+    gtk_widget_get_clip(c, &cc);
+    gdk_rectangle_union(&drawn, &cc, &drawn);
+  }
+  const GtkAllocation was = inner();
+  const GtkBorder need{gint16(was.x - drawn.x), gint16(drawn.x + drawn.width - was.x - was.width),
+                       gint16(was.y - drawn.y), gint16(drawn.y + drawn.height - was.y - was.height)};
+  if (need.left != self->overflow.left || need.top != self->overflow.top || need.right != self->overflow.right ||
+      need.bottom != self->overflow.bottom) {
+    self->overflow = need;
+    allocate(self, inner());
+  }
+  const GdkRectangle r = layer_rect(self, a);
+  if (gtk_widget_get_realized(w)) gdk_window_move_resize(gtk_widget_get_window(w), r.x, r.y, r.width, r.height);
+  // GTK reads a windowed widget's clip from the window's origin, as if that
+  // were the widget's: the whole window, so nothing the children draw in it
+  // is cut.
+  GtkAllocation clip{a.x, a.y, r.width, r.height};
+  gtk_widget_set_clip(w, &clip);
+}
+
 void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
   gtk_widget_set_allocation(w, a);
   Layout* self = QH_LAYOUT(w);
+  if (gtk_widget_get_has_window(w)) {
+    layer_size_allocate(w, self, *a);
+    return;
+  }
   if (self->rules->kind == LayoutKind::Wrap && self->rules->wrapDirection == Axis::Vertical &&
       a->height != self->wrap_height) {
     // How many columns a vertical wrap needs follows from the height it got,
@@ -726,6 +777,22 @@ gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
   return FALSE;
 }
 
+void layout_realize(GtkWidget* w) {
+  if (!gtk_widget_get_has_window(w)) {
+    GTK_WIDGET_CLASS(qh_layout_parent_class)->realize(w);
+    return;
+  }
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  // The events of the layer's margins and of its children's input windows
+  // come to the layer and go up through the widgets over it, as they went
+  // to the windows of those widgets before.
+  realize_child_window(w, layer_rect(QH_LAYOUT(w), a),
+                       GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                           GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK |
+                           GDK_TOUCH_MASK);
+}
+
 void layout_add(GtkContainer* c, GtkWidget* child) {
   Layout* self = QH_LAYOUT(c);
   self->children->push_back(child);
@@ -764,6 +831,7 @@ void qh_layout_class_init(LayoutClass* klass) {
   wc->get_request_mode = layout_get_request_mode;
   wc->size_allocate = layout_size_allocate;
   wc->draw = layout_draw;
+  wc->realize = layout_realize;
   auto* cc = GTK_CONTAINER_CLASS(klass);
   cc->add = layout_add;
   cc->remove = layout_remove;
@@ -778,6 +846,7 @@ void qh_layout_init(Layout* self) {
   self->last_height = -1;
   self->wrap_height = -1;
   self->remeasure = 0;
+  self->overflow = GtkBorder{0, 0, 0, 0};
   gtk_widget_set_has_window(GTK_WIDGET(self), FALSE);
 }
 
@@ -797,6 +866,28 @@ GtkWidget* layout_widget_new(LayoutSpec rules) {
   return w;
 }
 
+void realize_child_window(GtkWidget* w, const GdkRectangle& area, int events) {
+  GdkWindowAttr attrs{};
+  attrs.window_type = GDK_WINDOW_CHILD;
+  attrs.x = area.x;
+  attrs.y = area.y;
+  attrs.width = area.width;
+  attrs.height = area.height;
+  attrs.wclass = GDK_INPUT_OUTPUT;
+  attrs.visual = gtk_widget_get_visual(w);
+  attrs.event_mask = gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | events;
+  GdkWindow* window = gdk_window_new(gtk_widget_get_parent_window(w), &attrs, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
+  gtk_widget_set_window(w, window);
+  gtk_widget_register_window(w, window);
+  gtk_widget_set_realized(w, TRUE);
+}
+
+GtkWidget* layout_widget_new_layer() {
+  GtkWidget* w = layout_widget_new();
+  gtk_widget_set_has_window(w, TRUE);
+  return w;
+}
+
 bool layout_widget_fills_width(GtkWidget* widget) { return fills_width(widget); }
 
 // Walks up from the widget while its parents hand it their whole area (single
@@ -809,7 +900,7 @@ double layout_widget_offered_extent(GtkWidget* widget, bool vertical, int own) {
   double inset = 0;  // paddings and margins of the wrappers passed
   GtkWidget* child = widget;
   for (GtkWidget* p = gtk_widget_get_parent(widget); p; child = p, p = gtk_widget_get_parent(p)) {
-    if (GTK_IS_VIEWPORT(p) || GTK_IS_EVENT_BOX(p)) continue;
+    if (GTK_IS_VIEWPORT(p) || is_scroll_port(p) || GTK_IS_EVENT_BOX(p)) continue;
     if (GTK_IS_SCROLLED_WINDOW(p)) {
       GtkPolicyType h = GTK_POLICY_NEVER, v = GTK_POLICY_NEVER;
       gtk_scrolled_window_get_policy(GTK_SCROLLED_WINDOW(p), &h, &v);
@@ -987,6 +1078,9 @@ void paint_decoration_uncached(cairo_t* cr, const LayoutSpec& s, double x, doubl
 
 void paint_decoration(cairo_t* cr, const LayoutSpec& s, double x, double y, double w, double h) {
   if (w <= 0 || h <= 0) return;
+  // A box that only pads or sizes paints nothing, and blitting the nine
+  // empty pieces of its cached look cost as much as painting a card.
+  if (!s.color && !s.gradient && !(s.border && s.border->width > 0) && s.shadows.empty()) return;
   if (!paint_cached_decoration(cr, s, x, y, w, h, paint_decoration_uncached))
     paint_decoration_uncached(cr, s, x, y, w, h);
 }

@@ -64,6 +64,15 @@ struct LayoutSpec {
 
 // A new layout widget, already shown.
 GtkWidget* layout_widget_new(LayoutSpec rules = {});
+// A layout widget of kind Pass with a window of its own, already shown. In
+// GTK 3 a widget without a window is placed in the coordinates of the
+// nearest window, so moving it lays out everything inside it again; inside
+// a layer nothing moves when the layer does, only its window. The window
+// covers what its children draw beyond the layer's area (a card's shadow).
+GtkWidget* layout_widget_new_layer();
+// Realizes a container with a window of its own at `area` (in its parent's
+// window) that takes `events` besides the widget's own.
+void realize_child_window(GtkWidget* widget, const GdkRectangle& area, int events);
 bool is_layout_widget(GtkWidget* widget);
 const LayoutSpec& layout_widget_spec(GtkWidget* widget);
 void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules);

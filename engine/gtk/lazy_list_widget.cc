@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/gobject_ptr.h"
+#include "engine/gtk/layout_widget.h"
+#include "engine/gtk/scrollable_state.h"
 
 namespace engine::gtk {
 namespace {
@@ -90,9 +91,7 @@ struct Impl {
   ExtentIndex extents;
   int first = 0;
   std::vector<GtkWidget*> items;
-  GObjectPtr<GtkAdjustment> adj[2];  // horizontal, vertical
-  gulong adjHandler[2] = {0, 0};
-  GtkScrollablePolicy policy[2] = {GTK_SCROLL_MINIMUM, GTK_SCROLL_MINIMUM};
+  std::optional<ScrollableState> scroll;  // set in init
   std::pair<int, int> asked{-1, -1};
   bool atEnd = false;            // the user went to the far end: stay there while extents settle
   std::optional<double> wanted;  // an offset asked for beyond what the estimate held
@@ -105,7 +104,7 @@ struct Impl {
   double cellWidth = 0, cellHeight = 0;
 
   double estimate() const { return extents.average(setup.itemExtent.value_or(48)); }
-  GtkAdjustment* mainAdj() const { return adj[setup.horizontal ? 0 : 1].get(); }
+  GtkAdjustment* mainAdj() const { return scroll->adjustment(setup.horizontal ? 0 : 1); }
   double padStart() const {
     if (setup.reverse) return setup.horizontal ? setup.padding.right : setup.padding.bottom;
     return setup.horizontal ? setup.padding.left : setup.padding.top;
@@ -145,8 +144,6 @@ struct LazyListClass {
   GtkContainerClass parent_class;
 };
 
-enum { PROP_0, PROP_HADJUSTMENT, PROP_VADJUSTMENT, PROP_HSCROLL_POLICY, PROP_VSCROLL_POLICY };
-
 G_DEFINE_TYPE_WITH_CODE(LazyList, qh_lazy_list, GTK_TYPE_CONTAINER, G_IMPLEMENT_INTERFACE(GTK_TYPE_SCROLLABLE, nullptr))
 #define QH_LAZY_LIST(o) (G_TYPE_CHECK_INSTANCE_CAST((o), qh_lazy_list_get_type(), LazyList))
 
@@ -163,37 +160,12 @@ void adjustment_changed(GtkAdjustment* a, GtkWidget* w) {
   gtk_widget_queue_allocate(w);
 }
 
-void set_adjustment(GtkWidget* w, int axis, GtkAdjustment* a) {
-  Impl* s = impl_of(w);
-  if (!a) a = gtk_adjustment_new(0, 0, 0, 0, 0, 0);
-  if (s->adj[axis].get() == a) return;
-  if (s->adj[axis]) g_signal_handler_disconnect(s->adj[axis].get(), s->adjHandler[axis]);
-  s->adj[axis] = GObjectPtr<GtkAdjustment>::adopt(GTK_ADJUSTMENT(g_object_ref_sink(a)));
-  s->adjHandler[axis] = g_signal_connect(a, "value-changed", G_CALLBACK(adjustment_changed), w);
-  gtk_widget_queue_resize(w);
-}
-
 void lazy_set_property(GObject* o, guint id, const GValue* v, GParamSpec* ps) {
-  GtkWidget* w = GTK_WIDGET(o);
-  Impl* s = impl_of(w);
-  switch (id) {
-    case PROP_HADJUSTMENT: set_adjustment(w, 0, GTK_ADJUSTMENT(g_value_get_object(v))); break;
-    case PROP_VADJUSTMENT: set_adjustment(w, 1, GTK_ADJUSTMENT(g_value_get_object(v))); break;
-    case PROP_HSCROLL_POLICY: s->policy[0] = GtkScrollablePolicy(g_value_get_enum(v)); break;
-    case PROP_VSCROLL_POLICY: s->policy[1] = GtkScrollablePolicy(g_value_get_enum(v)); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
-  }
+  if (!impl_of(GTK_WIDGET(o))->scroll->setProperty(id, v)) G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
 }
 
 void lazy_get_property(GObject* o, guint id, GValue* v, GParamSpec* ps) {
-  Impl* s = impl_of(GTK_WIDGET(o));
-  switch (id) {
-    case PROP_HADJUSTMENT: g_value_set_object(v, s->adj[0].get()); break;
-    case PROP_VADJUSTMENT: g_value_set_object(v, s->adj[1].get()); break;
-    case PROP_HSCROLL_POLICY: g_value_set_enum(v, s->policy[0]); break;
-    case PROP_VSCROLL_POLICY: g_value_set_enum(v, s->policy[1]); break;
-    default: G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
-  }
+  if (!impl_of(GTK_WIDGET(o))->scroll->getProperty(id, v)) G_OBJECT_WARN_INVALID_PROPERTY_ID(o, id, ps);
 }
 
 // The cross-axis size of the widest built item.
@@ -248,23 +220,10 @@ void lazy_preferred_height(GtkWidget* w, int* min, int* nat) {
 void lazy_realize(GtkWidget* w) {
   GtkAllocation a;
   gtk_widget_get_allocation(w, &a);
-  GdkWindowAttr attr = {};
-  attr.window_type = GDK_WINDOW_CHILD;
-  attr.x = a.x;
-  attr.y = a.y;
-  attr.width = a.width;
-  attr.height = a.height;
-  attr.wclass = GDK_INPUT_OUTPUT;
-  attr.visual = gtk_widget_get_visual(w);
   // Scroll events must reach this window to bubble up to the scroller.
-  attr.event_mask =
-      gtk_widget_get_events(w) | GDK_EXPOSURE_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK;
   // Children's windows are clipped by this one, so a half-hidden row never
   // catches clicks meant for what lies beside the list.
-  GdkWindow* win = gdk_window_new(gtk_widget_get_parent_window(w), &attr, GDK_WA_X | GDK_WA_Y | GDK_WA_VISUAL);
-  gtk_widget_set_window(w, win);
-  gtk_widget_register_window(w, win);
-  gtk_widget_set_realized(w, TRUE);
+  realize_child_window(w, a, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_TOUCH_MASK);
 }
 
 void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
@@ -317,7 +276,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
     gtk_adjustment_configure(main, s->setup.reverse ? top - value : value, 0, std::max(total, viewport), viewport * 0.1,
                              viewport * 0.9, viewport);
   }
-  if (GtkAdjustment* other = s->adj[hor ? 1 : 0].get()) {
+  if (GtkAdjustment* other = s->scroll->adjustment(hor ? 1 : 0)) {
     double size = hor ? a->height : a->width;
     gtk_adjustment_configure(other, 0, 0, size, size * 0.1, size * 0.9, size);
   }
@@ -419,11 +378,7 @@ GtkSizeRequestMode lazy_request_mode(GtkWidget* w) {
 
 void lazy_dispose(GObject* o) {
   Impl* s = QH_LAZY_LIST(o)->impl;
-  for (int axis = 0; axis < 2; ++axis) {
-    if (!s->adj[axis]) continue;
-    g_signal_handler_disconnect(s->adj[axis].get(), s->adjHandler[axis]);
-    s->adj[axis].reset();
-  }
+  s->scroll->release();
   s->setup.onRange = nullptr;
   G_OBJECT_CLASS(qh_lazy_list_parent_class)->dispose(o);
 }
@@ -439,10 +394,7 @@ void qh_lazy_list_class_init(LazyListClass* klass) {
   oc->get_property = lazy_get_property;
   oc->dispose = lazy_dispose;
   oc->finalize = lazy_finalize;
-  g_object_class_override_property(oc, PROP_HADJUSTMENT, "hadjustment");
-  g_object_class_override_property(oc, PROP_VADJUSTMENT, "vadjustment");
-  g_object_class_override_property(oc, PROP_HSCROLL_POLICY, "hscroll-policy");
-  g_object_class_override_property(oc, PROP_VSCROLL_POLICY, "vscroll-policy");
+  ScrollableState::installProperties(oc);
   auto* wc = GTK_WIDGET_CLASS(klass);
   wc->get_preferred_width = lazy_preferred_width;
   wc->get_preferred_height = lazy_preferred_height;
@@ -460,6 +412,7 @@ void qh_lazy_list_class_init(LazyListClass* klass) {
 
 void qh_lazy_list_init(LazyList* self) {
   self->impl = new Impl();
+  self->impl->scroll.emplace(GTK_WIDGET(self), G_CALLBACK(adjustment_changed));
   gtk_widget_set_has_window(GTK_WIDGET(self), TRUE);
 }
 

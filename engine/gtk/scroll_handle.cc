@@ -6,6 +6,7 @@
 
 #include "engine/gtk/handle.h"
 #include "engine/gtk/lazy_list_widget.h"
+#include "engine/gtk/scroll_port_widget.h"
 #include "engine/gtk/scrolling_widgets.h"
 #include "engine/gtk/widget_search.h"
 #include "engine/ui/primitives/scrolling.h"
@@ -25,7 +26,16 @@ class ScrollHandle final : public Handle {
     }
     GtkWidget* sw = gtk_scrolled_window_new(nullptr, nullptr);
     gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(sw), FALSE);
-    gtk_container_add(GTK_CONTAINER(sw), inner_);
+    // A page scrolls down, and a scroller across inside it is allocated its
+    // content's whole height: a GtkViewport's pixel cache would span all of
+    // it and repaint every change top to bottom. One that scrolls down keeps
+    // the viewport, whose cache is bounded by the window and turns each
+    // scroll step into a copy.
+    if (e.primitiveKind() == PrimitiveKind::Scroll && e.props<ScrollProps>().axes == ScrollAxes::Horizontal) {
+      scrolled_window_add_through_port(sw, inner_);
+    } else {
+      gtk_container_add(GTK_CONTAINER(sw), inner_);
+    }
     setWidget(sw);
     for (GtkAdjustment* a : {gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(sw)),
                              gtk_scrolled_window_get_hadjustment(GTK_SCROLLED_WINDOW(sw))}) {

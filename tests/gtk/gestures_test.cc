@@ -250,6 +250,142 @@ TEST_F(Gestures, ADraggableShowsItsFeedbackUnderThePointerAndTheTargetReceivesTh
   EXPECT_NE(findLabel(w.window(), "Crate"), nullptr);
 }
 
+// A column of draggable cards that a new card pushes down, each card with a
+// shadow that reaches past it.
+class Shelf final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class ShelfState final : public State<Shelf> {
+ public:
+  std::vector<std::string> names{"Crate B"};
+  Node build(BuildContext&) override {
+    std::vector<Node> cards;
+    for (const auto& name : names)
+      cards.push_back(Padding(EdgeInsets::all(12), Draggable({.data = name, .feedback = Text("Carrying")},
+                                                             Box({.height = 60,
+                                                                  .color = kSwipeBlue,
+                                                                  .shadows = {Shadow{0xFF000000, {0, 0}, 8, 2}},
+                                                                  .child = Text(name)})))
+                          .withKey(name));
+    return Box({.color = kSwipeWhite}, Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(cards)));
+  }
+};
+std::unique_ptr<StateBase> Shelf::createState() const { return std::make_unique<ShelfState>(); }
+
+TEST_F(Gestures, ADraggablePushedDownMovesAsAWholeWithItsShadowAndStillDrags) {
+  Window w(300, 300);
+  w.mount(make<Shelf>());
+  auto& s = stateIn<ShelfState>(w);
+  GtkWidget* label = findLabel(w.window(), "Crate B");
+  ASSERT_NE(label, nullptr);
+  int x0 = 0, y0 = 0;
+  gtk_widget_translate_coordinates(label, w.window(), 0, 0, &x0, &y0);
+  GtkAllocation before;
+  gtk_widget_get_allocation(label, &before);
+
+  s.setState([&] { s.names.insert(s.names.begin(), "Crate A"); });
+  w.settle();
+  ASSERT_EQ(findLabel(w.window(), "Crate B"), label) << "the card was made anew";
+  int x1 = 0, y1 = 0;
+  gtk_widget_translate_coordinates(label, w.window(), 0, 0, &x1, &y1);
+  EXPECT_EQ(x1, x0);
+  EXPECT_EQ(y1 - y0, 84) << "the card is not under the new one";
+  // Its window moved; what is inside kept its place there.
+  GtkAllocation after;
+  gtk_widget_get_allocation(label, &after);
+  EXPECT_EQ(after.x, before.x);
+  EXPECT_EQ(after.y, before.y);
+
+  // The shadow shows on every side of the moved card: 12 px round it is
+  // the white ground, 3 px round it is darker.
+  const std::string path = scratchPath("draggable_shelf.png");
+  ASSERT_TRUE(w.screenshot(path));
+  GError* error = nullptr;
+  GdkPixbuf* shot = gdk_pixbuf_new_from_file(path.c_str(), &error);
+  ASSERT_NE(shot, nullptr) << (error ? error->message : "");
+  auto red = [&](int x, int y) {
+    return int(gdk_pixbuf_get_pixels(shot)[y * gdk_pixbuf_get_rowstride(shot) + x * gdk_pixbuf_get_n_channels(shot)]);
+  };
+  const int top = 12 + 60 + 24, mid = top + 30;  // the second card's box, in the window
+  EXPECT_LT(red(9, mid), 250) << "no shadow left of the card";
+  EXPECT_LT(red(300 - 10, mid), 250) << "no shadow right of the card";
+  EXPECT_LT(red(150, top - 3), 250) << "no shadow over the card";
+  EXPECT_LT(red(150, top + 60 + 2), 250) << "no shadow under the card";
+  EXPECT_EQ(red(150, mid), 0x15) << "the card is not painted";
+  EXPECT_GT(red(1, mid), 250);
+  g_object_unref(shot);
+
+  // The pointer still finds it at its new place.
+  Pointer p(w.window());
+  p.press(label);
+  p.moveBy(30, 10);
+  w.settle();
+  EXPECT_NE(findLabel(w.window(), "Carrying"), nullptr) << "the moved card does not drag";
+  p.release();
+  w.settle();
+}
+
+// ---- a scroll view inside a list --------------------------------------------------------
+
+// Tall tiles side by side in a horizontal scroll view, the only item of a
+// list: the scroll view is taller than the window, as a board's columns are.
+class Strip final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class StripState final : public State<Strip> {
+ public:
+  ScrollController across;
+  std::vector<Color> colors{kSwipeRed, kSwipeBlue, kSwipeWhite, kSwipeRed, kSwipeBlue};
+  std::vector<int> tapped;
+  Node build(BuildContext&) override {
+    std::vector<Node> tiles;
+    for (int i = 0; i < int(colors.size()); ++i)
+      tiles.push_back(Gesture({.onTap = [this, i] { tapped.push_back(i); }},
+                              Box({.width = 200,
+                                   .height = 900,
+                                   .color = colors[std::size_t(i)],
+                                   .child = Center(Text("Tile " + std::to_string(i)))})));
+    return ListView({ScrollView({.axes = ScrollAxes::Horizontal, .controller = &across},
+                                Row({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, tiles))});
+  }
+};
+std::unique_ptr<StateBase> Strip::createState() const { return std::make_unique<StripState>(); }
+
+TEST_F(Gestures, AScrollViewInsideAListShowsAndTakesClicksWhereItIsScrolledAndRepaintsWhatChanges) {
+  Window w(500, 400);
+  w.mount(make<Strip>());
+  auto& s = stateIn<StripState>(w);
+  EXPECT_TRUE(pixelNear(w, 100, 100, 0xC62828));
+  EXPECT_TRUE(pixelNear(w, 300, 100, 0x1565C0));
+
+  // Scrolled across by two tiles: the third is at the left edge, and a
+  // click there reaches it.
+  s.across.jumpTo(400);
+  w.settle();
+  EXPECT_TRUE(pixelNear(w, 100, 100, 0xFFFFFF)) << "the content did not move";
+  EXPECT_TRUE(pixelNear(w, 300, 100, 0xC62828));
+  GtkWidget* third = findLabel(w.window(), "Tile 2");
+  ASSERT_NE(third, nullptr);
+  Pointer p(w.window());
+  p.press(third);
+  p.release();
+  w.settle();
+  EXPECT_EQ(s.tapped, std::vector<int>{2});
+
+  // A change inside the scrolled content shows at once.
+  s.setState([&] { s.colors[2] = kSwipeBlue; });
+  w.settle();
+  EXPECT_TRUE(pixelNear(w, 100, 100, 0x1565C0)) << "the changed tile was not repainted";
+
+  // The wheel over the content still scrolls it.
+  const double before = s.across.offset();
+  wheel(w.window(), findLabel(w.window(), "Tile 3"), GDK_SCROLL_LEFT);
+  w.settle();
+  EXPECT_LT(s.across.offset(), before);
+}
+
 TEST_F(Gestures, ALongPressDraggableStartsOnARightPressOrAHeldPressButNotOnAQuickMove) {
   enum class Start { RightPress, Hold, QuickMove };
   for (Start how : {Start::RightPress, Start::Hold, Start::QuickMove}) {
