@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+
 #include "core/offline/connectivity_providers.h"
 #include "core/offline/farm_local_repository.h"
 #include "core/offline/presentation/entity_sync_badge.h"
@@ -123,11 +126,14 @@ class SyncProgressChrome : public testing::LocalStoreTest {
 
 TEST_F(SyncProgressChrome, TheRingCountsTheRowsOfTheStep) {
   for (const char* name : {"A", "B", "C"}) runUntilComplete(FarmLocalRepository().createFarm(name));
-  int id = 40;
-  server.on("POST", "/api/v1/farmers/farms", [&id](const testsupport::RecordedRequest&) {
-    // Each row's answer waits long enough for a busy machine to draw the
-    // ring between two rows: every step's label must be seen.
-    return testsupport::Reply::json({{"id", id++}}).after(std::chrono::milliseconds(600));
+  // Each row's answer waits until the test has seen the ring of the step
+  // before it, so no step's label can pass unseen however busy the machine.
+  // Shared: a held answer may outlive the test body if it fails early.
+  auto seen = std::make_shared<std::atomic<int>>(0);
+  auto rows = std::make_shared<int>(0);  // the server's thread only
+  server.on("POST", "/api/v1/farmers/farms", [rows, seen](const testsupport::RecordedRequest&) {
+    const int row = (*rows)++;
+    return testsupport::Reply::json({{"id", 40 + row}}).until([seen, row] { return seen->load() > row; });
   });
   auto pass = service->syncAll(SyncScope::pushOnly);
   const char* labels[] = {"Syncing, 0 of 3 done", "Syncing, 1 of 3 done", "Syncing, 2 of 3 done"};
@@ -135,6 +141,7 @@ TEST_F(SyncProgressChrome, TheRingCountsTheRowsOfTheStep) {
     tester.pumpUntil([&] { return tester.exists(bySemanticsLabel(labels[done])); });
     EXPECT_NEAR(tester.valueOf(bySemanticsLabel(labels[done])), done / 3.0, 1e-9);
     EXPECT_TRUE(tester.exists(byTooltip(labels[done])));
+    *seen = done + 1;
   }
   tester.pumpUntil([&] { return tester.exists(byIcon("cloud_done")); });
   EXPECT_EQ(runUntilComplete(std::move(pass)), SyncOutcome::completed);
