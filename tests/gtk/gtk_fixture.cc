@@ -52,10 +52,19 @@ void Window::settle() {
                                        return FALSE;
                                      }),
                                      &drawn);
-  gtk_widget_queue_draw(window_);
-  engine::iterateUntil([&] { return drawn && !host_.tree().framePending(); }, std::chrono::seconds(10));
+  // The events after a drawing (an answer that arrived, the frame it
+  // scheduled) may map widgets that GTK lays out only on its next frame:
+  // while they rebuilt anything, draw again. Bounded, since a page that
+  // keeps rebuilding would never settle.
+  for (int round = 0; round < 10; ++round) {
+    drawn = false;
+    gtk_widget_queue_draw(window_);
+    engine::iterateUntil([&] { return drawn && !host_.tree().framePending(); }, std::chrono::seconds(10));
+    const size_t frames = host_.tree().framesRun();
+    engine::drainMainLoop();
+    if (host_.tree().framesRun() == frames && !host_.tree().framePending()) break;
+  }
   g_signal_handler_disconnect(window_, id);
-  engine::drainMainLoop();
 }
 
 bool Window::screenshot(const std::string& path) {
