@@ -156,12 +156,20 @@ function(qh_test_flags target)
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock)
 endfunction()
 
+# Programs over the app's core link one shared copy of it (app_core_for_tests,
+# tests/CMakeLists.txt) instead of each linking the core, the engine and the
+# platform into a program of its own: in the sanitizer build such a copy is
+# some 400 MB and half a minute of linking, for every program.
+option(QH_SHARED_TEST_CORE "Link the test programs over the app's core against one shared copy of it" ON)
+
 # qh_test(NAME [DIR dir] [SOURCES files] DEPS targets [LABELS l...] [WRAPPER cmd...]
-#         [ENV VAR=value...] [OWN_MAIN])
+#         [ENV VAR=value...] [OWN_MAIN] [STATIC_CORE])
 # One GoogleTest program registered with CTest as one test. OWN_MAIN: the
-# sources define main() (GTK initialisation, environment set-up).
+# sources define main() (GTK initialisation, environment set-up). STATIC_CORE:
+# the program links the core's archives itself, for one that replaces an
+# object of the core with its own (a shared core would keep calling its own).
 function(qh_test name)
-  cmake_parse_arguments(T "OWN_MAIN" "DIR" "SOURCES;DEPS;LABELS;WRAPPER;ENV" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;STATIC_CORE" "DIR" "SOURCES;DEPS;LABELS;WRAPPER;ENV" ${ARGN})
   set(srcs ${T_SOURCES})
   if(T_DIR)
     file(GLOB_RECURSE globbed CONFIGURE_DEPENDS ${T_DIR}/*.cc)
@@ -169,7 +177,13 @@ function(qh_test name)
   endif()
   add_executable(${name} ${srcs})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_DEPS})
+  set(deps ${T_DEPS})
+  # Linked first, the shared core defines every symbol of the archives it
+  # holds, so the linker takes none of them from the archives again.
+  if(QH_SHARED_TEST_CORE AND NOT T_STATIC_CORE AND (app_harness IN_LIST T_DEPS OR hubapp_core IN_LIST T_DEPS))
+    list(PREPEND deps app_core_for_tests)
+  endif()
+  target_link_libraries(${name} PRIVATE ${deps})
   if(NOT T_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
