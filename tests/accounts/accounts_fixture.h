@@ -12,6 +12,7 @@
 #include "platform/routing/ui/router_view.h"
 #include "shared/models/user_model.h"
 #include "tests/support/app_harness/app_harness.h"
+#include "tests/support/source_assets.h"
 
 namespace hub::accounts_test {
 
@@ -35,7 +36,7 @@ inline platform::RouteNode stubRoute(std::string path) {
 
 class AccountsApp : public testsupport::AppHarness {
  public:
-  AccountsApp() : AppHarness({.storedSession = true}) { setAssetsFolder(QH_SOURCE_ASSETS); }
+  AccountsApp() : AppHarness({.storedSession = true}) { setAssetsFolder(testsupport::sourceAssetsFolder()); }
 
   // Shows `routes` at `location` and lets the first page load.
   void start(std::vector<platform::RouteNode> routes, const std::string& location) {

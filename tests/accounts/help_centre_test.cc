@@ -5,6 +5,7 @@
 #include "core/help/help_section_model.h"
 #include "platform/routing/ui/router_view.h"
 #include "tests/accounts/accounts_fixture.h"
+#include "tests/support/source_assets.h"
 
 namespace hub {
 namespace {
@@ -27,7 +28,7 @@ bool has(const std::vector<std::string>& list, const std::string& item) {
 TEST(HelpSections, EveryDocumentIsPackaged) {
   ASSERT_EQ(helpSections().size(), 29u);
   for (const auto& s : helpSections()) {
-    const std::string path = std::string(QH_SOURCE_ASSETS) + "/" + s.assetPath.substr(7);
+    const std::string path = testsupport::sourceAssetsFolder() + "/" + s.assetPath.substr(7);
     EXPECT_TRUE(g_file_test(path.c_str(), G_FILE_TEST_IS_REGULAR)) << path;
   }
 }

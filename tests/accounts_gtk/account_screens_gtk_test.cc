@@ -15,6 +15,7 @@
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/app_harness/app_harness.h"
+#include "tests/support/source_assets.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ GtkWidget* listTileOf(GtkWidget* window, const std::string& title) {
 }
 
 TEST(AccountScreensGtk, SettingsFarmTeamAndHelpInBothThemes) {
-  hub::setAssetsFolder(QH_SOURCE_ASSETS);
+  hub::setAssetsFolder(testsupport::sourceAssetsFolder());
   for (bool dark : {false, true}) {
     const std::string theme = dark ? "_dark" : "_light";
     { Screen("/settings", dark).shootAtEverySize("settings" + theme); }
@@ -147,7 +148,7 @@ TEST(AccountScreensGtk, SettingsFarmTeamAndHelpInBothThemes) {
 // The member list once showed nothing at all: its scroll area, laid out
 // inside the page's width limit, shrank to no size.
 TEST(AccountScreensGtk, FarmTeamShowsItsMembersAcrossThePage) {
-  hub::setAssetsFolder(QH_SOURCE_ASSETS);
+  hub::setAssetsFolder(testsupport::sourceAssetsFolder());
   Screen s("/farmer-team", false);
   GtkWidget* w = s.window.window();
   for (const char* text : {"Your farm team", "2 active members", "Grace Mwale", "grace@example.mw", "Egg collector",
@@ -174,7 +175,7 @@ TEST(AccountScreensGtk, FarmTeamShowsItsMembersAcrossThePage) {
 }
 
 TEST(AccountScreensGtk, FarmTeamAddSheetShowsTheWholeForm) {
-  hub::setAssetsFolder(QH_SOURCE_ASSETS);
+  hub::setAssetsFolder(testsupport::sourceAssetsFolder());
   for (bool dark : {false, true}) {
     Screen s("/farmer-team", dark);
     GtkWidget* w = s.window.window();
@@ -193,7 +194,7 @@ TEST(AccountScreensGtk, FarmTeamAddSheetShowsTheWholeForm) {
 }
 
 TEST(AccountScreensGtk, FarmTeamWithoutMembersFillsThePageWithTheEmptyState) {
-  hub::setAssetsFolder(QH_SOURCE_ASSETS);
+  hub::setAssetsFolder(testsupport::sourceAssetsFolder());
   Screen s("/farmer-team", false, {});
   GtkWidget* w = s.window.window();
   for (const char* text : {"Invite employees and assign permissions", "No employees yet", "Add first employee"})
@@ -206,7 +207,7 @@ TEST(AccountScreensGtk, FarmTeamWithoutMembersFillsThePageWithTheEmptyState) {
 
 // Help cards are all equally wide: 720 pixels, or the page less its margins.
 TEST(AccountScreensGtk, HelpCardsKeepOneWidth) {
-  hub::setAssetsFolder(QH_SOURCE_ASSETS);
+  hub::setAssetsFolder(testsupport::sourceAssetsFolder());
   const std::vector<std::string> titles = {"Getting Started", "Farm Team", "Sales CRM", "Market Intelligence",
                                            "Accounting"};
   for (int width : {1280, 600}) {
@@ -229,7 +230,7 @@ TEST(AccountScreensGtk, HelpCardsKeepOneWidth) {
 // The window's first focus went to the current-password field and scrolled
 // the page down to it.
 TEST(AccountScreensGtk, SettingsOpensAtTheTop) {
-  hub::setAssetsFolder(QH_SOURCE_ASSETS);
+  hub::setAssetsFolder(testsupport::sourceAssetsFolder());
   Screen s("/settings", false);
   GtkWidget* w = s.window.window();
   EXPECT_TRUE(onScreen(w, "Edit Profile"));

@@ -21,6 +21,7 @@
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/scratch_folders.h"
+#include "tests/support/source_assets.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void signInAsFarmerThenShoot(const char* mode) {
   prefs.setBool(hub::onboarding::kOnboardingCompleteKey, true);
   prefs.setString(hub::kApiEndpointPresetKey, "custom");
   prefs.setString(hub::kApiCustomBaseUrlKey, server->baseUrl());
-  hub::setAssetsFolder(QH_SOURCE_ASSETS);
+  hub::setAssetsFolder(testsupport::sourceAssetsFolder());
 
   gtk_tests::Window w(1280, 800);
   engine::runUntilComplete(hub::runStartUp([&](engine::Node app) { w.mount(std::move(app)); }));
