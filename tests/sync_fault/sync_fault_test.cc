@@ -430,8 +430,11 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
   // Runs more passes without kills until the log of passes reaches the goal.
   // One child at a time: a child that outlived a wait must not share the
   // database with the next one, nor go on making rows after the last run
-  // settled them. Only a child still running at the deadline is killed.
-  const auto deadline = started + std::chrono::seconds(180);
+  // settled them. Only a child still running at the deadline is killed. The
+  // deadline leaves an instrumented build on a busy machine (a pass there can
+  // take ten times as long) the time to reach the goal; a quick machine
+  // reaches it long before.
+  const auto deadline = started + std::chrono::seconds(420);
   while (server.passes < 200 && std::chrono::steady_clock::now() < deadline) {
     GPid pid = spawnChild(dir.string(), base, 200 - server.passes);
     int status = 0;
