@@ -126,11 +126,32 @@ endfunction()
 # Test programs compile their own sources at -Og in every build. What they
 # test (the engine, platform and app libraries) keeps the build's own level,
 # but the tests' own code is never hot, and at -O2 GCC spent more than a third
-# of a test source's time optimising assertion bodies and JSON literals.
+# of a test source's time optimising assertion bodies and JSON literals. In the
+# sanitizer build their own code is checked for memory errors only, unoptimised:
+# a third less time than -Og with the undefined-behaviour checks, which are
+# there for the code under test.
 function(qh_test_code target)
-  if(NOT QH_SANITIZE)
+  if(QH_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0 -fno-sanitize=undefined)
+  else()
     target_compile_options(${target} PRIVATE -Og)
   endif()
+endfunction()
+
+# Sources of TARGET whose path matches REGEX compile at -O1 in the normal build
+# (the sanitizer build compiles everything at -Og). For code that describes
+# screens: each page's build functions run once a rebuild, and -O2 spent a
+# quarter more time on them for no change a user can see.
+function(qh_light_optimisation target regex)
+  if(QH_SANITIZE)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "${regex}")
+      set_property(SOURCE ${src} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -O1)
+    endif()
+  endforeach()
 endfunction()
 
 # Precompiled headers: the standard library, nlohmann-json, GLib and the
