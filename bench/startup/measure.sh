@@ -14,7 +14,17 @@
 #     the first frame is the home page (the remembered user counts as signed in
 #     at once; the session check finds no server, which keeps the session).
 #     The session lives in a keyring of the run's own D-Bus session.
-# Without a display it runs itself under xvfb-run.
+# The first frame is the view's first content: when the router's first
+# redirect is still waiting (it reads the stored session from the keyring),
+# that frame shows the app's frame without a page. A signed-in start still
+# draws it so, its session read opening the keyring's encrypted session;
+# profile.sh under callgrind shows which (a drawn page costs text layout).
+# Without a display it runs itself under xvfb-run. On a shared machine pin
+# the starts and the X server to cores of their own, so that neither waits
+# for the other or for a neighbour's work:
+#   APP_CPU=3 X_CPU=2 bench/startup/measure.sh
+# (X_CPU starts a private Xvfb on that core in place of xvfb-run; APP_CPU
+# runs both programs, and the keyring of PROFILE=signed-in, on that core.)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-${QH_BUILD_DIR:-build}}"
@@ -24,8 +34,21 @@ bare="$build/bench/bare_window"
 for p in "$app" "$bare"; do
   [ -x "$p" ] || { echo "missing $p: build the targets quorvel_hub and bare_window first" >&2; exit 1; }
 done
+if [ -n "${X_CPU:-}" ] && [ -z "${QH_BENCH_X:-}" ]; then
+  display=":$(( 90 + RANDOM % 100 ))"
+  taskset -c "$X_CPU" Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+  # Not exec: the server is stopped when the run ends.
+  QH_BENCH_X=1 DISPLAY="$display" "$0" "$@"
+  exit
+fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
+fi
+if [ -n "${APP_CPU:-}" ] && [ -z "${QH_BENCH_PINNED:-}" ]; then
+  QH_BENCH_PINNED=1 exec taskset -c "$APP_CPU" "$0" "$@"
 fi
 . bench/startup/first_start_profile.sh
 

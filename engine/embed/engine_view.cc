@@ -58,8 +58,11 @@ gboolean start_application(gpointer data) {
   self->start_source = 0;
   const gchar* path = qh_engine_project_get_application_library_path(self->project);
   // RTLD_LOCAL: the library's own symbols stay its own; the engine it links
-  // is this already-loaded libengine.so.
-  void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  // is this already-loaded libengine.so. RTLD_LAZY: each function it calls in
+  // another library is looked up at its first call, as the program's own
+  // calls are, rather than all of them (most unused before the first frame)
+  // while it loads.
+  void* handle = dlopen(path, RTLD_LAZY | RTLD_LOCAL);
   if (!handle) {
     gchar* message = g_strdup_printf("Cannot load %s: %s", path, dlerror());
     show_start_failure(self, message);

@@ -11,7 +11,6 @@
 #include "core/storage/legacy_token_prefs.h"
 #include "core/storage/plugin_secret_store.h"
 #include "core/storage/token_storage.h"
-#include "core/theme/dark_seed_scheme.h"
 #include "engine/embed/app_presentation.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "platform/prefs/preferences.h"
@@ -32,7 +31,6 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
   // values an earlier version left there.
   engine::presentApplication({.title = kAppTitle, .supportedLocales = {kAppLocale}});
   useAppDirectories();
-  theme::prepareDarkSeedScheme();
   TokenStorage::use(std::make_shared<PluginSecretStore>(),
                     std::make_shared<LegacyTokenPrefs>(platform::prefs::Preferences::shared()));
 

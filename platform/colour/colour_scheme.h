@@ -25,6 +25,8 @@ struct ColourScheme {
   Argb outline = 0, outlineVariant = 0;
   Argb inverseSurface = 0, onInverseSurface = 0;
   Argb shadow = 0, scrim = 0;
+
+  bool operator==(const ColourScheme&) const = default;
 };
 
 // The six palettes of the tonal-spot variant: the seed's hue at chroma 36

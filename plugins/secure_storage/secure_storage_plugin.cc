@@ -53,6 +53,18 @@ bool service_unavailable(const GError* error) {
   return error->domain == G_IO_ERROR && error->code != G_IO_ERROR_CANCELLED;
 }
 
+// Whether an item of the schema holds `key`, found without loading any
+// secret. False with `error` set when the service could not be asked.
+bool is_stored(const std::string& key, GError** error) {
+  GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
+  g_hash_table_insert(attributes, const_cast<gchar*>("key"), const_cast<gchar*>(key.c_str()));
+  GList* items = secret().secret_service_search_sync(nullptr, schema(), attributes, SECRET_SEARCH_NONE, nullptr, error);
+  g_hash_table_unref(attributes);
+  const bool found = items != nullptr;
+  g_list_free_full(items, g_object_unref);
+  return found;
+}
+
 // What one call on the keyring thread gives back to the main thread.
 struct Reply {
   bool failed = false;
@@ -148,6 +160,10 @@ class SecureStorage {
     if (use_service()) {
       auto call = [key] {
         GError* error = nullptr;
+        // Whether the key is stored at all is asked first: the search loads no
+        // secret and so opens no encrypted session, whose key exchange a start
+        // without a stored session (the first one) would pay for nothing.
+        if (!is_stored(key, &error)) return reply_for(error);
         gchar* value = secret().secret_password_lookup_sync(schema(), nullptr, &error, "key", key.c_str(), nullptr);
         Reply r = reply_for(error);
         if (value) r.value = value;

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "core/theme/dark_seed_scheme.h"
 #include "core/theme/quorvel_layout.h"
 #include "core/theme/quorvel_theme_extras.h"
 #include "platform/colour/colour_scheme.h"
@@ -64,6 +65,11 @@ TEST(AppTheme, DarkSchemeIsSeededThenOverridden) {
   EXPECT_EQ(dark().scaffoldBackground, Color(0xFF13132B));
   EXPECT_EQ(dark().divider, Color(0x0FFFFFFF));
   EXPECT_EQ(dark().cardColor, Color(0xFF1E1E3A));
+}
+
+TEST(AppTheme, WrittenOutDarkSeedRolesAreTheDerivationOfTheBrandSeed) {
+  EXPECT_TRUE(darkSeedScheme() == platform::colour::tonalSpotDarkScheme(kBrandSeed.argb))
+      << "derive the roles again and write them into core/theme/dark_seed_scheme.cc";
 }
 
 TEST(AppTheme, ComponentLooksPerMode) {

@@ -1,7 +1,5 @@
 #include "core/theme/app_theme.h"
 
-#include <future>
-
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/dark_seed_scheme.h"
 #include "core/theme/quorvel_typography.h"
@@ -402,19 +400,5 @@ const ThemeDescription& themeOf(engine::BuildContext& context) {
   if (const auto* scope = context.dependOn<AppThemeScope>()) return scope->theme();
   return *AppTheme::defaultTheme().darkTheme;
 }
-
-namespace {
-
-const std::shared_future<platform::colour::ColourScheme>& darkSeedSchemeFuture() {
-  static const std::shared_future<platform::colour::ColourScheme> scheme =
-      std::async(std::launch::async, [] { return platform::colour::tonalSpotDarkScheme(kBrandSeed.argb); }).share();
-  return scheme;
-}
-
-}  // namespace
-
-void prepareDarkSeedScheme() { darkSeedSchemeFuture(); }
-
-const platform::colour::ColourScheme& darkSeedScheme() { return darkSeedSchemeFuture().get(); }
 
 }  // namespace hub::theme

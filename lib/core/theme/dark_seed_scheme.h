@@ -1,17 +1,14 @@
 #pragma once
 // The dark roles derived from the brand seed (kBrandSeed), which the dark
-// theme starts from: some forty gamut solves, several milliseconds of pure
-// arithmetic, done once on a helper thread.
+// theme starts from. Deriving them takes some forty gamut solves, so they are
+// written out here instead of being worked out at every start; the theme
+// tests check them against the derivation, so a new seed or a change to the
+// tonal-spot rule shows there.
 
 #include "platform/colour/colour_scheme.h"
 
 namespace hub::theme {
 
-// Starts the derivation, so that the first theme a start builds finds it
-// done; the start-up calls it before the window's first frame.
-void prepareDarkSeedScheme();
-
-// The derived roles, waiting for the helper thread when it is still at work.
 const platform::colour::ColourScheme& darkSeedScheme();
 
 }  // namespace hub::theme
