@@ -81,7 +81,7 @@ class StatefulElement final : public ComponentElement {
     rebuild();
   }
   void update(const Node& next) override {
-    Node old = node_;  // keeps the old configuration alive through didUpdate
+    Node old = std::move(node_);  // keeps the old configuration alive through didUpdate
     node_ = next;
     state_->component_ = &component();
     state_->didUpdateComponent(static_cast<const StatefulComponent&>(*old.get()));
@@ -119,7 +119,7 @@ class InheritedElement final : public ComponentElement {
   const InheritedComponent& component() const { return static_cast<const InheritedComponent&>(*node_.get()); }
 
   void update(const Node& next) override {
-    Node old = node_;
+    Node old = std::move(node_);
     node_ = next;
     if (component().updateShouldNotify(static_cast<const InheritedComponent&>(*old.get()))) {
       for (Element* d : dependents_) {

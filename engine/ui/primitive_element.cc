@@ -23,12 +23,30 @@ namespace engine {
 
 namespace {
 
+// The children a primitive lists. Those its props hold are referred to, not
+// copied: the props live as long as the element's node, which stays the same
+// while its children are reconciled.
 struct Collector final : ChildSink {
+  struct Item {
+    Slot slot;
+    const Node* node;  // null until finish() for a made node
+  };
   explicit Collector(PrimitiveElement& e) : el(e) {}
-  void add(Slot slot, const Node& node) override { items.emplace_back(slot, node); }
+  void add(Slot slot, Node node) override {
+    made.push_back(std::move(node));
+    items.push_back({slot, nullptr});
+  }
+  void addHeld(Slot slot, const Node& node) override { items.push_back({slot, &node}); }
   PrimitiveElement& element() override { return el; }
+  // Points the made items at their copies, once no more are added.
+  void finish() {
+    size_t k = 0;
+    for (auto& it : items)
+      if (!it.node) it.node = &made[k++];
+  }
   PrimitiveElement& el;
-  std::vector<std::pair<Slot, Node>> items;
+  std::vector<Item> items;
+  std::vector<Node> made;
 };
 
 struct SlotKey {
@@ -124,7 +142,7 @@ void PrimitiveElement::mount(Element* parent) {
 }
 
 void PrimitiveElement::update(const Node& next) {
-  Node old = node_;
+  Node old = std::move(node_);
   node_ = next;
   const auto& oldPrim = static_cast<const Primitive&>(*old.get());
   if (primitiveKind() == PrimitiveKind::List) {
@@ -171,6 +189,7 @@ void PrimitiveElement::reconcileChildren() {
   Collector sink(*this);
   sink.items.reserve(children_.size());
   primitive().visitChildren(sink);
+  sink.finish();
   auto& items = sink.items;
 
   size_t i = 0;
@@ -181,8 +200,8 @@ void PrimitiveElement::reconcileChildren() {
   // nothing.
   for (; i < items.size() && i < children_.size(); ++i) {
     auto& old = children_[i];
-    const Node& n = items[i].second ? items[i].second : emptyNode();
-    if (old.slot != items[i].first || !canUpdate(old.element->node_, n)) break;
+    const Node& n = *items[i].node ? *items[i].node : emptyNode();
+    if (old.slot != items[i].slot || !canUpdate(old.element->node_, n)) break;
     old.element = updateChild(std::move(old.element), n);
   }
   if (i < items.size() || i < children_.size()) {
@@ -200,8 +219,8 @@ void PrimitiveElement::reconcileChildren() {
     }
     std::unordered_map<int, size_t> taken;  // slot → next unkeyed position
     for (size_t k = i; k < items.size(); ++k) {
-      Slot slot = items[k].first;
-      const Node& n = items[k].second;
+      Slot slot = items[k].slot;
+      const Node& n = *items[k].node;
       std::unique_ptr<Element> reuse;
       if (n && !n.key().empty()) {
         auto it = keyed.find(SlotKey{slot, n.key()});
