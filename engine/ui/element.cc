@@ -254,11 +254,8 @@ void Element::renderChildChanged() {
 std::unique_ptr<Element> Element::updateChild(std::unique_ptr<Element> child, const Node& nextIn) {
   const Node& next = nextIn ? nextIn : emptyNode();
   if (child) {
-    if (child->node_.identical(next)) return child;
     if (canUpdate(child->node_, next)) {
-      PrimitiveElement* before = child->renderElement();
-      child->update(next);
-      if (child->renderElement() != before) renderChildChanged();
+      updateMatching(*child, next);
       return child;
     }
     child->unmount();
@@ -268,6 +265,13 @@ std::unique_ptr<Element> Element::updateChild(std::unique_ptr<Element> child, co
   fresh->mount(this);
   renderChildChanged();
   return fresh;
+}
+
+void Element::updateMatching(Element& child, const Node& next) {
+  if (child.node_.identical(next)) return;
+  PrimitiveElement* before = child.renderElement();
+  child.update(next);
+  if (child.renderElement() != before) renderChildChanged();
 }
 
 bool canUpdate(const Node& current, const Node& next) {

@@ -25,27 +25,43 @@ namespace {
 
 // The children a primitive lists. Those its props hold are referred to, not
 // copied: the props live as long as the element's node, which stays the same
-// while its children are reconciled.
+// while its children are reconciled. The lists of the reconciles under way
+// (a parent's, then its child's ...) share one buffer, innermost last, so a
+// rebuild of thousands of primitives allocates no list for each.
 struct Collector final : ChildSink {
   struct Item {
     Slot slot;
     const Node* node;  // null until finish() for a made node
   };
-  explicit Collector(PrimitiveElement& e) : el(e) {}
+  explicit Collector(PrimitiveElement& e) : el(e), all(buffer()), base(all.size()) {}
+  ~Collector() { all.resize(base); }
+  Collector(const Collector&) = delete;
+  Collector& operator=(const Collector&) = delete;
+
   void add(Slot slot, Node node) override {
     made.push_back(std::move(node));
-    items.push_back({slot, nullptr});
+    all.push_back({slot, nullptr});
   }
-  void addHeld(Slot slot, const Node& node) override { items.push_back({slot, &node}); }
+  void addHeld(Slot slot, const Node& node) override { all.push_back({slot, &node}); }
   PrimitiveElement& element() override { return el; }
   // Points the made items at their copies, once no more are added.
   void finish() {
     size_t k = 0;
-    for (auto& it : items)
-      if (!it.node) it.node = &made[k++];
+    for (size_t i = base; i < all.size(); ++i)
+      if (!all[i].node) all[i].node = &made[k++];
   }
+  size_t size() const { return all.size() - base; }
+  // By value: reconciling a child adds to the buffer, which may move it.
+  Item operator[](size_t i) const { return all[base + i]; }
+
+  static std::vector<Item>& buffer() {
+    thread_local std::vector<Item> items;
+    return items;
+  }
+
   PrimitiveElement& el;
-  std::vector<Item> items;
+  std::vector<Item>& all;
+  size_t base;
   std::vector<Node> made;
 };
 
@@ -63,6 +79,11 @@ bool usesTabController(PrimitiveKind k) { return k == PrimitiveKind::TabBar || k
 bool usesScrollController(PrimitiveKind k) {
   return k == PrimitiveKind::Scroll || k == PrimitiveKind::List || k == PrimitiveKind::Grid ||
          k == PrimitiveKind::CollapsingHeader || k == PrimitiveKind::DraggableSheet;
+}
+
+bool followsControllers(PrimitiveKind k) {
+  return k == PrimitiveKind::TextField || k == PrimitiveKind::Button || k == PrimitiveKind::Focus ||
+         k == PrimitiveKind::PageView || usesScrollController(k) || usesTabController(k);
 }
 
 ScrollController* scrollControllerProp(const PrimitiveElement& e) {
@@ -186,11 +207,9 @@ void PrimitiveElement::unmount() {
 }
 
 void PrimitiveElement::reconcileChildren() {
-  Collector sink(*this);
-  sink.items.reserve(children_.size());
-  primitive().visitChildren(sink);
-  sink.finish();
-  auto& items = sink.items;
+  Collector items(*this);
+  primitive().visitChildren(items);
+  items.finish();
 
   size_t i = 0;
   // Fast path: the same children in the same places, updated where they are.
@@ -202,7 +221,7 @@ void PrimitiveElement::reconcileChildren() {
     auto& old = children_[i];
     const Node& n = *items[i].node ? *items[i].node : emptyNode();
     if (old.slot != items[i].slot || !canUpdate(old.element->node_, n)) break;
-    old.element = updateChild(std::move(old.element), n);
+    updateMatching(*old.element, n);
   }
   if (i < items.size() || i < children_.size()) {
     std::vector<Child> next;
@@ -274,6 +293,8 @@ void PrimitiveElement::relistRenderChildren() {
 void PrimitiveElement::attachControllers(const Primitive* old) {
   Owned& o = *owned_;
   PrimitiveKind k = primitiveKind();
+  // Most kinds follow no controller (and an element never changes its kind).
+  if (!followsControllers(k)) return;
 
   if (k == PrimitiveKind::TextField) {
     const auto& p = props<TextFieldProps>();
