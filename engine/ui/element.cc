@@ -81,7 +81,7 @@ class StatefulElement final : public ComponentElement {
     rebuild();
   }
   void update(const Node& next) override {
-    Node old = node_;  // keeps the old configuration alive through didUpdate
+    Node old = std::move(node_);  // keeps the old configuration alive through didUpdate
     node_ = next;
     state_->component_ = &component();
     state_->didUpdateComponent(static_cast<const StatefulComponent&>(*old.get()));
@@ -119,7 +119,7 @@ class InheritedElement final : public ComponentElement {
   const InheritedComponent& component() const { return static_cast<const InheritedComponent&>(*node_.get()); }
 
   void update(const Node& next) override {
-    Node old = node_;
+    Node old = std::move(node_);
     node_ = next;
     if (component().updateShouldNotify(static_cast<const InheritedComponent&>(*old.get()))) {
       for (Element* d : dependents_) {
@@ -254,11 +254,8 @@ void Element::renderChildChanged() {
 std::unique_ptr<Element> Element::updateChild(std::unique_ptr<Element> child, const Node& nextIn) {
   const Node& next = nextIn ? nextIn : emptyNode();
   if (child) {
-    if (child->node_.identical(next)) return child;
     if (canUpdate(child->node_, next)) {
-      PrimitiveElement* before = child->renderElement();
-      child->update(next);
-      if (child->renderElement() != before) renderChildChanged();
+      updateMatching(*child, next);
       return child;
     }
     child->unmount();
@@ -268,6 +265,13 @@ std::unique_ptr<Element> Element::updateChild(std::unique_ptr<Element> child, co
   fresh->mount(this);
   renderChildChanged();
   return fresh;
+}
+
+void Element::updateMatching(Element& child, const Node& next) {
+  if (child.node_.identical(next)) return;
+  PrimitiveElement* before = child.renderElement();
+  child.update(next);
+  if (child.renderElement() != before) renderChildChanged();
 }
 
 bool canUpdate(const Node& current, const Node& next) {

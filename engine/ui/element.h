@@ -78,6 +78,8 @@ class Element : public BuildContext, public LifeOwner {
   StateBase* nextState(StateBase* after) override;
   // Reconciles one child: updates `child` in place when the node matches, else replaces it.
   std::unique_ptr<Element> updateChild(std::unique_ptr<Element> child, const Node& next);
+  // Updates `child` in place with `next`, which canUpdate its node.
+  void updateMatching(Element& child, const Node& next);
   // Called when this element's render element changed, so the nearest
   // primitive ancestor re-lists its native children.
   void renderChildChanged();

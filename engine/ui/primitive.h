@@ -123,10 +123,16 @@ const char* slotName(Slot s);
 // state (constraints, visible range, current page) through element().
 class ChildSink {
  public:
-  virtual void add(Slot slot, const Node& node) = 0;
+  // A node made while visiting (a builder's item, a button the primitive
+  // adds of its own): the sink keeps a copy.
+  virtual void add(Slot slot, Node node) = 0;
+  // A node held by the primitive's props, which outlive the visit: the sink
+  // only refers to it (a rebuild visits thousands).
+  virtual void addHeld(Slot slot, const Node& node) = 0;
   virtual PrimitiveElement& element() = 0;
+  // Nodes held by the props.
   void addAll(Slot slot, const std::vector<Node>& nodes) {
-    for (const auto& n : nodes) add(slot, n);
+    for (const auto& n : nodes) addHeld(slot, n);
   }
 
  protected:
@@ -151,7 +157,9 @@ class Primitive : public Component {
 template <typename P>
 class PrimitiveOf final : public Primitive {
  public:
-  PrimitiveOf(PrimitiveKind kind, P p, Visit visit) : Primitive(kind, visit), props(std::move(p)) {}
+  // Props are moved in once, straight into the node (a rebuild makes thousands).
+  PrimitiveOf(PrimitiveKind kind, P&& p, Visit visit) : Primitive(kind, visit), props(std::move(p)) {}
+  PrimitiveOf(PrimitiveKind kind, const P& p, Visit visit) : Primitive(kind, visit), props(p) {}
   P props;
 };
 

@@ -23,12 +23,46 @@ namespace engine {
 
 namespace {
 
+// The children a primitive lists. Those its props hold are referred to, not
+// copied: the props live as long as the element's node, which stays the same
+// while its children are reconciled. The lists of the reconciles under way
+// (a parent's, then its child's ...) share one buffer, innermost last, so a
+// rebuild of thousands of primitives allocates no list for each.
 struct Collector final : ChildSink {
-  explicit Collector(PrimitiveElement& e) : el(e) {}
-  void add(Slot slot, const Node& node) override { items.emplace_back(slot, node); }
+  struct Item {
+    Slot slot;
+    const Node* node;  // null until finish() for a made node
+  };
+  explicit Collector(PrimitiveElement& e) : el(e), all(buffer()), base(all.size()) {}
+  ~Collector() { all.resize(base); }
+  Collector(const Collector&) = delete;
+  Collector& operator=(const Collector&) = delete;
+
+  void add(Slot slot, Node node) override {
+    made.push_back(std::move(node));
+    all.push_back({slot, nullptr});
+  }
+  void addHeld(Slot slot, const Node& node) override { all.push_back({slot, &node}); }
   PrimitiveElement& element() override { return el; }
+  // Points the made items at their copies, once no more are added.
+  void finish() {
+    size_t k = 0;
+    for (size_t i = base; i < all.size(); ++i)
+      if (!all[i].node) all[i].node = &made[k++];
+  }
+  size_t size() const { return all.size() - base; }
+  // By value: reconciling a child adds to the buffer, which may move it.
+  Item operator[](size_t i) const { return all[base + i]; }
+
+  static std::vector<Item>& buffer() {
+    thread_local std::vector<Item> items;
+    return items;
+  }
+
   PrimitiveElement& el;
-  std::vector<std::pair<Slot, Node>> items;
+  std::vector<Item>& all;
+  size_t base;
+  std::vector<Node> made;
 };
 
 struct SlotKey {
@@ -45,6 +79,11 @@ bool usesTabController(PrimitiveKind k) { return k == PrimitiveKind::TabBar || k
 bool usesScrollController(PrimitiveKind k) {
   return k == PrimitiveKind::Scroll || k == PrimitiveKind::List || k == PrimitiveKind::Grid ||
          k == PrimitiveKind::CollapsingHeader || k == PrimitiveKind::DraggableSheet;
+}
+
+bool followsControllers(PrimitiveKind k) {
+  return k == PrimitiveKind::TextField || k == PrimitiveKind::Button || k == PrimitiveKind::Focus ||
+         k == PrimitiveKind::PageView || usesScrollController(k) || usesTabController(k);
 }
 
 ScrollController* scrollControllerProp(const PrimitiveElement& e) {
@@ -124,7 +163,7 @@ void PrimitiveElement::mount(Element* parent) {
 }
 
 void PrimitiveElement::update(const Node& next) {
-  Node old = node_;
+  Node old = std::move(node_);
   node_ = next;
   const auto& oldPrim = static_cast<const Primitive&>(*old.get());
   if (primitiveKind() == PrimitiveKind::List) {
@@ -168,10 +207,9 @@ void PrimitiveElement::unmount() {
 }
 
 void PrimitiveElement::reconcileChildren() {
-  Collector sink(*this);
-  sink.items.reserve(children_.size());
-  primitive().visitChildren(sink);
-  auto& items = sink.items;
+  Collector items(*this);
+  primitive().visitChildren(items);
+  items.finish();
 
   size_t i = 0;
   // Fast path: the same children in the same places, updated where they are.
@@ -181,9 +219,9 @@ void PrimitiveElement::reconcileChildren() {
   // nothing.
   for (; i < items.size() && i < children_.size(); ++i) {
     auto& old = children_[i];
-    const Node& n = items[i].second ? items[i].second : emptyNode();
-    if (old.slot != items[i].first || !canUpdate(old.element->node_, n)) break;
-    old.element = updateChild(std::move(old.element), n);
+    const Node& n = *items[i].node ? *items[i].node : emptyNode();
+    if (old.slot != items[i].slot || !canUpdate(old.element->node_, n)) break;
+    updateMatching(*old.element, n);
   }
   if (i < items.size() || i < children_.size()) {
     std::vector<Child> next;
@@ -200,8 +238,8 @@ void PrimitiveElement::reconcileChildren() {
     }
     std::unordered_map<int, size_t> taken;  // slot → next unkeyed position
     for (size_t k = i; k < items.size(); ++k) {
-      Slot slot = items[k].first;
-      const Node& n = items[k].second;
+      Slot slot = items[k].slot;
+      const Node& n = *items[k].node;
       std::unique_ptr<Element> reuse;
       if (n && !n.key().empty()) {
         auto it = keyed.find(SlotKey{slot, n.key()});
@@ -255,6 +293,8 @@ void PrimitiveElement::relistRenderChildren() {
 void PrimitiveElement::attachControllers(const Primitive* old) {
   Owned& o = *owned_;
   PrimitiveKind k = primitiveKind();
+  // Most kinds follow no controller (and an element never changes its kind).
+  if (!followsControllers(k)) return;
 
   if (k == PrimitiveKind::TextField) {
     const auto& p = props<TextFieldProps>();

@@ -257,4 +257,48 @@ TEST(ComponentTree, DisposedStateIsNotMountedAndIgnoresSetState) {
   EXPECT_TRUE(fresh->mounted());
 }
 
+// A column whose first child lists far more children than any list before it,
+// followed by a built list (items made while listing) and children of its
+// own: what the column lists after the wide child must still reach the right
+// elements, in place.
+class Wide final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class WideState final : public State<Wide> {
+ public:
+  Node build(BuildContext&) override {
+    std::string g = std::to_string(generation);
+    std::vector<Node> wide;
+    for (int i = 0; i < 20000; ++i) wide.push_back(Text("w" + std::to_string(i) + " " + g));
+    return Column(
+        {Column({}, std::move(wide)),
+         ListBuilder({.itemCount = 3,
+                      .itemBuilder = [g](BuildContext&, int i) { return Text("item " + std::to_string(i) + " " + g); },
+                      .separatorBuilder = [](BuildContext&, int) { return Divider(); },
+                      .shrinkWrap = true}),
+         make<Counter>("tail").withKey("tail"), Text("last " + g)});
+  }
+  int generation = 0;
+};
+std::unique_ptr<StateBase> Wide::createState() const { return std::make_unique<WideState>(); }
+
+TEST(ComponentTree, ChildrenListedAfterAWideSubtreeOrBuiltItemsUpdateInPlace) {
+  Tester t;
+  t.mount(make<Wide>());
+  auto* counter = &t.stateOf<CounterState>(byType<Counter>());
+  PrimitiveElement* last = &t.primitive(byText("last 0"));
+  PrimitiveElement* item = &t.primitive(byText("item 2 0"));
+
+  auto& s = t.stateOf<WideState>(byType<Wide>());
+  s.setState([&] { s.generation = 1; });
+  t.pump();
+  t.expectText("w0 1");
+  t.expectText("w19999 1");
+  EXPECT_EQ(&t.primitive(byText("item 2 1")), item);
+  EXPECT_EQ(&t.primitive(byText("last 1")), last);
+  EXPECT_EQ(&t.stateOf<CounterState>(byType<Counter>()), counter);
+  EXPECT_EQ(t.count(byKind(PrimitiveKind::Divider)), 2);
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ void visitGrid(const Primitive& p, ChildSink& s) {
     // window slides.
     if (item.key().empty())
       item = std::move(item).withKey(Key::object(reinterpret_cast<const void*>(std::uintptr_t(i) + 1)));
-    s.add(Slot::Children, item);
+    s.add(Slot::Children, std::move(item));
   }
 }
 

@@ -34,7 +34,7 @@ void visitList(const Primitive& p, ChildSink& s) {
       item = l.axis == Axis::Vertical ? Column(std::move(f)) : Row(std::move(f));
       if (!k.empty()) item = std::move(item).withKey(k);
     }
-    s.add(Slot::Children, item);
+    s.add(Slot::Children, std::move(item));
   }
 }
 
