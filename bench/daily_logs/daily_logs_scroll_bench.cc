@@ -18,10 +18,19 @@
 // frame and the machine's load. Not a test: run by hand under Xvfb on a
 // Release build:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/daily_logs_scroll_bench [pages]
+// Under callgrind, only the page changes are counted when it starts with
+// instrumentation off:
+//   xvfb-run -a valgrind --tool=callgrind --instr-atstart=no build/bench/daily_logs_scroll_bench 4
 
 #include <gtk/gtk.h>
 
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -172,11 +181,16 @@ int main(int argc, char** argv) {
       return 1;
     }
     const gint64 pressed = g_get_monotonic_time(), pressedCpu = threadCpuTime();
+    CALLGRIND_START_INSTRUMENTATION;
     gtk_button_clicked(GTK_BUTTON(next));
     const std::string following = "Page " + std::to_string(page + 1) + " of " + std::to_string(pageCount);
-    if (!waitForLabel(w, following)) continue;  // reported at the top of the loop
-    probe = {};
-    waitForPaint(probe);
+    const bool shown = waitForLabel(w, following);
+    if (shown) {
+      probe = {};
+      waitForPaint(probe);
+    }
+    CALLGRIND_STOP_INSTRUMENTATION;
+    if (!shown) continue;  // reported at the top of the loop
     pageChanges.push_back((g_get_monotonic_time() - pressed) / 1000.0);
     pageChangeCpu.push_back((threadCpuTime() - pressedCpu) / 1000.0);
   }

@@ -51,19 +51,17 @@ void appendSpans(const std::vector<TextSpan>& spans, const TextStyle& base, std:
 
 class TextHandle final : public Handle {
  public:
+  // The label is the text's widget, with no holder round it: a list of texts
+  // builds, realizes and measures half the widgets. It has no input window
+  // either (one round every text made each scroll step move hundreds of
+  // windows and each new row create them) until a span can be tapped
+  // (listenForLinks).
   TextHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
-    // The handle keeps its own reference: the label is updated in place on
-    // every rebuild and must outlive a window destroyed under a pending frame.
-    label_ = hold(text_label_new());
-    gtk_widget_show(label_);
-    // A windowless holder: an input window round every text made each
-    // scroll step move hundreds of windows and each new row create them.
-    // Only a text with tappable spans gets one (listenForLinks).
-    setWidget(layout_widget_new());
-    layout_widget_set_children(widget(), {label_});
+    setWidget(text_label_new());
+    label_ = widget();
   }
 
-  // A text has no children of its own: its holder keeps what update() put in.
+  // A text has no children of its own.
   void setChildren(const std::vector<RenderChild>&) override {}
 
   void update() override {
@@ -139,17 +137,14 @@ class TextHandle final : public Handle {
     setAccessibleRole(label_, p.semantics.role == SemanticRole::Header ? ATK_ROLE_HEADING : ATK_ROLE_LABEL);
   }
 
-  // Puts the label into an event box once a span can be tapped; it stays
-  // for the handle's life (clicks find no link when the spans lose theirs).
+  // The label hears clicks once a span can be tapped, for the handle's life
+  // (clicks find no link when the spans lose theirs).
   void listenForLinks() {
-    if (linkBox_) return;
-    linkBox_ = hold(gtk_event_box_new());
-    gtk_event_box_set_visible_window(GTK_EVENT_BOX(linkBox_), FALSE);
-    gtk_widget_show(linkBox_);
-    connect(linkBox_, "button-release-event",
+    if (listening_) return;
+    listening_ = true;
+    text_label_listen(label_);
+    connect(label_, "button-release-event",
             QH_CB(+[](GtkWidget*, GdkEventButton* ev, TextHandle* h) -> gboolean { return h->clicked(ev); }));
-    layout_widget_set_children(widget(), {linkBox_});
-    gtk_container_add(GTK_CONTAINER(linkBox_), label_);
   }
 
   gboolean clicked(GdkEventButton* ev) {
@@ -158,8 +153,9 @@ class TextHandle final : public Handle {
     int ox = 0, oy = 0;
     gtk_label_get_layout_offsets(GTK_LABEL(label_), &ox, &oy);
     GtkAllocation box;
-    gtk_widget_get_allocation(linkBox_, &box);
-    // Layout offsets are in the window's coordinates; the event is in the box's.
+    gtk_widget_get_allocation(label_, &box);
+    // Layout offsets are in the parent window's coordinates; the event is in
+    // the label's own input window.
     int x = static_cast<int>(ev->x) + box.x - ox, y = static_cast<int>(ev->y) + box.y - oy;
     int index = 0, trailing = 0;
     if (!pango_layout_xy_to_index(layout, x * PANGO_SCALE, y * PANGO_SCALE, &index, &trailing)) return FALSE;
@@ -173,7 +169,7 @@ class TextHandle final : public Handle {
   }
 
   GtkWidget* label_;
-  GtkWidget* linkBox_ = nullptr;
+  bool listening_ = false;
   std::vector<SpanRange> links_;
   std::string shownText_;
   TextStyle shownStyle_;

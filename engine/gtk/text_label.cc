@@ -8,6 +8,9 @@ namespace {
 
 struct TextLabel {
   GtkLabel parent_instance;
+  // An input window of its own while it listens for clicks (tappable spans).
+  GdkWindow* input;
+  gboolean listening;
 };
 
 struct TextLabelClass {
@@ -15,6 +18,58 @@ struct TextLabelClass {
 };
 
 G_DEFINE_TYPE(TextLabel, qh_text_label, GTK_TYPE_LABEL)
+#define QH_TEXT_LABEL(o) (G_TYPE_CHECK_INSTANCE_CAST((o), qh_text_label_get_type(), TextLabel))
+
+// Below the label's own window (a selectable label's), as an event box
+// round the label would lie.
+void create_input(GtkWidget* w) {
+  TextLabel* self = QH_TEXT_LABEL(w);
+  if (self->input || !gtk_widget_get_realized(w)) return;
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  GdkWindowAttr attrs = {};
+  attrs.window_type = GDK_WINDOW_CHILD;
+  attrs.wclass = GDK_INPUT_ONLY;
+  attrs.x = a.x;
+  attrs.y = a.y;
+  attrs.width = a.width;
+  attrs.height = a.height;
+  attrs.event_mask = gtk_widget_get_events(w) | GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK;
+  self->input = gdk_window_new(gtk_widget_get_window(w), &attrs, GDK_WA_X | GDK_WA_Y);
+  gtk_widget_register_window(w, self->input);
+  gdk_window_lower(self->input);
+  if (gtk_widget_get_mapped(w)) gdk_window_show(self->input);
+}
+
+void text_label_realize(GtkWidget* w) {
+  GTK_WIDGET_CLASS(qh_text_label_parent_class)->realize(w);
+  if (QH_TEXT_LABEL(w)->listening) create_input(w);
+}
+
+void text_label_unrealize(GtkWidget* w) {
+  TextLabel* self = QH_TEXT_LABEL(w);
+  if (self->input) {
+    gtk_widget_unregister_window(w, self->input);
+    gdk_window_destroy(self->input);
+    self->input = nullptr;
+  }
+  GTK_WIDGET_CLASS(qh_text_label_parent_class)->unrealize(w);
+}
+
+void text_label_map(GtkWidget* w) {
+  GTK_WIDGET_CLASS(qh_text_label_parent_class)->map(w);
+  if (GdkWindow* input = QH_TEXT_LABEL(w)->input) gdk_window_show(input);
+}
+
+void text_label_unmap(GtkWidget* w) {
+  if (GdkWindow* input = QH_TEXT_LABEL(w)->input) gdk_window_hide(input);
+  GTK_WIDGET_CLASS(qh_text_label_parent_class)->unmap(w);
+}
+
+void text_label_size_allocate(GtkWidget* w, GtkAllocation* a) {
+  GTK_WIDGET_CLASS(qh_text_label_parent_class)->size_allocate(w, a);
+  if (GdkWindow* input = QH_TEXT_LABEL(w)->input) gdk_window_move_resize(input, a->x, a->y, a->width, a->height);
+}
 
 // The widest letter spacing in the layout, whether it comes from the
 // label's own attributes or from the style sheet, in whole pixels.
@@ -58,6 +113,11 @@ void qh_text_label_class_init(TextLabelClass* klass) {
   auto* wc = GTK_WIDGET_CLASS(klass);
   wc->get_preferred_width = text_label_get_preferred_width;
   wc->get_preferred_width_for_height = text_label_get_preferred_width_for_height;
+  wc->realize = text_label_realize;
+  wc->unrealize = text_label_unrealize;
+  wc->map = text_label_map;
+  wc->unmap = text_label_unmap;
+  wc->size_allocate = text_label_size_allocate;
   // Style sheets address it as the label it is.
   gtk_widget_class_set_css_name(wc, "label");
 }
@@ -76,6 +136,11 @@ GtkWidget* text_label_new_shown(const std::string& text) {
   GtkWidget* l = text_label_new(text);
   gtk_widget_show(l);
   return l;
+}
+
+void text_label_listen(GtkWidget* label) {
+  QH_TEXT_LABEL(label)->listening = TRUE;
+  create_input(label);
 }
 
 bool is_text_label(GtkWidget* widget) { return G_TYPE_CHECK_INSTANCE_TYPE(widget, qh_text_label_get_type()); }

@@ -14,8 +14,12 @@ namespace engine::gtk {
 GtkWidget* text_label_new(const std::string& text = {});
 // The same, already shown: ready to be put into a container.
 GtkWidget* text_label_new_shown(const std::string& text);
+// Gives the label button presses and releases from now on (its
+// "button-press-event" and "button-release-event", in its own coordinates),
+// through an input window of its own.
+void text_label_listen(GtkWidget* label);
 bool is_text_label(GtkWidget* widget);
-// The text label a text's widget shows (through its single-child holders), or null.
+// The text label a widget is or shows (through single-child holders), or null.
 GtkWidget* text_label_within(GtkWidget* widget);
 
 }  // namespace engine::gtk

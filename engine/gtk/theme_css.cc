@@ -291,8 +291,10 @@ std::string themeCss(const ThemeData& theme) {
                                           : std::string("0 4px 16px rgba(0,0,0,0.3)")) +
          "; }\n";
   css += fontRule(theme, styleName(c, "dialog.title", "headlineSmall"), ".qh-dialog-title");
+  // A text content is itself the label: "label." outweighs ".qh-root label".
   if (c.hasText("dialog.content"))
-    css += fontRule(theme, "dialog.content", ".qh-dialog-content, .qh-dialog-content label", true);
+    css += fontRule(theme, "dialog.content", ".qh-dialog-content, .qh-dialog-content label, label.qh-dialog-content",
+                    true);
   const std::string sheetRadius = px(c.metric("sheet.radius", 28));
   css += ".qh-sheet { background-color: " + c.color("sheet.background", card) + "; color: " + onSurface +
          "; border-radius: " + sheetRadius + " " + sheetRadius + " 0 0; padding: 8px 0 0 0;" +

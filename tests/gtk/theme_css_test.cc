@@ -182,7 +182,8 @@ TEST(ThemeCss, ComponentLookKeysBecomeRulesOfTheRenderersClasses) {
       {".qh-menu.qh-dropdown-menu", "background-color: " + cssColor(0xFFFFFCF9) + "; border: 1px solid " +
                                         cssColor(0xFFEBE4DA) + "; border-radius: 8px; box-shadow: 0 2px 8px " +
                                         cssColor(0x4D000000) + ";"},
-      {".qh-dialog-content, .qh-dialog-content label", "font-size: 14px; color: " + cssColor(0xFF1C1814)},
+      {".qh-dialog-content, .qh-dialog-content label, label.qh-dialog-content",
+       "font-size: 14px; color: " + cssColor(0xFF1C1814)},
       {".qh-app-bar button.qh-icon, .qh-app-bar label.qh-glyph", "color: " + cssColor(0xFF6B635A)},
       {".qh-list-tile label.qh-glyph", "color: " + cssColor(0xFF6B635B)},
       {"scale slider:hover, scale slider:active", "box-shadow: 0 0 0 8px " + cssColor(0x18FF7A00)},
@@ -210,9 +211,10 @@ TEST(ThemeCss, WithoutTheKeysTheRendererKeepsItsOwnLook) {
   EXPECT_NE(ruleOf(css, ".qh-dialog").find("border-radius: 28px;"), std::string::npos);
   // Looks the theme does not describe get no rules at all.
   EXPECT_EQ(ruleOf(css, "separator.qh-divider").find("margin"), std::string::npos);
-  for (const char* absent : {".qh-tab-bar", "calendar", ".qh-time-picker", "scrollbar slider", "switch slider", "check",
-                             ".qh-menu.qh-dropdown-menu", ".qh-dialog-content, .qh-dialog-content label",
-                             ".qh-list-tile label.qh-glyph", "scale slider:hover, scale slider:active"})
+  for (const char* absent :
+       {".qh-tab-bar", "calendar", ".qh-time-picker", "scrollbar slider", "switch slider", "check",
+        ".qh-menu.qh-dropdown-menu", ".qh-dialog-content, .qh-dialog-content label, label.qh-dialog-content",
+        ".qh-list-tile label.qh-glyph", "scale slider:hover, scale slider:active"})
     EXPECT_EQ(ruleOf(css, absent).rfind("<no rule", 0), 0u) << absent;
   EXPECT_EQ(parseErrors(css), "");
   ThemeData dark = plainTheme();
