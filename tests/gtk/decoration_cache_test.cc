@@ -20,21 +20,22 @@ namespace {
 
 using namespace engine;
 
-struct Canvas {
+struct PaintSurface {
   cairo_surface_t* surface;
   cairo_t* cr;
-  Canvas(int w, int h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
+  PaintSurface(int w, int h)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(surface)) {
     cairo_set_source_rgb(cr, 0.9, 0.92, 0.95);
     cairo_paint(cr);
   }
-  ~Canvas() {
+  ~PaintSurface() {
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
   }
 };
 
 // The largest difference of one colour channel between the two pictures.
-int largestDifference(Canvas& a, Canvas& b) {
+int largestDifference(PaintSurface& a, PaintSurface& b) {
   cairo_surface_flush(a.surface);
   cairo_surface_flush(b.surface);
   const int w = cairo_image_surface_get_width(a.surface), h = cairo_image_surface_get_height(a.surface);
@@ -75,7 +76,7 @@ TEST(DecorationCache, PiecesPaintWhatTheShapesPaint) {
   for (const auto& c : cases) {
     for (auto [w, h] : {std::pair{1248, 76}, {300, 300}, {61, 45}, {20, 12}}) {
       SCOPED_TRACE(std::string(c.name) + " " + std::to_string(w) + "x" + std::to_string(h));
-      Canvas cached(w + 120, h + 120), shapes(w + 120, h + 120);
+      PaintSurface cached(w + 120, h + 120), shapes(w + 120, h + 120);
       gtk::paint_decoration(cached.cr, c.spec, 50, 40, w, h);
       gtk::paint_decoration_uncached(shapes.cr, c.spec, 50, 40, w, h);
       // Translucent layers composed once ahead round a little differently
@@ -89,7 +90,7 @@ TEST(DecorationCache, PiecesPaintWhatTheShapesPaint) {
 TEST(DecorationCache, OnlyBoxesOnWholePixelsAreComposed) {
   const auto spec = look({Shadow{0x40000000, {0, 4}, 10, 0}}, 0xFFFFFFFF, std::nullopt, BorderRadius::all(16));
   auto none = [](cairo_t*, const gtk::LayoutSpec&, double, double, double, double) {};
-  Canvas c(400, 200);
+  PaintSurface c(400, 200);
   EXPECT_TRUE(gtk::paint_cached_decoration(c.cr, spec, 20, 20, 300, 80, none));
   EXPECT_FALSE(gtk::paint_cached_decoration(c.cr, spec, 20.5, 20, 300, 80, none));
   EXPECT_FALSE(gtk::paint_cached_decoration(c.cr, spec, 20, 20, 300, 80.25, none));

@@ -170,11 +170,11 @@ TEST(GtkRenderer, ExposesLabelsRolesAndStatesToAssistiveTechnologies) {
 
 // ---- dialogs and keyboard ------------------------------------------------------------------
 
-class Opener final : public StatefulComponent {
+class DialogOpener final : public StatefulComponent {
  public:
   std::unique_ptr<StateBase> createState() const override;
 };
-class OpenerState final : public State<Opener> {
+class DialogOpenerState final : public State<DialogOpener> {
  public:
   BuildContext* ctx = nullptr;
   Node build(BuildContext& c) override {
@@ -182,7 +182,7 @@ class OpenerState final : public State<Opener> {
     return Center(Text("page"));
   }
 };
-std::unique_ptr<StateBase> Opener::createState() const { return std::make_unique<OpenerState>(); }
+std::unique_ptr<StateBase> DialogOpener::createState() const { return std::make_unique<DialogOpenerState>(); }
 
 // With `focusFirst` the content holds a focusable region that ignores keys,
 // so the first focus lands there instead of on an action.
@@ -202,8 +202,8 @@ Task<std::optional<int>> openConfirm(BuildContext& ctx, bool focusFirst = false,
 
 TEST(GtkRenderer, EscapeDismissesADialogAndEnterPressesItsLastAction) {
   Window w;
-  w.mount(make<Opener>());
-  auto& s = stateIn<OpenerState>(w);
+  w.mount(make<DialogOpener>());
+  auto& s = stateIn<DialogOpenerState>(w);
 
   auto dismissed = openConfirm(*s.ctx);
   w.settle();
@@ -227,8 +227,8 @@ TEST(GtkRenderer, EscapeLeavesANonDismissibleDialogOpen) {
   for (bool focusFirst : {false, true}) {
     SCOPED_TRACE(focusFirst ? "focus in the content" : "focus on an action");
     Window w;
-    w.mount(make<Opener>());
-    auto& s = stateIn<OpenerState>(w);
+    w.mount(make<DialogOpener>());
+    auto& s = stateIn<DialogOpenerState>(w);
     auto shown = openConfirm(*s.ctx, focusFirst, false);
     w.settle();
     sendKey(w.window(), GDK_KEY_Escape);
@@ -247,23 +247,23 @@ TEST(GtkRenderer, EscapeLeavesANonDismissibleDialogOpen) {
 
 TEST(GtkRenderer, ADialogTakesTheKeyboardFocus) {
   Window w;
-  w.mount(make<Opener>());
-  auto open = openConfirm(*stateIn<OpenerState>(w).ctx);
+  w.mount(make<DialogOpener>());
+  auto open = openConfirm(*stateIn<DialogOpenerState>(w).ctx);
   w.settle();
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(w.window()));
   ASSERT_NE(focus, nullptr);
   EXPECT_TRUE(GTK_IS_BUTTON(focus));
-  Navigator::of(*stateIn<OpenerState>(w).ctx).pop();
+  Navigator::of(*stateIn<DialogOpenerState>(w).ctx).pop();
   w.settle();
 }
 
 // ---- right click, pull to refresh ----------------------------------------------------------
 
-class Tiles final : public StatefulComponent {
+class PressableTiles final : public StatefulComponent {
  public:
   std::unique_ptr<StateBase> createState() const override;
 };
-class TilesState final : public State<Tiles> {
+class PressableTilesState final : public State<PressableTiles> {
  public:
   int longPresses = 0;
   int refreshes = 0;
@@ -277,7 +277,7 @@ class TilesState final : public State<Tiles> {
                   Gesture({.onLongPress = [this] { ++longPresses; }}, Text("held"))}));
   }
 };
-std::unique_ptr<StateBase> Tiles::createState() const { return std::make_unique<TilesState>(); }
+std::unique_ptr<StateBase> PressableTiles::createState() const { return std::make_unique<PressableTilesState>(); }
 
 gboolean rightClick(GtkWidget* target) {
   GdkEvent* ev = gdk_event_new(GDK_BUTTON_PRESS);
@@ -291,8 +291,8 @@ gboolean rightClick(GtkWidget* target) {
 
 TEST(GtkRenderer, RightClickIsTheLongPressAndOverscrollAtTheTopRefreshes) {
   Window w;
-  w.mount(make<Tiles>());
-  auto& s = stateIn<TilesState>(w);
+  w.mount(make<PressableTiles>());
+  auto& s = stateIn<PressableTilesState>(w);
   GtkWidget* tile = gtk_widget_get_ancestor(findLabel(w.window(), "Coop A"), GTK_TYPE_EVENT_BOX);
   while (tile && !gtk_style_context_has_class(gtk_widget_get_style_context(tile), "qh-list-tile")) {
     tile = gtk_widget_get_ancestor(gtk_widget_get_parent(tile), GTK_TYPE_EVENT_BOX);

@@ -28,8 +28,8 @@ json location(std::int64_t id, std::string label, json extra = json::object()) {
   return l;
 }
 
-struct SellerApp {
-  SellerApp() : app("farmer"), backend(app) { backend.signInAs(12, "farmer"); }
+struct PickupSellerApp {
+  PickupSellerApp() : app("farmer"), backend(app) { backend.signInAs(12, "farmer"); }
   // Once the farms and the locations are in.
   void openForm() {
     app.go("/marketplace/products/new");
@@ -55,7 +55,7 @@ struct SellerApp {
 engine::Finder checkbox(int i) { return engine::byKind(engine::PrimitiveKind::Checkbox).at(i); }
 
 TEST(PickupLocationSelector, OnlyActiveLocationsAreOfferedAndAllOfThemChosenForANewListing) {
-  SellerApp s;
+  PickupSellerApp s;
   s.backend.pickupLocations = {location(31, "Gate", {{"is_active", true}}), location(32, "Market stall"),
                                location(33, "Old depot", {{"is_active", false}}),
                                location(34, "Church", {{"is_active", nullptr}})};
@@ -88,7 +88,7 @@ TEST(PickupLocationSelector, WithoutLocationsTheFarmAddressIsOffered) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.farms.size());
-    SellerApp s;
+    PickupSellerApp s;
     s.backend.farms = k.farms;
     s.backend.pickupLocations = {location(33, "Old depot", {{"is_active", false}})};
     s.openForm();
@@ -110,7 +110,7 @@ TEST(PickupLocationSelector, WithoutLocationsTheFarmAddressIsOffered) {
 }
 
 TEST(PickupLocationSelector, FailedFarmAndLocationListsLeaveAFormThatStillLists) {
-  SellerApp s;
+  PickupSellerApp s;
   s.backend.farms = {{{"id", 4}, {"name", "Hill Farm"}, {"location", "Zomba"}}};
   s.backend.pickupLocations = {location(31, "Gate")};
   s.app.server.onJson("GET", "/api/v1/farmers/farms", {{"detail", "Unavailable"}}, 500);
@@ -127,7 +127,7 @@ TEST(PickupLocationSelector, FailedFarmAndLocationListsLeaveAFormThatStillLists)
 }
 
 TEST(PickupLocationsManager, ListsAddsTrimmedAndDeletes) {
-  SellerApp s;
+  PickupSellerApp s;
   s.backend.pickupLocations = {location(31, "Gate"), location(33, "Old depot", {{"is_active", false}}),
                                json{{"id", 35}, {"address", "No name road"}}};
   s.openManager();
@@ -168,7 +168,7 @@ TEST(PickupLocationsManager, ListsAddsTrimmedAndDeletes) {
 }
 
 TEST(PickupLocationsManager, FailuresSayWhy) {
-  SellerApp s;
+  PickupSellerApp s;
   s.backend.pickupLocations = {location(31, "Gate")};
   s.openManager();
   s.backend.failPickupDeletes = 1;
@@ -187,7 +187,7 @@ TEST(PickupLocationsManager, FailuresSayWhy) {
 }
 
 TEST(PickupLocationsManager, AfterTheLastActiveOneIsDeletedTheFormOffersTheFarm) {
-  SellerApp s;
+  PickupSellerApp s;
   s.backend.farms = {{{"id", 4}, {"name", "Hill Farm"}, {"location", "Zomba"}}};
   s.backend.pickupLocations = {location(31, "Gate"), location(33, "Old depot", {{"is_active", false}})};
   s.openManager();

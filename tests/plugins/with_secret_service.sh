@@ -11,4 +11,4 @@ export HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime"
 export XDG_DATA_HOME="$HOME/.local/share" XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
 exec dbus-run-session -- bash -c '
   echo -n test | gnome-keyring-daemon --unlock --components=secrets >/dev/null
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"' bash "$@"
+  exec "$0" "$@"' "$(dirname "$0")/../support/with_x_server.sh" "$@"

@@ -10,10 +10,10 @@ namespace {
 using engine::byFieldLabel;
 using engine::byText;
 
-const std::string kBatches = "/incubator-batches";
+const std::string kIncubatorBatches = "/incubator-batches";
 
 struct IncubatorForm : FlockFormApp {
-  IncubatorForm() { server.onJson("POST", kApi + kBatches, {{"id", 1}}, 201); }
+  IncubatorForm() { server.onJson("POST", kApi + kIncubatorBatches, {{"id", 1}}, 201); }
   void open() { openForm("/farms/5/incubator-batches/new"); }
   void fillRequired() {
     tester.enterText(byFieldLabel("Batch ID *"), "INC-9");
@@ -34,8 +34,8 @@ TEST(IncubatorRecordFormPage, TheHatchDefaultIsTwentyOneCalendarDaysLaterAcrossA
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Expected Hatch Date")), "2023-03-31");
   app.fillRequired();
   app.save();
-  app.waitForRequests("POST", kFarmPath + kBatches);
-  const json body = app.posted(kBatches)[0];
+  app.waitForRequests("POST", kFarmPath + kIncubatorBatches);
+  const json body = app.posted(kIncubatorBatches)[0];
   EXPECT_EQ(body["set_date"], "2023-03-10T00:00:00.000");
   EXPECT_EQ(body["expected_hatch_date"], "2023-03-31T00:00:00.000");
 }
@@ -48,8 +48,8 @@ TEST(IncubatorRecordFormPage, RangesAreSentAsNumbersOrNullAndEmptyTextsAsNull) {
   app.tester.enterText(byFieldLabel("Max").at(0), "abc");
   app.tester.enterText(byFieldLabel("Max").at(1), "37,5");
   app.save();
-  app.waitForRequests("POST", kFarmPath + kBatches);
-  const json body = app.posted(kBatches)[0];
+  app.waitForRequests("POST", kFarmPath + kIncubatorBatches);
+  const json body = app.posted(kIncubatorBatches)[0];
   EXPECT_EQ(body["number_of_eggs"], 120);
   EXPECT_EQ(body["temperature_min"], 37.5);
   for (const char* key : {"temperature_max", "humidity_min", "humidity_max", "egg_source", "incubator_model",
@@ -80,15 +80,15 @@ TEST(IncubatorRecordFormPage, AMinimumAboveItsMaximumAndAHatchBeforeTheSetDayAre
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Min").at(1)), std::nullopt);
   EXPECT_EQ(app.tester.errorTextOf(byFieldLabel("Expected Hatch Date")), "Must not be before the set date");
   app.tester.pump(std::chrono::milliseconds(200));
-  EXPECT_TRUE(app.posted(kBatches).empty());
+  EXPECT_TRUE(app.posted(kIncubatorBatches).empty());
 
   // Picking an earlier set date leaves the hatch date where it is.
   app.tester.enterText(byFieldLabel("Max").at(0), "39.5");
   app.pickDay("Set Date *", {2023, 6, 1});
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Expected Hatch Date")), "2023-06-09");
   app.save();
-  app.waitForRequests("POST", kFarmPath + kBatches);
-  EXPECT_EQ(app.posted(kBatches)[0]["expected_hatch_date"], "2023-06-09T00:00:00.000");
+  app.waitForRequests("POST", kFarmPath + kIncubatorBatches);
+  EXPECT_EQ(app.posted(kIncubatorBatches)[0]["expected_hatch_date"], "2023-06-09T00:00:00.000");
 }
 
 TEST(IncubatorRecordFormPage, EggsMustBeAPositiveWholeNumberAndAGroupMustBeChosen) {
@@ -109,14 +109,14 @@ TEST(IncubatorRecordFormPage, EggsMustBeAPositiveWholeNumberAndAGroupMustBeChose
   app.waitForText("Select a group");
   app.tester.select(byFieldLabel("Recording group"), "House A");
   app.save();
-  app.waitForRequests("POST", kFarmPath + kBatches);
-  EXPECT_EQ(app.posted(kBatches).size(), 1u);
-  EXPECT_EQ(app.posted(kBatches)[0]["group_id"], 4);
+  app.waitForRequests("POST", kFarmPath + kIncubatorBatches);
+  EXPECT_EQ(app.posted(kIncubatorBatches).size(), 1u);
+  EXPECT_EQ(app.posted(kIncubatorBatches)[0]["group_id"], 4);
 }
 
 TEST(IncubatorRecordFormPage, AFailedSaveKeepsTheInputAndADoublePressSendsOnce) {
   IncubatorForm app;
-  app.server.on("POST", kApi + kBatches, [](const auto&) {
+  app.server.on("POST", kApi + kIncubatorBatches, [](const auto&) {
     return Reply::json({{"detail", "Incubator full"}}, 422).after(std::chrono::milliseconds(300));
   });
   app.open();
@@ -124,7 +124,7 @@ TEST(IncubatorRecordFormPage, AFailedSaveKeepsTheInputAndADoublePressSendsOnce) 
   app.pressSaveTwice();
   app.waitForError();
   EXPECT_TRUE(app.tester.exists(engine::byTextContaining("422")));
-  EXPECT_EQ(app.posted(kBatches).size(), 1u);
+  EXPECT_EQ(app.posted(kIncubatorBatches).size(), 1u);
   EXPECT_FALSE(app.closed());
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Batch ID *")), "INC-9");
   EXPECT_TRUE(app.tester.isEnabled(byText("Save Record")));
