@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Writes lib/startup_functions.txt: the functions of libhubapp.so that a start
-# runs up to its first frame, for both first screens (fresh and signed-in). The library's link places them
-# side by side at the front of its code, so that a start touches a few
-# hundred KiB of code pages rather than most of its 10 MiB (each page fault
-# maps its neighbours too, and every mapped page counts in the peak RSS).
+# runs up to its first frame (and its exit), for both first screens (fresh and
+# signed-in). The library's link places them side by side at the front of its
+# code, so that a start keeps about 1 MiB of code pages resident rather than
+# most of its 10 MiB (each page fault maps 64 KiB around it, and every mapped
+# page counts in the peak RSS).
 #
 #   bench/startup/order-functions.sh [build-dir]     (needs valgrind)
 #

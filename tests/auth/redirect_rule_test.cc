@@ -122,16 +122,19 @@ class AppRedirectTest : public ::testing::Test {
  protected:
   std::shared_ptr<CountingSecrets> secrets = std::make_shared<CountingSecrets>();
   platform::ProviderContainer container;
+  bool wasOnboarded = false;
 
   void SetUp() override {
     test_support::useServer("http://127.0.0.1:9");
     LastConfirmedUser::clear();
     TokenStorage::use(secrets, nullptr);
+    wasOnboarded = onboarding::OnboardingRegistry::complete();
     onboarding::OnboardingRegistry::setComplete(true);
     auto& auth = container.notifier(authProvider);
     engine::iterateUntil([&] { return auth.sessionChecked(); });
     secrets->reads = 0;
   }
+  void TearDown() override { onboarding::OnboardingRegistry::setComplete(wasOnboarded); }
   std::optional<std::string> redirect(const std::string& path) {
     platform::RouteState state;
     state.location = state.path = path;
