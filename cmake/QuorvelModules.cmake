@@ -313,3 +313,36 @@ function(qh_packed_relocations target)
     target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
   endif()
 endfunction()
+
+# qh_startup_order(target list): the functions named in `list` (one mangled
+# name a line, written by bench/startup/order-functions.sh) stand side by side
+# at the front of the shared library's code; its sources must compile with
+# -ffunction-sections. Left where the link puts them, the functions a start
+# runs are spread over the whole library, and each page fault maps 64 KiB
+# around it: libhubapp.so kept some 7 MiB of its 10 MiB of code resident for
+# the first screen. The order goes into the linker's own script, inside its
+# .text, so that profilers still name every function; a linker that prints
+# no such script links without it.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -shared -Wl,--verbose -o ${PROJECT_BINARY_DIR}/script_probe.so -x c /dev/null
+  OUTPUT_VARIABLE _qh_link_verbose ERROR_QUIET)
+set(QH_DEFAULT_SHARED_SCRIPT "")
+if(_qh_link_verbose MATCHES "\n=+\n(.*\n)=+\n")
+  set(QH_DEFAULT_SHARED_SCRIPT "${CMAKE_MATCH_1}")
+endif()
+function(qh_startup_order target list)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  set(hot_line "    *(.text.hot .text.hot.*)\n")
+  string(FIND "${QH_DEFAULT_SHARED_SCRIPT}" "${hot_line}" hot_at)
+  if(hot_at EQUAL -1)
+    message(STATUS "${target}: no linker script to order its start-up functions in")
+    return()
+  endif()
+  file(STRINGS ${list} functions)
+  list(TRANSFORM functions REPLACE "^(.+)$" "    *(.text.\\1)")
+  list(JOIN functions "\n" patterns)
+  string(REPLACE "${hot_line}" "${hot_line}${patterns}\n" script "${QH_DEFAULT_SHARED_SCRIPT}")
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_order.ld)
+  file(CONFIGURE OUTPUT ${out} CONTENT "${script}" @ONLY)
+  target_link_options(${target} PRIVATE -Wl,-T,${out})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${out})
+endfunction()

@@ -12,6 +12,7 @@
 #include "core/storage/plugin_secret_store.h"
 #include "core/storage/token_storage.h"
 #include "engine/embed/app_presentation.h"
+#include "engine/embed/messenger.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "platform/prefs/preferences.h"
 #include "platform/state/ui/provider_scope.h"
@@ -36,11 +37,16 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
 
   co_await ai::initializeGemmaIfSupported();
 
-  // No push-messaging plug-in on this desktop: the first call fails and the
-  // app runs without push messages. Nothing is shown or logged.
-  try {
-    co_await PushMessaging::setUp();
-  } catch (...) {
+  // No push-messaging plug-in on this desktop: the app runs without push
+  // messages, and nothing is shown or logged. Without a handler on its channel
+  // the set-up's first call would only fail; it is not made, so that the
+  // start throws nothing (an exception's unwinding maps in pages of the
+  // library's unwind tables that nothing else reads).
+  if (engine::Messenger::instance().hasHandler(PushMessaging::kChannel)) {
+    try {
+      co_await PushMessaging::setUp();
+    } catch (...) {
+    }
   }
 
   // Opened before the first screen; a failure is logged inside and the app

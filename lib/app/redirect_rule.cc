@@ -51,12 +51,20 @@ std::optional<std::string> redirectFor(const RedirectInputs& in) {
 engine::Task<std::optional<std::string>> appRedirect(platform::ProviderContainer& container,
                                                      platform::RouteState state) {
   if (isPublicInvoicePath(state.path)) co_return std::nullopt;
-  const auto token = co_await TokenStorage::getAccessToken();
-  const AuthState auth = container.read(authProvider);
+  // A signed-in state decides alone: the stored token, which may have to come
+  // from the keyring, is read only when it could change the answer. The state
+  // is read again after that read, which the session check may have outrun.
+  AuthState auth = container.read(authProvider);
+  bool storedToken = false;
+  if (!auth.isAuthenticated) {
+    const auto token = co_await TokenStorage::getAccessToken();
+    storedToken = token && !token->empty();
+    auth = container.read(authProvider);
+  }
   RedirectInputs in;
   in.path = state.path;
   if (const auto* q = state.queryParameter("fromOnboarding")) in.fromOnboarding = *q;
-  in.signedIn = (token && !token->empty()) || auth.isAuthenticated;
+  in.signedIn = storedToken || auth.isAuthenticated;
   in.onboardingComplete = container.read(onboarding::onboardingCompleteProvider);
   if (auth.user) in.role = auth.user->role;
   co_return redirectFor(in);

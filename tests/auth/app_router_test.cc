@@ -3,6 +3,7 @@
 #include "app/app_router.h"
 #include "app/app_start_up.h"
 #include "core/help/help_index.h"
+#include "core/push/push_messaging.h"
 #include "core/push/push_notification_wrapper.h"
 #include "core/session/auth_provider.h"
 #include "core/session/last_confirmed_user.h"
@@ -159,6 +160,27 @@ TEST_F(AppRouterTest, PublicInvoiceIsNeverRedirectedAndHasNoMainShellFrame) {
   EXPECT_FALSE(tester.exists(byType<PushNotificationWrapper>()));
   EXPECT_EQ(accounting::AccountingService::publicInvoicePdfUrl("x"),
             server.baseUrl() + "/api/v1/public/invoices/x/pdf");
+}
+
+// The desktop has no push plug-in: the start then makes no push call at all
+// (and so throws nothing); with one it sets push messaging up.
+TEST_F(AppRouterTest, AStartSetsUpPushMessagingOnlyWithItsPlugIn) {
+  start();
+  EXPECT_FALSE(PushMessaging::ready());
+  EXPECT_FALSE(Messenger::instance().hasHandler(PushMessaging::kEventsChannel));
+
+  std::vector<std::string> calls;
+  Messenger::ScopedHandler plugIn{PushMessaging::kChannel, [&](MethodCall call) -> Task<json> {
+                                    calls.push_back(call.method);
+                                    co_return call.method == "apps" ? json::array() : json();
+                                  }};
+  start();
+  EXPECT_TRUE(PushMessaging::ready());
+  EXPECT_TRUE(Messenger::instance().hasHandler(PushMessaging::kEventsChannel));
+  // Then the shell asks for the message that opened the app.
+  const std::vector<std::string> setUp{"apps", "initializeApp", "registerBackgroundHandler", "subscribeForeground"};
+  ASSERT_GE(calls.size(), setUp.size());
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + setUp.size()), setUp);
 }
 
 TEST_F(AppRouterTest, AStoredSessionOpensHomeInsideTheMainShell) {

@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "app/redirect_rule.h"
+#include "core/session/auth_provider.h"
+#include "core/session/last_confirmed_user.h"
+#include "core/storage/token_storage.h"
+#include "engine/async/main_loop.h"
+#include "features/onboarding/data/onboarding_registry.h"
+#include "platform/state/provider_container.h"
+#include "tests/app_core/memory_stores.h"
+#include "tests/app_core/test_prefs.h"
 
 namespace hub::routing {
 namespace {
@@ -96,6 +104,57 @@ TEST(RedirectRule, AnswersAreStable) {
       }
     }
   }
+}
+
+// The rule over a container: a signed-in state is enough without the stored
+// token (whose first read opens the keyring), and a stored token alone still
+// counts while the state is signed out.
+class CountingSecrets : public test_support::MemorySecrets {
+ public:
+  int reads = 0;
+  engine::Task<std::optional<std::string>> read(std::string key) override {
+    ++reads;
+    return MemorySecrets::read(std::move(key));
+  }
+};
+
+class AppRedirectTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<CountingSecrets> secrets = std::make_shared<CountingSecrets>();
+  platform::ProviderContainer container;
+  bool wasOnboarded = false;
+
+  void SetUp() override {
+    test_support::useServer("http://127.0.0.1:9");
+    LastConfirmedUser::clear();
+    TokenStorage::use(secrets, nullptr);
+    wasOnboarded = onboarding::OnboardingRegistry::complete();
+    onboarding::OnboardingRegistry::setComplete(true);
+    auto& auth = container.notifier(authProvider);
+    engine::iterateUntil([&] { return auth.sessionChecked(); });
+    secrets->reads = 0;
+  }
+  void TearDown() override { onboarding::OnboardingRegistry::setComplete(wasOnboarded); }
+  std::optional<std::string> redirect(const std::string& path) {
+    platform::RouteState state;
+    state.location = state.path = path;
+    return engine::runUntilComplete(appRedirect(container, state));
+  }
+};
+
+TEST_F(AppRedirectTest, ASignedInUserGoesHomeWithoutReadingTheStoredToken) {
+  container.notifier(authProvider).setSignedIn(UserModel{.id = 4, .fullName = "Ama", .role = "admin"});
+  EXPECT_EQ(redirect("/login"), "/home");
+  EXPECT_EQ(redirect("/admin/users"), stay);
+  EXPECT_EQ(secrets->reads, 0);
+}
+
+TEST_F(AppRedirectTest, AStoredTokenAloneStillCountsWhileSignedOut) {
+  EXPECT_EQ(redirect("/home"), "/login");
+  secrets->values = {{"access_token", "a1"}};
+  EXPECT_EQ(redirect("/login"), "/home");
+  EXPECT_EQ(redirect("/admin/users"), "/home");  // no user record: no administrative role
+  EXPECT_GT(secrets->reads, 0);
 }
 
 }  // namespace
