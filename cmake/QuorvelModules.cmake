@@ -314,12 +314,24 @@ function(qh_packed_relocations target)
   endif()
 endfunction()
 
+# qh_function_sections(targets...): each function of the targets' sources in
+# a section of its own, for qh_startup_order. Not in the sanitizer build,
+# whose start nobody measures: a section a function costs a quarter more
+# compile time.
+function(qh_function_sections)
+  if(NOT QH_SANITIZE)
+    foreach(target IN LISTS ARGN)
+      target_compile_options(${target} PRIVATE -ffunction-sections)
+    endforeach()
+  endif()
+endfunction()
+
 # qh_startup_order(target list): the functions named in `list` (one mangled
 # name a line, written by bench/startup/order-functions.sh) stand side by side
 # at the front of the shared library's code; its sources must compile with
-# -ffunction-sections. Left where the link puts them, the functions a start
-# runs are spread over the whole library, and each page fault maps 64 KiB
-# around it: libhubapp.so kept some 7 MiB of its 10 MiB of code resident for
+# qh_function_sections. Not in the sanitizer build. Left where the link puts
+# them, the functions a start runs are spread over the whole library, and
+# each page fault maps 64 KiB around it: libhubapp.so kept some 7 MiB of its 10 MiB of code resident for
 # the first screen. The order goes into the linker's own script, inside its
 # .text, so that profilers still name every function; a linker that prints
 # no such script links without it.
@@ -330,6 +342,9 @@ if(_qh_link_verbose MATCHES "\n=+\n(.*\n)=+\n")
   set(QH_DEFAULT_SHARED_SCRIPT "${CMAKE_MATCH_1}")
 endif()
 function(qh_startup_order target list)
+  if(QH_SANITIZE)
+    return()
+  endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
   set(hot_line "    *(.text.hot .text.hot.*)\n")
   string(FIND "${QH_DEFAULT_SHARED_SCRIPT}" "${hot_line}" hot_at)
