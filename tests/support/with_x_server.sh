@@ -6,13 +6,6 @@
 # `xvfb-run -a` does (the loser connects to another test's server and is
 # refused: "Authorization required").
 set -euo pipefail
-# In the sanitizer build (scripts/test-sanitize), a program in a real window
-# leak-checks with full stacks: GTK's own caches are only recognised
-# (lsan.supp) by frames inside libraries built without frame pointers, which
-# the fast unwinder does not see.
-if [ -n "${ASAN_OPTIONS:-}" ]; then
-  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
-fi
 dir=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 "${QH_X_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
 server=$!
