@@ -136,8 +136,8 @@ int approximate_char_width(PangoContext* context) {
   std::string key = context_key(context);
   auto found = widths.find(key);
   if (found != widths.end()) return found->second;
-  PangoFontMetrics* metrics =
-      pango_context_get_metrics(context, pango_context_get_font_description(context), pango_context_get_language(context));
+  PangoFontMetrics* metrics = pango_context_get_metrics(context, pango_context_get_font_description(context),
+                                                        pango_context_get_language(context));
   const int width = std::max(pango_font_metrics_get_approximate_char_width(metrics),
                              pango_font_metrics_get_approximate_digit_width(metrics));
   pango_font_metrics_unref(metrics);

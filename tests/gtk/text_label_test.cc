@@ -40,8 +40,7 @@ Sizes sizesOf(GtkWidget* label) {
   return s;
 }
 
-void shape(GtkWidget* label, const std::string& text, const Style& style, PangoWrapMode mode, int align,
-           bool partial) {
+void shape(GtkWidget* label, const std::string& text, const Style& style, PangoWrapMode mode, int align, bool partial) {
   GtkLabel* l = GTK_LABEL(label);
   gtk_label_set_text(l, text.c_str());
   PangoAttrList* attrs = pango_attr_list_new();
@@ -93,9 +92,13 @@ TEST(TextLabel, WrappingTextAsksForWhatGtkLabelAsksFor) {
   };
   const std::vector<Style> styles = {
       {400, 12, 0, false}, {700, 15, 0, false}, {600, 12, 0.35, false}, {800, 36, -1.0, false}, {400, 12, 0, true}};
-  GtkWidget* window = gtk_offscreen_window_new();
+  // A scroller keeps the window small however tall its hundreds of labels are.
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 600, 400);
+  GtkWidget* scroller = gtk_scrolled_window_new(nullptr, nullptr);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
-  gtk_container_add(GTK_CONTAINER(window), box);
+  gtk_container_add(GTK_CONTAINER(scroller), box);
+  gtk_container_add(GTK_CONTAINER(window), scroller);
   std::vector<std::pair<GtkWidget*, GtkWidget*>> pairs;
   for (const Style& style : styles)
     for (PangoWrapMode mode : {PANGO_WRAP_WORD_CHAR, PANGO_WRAP_WORD})
@@ -126,6 +129,7 @@ TEST(TextLabel, WrappingTextAsksForWhatGtkLabelAsksFor) {
   // Allocated labels measure copies of their layouts.
   while (gtk_events_pending()) gtk_main_iteration();
   for (auto [ours, theirs] : pairs) {
+    ASSERT_GT(gtk_widget_get_allocated_width(ours), 1);
     const std::string text = std::string(gtk_label_get_text(GTK_LABEL(theirs))) + " and more";
     for (GtkWidget* l : {ours, theirs}) gtk_label_set_text(GTK_LABEL(l), text.c_str());
   }
