@@ -14,7 +14,8 @@
 // That wait is in the interval between painted frames, printed too with
 // the frames that missed the display's pace, so work done outside the
 // frame (an idle rebuild after a step) still shows. Page changes (Next to
-// the new page painted) are reported apart. Prints p50, p95 and the worst
+// the new page painted: the first paint after which the window holds the
+// new page's "Page n of m") are reported apart. Prints p50, p95 and the worst
 // frame and the machine's load. Not a test: run by hand under Xvfb on a
 // Release build:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/daily_logs_scroll_bench [pages]
@@ -184,14 +185,10 @@ int main(int argc, char** argv) {
     CALLGRIND_START_INSTRUMENTATION;
     gtk_button_clicked(GTK_BUTTON(next));
     const std::string following = "Page " + std::to_string(page + 1) + " of " + std::to_string(pageCount);
-    const bool shown = waitForLabel(w, following);
-    if (shown) {
-      probe = {};
-      waitForPaint(probe);
-    }
+    const bool shown = waitForPaintedLabel(w.window(), probe, following);
     CALLGRIND_STOP_INSTRUMENTATION;
     if (!shown) continue;  // reported at the top of the loop
-    pageChanges.push_back((g_get_monotonic_time() - pressed) / 1000.0);
+    pageChanges.push_back((probe.end - pressed) / 1000.0);
     pageChangeCpu.push_back((threadCpuTime() - pressedCpu) / 1000.0);
   }
   if (frames.empty()) {

@@ -60,6 +60,25 @@ inline bool waitForPaint(Probe& probe) {
   return probe.end != 0;
 }
 
+// Runs the loop until a paint ends with a label `text` in the window: the
+// first paint that can show it (false after two seconds). The window is
+// searched after paints only, so that the search neither adds its time to
+// the work it waits for nor holds the loop up between paints.
+inline bool waitForPaintedLabel(GtkWidget* window, Probe& probe, const std::string& text) {
+  // Wakes a loop that has nothing else to do, to give up in time.
+  const guint wake = g_timeout_add(
+      100, +[](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const gint64 giveUp = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  bool shown = false;
+  while (!shown && g_get_monotonic_time() < giveUp) {
+    probe = {};
+    while (!probe.end && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
+    shown = probe.end && gtk_tests::findLabel(window, text);
+  }
+  g_source_remove(wake);
+  return shown;
+}
+
 // Scrolls a list from top to bottom, one step per frame of the frame clock.
 class FrameScroll {
  public:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+
+#include "engine/gtk/wrapped_text_width.h"
 
 namespace engine::gtk {
 namespace {
@@ -99,9 +102,125 @@ void add_slack(GtkWidget* w, int* min, int* nat) {
   *nat += slack;
 }
 
+// ---- a wrapping label's request, measured word by word ---------------------
+//
+// GtkLabel finds a wrapping label's minimum width by laying its whole text
+// out at width 0, for its width request and again for its height request,
+// which costs most of what building a list of texts costs. These measure as
+// GtkLabel does, step for step, with the minimum taken word by word
+// (wrapped_minimum_width), for the labels that measure is exact for: wrapped,
+// not ellipsized, upright, with no width in characters, no padding of their
+// own and nothing from the style sheet round the text. Others, and texts the
+// word-by-word measure does not hold for, are measured by GtkLabel.
+
+bool style_adds_nothing(GtkWidget* w) {
+  GtkStyleContext* style = gtk_widget_get_style_context(w);
+  const GtkStateFlags state = gtk_style_context_get_state(style);
+  GtkBorder margin, border, padding;
+  gtk_style_context_get_margin(style, state, &margin);
+  gtk_style_context_get_border(style, state, &border);
+  gtk_style_context_get_padding(style, state, &padding);
+  int min_width = 0, min_height = 0;
+  gtk_style_context_get(style, state, "min-width", &min_width, "min-height", &min_height, nullptr);
+  for (const GtkBorder& b : {margin, border, padding})
+    if (b.left || b.right || b.top || b.bottom) return false;
+  return min_width == 0 && min_height == 0;
+}
+
+bool measured_by_words(GtkWidget* w) {
+  GtkLabel* l = GTK_LABEL(w);
+  if (!gtk_label_get_line_wrap(l) || gtk_label_get_ellipsize(l) != PANGO_ELLIPSIZE_NONE ||
+      gtk_label_get_angle(l) != 0 || gtk_label_get_width_chars(l) > -1)
+    return false;
+  int xpad = 0, ypad = 0;
+  G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+  gtk_misc_get_padding(GTK_MISC(w), &xpad, &ypad);
+  G_GNUC_END_IGNORE_DEPRECATIONS
+  return xpad == 0 && ypad == 0 && style_adds_nothing(w);
+}
+
+// The layout GtkLabel measures `width` with (a new reference): its own while
+// it is unallocated or already that wide, else a copy. `existing`, a layout
+// this returned before, is reused.
+PangoLayout* measuring_layout(GtkWidget* w, PangoLayout* existing, int width) {
+  PangoLayout* own = gtk_label_get_layout(GTK_LABEL(w));
+  if (existing) {
+    if (existing != own) {
+      pango_layout_set_width(existing, width);
+      return existing;
+    }
+    g_object_unref(existing);
+  }
+  if (pango_layout_get_width(own) == width) return PANGO_LAYOUT(g_object_ref(own));
+  if (gtk_widget_get_allocated_width(w) <= 1) {
+    pango_layout_set_width(own, width);
+    return PANGO_LAYOUT(g_object_ref(own));
+  }
+  PangoRectangle r;
+  pango_layout_get_extents(own, nullptr, &r);
+  if ((width == -1 || r.width <= width) && !pango_layout_is_wrapped(own) && !pango_layout_is_ellipsized(own))
+    return PANGO_LAYOUT(g_object_ref(own));
+  PangoLayout* copy = pango_layout_copy(own);
+  pango_layout_set_width(copy, width);
+  return copy;
+}
+
+struct TextWidths {
+  int min, nat;  // pixels
+};
+
+std::optional<TextWidths> text_widths(GtkWidget* w) {
+  PangoLayout* layout = measuring_layout(w, nullptr, -1);
+  PangoRectangle widest;
+  pango_layout_get_extents(layout, nullptr, &widest);
+  const std::optional<int> smallest = wrapped_minimum_width(layout);
+  if (smallest) {
+    // Wrapping labels keep to their widest number of characters.
+    const int chars = gtk_label_get_max_width_chars(GTK_LABEL(w));
+    const int char_width = chars > -1 ? approximate_char_width(pango_layout_get_context(layout)) : 0;
+    if (chars > -1 && widest.width > char_width * chars) {
+      layout = measuring_layout(w, layout, std::max(*smallest, char_width * chars));
+      pango_layout_get_extents(layout, nullptr, &widest);
+    }
+  }
+  g_object_unref(layout);
+  if (!smallest) return std::nullopt;
+  return TextWidths{PANGO_PIXELS_CEIL(std::min(*smallest, widest.width)), PANGO_PIXELS_CEIL(widest.width)};
+}
+
 void text_label_get_preferred_width(GtkWidget* w, int* min, int* nat) {
-  GTK_WIDGET_CLASS(qh_text_label_parent_class)->get_preferred_width(w, min, nat);
+  std::optional<TextWidths> text = measured_by_words(w) ? text_widths(w) : std::nullopt;
+  if (text) {
+    *min = text->min;
+    *nat = text->nat;
+  } else {
+    GTK_WIDGET_CLASS(qh_text_label_parent_class)->get_preferred_width(w, min, nat);
+  }
   add_slack(w, min, nat);
+}
+
+// The height at the natural width, as GtkLabel gives it when no width is
+// proposed.
+void text_label_get_preferred_height_and_baseline_for_width(GtkWidget* w, int width, int* min, int* nat,
+                                                            int* min_baseline, int* nat_baseline) {
+  std::optional<TextWidths> text = width < 0 && measured_by_words(w) ? text_widths(w) : std::nullopt;
+  if (!text) {
+    GTK_WIDGET_CLASS(qh_text_label_parent_class)
+        ->get_preferred_height_and_baseline_for_width(w, width, min, nat, min_baseline, nat_baseline);
+    return;
+  }
+  PangoLayout* layout = measuring_layout(w, nullptr, text->nat * PANGO_SCALE);
+  int height = 0;
+  pango_layout_get_pixel_size(layout, nullptr, &height);
+  *min = *nat = height;
+  const int baseline = std::max(0, pango_layout_get_baseline(layout) / PANGO_SCALE);
+  if (min_baseline) *min_baseline = baseline;
+  if (nat_baseline) *nat_baseline = baseline;
+  g_object_unref(layout);
+}
+
+void text_label_get_preferred_height(GtkWidget* w, int* min, int* nat) {
+  text_label_get_preferred_height_and_baseline_for_width(w, -1, min, nat, nullptr, nullptr);
 }
 
 void text_label_get_preferred_width_for_height(GtkWidget* w, int height, int* min, int* nat) {
@@ -113,6 +232,8 @@ void qh_text_label_class_init(TextLabelClass* klass) {
   auto* wc = GTK_WIDGET_CLASS(klass);
   wc->get_preferred_width = text_label_get_preferred_width;
   wc->get_preferred_width_for_height = text_label_get_preferred_width_for_height;
+  wc->get_preferred_height = text_label_get_preferred_height;
+  wc->get_preferred_height_and_baseline_for_width = text_label_get_preferred_height_and_baseline_for_width;
   wc->realize = text_label_realize;
   wc->unrealize = text_label_unrealize;
   wc->map = text_label_map;

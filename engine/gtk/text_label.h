@@ -3,7 +3,9 @@
 // ellipsizes a letter-spaced line that is given exactly its own natural width
 // (its measured extent leaves out spacing that its ellipsizing counts), so a
 // label laid out at its natural width showed "Savi…" for "Saving". This
-// label asks for that spacing on top of its natural width.
+// label asks for that spacing on top of its natural width. A wrapping label
+// takes its minimum width word by word (wrapped_text_width.h), not from its
+// whole text laid out at width 0 as GtkLabel does.
 
 #include <gtk/gtk.h>
 
