@@ -14,11 +14,10 @@
 #     the first frame is the home page (the remembered user counts as signed in
 #     at once; the session check finds no server, which keeps the session).
 #     The session lives in a keyring of the run's own D-Bus session.
-# The first frame is the view's first content: when the router's first
-# redirect is still waiting (it reads the stored session from the keyring),
-# that frame shows the app's frame without a page. A signed-in start still
-# draws it so, its session read opening the keyring's encrypted session;
-# profile.sh under callgrind shows which (a drawn page costs text layout).
+# The first frame counted is the first one that shows the first screen (the
+# onboarding slide, the home page): while the router's first redirect is
+# still waiting (it reads the stored session from the keyring), the app's
+# frame is drawn without a page, and that paint does not count.
 # Without a display it runs itself under xvfb-run. On a shared machine pin
 # the starts and the X server to cores of their own, so that neither waits
 # for the other or for a neighbour's work:

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/embed/app_entry.h"
+#include "engine/embed/first_screen.h"
 #include "engine/embed/view_host.h"
 
 struct _QhEngineView {
@@ -122,8 +123,16 @@ gboolean emit_first_frame(gpointer data) {
   }
   self->first_frame_emitted = true;
   if (exit_after_first_frame()) {
-    // The whole window, as the bare benchmark window measures it.
-    g_signal_connect_after(gtk_widget_get_toplevel(GTK_WIDGET(self)), "draw", G_CALLBACK(on_drawn_on_screen), nullptr);
+    // The whole window, as the bare benchmark window measures it, once it
+    // shows the application's first screen (a router still waiting for its
+    // first page has the frame drawn without one).
+    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(self));
+    g_object_ref(toplevel);
+    engine::whenFirstScreenShown([toplevel] {
+      g_signal_connect_after(toplevel, "draw", G_CALLBACK(on_drawn_on_screen), nullptr);
+      gtk_widget_queue_draw(toplevel);
+      g_object_unref(toplevel);
+    });
   }
   g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
   return G_SOURCE_REMOVE;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/embed/first_screen.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/primitives/content.h"
 #include "engine/ui/primitives/layout.h"
@@ -68,7 +69,10 @@ std::vector<engine::Page> pagesOf(const std::vector<StackItem>& items, Router* r
 
 class RouterViewState final : public engine::State<RouterView> {
  public:
-  void initState() override { subscribe(); }
+  void initState() override {
+    engine::expectFirstScreen();
+    subscribe();
+  }
   void didUpdate(const RouterView& old) override {
     if (old.router != widget().router) subscribe();
   }
@@ -76,6 +80,7 @@ class RouterViewState final : public engine::State<RouterView> {
 
   engine::Node build(engine::BuildContext&) override {
     Router* router = widget().router;
+    if (!router->stack().empty()) engine::firstScreenShown();
     return engine::Node(
         std::make_shared<const RouterData>(router, stackOf(router->stack(), router, widget().notFound)));
   }

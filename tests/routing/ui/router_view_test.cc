@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/async/promise.h"
+#include "engine/embed/first_screen.h"
 #include "engine/testing/tester.h"
 #include "engine/ui/ui.h"
 #include "platform/routing/route_parameters.h"
@@ -67,6 +69,30 @@ TEST(RouterView, ShowsPagesInTheirFramesAndPushAnswersWithThePoppedValue) {
   tester.pumpUntilSettled();
   tester.expectText("Farm list");
   EXPECT_EQ(lastPick, 12);
+}
+
+// The start-up report waits for the first screen: while the first
+// navigation's redirect has not answered, the frame has no page yet.
+TEST(RouterView, TheFirstScreenIsShownOnceTheFirstNavigationHasAPage) {
+  engine::resetFirstScreenForTesting();
+  engine::Promise<std::optional<std::string>> answer;
+  Router router(
+      {.routes = table(), .redirect = [&answer](RouteState) { return answer.task(); }, .initialLocation = "/farms"});
+  engine::Tester tester;
+  tester.mount(Node(RouterView(router)));
+  int shown = 0;
+  engine::whenFirstScreenShown([&shown] { ++shown; });
+  tester.pumpUntilSettled();
+  EXPECT_EQ(shown, 0);
+
+  answer.resolve(std::nullopt);
+  tester.pumpUntilSettled();
+  tester.expectText("Farm list");
+  EXPECT_EQ(shown, 1);
+  // Later waiters (a second view, a later report) run at once.
+  engine::whenFirstScreenShown([&shown] { ++shown; });
+  EXPECT_EQ(shown, 2);
+  engine::resetFirstScreenForTesting();
 }
 
 TEST(RouterView, BackPopsThroughTheEnginesNavigator) {

@@ -1,0 +1,25 @@
+#pragma once
+// The application's first screen, as distinct from the view's first frame.
+// A router whose first navigation is still waiting (for the stored session,
+// say) has the window drawn without a page at first; the start-up ends only
+// when a page is on screen. A view that will show the first screen says so
+// when it is created (expectFirstScreen) and again once a page is in its tree
+// (firstScreenShown). The host's start-up report (QH_EXIT_AFTER_FIRST_FRAME)
+// waits for the paint after that.
+
+#include <functional>
+
+namespace engine {
+
+// From now on the first screen counts as pending, unless one was shown.
+void expectFirstScreen();
+// The first screen is in the tree; runs what waited for it.
+void firstScreenShown();
+// Runs `then` now when no first screen is pending, else once it is shown
+// (one waiter; a later call replaces an earlier one).
+void whenFirstScreenShown(std::function<void()> then);
+
+// Back to the state at start (nothing expected, shown or waiting).
+void resetFirstScreenForTesting();
+
+}  // namespace engine
