@@ -10,6 +10,10 @@
 # the same load. Goals: time ≤ 1.3×, RSS ≤ 1.5×.
 #
 #   bench/startup/measure.sh [build-dir]       (default: build, or $QH_BUILD_DIR)
+#   BASELINE=text bench/startup/measure.sh  against text_window (a GTK window
+#     showing the first slide's texts in plain labels) in place of the bare
+#     window: what quorvel_hub adds to what GTK itself spends on that text.
+#     The goals are the bare window's; this comparison has none.
 #   PROFILE=signed-in bench/startup/measure.sh  a signed-in farmer's profile:
 #     the first frame is the home page (the remembered user counts as signed in
 #     at once; the session check finds no server, which keeps the session).
@@ -29,9 +33,11 @@ cd "$(dirname "$0")/../.."
 build="${1:-${QH_BUILD_DIR:-build}}"
 runs="${RUNS:-15}"
 app="$build/bundle/bin/quorvel_hub"
-bare="$build/bench/bare_window"
+baseline="${BASELINE:-bare}"
+case "$baseline" in bare | text) ;; *) echo "BASELINE is bare or text" >&2; exit 1 ;; esac
+bare="$build/bench/${baseline}_window"
 for p in "$app" "$bare"; do
-  [ -x "$p" ] || { echo "missing $p: build the targets quorvel_hub and bare_window first" >&2; exit 1; }
+  [ -x "$p" ] || { echo "missing $p: build the targets quorvel_hub and ${baseline}_window first" >&2; exit 1; }
 done
 if [ -n "${X_CPU:-}" ] && [ -z "${QH_BENCH_X:-}" ]; then
   display=":$(( 90 + RANDOM % 100 ))"
@@ -94,10 +100,11 @@ rss_ratio=$(cut -d' ' -f2 "$scratch/ratios" | median)
 app_end=$(cut -d' ' -f3 "$scratch/app" | median)
 bare_end=$(cut -d' ' -f3 "$scratch/bare" | median)
 end_ratio=$(cut -d' ' -f3 "$scratch/ratios" | median)
-awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v tr="$time_ratio" -v rr="$rss_ratio" -v ae="$app_end" -v be="$bare_end" -v er="$end_ratio" -v n="$runs" -v p="$profile" 'BEGIN {
+awk -v am="$app_ms" -v bm="$bare_ms" -v ak="$app_kb" -v bk="$bare_kb" -v tr="$time_ratio" -v rr="$rss_ratio" -v ae="$app_end" -v be="$bare_end" -v er="$end_ratio" -v n="$runs" -v p="$profile" -v base="$baseline" 'BEGIN {
+  tg = base == "bare" ? " (goal <= 1.30)" : ""; rg = base == "bare" ? " (goal <= 1.50)" : ""
   printf "profile: %s\n", p
   printf "runs: %d pairs (medians; ratio: median of the pairs\x27 ratios)\n", n
-  printf "first frame: quorvel_hub %d ms, bare window %d ms, ratio %.2f (goal <= 1.30)\n", am, bm, tr
-  printf "peak RSS:    quorvel_hub %.1f MiB, bare window %.1f MiB, ratio %.2f (goal <= 1.50)\n", ak / 1024, bk / 1024, rr
-  printf "whole run:   quorvel_hub %d ms, bare window %d ms, ratio %.2f (start to the process\x27s end)\n", ae, be, er
+  printf "first frame: quorvel_hub %d ms, %s window %d ms, ratio %.2f%s\n", am, base, bm, tr, tg
+  printf "peak RSS:    quorvel_hub %.1f MiB, %s window %.1f MiB, ratio %.2f%s\n", ak / 1024, base, bk / 1024, rr, rg
+  printf "whole run:   quorvel_hub %d ms, %s window %d ms, ratio %.2f (start to the process\x27s end)\n", ae, base, be, er
 }'
