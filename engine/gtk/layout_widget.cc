@@ -43,10 +43,16 @@ bool is_positioned(GtkWidget* w) {
   return s && s->positioned.has_value();
 }
 
+// A child an indexed stack or a page view does not show stays mounted
+// (child-visible off) but takes no part in measuring, placing or clipping
+// until it is shown: the home shell's hidden tabs would otherwise be laid
+// out with every change of the shown one.
+bool shown_child(GtkWidget* c) { return gtk_widget_get_visible(c) && gtk_widget_get_child_visible(c); }
+
 std::vector<GtkWidget*> visible_children(Layout* self) {
   std::vector<GtkWidget*> out;
   for (GtkWidget* c : *self->children) {
-    if (gtk_widget_get_visible(c)) out.push_back(c);
+    if (shown_child(c)) out.push_back(c);
   }
   return out;
 }
@@ -627,7 +633,7 @@ void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
   const bool clips = (s.kind == LayoutKind::Box || s.kind == LayoutKind::Stack) && s.clip;
   if (!clips) {
     for (GtkWidget* c : *self->children) {
-      if (!gtk_widget_get_visible(c)) continue;
+      if (!shown_child(c)) continue;
       GtkAllocation cc;
       if (!gtk_widget_get_has_window(c)) {
         gtk_widget_get_clip(c, &cc);
@@ -653,7 +659,7 @@ void layer_size_allocate(GtkWidget* w, Layout* self, const GtkAllocation& a) {
   // allocation, a shadow that grew) places them once more.
   GdkRectangle drawn = inner();
   for (GtkWidget* c : *self->children) {
-    if (!gtk_widget_get_visible(c) || gtk_widget_get_has_window(c)) continue;
+    if (!shown_child(c) || gtk_widget_get_has_window(c)) continue;
     GtkAllocation cc;
     gtk_widget_get_clip(c, &cc);
     gdk_rectangle_union(&drawn, &cc, &drawn);
@@ -718,7 +724,7 @@ bool children_clear_corners(GtkWidget* w, const std::vector<GtkWidget*>& childre
   gtk_widget_get_allocation(w, &own);
   const BorderRadius& r = s.radius;
   for (GtkWidget* c : children) {
-    if (!gtk_widget_get_visible(c)) continue;
+    if (!shown_child(c)) continue;
     if (gtk_widget_get_has_window(c)) return false;
     GtkAllocation a;
     gtk_widget_get_clip(c, &a);

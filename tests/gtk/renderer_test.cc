@@ -37,6 +37,49 @@ void sendKey(GtkWidget* window, guint keyval) {
   gdk_event_free(ev);
 }
 
+// ---- an indexed stack lays out only the child it shows ------------------------------------
+
+class Tabs final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class TabsState final : public State<Tabs> {
+ public:
+  int shown = 0;
+  Node build(BuildContext&) override {
+    return Column({Expanded(IndexedStack(shown, {Text("First tab"), Text("Second tab")}))});
+  }
+};
+std::unique_ptr<StateBase> Tabs::createState() const { return std::make_unique<TabsState>(); }
+
+bool laidOutAndMapped(GtkWidget* w) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(w, &a);
+  return gtk_widget_get_mapped(w) && a.width > 1 && a.height > 1;
+}
+
+TEST(GtkRenderer, AnIndexedStackLaysOutTheShownChildAndTheOtherOnceItIsShown) {
+  Window w;
+  w.mount(make<Tabs>());
+  GtkWidget* first = findLabel(w.window(), "First tab");
+  GtkWidget* second = findLabel(w.window(), "Second tab");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(laidOutAndMapped(first));
+  GtkAllocation hidden;
+  gtk_widget_get_allocation(second, &hidden);
+  EXPECT_FALSE(gtk_widget_get_mapped(second));
+  EXPECT_LE(hidden.width, 1) << "the hidden child was laid out";
+
+  auto& s = stateIn<TabsState>(w);
+  s.setState([&] { s.shown = 1; });
+  w.settle();
+  EXPECT_EQ(findLabel(w.window(), "Second tab"), second) << "the hidden child stays mounted";
+  EXPECT_TRUE(laidOutAndMapped(second));
+  EXPECT_FALSE(gtk_widget_get_mapped(first));
+  EXPECT_TRUE(takeToolkitWarnings().empty());
+}
+
 // ---- text fields keep their text across rebuilds ----------------------------------------
 
 class Form final : public StatefulComponent {
