@@ -2,27 +2,10 @@
  * labels and buttons: the same texts in the same fonts (the slide's glyph
  * from the Material Icons font, a bold title, a wrapped paragraph, "Skip"
  * and "Next"). Against it, measure.sh (BASELINE=text) tells what showing
- * that text costs GTK itself from what quorvel_hub adds. Same marker and
- * QH_EXIT_AFTER_FIRST_FRAME behaviour as bare_window.c. */
+ * that text costs GTK itself from what quorvel_hub adds. Its start-up
+ * report is baseline_window.h's, as the bare window's is. */
 
-#include <gtk/gtk.h>
-#include <stdio.h>
-
-static gint64 drawn_at;
-
-static gboolean report_and_quit(gpointer app) {
-  printf("first-frame-at-us %" G_GINT64_FORMAT "\n", drawn_at);
-  fflush(stdout);
-  g_application_quit(G_APPLICATION(app));
-  return G_SOURCE_REMOVE;
-}
-
-static gboolean on_draw(GtkWidget* widget, cairo_t* cr, gpointer app) {
-  drawn_at = g_get_real_time();
-  g_signal_handlers_disconnect_by_func(widget, on_draw, app);
-  if (g_strcmp0(g_getenv("QH_EXIT_AFTER_FIRST_FRAME"), "1") == 0) g_idle_add(report_and_quit, app);
-  return FALSE;
-}
+#include "baseline_window.h"
 
 static GtkWidget* styled_label(const char* text, const char* style_class) {
   GtkWidget* label = gtk_label_new(text);
@@ -31,9 +14,8 @@ static GtkWidget* styled_label(const char* text, const char* style_class) {
 }
 
 static void activate(GtkApplication* app, gpointer data) {
-  GtkWidget* window = gtk_application_window_new(app);
-  gtk_window_set_title(GTK_WINDOW(window), "text_window");
-  gtk_window_set_default_size(GTK_WINDOW(window), 1280, 720);
+  (void)data;
+  GtkWidget* window = baseline_window_new(app, "text_window");
   GtkCssProvider* css = gtk_css_provider_new();
   gtk_css_provider_load_from_data(css,
                                   "window { background: #13132a; } label { color: #dddddd; }"
@@ -63,14 +45,7 @@ static void activate(GtkApplication* app, gpointer data) {
   gtk_box_pack_end(GTK_BOX(column), next, FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(window), column);
 
-  g_signal_connect_after(window, "draw", G_CALLBACK(on_draw), app);
   gtk_widget_show_all(window);
 }
 
-int main(int argc, char** argv) {
-  GtkApplication* app = gtk_application_new("com.quorvel.hub.bench.text", G_APPLICATION_NON_UNIQUE);
-  g_signal_connect(app, "activate", G_CALLBACK(activate), NULL);
-  int status = g_application_run(G_APPLICATION(app), argc, argv);
-  g_object_unref(app);
-  return status;
-}
+int main(int argc, char** argv) { return baseline_run("com.quorvel.hub.bench.text", activate, argc, argv); }
