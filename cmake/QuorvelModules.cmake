@@ -332,9 +332,9 @@ endfunction()
 # qh_function_sections. Not in the sanitizer build. Left where the link puts
 # them, the functions a start runs are spread over the whole library, and
 # each page fault maps 64 KiB around it: libhubapp.so kept some 7 MiB of its
-# 10 MiB of code resident for the first screen. The order goes into the linker's own script, inside its
-# .text, so that profilers still name every function; a linker that prints
-# no such script links without it.
+# 10 MiB of code resident for the first screen. The order goes into the
+# linker's own script, inside its .text, so that profilers still name every
+# function; a linker that prints no such script links without it.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -shared -Wl,--verbose -o ${PROJECT_BINARY_DIR}/script_probe.so -x c /dev/null
   OUTPUT_VARIABLE _qh_link_verbose ERROR_QUIET)
 set(QH_DEFAULT_SHARED_SCRIPT "")

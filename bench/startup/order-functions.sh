@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes lib/startup_functions.txt and engine/startup_functions.txt: the
-# functions of libhubapp.so and libengine.so that a start runs up to its first
-# frame (and its exit), for both first screens (fresh and signed-in). Each
+# functions of libhubapp.so and libengine.so that a start runs up to the paint
+# of its first screen (and its exit), for both (fresh and signed-in). Each
 # library's link places them side by side at the front of its code
 # (qh_startup_order), so that a start keeps about 1 MiB of libhubapp.so's code
 # resident rather than most of its 10 MiB (each page fault maps 64 KiB around
@@ -18,8 +18,7 @@ build="${1:-build}"
 command -v valgrind >/dev/null || { echo "needs valgrind" >&2; exit 1; }
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
-# Two starts of each: whether the first frame already shows the page depends
-# on whether the stored session has been read by then.
+# Two starts of each, as the order of the start's work varies between runs.
 for run in fresh.1 fresh.2 signed-in.1 signed-in.2; do
   PROFILE="${run%.*}" bench/startup/profile.sh "$build" -- valgrind --tool=callgrind --demangle=no \
     --callgrind-out-file="$out/$run.cg" >"$out/$run.log" 2>&1
