@@ -6,6 +6,7 @@
 #include "core/ai/initialize_gemma.h"
 #include "core/config/api_base_url_notifier.h"
 #include "core/config/app_directories.h"
+#include "core/images/app_image_loader.h"
 #include "core/offline/local_database.h"
 #include "core/push/push_messaging.h"
 #include "core/storage/legacy_token_prefs.h"
@@ -53,6 +54,7 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
   // then works online only.
   co_await offline::LocalDatabase::initialize();
   co_await ApiBaseUrlNotifier::loadIntoAppConfig();
+  installAppImageLoader();
   // Known before the router's first redirect.
   co_await onboarding::OnboardingRegistry::load();
 

@@ -10,6 +10,7 @@
 #include "app/route_table.h"
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
+#include "core/images/app_image_loader.h"
 #include "core/network/api_client_provider.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
@@ -107,6 +108,7 @@ void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOption
   prefs.setString(hub::kApiEndpointPresetKey, "custom");
   prefs.setString(hub::kApiCustomBaseUrlKey, server.baseUrl());
   hub::AppConfig::setRuntimeBaseUrl(server.baseUrl());
+  hub::installAppImageLoader();  // as the app does at start
   secrets_ = std::make_shared<hub::test_support::MemorySecrets>();
   hub::TokenStorage::use(secrets_, std::make_shared<hub::test_support::MemoryPrefs>());
   std::vector<platform::ProviderOverride> overrides = options.overrides;
