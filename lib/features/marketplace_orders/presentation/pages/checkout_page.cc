@@ -6,6 +6,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
+#include "engine/ui/radio_group.h"
 #include "engine/ui/ui.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "features/marketplace/data/providers/cart_provider.h"
@@ -377,22 +378,26 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                         {.onPressed = [this, seller] { retryOptions(seller); }, .label = "Retry", .icon = "refresh"})));
       } else {
         rows.push_back(Text("Pickup location *", {.style = bold(t.textTheme.bodyMedium)}));
+        std::vector<Node> options;
         for (const auto& l : locations) {
           const auto id = platform::intAt(l, "id");
           if (!id) continue;
           const std::string label = orderFieldText(l, "label").value_or("Location");
           const std::string address = orderFieldText(l, "address").value_or("");
-          rows.push_back(Row({.spacing = 8},
-                             {RadioOf<std::int64_t>(
-                                  *id, c.pickupLocationId,
-                                  [this, seller](std::int64_t picked) {
-                                    auto next = choice(seller);
-                                    next.pickupLocationId = picked;
-                                    change(seller, std::move(next));
-                                  },
-                                  label),
-                              Expanded(column({Text(label), Text(address, {.style = t.textTheme.bodySmall})}, 2))}));
+          // The location's label is the radio's own; its address stands under it.
+          options.push_back(
+              column({RadioOf<std::int64_t>(
+                          *id, c.pickupLocationId,
+                          [this, seller](std::int64_t picked) {
+                            auto next = choice(seller);
+                            next.pickupLocationId = picked;
+                            change(seller, std::move(next));
+                          },
+                          label),
+                      Padding(EdgeInsets::ltrb(24, 0, 0, 0), Text(address, {.style = t.textTheme.bodySmall}))},
+                     0));
         }
+        rows.push_back(make<RadioGroup>(column(std::move(options), 10)));
       }
     } else {
       rows.push_back(TextField({.controller = &f.address,
