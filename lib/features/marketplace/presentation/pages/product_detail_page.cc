@@ -29,6 +29,7 @@
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/error_display_widget.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
@@ -629,16 +630,20 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
         Row({.spacing = 10}, std::move(row)));
   }
 
-  Node plain(Node body) {
-    return Scaffold({.appBar = AppBar({.titleText = "Product Details"}), .body = std::move(body)});
+  Node plain(BuildContext& context, Node body) {
+    return Scaffold({.appBar = AppBar({.titleText = "Product Details",
+                                       .leading = widgets::appBarBackButton(context, "/marketplace")}),
+                     .body = std::move(body)});
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     if (product_.isLoading())
-      return plain(make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading product…"}));
+      return plain(context, make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading product…"}));
     if (product_.hasError() || !product_.value())
-      return plain(make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load product", .onRetry = [this] { detach(loadProduct()); }, .icon = "error_outline"}));
+      return plain(context, make<widgets::ErrorDisplayWidget>(
+                                widgets::ErrorDisplayWidgetProps{.message = "Failed to load product",
+                                                                 .onRetry = [this] { detach(loadProduct()); },
+                                                                 .icon = "error_outline"}));
     const auto& user = ref.watch(authProvider).user;
     const bool own = isOwnListing(product(), user, employerId(ref));
     const bool staff = user && isStaff(user->role);
@@ -664,6 +669,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
                                                .pinned = true,
                                                .background = carousel(context),
                                                .actions = std::move(actions),
+                                               .leading = widgets::appBarBackButton(context, "/marketplace"),
                                                .body = ScrollView({}, content(context, own, staff))}),
                      .bottomBar = bottomBar(context, own)});
   }
