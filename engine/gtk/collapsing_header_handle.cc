@@ -54,8 +54,14 @@ class CollapsingHeaderHandle final : public Handle {
     for (GtkWidget* w : {header_, headerBox_, bar_, barSlot_, bodySlot_, headerInput_}) gtk_widget_show(w);
     connect(headerInput_, "scroll-event",
             QH_CB(+[](GtkWidget*, GdkEventScroll* ev, CollapsingHeaderHandle* h) -> gboolean {
-              return h->scroller_ && gtk_widget_event(h->scroller_, reinterpret_cast<GdkEvent*>(ev));
+              h->followBodyScroller();
+              return h->scroller_ && gtk_widget_get_realized(h->scroller_) &&
+                     gtk_widget_event(h->scroller_, reinterpret_cast<GdkEvent*>(ev));
             }));
+    // A rebuild below the body may replace its scroller without the body
+    // itself changing; the new one is laid out, and followed from then on.
+    connect(bodySlot_, "size-allocate",
+            QH_CB(+[](GtkWidget*, GdkRectangle*, CollapsingHeaderHandle* h) { h->followBodyScroller(); }));
   }
   void update() override { applyOffset(); }
 
@@ -94,6 +100,11 @@ class CollapsingHeaderHandle final : public Handle {
   }
 
  private:
+  void followBodyScroller() {
+    GtkWidget* now = findScroller(bodySlot_);
+    if (now != scroller_) watch(now);
+  }
+
   void watch(GtkWidget* scroller) {
     GtkAdjustment* a = scroller ? gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller)) : nullptr;
     scroller_ = scroller;
