@@ -227,4 +227,51 @@ TEST_F(RouteWalkGtk, PagesUnderTheTopAndTabsNotChosenStayOutOfTheTree) {
   w.settle();
 }
 
+// The shell's destinations as an assistive technology holds them once read.
+void collectTabs(AtkObject* node, std::vector<AtkObject*>& out, int depth = 0) {
+  if (depth > 200) return;
+  if (atk_object_get_role(node) == ATK_ROLE_PAGE_TAB) out.push_back(ATK_OBJECT(g_object_ref(node)));
+  const int n = atk_object_get_n_accessible_children(node);
+  for (int i = 0; i < n; ++i) {
+    AtkObject* child = atk_object_ref_accessible_child(node, i);
+    if (!child) continue;
+    collectTabs(child, out, depth + 1);
+    g_object_unref(child);
+  }
+}
+
+// A screen reader keeps the objects it has read and asks them again: the
+// shell's destinations stay the same live objects across a resize to
+// 800 × 600 and back and a change of tab (made anew, the ones it holds
+// would answer no state at all, which its bridge reports as criticals).
+TEST_F(RouteWalkGtk, TheDestinationsAScreenReaderHoldsStaySound) {
+  gtk_tests::Window w(1280, 720);
+  router.go("/home");
+  show(w);
+  std::vector<AtkObject*> held;
+  collectTabs(gtk_widget_get_accessible(w.window()), held);
+  ASSERT_GE(held.size(), 5u);
+  w.resize(800, 600);
+  settle(w);
+  w.resize(1280, 720);
+  settle(w);
+  GtkWidget* market = gtk_tests::findWidget(w.window(), [](GtkWidget* x) {
+    const char* name = atk_object_get_name(gtk_widget_get_accessible(x));
+    return GTK_IS_BUTTON(x) && gtk_widget_get_mapped(x) && name && std::string(name) == "Market";
+  });
+  ASSERT_TRUE(market);
+  ASSERT_TRUE(gtk_tests::pressAccessibly(market));
+  settle(w);
+  for (AtkObject* tab : held) {
+    AtkStateSet* states = atk_object_ref_state_set(tab);
+    EXPECT_TRUE(states && !atk_state_set_contains_state(states, ATK_STATE_DEFUNCT))
+        << "a destination read before is gone";
+    if (states) g_object_unref(states);
+    g_object_unref(tab);
+  }
+  EXPECT_TRUE(gtk_tests::takeToolkitWarnings().empty());
+  w.mount(engine::SizedBox(0, 0));
+  w.settle();
+}
+
 }  // namespace
