@@ -184,7 +184,8 @@ TEST_F(AiToolsHub, AFailedInstallSaysWhyAndOffersTheDownloadAgain) {
   app.go("/ai-tools");
   app.waitForText("Health scan enhanced");
   app.tester.tap(byText("Download"));
-  app.waitForText("Downloading…");
+  // At once, before the manager has written or received anything.
+  ASSERT_TRUE(app.tester.exists(byText("Downloading…")));
   EXPECT_FALSE(app.tester.isEnabled(byText("Downloading…")));
   app.waitUntil([&] { return app.server.requestsTo("GET", "/packs/vision.tflite").size() == 1; });
   app.tester.tap(byText("Downloading…"));
