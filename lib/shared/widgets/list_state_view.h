@@ -19,11 +19,16 @@ namespace hub::widgets {
 engine::Node withListStatus(bool reloading, std::exception_ptr error, const AsyncViewOptions& options,
                             engine::Node list);
 
+// Whether a reload that failed says so above the rows it kept, or keeps them silently.
+enum class ReloadFailure { shown, quiet };
+
 template <typename Row, typename ListView>
-engine::Node listStateView(const platform::ListState<Row>& state, const AsyncViewOptions& options, ListView&& list) {
+engine::Node listStateView(const platform::ListState<Row>& state, const AsyncViewOptions& options, ListView&& list,
+                           ReloadFailure failure = ReloadFailure::shown) {
   if (state.empty() && state.error && !state.loading) return asyncErrorView(state.error, options);
   if (state.empty() && (state.loading || state.page == 0)) return asyncLoadingView(options);
-  return withListStatus(state.loading, state.page > 0 ? state.error : nullptr, options, list(state));
+  const bool say = state.page > 0 && failure == ReloadFailure::shown;
+  return withListStatus(state.loading, say ? state.error : nullptr, options, list(state));
 }
 
 }  // namespace hub::widgets
