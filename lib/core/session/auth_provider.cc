@@ -137,12 +137,16 @@ void AuthNotifier::publish(AuthState next) {
 
 std::shared_ptr<ApiClient> AuthNotifier::api() { return ref().container().read(apiClientProvider); }
 
-void AuthNotifier::clearStateOfAnotherUser(const UserModel& user) {
-  if (current().user && current().user->id != user.id) SessionHooks::runSignedOut(ref().container());
+void AuthNotifier::beginSessionOf(const UserModel& user) {
+  const AuthState& now = current();
+  if (now.user && now.user->id != user.id) SessionHooks::runSignedOut(ref().container());
+  // What was built since the last session ended (the sign-in pages, a
+  // signed-out start) was built for nobody: the new session starts empty.
+  if (!(now.isAuthenticated && now.user && now.user->id == user.id)) ref().container().endSession();
 }
 
 void AuthNotifier::publishSignedIn(UserModel user) {
-  clearStateOfAnotherUser(user);
+  beginSessionOf(user);
   AuthState next = current();
   next.user = std::move(user);
   next.isAuthenticated = true;
@@ -163,6 +167,7 @@ void AuthNotifier::sessionEnded() {
 void AuthNotifier::signOutLocally() {
   LastConfirmedUser::clear();
   SessionHooks::runSignedOut(ref().container());
+  ref().container().endSession();
   publish(AuthState{});
 }
 
@@ -285,7 +290,7 @@ Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDuratio
   LastConfirmedUser::clear();
   auto storing = storeConfirmedSession(api(), accessToken, expiresIn, refreshToken, sessionDurationDays);
   const UserModel user = co_await storing;
-  clearStateOfAnotherUser(user);
+  beginSessionOf(user);
   AuthState next = current();
   next.user = user;
   next.isAuthenticated = true;
@@ -434,7 +439,8 @@ Task<void> AuthNotifier::refreshUser() {
     }
   }
   if (!user) co_return;
-  clearStateOfAnotherUser(*user);
+  // Another user than the one in the state: what was kept goes.
+  if (current().user && current().user->id != user->id) beginSessionOf(*user);
   AuthState next = current();
   next.user = *user;
   publish(std::move(next));
