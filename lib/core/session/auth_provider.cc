@@ -171,11 +171,40 @@ void AuthNotifier::signOutLocally() {
   publish(AuthState{});
 }
 
-void AuthNotifier::refreshSessionProviders() { SessionHooks::runSignedIn(ref().container()); }
+namespace {
+
+// What still listens to a per-session provider the last session's end reset
+// (a poller the home screen keeps observed) hears from the new session: the
+// provider is built again now that the new user is published.
+void buildObservedForTheNewSession(platform::ProviderContainer& container) {
+  std::vector<std::shared_ptr<platform::detail::ElementBase>> waiting;
+  for (const auto* provider : container.liveProviders()) {
+    auto* element = container.find(*provider);
+    if (element && !provider->isAppWide() && element->hasObservers() && !element->hasBuilt())
+      waiting.push_back(element->shared_from_this());
+  }
+  for (auto& element : waiting) {
+    if (element->disposed() || element->hasBuilt()) continue;
+    try {
+      element->ensureBuilt();
+    } catch (const std::exception& e) {
+      g_warning("%s could not be built for the new session: %s", element->provider().name().c_str(), e.what());
+    }
+  }
+}
+
+void startSessionProviders(platform::ProviderContainer& container) {
+  buildObservedForTheNewSession(container);
+  SessionHooks::runSignedIn(container);
+}
+
+}  // namespace
+
+void AuthNotifier::refreshSessionProviders() { startSessionProviders(ref().container()); }
 
 void AuthNotifier::runSignedInHooksOnceBuilt() {
   if (!inBuild_) {
-    SessionHooks::runSignedIn(ref().container());
+    startSessionProviders(ref().container());
     return;
   }
   // Inside build() the state is not published yet and hooks could not read
@@ -189,7 +218,7 @@ void AuthNotifier::runSignedInHooksOnceBuilt() {
       [](gpointer data) -> gboolean {
         auto* later = static_cast<Later*>(data);
         if (later->life.alive() && later->self->state().isAuthenticated)
-          SessionHooks::runSignedIn(later->self->ref().container());
+          startSessionProviders(later->self->ref().container());
         return G_SOURCE_REMOVE;
       },
       new Later{this, lifeToken()}, [](gpointer data) { delete static_cast<Later*>(data); });
