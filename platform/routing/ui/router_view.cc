@@ -3,9 +3,13 @@
 #include <stdexcept>
 
 #include "engine/embed/first_screen.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/primitives/chrome.h"
 #include "engine/ui/primitives/content.h"
+#include "engine/ui/primitives/controls.h"
 #include "engine/ui/primitives/layout.h"
+#include "engine/ui/theme_data.h"
 
 namespace platform {
 namespace {
@@ -18,6 +22,24 @@ class RouterData final : public engine::InheritedComponent {
     return static_cast<const RouterData&>(old).router != router;
   }
 };
+
+// What a page that failed shows in its place: the rest of the window, its
+// tabs and other pages, keep working.
+engine::Node pageFaultBox(engine::BuildContext& context, Router* router) {
+  const engine::ThemeData& theme = engine::Theme::of(context);
+  engine::TextStyle style = theme.text("titleMedium");
+  style.color = theme.color("onSurface");
+  return engine::Scaffold(
+      {.body = engine::Center(engine::Column(
+           {.mainAxis = engine::MainAxisAlignment::Center,
+            .crossAxis = engine::CrossAxisAlignment::Center,
+            .size = engine::MainAxisSize::Min,
+            .spacing = 12},
+           {engine::Icon("error_outline", {.size = 48, .color = theme.color("error")}),
+            engine::Text("Something went wrong on this page", {.style = style}),
+            engine::FilledButton(
+                {.onPressed = [router] { router->popOrGo("/"); }, .label = "Back", .icon = "arrow_back"})}))});
+}
 
 engine::Node pageContent(const StackItem& item, const PageBuilder& notFound) {
   if (item.kind == StackItem::Kind::Error) {
@@ -60,7 +82,11 @@ std::vector<engine::Page> pagesOf(const std::vector<StackItem>& items, Router* r
       page.child = engine::Builder(
           [built, state, nested](engine::BuildContext& c) { return built ? built->build(c, state, nested) : nested; });
     } else {
-      page.child = pageContent(item, notFound);
+      // A fault in the page's build, layout or handlers ends at its boundary.
+      page.child = engine::make<engine::ErrorBoundary>(engine::ErrorBoundaryProps{
+          .child = pageContent(item, notFound),
+          .location = item.state.location,
+          .fallback = [router](engine::BuildContext& c) { return pageFaultBox(c, router); }});
     }
     pages.push_back(std::move(page));
   }
