@@ -23,24 +23,6 @@ class RouterData final : public engine::InheritedComponent {
   }
 };
 
-// What a page that failed shows in its place: the rest of the window, its
-// tabs and other pages, keep working.
-engine::Node pageFaultBox(engine::BuildContext& context, Router* router) {
-  const engine::ThemeData& theme = engine::Theme::of(context);
-  engine::TextStyle style = theme.text("titleMedium");
-  style.color = theme.color("onSurface");
-  return engine::Scaffold(
-      {.body = engine::Center(engine::Column(
-           {.mainAxis = engine::MainAxisAlignment::Center,
-            .crossAxis = engine::CrossAxisAlignment::Center,
-            .size = engine::MainAxisSize::Min,
-            .spacing = 12},
-           {engine::Icon("error_outline", {.size = 48, .color = theme.color("error")}),
-            engine::Text("Something went wrong on this page", {.style = style}),
-            engine::FilledButton(
-                {.onPressed = [router] { router->popOrGo("/"); }, .label = "Back", .icon = "arrow_back"})}))});
-}
-
 engine::Node pageContent(const StackItem& item, const PageBuilder& notFound) {
   if (item.kind == StackItem::Kind::Error) {
     RouteState state = item.state;
@@ -83,10 +65,12 @@ std::vector<engine::Page> pagesOf(const std::vector<StackItem>& items, Router* r
           [built, state, nested](engine::BuildContext& c) { return built ? built->build(c, state, nested) : nested; });
     } else {
       // A fault in the page's build, layout or handlers ends at its boundary.
-      page.child = engine::make<engine::ErrorBoundary>(engine::ErrorBoundaryProps{
-          .child = pageContent(item, notFound),
-          .location = item.state.location,
-          .fallback = [router](engine::BuildContext& c) { return pageFaultBox(c, router); }});
+      page.child = engine::make<engine::ErrorBoundary>(
+          engine::ErrorBoundaryProps{.child = pageContent(item, notFound),
+                                     .location = item.state.location,
+                                     .fallback = [router](engine::BuildContext& c) {
+                                       return pageFaultBox(c, [router] { router->popOrGo("/"); });
+                                     }});
     }
     pages.push_back(std::move(page));
   }
@@ -137,6 +121,21 @@ engine::Node notFoundPage(const std::string& error) {
 }
 
 engine::Node pageErrorPlaceholder(const std::string& error) { return engine::Center(engine::Text(error)); }
+
+engine::Node pageFaultBox(engine::BuildContext& context, std::function<void()> onBack) {
+  const engine::ThemeData& theme = engine::Theme::of(context);
+  engine::TextStyle style = theme.text("titleMedium");
+  style.color = theme.color("onSurface");
+  std::vector<engine::Node> children = {engine::Icon("error_outline", {.size = 48, .color = theme.color("error")}),
+                                        engine::Text("Something went wrong on this page", {.style = style})};
+  if (onBack)
+    children.push_back(engine::FilledButton({.onPressed = std::move(onBack), .label = "Back", .icon = "arrow_back"}));
+  return engine::Scaffold({.body = engine::Center(engine::Column({.mainAxis = engine::MainAxisAlignment::Center,
+                                                                  .crossAxis = engine::CrossAxisAlignment::Center,
+                                                                  .size = engine::MainAxisSize::Min,
+                                                                  .spacing = 12},
+                                                                 std::move(children)))});
+}
 
 std::unique_ptr<engine::StateBase> RouterView::createState() const { return std::make_unique<RouterViewState>(); }
 
