@@ -14,8 +14,6 @@ using crm_leads::kLeadImportColumns;
 using crm_leads::kLeadImportNoRows;
 using crm_leads::kLeadImportTooLarge;
 using crm_leads::kMaxLeadImportBytes;
-using crm_leads::leadImportText;
-using crm_leads::readCsvRecords;
 using engine::byText;
 using engine::byTextContaining;
 using engine::Messenger;
@@ -121,6 +119,8 @@ TEST(CrmImport, TheFileArrivesAsUtf8WhateverItWasSavedIn) {
       {"name,phone\r\nAma,0999\r\n", "name,phone\r\nAma,0999\r\n"},
       {"\xEF\xBB\xBFname\n\xC5\xB4oyera\n", "name\n\xC5\xB4oyera\n"},
       {"name\nCaf\xE9\n", "name\nCaf\xC3\xA9\n"},
+      // What spreadsheets save as "Unicode text": UTF-16 with its mark.
+      {std::string("\xFF\xFEn\0a\0m\0e\0\n\0P\0h\0\xED\0r\0\xED\0\n\0", 24), "name\nPh\xC3\xADr\xC3\xAD\n"},
       {"name\n\x93Quoted\x94\n", "name\n\xE2\x80\x9CQuoted\xE2\x80\x9D\n"},
   };
   ImportApp app;
@@ -145,6 +145,11 @@ TEST(CrmImport, FilesTheBackEndCouldOnlyRefuseAreRefusedBeforeAnyUpload) {
       {"\n\nName\n\n\r\n  \n", kLeadImportNoRows},
       {"", kLeadImportNoRows},
       {"name,notes\nA,x\nB,x\nC,x\nD,x\nE,x\nF,\"open\nG,x\n", "Line 7 opens a quote that is never closed."},
+      {"name,notes\nA,x\n\nBanda, Ama,x\n",
+       "Line 4 has 3 values but the header names 2; quote a value that holds a comma."},
+      // UTF-8 but for one stray byte: refused, not uploaded with every accent garbled.
+      {"name\nChikondi Ph\xC3\xADr\xC3\xAD\nBanda\xA0\n",
+       "Line 3 holds a byte that is not UTF-8 text. Save it as CSV UTF-8 and choose it again."},
   };
   ImportApp app;
   for (const auto& [bytes, message] : refused) {
@@ -187,22 +192,6 @@ TEST(CrmImport, ALostConfirmAnswerNeverImportsTwice) {
   app.waitFor("Import failed: This preview has expired or was already imported");
   EXPECT_EQ(app.backend->leads.size(), 8u);
   EXPECT_TRUE(app.tester.isEnabled(byText("Confirm import")));
-}
-
-TEST(LeadImportFile, RecordsFollowRfc4180) {
-  const auto reading = readCsvRecords("a,\"b,\"\"c\"\"\"\r\n\r\n\"x\ny\",z\rlast");
-  ASSERT_EQ(reading.records.size(), 3u);
-  EXPECT_EQ(reading.records[0].cells, (std::vector<std::string>{"a", "b,\"c\""}));
-  EXPECT_EQ(reading.records[1].line, 3);
-  EXPECT_EQ(reading.records[1].cells, (std::vector<std::string>{"x\ny", "z"}));
-  EXPECT_EQ(reading.records[2].line, 5);
-  EXPECT_FALSE(reading.unclosedQuoteLine);
-  // A quote inside an unquoted cell is a character.
-  EXPECT_EQ(readCsvRecords("5\" tray,x\n").records[0].cells[0], "5\" tray");
-  EXPECT_EQ(readCsvRecords("a\n\"b\nc\n").unclosedQuoteLine, 2);
-  // Bytes that only look like UTF-8 are read one by one.
-  EXPECT_EQ(leadImportText({0xC3, 0x28}), "\xC3\x83(");
-  EXPECT_EQ(leadImportText({0xED, 0xA0, 0x80}), "\xC3\xAD\xC2\xA0\xE2\x82\xAC");
 }
 
 }  // namespace
