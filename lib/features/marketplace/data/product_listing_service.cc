@@ -8,10 +8,12 @@
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
 #include "core/offline/connectivity_providers.h"
+#include "core/offline/create_once.h"
 #include "core/offline/product_local_repository.h"
 #include "core/offline/sync_providers.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/product_offline_entity.h"
 #include "platform/json/json_values.h"
 
 namespace hub::marketplace {
@@ -36,12 +38,22 @@ engine::Task<bool> ProductListingService::isOnline() {
   co_return co_await asking;
 }
 
-engine::Task<std::int64_t> ProductListingService::createProduct(json body) {
+engine::Task<std::int64_t> ProductListingService::createProduct(json body, std::function<void()> checking) {
   auto api = api_;
-  auto posting = api->post(paths::products(), std::move(body));
-  auto answer = co_await posting;
+  // A listing is found as the offline create of one is: among the seller's
+  // own, by its name, price and unit.
+  const offline::OfflineCreateLookup& rules = *productOfflineEntity().push.findCreate;
+  json subject = json::object();
+  for (const auto& key : rules.identifyingKeys) subject[key] = body.value(key, json());
+  offline::OnlineCreate create{.kind = "listing",
+                               .subject = std::move(subject),
+                               .path = paths::products(),
+                               .body = std::move(body),
+                               .lookUp = offline::listedCreate(paths::products(), rules)};
+  auto posting = offline::createOnce(*api, std::move(create), std::move(checking));
+  const json answer = (co_await posting).answer;
   std::optional<std::int64_t> id;
-  if (answer.data.is_object() && answer.data.contains("id")) id = platform::asInt(answer.data["id"]);
+  if (answer.is_object() && answer.contains("id")) id = platform::asInt(answer["id"]);
   if (!id) throw std::runtime_error("Product created but no id returned");
   co_return *id;
 }

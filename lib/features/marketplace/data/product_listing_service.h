@@ -4,6 +4,7 @@
 // name) and the offline save of a new listing. Failures reach the caller.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +31,11 @@ class ProductListingService {
   // "/admin/farms?page_size=100" for an administrator; the answer's "items".
   engine::Task<std::vector<nlohmann::json>> listFarms(bool administrator = false);
   engine::Task<bool> isOnline();
-  // POST "/marketplace/products": the new id, or a failure "Product created
-  // but no id returned".
-  engine::Task<std::int64_t> createProduct(nlohmann::json body);
+  // POST "/marketplace/products", once (core/offline/create_once.h): the new
+  // id, or that of the seller's listing found after a lost answer, or a
+  // failure "Product created but no id returned". `checking` is called when
+  // that lookup starts.
+  engine::Task<std::int64_t> createProduct(nlohmann::json body, std::function<void()> checking = {});
   // The shared image upload: the URL.
   engine::Task<std::string> uploadImage(std::string path);
   // The same, with every failure written to the debug log and given as no URL.
