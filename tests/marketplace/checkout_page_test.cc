@@ -126,6 +126,7 @@ TEST(Checkout, AnOrderWhoseAnswerWasLostIsFoundNotPlacedAgain) {
   EXPECT_EQ(sellersOf(c.backend.orders), (std::vector<std::int64_t>{21, 22}));
   EXPECT_TRUE(c.lines().empty());
   const auto posts = c.app.sent("POST", "/orders/");
+  ASSERT_EQ(posts.size(), 2u);
   const auto keyA = posts[0].headers.get("Idempotency-Key"), keyB = posts[1].headers.get("Idempotency-Key");
   ASSERT_TRUE(keyA && keyB);
   EXPECT_NE(*keyA, *keyB);
