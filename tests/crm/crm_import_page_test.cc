@@ -202,7 +202,7 @@ TEST(CrmImport, AnUncheckedLostConfirmWaitsAndTheNextRunFindsTheLeads) {
     app.tester.tap(byText("Confirm import"));
     app.waitForContaining("Import failed: This may already have been saved");
     app.tester.tap(byText("Confirm import"));
-    app.settle();
+    app.waitUntil([&] { return app.tester.exists(byText("Confirm import")); });
     EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
     EXPECT_FALSE(app.tester.exists(byTextContaining("already imported")));
     leads = app.backend->leads;

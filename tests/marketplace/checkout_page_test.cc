@@ -150,7 +150,8 @@ TEST(Checkout, AnUncheckedLostOrderWaitsAndTheNextRunFindsIt) {
     c.app.tester.tap(byText("Place order"));
     c.app.waitForContaining("This may already have been saved");
     c.app.tester.tap(byText("Place order"));
-    c.app.settle();
+    c.app.waitForRequests("GET", "/orders/", 2);
+    c.app.waitUntil([&] { return c.app.tester.exists(byText("Place order")); });
     EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{21}));
     EXPECT_EQ(c.lines().size(), 3u);
     EXPECT_TRUE(c.app.tester.exists(byText("Place order")));

@@ -183,7 +183,7 @@ TEST(CreateListing, AnUncheckedLostListingWaitsAndTheNextRunFindsIt) {
     c.app.tester.tap(byText("List Product").last());
     c.app.waitForContaining("This may already have been saved");
     c.app.tester.tap(byText("List Product").last());
-    c.app.settle();
+    c.app.waitForRequests("GET", "/marketplace/products", 2);
     EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
     EXPECT_TRUE(c.app.tester.isEnabled(byFieldLabel("Product Name *")));
     products = c.backend.products;

@@ -67,10 +67,8 @@ engine::Task<void> OnlineCreateAttempts::record(std::string createKey, std::stri
   }
   auto work = [key = std::move(createKey), idem = std::move(idempotencyKey), body = std::move(body),
                now](platform::sqlite::SqlExecutor& ex) {
-    auto found = ex.query(kTable, {.columns = {"first_sent_at", "sent_json"},
-                                   .where = "create_key = ?",
-                                   .whereArgs = {key},
-                                   .limit = 1});
+    auto found = ex.query(
+        kTable, {.columns = {"first_sent_at", "sent_json"}, .where = "create_key = ?", .whereArgs = {key}, .limit = 1});
     OnlineCreateAttempt a;
     if (!found.empty()) {
       a.sent = sentBodies(found[0]["sent_json"]);

@@ -14,9 +14,8 @@ engine::Task<nlohmann::json> MarketplaceOrdersService::getMarketplaceConfig() {
 }
 
 engine::Task<nlohmann::json> MarketplaceOrdersService::createOrderOnce(OrderDraft draft,
-                                                                       platform::http::CancelToken cancel,
                                                                        std::function<void()> checking) {
-  auto api = api_->boundTo(std::move(cancel));
+  auto api = api_;
   const std::string path = marketplace::paths::orders();
   // The buyer's orders come whole; one holds this seller and these lines.
   offline::OnlineCreate create{

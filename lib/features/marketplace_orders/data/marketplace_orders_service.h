@@ -15,7 +15,6 @@
 
 #include "core/network/api_client.h"
 #include "features/marketplace_orders/data/order_record.h"
-#include "platform/http/cancel_token.h"
 #include "platform/state/provider.h"
 
 namespace hub::marketplace_orders {
@@ -28,9 +27,8 @@ class MarketplaceOrdersService {
   engine::Task<nlohmann::json> getMarketplaceConfig();
   // POST "/orders/" with one seller's order, once (core/offline/create_once.h):
   // the answer as sent, or the buyer's order found after a lost answer.
-  // `checking` is called when that lookup starts; `cancel` ends the requests.
-  engine::Task<nlohmann::json> createOrderOnce(OrderDraft draft, platform::http::CancelToken cancel,
-                                               std::function<void()> checking);
+  // `checking` is called when that lookup starts.
+  engine::Task<nlohmann::json> createOrderOnce(OrderDraft draft, std::function<void()> checking);
   // GET "/orders/" with `status` and `role` when given (not empty): the
   // answer's `items` (absent or null: none). An `items` that is not a list
   // of objects fails.

@@ -25,9 +25,9 @@ const SessionHookRegistration placementHook{{
 }  // namespace
 
 CheckoutPlacement CheckoutPlacementNotifier::build() {
-  // A new build is a new session: a placement of the last one stops here.
-  cancel_.cancel();
-  cancel_ = platform::http::CancelToken();
+  // A new build is a new session: a placement of the last one stops at
+  // its next order.
+  ++generation_;
   return {};
 }
 
@@ -41,21 +41,21 @@ engine::Task<void> CheckoutPlacementNotifier::place(std::vector<SellerOrder> ord
     if (user && user->id == o.draft.sellerId) failure = "Exception: You cannot order your own products.";
   if (!failure) {
     auto service = ref().read(marketplaceOrdersServiceProvider);
-    const platform::http::CancelToken cancel = cancel_;
+    const std::uint64_t generation = generation_;
     for (const auto& o : orders) {
+      if (generation != generation_) co_return;
       try {
-        auto posting = service->createOrderOnce(o.draft, cancel, [this] {
+        auto posting = service->createOrderOnce(o.draft, [this] {
           CheckoutPlacement next = state();
           next.checking = true;
           setState(next);
         });
         const json answer = co_await posting;
+        if (generation != generation_) co_return;
         setState({.placing = true});
         auto number = orderFieldText(answer, "order_number");
         auto id = platform::intAt(answer, "id");
-        placed.push_back(number ? *number
-                         : id   ? "Order #" + std::to_string(*id)
-                                : "the order for " + o.sellerName);
+        placed.push_back(number ? *number : id ? "Order #" + std::to_string(*id) : "the order for " + o.sellerName);
         auto& cart = ref().notifier(marketplace::cartProvider);
         for (const auto& line : o.draft.items) cart.removeItem(line.productId);
       } catch (const engine::Cancelled&) {

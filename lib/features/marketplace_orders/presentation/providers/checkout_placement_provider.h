@@ -13,7 +13,6 @@
 
 #include "engine/async/task.h"
 #include "features/marketplace_orders/data/order_record.h"
-#include "platform/http/cancel_token.h"
 #include "platform/state/notifier_provider.h"
 
 namespace hub::marketplace_orders {
@@ -42,11 +41,11 @@ class CheckoutPlacementNotifier : public platform::Notifier<CheckoutPlacement> {
   engine::Task<void> place(std::vector<SellerOrder> orders);
 
  private:
-  platform::http::CancelToken cancel_;
+  std::uint64_t generation_ = 0;  // a new one per session
 };
 
 // Kept for the run, so a placement outlives the page; the session's end
-// stops it (its requests are cancelled).
+// stops it before its next order.
 inline const auto checkoutPlacementProvider = platform::NotifierProvider<CheckoutPlacementNotifier>(
     [] { return std::make_unique<CheckoutPlacementNotifier>(); }, "checkoutPlacementProvider");
 
