@@ -39,7 +39,7 @@ const std::string kTenRows =
     "Kondwani,+265 999 100 010,,\n";
 
 struct ImportApp : CrmPageApp {
-  ImportApp() {
+  explicit ImportApp(testsupport::AppHarnessOptions options = {}) : CrmPageApp(options) {
     go("/crm/import");
     waitFor("Choose CSV file");
   }
@@ -176,7 +176,10 @@ TEST(CrmImport, FilesTheBackEndCouldOnlyRefuseAreRefusedBeforeAnyUpload) {
   EXPECT_EQ(app.uploads(), 3u);
 }
 
-TEST(CrmImport, ALostConfirmAnswerNeverImportsTwice) {
+// The back end creates the leads and the connection closes before its
+// answer: the page finds the leads and says they were imported, never
+// "Import failed", and the token is not confirmed a second time.
+TEST(CrmImport, ALostConfirmAnswerIsFoundNotImportedTwice) {
   ImportApp app;
   app.choose(kTenRows);
   app.waitFor("8 of 10 rows valid");
@@ -184,14 +187,39 @@ TEST(CrmImport, ALostConfirmAnswerNeverImportsTwice) {
   app.tester.tap(byText("Confirm import"));
   // A second tap while the first runs is refused by the disabled button.
   app.tester.tap(byText("Importing…"));
-  app.waitForContaining("Import failed: ");
+  app.waitFor("Imported 8 leads");
   EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
-  EXPECT_TRUE(app.tester.exists(byText("8 of 10 rows valid")));
-
-  app.tester.tap(byText("Confirm import"));
-  app.waitFor("Import failed: This preview has expired or was already imported");
   EXPECT_EQ(app.backend->leads.size(), 8u);
-  EXPECT_TRUE(app.tester.isEnabled(byText("Confirm import")));
+  EXPECT_EQ(app.router().location(), "/crm/leads");
+}
+
+// The confirm's answer is lost and the leads cannot be read: the page says
+// the import may be saved and confirms nothing more. The next run of the
+// app, over the same database, finds the leads for the same file.
+TEST(CrmImport, AnUncheckedLostConfirmWaitsAndTheNextRunFindsTheLeads) {
+  std::map<std::int64_t, json> leads;
+  {
+    ImportApp app({.localDatabase = true});
+    app.choose(kTenRows);
+    app.waitFor("8 of 10 rows valid");
+    app.backend->dropNextConfirmAnswer = true;
+    app.server.onJson("GET", "/api/v1/crm/leads", {{"detail", "busy"}}, 503);
+    app.tester.tap(byText("Confirm import"));
+    app.waitForContaining("Import failed: This may already have been saved");
+    app.tester.tap(byText("Confirm import"));
+    app.waitUntil([&] { return app.tester.exists(byText("Confirm import")); });
+    EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
+    EXPECT_FALSE(app.tester.exists(byTextContaining("already imported")));
+    leads = app.backend->leads;
+  }
+  ImportApp app({.localDatabase = true, .reopenLocalDatabase = true});
+  app.backend->leads = leads;
+  app.choose(kTenRows);
+  app.waitFor("8 of 10 rows valid");
+  app.tester.tap(byText("Confirm import"));
+  app.waitFor("Imported 8 leads");
+  EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 0u);
+  EXPECT_EQ(app.backend->leads.size(), 8u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/offline/local_owner.h"
 #include "core/offline/local_schema.h"
+#include "core/offline/online_create_attempts.h"
 #include "core/offline/sync_create_attempts.h"
 #include "core/offline/sync_row_backoff.h"
 #include "platform/dirs/user_dirs.h"
@@ -86,6 +87,7 @@ engine::Task<void> LocalDatabase::open() {
       LocalOwner::prepareSchema(ex, owner);
       SyncRowBackoff::createTable(ex);
       SyncCreateAttempts::createTable(ex);
+      OnlineCreateAttempts::createTable(ex);
     };
     auto prepared = db->transaction(prepare);
     co_await prepared;

@@ -92,6 +92,9 @@ struct OfflineCreateLookup {
   // record's key naming its author, who must be the signed-in user. Empty
   // for a list of the account's own records.
   std::string authorKey = {};
+  // The list answers whole, in one answer without pages or a "total" (a
+  // buyer's orders): its "items" are every record there is.
+  bool wholeList = false;
 };
 
 struct OfflinePush {

@@ -58,6 +58,9 @@ struct AppHarnessOptions {
   // and owned by the signed-in user before anything shows; closed with the
   // harness.
   bool localDatabase = false;
+  // With localDatabase: the file an earlier harness of the same test left
+  // is opened as it is, as after a restart of the app.
+  bool reopenLocalDatabase = false;
   // The sync service starts no pass by itself (none at start, none periodic,
   // none when the network returns): only `scheduleSync` and `syncAll` run
   // one, so the test sees exactly the requests of what it did.
@@ -143,7 +146,7 @@ class AppHarness {
  private:
   void prepare(std::optional<std::string> role, const AppHarnessOptions& options);
   void storeSession();
-  void openLocalDatabase();
+  void openLocalDatabase(bool reopen);
 
   std::shared_ptr<hub::test_support::MemorySecrets> secrets_;
   std::shared_ptr<platform::connectivity::FakeConnectivityChecker> network_;
