@@ -6,7 +6,8 @@
 # data/ including another feature's presentation/, a presentation/ file
 # reaching the API client, the local store (its connection or its
 # repositories) or platform/http (pages go through providers and their
-# feature's data/), and two folders whose includes lead back to each other.
+# feature's data/) or gluing a location together by hand, and two folders
+# whose includes lead back to each other.
 # Each offending line is printed.
 # Usage: check_layering.sh ROOT
 root=${1:?usage: check_layering.sh ROOT}
@@ -59,6 +60,21 @@ if [ -n "$hits" ]; then
 fi
 
 loops=$("$(dirname "$0")/folder_include_loops.sh" "$root")
+# A page takes a location that carries an id from the location builders of
+# the feature that owns it (lib/features/<feature>/locations/): no
+# presentation/ file glues a path literal to an id ("/crm/leads/" + id,
+# base + "/edit"). A query built with percentEncode ("/x?key=" + value) and
+# comments are left alone.
+hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' '"/[a-z][^"?]*" *\+|\+ *"/[a-z]' "$root/lib" 2>/dev/null |
+  sed "s|^$root/||" | grep -E '^lib/([^:]*/)?presentation/' |
+  awk '{ code = $0; sub(/^[^:]*:[0-9]+:/, "", code); sub(/\/\/.*/, "", code)
+         if (code ~ /"\/[a-z][^"?]*" *\+|\+ *"\/[a-z]/) print }')
+if [ -n "$hits" ]; then
+  echo "presentation/ glues a location together (use the owning feature's locations/ builders):"
+  echo "$hits"
+  status=1
+fi
+
 if [ -n "$loops" ]; then
   echo "folders of lib/ whose includes lead back to each other:"
   echo "$loops"

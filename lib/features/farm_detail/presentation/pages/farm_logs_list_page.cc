@@ -4,6 +4,7 @@
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_log_values.h"
 #include "features/farm_detail/data/farm_logs_service.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -93,15 +94,14 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
   }
 
   Task<void> openNewLog() {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/new");
+    auto pushing = platform::Router::of(context()).pushAny(farmLocation(widget().farmId, "logs/new"));
     co_await pushing;
     auto reloading = load();
     co_await reloading;
   }
 
   Task<void> openLog(std::int64_t logId) {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/" +
-                                                           std::to_string(logId));
+    auto pushing = platform::Router::of(context()).pushAny(farmLogLocation(widget().farmId, logId));
     co_await pushing;
     auto reloading = load();
     co_await reloading;
