@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "core/network/farm_paths.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/merge_decision.h"
 #include "core/offline/offline_entities.h"
@@ -436,12 +437,12 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
   co_await log;
 }
 
-Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark) {
+Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::optional<std::int64_t> mark) {
   const std::int64_t windowStart = clockMillis() - kDailyLogWindowMillis;
+  const std::string path = farm_paths::child(farmServerId, "daily-logs");
   for (int page = 1;; ++page) {
     if (pass.stopped()) co_return;
-    auto get = pass.client->get("/farmers/farms/" + farmServerId + "/daily-logs",
-                                buildDailyLogSyncParams(mark, page, windowStart));
+    auto get = pass.client->get(path, buildDailyLogSyncParams(mark, page, windowStart));
     ApiResponse answer = co_await get;
     json items = itemsOf(answer.data);
     if (items.empty()) co_return;
@@ -451,7 +452,7 @@ Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::op
     }
     const std::int64_t total = totalOf(answer.data).value_or(static_cast<std::int64_t>(items.size()));
     if (static_cast<std::int64_t>(page) * 100 >= total) co_return;
-    checkPullPageCap(page, "/farmers/farms/" + farmServerId + "/daily-logs");
+    checkPullPageCap(page, path);
   }
 }
 
@@ -492,14 +493,17 @@ Task<void> pullDailyFarmLogs(SyncPass& pass) {
   for (const auto& f : farms) {
     if (pass.stopped()) co_return;
     pass.report("daily_farm_logs", done++, static_cast<int>(farms.size()));
-    const std::string farm =
-        f["server_id"].is_number_integer() ? std::to_string(f["server_id"].get<std::int64_t>()) : f["server_id"].dump();
+    // A farm's server id is an integer (the push stores none other); no
+    // other text goes into the path.
+    if (!f["server_id"].is_number_integer()) continue;
+    const std::int64_t farmId = f["server_id"].get<std::int64_t>();
+    const std::string farm = std::to_string(farmId);
     const std::int64_t started = clockMillis();
     std::exception_ptr e;
     try {
       auto markRead = pass.book.lastSyncTimestamp(dailyLogMarkKey(farm));
       auto mark = co_await markRead;
-      auto pull = pullDailyLogsOfFarm(pass, farm, mark);
+      auto pull = pullDailyLogsOfFarm(pass, farmId, mark);
       co_await pull;
       // Each farm keeps its own mark: a farm whose pull failed asks again
       // from its old mark next time.

@@ -63,7 +63,7 @@ engine::Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std
 engine::Task<void> pullDailyFarmLogs(SyncPass& pass);
 // CRM leads through their repository's merge (SyncPass::Caches).
 engine::Task<void> pullCrmLeads(SyncPass& pass);
-engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark);
+engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::optional<std::int64_t> mark);
 
 // The signed-in account's farms that have a server id and are not deleted
 // (0 without a database).

@@ -249,7 +249,7 @@ Task<void> backfillOn(std::shared_ptr<SyncService::Core> core, std::int64_t farm
   auto ownerWatch = watchOwner(pass);
   // The window's start, not the mark: a farm the pulls have not reached yet
   // (or whose cache was cleared) needs its whole window, not the changes since.
-  auto pull = pullDailyLogsOfFarm(*pass, std::to_string(farmServerId), std::nullopt);
+  auto pull = pullDailyLogsOfFarm(*pass, farmServerId, std::nullopt);
   co_await pull;
 }
 

@@ -1,5 +1,6 @@
 #include "features/farms/data/farm_offline_entities.h"
 
+#include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
 #include "core/offline/daily_farm_log_outbox_push.h"
 #include "core/offline/pending_farm_logo.h"
@@ -60,7 +61,7 @@ json farmUploadBody(const Row& r) {
   return offline::pickColumns(r, {"name", "description", "location", "latitude", "longitude", "total_area"});
 }
 
-std::string farmUploadPath(const PushTarget& t) { return "/farmers/farms/" + std::to_string(t.serverId); }
+std::string farmUploadPath(const PushTarget& t) { return farm_paths::farm(t.serverId); }
 
 json farmLogDateText(const json& v) {
   if (v.is_number_integer())
@@ -81,9 +82,7 @@ json farmLogUploadBody(const Row& r) {
           {"notes", r.value("notes", json())}};
 }
 
-std::string farmLogsUploadPath(const PushTarget& t) {
-  return "/farmers/farms/" + std::to_string(t.parentServerId) + "/logs";
-}
+std::string farmLogsUploadPath(const PushTarget& t) { return farm_paths::child(t.parentServerId, "logs"); }
 
 }  // namespace
 
