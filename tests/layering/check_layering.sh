@@ -2,7 +2,7 @@
 # Fails when a source below ROOT crosses a layer: lib/ including a toolkit or
 # HTTP library header, platform/ including the application, engine/ including
 # platform/ or the application, or platform/ naming the application itself.
-# Inside lib/: core/ including a feature or a shared provider, a feature's
+# Inside lib/: core/ including a feature, lib/shared or lib/app, a feature's
 # data/ including another feature's presentation/, a presentation/ file
 # reaching the API client, the local store (its connection or its
 # repositories) or platform/http (pages go through providers and their
@@ -31,8 +31,8 @@ report platform '"com\.quorvel\.hub|"QH_[A-Z0-9_]+"' \
   "platform/ names the application (its id and variables come from the caller)"
 report engine "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(platform/|$app_paths)" \
   "engine/ includes platform/ or the application"
-report lib/core "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(features/|shared/providers/)" \
-  "lib/core/ includes a feature or a shared provider"
+report lib/core "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(features/|shared/|app/)" \
+  "lib/core/ includes a feature, lib/shared or lib/app"
 
 for data in "$root"/lib/features/*/data; do
   [ -d "$data" ] || continue

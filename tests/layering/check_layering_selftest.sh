@@ -4,7 +4,8 @@
 # presentation/, a query built onto a location, a comment or a text).
 out=$("$(dirname "$0")/check_layering.sh" "$(dirname "$0")/violations") && { echo "violations passed the check"; exit 1; }
 for file in lib/core/uses_gtk.h platform/x/uses_app.h platform/x/names_app.cc engine/ui/uses_platform.h \
-  lib/core/x/uses_feature.h lib/core/x/uses_shared_provider.h lib/features/a/data/uses_other_presentation.h \
+  lib/core/x/uses_feature.h lib/core/x/uses_shared_provider.h lib/core/x/uses_shared_model.h \
+  lib/features/a/data/uses_other_presentation.h \
   lib/features/a/presentation/pages/uses_api_client.cc lib/features/a/presentation/pages/uses_api_client_type.cc \
   lib/features/a/presentation/pages/uses_repository.cc \
   lib/features/a/presentation/pages/uses_local_database.cc \
