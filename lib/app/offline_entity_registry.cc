@@ -1,10 +1,11 @@
 // Every offline entity of the application, in push order (a parent before
 // its children). A new entity is one line here.
 
+#include "app/offline_entity_registry.h"
+
 #include "core/offline/collaboration_offline_entities.h"
 #include "core/offline/knowledge_request_offline_entity.h"
 #include "core/offline/message_offline_entity.h"
-#include "core/offline/offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
 #include "features/marketplace/data/product_offline_entity.h"

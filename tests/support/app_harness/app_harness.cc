@@ -7,12 +7,14 @@
 #include <filesystem>
 
 #include "app/app_router.h"
+#include "app/offline_entity_registry.h"
 #include "app/route_table.h"
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
 #include "core/network/api_client_provider.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
+#include "core/offline/offline_entities.h"
 #include "core/offline/sync_providers.h"
 #include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
@@ -89,6 +91,7 @@ void AppHarness::openLocalDatabase() {
   std::filesystem::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
   engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
+  hub::offline::installOfflineEntities(hub::offline::applicationOfflineEntities());
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   if (!hub::offline::LocalDatabase::isReady())
     ADD_FAILURE() << "no local database: " << hub::offline::LocalDatabase::lastError().value_or("");
