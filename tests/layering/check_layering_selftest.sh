@@ -25,3 +25,16 @@ if echo "$out" | grep -q "builds_query"; then
 fi
 echo "$out" | grep -q "^lib/shared/loop_a/a.h:1: shared/loop_a -> shared/loop_b -> shared/loop_a$" ||
   { echo "the loop is not named"; echo "$out"; exit 1; }
+
+# The table names of lib/core/offline: a new one is reported, one on the list
+# is not, and a line the tree no longer holds is.
+here=$(dirname "$0")
+out=$("$here/check_core_table_names.sh" "$here/violations" "$here/violations/core_offline_table_names.txt") &&
+  { echo "a table name passed the check"; exit 1; }
+echo "$out" | grep -qx "lib/core/offline/names_table.cc farms" || { echo "not reported: farms"; echo "$out"; exit 1; }
+echo "$out" | grep -qx "lib/core/offline/moved.cc products" || { echo "stale line not reported"; echo "$out"; exit 1; }
+if echo "$out" | grep -q "allowed_table"; then
+  echo "reported a listed table"
+  echo "$out"
+  exit 1
+fi
