@@ -67,6 +67,8 @@ const OfflineEntity& crmLeadOfflineEntity() {
                   {"deleted_at", "INTEGER"}},
       .indexes = syncIndexes("crm_leads"),
       .createdInSteps = {6},
+      // "Use Server" also keeps the server's record as the lead's payload.
+      .conflicts = {.useServer = offline::ServerCopy::columnsAndPayload},
       .push =
           {
               .changes = crmSweep("deleted_at IS NULL"),

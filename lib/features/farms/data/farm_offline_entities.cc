@@ -99,6 +99,8 @@ const OfflineEntity& farmOfflineEntity() {
                                          {"status", "TEXT DEFAULT 'active'", {5}},
                                          {"logo_url", "TEXT", {9}}}),
       .indexes = offline::syncIndexes("farms"),
+      // A deleted farm kept on the conflict page goes up with the changes.
+      .conflicts = {.keptDeletion = "modified"},
       .push =
           {
               // A deleted farm (deleted_at) goes up with the changes, as a
@@ -169,6 +171,9 @@ const OfflineEntity& dailyFarmLogOutboxOfflineEntity() {
                                          {"payload_json", "TEXT NOT NULL"}}),
       .indexes = {{"idx_daily_log_outbox_sync", "sync_status"}, {"idx_daily_log_outbox_farm", "farm_server_id"}},
       .createdInSteps = {8},
+      // A daily log's figures are its stored payload; its other columns (the
+      // day in epoch milliseconds, the farm, the group) are this device's keys.
+      .conflicts = {.useServer = offline::ServerCopy::payload},
       .push = {.custom = offline::pushDailyFarmLogOutbox},
       // The server's daily logs come down into their read cache, farm by farm.
       .pull = offline::OfflinePull{.everyPass = true, .custom = offline::pullDailyFarmLogs},
