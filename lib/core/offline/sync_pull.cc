@@ -41,9 +41,11 @@ const std::vector<const char*>& copiedFields(const std::string& table) {
   return pull ? pull->copiedFields : none;
 }
 
-std::string utcIso(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, true).toIso8601(); }
+std::string dailyLogMarkKey(const std::string& farmServerId) { return "daily_farm_logs:" + farmServerId; }
 
-json itemsOf(const json& body) {
+}  // namespace
+
+json pageItemsOf(const json& body) {
   if (!body.is_object()) throw UnexpectedAnswer("Unexpected response from server");
   json items = body.value("items", json());
   if (items.is_null()) return json::array();
@@ -51,25 +53,18 @@ json itemsOf(const json& body) {
   return items;
 }
 
-std::optional<std::int64_t> totalOf(const json& body) {
+std::optional<std::int64_t> pageTotalOf(const json& body) {
   json total = body.value("total", json());
   if (total.is_number_integer()) return total.get<std::int64_t>();
   return std::nullopt;
 }
-
-std::string dailyLogMarkKey(const std::string& farmServerId) { return "daily_farm_logs:" + farmServerId; }
-
-// As many pages as the paged fetch reads at most: a server whose "total"
-// never comes true cannot keep a pass asking. Reaching it fails the pull, so
-// its mark stays where it was.
-constexpr int kPullMaxPages = 1000;
 
 void checkPullPageCap(int page, const std::string& path) {
   if (page >= kPullMaxPages)
     throw UnexpectedAnswer(path + ": still not complete after " + std::to_string(kPullMaxPages) + " pages");
 }
 
-}  // namespace
+std::string utcIso(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, true).toIso8601(); }
 
 QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int page, std::int64_t windowStartMillis) {
   QueryParameters q = {{"page", std::to_string(page)}, {"page_size", "100"}};
@@ -399,13 +394,13 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       }
       auto get = pass.client->get(declared->path, q);
       ApiResponse answer = co_await get;
-      json items = itemsOf(answer.data);
+      json items = pageItemsOf(answer.data);
       if (pass.stopped()) {
         stopped = true;
         break;
       }
       const size_t count = items.size();
-      auto total = totalOf(answer.data);
+      auto total = pageTotalOf(answer.data);
       // The step's name is the static key: progress values outlive the pass.
       pass.report(entity->table.c_str(), static_cast<int>(received),
                   static_cast<int>(total.value_or(static_cast<std::int64_t>(received + count))));
@@ -444,13 +439,13 @@ Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::o
     if (pass.stopped()) co_return;
     auto get = pass.client->get(path, buildDailyLogSyncParams(mark, page, windowStart));
     ApiResponse answer = co_await get;
-    json items = itemsOf(answer.data);
+    json items = pageItemsOf(answer.data);
     if (items.empty()) co_return;
     if (pass.caches.upsertDailyLogs) {
       auto store = pass.caches.upsertDailyLogs(items);
       co_await store;
     }
-    const std::int64_t total = totalOf(answer.data).value_or(static_cast<std::int64_t>(items.size()));
+    const std::int64_t total = pageTotalOf(answer.data).value_or(static_cast<std::int64_t>(items.size()));
     if (static_cast<std::int64_t>(page) * 100 >= total) co_return;
     checkPullPageCap(page, path);
   }
@@ -474,7 +469,7 @@ Task<int> pullFarmsUntilCached(SyncPass& pass) {
   if (synced > 0) co_return synced;
   auto get = pass.client->get("/farmers/farms", {{"page", "1"}, {"page_size", "100"}});
   ApiResponse answer = co_await get;
-  json items = itemsOf(answer.data);
+  json items = pageItemsOf(answer.data);
   auto merge = mergeRecordsFromServer(
       pass, "farms", std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
   co_await merge;
@@ -544,39 +539,6 @@ Task<void> pullPriceBoardCache(SyncPass& pass) {
 }
 
 }  // namespace
-
-Task<void> pullCrmLeads(SyncPass& pass) {
-  if (!pass.client || !pass.caches.upsertCrmLead) co_return;
-  const std::int64_t started = clockMillis();
-  try {
-    auto markRead = pass.book.lastSyncTimestamp("crm_leads");
-    auto mark = co_await markRead;
-    for (int page = 1;; ++page) {
-      QueryParameters q = {{"page", std::to_string(page)}, {"page_size", "100"}};
-      if (mark) q.emplace_back("updated_since", utcIso(*mark));
-      auto get = pass.client->get("/crm/leads", q);
-      ApiResponse answer = co_await get;
-      json items = itemsOf(answer.data);
-      std::vector<bool> awaiting(items.size(), false);
-      if (const OfflineEntity* leads = findOfflineEntity("crm_leads")) {
-        auto checking = ownCreatesAwaitingLookup(pass, *leads, std::vector<json>(items.begin(), items.end()));
-        awaiting = co_await checking;
-      }
-      for (size_t i = 0; i < items.size(); ++i) {
-        if (awaiting[i]) continue;  // adopted by the next push's lookup
-        const json& item = items[i];
-        auto upsert = pass.caches.upsertCrmLead(item);
-        co_await upsert;
-      }
-      auto total = totalOf(answer.data);
-      if (items.empty() || !total || static_cast<std::int64_t>(page) * 100 >= *total) break;
-      checkPullPageCap(page, "/crm/leads");
-    }
-    auto moved = pass.book.updateLastSyncTimestamp("crm_leads", started - kSyncMarkMarginMillis);
-    co_await moved;
-  } catch (...) {
-  }
-}
 
 Task<void> pullServerChanges(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;

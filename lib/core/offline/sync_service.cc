@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/offline/connectivity_service.h"
-#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/price_board_cache_repository.h"
@@ -164,10 +163,6 @@ std::shared_ptr<SyncPass> makePass(const SyncService::Core& core) {
     pass->caches.replacePriceBoard = [](nlohmann::json answer) -> Task<void> {
       auto replace = PriceBoardCacheRepository().replaceFromAnswer(std::move(answer));
       co_await replace;
-    };
-    pass->caches.upsertCrmLead = [](nlohmann::json record) -> Task<void> {
-      auto upsert = crmLeadLocalRepository().upsertFromServer(std::move(record));
-      co_await upsert;
     };
   }
   return pass;

@@ -1,7 +1,7 @@
 #include "features/crm/data/crm_offline_entities.h"
 
 #include "core/offline/sync_failure.h"
-#include "core/offline/sync_pull.h"
+#include "features/crm/data/crm_lead_pull.h"
 #include "platform/json/nesting_limited_parse.h"
 
 namespace hub::crm {
@@ -92,7 +92,7 @@ const OfflineEntity& crmLeadOfflineEntity() {
               .findCreate = OfflineCreateLookup{.listPath = [](const PushTarget&) { return std::string("/crm/leads"); },
                                                 .identifyingKeys = {"name"}},
           },
-      .pull = OfflinePull{.everyPass = true, .custom = offline::pullCrmLeads},
+      .pull = OfflinePull{.everyPass = true, .custom = pullCrmLeads},
   };
   return entity;
 }
