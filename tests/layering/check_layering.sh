@@ -49,8 +49,9 @@ done
 
 # Pages reach the back end and the local store only through providers and
 # their feature's data/: no presentation/ file includes the API client (or its
-# provider), the local store or platform/http.
-presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client(_provider)?\.h|core/offline/([^">/]*repository|local_database)\.h|platform/http/)'
+# provider), the local store (a repository in core/offline or beside its
+# entity's declaration in a feature's data/) or platform/http.
+presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client(_provider)?\.h|core/offline/([^">/]*repository|local_database)\.h|features/[^">/]+/data/[^">/]*local_repository\.h|platform/http/)'
 hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentation_io" "$root/lib" 2>/dev/null |
   sed "s|^$root/||" | grep -E '^lib/([^:]*/)?presentation/')
 if [ -n "$hits" ]; then
@@ -59,7 +60,6 @@ if [ -n "$hits" ]; then
   status=1
 fi
 
-loops=$("$(dirname "$0")/folder_include_loops.sh" "$root")
 # A page takes a location that carries an id from the location builders of
 # the feature that owns it (lib/features/<feature>/locations/): no
 # presentation/ file glues a path literal to an id ("/crm/leads/" + id,
@@ -75,6 +75,7 @@ if [ -n "$hits" ]; then
   status=1
 fi
 
+loops=$("$(dirname "$0")/folder_include_loops.sh" "$root")
 if [ -n "$loops" ]; then
   echo "folders of lib/ whose includes lead back to each other:"
   echo "$loops"

@@ -7,7 +7,7 @@ for file in lib/core/uses_gtk.h platform/x/uses_app.h platform/x/names_app.cc en
   lib/core/x/uses_feature.h lib/core/x/uses_shared_provider.h lib/core/x/uses_shared_model.h \
   lib/features/a/data/uses_other_presentation.h \
   lib/features/a/presentation/pages/uses_api_client.cc lib/features/a/presentation/pages/uses_api_client_type.cc \
-  lib/features/a/presentation/pages/uses_repository.cc \
+  lib/features/a/presentation/pages/uses_repository.cc lib/features/a/presentation/pages/uses_feature_repository.cc \
   lib/features/a/presentation/pages/uses_local_database.cc \
   lib/features/a/presentation/widgets/uses_http.cc lib/features/a/presentation/pages/glues_location.cc \
   lib/features/a/presentation/pages/glues_segment.cc lib/shared/loop_a/a.h lib/shared/loop_b/b.h; do

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/offline/crm_lead_local_repository.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 #include "core/offline/own_create_lookup.h"
 #include "core/offline/sync_pull.h"
 #include "engine/async/clock.h"
