@@ -6,8 +6,8 @@
 
 #include "core/offline/conflict_resolution.h"
 #include "core/offline/farm_local_repository.h"
-#include "core/offline/product_local_repository.h"
 #include "features/crm/data/crm_lead_local_repository.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "tests/offline/sync_end_to_end_fixture.h"
 
 namespace hub::offline {

@@ -8,10 +8,10 @@
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
 #include "core/offline/connectivity_providers.h"
-#include "core/offline/product_local_repository.h"
 #include "core/offline/sync_providers.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "platform/json/json_values.h"
 
 namespace hub::marketplace {
