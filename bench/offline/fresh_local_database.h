@@ -27,7 +27,7 @@ inline void openFreshLocalDatabase(const std::string& name) {
   fs::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
   hub::useAppDirectories();
-  hub::offline::installOfflineEntities(hub::offline::applicationOfflineEntities());
+  hub::offline::installApplicationOfflineRegistry();
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   if (!hub::offline::LocalDatabase::isReady())
     throw std::runtime_error(hub::offline::LocalDatabase::lastError().value_or("no database"));

@@ -8,7 +8,6 @@
 #include "core/config/api_base_url_notifier.h"
 #include "core/config/app_directories.h"
 #include "core/offline/local_database.h"
-#include "core/offline/offline_entities.h"
 #include "core/push/push_messaging.h"
 #include "core/storage/legacy_token_prefs.h"
 #include "core/storage/plugin_secret_store.h"
@@ -54,7 +53,7 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
   // Opened before the first screen, with the entities its tables and the
   // sync come from; a failure is logged inside and the app then works online
   // only.
-  offline::installOfflineEntities(offline::applicationOfflineEntities());
+  offline::installApplicationOfflineRegistry();
   co_await offline::LocalDatabase::initialize();
   co_await ApiBaseUrlNotifier::loadIntoAppConfig();
   // Known before the router's first redirect.

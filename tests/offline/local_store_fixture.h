@@ -32,7 +32,7 @@ class LocalStoreTest : public ::testing::Test {
     fs::create_directories(dir_);
     setenv("QH_DATABASE_DIR", dir_.c_str(), 1);
     useAppDirectories();
-    installOfflineEntities(applicationOfflineEntities());
+    installApplicationOfflineRegistry();
     runUntilComplete(LocalDatabase::closeForTesting());
     LocalOwner::signOut();
   }

@@ -106,7 +106,7 @@ void createRows(const std::shared_ptr<Database>& db, std::mt19937& random) {
 int runChild(const std::string& dir, const std::string& server, int passes) {
   using namespace hub::offline;
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
-  installOfflineEntities(applicationOfflineEntities());
+  installApplicationOfflineRegistry();
   engine::runUntilComplete(LocalDatabase::initialize());
   if (!LocalDatabase::isReady()) return 3;
   engine::runUntilComplete(LocalOwner::signIn(7));
@@ -457,7 +457,7 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
 
   // Read the child's database here.
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
-  hub::offline::installOfflineEntities(hub::offline::applicationOfflineEntities());
+  hub::offline::installApplicationOfflineRegistry();
   engine::runUntilComplete(LocalDatabase::initialize());
   auto db = LocalDatabase::databaseIfReady();
   ASSERT_TRUE(db);

@@ -13,6 +13,7 @@ std::vector<const OfflineEntity*>& addedEntities() {
 struct Installed {
   bool done = false;
   std::vector<const OfflineEntity*> entities;
+  std::vector<const OfflineReadCache*> caches;
 };
 
 Installed& installed() {
@@ -27,6 +28,10 @@ void installOfflineEntities(std::vector<const OfflineEntity*> entities) {
 }
 
 bool offlineEntitiesInstalled() { return installed().done; }
+
+void installOfflineReadCaches(std::vector<const OfflineReadCache*> caches) { installed().caches = std::move(caches); }
+
+const std::vector<const OfflineReadCache*>& offlineReadCaches() { return installed().caches; }
 
 std::vector<const OfflineEntity*> offlineEntities() {
   std::vector<const OfflineEntity*> all = installed().entities;

@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "core/offline/offline_entity.h"
+#include "core/offline/offline_read_cache.h"
 
 namespace hub::offline {
 
 // Makes `entities` the registry's list (a second call replaces it).
 void installOfflineEntities(std::vector<const OfflineEntity*> entities);
 bool offlineEntitiesInstalled();
+// The read caches every full pass refreshes after the entities, in order.
+void installOfflineReadCaches(std::vector<const OfflineReadCache*> caches);
+const std::vector<const OfflineReadCache*>& offlineReadCaches();
 
 // The installed declarations and any added ones, in push order.
 std::vector<const OfflineEntity*> offlineEntities();

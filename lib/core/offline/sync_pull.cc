@@ -514,32 +514,6 @@ Task<void> pullDailyFarmLogs(SyncPass& pass) {
   }
 }
 
-namespace {
-
-// The price board is the device's read cache, not an entity of an account.
-Task<void> pullPriceBoardCache(SyncPass& pass) {
-  if (!pass.client || !pass.caches.replacePriceBoard) co_return;
-  const std::int64_t started = clockMillis();
-  std::exception_ptr e;
-  try {
-    // The board's data; "/market-intelligence/prices" is the app's page of it.
-    auto get = pass.client->get("/market-intelligence/price-board", {{"page", "1"}, {"page_size", "50"}});
-    ApiResponse answer = co_await get;
-    auto replace = pass.caches.replacePriceBoard(answer.data);
-    co_await replace;
-    auto moved = pass.book.updateLastSyncTimestamp("price_board_cache", started - kSyncMarkMarginMillis);
-    co_await moved;
-  } catch (...) {
-    e = std::current_exception();
-  }
-  if (e && !pass.stopped()) {
-    auto log = pass.book.logFailureOnce("price_board_cache", "all", "pull", failureText(e));
-    co_await log;
-  }
-}
-
-}  // namespace
-
 Task<void> pullServerChanges(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;
   for (const OfflineEntity* entity : offlineEntities()) {
@@ -552,8 +526,10 @@ Task<void> pullServerChanges(SyncPass& pass) {
       co_await pull;
     }
   }
-  auto prices = pullPriceBoardCache(pass);
-  co_await prices;
+  for (const OfflineReadCache* cache : offlineReadCaches()) {
+    auto refresh = cache->refresh(pass);
+    co_await refresh;
+  }
 }
 
 }  // namespace hub::offline

@@ -1,6 +1,6 @@
 #pragma once
 // The pull: the server's changes into the local tables, for every declared
-// entity that pulls in each pass (offline_entities.h), then the price board.
+// entity that pulls in each pass (offline_entities.h), then the read caches.
 // A generic pull merges row by row under the conflict rule; an entity with a
 // pull of its own (OfflinePull::custom) builds on the helpers below; daily
 // logs and the price board are read caches.

@@ -6,7 +6,6 @@
 #include "core/offline/connectivity_service.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/local_owner.h"
-#include "core/offline/price_board_cache_repository.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
 #include "core/offline/sync_row_backoff.h"
@@ -159,10 +158,6 @@ std::shared_ptr<SyncPass> makePass(const SyncService::Core& core) {
       std::vector<nlohmann::json> records(items.begin(), items.end());
       auto write = repository.upsertBatch(std::move(records));
       co_await write;
-    };
-    pass->caches.replacePriceBoard = [](nlohmann::json answer) -> Task<void> {
-      auto replace = PriceBoardCacheRepository().replaceFromAnswer(std::move(answer));
-      co_await replace;
     };
   }
   return pass;

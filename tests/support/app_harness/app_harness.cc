@@ -91,7 +91,7 @@ void AppHarness::openLocalDatabase() {
   std::filesystem::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
   engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
-  hub::offline::installOfflineEntities(hub::offline::applicationOfflineEntities());
+  hub::offline::installApplicationOfflineRegistry();
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   if (!hub::offline::LocalDatabase::isReady())
     ADD_FAILURE() << "no local database: " << hub::offline::LocalDatabase::lastError().value_or("");
