@@ -53,6 +53,18 @@ TEST_F(SyncEndToEnd, AnOutageLeavesEveryRowQueuedAndALaterPassDeliversThem) {
   EXPECT_EQ(status(b), "synced");
 }
 
+// Only integer ids go into a path: a stored farm id that is text (here one
+// that would steer the request to another farm) is refused before any request.
+TEST_F(SyncEndToEnd, AnOutboxRowWhoseFarmIdIsNoIntegerIsRefusedBeforeAnyRequest) {
+  checker->current = LinkKind::wifi;
+  const std::string id = saveOffline(4);
+  sql("UPDATE daily_farm_log_outbox SET farm_server_id = '12/../7' WHERE id = ?", {id});
+  EXPECT_EQ(runUntilComplete(service->syncAll(SyncScope::pushOnly)), SyncOutcome::completed);
+  EXPECT_TRUE(server.requestsTo("POST", "/api/v1/farmers/farms/7/daily-logs").empty());
+  EXPECT_EQ(posts(), 0u);
+  EXPECT_EQ(status(id), "error");
+}
+
 // Rows are marked "syncing" a chunk at a time; the ones a stopped pass never
 // sent go back to what they were, so the next pass sends them without first
 // looking them up.
