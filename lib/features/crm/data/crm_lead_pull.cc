@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "features/crm/data/crm_lead_local_repository.h"
 #include "core/offline/own_create_lookup.h"
 #include "core/offline/sync_pull.h"
 #include "engine/async/clock.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 #include "features/crm/data/crm_offline_entities.h"
 
 namespace hub::crm {
