@@ -72,10 +72,8 @@ engine::Task<void> mergeFromServer(SyncPass& pass, std::string table, nlohmann::
 // Several records in one transaction, in order; the first that cannot be
 // merged fails the call after the ones before it were stored.
 engine::Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector<nlohmann::json> records);
-// One farm's daily logs, page by page until "total"; the request failures escape.
-// Every synced farm's daily logs into their read cache, each farm with its
-// own mark; a farm's failure is logged and the next farm goes on.
-engine::Task<void> pullDailyFarmLogs(SyncPass& pass);
+// One farm's daily logs into their read cache, page by page until "total";
+// the request failures escape.
 engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::optional<std::int64_t> mark);
 
 // The signed-in account's farms that have a server id and are not deleted

@@ -7,6 +7,7 @@
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
 #include "core/utils/upload_file_check.h"
+#include "features/farms/data/daily_log_pull.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::farms {
@@ -176,7 +177,7 @@ const OfflineEntity& dailyFarmLogOutboxOfflineEntity() {
       .conflicts = {.useServer = offline::ServerCopy::payload},
       .push = {.custom = offline::pushDailyFarmLogOutbox},
       // The server's daily logs come down into their read cache, farm by farm.
-      .pull = offline::OfflinePull{.everyPass = true, .custom = offline::pullDailyFarmLogs},
+      .pull = offline::OfflinePull{.everyPass = true, .custom = pullDailyFarmLogs},
   };
   return entity;
 }
