@@ -29,6 +29,8 @@ void installOfflineEntities(std::vector<const OfflineEntity*> entities) {
 
 bool offlineEntitiesInstalled() { return installed().done; }
 
+void forgetOfflineEntitiesForTesting() { installed() = Installed{}; }
+
 void installOfflineReadCaches(std::vector<const OfflineReadCache*> caches) { installed().caches = std::move(caches); }
 
 const std::vector<const OfflineReadCache*>& offlineReadCaches() { return installed().caches; }

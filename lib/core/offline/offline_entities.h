@@ -18,6 +18,8 @@ namespace hub::offline {
 // Makes `entities` the registry's list (a second call replaces it).
 void installOfflineEntities(std::vector<const OfflineEntity*> entities);
 bool offlineEntitiesInstalled();
+// Tests: as before the first install.
+void forgetOfflineEntitiesForTesting();
 // The read caches every full pass refreshes after the entities, in order.
 void installOfflineReadCaches(std::vector<const OfflineReadCache*> caches);
 const std::vector<const OfflineReadCache*>& offlineReadCaches();
