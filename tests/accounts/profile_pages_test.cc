@@ -188,6 +188,21 @@ TEST(PublicProfile, FarmerWithoutCreditSummaryShowsReputationAndStartsAConversat
   app.waitFor("at /chat/44");
 }
 
+// The room's id comes from an answer: only a whole number becomes a location.
+TEST(PublicProfile, ARoomIdThatIsNoNumberOpensNoLocation) {
+  AccountsApp app;
+  app.signIn(user(1, "customer"));
+  app.server.onJson("GET", "/api/v1/users/7/profile", {{"full_name", "Chikondi Phiri"}, {"role", "farmer"}});
+  app.server.onJson("GET", "/api/v1/credit-score/farmers/7/summary", {{"detail", "no"}}, 500);
+  app.server.onJson("POST", "/api/v1/chat/rooms/7", {{"id", "../settings"}});
+  app.start(appRoutes(), "/users/7/profile");
+  app.waitFor("Chikondi Phiri");
+  app.tester.tap(byText("Send Message"));
+  app.waitForRequests("POST", "/chat/rooms/7");
+  app.settle();
+  EXPECT_EQ(app.router().location(), "/users/7/profile");
+}
+
 TEST(PublicProfile, FailureShowsRetryAndCustomersShowNoFarmerParts) {
   AccountsApp app;
   app.signIn(user(1, "customer"));

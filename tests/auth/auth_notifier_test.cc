@@ -2,12 +2,12 @@
 
 #include "core/network/api_request_error.h"
 #include "core/session/auth_provider.h"
+#include "core/session/friendly_auth_error.h"
 #include "core/session/last_confirmed_user.h"
 #include "core/session/session_hooks.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/main_loop.h"
 #include "platform/intl/date_time.h"
-#include "shared/utils/friendly_auth_error.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/app_core/test_prefs.h"
 #include "tests/support/fake_backend.h"

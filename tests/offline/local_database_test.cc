@@ -414,6 +414,20 @@ TEST_F(LocalDatabaseTest, AFileOfANewerVersionIsLeftUntouchedAndTheAppRunsWithou
   runUntilComplete(db->close());
 }
 
+// A new file's tables come from the entities: made before they are handed
+// over, it would be at version 10 without them for good.
+TEST_F(LocalDatabaseTest, NoFileIsMadeBeforeTheEntitiesAreHandedOver) {
+  forgetOfflineEntitiesForTesting();
+  runUntilComplete(LocalDatabase::initialize());
+  EXPECT_FALSE(LocalDatabase::isReady());
+  EXPECT_NE(LocalDatabase::lastError().value_or("").find("offline entities"), std::string::npos);
+  EXPECT_FALSE(fs::exists(databasePath()));
+
+  installApplicationOfflineRegistry();
+  EXPECT_TRUE(runUntilComplete(LocalDatabase::ensureInitialized()));
+  EXPECT_EQ(sql("SELECT name FROM sqlite_master WHERE name = 'farms'").size(), 1u);
+}
+
 TEST_F(LocalDatabaseTest, AnUnusableDirectoryLeavesTheDatabaseAbsentUntilItCanOpen) {
   const auto blocker = dir_ / "not-a-directory";
   std::ofstream(blocker) << "x";

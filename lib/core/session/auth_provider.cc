@@ -6,12 +6,12 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/push/push_registration_service.h"
+#include "core/session/friendly_auth_error.h"
 #include "core/session/last_confirmed_user.h"
 #include "core/session/session_hooks.h"
 #include "core/storage/token_storage.h"
 #include "core/utils/text.h"
 #include "platform/json/json_values.h"
-#include "shared/utils/friendly_auth_error.h"
 
 namespace hub {
 namespace {

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "core/session/user_model.h"
 #include "engine/async/task.h"
 #include "platform/state/notifier_provider.h"
-#include "shared/models/user_model.h"
 
 namespace hub {
 

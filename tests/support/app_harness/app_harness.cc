@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/app_router.h"
+#include "app/offline_entity_registry.h"
 #include "app/route_table.h"
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
@@ -14,6 +15,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
+#include "core/offline/offline_entities.h"
 #include "core/offline/sync_providers.h"
 #include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
@@ -90,6 +92,7 @@ void AppHarness::openLocalDatabase(bool reopen) {
   std::filesystem::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
   engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
+  hub::offline::installApplicationOfflineRegistry();
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   if (!hub::offline::LocalDatabase::isReady())
     ADD_FAILURE() << "no local database: " << hub::offline::LocalDatabase::lastError().value_or("");

@@ -40,12 +40,12 @@
 #include <string>
 #include <vector>
 
+#include "core/session/user_model.h"
 #include "engine/testing/tester.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "platform/routing/router.h"
 #include "platform/sqlite/sql_statement.h"
 #include "platform/state/provider_container.h"
-#include "shared/models/user_model.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/support/fake_backend.h"
 

@@ -8,9 +8,9 @@
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
 #include "core/offline/create_once.h"
-#include "core/offline/product_local_repository.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "features/marketplace/data/product_offline_entity.h"
 #include "platform/json/json_values.h"
 

@@ -82,7 +82,7 @@ class HomePageState final : public platform::ConsumerState<HomePage> {
   Node guardedPage(HomeTab tab) {
     const std::string label = homeTabLook(tab).label;
     return make<ErrorBoundary>(ErrorBoundaryProps{
-        .child = pageFor(tab), .location = "/home (" + label + " tab)", .fallback = [this, tab](BuildContext& context) {
+        .child = pageFor(tab), .location = label + " tab of /home", .fallback = [this, tab](BuildContext& context) {
           const bool first = !tabs_.empty() && tabs_.front() == tab;
           return platform::pageFaultBox(
               context, first ? std::function<void()>() : [this] { select(0); });

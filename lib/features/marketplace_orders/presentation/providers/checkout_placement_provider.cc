@@ -27,7 +27,7 @@ const SessionHookRegistration placementHook{{
 CheckoutPlacement CheckoutPlacementNotifier::build() {
   // A new build is a new session: a placement of the last one stops at
   // its next order.
-  ++generation_;
+  ++sessionCount_;
   return {};
 }
 
@@ -41,9 +41,9 @@ engine::Task<void> CheckoutPlacementNotifier::place(std::vector<SellerOrder> ord
     if (user && user->id == o.draft.sellerId) failure = "Exception: You cannot order your own products.";
   if (!failure) {
     auto service = ref().read(marketplaceOrdersServiceProvider);
-    const std::uint64_t generation = generation_;
+    const std::uint64_t session = sessionCount_;
     for (const auto& o : orders) {
-      if (generation != generation_) co_return;
+      if (session != sessionCount_) co_return;
       try {
         auto posting = service->createOrderOnce(o.draft, [this] {
           CheckoutPlacement next = state();
@@ -51,7 +51,7 @@ engine::Task<void> CheckoutPlacementNotifier::place(std::vector<SellerOrder> ord
           setState(next);
         });
         const json answer = co_await posting;
-        if (generation != generation_) co_return;
+        if (session != sessionCount_) co_return;
         setState({.placing = true});
         auto number = orderFieldText(answer, "order_number");
         auto id = platform::intAt(answer, "id");

@@ -41,7 +41,7 @@ class CheckoutPlacementNotifier : public platform::Notifier<CheckoutPlacement> {
   engine::Task<void> place(std::vector<SellerOrder> orders);
 
  private:
-  std::uint64_t generation_ = 0;  // a new one per session
+  std::uint64_t sessionCount_ = 0;  // a new one per session
 };
 
 // Kept for the run, so a placement outlives the page; the session's end

@@ -1,4 +1,4 @@
-#include "shared/models/user_model.h"
+#include "core/session/user_model.h"
 
 #include "platform/json/json_fields.h"
 

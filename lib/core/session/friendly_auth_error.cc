@@ -1,4 +1,4 @@
-#include "shared/utils/friendly_auth_error.h"
+#include "core/session/friendly_auth_error.h"
 
 #include <optional>
 

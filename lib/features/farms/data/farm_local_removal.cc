@@ -1,4 +1,4 @@
-#include "core/offline/farm_local_removal.h"
+#include "features/farms/data/farm_local_removal.h"
 
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"

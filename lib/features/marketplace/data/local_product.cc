@@ -1,4 +1,4 @@
-#include "core/offline/local_product.h"
+#include "features/marketplace/data/local_product.h"
 
 #include "core/offline/row_values.h"
 

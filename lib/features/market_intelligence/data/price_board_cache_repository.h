@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/offline/cached_price_board_entry.h"
 #include "engine/async/task.h"
+#include "features/market_intelligence/data/cached_price_board_entry.h"
 
 namespace hub::offline {
 

@@ -1,4 +1,4 @@
-#include "core/offline/price_board_cache_repository.h"
+#include "features/market_intelligence/data/price_board_cache_repository.h"
 
 #include "core/offline/local_database.h"
 #include "core/offline/local_row_error.h"

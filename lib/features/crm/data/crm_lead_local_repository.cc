@@ -1,4 +1,4 @@
-#include "core/offline/crm_lead_local_repository.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"

@@ -1,4 +1,4 @@
-#include "core/offline/cached_price_board_entry.h"
+#include "features/market_intelligence/data/cached_price_board_entry.h"
 
 #include "core/offline/local_row_error.h"
 #include "core/offline/row_values.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/offline/base_local_repository.h"
-#include "core/offline/local_product.h"
+#include "features/marketplace/data/local_product.h"
 
 namespace hub::offline {
 

@@ -1,4 +1,4 @@
-#include "core/offline/product_local_repository.h"
+#include "features/marketplace/data/product_local_repository.h"
 
 namespace hub::offline {
 
