@@ -110,7 +110,7 @@ engine::Task<void> ProductListingService::saveLocally(ListingText text, std::opt
   const offline::ProductLocalRepository repository;
   auto creating =
       repository.createProduct(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
-                               numbers.price, numbers.quantity, text.unit, numbers.minOrder, farmId);
+                               numbers.price.toDouble(), numbers.quantity, text.unit, numbers.minOrder, farmId);
   co_await creating;
   if (auto sync = container->read(offline::syncServiceProvider)) sync->scheduleSync();
 }
