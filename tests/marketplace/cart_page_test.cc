@@ -98,6 +98,15 @@ TEST(CartPage, ALineOfHalfACentShowsTheCentItRoundsToInEveryTotal) {
   p.app.waitFor("Layers");
   EXPECT_EQ(p.app.tester.findAll(byText("4.24 MWK")).size(), 2u);  // the seller's subtotal and the order total
   EXPECT_FALSE(p.app.tester.exists(byText("4.23 MWK")));
+
+  // 7000.00 + 9031.08 (2.15 × 4200.50 = 9031.075) beside another seller's 52500.00.
+  CartPageApp two;
+  two.open(json::array({savedLine(1, 2, 1, 8, 3500, "Layers"), savedLine(2, 2.15, 1, 8, 4200.50, "Broilers"),
+                        savedLine(3, 15, 1, 9, 3500, "Trays")}));
+  two.app.waitFor("Layers");
+  EXPECT_TRUE(two.app.tester.exists(byText("16031.08 MWK")));  // seller 8's subtotal, the sum of its rows
+  EXPECT_TRUE(two.app.tester.exists(byText("68531.08 MWK")));  // the order total
+  EXPECT_FALSE(two.app.tester.exists(byText("16031.07 MWK")));
 }
 
 TEST(CartPage, ClearAllShowsTheEmptyFormAndItsWayBackToTheCatalogue) {
