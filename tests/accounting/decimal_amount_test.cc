@@ -18,28 +18,12 @@ TEST(DecimalAmount, ReadsTypedTextByTheNumberGrammar) {
     const char* text;
     std::optional<const char*> exact;  // none: refused
   } cases[] = {
-      {"12", "12"},
-      {" 12.50 ", "12.5"},
-      {"-3.5", "-3.5"},
-      {".5", "0.5"},
-      {"5.", "5"},
-      {"+7", "7"},
-      {"1e3", "1000"},
-      {"1.25E-2", "0.0125"},
-      {"0.000", "0"},
-      {"-0", "0"},
-      {"100.004", "100.004"},
-      {"12345678901234567890.12", "12345678901234567890.12"},
-      {"", std::nullopt},
-      {"12a", std::nullopt},
-      {"1,000", std::nullopt},
-      {"16,5", std::nullopt},
-      {"inf", std::nullopt},
-      {"NaN", std::nullopt},
-      {"0x1A", std::nullopt},
-      {"1 2", std::nullopt},
-      {"-", std::nullopt},
-      {"1e", std::nullopt},
+      {"12", "12"},          {" 12.50 ", "12.5"},   {"-3.5", "-3.5"},        {".5", "0.5"},
+      {"5.", "5"},           {"+7", "7"},           {"1e3", "1000"},         {"1.25E-2", "0.0125"},
+      {"0.000", "0"},        {"-0", "0"},           {"100.004", "100.004"},  {"1234567890123.45", "1234567890123.45"},
+      {"", std::nullopt},    {"12a", std::nullopt}, {"1,000", std::nullopt}, {"16,5", std::nullopt},
+      {"inf", std::nullopt}, {"NaN", std::nullopt}, {"0x1A", std::nullopt},  {"1 2", std::nullopt},
+      {"-", std::nullopt},   {"1e", std::nullopt},
   };
   for (const auto& c : cases) {
     auto value = DecimalAmount::parse(c.text);
@@ -56,7 +40,7 @@ TEST(DecimalAmount, ReadsJsonNumbersFromTheirShortestText) {
   EXPECT_EQ(DecimalAmount::fromJson(nlohmann::json(250.4))->exactText(), "250.4");
   EXPECT_EQ(DecimalAmount::fromJson(nlohmann::json(0.1))->exactText(), "0.1");
   EXPECT_EQ(DecimalAmount::fromJson(nlohmann::json(1500))->exactText(), "1500");
-  EXPECT_EQ(DecimalAmount::fromJson(nlohmann::json(18446744073709551615u))->exactText(), "18446744073709551615");
+  EXPECT_EQ(DecimalAmount::fromJson(nlohmann::json(999999999999999u))->exactText(), "999999999999999");
   EXPECT_EQ(DecimalAmount::fromJson(nlohmann::json("16.5"))->exactText(), "16.5");
   EXPECT_FALSE(DecimalAmount::fromJson(nlohmann::json()));
   EXPECT_FALSE(DecimalAmount::fromJson(nlohmann::json(true)));
@@ -83,13 +67,65 @@ TEST(DecimalAmount, ArithmeticIsExact) {
   DecimalAmount mixed = amount("0.25");
   for (const char* a : {"3", "1.5", "0.05", "-10"}) mixed += amount(a);
   EXPECT_EQ(mixed.exactText(), "-5.2");
-  const auto huge = amount("99999999999999999999999999999999999999");
+  const auto wide = amount("999999999999999");
+  const auto huge = wide * wide * amount("100000000");  // 38 digits
   EXPECT_THROW(huge + huge, std::overflow_error);
+  EXPECT_THROW(huge * wide, std::overflow_error);
   DecimalAmount growing = huge;
   EXPECT_THROW(growing += huge, std::overflow_error);
   DecimalAmount cents = amount("0.01");
-  EXPECT_THROW(cents += amount("9999999999999999999999999999999999999"), std::overflow_error);
+  EXPECT_THROW(cents += huge, std::overflow_error);
   EXPECT_EQ(cents, amount("0.01"));
+}
+
+// Only what can be written back exactly and sent as a number that prints
+// back as typed is read; the rest is refused at once, as too large.
+TEST(DecimalAmount, RefusesAmountsBeyondFifteenDigits) {
+  struct Case {
+    const char* text;
+    bool read;
+  } cases[] = {
+      {"999999999999999", true},
+      {"-999999999999999", true},
+      {"1234567890123.45", true},
+      {"0.000000000000001", true},
+      {"1e14", true},
+      {"100.350000000000000000", true},
+      {"1e37", false},
+      {"99999999999999999999999999999999999999", false},
+      {"99999999999999999999.99", false},
+      {"1000000000000000", false},
+      {"999999999999999.9", false},
+      {"0.1234567890123456", false},
+      {"1e-16", false},
+      {"-1e15", false},
+  };
+  for (const auto& c : cases) {
+    const auto value = DecimalAmount::parse(c.text);
+    EXPECT_EQ(value.has_value(), c.read) << c.text;
+    EXPECT_EQ(DecimalAmount::tooLarge(c.text), !c.read) << c.text;
+    if (!value) continue;
+    EXPECT_EQ(*DecimalAmount::fromJson(nlohmann::json::parse(value->toJson().dump())), *value) << c.text;
+    EXPECT_NO_THROW(value->grouped(2)) << c.text;
+  }
+  EXPECT_FALSE(DecimalAmount::tooLarge("abc"));
+  EXPECT_FALSE(DecimalAmount::tooLarge(""));
+
+  const nlohmann::json sent = nlohmann::json::parse("1e37"), sentText = "99999999999999999999.99";
+  EXPECT_FALSE(DecimalAmount::fromJson(sent));
+  EXPECT_THROW(DecimalAmount::fromJsonOrZero(&sent), AmountOutOfRangeError);
+  EXPECT_THROW(DecimalAmount::fromJsonOrZero(&sentText), AmountOutOfRangeError);
+  EXPECT_FALSE(DecimalAmount::fromDouble(1e20));
+  EXPECT_EQ(DecimalAmount::fromDouble(2.15)->exactText(), "2.15");
+}
+
+TEST(DecimalAmount, RoundsToCentsHalfAwayFromZero) {
+  struct Case {
+    const char* value;
+    const char* cents;
+  } cases[] = {{"4.235", "4.24"},  {"-4.235", "-4.24"}, {"9031.075", "9031.08"},
+               {"4.2349", "4.23"}, {"7", "7"},          {"0.004", "0"}};
+  for (const auto& c : cases) EXPECT_EQ(amount(c.value).roundedTo(2).exactText(), c.cents) << c.value;
 }
 
 TEST(DecimalAmount, RoundsHalfAwayFromZeroOnlyInText) {

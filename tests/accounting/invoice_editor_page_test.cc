@@ -435,6 +435,20 @@ TEST_F(InvoiceEditorTest, TheTotalShownIsTheTotalTheDetailShows) {
   EXPECT_TRUE(shows("3496.17 MWK"));
 }
 
+// 1000.10 less 3 % (30.003) plus 16.5 % (165.0165): the rows are rounded to
+// cents before the total, which is their sum.
+TEST_F(InvoiceEditorTest, TheTotalsCardRowsAddUpToTheTotalDue) {
+  books.taxCodes = json::array({{{"code", "VAT"}, {"rate_percent", 16.5}}});
+  open("/accounting/invoices/new");
+  type("Description *", "Eggs");
+  type("Unit price", "1000.10");
+  app.tester.select(byFieldLabel("Tax code"), "VAT (16.5%)");
+  type("Invoice discount (%)", "3");
+  app.settle();
+  for (const char* row : {"1000.10 MWK", "-30.00 MWK", "165.02 MWK", "1135.12 MWK"}) EXPECT_TRUE(shows(row)) << row;
+  EXPECT_FALSE(shows("1135.11 MWK"));
+}
+
 TEST_F(InvoiceEditorTest, MovingTheIssueDatePastTheDueDateMovesTheDueDate) {
   store.add(storedInvoice({}));
   open("/accounting/invoices/42/edit");

@@ -70,6 +70,7 @@ TEST(LeadFormPayload, WhatEachFieldSends) {
   const std::pair<LeadFormFields, std::string> refused[] = {
       {{.name = "A", .estimatedValue = "1500,5"}, "Estimated value must be a number"},
       {{.name = "A", .estimatedValue = "   "}, "Estimated value must be a number"},
+      {{.name = "A", .estimatedValue = "1e37"}, "Amount is too large"},
       {{.name = "A", .orderId = "12a"}, "Marketplace order ID must be a whole number"},
       {{.name = "A", .orderId = "1.5"}, "Marketplace order ID must be a whole number"},
   };

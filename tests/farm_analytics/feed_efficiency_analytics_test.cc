@@ -25,7 +25,7 @@ TEST(FeedEfficiencyAnalytics, RecordsModeSumsRecordsAndLogFeed) {
   ASSERT_EQ(m.daily.size(), 7u);
   EXPECT_DOUBLE_EQ(m.daily[4].kg, 25);  // 28 June
   EXPECT_DOUBLE_EQ(m.totalKg, 26.5);    // the undated record counts, off the chart
-  EXPECT_DOUBLE_EQ(m.totalCost, 13000);
+  EXPECT_EQ(m.totalCost, DecimalAmount::fromInteger(13000));
   EXPECT_EQ(m.sourceCount, 4);  // three records and the one log with feed
   EXPECT_EQ(m.feedDays, 2);
   EXPECT_EQ(m.totalEggs, 200);

@@ -22,7 +22,7 @@ json savedLine(std::int64_t product, double quantity, double minimum, std::int64
                std::string name = "Eggs") {
   CartItem item{.productId = product,
                 .productName = std::move(name),
-                .pricePerUnit = price,
+                .pricePerUnit = *DecimalAmount::fromDouble(price),
                 .unit = "tray",
                 .quantity = quantity,
                 .sellerId = seller,
@@ -90,6 +90,23 @@ TEST(CartPage, SellersFormCardsInFirstAddedOrderWithTwoDecimalMoney) {
   EXPECT_TRUE(p.app.tester.exists(byText("1254.50 MWK")));  // the order total
   EXPECT_TRUE(p.app.tester.exists(byText("234.50 / tray")));
   EXPECT_LT(p.app.tester.rectOf(byText("Seller 9")).y, p.app.tester.rectOf(byText("Seller 8")).y);
+}
+
+TEST(CartPage, ALineOfHalfACentShowsTheCentItRoundsToInEveryTotal) {
+  CartPageApp p;
+  p.open(json::array({savedLine(1, 3.5, 1, 9, 1.21, "Layers")}));  // 4.235
+  p.app.waitFor("Layers");
+  EXPECT_EQ(p.app.tester.findAll(byText("4.24 MWK")).size(), 2u);  // the seller's subtotal and the order total
+  EXPECT_FALSE(p.app.tester.exists(byText("4.23 MWK")));
+
+  // 7000.00 + 9031.08 (2.15 × 4200.50 = 9031.075) beside another seller's 52500.00.
+  CartPageApp two;
+  two.open(json::array({savedLine(1, 2, 1, 8, 3500, "Layers"), savedLine(2, 2.15, 1, 8, 4200.50, "Broilers"),
+                        savedLine(3, 15, 1, 9, 3500, "Trays")}));
+  two.app.waitFor("Layers");
+  EXPECT_TRUE(two.app.tester.exists(byText("16031.08 MWK")));  // seller 8's subtotal, the sum of its rows
+  EXPECT_TRUE(two.app.tester.exists(byText("68531.08 MWK")));  // the order total
+  EXPECT_FALSE(two.app.tester.exists(byText("16031.07 MWK")));
 }
 
 TEST(CartPage, ClearAllShowsTheEmptyFormAndItsWayBackToTheCatalogue) {

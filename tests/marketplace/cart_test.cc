@@ -17,7 +17,7 @@ CartItem line(std::int64_t product, double quantity, std::int64_t seller = 8, st
               double price = 1500, double minimum = 1) {
   return CartItem{.productId = product,
                   .productName = std::move(name),
-                  .pricePerUnit = price,
+                  .pricePerUnit = *DecimalAmount::fromDouble(price),
                   .unit = "kg",
                   .quantity = quantity,
                   .sellerId = seller,
@@ -72,7 +72,7 @@ TEST_F(CartTest, AddingAProductAgainAddsToItsLineInPlace) {
   ASSERT_EQ(lines().size(), 2u);
   EXPECT_EQ(lines()[0], line(4, 5));  // the first line's name, price and seller
   EXPECT_EQ(lines()[1].productId, 6);
-  EXPECT_DOUBLE_EQ(cart().totalAmount(), 5 * 1500 + 1500);
+  EXPECT_EQ(cart().totalAmount(), DecimalAmount::fromInteger(5 * 1500 + 1500));
   waitForSaves();
   EXPECT_EQ(ids(backend.cart(1)), (std::vector<std::int64_t>{4, 6}));
   EXPECT_EQ(backend.cart(1)[0]["quantity"], 5.0);
@@ -104,7 +104,7 @@ TEST_F(CartTest, QuantityChanges) {
   waitForSaves();
   EXPECT_GT(app.requestsTo("PUT", "/engagement/cart"), puts);
   cart().clear();
-  EXPECT_EQ(cart().totalAmount(), 0);
+  EXPECT_TRUE(cart().totalAmount().isZero());
 }
 
 TEST_F(CartTest, LinesGroupBySellerInTheOrderOfTheirFirstLine) {

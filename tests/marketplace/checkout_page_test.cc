@@ -26,7 +26,7 @@ using testing::MarketplaceBackend;
 json savedLine(std::int64_t product, std::int64_t seller, std::string name) {
   CartItem item{.productId = product,
                 .productName = std::move(name),
-                .pricePerUnit = 100,
+                .pricePerUnit = DecimalAmount::fromInteger(100),
                 .unit = "tray",
                 .quantity = 2,
                 .sellerId = seller,

@@ -110,6 +110,20 @@ TEST(CreateListing, TheBodyIsSentAsTypedWithOptionalKeysLeftOut) {
   EXPECT_TRUE(c.app.sql("SELECT id FROM products").empty());
 }
 
+TEST(CreateListing, APriceTooLargeToHoldIsRefusedAtItsField) {
+  for (const std::string& typed : {std::string("1e37"), std::string(38, '9')}) {
+    SCOPED_TRACE(typed);
+    CreateApp c;
+    c.open();
+    c.fill();
+    c.app.tester.enterText(byFieldLabel("Price per Unit *"), typed);
+    c.app.tester.tap(byText("List Product").last());
+    c.app.settle();
+    EXPECT_EQ(c.app.tester.errorTextOf(byFieldLabel("Price per Unit *")), "Amount is too large");
+    EXPECT_TRUE(c.app.sent("POST", "/marketplace/products").empty());
+  }
+}
+
 TEST(CreateListing, ImagesAreAttachedInOrderCountingOnlyAttachedOnes) {
   struct Case {
     bool primary;

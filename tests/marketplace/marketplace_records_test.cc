@@ -76,7 +76,8 @@ TEST(ProductRecord, ReadsItsMembersAndKeepsNumbersAsSent) {
 }
 
 TEST(ProductRecord, CreateLeavesOutWhatWasNotChosenAndEditSendsEveryKey) {
-  ListingForm form{.name = "Eggs", .pricePerUnit = 1500, .quantityAvailable = 30, .unit = "tray"};
+  ListingForm form{
+      .name = "Eggs", .pricePerUnit = DecimalAmount::fromInteger(1500), .quantityAvailable = 30, .unit = "tray"};
   EXPECT_EQ(form.createBody().dump(),
             R"({"name":"Eggs","description":null,"price_per_unit":1500.0,"quantity_available":30.0,"unit":"tray",)"
             R"("min_order_quantity":1.0})");
@@ -100,7 +101,7 @@ TEST(OrderRecord, ReadsWithTheReadersFallbacks) {
   EXPECT_EQ(bare.currency, "MWK");
   EXPECT_EQ(bare.fulfillmentType, "pickup");
   EXPECT_EQ(bare.buyerName, "Buyer");
-  EXPECT_EQ(bare.totalAmount, 0);
+  EXPECT_TRUE(bare.totalAmount.isZero());
   EXPECT_TRUE(bare.awaitsPayment());
 
   const auto o = Order::fromJson({{"id", 31},
@@ -115,7 +116,8 @@ TEST(OrderRecord, ReadsWithTheReadersFallbacks) {
   EXPECT_FALSE(order_status::isFinal(*o.status));
   EXPECT_TRUE(order_status::isFinal("Delivered"));
   EXPECT_TRUE(o.awaitsPayment());  // partial still owes
-  EXPECT_EQ(o.balanceDue(), 1000);
+  EXPECT_EQ(o.balanceDue(), DecimalAmount::fromInteger(1000));
+  EXPECT_THROW(Order::fromJson({{"id", 31}, {"total_amount", 1e37}}), platform::JsonFieldError);  // a bad answer
   EXPECT_EQ(o.totalAmountText, "1500.0");
   ASSERT_EQ(o.items.size(), 1u);  // the element that is no object is left out
   EXPECT_EQ(o.items[0].productName, "Product");
@@ -138,7 +140,7 @@ TEST(OrderRecord, CreationBodyKeepsItsKeysAndNullsBlanks) {
                    .shippingPhone = "  ",
                    .fulfillmentType = "pickup",
                    .pickupLocationId = 5,
-                   .items = {{4, "Eggs", 2, 1500, "tray"}}};
+                   .items = {{4, "Eggs", 2, DecimalAmount::fromInteger(1500), "tray"}}};
   EXPECT_EQ(draft.toJson().dump(),
             R"({"seller_id":8,"shipping_address":"Market: Stall 4","shipping_phone":null,"notes":null,)"
             R"("fulfillment_type":"pickup","pickup_location_id":5,"items":[{"product_id":4,"product_name":"Eggs",)"
@@ -152,19 +154,29 @@ TEST(OrderRecord, CreationBodyKeepsItsKeysAndNullsBlanks) {
 
 TEST(OrderRecord, SettlementStatusAndOptionalKeys) {
   struct Case {
-    double amount, balance;
+    const char *amount, *balance;
     const char* status;
   };
-  const Case cases[] = {
-      {500, 1500, "partial"}, {1499.99, 1500, "paid"}, {1499.98, 1500, "partial"}, {2000, 1500, "paid"}};
+  const Case cases[] = {{"500", "1500", "partial"},
+                        {"1499.99", "1500", "paid"},
+                        {"1499.98", "1500", "partial"},
+                        {"2000", "1500", "paid"}};
   for (const auto& c : cases)
-    EXPECT_EQ((Settlement{.amount = c.amount, .balanceDue = c.balance}.resultingStatus()), c.status) << c.amount;
-  EXPECT_EQ((Settlement{.amount = 500, .balanceDue = 500, .paymentMethod = "mobile_money", .paymentReference = "TX1"})
+    EXPECT_EQ((Settlement{.amount = *DecimalAmount::parse(c.amount), .balanceDue = *DecimalAmount::parse(c.balance)}
+                   .resultingStatus()),
+              c.status)
+        << c.amount;
+  const auto five = DecimalAmount::fromInteger(5), fiveHundred = DecimalAmount::fromInteger(500);
+  EXPECT_EQ((Settlement{.amount = fiveHundred,
+                        .balanceDue = fiveHundred,
+                        .paymentMethod = "mobile_money",
+                        .paymentReference = "TX1"})
                 .toJson()
                 .dump(),
             R"({"amount":500.0,"payment_status":"paid","payment_method":"mobile_money","payment_reference":"TX1"})");
-  EXPECT_THROW((Settlement{.amount = 0, .balanceDue = 5}.toJson()), std::invalid_argument);
-  EXPECT_THROW((Settlement{.amount = 5, .balanceDue = 5, .paymentMethod = "card"}.toJson()), std::invalid_argument);
+  EXPECT_THROW((Settlement{.amount = DecimalAmount(), .balanceDue = five}.toJson()), std::invalid_argument);
+  EXPECT_THROW((Settlement{.amount = five, .balanceDue = five, .paymentMethod = "card"}.toJson()),
+               std::invalid_argument);
 }
 
 }  // namespace

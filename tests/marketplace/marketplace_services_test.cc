@@ -44,14 +44,14 @@ TEST_F(SellerServiceTest, PickupOptionsJoinTheProductIds) {
 
 TEST_F(SellerServiceTest, DeliveryFeeSendsTheNotesOnlyWhenThereAreAny) {
   backend.orders.push_back({{"id", 31}, {"seller_id", 1}, {"delivery_fee_pending", true}});
-  run(service->setOrderDeliveryFee(31, "", 2500));
+  run(service->setOrderDeliveryFee(31, "", DecimalAmount::fromInteger(2500)));
   EXPECT_EQ(last("PUT", "/orders/31/delivery-fee").json(), (json{{"delivery_fee_amount", 2500.0}}));
-  run(service->setOrderDeliveryFee(31, " ", 2500));
+  run(service->setOrderDeliveryFee(31, " ", DecimalAmount::fromInteger(2500)));
   EXPECT_EQ(last("PUT", "/orders/31/delivery-fee").json(),
             (json{{"delivery_fee_amount", 2500.0}, {"delivery_fee_notes", " "}}));
   // The back end's refusal of an order that is not the seller's reaches the caller.
   backend.orders.push_back({{"id", 32}, {"seller_id", 99}});
-  EXPECT_THROW(run(service->setOrderDeliveryFee(32, "", 10)), std::exception);
+  EXPECT_THROW(run(service->setOrderDeliveryFee(32, "", DecimalAmount::fromInteger(10))), std::exception);
 }
 
 TEST_F(SellerServiceTest, TheRunSheetPdfMustBeAPdf) {
@@ -116,12 +116,13 @@ class OffersServiceTest : public SellerServiceTest {
 TEST_F(OffersServiceTest, ResponsesSendThePriceOnlyWithACounter) {
   struct Case {
     const char* action;
-    std::optional<double> price;
+    std::optional<DecimalAmount> price;
     json body;
   };
-  const Case cases[] = {{"accept", std::nullopt, {{"action", "accept"}}},
-                        {"decline", std::nullopt, {{"action", "decline"}}},
-                        {"counter", 1400.0, {{"action", "counter"}, {"counter_price", 1400.0}}}};
+  const Case cases[] = {
+      {"accept", std::nullopt, {{"action", "accept"}}},
+      {"decline", std::nullopt, {{"action", "decline"}}},
+      {"counter", DecimalAmount::fromInteger(1400), {{"action", "counter"}, {"counter_price", 1400.0}}}};
   std::int64_t id = 1;
   for (const auto& c : cases) {
     offer(id, "pending");

@@ -343,7 +343,7 @@ class MyProductsTest : public ::testing::Test {
 
   std::string createLocal(const std::string& name) {
     auto made = engine::runUntilComplete(
-        offline::ProductLocalRepository().createProduct(name, std::nullopt, 900, 4, "kg", 1, std::nullopt));
+        offline::ProductLocalRepository().createProduct(name, std::nullopt, DecimalAmount::fromInteger(900), 4, "kg", 1, std::nullopt));
     return made.id;
   }
 };

@@ -79,7 +79,7 @@ TEST(BoardRules, PageAverageCountsOnlyNumericPrices) {
             "18.33");
   EXPECT_EQ(mi::averagePriceText(*avg({{{"price_per_unit", 10}}, json::object(), {{"price_per_unit", "30"}}})),
             "10.00");
-  EXPECT_EQ(mi::averagePriceText(1250.5), "1250.50");
+  EXPECT_EQ(mi::averagePriceText(*DecimalAmount::parse("1250.5")), "1250.50");
   EXPECT_FALSE(avg({json::object()}));
   EXPECT_FALSE(avg({}));
   EXPECT_EQ(mi::priceEntryTitle(json::object()), "0  / ");

@@ -74,6 +74,31 @@ TEST(SettlementSheet, TheFullBalanceOfWhatIsLeftIsSentAsPaid) {
   EXPECT_FALSE(s.app.tester.exists(byText("Record payment received")));
 }
 
+// 100.7 − 0.35 is 100.35000000000001 in binary: the remainder is exact, on
+// the sheet, on the wire and in what the buyer is told is due.
+TEST(SettlementSheet, TheRemainderIsExactOnTheWireAndForTheBuyer) {
+  SettlementSheet s;
+  s.open(100.7, 0.35);
+  EXPECT_TRUE(s.app.tester.exists(byText("100.35 MWK balance remaining · Quorvel does not process buyer payments")));
+  s.app.tester.tap(byText("Record full payment"));
+  s.app.waitFor("Settlement recorded");
+  ASSERT_EQ(s.settlements().size(), 1u);
+  EXPECT_NE(s.settlements()[0].body.find(R"("amount":100.35,)"), std::string::npos) << s.settlements()[0].body;
+
+  SettlementSheet due;
+  due.backend.orders = {{{"id", 42},
+                         {"status", "confirmed"},
+                         {"payment_status", "partial"},
+                         {"buyer_id", kPayingBuyer},
+                         {"seller_id", kPaidSeller},
+                         {"total_amount", 1500.6},
+                         {"amount_paid", 500.2}}};
+  due.backend.signInAs(kPayingBuyer, "customer");
+  due.app.go("/marketplace/orders/42");
+  due.app.waitFor("Amount due to farmer");
+  EXPECT_TRUE(due.app.tester.exists(byText("1000.40 MWK")));
+}
+
 TEST(SettlementSheet, APartialAmountWithinACentOfTheRemainderSettlesIt) {
   struct Case {
     std::string amount;
@@ -88,6 +113,7 @@ TEST(SettlementSheet, APartialAmountWithinACentOfTheRemainderSettlesIt) {
       {"0", std::nullopt, "Enter a valid payment amount"},
       {"-3", std::nullopt, "Enter a valid payment amount"},
       {"abc", std::nullopt, "Enter a valid payment amount"},
+      {"1e37", std::nullopt, "Amount is too large"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
@@ -213,12 +239,14 @@ TEST(SettlementSheet, APartPaymentLeavesTheBuyerTheRestAndTheRemainderSettlesThe
 }
 
 TEST(SettlementRules, AmountTextsAndRefusals) {
-  EXPECT_EQ(settlementAmountText(600), "600");
-  EXPECT_EQ(settlementAmountText(1500.6), "1500.60");
-  EXPECT_EQ(settlementAmountText(599.999), "600");
-  EXPECT_EQ(settlementAmountRefusal(std::nullopt, 10), std::optional<std::string>("Enter a valid payment amount"));
-  EXPECT_EQ(settlementAmountRefusal(10.01, 10), std::nullopt);
-  EXPECT_EQ(settlementAmountRefusal(1500.6, 1500.6), std::nullopt);
+  const auto amount = [](const char* text) { return *DecimalAmount::parse(text); };
+  EXPECT_EQ(settlementAmountText(amount("600")), "600");
+  EXPECT_EQ(settlementAmountText(amount("1500.6")), "1500.60");
+  EXPECT_EQ(settlementAmountText(amount("599.999")), "600");
+  EXPECT_EQ(settlementAmountRefusal("abc", amount("10")), std::optional<std::string>("Enter a valid payment amount"));
+  EXPECT_EQ(settlementAmountRefusal("1e37", amount("10")), std::optional<std::string>("Amount is too large"));
+  EXPECT_EQ(settlementAmountRefusal("10.01", amount("10")), std::nullopt);
+  EXPECT_EQ(settlementAmountRefusal("1500.6", amount("1500.6")), std::nullopt);
   for (const char* good : {"http://x.example/r.png", "HTTPS://cdn.example/a?b=1"})
     EXPECT_TRUE(isProofUrl(good)) << good;
   for (const char* bad : {"", "ftp://x", "javascript:alert(1)", "http:///x", "https://a b", "data:image/png,AA"})

@@ -29,7 +29,7 @@ class SyncPush : public SyncEndToEnd {
   }
   std::string productWithServerId(std::int64_t serverId) {
     const std::string id =
-        runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray", 4.5, 20, "tray", 1, 12)).id;
+        runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray", *DecimalAmount::parse("4.5"), 20, "tray", 1, 12)).id;
     sql("UPDATE products SET server_id = ?, name = 'Local name' WHERE id = ?", {serverId, id});
     return id;
   }

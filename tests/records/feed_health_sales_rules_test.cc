@@ -173,7 +173,7 @@ TEST(FeedUsageRecord, BodyKeepsTypedTextAndSendsIdsOnlyWhenChosen) {
   for (const auto& [text, error] : costs) EXPECT_EQ(feedCostError(text), error) << text;
   const auto totals = feedUsageTotals({{{"quantity_used", 10}, {"cost_per_unit", 2.5}}, {{"quantity_used", 4.5}}});
   EXPECT_DOUBLE_EQ(totals.kilograms, 14.5);
-  EXPECT_DOUBLE_EQ(totals.cost, 25);
+  EXPECT_EQ(totals.cost, DecimalAmount::fromInteger(25));
 }
 
 TEST(TreatmentRecord, AWithdrawalEndingTodayRunsUntilTheDayIsOver) {

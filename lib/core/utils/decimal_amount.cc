@@ -72,10 +72,10 @@ std::string groupThousands(const std::string& digits) {
 
 DecimalAmount DecimalAmount::fromInteger(std::int64_t value) { return DecimalAmount(value, 0); }
 
-std::optional<DecimalAmount> DecimalAmount::parse(std::string_view text) {
+DecimalAmount::Reading DecimalAmount::read(std::string_view text, DecimalAmount* out) {
   // The grammar (and the refusals) are parseNumber's; the digits are then
   // read exactly.
-  if (!platform::parseNumber(text)) return std::nullopt;
+  if (!platform::parseNumber(text)) return Reading::NotANumber;
   while (!text.empty() && std::string_view(" \t\n\r\f\v").find(text.front()) != std::string_view::npos)
     text.remove_prefix(1);
   while (!text.empty() && std::string_view(" \t\n\r\f\v").find(text.back()) != std::string_view::npos)
@@ -86,7 +86,7 @@ std::optional<DecimalAmount> DecimalAmount::parse(std::string_view text) {
     text.remove_prefix(1);
   }
   std::string digits;
-  int fractionDigits = 0;
+  long fractionDigits = 0;
   size_t i = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) digits.push_back(text[i]);
   if (i < text.size() && text[i] == '.') {
@@ -95,46 +95,62 @@ std::optional<DecimalAmount> DecimalAmount::parse(std::string_view text) {
   long exponent = 0;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     auto e = platform::parseInteger(text.substr(i + 1), platform::Blanks::Refuse);
-    if (!e || *e > 1000 || *e < -1000) return std::nullopt;
-    exponent = static_cast<long>(*e);
+    if (!e) return Reading::NotANumber;
+    exponent = static_cast<long>(std::clamp<std::int64_t>(*e, -100000, 100000));
   }
   // Zeros that carry no value are dropped before counting digits.
   long scale = fractionDigits - exponent;
-  while (!digits.empty() && digits.back() == '0' && scale > 0) {
+  while (!digits.empty() && digits.back() == '0') {
     digits.pop_back();
     --scale;
   }
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  if (digits.empty()) return DecimalAmount();
-  if (digits.size() > 38 || scale > kMaxScale) return std::nullopt;
+  if (digits.empty()) {
+    *out = DecimalAmount();
+    return Reading::Number;
+  }
+  const long significant = static_cast<long>(digits.size());
+  const long whole = significant - scale;  // digits before the point
+  if (significant > kMaxDigits || whole > kMaxDigits || scale > kMaxDigits) return Reading::TooLarge;
   Int units = 0;
   for (char c : digits) units = units * 10 + (c - '0');
-  try {
-    if (scale < 0) {
-      units = scaleUp(units, static_cast<int>(-scale));
-      scale = 0;
-    }
-  } catch (const std::overflow_error&) {
-    return std::nullopt;
+  if (scale < 0) {
+    units *= kPowers[static_cast<size_t>(-scale)];
+    scale = 0;
   }
-  DecimalAmount out(negative ? -units : units, static_cast<int>(scale));
-  out.normalise();
+  *out = DecimalAmount(negative ? -units : units, static_cast<int>(scale));
+  return Reading::Number;
+}
+
+std::optional<DecimalAmount> DecimalAmount::parse(std::string_view text) {
+  DecimalAmount out;
+  if (read(text, &out) != Reading::Number) return std::nullopt;
   return out;
 }
 
+bool DecimalAmount::tooLarge(std::string_view text) {
+  DecimalAmount out;
+  return read(text, &out) == Reading::TooLarge;
+}
+
 std::optional<DecimalAmount> DecimalAmount::fromJson(const nlohmann::json& value) {
-  if (value.is_number_integer()) {
-    if (value.is_number_unsigned()) return DecimalAmount(static_cast<Int>(value.get<std::uint64_t>()), 0);
-    return fromInteger(value.get<std::int64_t>());
-  }
-  if (value.is_number_float() || value.is_string()) return parse(platform::textAsReceived(value));
+  if (value.is_number() || value.is_string()) return parse(platform::textAsReceived(value));
   return std::nullopt;
 }
 
 DecimalAmount DecimalAmount::fromJsonOrZero(const nlohmann::json* value) {
-  if (!value) return DecimalAmount();
-  return fromJson(*value).value_or(DecimalAmount());
+  if (!value || !(value->is_number() || value->is_string())) return DecimalAmount();
+  const std::string text = platform::textAsReceived(*value);
+  DecimalAmount out;
+  switch (read(text, &out)) {
+    case Reading::Number: return out;
+    case Reading::NotANumber: return DecimalAmount();
+    case Reading::TooLarge: break;
+  }
+  throw AmountOutOfRangeError(text);
 }
+
+std::optional<DecimalAmount> DecimalAmount::fromDouble(double value) { return parse(platform::shortestText(value)); }
 
 void DecimalAmount::normalise() {
   if (units_ == 0) {
@@ -176,6 +192,36 @@ DecimalAmount DecimalAmount::dividedBy100() const {
 
 DecimalAmount DecimalAmount::abs() const { return units_ < 0 ? -*this : *this; }
 
+DecimalAmount DecimalAmount::roundedTo(int decimals) const {
+  decimals = std::clamp(decimals, 0, kMaxScale);
+  if (scale_ <= decimals) return *this;
+  const Int p = *powerOfTen(scale_ - decimals);
+  const Int magnitude = units_ < 0 ? -units_ : units_;
+  Int kept = magnitude / p;
+  const Int rest = magnitude % p;
+  if (rest >= p - rest) kept += 1;  // half away from zero
+  DecimalAmount out(units_ < 0 ? -kept : kept, decimals);
+  out.normalise();
+  return out;
+}
+
+DecimalAmount DecimalAmount::dividedBy(std::int64_t divisor, int decimals) const {
+  if (divisor <= 0) throw std::invalid_argument("An amount is divided by a count above 0");
+  decimals = std::clamp(decimals, 0, kMaxScale);
+  Int numerator = units_, denominator = divisor;
+  if (scale_ <= decimals)
+    numerator = scaleUp(units_, decimals - scale_);
+  else
+    denominator = scaleUp(denominator, scale_ - decimals);
+  Int quotient = numerator / denominator;
+  const Int rest = numerator % denominator;
+  const Int restMagnitude = rest < 0 ? -rest : rest;
+  if (restMagnitude >= denominator - restMagnitude) quotient += numerator < 0 ? -1 : 1;  // half away from zero
+  DecimalAmount out(quotient, decimals);
+  out.normalise();
+  return out;
+}
+
 int DecimalAmount::compare(const DecimalAmount& other) const { return (*this - other).sign(); }
 
 std::string DecimalAmount::rounded(int decimals, bool group) const {
@@ -212,5 +258,9 @@ std::string DecimalAmount::exactText() const {
 double DecimalAmount::toDouble() const { return platform::parseNumber(exactText()).value_or(0.0); }
 
 nlohmann::json DecimalAmount::toJson() const { return toDouble(); }
+
+DecimalAmount lineAmount(const DecimalAmount& price, double quantity) {
+  return (price * DecimalAmount::fromDouble(quantity).value_or(DecimalAmount())).roundedTo(2);
+}
 
 }  // namespace hub

@@ -8,9 +8,16 @@
 // fraction, exponent; no "inf"/"nan", no grouping, no junk). A JSON number is
 // read from the shortest text of its value (platform::textAsReceived), so
 // 250.4 is exactly 250.4 and not the binary double nearest to it.
+//
+// A typed or received amount holds at most 15 significant digits, with at
+// most 15 before the point and 15 after it: such a value is sent as a JSON
+// number that prints back exactly, and its texts and sums never leave the
+// 128-bit range. Anything beyond is refused where it is read ("Amount is too
+// large" at a field, a bad answer from the server), never thrown later.
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,18 +25,38 @@
 
 namespace hub {
 
+// The message of an amount field whose number is beyond the range.
+inline constexpr const char* kAmountTooLargeMessage = "Amount is too large";
+
+// A server answer holding an amount beyond the range: the answer is bad.
+class AmountOutOfRangeError : public std::runtime_error {
+ public:
+  explicit AmountOutOfRangeError(const std::string& text)
+      : std::runtime_error("The server sent an amount out of range: " + text) {}
+};
+
 class DecimalAmount {
  public:
+  static constexpr int kMaxDigits = 15;
+
   DecimalAmount() = default;  // zero
   static DecimalAmount fromInteger(std::int64_t value);
 
   // The typed text's value; none for text outside the grammar, or beyond
-  // the range (about 38 significant digits, at most 38 decimals).
+  // the range (tooLarge tells the two apart).
   static std::optional<DecimalAmount> parse(std::string_view text);
-  // A number, or a text holding one; none for anything else (null included).
+  // True when the text is a number by the grammar that is beyond the range.
+  static bool tooLarge(std::string_view text);
+  // A number, or a text holding one; none for anything else (null included)
+  // and for an amount beyond the range.
   static std::optional<DecimalAmount> fromJson(const nlohmann::json& value);
-  // fromJson, with a missing or unreadable value counting as zero.
+  // A missing or unreadable value counts as zero; a number (or a text
+  // holding one) beyond the range throws AmountOutOfRangeError, so that a
+  // record read from an answer fails as a bad answer.
   static DecimalAmount fromJsonOrZero(const nlohmann::json* value);
+  // The shortest decimal that reads back as `value` (a quantity typed or
+  // received as a real: 2.15 is 2.15); none when it is beyond the range.
+  static std::optional<DecimalAmount> fromDouble(double value);
 
   // Exact; a result beyond the 128-bit range throws std::overflow_error.
   DecimalAmount operator+(const DecimalAmount& other) const;
@@ -56,6 +83,11 @@ class DecimalAmount {
   // Exact: a percentage of a rate, cents of a whole.
   DecimalAmount dividedBy100() const;
   DecimalAmount abs() const;
+  // Rounded to `decimals` places, half away from zero (cents: roundedTo(2)).
+  DecimalAmount roundedTo(int decimals) const;
+  // The quotient by a count above 0 (an average), rounded to `decimals`
+  // places half away from zero.
+  DecimalAmount dividedBy(std::int64_t divisor, int decimals) const;
 
   int compare(const DecimalAmount& other) const;  // -1, 0, 1
   bool operator==(const DecimalAmount& other) const { return compare(other) == 0; }
@@ -98,6 +130,8 @@ class DecimalAmount {
                                                     10000000000000000,
                                                     100000000000000000,
                                                     1000000000000000000};
+  enum class Reading { Number, NotANumber, TooLarge };
+  static Reading read(std::string_view text, DecimalAmount* out);
   DecimalAmount(__int128 units, int scale) : units_(units), scale_(scale) {}
   void normalise();
   std::string rounded(int decimals, bool group) const;
@@ -105,5 +139,11 @@ class DecimalAmount {
   __int128 units_ = 0;
   int scale_ = 0;
 };
+
+// A row's amount: price × quantity (a count or a weight, received or typed
+// as a real), rounded to cents half away from zero. Totals add these rows,
+// so that they add up with what is shown. A quantity beyond the range counts
+// as none.
+DecimalAmount lineAmount(const DecimalAmount& price, double quantity);
 
 }  // namespace hub

@@ -10,6 +10,11 @@ std::string formatMwkAmount(std::optional<double> amount, int fractionDigits) {
   return "MWK " + platform::formatFixed(*amount, fractionDigits);
 }
 
+std::string formatMwkAmount(const std::optional<DecimalAmount>& amount, int fractionDigits) {
+  if (!amount) return "—";
+  return "MWK " + amount->fixed(fractionDigits);
+}
+
 std::string formatUtcCalendarDate(const platform::DateTime& timestamp) {
   const auto utc = timestamp.toUtc();
   // Re-made as a local date so the formatter shows exactly that day.

@@ -12,6 +12,11 @@ std::optional<DecimalAmount> journalAmount(const std::string& text) {
   return amount;
 }
 
+std::optional<std::string> journalAmountError(const std::string& text) {
+  if (journalAmount(text)) return std::nullopt;
+  return std::string(DecimalAmount::tooLarge(text) ? kAmountTooLargeMessage : kJournalAmountError);
+}
+
 bool JournalTotals::balanced() const {
   static const DecimalAmount cent = *DecimalAmount::parse("0.01");
   return amountsValid && difference().abs() < cent && debit.sign() > 0;

@@ -32,6 +32,9 @@ struct JournalLineValues {
 // A typed amount: empty (or blanks) is 0; none for text that is not a
 // number, or a negative one.
 std::optional<DecimalAmount> journalAmount(const std::string& text);
+// The amount field's message: none for an amount journalAmount reads, "Amount
+// is too large" beyond DecimalAmount's range, else kJournalAmountError.
+std::optional<std::string> journalAmountError(const std::string& text);
 
 struct JournalTotals {
   DecimalAmount debit;

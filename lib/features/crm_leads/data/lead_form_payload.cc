@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/utils/decimal_amount.h"
 #include "core/utils/text.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/number_text.h"
@@ -96,12 +97,15 @@ json leadFormPayload(const LeadFormFields& f, const std::optional<json>& origina
   }
   body["products_interest"] = textOrNull(f.productsInterest);
   if (!f.estimatedValue.empty()) {
-    const auto value = platform::parseNumber(f.estimatedValue);
-    if (!value) throw std::invalid_argument("Estimated value must be a number");
-    if (std::floor(*value) == *value && std::fabs(*value) < 1e15)
-      body["estimated_value_mwk"] = std::int64_t(*value);
+    const auto value = DecimalAmount::parse(f.estimatedValue);
+    if (!value)
+      throw std::invalid_argument(DecimalAmount::tooLarge(f.estimatedValue) ? kAmountTooLargeMessage
+                                                                            : "Estimated value must be a number");
+    // A whole amount goes as an integer, any other exactly as typed.
+    if (const auto whole = platform::parseInteger(value->exactText()))
+      body["estimated_value_mwk"] = *whole;
     else
-      body["estimated_value_mwk"] = *value;
+      body["estimated_value_mwk"] = value->toJson();
   } else if (had(original, "estimated_value_mwk")) {
     body["estimated_value_mwk"] = nullptr;
   }

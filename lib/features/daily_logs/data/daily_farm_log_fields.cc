@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/utils/decimal_amount.h"
 #include "platform/intl/date_time.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
@@ -60,6 +61,7 @@ std::optional<std::string> dailyLogFieldError(const DailyLogField& field, const 
     if (!n || *n < 0) return "Enter a whole number (0 or more)";
     return std::nullopt;
   }
+  if (field.kind == Kind::optionalAmount && DecimalAmount::tooLarge(text)) return std::string(kAmountTooLargeMessage);
   const auto x = platform::parseNumber(text);
   if (!x) return "Enter a number";
   if (*x < 0 && field.kind != Kind::optionalNumber) return "Enter a number (0 or more)";
@@ -73,8 +75,8 @@ json dailyLogFieldValue(const DailyLogField& field, const std::string& text) {
     case Kind::text: return text.empty() ? json(nullptr) : json(text);
     case Kind::count: return isBlank(text) ? std::int64_t{0} : *platform::parseInteger(text);
     case Kind::quantity: return isBlank(text) ? 0.0 : *platform::parseNumber(text);
-    case Kind::optionalNumber:
-    case Kind::optionalAmount: return isBlank(text) ? json(nullptr) : json(*platform::parseNumber(text));
+    case Kind::optionalNumber: return isBlank(text) ? json(nullptr) : json(*platform::parseNumber(text));
+    case Kind::optionalAmount: return isBlank(text) ? json(nullptr) : DecimalAmount::parse(text)->toJson();
   }
   return nullptr;
 }

@@ -88,10 +88,10 @@ engine::Task<nlohmann::json> postSellAssist(std::shared_ptr<ApiClient> api, std:
 }  // namespace
 
 engine::Task<nlohmann::json> EngagementService::sellAssistManual(std::int64_t productId,
-                                                                 std::optional<double> suggestedPrice,
+                                                                 std::optional<DecimalAmount> suggestedPrice,
                                                                  std::optional<double> quantity) {
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
-  if (suggestedPrice) body["suggested_price"] = *suggestedPrice;
+  if (suggestedPrice) body["suggested_price"] = suggestedPrice->toJson();
   if (quantity) body["quantity"] = *quantity;
   return postSellAssist(api_, "manual", productId, std::move(body));
 }

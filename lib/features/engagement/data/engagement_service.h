@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/utils/decimal_amount.h"
 #include "platform/state/provider.h"
 
 namespace hub::engagement {
@@ -42,7 +43,7 @@ class EngagementService {
   // "/sell-assist/semi-automatic/<id>" with `auto_accept_threshold` only when
   // given, "/sell-assist/auto/<id>" with `body`. The answer object; any other
   // answer raises.
-  engine::Task<nlohmann::json> sellAssistManual(std::int64_t productId, std::optional<double> suggestedPrice,
+  engine::Task<nlohmann::json> sellAssistManual(std::int64_t productId, std::optional<DecimalAmount> suggestedPrice,
                                                 std::optional<double> quantity);
   engine::Task<nlohmann::json> sellAssistSemi(std::int64_t productId, std::optional<double> threshold);
   engine::Task<nlohmann::json> sellAssistAuto(std::int64_t productId, nlohmann::ordered_json body);

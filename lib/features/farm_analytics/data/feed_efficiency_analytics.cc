@@ -21,6 +21,14 @@ std::string isoDateKey(const DateTime& day) {
   return text;
 }
 
+// A money member: absent or no number 0; beyond the range, a bad answer.
+DecimalAmount amountOf(const json& value) { return DecimalAmount::fromJsonOrZero(&value); }
+
+// kg × a cost per kg, exact (the total is rounded only when shown).
+DecimalAmount costOf(double kg, const json& costPerUnit) {
+  return DecimalAmount::fromDouble(kg).value_or(DecimalAmount()) * amountOf(costPerUnit);
+}
+
 }  // namespace
 
 FeedLotAggregate FeedLotAggregate::fromJson(const json& body) {
@@ -28,7 +36,7 @@ FeedLotAggregate FeedLotAggregate::fromJson(const json& body) {
   if (!body.is_object()) return a;
   a.totalLotKg = analytics::asDouble(fieldOf(body, "total_lot_kg"));
   a.lotCount = analytics::asInt(fieldOf(body, "lot_count"));
-  a.totalPurchaseCost = analytics::asDouble(fieldOf(body, "total_purchase_cost_mwk"));
+  a.totalPurchaseCost = amountOf(fieldOf(body, "total_purchase_cost_mwk"));
   if (const json& daily = fieldOf(body, "daily_kg_by_date"); daily.is_object())
     for (const auto& [day, kg] : daily.items()) a.dailyKgByDate[day] = analytics::asDouble(kg);
   if (const json& eggs = fieldOf(body, "eggs_cumulative_for_lot_ratio"); !eggs.is_null())
@@ -67,14 +75,14 @@ FeedEfficiencyAnalytics computeFeedEfficiency(const DayWindow& window, const Fee
     for (const auto& record : records) {
       const double kg = analytics::asDouble(fieldOf(record, "quantity_used"));
       byDay[calendarDayKey(analytics::dateOnlyFromDynamic(fieldOf(record, "feed_date")))] += kg;
-      m.totalCost += kg * analytics::asDouble(fieldOf(record, "cost_per_unit"));
+      m.totalCost += costOf(kg, fieldOf(record, "cost_per_unit"));
     }
     int logsWithFeed = 0;
     for (const auto& log : logs) {
       const double kg = analytics::asDouble(fieldOf(log, "feed_quantity"));
       if (kg <= 0) continue;
       byDay[calendarDayKey(analytics::dateOnlyFromDynamic(fieldOf(log, "log_date")))] += kg;
-      m.totalCost += kg * analytics::asDouble(fieldOf(log, "feed_cost_per_unit"));
+      m.totalCost += costOf(kg, fieldOf(log, "feed_cost_per_unit"));
       ++logsWithFeed;
     }
     for (const auto& [day, kg] : byDay) m.totalKg += kg;
@@ -93,7 +101,7 @@ FeedEfficiencyAnalytics computeFeedEfficiency(const DayWindow& window, const Fee
   if (m.feedDays >= 1) m.avgKgPerFeedDay = m.totalKg / m.feedDays;
   if (m.ratioEggs >= 1) {
     m.kgPerEgg = m.totalKg / static_cast<double>(m.ratioEggs);
-    m.costPerEgg = m.totalCost / static_cast<double>(m.ratioEggs);
+    m.costPerEgg = m.totalCost.toDouble() / static_cast<double>(m.ratioEggs);
   }
   return m;
 }

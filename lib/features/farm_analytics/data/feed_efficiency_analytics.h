@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
 #include "features/farm_analytics/data/daily_records_insights.h"
 
 namespace hub::farm_analytics {
@@ -23,7 +24,7 @@ struct FeedLotAggregate {
   double totalLotKg = 0;
   std::int64_t lotCount = 0;
   std::map<std::string, double> dailyKgByDate;  // "yyyy-MM-dd"
-  double totalPurchaseCost = 0;
+  DecimalAmount totalPurchaseCost;
   std::optional<std::int64_t> eggsCumulativeForLotRatio;
 
   static FeedLotAggregate fromJson(const nlohmann::json& body);
@@ -36,10 +37,13 @@ struct DayKg {
 };
 
 struct FeedEfficiencyAnalytics {
-  double totalKg = 0, totalCost = 0;
+  double totalKg = 0;
+  DecimalAmount totalCost;
   std::int64_t totalEggs = 0;
   int days = 0, feedDays = 0;
   double avgKgPerDay = 0, avgKgPerFeedDay = 0;
+  // Ratios of the totals to the eggs, compared with thresholds and shown
+  // rounded; the exact total cost is their source.
   std::optional<double> kgPerEgg, costPerEgg;
   std::vector<DayKg> daily;  // oldest first, one per day of the window
   int sourceCount = 0, logRows = 0;

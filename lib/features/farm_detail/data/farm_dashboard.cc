@@ -1,5 +1,6 @@
 #include "features/farm_detail/data/farm_dashboard.h"
 
+#include "core/utils/amount_fields.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::farm_detail {
@@ -31,9 +32,9 @@ DashboardEggProduction DashboardEggProduction::fromJson(const json& object) {
 
 DashboardFeedEfficiency DashboardFeedEfficiency::fromJson(const json& object) {
   return {.totalFeedUsed = platform::optionalReal(object, "total_feed_used"),
-          .totalFeedCost = platform::optionalReal(object, "total_feed_cost"),
+          .totalFeedCost = optionalAmount(object, "total_feed_cost"),
           .feedToEggRatio = platform::optionalReal(object, "feed_to_egg_ratio"),
-          .feedCostPerEgg = platform::optionalReal(object, "feed_cost_per_egg")};
+          .feedCostPerEgg = optionalAmount(object, "feed_cost_per_egg")};
 }
 
 FarmDashboard FarmDashboard::fromJson(const json& object) {

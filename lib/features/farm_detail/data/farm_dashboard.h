@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
+
 namespace hub::farm_detail {
 
 struct DashboardEggProduction {
@@ -22,7 +24,10 @@ struct DashboardEggProduction {
 };
 
 struct DashboardFeedEfficiency {
-  std::optional<double> totalFeedUsed, totalFeedCost, feedToEggRatio, feedCostPerEgg;
+  std::optional<double> totalFeedUsed;
+  std::optional<DecimalAmount> totalFeedCost;
+  std::optional<double> feedToEggRatio;
+  std::optional<DecimalAmount> feedCostPerEgg;
 
   static DashboardFeedEfficiency fromJson(const nlohmann::json& object);
   friend bool operator==(const DashboardFeedEfficiency&, const DashboardFeedEfficiency&) = default;

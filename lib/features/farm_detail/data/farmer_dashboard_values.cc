@@ -18,7 +18,7 @@ std::string dashboardPercent(std::optional<double> value) { return platform::for
 FeedEfficiencyRows feedEfficiencyRows(const DashboardFeedEfficiency& feed) {
   FeedEfficiencyRows rows;
   rows.feedUsed = platform::formatFixed(feed.totalFeedUsed.value_or(0), 0) + " kg";
-  const bool costKnown = feed.totalFeedCost && *feed.totalFeedCost > 0;
+  const bool costKnown = feed.totalFeedCost && feed.totalFeedCost->sign() > 0;
   if (costKnown) rows.feedCost = formatMwkAmount(*feed.totalFeedCost, 2);
   if (feed.feedToEggRatio) {
     rows.ratio = platform::formatFixed(*feed.feedToEggRatio, 2);

@@ -16,7 +16,7 @@ json textOrNull(const std::string& text) { return text.empty() ? json(nullptr) :
 
 json price(const std::string& text) {
   auto value = parseOptionalPrice(text);
-  return value ? json(*value) : json(nullptr);
+  return value ? value->toJson() : json(nullptr);
 }
 
 std::int64_t count(const std::string& text) {
@@ -33,10 +33,11 @@ std::string priceFieldText(const json* value) {
   return platform::textAsReceived(*value);
 }
 
-std::optional<double> parseOptionalPrice(const std::string& text) {
+std::optional<DecimalAmount> parseOptionalPrice(const std::string& text) {
   const std::string t = trim(text);
   if (t.empty()) return std::nullopt;
-  auto value = platform::parseNumber(t);
+  if (DecimalAmount::tooLarge(t)) throw std::invalid_argument(kAmountTooLargeMessage);
+  auto value = DecimalAmount::parse(t);
   if (!value) throw std::invalid_argument("Invalid number: " + t);
   return value;
 }

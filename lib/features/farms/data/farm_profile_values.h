@@ -7,14 +7,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
+
 namespace hub::farms {
 
 // A price value as field text: "" for none, else as received (120.0 reads
 // "120.0", the text "95.50" stays "95.50").
 std::string priceFieldText(const nlohmann::json* value);
 // A price field: surrounding blanks removed, empty gives none. Throws
-// std::invalid_argument ("Invalid number: " + the text) otherwise.
-std::optional<double> parseOptionalPrice(const std::string& text);
+// std::invalid_argument ("Invalid number: " + the text) otherwise, or
+// ("Amount is too large") beyond DecimalAmount's range.
+std::optional<DecimalAmount> parseOptionalPrice(const std::string& text);
 // "Invalid count" for a non-empty text that is not a whole number of 0 or more.
 std::optional<std::string> countProblem(const std::string& text);
 

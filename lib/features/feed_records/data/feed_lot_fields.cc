@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/utils/decimal_amount.h"
 #include "core/utils/format_utils.h"
 #include "core/utils/text.h"
 #include "features/farm_records/data/record_field_values.h"
@@ -99,9 +100,9 @@ std::optional<std::string> usagePeriodError(engine::CalendarDate start, std::opt
 namespace {
 
 // A typed cost greater than 0, else none.
-std::optional<double> positiveCost(const std::string& typed) {
-  auto cost = platform::parseNumber(trim(typed));
-  if (cost && *cost > 0) return cost;
+std::optional<DecimalAmount> positiveCost(const std::string& typed) {
+  auto cost = DecimalAmount::parse(trim(typed));
+  if (cost && cost->sign() > 0) return cost;
   return std::nullopt;
 }
 
@@ -117,7 +118,7 @@ json feedLotCreateBody(const NewFeedLot& lot) {
   body["scope"] = lot.wholeFarm ? "whole_farm" : "groups";
   if (!lot.wholeFarm) body["group_ids"] = lot.groupIds;
   if (auto notes = trim(lot.notes); !notes.empty()) body["notes"] = notes;
-  if (auto cost = positiveCost(lot.purchaseCost)) body["total_purchase_cost_mwk"] = *cost;
+  if (auto cost = positiveCost(lot.purchaseCost)) body["total_purchase_cost_mwk"] = cost->toJson();
   return body;
 }
 
@@ -142,7 +143,7 @@ json feedLotEditBody(const FeedLotChange& change) {
   body["notes"] = optionalTextValue(trim(change.notes));
   body["usage_start"] = usageStartTimestamp(change.start);
   auto cost = positiveCost(change.purchaseCost);
-  body["total_purchase_cost_mwk"] = cost ? json(*cost) : json(nullptr);
+  body["total_purchase_cost_mwk"] = cost ? cost->toJson() : json(nullptr);
   body["usage_end"] = change.end ? json(usageEndTimestamp(*change.end)) : json(nullptr);
   return body;
 }

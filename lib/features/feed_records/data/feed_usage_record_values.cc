@@ -19,7 +19,7 @@ json feedUsageRecordBody(const FeedUsageEntry& e) {
   body["feed_brand"] = optionalTextValue(e.brand);
   body["batch_identifier"] = optionalTextValue(e.batchIdentifier);
   body["quantity_used"] = e.quantityKg;
-  body["cost_per_unit"] = platform::parseNumber(trim(e.costPerUnit)).value_or(0.0);
+  body["cost_per_unit"] = DecimalAmount::parse(trim(e.costPerUnit)).value_or(DecimalAmount()).toJson();
   body["feeding_method"] = optionalTextValue(e.feedingMethod);
   body["notes"] = optionalTextValue(e.notes);
   if (e.batchId) body["batch_id"] = *e.batchId;
@@ -37,14 +37,16 @@ std::optional<std::string> feedQuantityError(const std::string& text) {
 
 std::optional<std::string> feedCostError(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  auto cost = platform::parseNumber(text);
-  if (!cost || *cost < 0) return "Invalid cost";
+  if (DecimalAmount::tooLarge(text)) return std::string(kAmountTooLargeMessage);
+  auto cost = DecimalAmount::parse(text);
+  if (!cost || cost->sign() < 0) return "Invalid cost";
   return std::nullopt;
 }
 
-double feedUsageCost(const json& record) {
-  return platform::doubleAt(record, "quantity_used").value_or(0) *
-         platform::doubleAt(record, "cost_per_unit").value_or(0);
+DecimalAmount feedUsageCost(const json& record) {
+  const json* cost = platform::member(record, "cost_per_unit");
+  const auto perUnit = cost ? DecimalAmount::fromJson(*cost) : std::nullopt;
+  return lineAmount(perUnit.value_or(DecimalAmount()), platform::doubleAt(record, "quantity_used").value_or(0));
 }
 
 FeedUsageTotals feedUsageTotals(const std::vector<json>& records) {

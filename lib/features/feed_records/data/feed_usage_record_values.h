@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
+
 #include "platform/intl/date_time.h"
 
 namespace hub::feed_records {
@@ -35,12 +37,13 @@ std::optional<std::string> feedCostError(const std::string& text);
 
 struct FeedUsageTotals {
   double kilograms = 0;
-  double cost = 0;
+  DecimalAmount cost;
 };
-// "quantity_used" and "quantity_used" × "cost_per_unit" summed over `records`;
-// a missing value counts as 0.
+// "quantity_used" and the rows' costs summed over `records`; a missing value
+// counts as 0.
 FeedUsageTotals feedUsageTotals(const std::vector<nlohmann::json>& records);
-// "quantity_used" × "cost_per_unit" of one record.
-double feedUsageCost(const nlohmann::json& record);
+// "quantity_used" × "cost_per_unit" of one record, rounded to cents (a cost
+// that is no number, or beyond the range, counts as 0).
+DecimalAmount feedUsageCost(const nlohmann::json& record);
 
 }  // namespace hub::feed_records

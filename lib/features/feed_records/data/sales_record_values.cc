@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/utils/decimal_amount.h"
 #include "core/utils/text.h"
 #include "features/farm_records/data/record_field_values.h"
 #include "platform/intl/date_format.h"
@@ -20,8 +21,9 @@ std::optional<std::string> saleQuantityError(const std::string& text) {
 
 std::optional<std::string> saleAmountError(const std::string& text) {
   if (trim(text).empty()) return std::nullopt;
-  const auto amount = platform::parseNumber(text);
-  if (!amount || *amount < 0) return kInvalidAmount;
+  if (DecimalAmount::tooLarge(text)) return std::string(kAmountTooLargeMessage);
+  const auto amount = DecimalAmount::parse(text);
+  if (!amount || amount->sign() < 0) return kInvalidAmount;
   return std::nullopt;
 }
 
@@ -35,8 +37,8 @@ json saleRecordBody(std::int64_t farmId, const platform::DateTime& today, const 
   body["quantity"] = *platform::parseNumber(sale.quantity);
   body["unit"] = trim(sale.unit);
   if (!sale.amount.empty()) {
-    auto amount = platform::parseNumber(sale.amount);
-    body["amount_mwk"] = amount ? json(*amount) : json(nullptr);  // only blanks typed
+    auto amount = DecimalAmount::parse(sale.amount);
+    body["amount_mwk"] = amount ? amount->toJson() : json(nullptr);  // only blanks typed
   }
   if (!sale.buyer.empty()) body["buyer_name"] = trim(sale.buyer);
   if (!sale.notes.empty()) body["notes"] = trim(sale.notes);

@@ -59,6 +59,11 @@ InvoiceFigures InvoiceFigures::of(const json& invoice) {
   return f;
 }
 
+void requireShownInvoiceAmounts(const json& invoice) {
+  InvoiceFigures::of(invoice);
+  for (const auto& line : platform::arrayAt(invoice, "lines")) discountOf(line);
+}
+
 std::string InvoiceFigures::lastRowLabel() const {
   if (!open && paid.sign() > 0) return "Paid in full";
   if (isVoid()) return "Void";

@@ -24,11 +24,17 @@ struct InvoiceFigures {
   std::string discountType;  // lower case, "percent" when absent
   DecimalAmount discountValue;
 
+  // Throws AmountOutOfRangeError for an amount beyond DecimalAmount's range.
   static InvoiceFigures of(const nlohmann::json& invoice);
   // "Paid in full" when settled with something paid, else "Void" or "Total".
   std::string lastRowLabel() const;
   bool isVoid() const { return status == "void"; }
 };
+
+// Throws AmountOutOfRangeError when an amount the detail page reads (its
+// figures, a line's discount) is beyond DecimalAmount's range: the answer is
+// refused when it arrives, not in a build.
+void requireShownInvoiceAmounts(const nlohmann::json& invoice);
 
 // A money amount shown by the page: whole when whole, else two decimals
 // (600 → "600", 600.5 → "600.50", 0.4 → "0.40").

@@ -20,6 +20,13 @@ DecimalAmount numberOr(const engine::TextEditingController& text, std::int64_t a
   return readInvoiceNumber(text.text()).value_or(DecimalAmount::fromInteger(absent));
 }
 
+// numberOr for the preview: a number beyond the range leaves the preview
+// beyond it too (std::overflow_error, as an overflowing product does).
+DecimalAmount previewNumber(const engine::TextEditingController& text, std::int64_t absent) {
+  if (DecimalAmount::tooLarge(text.text())) throw std::overflow_error("Amount beyond the range");
+  return numberOr(text, absent);
+}
+
 bool unreadable(const engine::TextEditingController& text) {
   return !trim(text.text()).empty() && !readInvoiceNumber(text.text());
 }
@@ -91,8 +98,8 @@ InvoiceDraft::InvoiceDraft() : dueDate(issueDate.addDays(14)) { lines.push_back(
 
 InvoiceAmount InvoiceDraft::lineNet(const InvoiceLineDraft& line) const {
   return exact([&]() -> DecimalAmount {
-    const DecimalAmount gross = numberOr(line.quantity, 1) * numberOr(line.unitPrice, 0);
-    const DecimalAmount discount = numberOr(line.discountValue, 0);
+    const DecimalAmount gross = previewNumber(line.quantity, 1) * previewNumber(line.unitPrice, 0);
+    const DecimalAmount discount = previewNumber(line.discountValue, 0);
     if (discount.sign() <= 0 || gross.sign() <= 0) return gross;
     if (line.discountType == kFixedDiscount) {
       const DecimalAmount net = gross - discount;
@@ -116,11 +123,13 @@ InvoiceAmount InvoiceDraft::subtotal() const {
 InvoiceAmount InvoiceDraft::discountAmount() const {
   const auto sub = subtotal();
   if (!sub) return std::nullopt;
-  const DecimalAmount discount = numberOr(invoiceDiscount, 0);
+  const auto typed = exact([&] { return previewNumber(invoiceDiscount, 0); });
+  if (!typed) return std::nullopt;
+  const DecimalAmount discount = *typed;
   if (discount.sign() <= 0 || sub->sign() <= 0) return DecimalAmount();
-  if (invoiceDiscountType == kFixedDiscount) return discount < *sub ? discount : *sub;
+  if (invoiceDiscountType == kFixedDiscount) return (discount < *sub ? discount : *sub).roundedTo(2);
   const DecimalAmount percent = discount > kHundred ? kHundred : discount;
-  return exact([&] { return (*sub * percent).dividedBy100(); });
+  return exact([&] { return (*sub * percent).dividedBy100().roundedTo(2); });
 }
 
 DecimalAmount InvoiceDraft::rateFor(const InvoiceLineDraft& line) const {
@@ -131,7 +140,7 @@ DecimalAmount InvoiceDraft::rateFor(const InvoiceLineDraft& line) const {
     // The first code of that name decides; a rate sent as a numeric text
     // reads as its number.
     const json* rate = platform::member(code, "rate_percent");
-    return DecimalAmount::fromJsonOrZero(rate);
+    return (rate ? DecimalAmount::fromJson(*rate) : std::nullopt).value_or(DecimalAmount());
   }
   return DecimalAmount();
 }
@@ -144,7 +153,7 @@ InvoiceAmount InvoiceDraft::taxTotal() const {
     const DecimalAmount rate = rateFor(*line);
     if (!exact([&] { return sum += (*net * rate).dividedBy100(); })) return std::nullopt;
   }
-  return sum;
+  return sum.roundedTo(2);
 }
 
 InvoiceAmount InvoiceDraft::grandTotal() const {
@@ -153,19 +162,24 @@ InvoiceAmount InvoiceDraft::grandTotal() const {
   const auto tax = taxTotal();
   if (!sub || !discount || !tax) return std::nullopt;
   return exact([&] {
-    const DecimalAmount total = *sub - *discount + *tax;
+    // The rows of the totals card as shown, so that they add up to it.
+    const DecimalAmount total = sub->roundedTo(2) - *discount + *tax;
     return total.sign() < 0 ? DecimalAmount() : total;
   });
 }
 
 std::vector<UnreadableNumber> InvoiceDraft::unreadableNumbers() const {
   std::vector<UnreadableNumber> out;
+  const auto check = [&out](const engine::TextEditingController& text, std::optional<std::size_t> line,
+                            const char* field) {
+    if (unreadable(text)) out.push_back({line, field, DecimalAmount::tooLarge(text.text())});
+  };
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (unreadable(lines[i]->quantity)) out.push_back({i, "quantity"});
-    if (unreadable(lines[i]->unitPrice)) out.push_back({i, "unit price"});
-    if (unreadable(lines[i]->discountValue)) out.push_back({i, "discount"});
+    check(lines[i]->quantity, i, "quantity");
+    check(lines[i]->unitPrice, i, "unit price");
+    check(lines[i]->discountValue, i, "discount");
   }
-  if (unreadable(invoiceDiscount)) out.push_back({std::nullopt, "discount"});
+  check(invoiceDiscount, std::nullopt, "discount");
   return out;
 }
 

@@ -4,11 +4,14 @@
 // the editor previews while the user types, which lines are sent, the body of
 // a save and how a stored invoice fills it again.
 //
-// The preview is computed in exact decimals (DecimalAmount) and rounded half
-// away from zero only for display, as the back end computes the stored
-// totals: 2 × 1500.50 at 16.5 % shows tax 495.17 and total 3496.17, where
-// binary doubles would show 3496.16. Nothing computed is sent: only the
-// inputs.
+// The preview is computed in exact decimals (DecimalAmount), as the back end
+// computes the stored totals: 2 × 1500.50 at 16.5 % shows tax 495.17 and
+// total 3496.17, where binary doubles would show 3496.16. The invoice
+// discount and the tax are rounded to cents (half away from zero) before the
+// total, which is the subtotal as shown less the discount plus the tax, so
+// the totals card's rows add up to its "Total due": 1000.10 less 3 % plus
+// 16.5 % shows 1000.10 − 30.00 + 165.02 = 1135.12. Nothing computed is sent:
+// only the inputs.
 //
 // Every number is read by one rule (readInvoiceNumber): blanks around it are
 // ignored, the rest is a decimal number with an optional exponent; anything
@@ -71,6 +74,7 @@ struct InvoiceLineDraft {
 struct UnreadableNumber {
   std::optional<std::size_t> line;  // none: the invoice discount
   std::string field;                // "quantity", "unit price", "discount"
+  bool tooLarge = false;            // a number, beyond DecimalAmount's range
   bool operator==(const UnreadableNumber&) const = default;
 };
 

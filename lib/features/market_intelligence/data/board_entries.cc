@@ -154,24 +154,21 @@ nlohmann::ordered_json demandPostBody(std::string_view description, double quant
   return body;
 }
 
-std::optional<double> pageAveragePrice(const std::vector<json>& entries) {
-  double sum = 0;
+std::optional<DecimalAmount> pageAveragePrice(const std::vector<json>& entries) {
+  DecimalAmount sum;
   int count = 0;
   for (const auto& entry : entries) {
     const json* price = platform::member(entry, "price_per_unit");
-    if (!price || !price->is_number()) continue;
-    sum += price->get<double>();
+    const auto amount = price && price->is_number() ? DecimalAmount::fromJson(*price) : std::nullopt;
+    if (!amount) continue;
+    sum += *amount;
     ++count;
   }
   if (count == 0) return std::nullopt;
-  return sum / count;
+  return sum.dividedBy(count, 2);
 }
 
-std::string averagePriceText(double average) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", average);
-  return buffer;
-}
+std::string averagePriceText(const DecimalAmount& average) { return average.fixed(2); }
 
 std::string priceEntryTitle(const json& entry) {
   const json* price = platform::member(entry, "price_per_unit");

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
 #include "engine/ui/color.h"
 #include "platform/intl/date_time.h"
 
@@ -94,9 +95,9 @@ std::optional<double> positiveNumber(std::string_view text);
 
 // The average of the numeric `price_per_unit`s of `entries`; none when no
 // entry has one.
-std::optional<double> pageAveragePrice(const std::vector<nlohmann::json>& entries);
+std::optional<DecimalAmount> pageAveragePrice(const std::vector<nlohmann::json>& entries);
 // Two decimals, a point, no grouping: "1250.50".
-std::string averagePriceText(double average);
+std::string averagePriceText(const DecimalAmount& average);
 // "1250 MWK / kg" (the price as received, 0 when absent or null).
 std::string priceEntryTitle(const nlohmann::json& entry);
 // "Central • Dec 14, 2026", or the region alone without a readable date.

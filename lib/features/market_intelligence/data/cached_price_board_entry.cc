@@ -10,12 +10,13 @@ CachedPriceBoardEntry CachedPriceBoardEntry::fromApiRow(const nlohmann::json& ro
   const auto* id = platform::member(row, "id");
   const auto* price = platform::member(row, "price_per_unit");
   if (!id || !id->is_number_integer()) throw LocalRowError("price row without an integer \"id\"");
-  if (!price || !price->is_number()) throw LocalRowError("price row without a number \"price_per_unit\"");
+  const auto amount = price ? DecimalAmount::fromJson(*price) : std::nullopt;
+  if (!price || !price->is_number() || !amount) throw LocalRowError("price row without a number \"price_per_unit\"");
   CachedPriceBoardEntry entry;
   entry.serverId = id->get<std::int64_t>();
   if (const auto* category = platform::member(row, "category_id"); category && category->is_number_integer())
     entry.categoryId = category->get<std::int64_t>();
-  entry.pricePerUnit = price->get<double>();
+  entry.pricePerUnit = *amount;
   auto text = [&](const char* key) -> std::optional<std::string> {
     const auto* v = platform::member(row, key);
     if (!v || v->is_null()) return std::nullopt;
@@ -32,7 +33,7 @@ nlohmann::json CachedPriceBoardEntry::toDbMap() const {
   return {
       {"server_id", serverId},
       {"category_id", orNull(categoryId)},
-      {"price_per_unit", pricePerUnit},
+      {"price_per_unit", pricePerUnit.toDouble()},
       {"region", orNull(region)},
       {"unit", orNull(unit)},
       {"payload_json", payload ? Value(payload->dump()) : Value(nullptr)},

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::offline {
@@ -15,7 +16,7 @@ namespace hub::offline {
 struct CachedPriceBoardEntry {
   std::int64_t serverId = 0;
   std::optional<std::int64_t> categoryId;
-  double pricePerUnit = 0;
+  DecimalAmount pricePerUnit;  // stored as the REAL column it always was
   std::optional<std::string> region;
   std::optional<std::string> unit;
   std::optional<nlohmann::json> payload;

@@ -45,7 +45,9 @@ engine::Task<std::vector<CachedPriceBoardEntry>> PriceBoardCacheRepository::getA
     CachedPriceBoardEntry entry;
     entry.serverId = requireInt(row, "server_id");
     entry.categoryId = optionalInt(row, "category_id");
-    entry.pricePerUnit = requireReal(row, "price_per_unit");
+    const auto price = DecimalAmount::fromDouble(requireReal(row, "price_per_unit"));
+    if (!price) throw LocalRowError("price row with a price out of range");
+    entry.pricePerUnit = *price;
     entry.region = optionalText(row, "region");
     entry.unit = optionalText(row, "unit");
     entry.cachedAt = requireDateTime(row, "cached_at");

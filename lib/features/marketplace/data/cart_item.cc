@@ -1,5 +1,6 @@
 #include "features/marketplace/data/cart_item.h"
 
+#include "core/utils/amount_fields.h"
 #include "platform/json/json_field_error.h"
 #include "platform/json/json_fields.h"
 
@@ -10,6 +11,8 @@ CartItem CartItem::copyWith(double newQuantity) const {
   next.quantity = newQuantity;
   return next;
 }
+
+DecimalAmount CartItem::lineAmount() const { return hub::lineAmount(pricePerUnit, quantity); }
 
 CartItem CartItem::fromJson(const nlohmann::json& json) {
   platform::requireObject(json, "cart line");
@@ -24,7 +27,7 @@ CartItem CartItem::fromJson(const nlohmann::json& json) {
   return CartItem{.productId = platform::requiredInt(json, "product_id"),
                   .productName = platform::requiredText(json, "product_name"),
                   .imageUrl = std::move(image),
-                  .pricePerUnit = platform::requiredReal(json, "price_per_unit"),
+                  .pricePerUnit = requiredAmount(json, "price_per_unit"),
                   .unit = platform::requiredText(json, "unit"),
                   .quantity = platform::requiredReal(json, "quantity"),
                   .sellerId = platform::requiredInt(json, "seller_id"),
@@ -37,7 +40,7 @@ nlohmann::ordered_json CartItem::toJson() const {
   j["product_id"] = productId;
   j["product_name"] = productName;
   j["image_url"] = imageUrl ? nlohmann::ordered_json(*imageUrl) : nlohmann::ordered_json(nullptr);
-  j["price_per_unit"] = pricePerUnit;
+  j["price_per_unit"] = pricePerUnit.toJson();
   j["unit"] = unit;
   j["quantity"] = quantity;
   j["seller_id"] = sellerId;

@@ -8,13 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
+
 namespace hub::marketplace {
 
 struct CartItem {
   std::int64_t productId = 0;
   std::string productName;
   std::optional<std::string> imageUrl;  // as the product record gives it, not yet resolved
-  double pricePerUnit = 0;
+  DecimalAmount pricePerUnit;
   std::string unit;
   double quantity = 0;
   std::int64_t sellerId = 0;
@@ -22,6 +24,9 @@ struct CartItem {
   double minOrderQuantity = 1;
 
   CartItem copyWith(double newQuantity) const;
+  // The line's amount as its row shows it and the server stores it; seller
+  // subtotals and the order total add these, so the shown rows add up.
+  DecimalAmount lineAmount() const;
 
   // A saved line: integer `product_id` and `seller_id`, text `product_name`,
   // `unit` and `seller_name`, `image_url` text or null, numbers for the

@@ -8,7 +8,7 @@ nlohmann::json LocalProduct::toJson() const {
   nlohmann::json row = {
       {"name", name},
       {"description", orNull(description)},
-      {"price_per_unit", pricePerUnit},
+      {"price_per_unit", pricePerUnit.toDouble()},
       {"quantity_available", quantityAvailable},
       {"unit", unit},
       {"min_order_quantity", minOrderQuantity},

@@ -9,13 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/offline/local_sync_fields.h"
+#include "core/utils/decimal_amount.h"
 
 namespace hub::offline {
 
 struct LocalProduct : LocalSyncFields {
   std::string name;
   std::optional<std::string> description;
-  double pricePerUnit = 0;
+  DecimalAmount pricePerUnit;  // stored as the REAL column it always was
   double quantityAvailable = 0;
   std::string unit;
   double minOrderQuantity = 0;

@@ -19,9 +19,9 @@ engine::Task<std::vector<nlohmann::json>> MarketplaceOffersService::listOffers(s
 }
 
 engine::Task<void> MarketplaceOffersService::sellerRespond(std::int64_t offerId, std::string action,
-                                                           std::optional<double> counterPrice) {
+                                                           std::optional<DecimalAmount> counterPrice) {
   nlohmann::json body = {{"action", std::move(action)}};
-  if (counterPrice) body["counter_price"] = *counterPrice;
+  if (counterPrice) body["counter_price"] = counterPrice->toJson();
   auto api = api_;
   co_await api->post(paths::offerChild(offerId, "respond"), std::move(body));
 }

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/utils/decimal_amount.h"
 #include "platform/state/provider.h"
 
 namespace hub::marketplace {
@@ -27,7 +28,7 @@ class MarketplaceOffersService {
   engine::Task<std::vector<nlohmann::json>> listOffers(std::string role);
   // POST "…/<id>/respond" {action, counter_price only when given}.
   engine::Task<void> sellerRespond(std::int64_t offerId, std::string action,
-                                   std::optional<double> counterPrice = std::nullopt);
+                                   std::optional<DecimalAmount> counterPrice = std::nullopt);
   // POST "…/<id>/buyer-respond" {action}.
   engine::Task<void> buyerRespond(std::int64_t offerId, std::string action);
   // POST "…/<id>/cancel" without a body.

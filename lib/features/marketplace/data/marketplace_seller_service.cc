@@ -30,8 +30,8 @@ engine::Task<nlohmann::json> MarketplaceSellerService::getSellerFulfillment(std:
 }
 
 engine::Task<void> MarketplaceSellerService::setOrderDeliveryFee(std::int64_t orderId, std::string notes,
-                                                                 double amount) {
-  nlohmann::json body = {{"delivery_fee_amount", amount}};
+                                                                 DecimalAmount amount) {
+  nlohmann::json body = {{"delivery_fee_amount", amount.toJson()}};
   if (!notes.empty()) body["delivery_fee_notes"] = notes;
   auto api = api_;
   co_await api->put(paths::orderChild(orderId, "delivery-fee"), std::move(body));

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/utils/decimal_amount.h"
 #include "platform/state/provider.h"
 
 namespace hub::marketplace {
@@ -28,7 +29,7 @@ class MarketplaceSellerService {
   engine::Task<nlohmann::json> getSellerFulfillment(std::int64_t sellerId);
   // PUT "/orders/<id>/delivery-fee" {delivery_fee_amount, delivery_fee_notes
   // only when the notes are not empty}.
-  engine::Task<void> setOrderDeliveryFee(std::int64_t orderId, std::string notes, double amount);
+  engine::Task<void> setOrderDeliveryFee(std::int64_t orderId, std::string notes, DecimalAmount amount);
   // GET "/marketplace/seller/inbox", "…/run-sheet?date=", "…/unsettled-orders"
   // and "…/pickup-locations": lists of maps.
   engine::Task<std::vector<nlohmann::json>> getInbox();

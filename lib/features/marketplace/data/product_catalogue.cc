@@ -80,7 +80,7 @@ json catalogueEntry(const offline::LocalProduct& p) {
       {"local_id", p.id},
       {"name", p.name},
       {"description", p.description ? json(*p.description) : json(nullptr)},
-      {"price_per_unit", p.pricePerUnit},
+      {"price_per_unit", p.pricePerUnit.toJson()},
       {"quantity_available", p.quantityAvailable},
       {"unit", p.unit},
       {"min_order_quantity", p.minOrderQuantity},

@@ -16,12 +16,19 @@ double number(const std::string& text, const char* field) {
   return *value;
 }
 
+DecimalAmount price(const std::string& text, const char* field) {
+  if (DecimalAmount::tooLarge(text)) throw std::invalid_argument(kAmountTooLargeMessage);
+  auto value = DecimalAmount::parse(text);
+  if (!value) throw std::invalid_argument(std::string(field) + " is not a number: \"" + text + "\"");
+  return *value;
+}
+
 json commonBody(const ListingText& text) {
   const auto n = listingNumbers(text);
   json body = json::object();
   body["name"] = text.name;
   body["description"] = text.description.empty() ? json(nullptr) : json(text.description);
-  body["price_per_unit"] = n.price;
+  body["price_per_unit"] = n.price.toJson();
   body["quantity_available"] = n.quantity;
   body["unit"] = text.unit;
   body["min_order_quantity"] = n.minOrder;
@@ -38,7 +45,7 @@ std::string fieldText(const json& product, const char* key, const char* missing)
 }  // namespace
 
 ListingNumbers listingNumbers(const ListingText& text) {
-  return {.price = number(text.price, "Price per Unit"),
+  return {.price = price(text.price, "Price per Unit"),
           .quantity = number(text.quantity, "Quantity Available"),
           .minOrder = number(text.minOrder, "Min Order Qty")};
 }

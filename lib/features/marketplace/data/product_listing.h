@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
+
 namespace hub::marketplace {
 
 struct ListingText {
@@ -17,10 +19,12 @@ struct ListingText {
 };
 
 struct ListingNumbers {
-  double price = 0, quantity = 0, minOrder = 0;
+  DecimalAmount price;
+  double quantity = 0, minOrder = 0;
 };
 
-// The three numbers, or std::invalid_argument naming the field.
+// The three numbers, or std::invalid_argument naming the field (a price
+// beyond DecimalAmount's range: "Amount is too large").
 ListingNumbers listingNumbers(const ListingText& text);
 
 // POST "/marketplace/products": farm_id and pickup_location_ids only when set.

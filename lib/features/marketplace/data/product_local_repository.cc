@@ -1,10 +1,12 @@
 #include "features/marketplace/data/product_local_repository.h"
 
+#include "core/offline/local_row_error.h"
+
 namespace hub::offline {
 
 engine::Task<LocalProduct> ProductLocalRepository::createProduct(std::string name,
                                                                  std::optional<std::string> description,
-                                                                 double pricePerUnit, double quantityAvailable,
+                                                                 DecimalAmount pricePerUnit, double quantityAvailable,
                                                                  std::string unit, double minOrderQuantity,
                                                                  std::optional<std::int64_t> farmId) const {
   LocalProduct product;
@@ -32,7 +34,9 @@ LocalProduct ProductLocalRepository::fromDbMap(const Row& row) const {
   product.readSyncColumns(row);
   product.name = requireText(row, "name");
   product.description = optionalText(row, "description");
-  product.pricePerUnit = requireReal(row, "price_per_unit");
+  const auto price = DecimalAmount::fromDouble(requireReal(row, "price_per_unit"));
+  if (!price) throw LocalRowError("product row with a price out of range");
+  product.pricePerUnit = *price;
   product.quantityAvailable = requireReal(row, "quantity_available");
   product.unit = requireText(row, "unit");
   product.minOrderQuantity = requireReal(row, "min_order_quantity");

@@ -16,7 +16,7 @@ class ProductLocalRepository : public BaseLocalRepository<LocalProduct> {
 
   // A new pending product in status "draft".
   engine::Task<LocalProduct> createProduct(std::string name, std::optional<std::string> description,
-                                           double pricePerUnit, double quantityAvailable, std::string unit,
+                                           DecimalAmount pricePerUnit, double quantityAvailable, std::string unit,
                                            double minOrderQuantity, std::optional<std::int64_t> farmId = {}) const;
 
   Row toDbMap(const LocalProduct& product, const std::string& id, SyncStatus status) const override;

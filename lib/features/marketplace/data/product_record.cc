@@ -1,5 +1,6 @@
 #include "features/marketplace/data/product_record.h"
 
+#include "core/utils/amount_fields.h"
 #include "features/marketplace/data/member_as_sent.h"
 #include "platform/json/json_fields.h"
 
@@ -18,7 +19,7 @@ Product Product::fromJson(const json& record) {
   if (const json* id = platform::member(record, "id"); id && !id->is_null()) p.id = platform::requiredInt(record, "id");
   p.name = platform::textOr(record, "name", "");
   p.description = platform::optionalText(record, "description");
-  p.pricePerUnit = platform::realOr(record, "price_per_unit", 0);
+  p.pricePerUnit = amountOr(record, "price_per_unit");
   p.priceText = memberAsSent(record, "price_per_unit");
   p.unit = platform::textOr(record, "unit", "");
   p.quantityAvailable = platform::realOr(record, "quantity_available", 0);
@@ -51,7 +52,7 @@ ordered commonKeys(const ListingForm& form) {
   ordered body;
   body["name"] = form.name;
   body["description"] = form.description.empty() ? ordered(nullptr) : ordered(form.description);
-  body["price_per_unit"] = form.pricePerUnit;
+  body["price_per_unit"] = form.pricePerUnit.toJson();
   body["quantity_available"] = form.quantityAvailable;
   body["unit"] = form.unit;
   body["min_order_quantity"] = form.minOrderQuantity;

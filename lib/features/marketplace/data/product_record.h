@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
+
 namespace hub::marketplace {
 
 namespace product_status {
@@ -28,7 +30,7 @@ struct Product {
   std::optional<std::int64_t> id;  // none for a listing kept on this device only
   std::string name;
   std::optional<std::string> description;
-  double pricePerUnit = 0;
+  DecimalAmount pricePerUnit;
   std::string priceText;  // as sent; "" when missing
   std::string unit;
   double quantityAvailable = 0;
@@ -44,7 +46,7 @@ struct Product {
 
   // Throws platform::JsonFieldError when `json` is not an object, or when
   // `id` is present and not an integer (such a listing can be neither opened
-  // nor changed).
+  // nor changed), or when the price is beyond DecimalAmount's range.
   static Product fromJson(const nlohmann::json& json);
 
   // Active with stock above 0: a buyer may order it.
@@ -59,7 +61,7 @@ struct Product {
 struct ListingForm {
   std::string name;
   std::string description;  // sent as null when empty
-  double pricePerUnit = 0;
+  DecimalAmount pricePerUnit;
   double quantityAvailable = 0;
   std::string unit;
   double minOrderQuantity = 1;

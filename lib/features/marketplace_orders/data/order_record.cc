@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <stdexcept>
 
+#include "core/utils/amount_fields.h"
 #include "features/marketplace/data/member_as_sent.h"
-#include "platform/intl/number_format.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::marketplace_orders {
@@ -47,9 +46,9 @@ OrderItem OrderItem::fromJson(const json& item) {
   i.quantity = platform::realOr(item, "quantity", 0);
   i.quantityText = marketplace::memberAsSent(item, "quantity");
   i.unit = platform::textOr(item, "unit", "");
-  i.unitPrice = platform::realOr(item, "unit_price", 0);
+  i.unitPrice = amountOr(item, "unit_price");
   i.unitPriceText = marketplace::memberAsSent(item, "unit_price");
-  i.totalPrice = platform::realOr(item, "total_price", 0);
+  i.totalPrice = amountOr(item, "total_price");
   i.totalPriceText = marketplace::memberAsSent(item, "total_price");
   return i;
 }
@@ -62,10 +61,10 @@ Order Order::fromJson(const json& record) {
     o.orderNumber = platform::textAsReceived(*number);
   if (auto status = platform::optionalText(record, "status")) o.status = lower(*status);
   o.paymentStatus = platform::optionalText(record, "payment_status");
-  o.totalAmount = platform::realOr(record, "total_amount", 0);
+  o.totalAmount = amountOr(record, "total_amount");
   o.totalAmountText = marketplace::memberAsSent(record, "total_amount");
   o.currency = platform::textOr(record, "currency", "MWK");
-  o.amountPaid = platform::realOr(record, "amount_paid", 0);
+  o.amountPaid = amountOr(record, "amount_paid");
   for (const auto& item : platform::arrayAt(record, "items"))
     if (item.is_object()) o.items.push_back(OrderItem::fromJson(item));
   o.createdAt = platform::optionalText(record, "created_at");
@@ -78,7 +77,7 @@ Order Order::fromJson(const json& record) {
   o.shippingAddress = platform::optionalText(record, "shipping_address");
   o.shippingPhone = platform::optionalText(record, "shipping_phone");
   o.notes = platform::optionalText(record, "notes");
-  o.deliveryFeeAmount = platform::optionalReal(record, "delivery_fee_amount");
+  o.deliveryFeeAmount = optionalAmount(record, "delivery_fee_amount");
   o.deliveryFeePending = platform::boolAt(record, "delivery_fee_pending").value_or(false);
   o.buyerName = platform::textOr(record, "buyer_name", "Buyer");
   o.raw = record;
@@ -87,7 +86,10 @@ Order Order::fromJson(const json& record) {
 
 std::string Order::title() const { return "Order #" + orderNumber.value_or(std::to_string(id)); }
 
-double Order::balanceDue() const { return std::max(0.0, totalAmount - amountPaid); }
+DecimalAmount Order::balanceDue() const {
+  const DecimalAmount left = totalAmount - amountPaid;
+  return left.sign() > 0 ? left : DecimalAmount();
+}
 
 bool Order::awaitsPayment() const { return paymentStatus.value_or("") != payment_status::paid; }
 
@@ -105,7 +107,7 @@ ordered OrderDraft::toJson() const {
     l["product_id"] = line.productId;
     l["product_name"] = line.productName;
     l["quantity"] = line.quantity;
-    l["unit_price"] = line.unitPrice;
+    l["unit_price"] = line.unitPrice.toJson();
     l["unit"] = line.unit;
     lines.push_back(std::move(l));
   }
@@ -113,17 +115,24 @@ ordered OrderDraft::toJson() const {
   return body;
 }
 
+namespace {
+
+const DecimalAmount& oneCent() {
+  static const DecimalAmount cent = *DecimalAmount::parse("0.01");
+  return cent;
+}
+
+}  // namespace
+
 std::string Settlement::resultingStatus() const {
-  // Compared with a margin of float noise, so that 1499.99 of 1500 counts as
-  // leaving 0.01 unpaid, not 0.0100000000002.
-  return balanceDue - amount > 0.01 + 1e-9 ? std::string(payment_status::partial) : std::string(payment_status::paid);
+  return balanceDue - amount > oneCent() ? std::string(payment_status::partial) : std::string(payment_status::paid);
 }
 
 ordered Settlement::toJson() const {
-  if (!(amount > 0) || !std::isfinite(amount)) throw std::invalid_argument("A payment must be above zero");
+  if (amount.sign() <= 0) throw std::invalid_argument("A payment must be above zero");
   if (!payment_method::isKnown(paymentMethod)) throw std::invalid_argument("Unknown payment method: " + paymentMethod);
   ordered body;
-  body["amount"] = amount;
+  body["amount"] = amount.toJson();
   body["payment_status"] = resultingStatus();
   body["payment_method"] = paymentMethod;
   if (!paymentReference.empty()) body["payment_reference"] = paymentReference;
@@ -132,15 +141,16 @@ ordered Settlement::toJson() const {
   return body;
 }
 
-std::string settlementAmountText(double amount) {
-  const double cents = platform::roundHalfAwayFromZero(amount, 2);
-  if (cents == std::floor(cents)) return platform::formatFixed(cents, 0);
-  return platform::formatFixed(cents, 2);
+std::string settlementAmountText(const DecimalAmount& amount) {
+  const DecimalAmount cents = amount.roundedTo(2);
+  return cents.fixed(cents == cents.roundedTo(0) ? 0 : 2);
 }
 
-std::optional<std::string> settlementAmountRefusal(std::optional<double> amount, double remaining) {
-  if (!amount || !(*amount > 0) || !std::isfinite(*amount)) return "Enter a valid payment amount";
-  if (*amount - remaining > 0.01 + 1e-9)
+std::optional<std::string> settlementAmountRefusal(std::string_view typed, const DecimalAmount& remaining) {
+  if (DecimalAmount::tooLarge(typed)) return std::string(kAmountTooLargeMessage);
+  const auto amount = DecimalAmount::parse(typed);
+  if (!amount || amount->sign() <= 0) return "Enter a valid payment amount";
+  if (*amount - remaining > oneCent())
     return "Amount exceeds remaining balance (" + settlementAmountText(remaining) + " MWK)";
   return std::nullopt;
 }

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
+
 namespace hub::marketplace_orders {
 
 namespace order_status {
@@ -49,9 +51,9 @@ struct OrderItem {
   double quantity = 0;
   std::string quantityText;
   std::string unit;
-  double unitPrice = 0;
+  DecimalAmount unitPrice;
   std::string unitPriceText;
-  double totalPrice = 0;
+  DecimalAmount totalPrice;
   std::string totalPriceText;  // "" when missing
 
   static OrderItem fromJson(const nlohmann::json& json);
@@ -62,10 +64,10 @@ struct Order {
   std::optional<std::string> orderNumber;  // as sent
   std::optional<std::string> status;       // lower case
   std::optional<std::string> paymentStatus;
-  double totalAmount = 0;
+  DecimalAmount totalAmount;
   std::string totalAmountText;  // "" when missing
   std::string currency = "MWK";
-  double amountPaid = 0;
+  DecimalAmount amountPaid;
   std::vector<OrderItem> items;
   std::optional<std::string> createdAt;
   std::optional<std::string> deliveredAt;
@@ -77,20 +79,20 @@ struct Order {
   std::optional<std::string> shippingAddress;
   std::optional<std::string> shippingPhone;
   std::optional<std::string> notes;
-  std::optional<double> deliveryFeeAmount;
+  std::optional<DecimalAmount> deliveryFeeAmount;
   bool deliveryFeePending = false;  // the JSON true only
   std::string buyerName = "Buyer";
   nlohmann::json raw;
 
   // Throws platform::JsonFieldError when `json` is not an object or has no
-  // integer `id` (it goes into paths and routes); items that are not
-  // objects are left out.
+  // integer `id` (it goes into paths and routes), or an amount beyond
+  // DecimalAmount's range; items that are not objects are left out.
   static Order fromJson(const nlohmann::json& json);
 
   // "Order #" and the order number, or the id when there is none.
   std::string title() const;
   // What is left to pay, never below 0.
-  double balanceDue() const;
+  DecimalAmount balanceDue() const;
   // Not yet recorded as paid in full.
   bool awaitsPayment() const;
 };
@@ -99,7 +101,7 @@ struct OrderLine {
   std::int64_t productId = 0;
   std::string productName;
   double quantity = 0;
-  double unitPrice = 0;
+  DecimalAmount unitPrice;
   std::string unit;
 };
 
@@ -119,8 +121,8 @@ struct OrderDraft {
 // The body of PUT "/orders/<id>/settlement": one payment received. The
 // status is "partial" while more than 0.01 of `balanceDue` stays unpaid.
 struct Settlement {
-  double amount = 0;
-  double balanceDue = 0;
+  DecimalAmount amount;
+  DecimalAmount balanceDue;
   std::string paymentMethod{payment_method::cash};
   std::string paymentReference;
   std::string paymentNotes;
@@ -135,12 +137,13 @@ struct Settlement {
 // An amount of the settlement sheet's texts and its prefilled field: a whole
 // number without decimals ("600"), any other with two ("1500.60"), so that
 // the prefill reads back as the amount it says is remaining.
-std::string settlementAmountText(double amount);
-// Why `amount` (none: not a number) cannot be recorded against `remaining`,
-// or none when it can: "Enter a valid payment amount" when missing, zero or
-// negative, "Amount exceeds remaining balance (<remaining> MWK)" when more
-// than 0.01 above what is left.
-std::optional<std::string> settlementAmountRefusal(std::optional<double> amount, double remaining);
+std::string settlementAmountText(const DecimalAmount& amount);
+// Why the typed `amount` cannot be recorded against `remaining`, or none
+// when it can: "Enter a valid payment amount" when it is no number, zero or
+// negative, "Amount is too large" beyond DecimalAmount's range, "Amount
+// exceeds remaining balance (<remaining> MWK)" when more than 0.01 above what
+// is left.
+std::optional<std::string> settlementAmountRefusal(std::string_view amount, const DecimalAmount& remaining);
 // A proof link must be an http or https address with a host; anything else
 // (a file path, "javascript:", a bare word) is refused.
 bool isProofUrl(std::string_view text);

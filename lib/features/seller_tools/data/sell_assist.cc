@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "core/utils/decimal_amount.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 
@@ -63,7 +64,8 @@ SellAssistRuleForm SellAssistRuleForm::fromJson(const json& rule) {
 }
 
 std::optional<std::string> SellAssistRuleForm::minimumError(std::string_view text) {
-  if (text.empty() || platform::parseNumber(text)) return std::nullopt;
+  if (text.empty() || DecimalAmount::parse(text)) return std::nullopt;
+  if (DecimalAmount::tooLarge(text)) return std::string(kAmountTooLargeMessage);
   return "Enter a number, or leave it empty";
 }
 
@@ -71,8 +73,8 @@ nlohmann::ordered_json SellAssistRuleForm::toJson() const {
   if (!valid()) throw std::logic_error("A rule with a minimum that is not a number is not sent");
   nlohmann::ordered_json body;
   body["enabled"] = enabled;
-  if (!minTotal.empty()) body["auto_accept_min_total"] = *platform::parseNumber(minTotal);
-  if (!minPrice.empty()) body["min_price"] = *platform::parseNumber(minPrice);
+  if (!minTotal.empty()) body["auto_accept_min_total"] = DecimalAmount::parse(minTotal)->toJson();
+  if (!minPrice.empty()) body["min_price"] = DecimalAmount::parse(minPrice)->toJson();
   body["auto_confirm_pending"] = true;
   return body;
 }

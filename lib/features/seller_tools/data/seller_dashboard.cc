@@ -1,5 +1,6 @@
 #include "features/seller_tools/data/seller_dashboard.h"
 
+#include "core/utils/amount_fields.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
 
@@ -10,6 +11,11 @@ namespace {
 double count(const nlohmann::json& answer, const char* key) {
   const auto* value = platform::member(answer, key);
   return value && value->is_number() ? value->get<double>() : 0.0;
+}
+
+DecimalAmount money(const nlohmann::json& answer, const char* key) {
+  const auto* value = platform::member(answer, key);
+  return value && value->is_number() ? requiredAmount(answer, key) : DecimalAmount();
 }
 
 }  // namespace
@@ -23,8 +29,8 @@ SellerDashboard SellerDashboard::fromJson(const nlohmann::json& answer) {
   d.crmFollowUpsDue = count(answer, "crm_follow_ups_due");
   d.crmPipelineOpen = count(answer, "crm_pipeline_open");
   d.weekOrderCount = count(answer, "week_order_count");
-  d.weekRecordedRevenue = count(answer, "week_recorded_revenue");
-  d.openArBalance = count(answer, "open_ar_balance");
+  d.weekRecordedRevenue = money(answer, "week_recorded_revenue");
+  d.openArBalance = money(answer, "open_ar_balance");
   d.activeListingBoosts = count(answer, "active_listing_boosts");
   if (const auto* offers = platform::member(answer, "pending_offers"); offers && offers->is_number())
     d.pendingOffers = offers->get<double>();
@@ -39,7 +45,7 @@ SellerDashboard SellerDashboard::fromJson(const nlohmann::json& answer) {
 
 std::string countText(double value) { return platform::formatNumber(value, "#0.##"); }
 
-std::string sellerMoneyText(double value) { return platform::formatNumber(value, "#,##0") + " MWK"; }
+std::string sellerMoneyText(const DecimalAmount& value) { return value.grouped(0) + " MWK"; }
 
 engine::Color waitingColor(double value) { return value > 0 ? 0xFFF9A825 : 0xFFFF7A00; }
 

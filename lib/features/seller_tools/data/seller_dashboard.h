@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utils/decimal_amount.h"
 #include "engine/ui/color.h"
 
 namespace hub::seller_tools {
@@ -21,12 +22,14 @@ struct BuyerToSave {
 
 struct SellerDashboard {
   double pendingOrders = 0, unsettledOrders = 0, lowStockProducts = 0, pendingApprovalProducts = 0;
-  double crmFollowUpsDue = 0, crmPipelineOpen = 0, weekOrderCount = 0, weekRecordedRevenue = 0;
-  double openArBalance = 0, activeListingBoosts = 0;
+  double crmFollowUpsDue = 0, crmPipelineOpen = 0, weekOrderCount = 0;
+  double activeListingBoosts = 0;
+  DecimalAmount weekRecordedRevenue, openArBalance;
   std::optional<double> pendingOffers;
   std::vector<BuyerToSave> buyersToSave;
 
-  // Anything but an object reads as an empty answer.
+  // Anything but an object reads as an empty answer; an amount beyond
+  // DecimalAmount's range throws platform::JsonFieldError.
   static SellerDashboard fromJson(const nlohmann::json& answer);
 
   std::string boostsLine() const;
@@ -36,7 +39,7 @@ struct SellerDashboard {
 // A count as received: 3 → "3", 2.5 → "2.5".
 std::string countText(double value);
 // "#,##0" + " MWK".
-std::string sellerMoneyText(double value);
+std::string sellerMoneyText(const DecimalAmount& value);
 // Amber while something waits, else orange.
 engine::Color waitingColor(double value);
 

@@ -88,10 +88,9 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
   }
 
   Node amountField(TextEditingController& controller, const char* label) {
-    const bool valid = journalAmount(controller.text()).has_value();
     return TextField({.controller = &controller,
                       .label = label,
-                      .errorText = valid ? std::nullopt : std::optional<std::string>(kJournalAmountError),
+                      .errorText = journalAmountError(controller.text()),
                       .keyboard = KeyboardType::Decimal,
                       .onChanged = [this](const std::string&) { setState([] {}); }});
   }

@@ -37,9 +37,13 @@ std::string sentText(const Json& row, const char* key) {
   const Json* value = platform::member(row, key);
   return value ? platform::textAsReceived(*value) : std::string();
 }
-// Rounded half away from zero from the number's shortest text.
+// Rounded half away from zero from the number's shortest text; a value that
+// is no amount (or beyond the range) shows as sent.
 std::string rounded(const Json& row, const char* key, int decimals) {
-  return DecimalAmount::fromJsonOrZero(platform::member(row, key)).fixed(decimals);
+  const Json* value = platform::member(row, key);
+  if (!value || value->is_null()) return DecimalAmount().fixed(decimals);
+  if (const auto amount = DecimalAmount::fromJson(*value)) return amount->fixed(decimals);
+  return platform::textAsReceived(*value);
 }
 
 Node recordCard(std::string title, std::string subtitle, const char* icon, Color color, std::string trailing) {

@@ -156,7 +156,9 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
       }
     for (size_t i = 0; i < lines_.size(); ++i)
       if (!lines_[i]->parsedAmount()) {
-        showFloatingMessage(context(), {.text = "Line " + std::to_string(i + 1) + ": amount is not a number"});
+        const bool tooLarge = DecimalAmount::tooLarge(lines_[i]->amount.text());
+        showFloatingMessage(context(), {.text = "Line " + std::to_string(i + 1) + ": " +
+                                                (tooLarge ? kAmountTooLargeMessage : "amount is not a number")});
         co_return;
       }
     setState([this] { saving_ = true; });
@@ -228,6 +230,9 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
         TextField({.controller = &line.description, .label = "Description"}),
         TextField({.controller = &line.amount,
                    .label = "Amount (MWK)",
+                   .errorText = DecimalAmount::tooLarge(line.amount.text())
+                                    ? std::optional<std::string>(kAmountTooLargeMessage)
+                                    : std::nullopt,
                    .keyboard = KeyboardType::Decimal,
                    .onChanged = [this](const std::string&) { setState([] {}); }}),
     };

@@ -96,7 +96,8 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
     if (uploading_) co_return;
     auto amount = DecimalAmount::parse(trim(amount_.text()));
     if (!amount || amount->sign() <= 0) {
-      showFloatingMessage(context(), {.text = "Enter a valid amount"});
+      const bool tooLarge = DecimalAmount::tooLarge(amount_.text());
+      showFloatingMessage(context(), {.text = tooLarge ? kAmountTooLargeMessage : "Enter a valid amount"});
       co_return;
     }
     const std::string vendor = trim(vendor_.text());

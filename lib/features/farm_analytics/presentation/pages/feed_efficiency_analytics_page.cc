@@ -35,7 +35,7 @@ std::vector<Node> feedTiles(const theme::ThemeDescription& t, const FeedEfficien
       tile("restaurant", "Total feed", formatFixed(m.totalKg, 1) + " kg",
            lots ? std::to_string(m.sourceCount) + " feed lot(s), full batch kg"
                 : std::to_string(m.sourceCount) + " entries (feed + daily log)"),
-      tile("payments", "Total cost", m.totalCost > 0 ? formatMwkAmount(m.totalCost, 2) : "\u2014",
+      tile("payments", "Total cost", m.totalCost.sign() > 0 ? formatMwkAmount(m.totalCost, 2) : "\u2014",
            lots ? "Purchase cost on feed lot(s), if set" : "\u03a3 feed records + daily log (qty \u00d7 cost/unit)"),
       tile("calendar_month", "Avg kg / calendar day", formatFixed(m.avgKgPerDay, 2),
            "\u00f7 " + std::to_string(m.days) + " days in range"),
@@ -48,9 +48,10 @@ std::vector<Node> feedTiles(const theme::ThemeDescription& t, const FeedEfficien
                            ? std::to_string(m.totalEggs) + " eggs (all log rows in range)"
                            : std::to_string(m.ratioEggs) + " eggs (cumulative since lot start, for ratio)"));
   if (m.costPerEgg) {
-    std::string caption = !lots              ? "Feed cost in range \u00f7 eggs"
-                          : m.totalCost <= 0 ? "Add total purchase cost (MWK) on the feed lot to reflect real spend"
-                                             : "Lot purchase \u00f7 eggs (cumulative when one lot)";
+    std::string caption = !lots ? "Feed cost in range \u00f7 eggs"
+                          : m.totalCost.sign() <= 0
+                              ? "Add total purchase cost (MWK) on the feed lot to reflect real spend"
+                              : "Lot purchase \u00f7 eggs (cumulative when one lot)";
     out.push_back(tile("attach_money", "Cost / egg", formatMwkAmount(*m.costPerEgg, 3), std::move(caption)));
   }
   return out;

@@ -60,7 +60,11 @@ class FeedUsageTablePageState final : public RecordTableState<FeedUsageTablePage
                      {"Brand", "feed_brand", [](const json& r) { return textOr(r, "feed_brand", ""); }, 150},
                      {"Quantity (kg)", "quantity_used", quantityOf, 120},
                      {"Cost/Unit", "cost_per_unit",
-                      [](const json& r) { return formatMwkAmount(platform::doubleAt(r, "cost_per_unit")); }, 130},
+                      [](const json& r) {
+                        const json* cost = platform::member(r, "cost_per_unit");
+                        return formatMwkAmount(cost ? DecimalAmount::fromJson(*cost) : std::nullopt);
+                      },
+                      130},
                      {"Total Cost", "", [](const json& r) { return formatMwkAmount(feedUsageCost(r)); }, 140},
                      {"Method", "feeding_method", [](const json& r) { return textOr(r, "feeding_method", ""); }, 140}};
     props.card = [](const json& r) { return usageCard(r); };

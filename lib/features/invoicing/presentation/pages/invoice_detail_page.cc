@@ -227,7 +227,9 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     std::exception_ptr failure;
     try {
       auto reading = service()->getInvoice(id());
-      answer = co_await reading;
+      json got = co_await reading;
+      requireShownInvoiceAmounts(got);
+      answer = std::move(got);
     } catch (...) {
       failure = std::current_exception();
     }

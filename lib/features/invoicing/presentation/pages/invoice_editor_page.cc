@@ -435,8 +435,9 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     const auto unreadable = draft_.unreadableNumbers();
     if (unreadable.empty()) return std::nullopt;
     const auto& first = unreadable.front();
-    if (!first.line) return std::string("Invoice discount is not a number");
-    return "Line " + std::to_string(*first.line + 1) + ": " + first.field + " is not a number";
+    const std::string problem = first.tooLarge ? std::string(": ") + kAmountTooLargeMessage : " is not a number";
+    if (!first.line) return "Invoice discount" + problem;
+    return "Line " + std::to_string(*first.line + 1) + ": " + first.field + problem;
   }
 
   Task<void> save(bool markSent) {

@@ -8,6 +8,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/session/auth_provider.h"
 #include "core/session/session_hooks.h"
+#include "core/utils/amount_fields.h"
 #include "engine/async/clock.h"
 #include "features/engagement/data/engagement_service.h"
 #include "platform/json/json_fields.h"
@@ -162,11 +163,13 @@ void CartNotifier::clear() {
   change([](const CartLines&) { return CartLines{}; });
 }
 
-double CartNotifier::totalAmount() const {
-  double total = 0;
-  for (const auto& line : state()) total += line.pricePerUnit * line.quantity;
+DecimalAmount linesTotal(const CartLines& lines) {
+  DecimalAmount total;
+  for (const auto& line : lines) total += line.lineAmount();
   return total;
 }
+
+DecimalAmount CartNotifier::totalAmount() const { return linesTotal(state()); }
 
 std::vector<std::pair<std::int64_t, CartLines>> CartNotifier::itemsBySeller() const {
   std::vector<std::pair<std::int64_t, CartLines>> groups;
@@ -247,7 +250,7 @@ engine::Task<void> applyReorderToCart(platform::ProviderContainer& container, st
     cart.addItem(CartItem{
         .productId = platform::requiredInt(line, "product_id"),
         .productName = platform::requiredText(line, "product_name"),
-        .pricePerUnit = platform::requiredReal(line, "price_per_unit"),
+        .pricePerUnit = requiredAmount(line, "price_per_unit"),
         .unit = platform::requiredText(line, "unit"),
         .quantity = platform::requiredReal(line, "quantity"),
         .sellerId = platform::requiredInt(line, "seller_id"),

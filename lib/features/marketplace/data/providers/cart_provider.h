@@ -36,6 +36,10 @@ namespace hub::marketplace {
 
 using CartLines = std::vector<CartItem>;
 
+// The sum of the lines' amounts, each rounded to cents (CartItem::lineAmount):
+// a seller's subtotal, and the order total, add up with the rows shown.
+DecimalAmount linesTotal(const CartLines& lines);
+
 class CartNotifier : public platform::Notifier<CartLines> {
  public:
   // The empty list; the load starts right after, as a task of its own.
@@ -54,7 +58,9 @@ class CartNotifier : public platform::Notifier<CartLines> {
   void removeItem(std::int64_t productId);
   void clear();
 
-  double totalAmount() const;
+  // The sum of the lines' amounts (each rounded to cents): what the rows add
+  // up to.
+  DecimalAmount totalAmount() const;
   // Seller id → that seller's lines, sellers in the order of their first line.
   std::vector<std::pair<std::int64_t, CartLines>> itemsBySeller() const;
 

@@ -7,6 +7,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_tokens.h"
+#include "core/utils/decimal_amount.h"
 #include "core/utils/text.h"
 #include "engine/async/clock.h"
 #include "engine/ui/clipboard.h"
@@ -115,7 +116,8 @@ bool isOwnListing(const json& product, const std::optional<UserModel>& user, std
 std::string detailPriceText(const json& product) {
   const json* price = platform::member(product, "price_per_unit");
   if (!price || !price->is_number()) return "0.00";
-  if (price->is_number_float()) return platform::formatFixed(price->get<double>(), 2);
+  if (price->is_number_float())
+    if (const auto amount = DecimalAmount::fromJson(*price)) return amount->fixed(2);
   return platform::textAsReceived(*price);
 }
 
@@ -275,7 +277,9 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     const auto productId = platform::intAt(p, "id");
     const json* farmer = platform::member(p, "farmer_id");
     const auto sellerId = farmer ? platform::asInt(*farmer) : std::nullopt;
-    if (!productId || !sellerId) {
+    const json* sentPrice = platform::member(p, "price_per_unit");
+    const auto price = sentPrice && sentPrice->is_number() ? DecimalAmount::fromJson(*sentPrice) : DecimalAmount();
+    if (!productId || !sellerId || !price) {
       message("This product cannot be added to the cart");
       return;
     }
@@ -289,7 +293,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     CartItem item{.productId = *productId,
                   .productName = textOr(p, "name", "Unnamed Product"),
                   .imageUrl = images.empty() ? std::nullopt : std::optional<std::string>(images.front()),
-                  .pricePerUnit = platform::doubleAt(p, "price_per_unit").value_or(0.0),
+                  .pricePerUnit = *price,
                   .unit = textOr(p, "unit", ""),
                   .quantity = quantity,
                   .sellerId = *sellerId,
@@ -315,13 +319,14 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
         context(), [start, quantity](BuildContext&) { return make<OfferDialog>(start, quantity); });
     auto input = co_await asking;
     if (!input) co_return;
-    const auto offeredPrice = platform::parseNumber(input->price);
+    const auto offeredPrice = DecimalAmount::parse(input->price);
     const auto offeredQuantity = platform::parseNumber(input->quantity);
-    if (!offeredPrice || !offeredQuantity || *offeredPrice <= 0 || *offeredQuantity <= 0) {
-      message("Enter a valid price and quantity");
+    if (!offeredPrice || !offeredQuantity || offeredPrice->sign() <= 0 || *offeredQuantity <= 0) {
+      message(DecimalAmount::tooLarge(input->price) ? kAmountTooLargeMessage : "Enter a valid price and quantity");
       co_return;
     }
-    json body = {{"product_id", id()}, {"offered_price_per_unit", *offeredPrice}, {"quantity", *offeredQuantity}};
+    json body = {
+        {"product_id", id()}, {"offered_price_per_unit", offeredPrice->toJson()}, {"quantity", *offeredQuantity}};
     if (auto note = trim(input->message); !note.empty()) body["message"] = note;
     auto service = ref().read(marketplaceOffersServiceProvider);
     std::optional<std::string> failure;

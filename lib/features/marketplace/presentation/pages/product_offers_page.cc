@@ -5,6 +5,7 @@
 
 #include "core/network/format_api_error.h"
 #include "core/session/auth_provider.h"
+#include "core/utils/decimal_amount.h"
 #include "core/utils/text.h"
 #include "features/marketplace/data/marketplace_offers_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
@@ -170,12 +171,12 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
     auto asking = askFields("Counter price", {{"MWK per unit", ""}}, "OK", false);
     auto texts = co_await asking;
     if (!texts) co_return;
-    const auto price = platform::parseNumber((*texts)[0]);
-    if (!price || *price <= 0) {
-      message("Enter a valid price");
+    const auto price = DecimalAmount::parse((*texts)[0]);
+    if (!price || price->sign() <= 0) {
+      message(DecimalAmount::tooLarge((*texts)[0]) ? kAmountTooLargeMessage : "Enter a valid price");
       co_return;
     }
-    const double p = *price;
+    const DecimalAmount p = *price;
     auto sending = act([id, p](MarketplaceOffersService& s) { return s.sellerRespond(id, "counter", p); });
     co_await sending;
   }
@@ -207,14 +208,15 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
                   "Save");
     auto texts = co_await asking;
     if (!texts) co_return;
-    const auto p = platform::parseNumber((*texts)[0]);
+    const auto p = DecimalAmount::parse((*texts)[0]);
     const auto q = platform::parseNumber((*texts)[1]);
-    if (!p || !q || *p <= 0 || *q <= 0) {
-      message("Enter a valid price and quantity");
+    if (!p || !q || p->sign() <= 0 || *q <= 0) {
+      message(DecimalAmount::tooLarge((*texts)[0]) ? kAmountTooLargeMessage : "Enter a valid price and quantity");
       co_return;
     }
     const auto note = trim((*texts)[2]);
-    json changes = {{"offered_price_per_unit", *p}, {"quantity", *q}, {"message", note.empty() ? json() : json(note)}};
+    json changes = {
+        {"offered_price_per_unit", p->toJson()}, {"quantity", *q}, {"message", note.empty() ? json() : json(note)}};
     auto sending = act([id, changes](MarketplaceOffersService& s) { return s.updateOffer(id, changes); },
                        "Offer updated — seller notified");
     co_await sending;
@@ -227,9 +229,13 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
     auto texts = co_await asking;
     if (!texts) co_return;
     const auto id = platform::parseInteger((*texts)[0]);
-    const auto price = platform::parseNumber((*texts)[1]);
+    const auto price = DecimalAmount::parse((*texts)[1]);
+    if (!price && DecimalAmount::tooLarge((*texts)[1])) {
+      message(kAmountTooLargeMessage);
+      co_return;
+    }
     json body = {{"product_id", id ? json(*id) : json()},
-                 {"offered_price_per_unit", price ? json(*price) : json()},
+                 {"offered_price_per_unit", price ? price->toJson() : json()},
                  {"quantity", platform::parseNumber((*texts)[2]).value_or(1.0)}};
     std::optional<std::string> failure;
     try {

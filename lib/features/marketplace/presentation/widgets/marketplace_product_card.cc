@@ -213,7 +213,10 @@ class MarketplaceProductCardState final : public platform::ConsumerState<Marketp
     else
       rows.push_back(name);
     const std::string unit = shownText(p, "unit", "");
-    std::string price = formatMwkAmount(platform::doubleAt(p, "price_per_unit").value_or(0));
+    const json* sentPrice = platform::member(p, "price_per_unit");
+    std::string price =
+        formatMwkAmount((sentPrice && sentPrice->is_number() ? DecimalAmount::fromJson(*sentPrice) : std::nullopt)
+                            .value_or(DecimalAmount()));
     if (!unit.empty()) price += " / " + unit;
     rows.push_back(Text(price, {.style = styled(t.textTheme.titleSmall, s.primary, 700), .maxLines = 1}));
     const auto ratings = platform::doubleAt(p, "rating_count").value_or(0);

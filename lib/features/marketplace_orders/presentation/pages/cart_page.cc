@@ -18,7 +18,7 @@ namespace hub::marketplace_orders {
 
 using namespace engine;
 
-std::string cartMoney(double amount) { return platform::formatFixed(amount, 2) + " MWK"; }
+std::string cartMoney(const DecimalAmount& amount) { return amount.fixed(2) + " MWK"; }
 
 std::string cartQuantityText(double quantity) {
   return platform::formatFixed(quantity, quantity == std::floor(quantity) ? 0 : 1);
@@ -65,18 +65,18 @@ Node cartItemTile(BuildContext& context, const marketplace::CartItem& item, std:
                                       IconButton({.onPressed = [onQuantity, quantity] { onQuantity(quantity + 1); },
                                                   .icon = "add",
                                                   .tooltip = "Increase quantity"})});
-  return Padding(EdgeInsets::symmetric(0, 8),
-                 Row({.spacing = 12},
-                     {std::move(picture),
-                      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
-                                      {Text(item.productName, {.style = bold}),
-                                       Text(platform::formatFixed(item.pricePerUnit, 2) + " / " + item.unit,
-                                            {.style = t.textTheme.bodySmall}),
-                                       std::move(stepper)})),
-                      IconButton({.onPressed = std::move(onRemove),
-                                  .icon = "delete",
-                                  .tooltip = "Remove " + item.productName,
-                                  .style = {.foreground = kErrorRed}})}));
+  return Padding(
+      EdgeInsets::symmetric(0, 8),
+      Row({.spacing = 12},
+          {std::move(picture),
+           Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
+                           {Text(item.productName, {.style = bold}),
+                            Text(item.pricePerUnit.fixed(2) + " / " + item.unit, {.style = t.textTheme.bodySmall}),
+                            std::move(stepper)})),
+           IconButton({.onPressed = std::move(onRemove),
+                       .icon = "delete",
+                       .tooltip = "Remove " + item.productName,
+                       .style = {.foreground = kErrorRed}})}));
 }
 
 class CartPageState final : public platform::ConsumerState<CartPage> {
@@ -97,8 +97,7 @@ class CartPageState final : public platform::ConsumerState<CartPage> {
   Node sellerCard(BuildContext& context, const marketplace::CartLines& lines) {
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
-    double subtotal = 0;
-    for (const auto& l : lines) subtotal += l.pricePerUnit * l.quantity;
+    const DecimalAmount subtotal = marketplace::linesTotal(lines);
     TextStyle bold = t.textTheme.titleSmall;
     bold.fontWeight = 700;
     std::vector<Node> column = {

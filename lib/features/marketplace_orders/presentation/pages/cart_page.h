@@ -5,12 +5,13 @@
 
 #include <string>
 
+#include "core/utils/decimal_amount.h"
 #include "engine/ui/component.h"
 
 namespace hub::marketplace_orders {
 
 // The cart's money form: two decimals then " MWK" (1234.5 → "1234.50 MWK").
-std::string cartMoney(double amount);
+std::string cartMoney(const DecimalAmount& amount);
 // A quantity with no decimals when whole, else one (2 → "2", 2.5 → "2.5").
 std::string cartQuantityText(double quantity);
 // The quantity the minus button leaves: one less, unless that falls below

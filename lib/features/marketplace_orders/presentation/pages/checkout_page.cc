@@ -302,16 +302,14 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       std::vector<Node> rows = {
           Row({.spacing = 8},
               {Icon("store", {.size = 18}), Text(lines.front().sellerName, {.style = bold(t.textTheme.titleSmall)})})};
-      double subtotal = 0;
       for (const auto& l : lines) {
-        subtotal += l.pricePerUnit * l.quantity;
         rows.push_back(
             Row({.spacing = 12}, {Expanded(Text(l.productName + " × " + cartQuantityText(l.quantity) + " " + l.unit)),
-                                  Text(platform::formatFixed(l.pricePerUnit * l.quantity, 2))}));
+                                  Text(l.lineAmount().fixed(2))}));
       }
       rows.push_back(Divider());
-      rows.push_back(make<widgets::CommerceMetricRow>(
-          widgets::CommerceMetricRowProps{.label = "Subtotal", .value = cartMoney(subtotal), .emphasize = true}));
+      rows.push_back(make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
+          .label = "Subtotal", .value = cartMoney(marketplace::linesTotal(lines)), .emphasize = true}));
       out.push_back(card(column(std::move(rows))));
     }
     out.push_back(card(make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{

@@ -82,7 +82,8 @@ std::string statusIcon(std::string_view status) {
 }
 
 std::string twoDecimals(const json& record, std::string_view key) {
-  return platform::formatFixed(platform::realOr(record, key, 0), 2);
+  const json* value = platform::member(record, key);
+  return (value ? DecimalAmount::fromJson(*value) : std::nullopt).value_or(DecimalAmount()).fixed(2);
 }
 
 // Awaits `request`: the text of its failure, none when it succeeded (its
@@ -208,9 +209,9 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   }
 
   Task<void> setDeliveryFee() {
-    const auto fee = platform::parseNumber(fee_.text());
-    if (!fee || *fee < 0) {
-      message("Enter a valid delivery fee");
+    const auto fee = DecimalAmount::parse(fee_.text());
+    if (!fee || fee->sign() < 0) {
+      message(DecimalAmount::tooLarge(fee_.text()) ? kAmountTooLargeMessage : "Enter a valid delivery fee");
       co_return;
     }
     auto seller = ref().read(marketplace::marketplaceSellerServiceProvider);
@@ -237,7 +238,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   }
 
   Task<void> recordSettlement(Order order) {
-    std::optional<double> total;
+    std::optional<DecimalAmount> total;
     if (!order.totalAmountText.empty()) total = order.totalAmount;
     auto sheet = showSettlementRecordSheet(context(), id(), order.orderNumber, total, order.amountPaid);
     const auto saved = co_await sheet;
@@ -380,7 +381,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
 
   // What the buyer still owes: the total less what the seller has recorded.
   static std::string amountDue(const Order& order) {
-    if (order.amountPaid > 0) return platform::shortestText(order.balanceDue());
+    if (order.amountPaid.sign() > 0) return settlementAmountText(order.balanceDue());
     return order.totalAmountText.empty() ? "0" : order.totalAmountText;
   }
 

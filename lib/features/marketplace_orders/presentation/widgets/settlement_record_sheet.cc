@@ -9,7 +9,6 @@
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/marketplace_orders/data/order_record.h"
-#include "platform/json/number_text.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/widgets/commerce_highlight_card.h"
 
@@ -25,8 +24,8 @@ constexpr const char* kPaymentsNotProcessed = " · Quorvel does not process buye
 struct SheetValues {
   std::int64_t orderId = 0;
   std::optional<std::string> orderNumber;
-  std::optional<double> total;
-  double alreadyPaid = 0;
+  std::optional<DecimalAmount> total;
+  DecimalAmount alreadyPaid;
 };
 
 class SettlementSheetBody final : public StatefulComponent {
@@ -43,13 +42,16 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
   bool uploading_ = false;
   TextEditingController amount_, reference_, notes_, proofUrl_;
 
-  double total() const { return widget().values.total.value_or(0); }
-  double alreadyPaid() const { return widget().values.alreadyPaid; }
-  double remaining() const { return std::max(0.0, total() - alreadyPaid()); }
+  DecimalAmount total() const { return widget().values.total.value_or(DecimalAmount()); }
+  const DecimalAmount& alreadyPaid() const { return widget().values.alreadyPaid; }
+  DecimalAmount remaining() const {
+    const DecimalAmount left = total() - alreadyPaid();
+    return left.sign() > 0 ? left : DecimalAmount();
+  }
   std::string remainingText() const { return settlementAmountText(remaining()); }
 
   void initState() override {
-    if (remaining() > 0) amount_.setText(remainingText());
+    if (remaining().sign() > 0) amount_.setText(remainingText());
   }
 
   void message(std::string text) { showFloatingMessage(context(), {.text = std::move(text)}); }
@@ -59,18 +61,19 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
   }
 
   Task<void> save() {
-    const std::optional<double> amount =
-        partial_ ? platform::parseNumber(trim(amount_.text())) : std::optional<double>(remaining());
-    if (auto refusal = settlementAmountRefusal(amount, remaining())) {
+    const std::string typed = trim(amount_.text());
+    if (auto refusal = partial_ ? settlementAmountRefusal(typed, remaining()) : std::nullopt) {
       message(*refusal);
       co_return;
     }
+    // The full balance is the remainder itself, not the rounded text.
+    const DecimalAmount amount = partial_ ? *DecimalAmount::parse(typed) : remaining();
     const std::string proof = trim(proofUrl_.text());
     if (!proof.empty() && !isProofUrl(proof)) {
       message(kProofUrlRefusal);
       co_return;
     }
-    Settlement settlement{.amount = *amount,
+    Settlement settlement{.amount = amount,
                           .balanceDue = remaining(),
                           .paymentMethod = method_,
                           .paymentReference = trim(reference_.text()),
@@ -126,11 +129,11 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
     const auto& v = widget().values;
     TextStyle title = t.textTheme.titleLarge;
     title.fontWeight = 700;
-    const std::string received =
-        total() > 0 ? settlementAmountText(alreadyPaid()) + " of " + settlementAmountText(total()) + " MWK received"
-                    : "Log how the buyer paid you outside the app.";
+    const std::string received = total().sign() > 0 ? settlementAmountText(alreadyPaid()) + " of " +
+                                                          settlementAmountText(total()) + " MWK received"
+                                                    : "Log how the buyer paid you outside the app.";
     const std::string balance =
-        (remaining() > 0 ? remainingText() + " MWK balance remaining" : std::string("Paid in full")) +
+        (remaining().sign() > 0 ? remainingText() + " MWK balance remaining" : std::string("Paid in full")) +
         kPaymentsNotProcessed;
     std::vector<Node> rows = {
         Text("Record payment received", {.style = title}),
@@ -168,7 +171,7 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
                                    .label = "Upload receipt photo",
                                    .icon = "upload",
                                    .busy = uploading_}));
-    const bool canSave = !saving_ && remaining() > 0;
+    const bool canSave = !saving_ && remaining().sign() > 0;
     rows.push_back(FilledButton({.onPressed = canSave ? Callback([this] { detach(save()); }) : Callback(),
                                  .label = partial_ ? "Record partial payment" : "Record full payment",
                                  .icon = "check",
@@ -185,8 +188,8 @@ std::unique_ptr<StateBase> SettlementSheetBody::createState() const { return std
 }  // namespace
 
 Task<std::optional<bool>> showSettlementRecordSheet(BuildContext& context, std::int64_t orderId,
-                                                    std::optional<std::string> orderNumber, std::optional<double> total,
-                                                    double alreadyPaid) {
+                                                    std::optional<std::string> orderNumber,
+                                                    std::optional<DecimalAmount> total, DecimalAmount alreadyPaid) {
   SheetValues values{
       .orderId = orderId, .orderNumber = std::move(orderNumber), .total = total, .alreadyPaid = alreadyPaid};
   return showModalBottomSheet<bool>(context, [values](BuildContext&) { return make<SettlementSheetBody>(values); },

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/utils/decimal_amount.h"
 #include "engine/async/task.h"
 #include "engine/ui/build_context.h"
 
@@ -17,6 +18,7 @@ namespace hub::marketplace_orders {
 // `alreadyPaid` 0 when the order has none.
 engine::Task<std::optional<bool>> showSettlementRecordSheet(engine::BuildContext& context, std::int64_t orderId,
                                                             std::optional<std::string> orderNumber,
-                                                            std::optional<double> total, double alreadyPaid);
+                                                            std::optional<DecimalAmount> total,
+                                                            DecimalAmount alreadyPaid);
 
 }  // namespace hub::marketplace_orders

@@ -2,6 +2,7 @@
 
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
+#include "core/utils/decimal_amount.h"
 #include "features/engagement/data/engagement_service.h"
 #include "features/seller_tools/data/sell_assist.h"
 #include "platform/state/ui/consumer.h"
@@ -42,7 +43,11 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
 
   void manual() {
     const auto id = widget().productId;
-    const auto price = decimalField(price_.text());
+    if (DecimalAmount::tooLarge(price_.text())) {
+      showFloatingMessage(context(), {.text = kAmountTooLargeMessage});
+      return;
+    }
+    const auto price = DecimalAmount::parse(price_.text());
     const auto quantity = decimalField(quantity_.text());
     detach(run([=](engagement::EngagementService& s) { return s.sellAssistManual(id, price, quantity); }));
   }

@@ -70,7 +70,7 @@ class SellerCommandCenterPageState final : public platform::ConsumerState<Seller
             widgets::CommerceMetricRowProps{.label = "Orders", .value = countText(d.weekOrderCount)}),
         make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
             .label = "Recorded revenue", .value = sellerMoneyText(d.weekRecordedRevenue), .emphasize = true})};
-    if (d.openArBalance > 0) {
+    if (d.openArBalance.sign() > 0) {
       rows.push_back(Divider());
       rows.push_back(make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
           .label = "Open AR balance", .value = sellerMoneyText(d.openArBalance), .emphasize = true}));

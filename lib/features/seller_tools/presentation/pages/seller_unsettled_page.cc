@@ -47,9 +47,13 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
   }
 
   Task<void> recordPayment(std::int64_t id, json entry) {
+    const auto amount = [&entry](const char* key) {
+      const json* value = platform::member(entry, key);
+      return value && value->is_number() ? DecimalAmount::fromJson(*value) : std::nullopt;
+    };
     auto sheet = marketplace_orders::showSettlementRecordSheet(context(), id, platform::stringAt(entry, "order_number"),
-                                                               platform::doubleAt(entry, "total_amount"),
-                                                               platform::doubleAt(entry, "amount_paid").value_or(0));
+                                                               amount("total_amount"),
+                                                               amount("amount_paid").value_or(DecimalAmount()));
     if (co_await sheet == std::optional<bool>(true)) {
       auto reloading = reload();
       co_await reloading;

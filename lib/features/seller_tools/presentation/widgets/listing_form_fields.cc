@@ -1,5 +1,6 @@
 #include "features/seller_tools/presentation/widgets/listing_form_fields.h"
 
+#include "core/utils/decimal_amount.h"
 #include "platform/json/json_values.h"
 
 namespace hub::seller_tools {
@@ -10,6 +11,15 @@ using namespace engine;
 std::function<std::optional<std::string>(const std::string&)> requiredListingField(const char* message) {
   return [message](const std::string& v) -> std::optional<std::string> {
     if (v.empty()) return std::string(message);
+    return std::nullopt;
+  };
+}
+
+// A price must also fit an exact amount.
+std::function<std::optional<std::string>(const std::string&)> listingPriceField() {
+  return [](const std::string& v) -> std::optional<std::string> {
+    if (v.empty()) return std::string("Please enter price");
+    if (DecimalAmount::tooLarge(v)) return std::string(kAmountTooLargeMessage);
     return std::nullopt;
   };
 }
@@ -30,7 +40,7 @@ std::vector<Node> ListingFields::build(bool enabled) {
           {Expanded(field({.controller = &price_,
                            .label = "Price per Unit *",
                            .keyboard = KeyboardType::Decimal,
-                           .validator = requiredListingField("Please enter price")})),
+                           .validator = listingPriceField()})),
            Expanded(field({.controller = &unit_,
                            .label = "Unit (kg, ton, etc.) *",
                            .validator = requiredListingField("Please enter unit")}))}),
