@@ -236,10 +236,6 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
 
   void nextStep() {
     if (step_ == 1 && !validateFulfillment()) return;
-    if (step_ == 2) {
-      detach(submitOrder());
-      return;
-    }
     setState([this] { ++step_; });
   }
 
@@ -489,8 +485,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     std::vector<Node> buttons;
     if (step_ > 0) buttons.push_back(OutlinedButton({.onPressed = [this] { prevStep(); }, .label = "Back"}));
     buttons.push_back(Spacer());
-    buttons.push_back(
-        FilledButton({.onPressed = [this] { nextStep(); }, .label = step_ == 2 ? "Place order" : "Continue"}));
+    buttons.push_back(step_ == 2 ? FilledButton({.action = [this] { return submitOrder(); }, .label = "Place order"})
+                                 : FilledButton({.onPressed = [this] { nextStep(); }, .label = "Continue"}));
     return Scaffold({.appBar = AppBar({.titleText = title}),
                      .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
                          .child = Column({.crossAxis = CrossAxisAlignment::Stretch},
