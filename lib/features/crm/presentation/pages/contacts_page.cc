@@ -22,7 +22,6 @@
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/empty_state_widget.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm {
 namespace {
@@ -293,19 +292,15 @@ class ContactsPageState final : public platform::ConsumerState<ContactsPage> {
 
     Node bottomBar;
     if (bulkMode_ && !selection_.empty()) {
-      std::vector<CrmBulkAction> bulk{
-          {.label = "Change stage", .icon = "swap_horiz", .onPressed = bulk_.onPressed([this, openStages] {
-             return changeStage(openStages);
-           })}};
+      std::vector<CrmBulkAction> bulk{{.label = "Change stage", .icon = "swap_horiz", .action = [this, openStages] {
+                                         return changeStage(openStages);
+                                       }}};
       if (!members.empty())
-        bulk.push_back({.label = "Assign", .icon = "person_add", .onPressed = bulk_.onPressed([this, members] {
-                          return assign(members);
-                        })});
-      bulk.push_back(
-          {.label = "Tags", .icon = "sell", .onPressed = bulk_.onPressed([this, tags] { return editTags(tags); })});
-      bulk.push_back({.label = "Delete", .icon = "delete", .onPressed = bulk_.onPressed([this] { return remove(); })});
-      bottomBar =
-          CrmBulkActionBar({.selectedCount = int(selection_.size()), .actions = std::move(bulk), .busy = bulk_.busy()});
+        bulk.push_back(
+            {.label = "Assign", .icon = "person_add", .action = [this, members] { return assign(members); }});
+      bulk.push_back({.label = "Tags", .icon = "sell", .action = [this, tags] { return editTags(tags); }});
+      bulk.push_back({.label = "Delete", .icon = "delete", .action = [this] { return remove(); }});
+      bottomBar = CrmBulkActionBar({.selectedCount = int(selection_.size()), .actions = std::move(bulk)});
     }
 
     std::vector<Node> column{
@@ -339,7 +334,6 @@ class ContactsPageState final : public platform::ConsumerState<ContactsPage> {
   bool bulkMode_ = false;
   std::set<std::int64_t> selection_;
   TextEditingController searchField_;
-  widgets::SubmitGuard bulk_{*this};
 };
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/empty_state_widget.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm_leads {
 
@@ -332,19 +331,15 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
 
     Node bottomBar;
     if (bulkMode_ && !selection_.empty()) {
-      std::vector<CrmBulkAction> bulk{
-          {.label = "Change stage", .icon = "swap_horiz", .onPressed = bulk_.onPressed([this, keys, stages] {
-             return changeStage(keys, stages);
-           })}};
+      std::vector<CrmBulkAction> bulk{{.label = "Change stage", .icon = "swap_horiz", .action = [this, keys, stages] {
+                                         return changeStage(keys, stages);
+                                       }}};
       if (!members.empty())
-        bulk.push_back({.label = "Assign", .icon = "person_add", .onPressed = bulk_.onPressed([this, members] {
-                          return assign(members);
-                        })});
-      bulk.push_back(
-          {.label = "Tags", .icon = "sell", .onPressed = bulk_.onPressed([this, tags] { return editTags(tags); })});
-      bulk.push_back({.label = "Delete", .icon = "delete", .onPressed = bulk_.onPressed([this] { return remove(); })});
-      bottomBar =
-          CrmBulkActionBar({.selectedCount = int(selection_.size()), .actions = std::move(bulk), .busy = bulk_.busy()});
+        bulk.push_back(
+            {.label = "Assign", .icon = "person_add", .action = [this, members] { return assign(members); }});
+      bulk.push_back({.label = "Tags", .icon = "sell", .action = [this, tags] { return editTags(tags); }});
+      bulk.push_back({.label = "Delete", .icon = "delete", .action = [this] { return remove(); }});
+      bottomBar = CrmBulkActionBar({.selectedCount = int(selection_.size()), .actions = std::move(bulk)});
     }
 
     return Scaffold(
@@ -380,7 +375,6 @@ class LeadsListPageState final : public platform::ConsumerState<LeadsListPage> {
   bool bulkMode_ = false;
   std::set<std::int64_t> selection_;
   TextEditingController search_field_;
-  widgets::SubmitGuard bulk_{*this};
 };
 
 }  // namespace
