@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "ai_pack_fixture.h"
 #include "core/ai/packs/ai_pack_providers.h"
 #include "core/config/app_config.h"
@@ -277,6 +279,91 @@ TEST_F(PackManager, DeletingRemovesOnlyThePacksOwnFilesInsideThePackFolder) {
   run(manager.deletePack("copilot_llm_v1"));
   EXPECT_TRUE(fs::exists(staging / "keep.bin"));
   EXPECT_TRUE(row("copilot_llm_v1").is_null());
+}
+
+// A download killed mid-way leaves a half-written part; one of a known pack
+// that nothing writes any more goes at the manager's first use, and a failed
+// pack's Remove takes the archive its refused unpacking left.
+TEST_F(PackManager, HalfDownloadsAndAFailedPacksArchiveDoNotStayOnDisk) {
+  app.sql(
+      "INSERT INTO ai_pack_downloads (pack_id, version, status, updated_at) VALUES "
+      "('voice_to_log_v1', '1.0.0', 'downloading', 1)");
+  writeFile(folder / (kArchiveName + ".part-AbC123"), "half a pack");
+  writeFile(folder / "someone_else.bin.part-AbC123", "not ours");
+  run(manager.getAllPackStates());
+  EXPECT_EQ(documentsTree(), (std::set<std::string>{"ai_packs", "ai_packs/someone_else.bin.part-AbC123"}));
+
+  fs::remove_all(documents);
+  const std::string bad =
+      archive([](const fs::path& s) { writeFile(s / "big.bin", std::string(2 << 20, 'z')); }, {"big.bin"});
+  serve("/p/pack.tar.bz2", bad);
+  failure(manager.downloadPack(entry("voice_to_log_v1", url("/p/pack.tar.bz2"), platform::sha256Hex(bad))));
+  writeFile(folder / (kArchiveName + ".part-XyZ789"), "an older half");
+  ASSERT_EQ(documentsTree(), (std::set<std::string>{"ai_packs", "ai_packs/" + kArchiveName,
+                                                    "ai_packs/" + kArchiveName + ".part-XyZ789"}));
+  run(manager.deletePack("voice_to_log_v1"));
+  EXPECT_EQ(documentsTree(), std::set<std::string>{"ai_packs"});
+  EXPECT_TRUE(row("voice_to_log_v1").is_null());
+}
+
+TEST_F(PackManager, APackWithoutASizeIsCappedAllTheSame) {
+  AIPackManager capped({.maxDownloadBytes = 64ull << 20, .maxUnsizedDownloadBytes = 3000});
+  serve("/p/x.bin", std::string(4000, 'a'));
+  const std::string message = failure(capped.downloadPack(
+      entry("poultry_health_vision_v2", url("/p/x.bin"), platform::sha256Hex(std::string(4000, 'a')))));
+  EXPECT_NE(message.find("body too large"), std::string::npos) << message;
+  EXPECT_EQ(row("poultry_health_vision_v2")["status"], "error");
+}
+
+// A tar of one member written by hand: `mtime` in the base-256 form tar uses
+// for times too large for octal, which tar lists as one bare number.
+std::string tarWithHugeTime(const std::string& name, const std::string& body) {
+  std::string header(512, '\0');
+  auto put = [&](std::size_t at, const std::string& text) { header.replace(at, text.size(), text); };
+  put(0, name);
+  put(100, "0000644");
+  put(108, "0000000");
+  put(116, "0000000");
+  char size[12];
+  std::snprintf(size, sizeof size, "%011o", unsigned(body.size()));
+  put(124, size);
+  const std::uint64_t mtime = 5'000'000'000'000'000'000ull;
+  header[136] = char(0x80);
+  for (int i = 0; i < 8; ++i) header[136 + 11 - i] = char((mtime >> (8 * i)) & 0xFF);
+  header[156] = '0';
+  put(257, "ustar  ");
+  put(148, "        ");
+  unsigned sum = 0;
+  for (unsigned char c : header) sum += c;
+  char check[8];
+  std::snprintf(check, sizeof check, "%06o", sum);
+  put(148, std::string(check, 6) + std::string("\0 ", 2));
+  std::string tar = header + body + std::string((512 - body.size() % 512) % 512, '\0') + std::string(1024, '\0');
+  return tar;
+}
+
+TEST_F(PackManager, ANameThatLeavesThePackFolderIsRefusedWhateverItsTime) {
+  const fs::path tar = staging / "pack.tar";
+  writeFile(tar, tarWithHugeTime("../ x", "x"));
+  ASSERT_TRUE(runCommand({"bzip2", "-f", tar.string()}));
+  const std::string pack = readFile(staging / "pack.tar.bz2");
+  serve("/p/pack.tar.bz2", pack);
+  const std::string message =
+      failure(manager.downloadPack(entry("voice_to_log_v1", url("/p/pack.tar.bz2"), platform::sha256Hex(pack))));
+  EXPECT_EQ(message, "Failed to extract pack: the archive holds a name outside the pack folder: ../ x");
+}
+
+// A small archive that unfolds far beyond its size stops early, not at the
+// (large) limit of a whole pack.
+TEST_F(PackManager, AnArchiveThatGrowsFarBeyondItsSizeIsStoppedEarly) {
+  AIPackManager roomy({.extractLimits = {.maxUnpackedBytes = 1ull << 30, .minExpansionBytes = 1 << 20}});
+  const std::string bomb =
+      archive([](const fs::path& s) { writeFile(s / "zeros.bin", std::string(8 << 20, '\0')); }, {"zeros.bin"});
+  ASSERT_LT(bomb.size(), 16'000u);
+  serve("/p/pack.tar.bz2", bomb);
+  const std::string message =
+      failure(roomy.downloadPack(entry("voice_to_log_v1", url("/p/pack.tar.bz2"), platform::sha256Hex(bomb))));
+  EXPECT_EQ(message, "Failed to extract pack: the pack unpacks to more than 1048576 bytes");
 }
 
 TEST_F(PackManager, BundledPacksAreOnlyRecordedAndTheirMarkersAreNeverPaths) {

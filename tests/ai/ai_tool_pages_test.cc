@@ -339,6 +339,8 @@ TEST_F(OpenedGateScan, AnOptedInVetContributesTheKeptPhotoAndOthersAreSentToSett
 
   signInVet(true);
   answerAll();
+  app.tester.tap(byText("Droppings"));  // a chip picked after the assessment does not relabel its photo
+  app.settle();
   app.tester.tap(byText("Contribute to improve AI"));
   app.waitUntil([&] { return app.router().location().rfind("/ai/vet-contributions?", 0) == 0; });
   const auto location = platform::parseLocation(app.router().location());

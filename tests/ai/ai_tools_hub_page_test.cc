@@ -141,6 +141,65 @@ TEST_F(AiToolsHub, TheHubOpensOnlyTheToolPacks) {
   EXPECT_EQ(app.tester.count(byText("Open")), 1);
 }
 
+// The copilot and voice packs are of no use on this desktop (their tools
+// need a phone): no download is offered, and the tile says why.
+TEST_F(AiToolsHub, PhoneOnlyPacksSayWhyAndOfferNoDownload) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  auto pack = [&](const char* id, const char* name) {
+    return json{{"pack_id", id},
+                {"display_name", name},
+                {"description", "d"},
+                {"version", "1.0.0"},
+                {"download_url", "https://packs.example.test/" + std::string(id) + ".bin"},
+                {"size_bytes", 75'000'000}};
+  };
+  serveManifest({pack("copilot_llm_v1", "Farm copilot"), pack("voice_to_log_v1", "Voice-to-log"),
+                 pack("poultry_health_vision_v2", "Health scan enhanced")});
+  app.go("/ai-tools");
+  app.waitForText("Health scan enhanced");
+  EXPECT_EQ(app.tester.count(byText("Needs a phone")), 2);
+  EXPECT_TRUE(
+      app.tester.exists(byText("Farm copilot chat runs on Android and iPhone; on this device use Ask my farm.")));
+  EXPECT_TRUE(app.tester.exists(byText("Voice logging runs on Android and iPhone.")));
+  EXPECT_EQ(app.tester.count(byText("Download")), 1);  // the enhanced health scan only
+}
+
+// A download runs with its button insensitive, reports progress, then fails
+// its digest: the failure's text shows and "Download" can be pressed again.
+TEST_F(AiToolsHub, AFailedInstallSaysWhyAndOffersTheDownloadAgain) {
+  serveFarms({{4, "Hill farm"}});
+  serveLogs(4, json::array());
+  bool released = false;
+  app.server.on("GET", "/packs/vision.tflite", [&](const RecordedRequest&) {
+    return Reply::bytes(std::string(200'000, 'w')).until([&] { return released; });
+  });
+  serveManifest({{{"pack_id", "poultry_health_vision_v2"},
+                  {"display_name", "Health scan enhanced"},
+                  {"description", "d"},
+                  {"version", "2.0.0"},
+                  {"download_url", app.server.baseUrl() + "/packs/vision.tflite"},
+                  {"checksum_sha256", platform::sha256Hex("other bytes")},
+                  {"size_bytes", 200'000}}});
+  app.go("/ai-tools");
+  app.waitForText("Health scan enhanced");
+  app.tester.tap(byText("Download"));
+  // At once, before the manager has written or received anything.
+  ASSERT_TRUE(app.tester.exists(byText("Downloading…")));
+  EXPECT_FALSE(app.tester.isEnabled(byText("Downloading…")));
+  app.waitUntil([&] { return app.server.requestsTo("GET", "/packs/vision.tflite").size() == 1; });
+  app.tester.tap(byText("Downloading…"));
+  released = true;
+  app.waitForText(formatPackDownloadError(
+      std::make_exception_ptr(AIPackError("Checksum mismatch for poultry_health_vision_v2")), "Health scan enhanced"));
+  app.waitFor("Download");
+  EXPECT_TRUE(app.tester.isEnabled(byText("Download")));
+  EXPECT_FALSE(app.tester.exists(byText("Health scan enhanced ready for offline use")));
+  EXPECT_EQ(app.server.requestsTo("GET", "/packs/vision.tflite").size(), 1u);
+  // A failed pack can be removed with whatever it left behind.
+  EXPECT_TRUE(app.tester.exists(byText("Remove")));
+}
+
 TEST_F(AiToolsHub, InsightsReadOnlyTheCacheAndAFailingReadOffersRetry) {
   serveFarms({{4, "Hill farm"}});
   serveLogs(4, json::array());
@@ -185,13 +244,13 @@ class AiPackScreens : public AiPackTest {
     }));
     app.showRoutes(std::move(rows), "/packs");
   }
-  json voicePack(const std::string& bytes, int status = 200) {
-    serve("/packs/voice_to_log_v1.tar.bz2", bytes, status);
-    return {{"pack_id", "voice_to_log_v1"},
-            {"display_name", "Voice-to-log"},
-            {"description", "Speak daily log fields <b>hands-free</b>."},
+  json visionPack(const std::string& bytes, int status = 200) {
+    serve("/packs/poultry_health_vision_v2.tar.bz2", bytes, status);
+    return {{"pack_id", "poultry_health_vision_v2"},
+            {"display_name", "Health scan enhanced"},
+            {"description", "Looks at bird photos <b>closely</b>."},
             {"version", "1.0.0"},
-            {"download_url", url("/packs/voice_to_log_v1.tar.bz2")},
+            {"download_url", url("/packs/poultry_health_vision_v2.tar.bz2")},
             {"checksum_sha256", platform::sha256Hex(bytes)},
             {"size_bytes", 113'573}};
   }
@@ -205,18 +264,18 @@ class AiPackScreens : public AiPackTest {
   }
 };
 
-TEST_F(AiPackScreens, AnInstallEndsInItsMessageAndAFailureOffersTheDownloadAgain) {
+TEST_F(AiPackScreens, AnInstallEndsInItsMessageAndABuiltInPackIsEnabledAtOnce) {
   const std::string pack = modelArchive();
-  app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", {voicePack(pack), receiptPack()}}});
+  app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", {visionPack(pack), receiptPack()}}});
   showPacks();
-  app.waitForText("Voice-to-log");
+  app.waitForText("Health scan enhanced");
   // Descriptions are plain text, markup and all.
-  EXPECT_TRUE(app.tester.exists(byText("Speak daily log fields <b>hands-free</b>.")));
+  EXPECT_TRUE(app.tester.exists(byText("Looks at bird photos <b>closely</b>.")));
   EXPECT_TRUE(app.tester.exists(byText("114 KB · v1.0.0")));
   app.tester.tap(byText("Download"));
-  app.waitForText("Voice-to-log ready for offline use");
+  app.waitForText("Health scan enhanced ready for offline use");
   app.waitForText("Installed");
-  EXPECT_EQ(row("voice_to_log_v1")["status"], "installed");
+  EXPECT_EQ(row("poultry_health_vision_v2")["status"], "installed");
 
   // Enable records the built-in pack at once; no "Open" on this page.
   app.tester.tap(byText("Enable"));
@@ -226,19 +285,18 @@ TEST_F(AiPackScreens, AnInstallEndsInItsMessageAndAFailureOffersTheDownloadAgain
 }
 
 TEST_F(AiPackScreens, AFailedDownloadShowsItsTextAndDownloadAgain) {
-  app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", {voicePack("broken", 500)}}});
+  app.server.onJson("GET", "/api/v1/ai/packs/manifest", {{"packs", {visionPack("broken", 500)}}});
   showPacks();
   app.waitForText("Download");
   app.tester.tap(byText("Download"));
-  app.waitUntil([&] {
-    return app.tester.exists(engine::byTextContaining("Voice-to-log")) && !row("voice_to_log_v1").is_null() &&
-           row("voice_to_log_v1")["status"] == "error";
-  });
+  app.waitForText(
+      "Health scan enhanced: GET /packs/poultry_health_vision_v2.tar.bz2: bad status 500 (Internal Server Error)");
+  EXPECT_EQ(row("poultry_health_vision_v2")["status"], "error");
   // The page reads the failed row back from the local store after the
   // message shows; on a loaded machine that read can come a moment later.
   app.waitFor("Download");
   EXPECT_TRUE(app.tester.isEnabled(byText("Download")));
-  EXPECT_FALSE(app.tester.exists(byText("Voice-to-log ready for offline use")));
+  EXPECT_FALSE(app.tester.exists(byText("Health scan enhanced ready for offline use")));
 }
 
 }  // namespace

@@ -69,11 +69,5 @@ TEST(DeviceMemoryLine, TheSecondPartAsADecimalNumber) {
   EXPECT_FALSE(DeviceMemory::parseMeminfoKbLine("MemTotal: 12x kB"));
 }
 
-TEST(PlatformAiServices, TheCopilotServiceDoesNothingOnThisDesktop) {
-  FarmCopilotService service;
-  engine::runUntilComplete(service.warmUp());
-  engine::runUntilComplete(service.releasePage());
-}
-
 }  // namespace
 }  // namespace hub::ai::testing

@@ -37,7 +37,7 @@ class FourQuestionScan : public HealthScanService {
     return std::make_shared<FourQuestionScan>(
         std::make_shared<PoultryHealthVisionService>(PoultryHealthVisionService::Platform{
             .ensureReady = []() -> engine::Task<void> { co_return; },
-            .packInstalled = [](std::string) -> engine::Task<bool> { co_return false; },
+            .packVerified = [](std::string) -> engine::Task<bool> { co_return false; },
             .loadClassifier = [](std::string) -> engine::Task<std::unique_ptr<ImageClassifier>> {
               co_return nullptr;
             }}),

@@ -8,6 +8,7 @@
 #include <glib.h>
 
 #include "ai_cache_fixture.h"
+#include "core/ai/packs/ai_pack_manager.h"
 #include "core/ai/services/health_assessment_bridge.h"
 #include "core/session/auth_provider.h"
 #include "health_test_images.h"
@@ -30,7 +31,7 @@ class FixedClassifier : public ImageClassifier {
 
 class HealthVisionServiceTest : public AiCacheTest {
  protected:
-  bool packInstalled = false;
+  bool packVerified = false;
   std::vector<std::string> packsAsked;
   int classifierLoads = 0;
 
@@ -38,9 +39,9 @@ class HealthVisionServiceTest : public AiCacheTest {
   // the test's own in it.
   PoultryHealthVisionService::Platform opened() {
     return {.ensureReady = []() -> engine::Task<void> { co_return; },
-            .packInstalled = [this](std::string packId) -> engine::Task<bool> {
+            .packVerified = [this](std::string packId) -> engine::Task<bool> {
               packsAsked.push_back(packId);
-              co_return packInstalled;
+              co_return packVerified;
             },
             .loadClassifier = [this](std::string) -> engine::Task<std::unique_ptr<ImageClassifier>> {
               ++classifierLoads;
@@ -140,7 +141,7 @@ TEST_F(HealthVisionServiceTest, TheImageModelIsUsedOnlyWhileItsPackIsInstalled) 
   EXPECT_FALSE(vision.usedImageModel);
   const double heuristic = vision.visualSignals.get("swollen_head");
 
-  packInstalled = true;
+  packVerified = true;
   vision = run(service.analyzeImage(path, HealthScanType::birdExterior, 3));
   EXPECT_TRUE(vision.usedImageModel);
   EXPECT_GT(vision.visualSignals.get("swollen_head"), heuristic);
@@ -150,10 +151,28 @@ TEST_F(HealthVisionServiceTest, TheImageModelIsUsedOnlyWhileItsPackIsInstalled) 
   EXPECT_EQ(historyRows().at(0)["used_tflite"], 1);
 
   // Removed: the classifier goes with it.
-  packInstalled = false;
+  packVerified = false;
   vision = run(service.analyzeImage(path, HealthScanType::birdExterior, 3));
   EXPECT_FALSE(vision.usedImageModel);
   EXPECT_DOUBLE_EQ(vision.visualSignals.get("swollen_head"), heuristic);
+}
+
+// A pack that is installed but whose file never matched a digest (the
+// manifest gave none, or it was changed on disk) is not loaded.
+TEST_F(HealthVisionServiceTest, TheImageModelNeedsAVerifiedPack) {
+  auto platform = opened();
+  platform.packVerified = verifiedPackQuery(std::make_shared<AIPackManager>());
+  PoultryHealthVisionService service(std::move(platform));
+  const std::string path = brownPhoto();
+  app.sql(
+      "INSERT INTO ai_pack_downloads (pack_id, version, status, local_path, updated_at) VALUES "
+      "('poultry_health_vision_v2', '2.0.0', 'installed', '/packs/vision.tflite', 1)");
+  EXPECT_FALSE(run(service.analyzeImage(path, HealthScanType::birdExterior, 3)).usedImageModel);
+  EXPECT_EQ(classifierLoads, 0);
+
+  app.sql("UPDATE ai_pack_downloads SET checksum = 'ab12' WHERE pack_id = 'poultry_health_vision_v2'");
+  EXPECT_TRUE(run(service.analyzeImage(path, HealthScanType::birdExterior, 3)).usedImageModel);
+  EXPECT_EQ(classifierLoads, 1);
 }
 
 HealthAssessmentResult sampleAssessment(double confidence, std::size_t alternates) {

@@ -104,7 +104,10 @@ TEST_F(HealthLogSignalTest, SignalTable) {
       {"300 eggs against 400", {{1, 300, 0}, {8, 400, 0}}, {{"egg_drop", 0.3}}},
       {"300 eggs against 1,000", {{1, 300, 0}, {8, 1000, 0}}, {{"egg_drop", 0.7}}},
       {"7 deaths in 30 days against 300 eggs", {{2, 300, 0}, {8, 300, 0}, {25, 0, 7}}, {{"high_mortality", 1.0}}},
-      {"no eggs in the last 7 days", {{20, 300, 0}, {25, 0, 7}}, {}},
+      // A flock that dies and has stopped laying has no rate to compare, and
+      // is the likeliest to be sick: the deaths alone raise the signal.
+      {"deaths and no eggs in the last 7 days", {{20, 300, 0}, {25, 0, 7}}, {{"high_mortality", 1.0}}},
+      {"no deaths and no eggs in the last 7 days", {{20, 300, 0}, {25, 0, 0}}, {}},
       // 7 days back at 09:30 falls before since7 (which keeps the time of day).
       {"exactly 7 days back is the prior week", {{0, 50, 0}, {7, 100, 0}}, {{"egg_drop", 0.5}}},
   };

@@ -56,6 +56,27 @@ TEST(SaveBytesToFile, UnsafeCharactersBecomeUnderscoresDirectlyInDocuments) {
   EXPECT_EQ(contents(path), "a,b\n");
 }
 
+TEST(SaveBytesToFile, LettersAndDigitsOfEveryScriptStay) {
+  const auto docs = scratch("docs-letters");
+  useDocuments(docs);
+  const auto path = runUntilComplete(saveBytesToFile(bytes("%PDF"), "Rapport été.pdf"));
+  EXPECT_EQ(path, docs + "/Rapport_été.pdf");
+  EXPECT_EQ(contents(path), "%PDF");
+  const struct {
+    std::string name, safe;
+  } cases[] = {
+      {"Zoznam_objednávok_2025.csv", "Zoznam_objednávok_2025.csv"},
+      {"Ферма №٣.pdf", "Ферма__٣.pdf"},  // Cyrillic and Arabic-Indic digits stay, "№" does not
+      {"a\\b:c*d?.csv", "a_b_c_d_.csv"},
+      {std::string("bad\xff\xfe"
+                   "byte.csv"),
+       "bad__byte.csv"},  // not UTF-8: each byte becomes "_"
+  };
+  for (const auto& c : cases) EXPECT_EQ(safeFileName(c.name), c.safe) << c.name;
+  // A name cut to fit keeps whole characters: "é" is two bytes.
+  EXPECT_EQ(fitFileName("ééééé.pdf", 9), "éé.pdf");
+}
+
 TEST(SaveBytesToFile, ASecondExportOfTheSameNameKeepsTheFirst) {
   const auto docs = scratch("docs-suffix");
   useDocuments(docs);

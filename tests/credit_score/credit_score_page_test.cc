@@ -79,5 +79,24 @@ TEST(CreditScorePage, AFailedReportOffersARetry) {
   EXPECT_EQ(t.colourOf("40"), engine::Color(0xFFC62828));
 }
 
+TEST(CreditScorePage, PullToRefreshLastsUntilTheNewReportIsIn) {
+  CreditApp t;
+  t.backend.creditReport = json{{"credit_score", 40}};
+  t.app.go("/credit-score");
+  t.app.waitFor("Building trust tier");
+  bool released = false;
+  t.app.server.on("GET", "/api/v1/credit-score/me", [&](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"credit_score", 90}}).until([&] { return released; });
+  });
+  t.app.tester.pullToRefresh(byText("Building trust tier"));
+  t.app.waitForRequests("GET", "/credit-score/me", 2);
+  auto& refresh = t.app.tester.primitive(engine::byKind(engine::PrimitiveKind::Refresh));
+  EXPECT_TRUE(refresh.refreshing()) << "the indicator stopped before the report came";
+  released = true;
+  t.app.waitFor("90");
+  t.app.settle();
+  EXPECT_FALSE(refresh.refreshing());
+}
+
 }  // namespace
 }  // namespace hub::credit_score

@@ -98,5 +98,16 @@ TEST(CreditTrustBadge, ThePublicProfileOfAFarmerShowsTheCard) {
   EXPECT_EQ(textColour(app, "84"), kGoodColour);
 }
 
+TEST(CreditTrustBadge, ASummaryThatIsNotARecordShowsNoBadge) {
+  testsupport::AppHarness app("customer");
+  app.server.onJson("GET", "/api/v1/users/7/profile",
+                    {{"full_name", "Chikondi Phiri"}, {"role", "farmer"}, {"farms", json::array()}});
+  app.server.onJson("GET", "/api/v1/credit-score/farmers/7/summary", json::array({1, 2}));
+  app.go("/users/7/profile");
+  app.waitFor("Chikondi Phiri");
+  app.settle();
+  app.tester.expectNoText("Credit score · —");  // an empty summary's badge, scored 0
+}
+
 }  // namespace
 }  // namespace hub::credit_score

@@ -2,20 +2,14 @@
 
 #include "core/config/app_config.h"
 #include "features/crm_leads/presentation/utils/contact_urls.h"
+#include "tests/crm/click_to_chat_scope.h"
 
 namespace hub::crm_leads {
 namespace {
 
 using Opt = std::optional<std::string>;
 
-// Sets the click-to-chat address for one test and puts the old one back.
-struct ClickToChat {
-  explicit ClickToChat(const std::string& url) : old(AppConfig::clickToChatBaseUrl().value_or("")) {
-    AppConfig::setClickToChatBaseUrl(url);
-  }
-  ~ClickToChat() { AppConfig::setClickToChatBaseUrl(old); }
-  std::string old;
-};
+using testing::ClickToChat;
 
 TEST(ContactUrls, PhonesGiveTheirDigitsOrNothing) {
   const std::pair<Opt, Opt> digits[] = {

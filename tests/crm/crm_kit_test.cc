@@ -7,12 +7,14 @@
 #include "features/crm/presentation/utils/crm_bulk_dialogs.h"
 #include "features/crm/presentation/widgets/crm_list_kit.h"
 #include "features/crm_leads/presentation/widgets/contact_action_bar.h"
+#include "tests/crm/click_to_chat_scope.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::crm {
 namespace {
 
 using crm_leads::ContactActionBar;
+using crm_leads::testing::ClickToChat;
 using engine::byText;
 using nlohmann::json;
 
@@ -101,6 +103,7 @@ TEST(BulkDialogs, ChipsAndTheAssigneeAreWhatTheDialogsGive) {
 
 TEST(ContactActionBar, ButtonsFollowWhatTheContactHas) {
   testsupport::AppHarness app;
+  ClickToChat chat("https://chat.example.mw/");
   app.show(engine::make<ContactActionBar>("0999", "a@b.mw"));
   for (const char* label : {"Call", "WhatsApp", "Email"}) EXPECT_TRUE(app.tester.exists(byText(label))) << label;
 
@@ -131,6 +134,7 @@ TEST(ContactActionBar, ButtonsFollowWhatTheContactHas) {
 
 TEST(ContactActionBar, SaysWhenAChannelCannotBeOpened) {
   testsupport::AppHarness app;
+  ClickToChat chat("https://chat.example.mw/");
   Launcher launcher(false);
   app.show(engine::make<ContactActionBar>("call me", std::nullopt));
   EXPECT_TRUE(app.tester.exists(byText("WhatsApp")));
@@ -146,8 +150,7 @@ TEST(ContactActionBar, SaysWhenAChannelCannotBeOpened) {
 
 TEST(ContactActionBar, OpensTheDiallerAndTheChatPage) {
   testsupport::AppHarness app;
-  const auto old = AppConfig::clickToChatBaseUrl().value_or("");
-  AppConfig::setClickToChatBaseUrl("https://chat.example.mw/");
+  ClickToChat chat("https://chat.example.mw/");
   Launcher launcher(true);
   app.show(engine::make<ContactActionBar>("+265 999", std::nullopt));
   app.tester.tap(byText("Call"));
@@ -156,10 +159,17 @@ TEST(ContactActionBar, OpensTheDiallerAndTheChatPage) {
   app.settle();
   EXPECT_EQ(launcher.opened, (std::vector<std::string>{"tel:265999", "https://chat.example.mw/265999"}));
   EXPECT_FALSE(app.tester.exists(engine::byTextContaining("Could not open")));
-  AppConfig::setClickToChatBaseUrl("http://chat.example.mw/");
-  app.tester.tap(byText("WhatsApp"));
-  app.waitForText("No WhatsApp available for this contact");
-  AppConfig::setClickToChatBaseUrl(old);
+}
+
+TEST(ContactActionBar, OffersNoWhatsAppWithoutAClickToChatAddress) {
+  testsupport::AppHarness app;
+  for (const char* url : {"", "http://chat.example.mw/"}) {  // none, or one that is refused
+    ClickToChat chat(url);
+    app.show(engine::make<ContactActionBar>("+265 999", "a@b.mw"));
+    EXPECT_FALSE(app.tester.exists(byText("WhatsApp"))) << url;
+    EXPECT_TRUE(app.tester.exists(byText("Call"))) << url;
+    EXPECT_TRUE(app.tester.exists(byText("Email"))) << url;
+  }
 }
 
 TEST(CrmTeamMembers, NeverFailAndAreNamedByWhatTheyHave) {

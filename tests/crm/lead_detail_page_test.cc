@@ -294,6 +294,23 @@ TEST(LeadDetail, OfflineTheLocalLeadAndItsWaitingActivitiesShow) {
   EXPECT_EQ(app.requestsTo("POST", "/crm/leads/" + lead["id"].get<std::string>() + "/convert"), 0u);
 }
 
+// Online, a lead whose sync keeps failing has no server id either: the text
+// must not blame the connection.
+TEST(LeadDetail, AnUnsyncedLeadOnlineIsNotBlamedOnTheConnection) {
+  CrmPageApp app({.localDatabase = true, .syncOnlyWhenAsked = true});
+  app.network().current = LinkKind::none;
+  auto crm = app.container().read(crmServiceProvider);
+  const auto lead = runUntilComplete(crm->createLead({{"name", "Kofi"}, {"contact_phone", "+265 888"}}));
+  app.network().current = LinkKind::wifi;
+  app.go("/crm/leads/local/" + lead["id"].get<std::string>());
+  app.waitFor("Kofi");
+  app.tester.tap(byText("Convert to client"));
+  app.waitFor("Convert to client?");
+  app.tester.tap(byText("Convert"));
+  app.waitForText("Error: This lead has not reached the server yet; try again once it has synced");
+  EXPECT_FALSE(app.tester.exists(engine::byTextContaining("No connection")));
+}
+
 TEST(LeadDetail, ALocalIdThatIsNotAUuidIsAnError) {
   CrmPageApp app;
   app.go("/crm/leads/local/abc");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/charts/bar_chart.h"
+#include "shared/analytics/analytics_chart.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 #include "tests/support/time_zone_scope.h"
 
@@ -108,6 +110,23 @@ TEST_F(InsightsPageTest, GroupsAndTheEggMix) {
         "30.00% loss vs this group\u2019s baseline (proxy)", "Losses vs baseline units"})
     EXPECT_TRUE(shown(text)) << text;
   EXPECT_FALSE(shown("Whole farm / ungrouped"));
+}
+
+TEST_F(InsightsPageTest, TheMortalityBarsAreDrawnLikeTheFeedBars) {
+  logOn(6, 28, {{"eggs_collected", 30}, {"feed_quantity", 5}, {"mortality_count", 3}});
+  show();
+  const platform::charts::BarChartData *feed = nullptr, *deaths = nullptr;
+  for (auto* element : app.tester.findAll(engine::byType<analytics::AnalyticsChart>())) {
+    const auto& props = element->node().as<analytics::AnalyticsChart>()->props;
+    if (props.label == "Feed use by day") feed = &std::get<platform::charts::BarChartData>(props.data);
+    if (props.label == "Mortality by day") deaths = &std::get<platform::charts::BarChartData>(props.data);
+  }
+  ASSERT_TRUE(feed && deaths);
+  EXPECT_EQ(deaths->border.sides, platform::charts::kBorderNone);
+  EXPECT_EQ(deaths->border.sides, feed->border.sides);
+  EXPECT_EQ(deaths->grid.horizontal, feed->grid.horizontal);
+  EXPECT_EQ(deaths->grid.vertical, feed->grid.vertical);
+  EXPECT_EQ(deaths->bottom.reservedSize, feed->bottom.reservedSize);
 }
 
 TEST_F(InsightsPageTest, AFailedGroupsRequestLeavesTheGroupsOut) {

@@ -35,20 +35,52 @@ int createFresh(const std::string& dir, const std::string& name, std::string& pa
 
 }  // namespace
 
+namespace {
+
+// The length of the longest prefix of `text` of at most `maxBytes` bytes that
+// ends on a character boundary (the text is valid UTF-8 here).
+std::size_t characterPrefix(const std::string& text, std::size_t maxBytes) {
+  if (text.size() <= maxBytes) return text.size();
+  std::size_t end = maxBytes;
+  // Continuation bytes are 10xxxxxx: step back to the start of the character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return end;
+}
+
+}  // namespace
+
 std::string fitFileName(const std::string& name, std::size_t maxBytes) {
   if (name.size() <= maxBytes) return name;
   const auto dot = name.rfind('.');
   std::string ext = dot != std::string::npos && dot > 0 ? name.substr(dot) : "";
   // An "extension" that is most of the name is not one worth keeping.
   if (ext.size() > maxBytes / 2) ext.clear();
-  return name.substr(0, maxBytes - ext.size()) + ext;
+  return name.substr(0, characterPrefix(name, maxBytes - ext.size())) + ext;
 }
 
 std::string safeFileName(const std::string& name) {
-  std::string out = name;
-  for (char& c : out) {
-    const bool ok = g_ascii_isalnum(c) || c == '_' || c == '.' || c == '-';
-    if (!ok) c = '_';
+  // Letters and digits of every script stay ("Rapport été.pdf" keeps its
+  // accents); a byte that is not part of a valid UTF-8 character becomes "_"
+  // like any other character a file name should not hold.
+  std::string out;
+  out.reserve(name.size());
+  const char* p = name.data();
+  const char* const end = p + name.size();
+  while (p < end) {
+    const gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      out += '_';
+      ++p;
+      continue;
+    }
+    const char* next = g_utf8_next_char(p);
+    const bool ok = g_unichar_isalnum(c) || c == '_' || c == '.' || c == '-';
+    if (ok) {
+      out.append(p, next);
+    } else {
+      out += '_';
+    }
+    p = next;
   }
   return out;
 }

@@ -9,11 +9,12 @@
 
 namespace hub {
 
-// Every character but letters, digits, "_", "." and "-" becomes "_".
+// Every character but letters and digits (of any script), "_", "." and "-"
+// becomes "_"; so does every byte that is not valid UTF-8.
 std::string safeFileName(const std::string& name);
 
-// `name` cut to at most `maxBytes` bytes, its extension kept ("a…a.pdf").
-// The name is plain ASCII here (safeFileName), so no character is split.
+// `name` cut to at most `maxBytes` bytes, its extension kept ("a…a.pdf"),
+// never inside a character (the name is valid UTF-8 after safeFileName).
 std::string fitFileName(const std::string& name, std::size_t maxBytes);
 
 // Writes the bytes to documents dir + "/" + the safe name and returns the

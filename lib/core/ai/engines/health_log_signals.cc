@@ -40,7 +40,10 @@ engine::Task<HealthLogContext> HealthLogSignalLoader::loadForFarm(std::int64_t f
 HealthLogSignals HealthLogContext::toSignalScores() const {
   HealthLogSignals signals;
   if (!hasLogs) return signals;
-  if (mortalityRatePct > 2) signals.emplace_back("high_mortality", 1.0);
+  // The rate is 0 without eggs in the last week, which would hide exactly the
+  // flock that is dying and has stopped laying: deaths then fire on their own.
+  const bool deathsWithoutEggs = eggsLast7Days < 1 && mortalityLast30Days > 0;
+  if (mortalityRatePct > 2 || deathsWithoutEggs) signals.emplace_back("high_mortality", 1.0);
   if (mortalityLast7Days > 3 && static_cast<double>(mortalityLast7Days) > static_cast<double>(mortalityLast30Days) / 4)
     signals.emplace_back("rising_mortality", 0.9);
   if (eggChangePct <= -15 && eggsPrior7Days >= 1)

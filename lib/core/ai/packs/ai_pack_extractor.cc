@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -162,19 +163,31 @@ engine::Task<std::string> AiPackExtractor::extractTarBz2(std::string archivePath
   });
 }
 
-std::vector<TarMember> AiPackExtractor::parseListing(const std::string& listing) {
-  // "-rw-r--r-- 0/0   2 2026-12-16 11:09:12 ./name" (mode, owner, size, date, time, name)
-  static const std::regex line(R"(^(\S)\S*\s+\S+\s+(\S+)\s+\S+\s+\S+ (.*)$)");
+std::vector<TarMember> AiPackExtractor::parseListing(const std::string& verbose, const std::string& names) {
+  // The verbose lines are read for their first three fields only: mode,
+  // numeric owner and size ("-rw-r--r-- 0/0   2 2026-12-16 11:09:12 ./name").
+  // What follows can shift (a time too large for a date is printed as one
+  // number), so the names come from the plain listing, one escaped name a
+  // line, matched line by line.
+  static const std::regex head(R"(^(\S)\S*\s+\S+\s+(\S+)(\s.*)?$)");
+  const auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) out.push_back(line);
+    return out;
+  };
+  const auto detailed = lines(verbose);
+  const auto named = lines(names);
+  if (detailed.size() != named.size()) throw extractError("the archive's listing could not be read");
   std::vector<TarMember> members;
-  std::istringstream in(listing);
-  std::string text;
-  while (std::getline(in, text)) {
-    if (text.empty()) continue;
+  for (std::size_t i = 0; i < detailed.size(); ++i) {
     std::smatch m;
-    if (!std::regex_match(text, m, line)) throw extractError("the archive's listing could not be read");
+    if (!std::regex_match(detailed[i], m, head)) throw extractError("the archive's listing could not be read");
     TarMember member;
     member.type = m[1].str()[0];
-    member.name = m[3].str();
+    member.name = named[i];
     if (member.type == '-') {
       const std::string size = m[2].str();
       char* end = nullptr;
@@ -226,15 +239,22 @@ std::string AiPackExtractor::extractNow(const std::string& archivePath, const st
     throw extractError(std::string("cannot create a folder: ") + std::strerror(errno));
   const fs::path work(workTemplate);
   try {
-    // Headers and padding of the tar on top of its files.
-    const std::uint64_t tarLimit = limits.maxUnpackedBytes + (limits.maxMembers + 4) * 1536ull;
+    // Headers and padding of the tar on top of its files, and never far more
+    // than the archive itself: model weights barely compress, so a pack that
+    // grows by more than the ratio is a bomb, stopped before it fills the disk.
+    const std::uint64_t archiveBytes = fs::file_size(archivePath);
+    const std::uint64_t tarLimit = std::min<std::uint64_t>(
+        limits.maxUnpackedBytes + (limits.maxMembers + 4) * 1536ull,
+        std::max<std::uint64_t>(archiveBytes * limits.maxExpansionRatio, limits.minExpansionBytes));
     const std::string tarPath = (work / "pack.tar").string();
     decompress(archivePath, tarPath, tarLimit);
 
     auto listing = run(
         {"tar", "--list", "--verbose", "--full-time", "--numeric-owner", "--quoting-style=escape", "--file", tarPath});
     if (!exitedCleanly(listing.exitStatus)) throw extractError(trim(listing.err));
-    const auto members = parseListing(listing.out);
+    auto naming = run({"tar", "--list", "--quoting-style=escape", "--file", tarPath});
+    if (!exitedCleanly(naming.exitStatus)) throw extractError(trim(naming.err));
+    const auto members = parseListing(listing.out, naming.out);
     if (members.size() > limits.maxMembers) throw extractError("the archive holds too many files");
     std::uint64_t total = 0;
     for (const auto& member : members) {

@@ -25,6 +25,10 @@ struct AiPackExtractorLimits {
   // The files of one pack together, unpacked.
   std::uint64_t maxUnpackedBytes = 4ull << 30;
   std::size_t maxMembers = 20'000;
+  // The decompressed tar may be at most this many times the archive, but
+  // always at least minExpansionBytes.
+  std::uint64_t maxExpansionRatio = 64;
+  std::uint64_t minExpansionBytes = 16ull << 20;
 };
 
 // One member of a tar listing: its type letter ('-' file, 'd' folder, 'l'
@@ -48,9 +52,11 @@ class AiPackExtractor {
   static std::string extractNow(const std::string& archivePath, const std::string& destination,
                                 const AiPackExtractorLimits& limits);
 
-  // The lines of `tar --list --verbose --full-time --numeric-owner
-  // --quoting-style=escape` read as members; a line that does not read throws.
-  static std::vector<TarMember> parseListing(const std::string& listing);
+  // The members of a tar from two listings of it: `tar --list --verbose
+  // --full-time --numeric-owner --quoting-style=escape` for the types and
+  // sizes, and `tar --list --quoting-style=escape` for the names. A line that
+  // does not read, or listings of different lengths, throw.
+  static std::vector<TarMember> parseListing(const std::string& verbose, const std::string& names);
   // Why a member may not be unpacked, or "" when it may.
   static std::string refusal(const TarMember& member);
 

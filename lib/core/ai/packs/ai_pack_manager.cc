@@ -13,6 +13,7 @@
 #include "core/offline/local_database.h"
 #include "engine/async/worker.h"
 #include "platform/crypto/sha256.h"
+#include "platform/dirs/atomic_file_writer.h"
 #include "platform/dirs/user_dirs.h"
 #include "platform/http/http_client.h"
 #include "platform/sqlite/database.h"
@@ -85,6 +86,24 @@ bool ownedBy(const std::string& name, const std::string& packId, const std::stri
   return rest == "_extracted" || std::regex_match(rest, extension);
 }
 
+// The download a half-written "<download>.part-XXXXXX" belongs to, or "".
+std::string partTarget(const std::string& name) {
+  const auto marker = name.rfind(".part-");
+  return marker == std::string::npos || marker == 0 ? "" : name.substr(0, marker);
+}
+
+// Removes the half downloads of one pack version that no running download
+// holds (a download killed mid-way leaves one behind). Worker thread.
+void removeDeadParts(const fs::path& folder, const std::string& packId, const std::string& version) {
+  std::error_code ec;
+  std::set<std::string> targets;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string target = partTarget(entry.path().filename().string());
+    if (!target.empty() && ownedBy(target, packId, version)) targets.insert(target);
+  }
+  for (const auto& target : targets) platform::dirs::AtomicFileWriter::removeStaleParts((folder / target).string());
+}
+
 std::optional<std::string> resolveAgainst(const std::string& base, const std::string& location) {
   GError* error = nullptr;
   gchar* resolved = g_uri_resolve_relative(base.c_str(), location.c_str(), G_URI_FLAGS_NONE, &error);
@@ -126,11 +145,24 @@ Task<std::shared_ptr<platform::sqlite::Database>> openTable(ImplPtr self) {
       "installed_at = NULL, updated_at = ? WHERE status = 'downloading'",
       {nowMs()});
   co_await marking;
-  // Unpack folders of a run that stopped half-way.
-  std::error_code ec;
+  auto reading = db->query(kTable);
+  const auto rows = co_await reading;
+  std::vector<std::pair<std::string, std::string>> known;
+  for (const auto& row : rows) {
+    const AIPackState state = fromRow(row);
+    if (AIPackManager::isSafePackName(state.packId) && AIPackManager::isSafePackName(state.version))
+      known.emplace_back(state.packId, state.version);
+  }
+  // Unpack folders of a run that stopped half-way, and the half downloads of
+  // the packs this device knows that no download holds.
   const fs::path folder = fs::path(platform::dirs::documentsDirectory()) / "ai_packs";
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (entry.path().filename().string().starts_with(".unpack-")) fs::remove_all(entry.path(), ec);
+  auto sweeping = self->worker.run([folder, known] {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+      if (entry.path().filename().string().starts_with(".unpack-")) fs::remove_all(entry.path(), ec);
+    for (const auto& [packId, version] : known) removeDeadParts(folder, packId, version);
+  });
+  co_await sweeping;
   co_return db;
 }
 
@@ -259,7 +291,8 @@ Task<AIPackState> install(ImplPtr self, AIPackManifestEntry e, AIPackManager::Pr
   co_await writing;
 
   const std::uint64_t cap = self->options.maxDownloadBytes;
-  const std::uint64_t maxBytes = e.sizeBytes > 0 ? std::min<std::uint64_t>(std::uint64_t(e.sizeBytes), cap) : cap;
+  const std::uint64_t expected = e.sizeBytes > 0 ? std::uint64_t(e.sizeBytes) : self->options.maxUnsizedDownloadBytes;
+  const std::uint64_t maxBytes = std::min(expected, cap);
   platform::http::ProgressCallback progress;
   if (onProgress) {
     progress = [onProgress, size = e.sizeBytes](std::int64_t received, std::int64_t total) {
@@ -324,20 +357,28 @@ Task<void> removePack(ImplPtr self, std::string packId) {
   if (!db) co_return;
   auto reading = readState(self, packId);
   auto state = co_await reading;
-  if (state && state->localPath && *state->localPath != kReceiptMarker && *state->localPath != kVisionMarker &&
-      AIPackManager::isSafePackName(packId) && AIPackManager::isSafePackName(state->version)) {
+  const bool bundled =
+      state && state->localPath && (*state->localPath == kReceiptMarker || *state->localPath == kVisionMarker);
+  // Whatever a pack left is removed, not only an installed pack's files: a
+  // failed one may have left its archive (a refused or killed unpacking) or a
+  // half download. A download still running keeps its files.
+  if (state && !bundled && !self->running.count(packId) && AIPackManager::isSafePackName(packId) &&
+      AIPackManager::isSafePackName(state->version)) {
     const fs::path folder = AIPackManager::packFolder();
     // A large unpacked pack takes a while to delete: off the loop.
-    auto deletingFiles = self->worker.run([folder, packId, version = state->version, recorded = *state->localPath] {
+    auto deletingFiles = self->worker.run([folder, packId, version = state->version, recorded = state->localPath] {
       std::error_code ec;
-      const fs::path path = fs::path(recorded).lexically_normal();
-      if (path.parent_path() == folder.lexically_normal() && ownedBy(path.filename().string(), packId, version))
-        fs::remove_all(path, ec);
+      if (recorded) {
+        const fs::path path = fs::path(*recorded).lexically_normal();
+        if (path.parent_path() == folder.lexically_normal() && ownedBy(path.filename().string(), packId, version))
+          fs::remove_all(path, ec);
+      }
       for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const auto kind = entry.symlink_status(ec);
         if (!fs::is_regular_file(kind) && !fs::is_directory(kind)) continue;
         if (ownedBy(entry.path().filename().string(), packId, version)) fs::remove_all(entry.path(), ec);
       }
+      removeDeadParts(folder, packId, version);
     });
     co_await deletingFiles;
   }
@@ -387,6 +428,12 @@ Task<bool> AIPackManager::isInstalled(std::string packId) {
   auto reading = readState(impl_, std::move(packId));
   auto state = co_await reading;
   co_return state && state->isInstalled();
+}
+
+Task<bool> AIPackManager::isVerified(std::string packId) {
+  auto reading = readState(impl_, std::move(packId));
+  auto state = co_await reading;
+  co_return state && state->isVerified();
 }
 
 Task<void> AIPackManager::deletePack(std::string packId) { return removePack(impl_, std::move(packId)); }

@@ -35,6 +35,10 @@ namespace hub::ai {
 struct AIPackManagerOptions {
   // The most bytes one pack download may take, whatever its manifest says.
   std::uint64_t maxDownloadBytes = platform::http::kDefaultMaxDownloadBytes;
+  // The most a pack whose manifest gives no size may take: a compressed
+  // transfer could otherwise unfold to anything below maxDownloadBytes. Twice
+  // the largest pack published.
+  std::uint64_t maxUnsizedDownloadBytes = 1200ull << 20;
   AiPackExtractorLimits extractLimits;
 };
 
@@ -60,6 +64,9 @@ class AIPackManager {
   // True when the pack's state is installed (status installed, a local path).
   // False without a local database.
   engine::Task<bool> isInstalled(std::string packId);
+  // True when the pack is installed and its file matched the manifest's
+  // digest (AIPackState::isVerified): what a model may be loaded from.
+  engine::Task<bool> isVerified(std::string packId);
   engine::Task<void> deletePack(std::string packId);
 
   // "ai_packs" in the documents folder, created when missing.

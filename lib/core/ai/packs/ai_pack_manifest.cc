@@ -159,4 +159,10 @@ bool AIPackDefinitions::canInstall(const AIPackManifestEntry& entry) {
   return entry.hasDownloadUrl() || isBundledPack(entry.packId);
 }
 
+std::optional<std::string> AIPackDefinitions::phoneOnlyReason(const std::string& packId) {
+  if (isCopilotPack(packId)) return "Farm copilot chat runs on Android and iPhone; on this device use Ask my farm.";
+  if (packId == kVoiceToLog) return "Voice logging runs on Android and iPhone.";
+  return std::nullopt;
+}
+
 }  // namespace hub::ai

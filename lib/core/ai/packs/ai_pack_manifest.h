@@ -71,6 +71,9 @@ struct AIPackDefinitions {
   // Needs no download: installing it only records it.
   static bool isBundledPack(const std::string& packId);
   static bool canInstall(const AIPackManifestEntry& entry);
+  // Why this desktop offers no download of the pack (its tools run only on a
+  // phone), or none: a download nothing here can use is not offered.
+  static std::optional<std::string> phoneOnlyReason(const std::string& packId);
 };
 
 }  // namespace hub::ai

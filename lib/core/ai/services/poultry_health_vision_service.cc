@@ -10,15 +10,17 @@ PoultryHealthVisionService::Platform PoultryHealthVisionService::desktop() {
             throw UnsupportedOperationError(kDesktopGateMessage);
             co_return;
           },
-          .packInstalled = healthVisionPackInstalled,
+          .packVerified = healthVisionPackInstalled,
           .loadClassifier = loadHealthImageClassifier};
+}
+
+std::function<engine::Task<bool>(std::string)> verifiedPackQuery(std::shared_ptr<AIPackManager> packs) {
+  return [packs = std::move(packs)](std::string packId) { return packs->isVerified(std::move(packId)); };
 }
 
 std::shared_ptr<PoultryHealthVisionService> createPoultryHealthVisionService(platform::Ref ref) {
   auto platform = PoultryHealthVisionService::desktop();
-  platform.packInstalled = [packs = ref.read(aiPackManagerProvider)](std::string packId) {
-    return packs->isInstalled(std::move(packId));
-  };
+  platform.packVerified = verifiedPackQuery(ref.read(aiPackManagerProvider));
   return std::make_shared<PoultryHealthVisionService>(std::move(platform));
 }
 
@@ -34,10 +36,10 @@ engine::Task<HealthVisionResult> PoultryHealthVisionService::analyzeImage(std::s
   co_await gate;
   auto loading = logs_.loadForFarm(farmId);
   HealthLogContext logContext = co_await loading;
-  // The classifier follows the pack: loaded once it is installed, dropped
-  // when it is removed.
+  // The classifier follows the pack: loaded once it is installed and
+  // verified, dropped when it is removed.
   const std::string packId = kEnhancedHealthVisionPackId;
-  auto asking = platform_.packInstalled(packId);
+  auto asking = platform_.packVerified(packId);
   if (co_await asking) {
     if (!runner_.hasClassifier()) {
       auto classifier = platform_.loadClassifier(packId);

@@ -37,8 +37,9 @@ class PoultryHealthVisionService {
   struct Platform {
     // The gate; fails with UnsupportedOperationError where the scan is not offered.
     std::function<engine::Task<void>()> ensureReady;
-    // Whether a model pack is installed.
-    std::function<engine::Task<bool>(std::string packId)> packInstalled;
+    // Whether a model pack is installed and its digest verified: a model is
+    // only ever loaded from a file known to be the one published.
+    std::function<engine::Task<bool>(std::string packId)> packVerified;
     // The classifier of an installed pack; none without one.
     std::function<engine::Task<std::unique_ptr<ImageClassifier>>(std::string packId)> loadClassifier;
   };
@@ -68,6 +69,10 @@ class PoultryHealthVisionService {
 };
 
 // This desktop's service, asking the pack manager whether a pack is installed.
+class AIPackManager;
+// What `Platform::packVerified` asks of the pack manager where models run.
+std::function<engine::Task<bool>(std::string)> verifiedPackQuery(std::shared_ptr<AIPackManager> packs);
+
 std::shared_ptr<PoultryHealthVisionService> createPoultryHealthVisionService(platform::Ref ref);
 
 inline const auto poultryHealthVisionServiceProvider = platform::Provider<std::shared_ptr<PoultryHealthVisionService>>(

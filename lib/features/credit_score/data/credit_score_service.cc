@@ -9,7 +9,10 @@ namespace hub::credit_score {
 engine::Task<nlohmann::json> CreditScoreService::getFarmerSummary(std::int64_t farmerId) {
   auto request = api_->get("/credit-score/farmers/" + std::to_string(farmerId) + "/summary");
   ApiResponse response = co_await request;
-  co_return response.data.is_object() ? response.data : nlohmann::json::object();
+  // Not an object is a bad answer, not an empty summary: an empty one would
+  // show a trust badge with a score of 0.
+  if (!response.data.is_object()) throw std::runtime_error("The farmer's credit summary is not a record");
+  co_return std::move(response.data);
 }
 
 engine::Task<nlohmann::json> CreditScoreService::getMyReport() {

@@ -30,8 +30,10 @@ using CrmActivity = nlohmann::json;
 using CsvBytes = platform::http::Bytes;
 
 // What an action that needs the back end reports for a lead created on this
-// device and not yet synced.
-inline constexpr const char* kNotSyncedMessage = "No connection: this lead has not reached the server yet";
+// device and not yet synced: offline, or online while its sync fails, so it
+// names no cause.
+inline constexpr const char* kNotSyncedMessage =
+    "This lead has not reached the server yet; try again once it has synced";
 
 struct LeadFilters {
   std::string search;

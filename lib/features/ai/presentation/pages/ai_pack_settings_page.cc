@@ -32,13 +32,12 @@ class AiPackSettingsPageState final : public AiPackActionsState<AiPackSettingsPa
                                           .margin = EdgeInsets{0, 0, 0, 12}}));
           for (const auto& entry : manifest.packs) {
             auto state = stateOf(states, entry.packId);
-            const bool installed = state && state->isInstalled();
-            children.push_back(make<AiPackTile>(AiPackTileProps{
-                .entry = entry,
-                .state = state,
-                .onInstall = [this, entry] { detach(install(entry, false)); },
-                .onDelete = installed ? Callback([this, id = entry.packId] { detach(remove(id)); }) : Callback{},
-                .installing = installing(entry.packId)}));
+            children.push_back(
+                make<AiPackTile>(AiPackTileProps{.entry = entry,
+                                                 .state = state,
+                                                 .onInstall = [this, entry] { detach(install(entry, false)); },
+                                                 .onDelete = [this, id = entry.packId] { detach(remove(id)); },
+                                                 .installing = installing(entry.packId)}));
           }
           return ListView(std::move(children), EdgeInsets::all(16));
         });

@@ -119,19 +119,18 @@ class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
           std::vector<Node> tiles;
           for (const auto& entry : manifest.packs) {
             auto state = stateOf(states, entry.packId);
-            const bool installed = state && state->isInstalled();
             Callback onOpen;
             if (AIPackDefinitions::isCopilotPack(entry.packId))
               onOpen = [ctx, r = farmRoute(farmId, "copilot")] { push(*ctx, r); };
             else if (entry.packId == AIPackDefinitions::kHealthVisionBasic)
               onOpen = [ctx, r = farmRoute(farmId, "health-scan")] { push(*ctx, r); };
-            tiles.push_back(make<AiPackTile>(AiPackTileProps{
-                .entry = entry,
-                .state = state,
-                .onInstall = [this, entry] { detach(install(entry, true)); },
-                .onDelete = installed ? Callback([this, id = entry.packId] { detach(remove(id)); }) : Callback{},
-                .onOpen = onOpen,
-                .installing = installing(entry.packId)}));
+            tiles.push_back(
+                make<AiPackTile>(AiPackTileProps{.entry = entry,
+                                                 .state = state,
+                                                 .onInstall = [this, entry] { detach(install(entry, true)); },
+                                                 .onDelete = [this, id = entry.packId] { detach(remove(id)); },
+                                                 .onOpen = onOpen,
+                                                 .installing = installing(entry.packId)}));
           }
           return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(tiles));
         });

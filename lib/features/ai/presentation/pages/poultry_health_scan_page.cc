@@ -189,8 +189,10 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
     const AuthState auth = ref.watch(authProvider);
     if (auth.user && auth.user->isCertifiedVet && imagePath_) {
       if (auth.user->vetContributionOptIn) {
+        // The scan's own type: the chips are offered again under the card,
+        // and one picked now says nothing of this photo.
         std::string location = "/ai/vet-contributions?imagePath=" + platform::percentEncode(*imagePath_) +
-                               "&scanType=" + platform::percentEncode(healthScanTypeName(scanType_)) +
+                               "&scanType=" + platform::percentEncode(healthScanTypeName(result.scanType)) +
                                "&vetLabel=" + platform::percentEncode(finding.conditionId);
         if (auto label = topVisualLabel(result.visualSignals))
           location += "&visualLabel=" + platform::percentEncode(*label);

@@ -41,7 +41,9 @@ Node AiPackTile::build(BuildContext& context) const {
   const bool downloading = props.installing || (props.state && props.state->status == AIPackStatus::downloading);
   const double progress = props.state ? props.state->progress() : 0;
   const bool builtIn = AIPackDefinitions::isBundledPack(entry.packId);
-  const bool installable = AIPackDefinitions::canInstall(entry);
+  const auto phoneOnly = AIPackDefinitions::phoneOnlyReason(entry.packId);
+  const bool installable = AIPackDefinitions::canInstall(entry) && !phoneOnly;
+  const bool failed = props.state && props.state->status == AIPackStatus::error && !downloading;
 
   std::vector<Node> header{make<widgets::QuorvelIconChip>(widgets::QuorvelIconChipProps{
                                .icon = aiPackIcon(entry.packId), .color = aiPackColor(entry.packId)}),
@@ -52,12 +54,15 @@ Node AiPackTile::build(BuildContext& context) const {
     if (!builtIn && !props.state->isVerified()) header.push_back(compactChip(context, "Unverified", 0xFFEF6C00));
   } else if (builtIn) {
     header.push_back(compactChip(context, "Bundled", 0xFF3949AB));
+  } else if (phoneOnly) {
+    header.push_back(compactChip(context, "Needs a phone", 0xFF757575));
   } else if (!installable) {
     header.push_back(compactChip(context, "Coming soon", 0xFF757575));
   }
 
   std::vector<Node> column{Row({.spacing = 10}, std::move(header)), Text(entry.description),
                            Opacity(0.7, Text(formatPackBytes(entry.sizeBytes) + " · v" + entry.version))};
+  if (phoneOnly && !installed) column.push_back(Text(*phoneOnly, {.style = {.fontSize = 12, .italic = true}}));
   if (downloading) column.push_back(LinearProgress(progress > 0 ? std::optional<double>(progress) : std::nullopt));
 
   std::vector<Node> buttons;
@@ -68,7 +73,8 @@ Node AiPackTile::build(BuildContext& context) const {
                                     .icon = builtIn ? "check_circle_outline" : "download"}));
   }
   if (installed && props.onOpen) buttons.push_back(OutlinedButton({.onPressed = props.onOpen, .label = "Open"}));
-  if (installed && props.onDelete)
+  // A failed pack may have left its archive or a half download behind.
+  if ((installed || failed) && props.onDelete)
     buttons.push_back(TextButton({.onPressed = props.onDelete,
                                   .label = "Remove",
                                   .style = {.foreground = theme::themeOf(context).colorScheme.error}}));

@@ -5,6 +5,7 @@
 #include "features/credit_score/presentation/providers/credit_report_provider.h"
 #include "platform/charts/progress_gauge.h"
 #include "platform/routing/router.h"
+#include "platform/state/reload_and_wait.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
 #include "shared/analytics/analytics_format.h"
@@ -102,8 +103,8 @@ Node eligibilityGrid(BuildContext& context, const CreditReport& report) {
 
 class CreditScorePageState final : public platform::ConsumerState<CreditScorePage> {
   Task<void> refresh() {
-    ref().invalidate(creditReportProvider);
-    co_return;
+    auto reloading = platform::reloadAndWait(&ref().container(), creditReportProvider);
+    co_await reloading;
   }
 
   Node report(BuildContext& context, const CreditReport& r) {

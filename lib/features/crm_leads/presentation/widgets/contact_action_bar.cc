@@ -1,5 +1,6 @@
 #include "features/crm_leads/presentation/widgets/contact_action_bar.h"
 
+#include "core/config/app_config.h"
 #include "core/utils/text.h"
 #include "core/utils/url_launch_utils.h"
 #include "features/crm_leads/presentation/utils/contact_urls.h"
@@ -18,7 +19,10 @@ class ContactActionBarState final : public State<ContactActionBar> {
     std::vector<Node> buttons;
     if (present(w.phone)) {
       buttons.push_back(button("Call", "phone", [this] { open(telUrl(widget().phone), "phone"); }));
-      buttons.push_back(button("WhatsApp", "chat", [this] { open(whatsAppUrl(widget().phone), "WhatsApp"); }));
+      // Without a click-to-chat address (the default build) no phone number can
+      // open a chat, so the button is not offered at all.
+      if (AppConfig::clickToChatBaseUrl())
+        buttons.push_back(button("WhatsApp", "chat", [this] { open(whatsAppUrl(widget().phone), "WhatsApp"); }));
     }
     if (present(w.email))
       buttons.push_back(button("Email", "email", [this] { open(mailtoUrl(widget().email), "email"); }));

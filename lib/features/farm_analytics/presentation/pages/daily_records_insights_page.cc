@@ -250,8 +250,8 @@ charts::BarChartData dayBars(const theme::ThemeDescription& t, const DailyRecord
     if (x != std::floor(x) || x < 0 || x >= n || static_cast<int>(x) % step != 0) return std::nullopt;
     return charts::TickLabel{platform::formatDate(days[size_t(x)], "Md"), muted, 9, 400, 6};
   };
+  // The feed chart's grid and bottom axis for both, and neither has a border.
   data.grid = analytics::analyticsChartGrid(t, 0);
-  if (mortality) data.border = analytics::analyticsChartBorder(t);
   return data;
 }
 

@@ -1,6 +1,7 @@
 #include "features/farms/presentation/providers/farm_overview_provider.h"
 
 #include "features/farms/data/farm_overview_service.h"
+#include "platform/state/reload_and_wait.h"
 
 namespace hub::farms {
 
@@ -12,12 +13,8 @@ engine::Task<FarmOverviewView> fetchFarmOverview(platform::Ref ref) {
 }
 
 engine::Task<void> refreshFarmOverview(platform::ProviderContainer* container) {
-  container->invalidate(farmOverviewProvider);
-  try {
-    auto waiting = platform::awaitValue(container, farmOverviewProvider);
-    co_await waiting;
-  } catch (...) {
-  }
+  auto reloading = platform::reloadAndWait(container, farmOverviewProvider);
+  co_await reloading;
 }
 
 }  // namespace hub::farms
