@@ -153,10 +153,20 @@ TEST_F(InvoiceDetailGtk, ADoubleClickThatOpensThePaymentDialogLeavesItOpen) {
   int before = 0;
   g_object_get(settings, "gtk-double-click-time", &before, nullptr);
   g_object_set(settings, "gtk-double-click-time", 1500, nullptr);  // room for a loaded test machine
+  // A short open invoice: its button shows without scrolling.
+  store.add({{"id", 5},
+             {"invoice_number", "INV-0005"},
+             {"document_type", "invoice"},
+             {"status", "sent"},
+             {"contact_name", "Agro Mart Lilongwe"},
+             {"issue_date", "2026-12-01"},
+             {"total", 4500},
+             {"lines",
+              json::array({{{"description", "Eggs"}, {"quantity", 1}, {"unit_price", 4500}, {"line_total", 4500}}})}});
   {
     auto routes = accounting::accountingRoutes();
     for (auto& row : invoicingRoutes()) routes.push_back(row);
-    platform::Router router({.routes = routes, .initialLocation = "/accounting/invoices/1"});
+    platform::Router router({.routes = routes, .initialLocation = "/accounting/invoices/5"});
     gtk_tests::Window w(1280, 720);
     w.mount(platform::ProviderScope(app.container(), theme::themed(theme::AppTheme::defaultTheme().lightTheme,
                                                                    make<platform::RouterView>(router))));
@@ -168,16 +178,20 @@ TEST_F(InvoiceDetailGtk, ADoubleClickThatOpensThePaymentDialogLeavesItOpen) {
     pointer.release();
     waitForLabel(w, "Amount (MWK)");
     const gint64 opened = g_get_monotonic_time();
+    ASSERT_TRUE(w.screenshot(gtk_tests::scratchPath("payment_dialog_double_click.png")));
     // The second click, at the same place: now on the barrier.
     GtkWidget* barrier = GtkRenderer::widgetOf(*gtk_tests::primitivesOf(w, PrimitiveKind::ModalRoute).at(0));
     int x = 0, y = 0;
     gtk_widget_translate_coordinates(w.window(), barrier, int(pointer.x()), int(pointer.y()), &x, &y);
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < gtk_widget_get_allocated_width(barrier) &&
+                y < gtk_widget_get_allocated_height(barrier))
+        << "the button is scrolled out of the window: " << x << ", " << y;
     pointer.press(barrier, x, y);
     pointer.release();
     for (int i = 0; i < 5; ++i) w.settle();
     ASSERT_LT(g_get_monotonic_time() - opened, 1'500'000) << "the machine was too slow to click twice in time";
     EXPECT_TRUE(gtk_tests::findLabel(w.window(), "Amount (MWK)")) << "the second click closed the dialog";
-    EXPECT_EQ(app.requestsTo("PUT", "/accounting/invoices/1/record-payment"), 0u);
+    EXPECT_EQ(app.requestsTo("PUT", "/accounting/invoices/5/record-payment"), 0u);
 
     while (g_get_monotonic_time() - opened < 1'600'000) {
       w.settle();
