@@ -14,8 +14,8 @@ namespace hub::farms {
 
 engine::Node formSaveButton(std::string label, bool saving, engine::Callback onPressed,
                             engine::Node (*look)(engine::ButtonProps) = engine::FilledButton);
-// The same button, busy from a press until `save` has ended (one save at a
-// time, a second press in the same frame refused too).
+// The same button with `save` as its action: busy (its spinner before the
+// label) from a press until `save` has ended, one save at a time.
 engine::Node formSaveButton(std::string label, engine::Action save,
                             engine::Node (*look)(engine::ButtonProps) = engine::FilledButton);
 
