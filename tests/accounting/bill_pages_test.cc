@@ -155,6 +155,19 @@ TEST_F(BillPagesTest, TheEditorTotalsExactlyAndChecksEveryLine) {
   EXPECT_EQ(sent["due_date"], localDayText(today.addDays(30)));
 }
 
+TEST_F(BillPagesTest, SavingRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  open("/accounting/bills/new");
+  app.waitFor("New vendor bill");
+  app.tester.enterText(byFieldLabel("Description"), "Feed");
+  app.tester.enterText(byFieldLabel("Amount (MWK)"), "12.5");
+  settle();
+  app.tester.tapTwice(byText("Save bill"));
+  app.tester.tapWhileBusy(byText("Save bill"));
+  app.waitFor("Total due");
+  settle();
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/bills"), 1u);
+}
+
 TEST_F(BillPagesTest, ClearingTheNotesOrNumberOfAStoredBillSendsNull) {
   struct Case {
     const char* field;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/embed/method_channel.h"
 #include "features/accounting/data/accounting_service.h"
@@ -161,6 +162,75 @@ TEST_F(InvoiceDetailTest, AnInvalidAmountSendsNothing) {
     EXPECT_TRUE(shows("Enter a valid amount")) << typed;
   }
   EXPECT_EQ(app.requestsTo("PUT", "/accounting/invoices/42/record-payment"), 0u);
+}
+
+// Two clicks in one frame, then a press while the request runs: one dialog,
+// one request each.
+TEST_F(InvoiceDetailTest, EachActionRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  struct Case {
+    const char* name;
+    json fields;
+    std::function<void()> press;  // leaves the action's request running
+    engine::Finder control;       // busy meanwhile
+    const char* method;
+    const char* path;
+  };
+  auto& t = app.tester;
+  const Case cases[] = {
+      {"record payment",
+       {{"amount_paid", 400}},
+       [&] {
+         t.tapTwice(byText("Record payment received"));
+         EXPECT_EQ(t.count(byFieldLabel("Amount (MWK)")), 1);
+         t.tapTwice(byText("Record"));
+       },
+       byText("Record payment received"),
+       "PUT",
+       "/accounting/invoices/42/record-payment"},
+      {"promote",
+       {{"document_type", "quote"}},
+       [&] {
+         t.tapTwice(byText("Promote to invoice"));
+         t.tapTwice(byText("Promote"));
+       },
+       byText("Promote to invoice"),
+       "POST",
+       "/accounting/invoices/42/promote-to-invoice"},
+      {"void",
+       {},
+       [&] {
+         t.tap(byTooltip("More actions"));
+         t.tapTwice(byText("Void invoice"));
+         t.tapTwice(byText("Void"));
+       },
+       byTooltip("More actions"),
+       "POST",
+       "/accounting/invoices/42/void"},
+      {"mark as sent",
+       {{"status", "draft"}},
+       [&] {
+         t.tap(byTooltip("More actions"));
+         t.tapTwice(byText("Mark as sent"));
+       },
+       byTooltip("More actions"),
+       "POST",
+       "/accounting/invoices/42/send"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    openInvoice(invoice(c.fields));
+    app.waitFor("Line items");
+    c.press();
+    t.tapWhileBusy(c.control);
+    app.waitForRequests(c.method, c.path);
+    settle();
+    EXPECT_EQ(app.requestsTo(c.method, c.path), 1u);
+    EXPECT_EQ(t.count(byText("Cancel")), 0);  // no second dialog left open
+    app.router().pop();
+    settle();
+    books.invoices = json::array();
+    app.server.clearRequests();
+  }
 }
 
 TEST_F(InvoiceDetailTest, WhatEachStatusShows) {

@@ -198,6 +198,18 @@ TEST_F(JournalEditorTest, ARefusedEntryKeepsTheEditor) {
   EXPECT_TRUE(saveEnabled());
 }
 
+TEST_F(JournalEditorTest, PostingRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  open("/accounting/journal/new");
+  app.waitFor("New journal entry");
+  fillLine(0, "1000 Cash", "100", nullptr);
+  fillLine(1, "4000 Egg sales", nullptr, "100");
+  app.tester.tapTwice(byText("Post entry"));
+  app.tester.tapWhileBusy(byText("Post entry"));
+  app.waitFor("Journal entry saved");
+  settle();
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/journal-entries"), 1u);
+}
+
 TEST(TaxRate, ReadsTheTypedRate) {
   EXPECT_EQ(taxRateOf("")->exactText(), "0");
   EXPECT_EQ(taxRateOf(" 16.5 ")->exactText(), "16.5");
@@ -245,6 +257,28 @@ TEST_F(TaxCodesTest, ANewCodeShowsAtOnce) {
   EXPECT_EQ(app.sent("POST", "/accounting/tax-codes").at(0).body,
             R"({"code":"VAT","name":"Value added tax","rate_percent":16.5})");
   EXPECT_TRUE(app.tester.exists(byText("16.5%")));
+  EXPECT_FALSE(app.tester.exists(byText("New tax code")));
+}
+
+// While its Save runs the dialog stays: Escape, back, a click outside and
+// Cancel do nothing, and a second press posts nothing more.
+TEST_F(TaxCodesTest, SavingRunsOnceAndNothingClosesTheDialogMeanwhile) {
+  open("/accounting/tax-codes");
+  app.waitFor("No tax codes");
+  app.tester.tap(byText("Add tax code"));
+  app.waitFor("New tax code");
+  app.tester.enterText(byFieldLabel("Code (e.g. VAT)"), "VAT");
+  app.tester.enterText(byFieldLabel("Name"), "Value added tax");
+  app.tester.pump(std::chrono::milliseconds(500));
+  app.tester.tapTwice(byText("Save"));
+  app.tester.tapWhileBusy(byText("Save"));
+  app.tester.key("Escape");
+  app.tester.back();
+  app.tester.tap(byText("No tax codes"));  // outside the dialog
+  app.tester.tapWhileBusy(byText("Cancel"));
+  EXPECT_TRUE(app.tester.exists(byText("New tax code")));
+  app.waitFor("VAT — Value added tax");
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/tax-codes"), 1u);
   EXPECT_FALSE(app.tester.exists(byText("New tax code")));
 }
 

@@ -16,6 +16,7 @@
 #include "platform/state/ui/provider_scope.h"
 #include "tests/accounting/invoice_store.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/gtk/pointer_input.h"
 
 namespace hub::invoicing {
 namespace {
@@ -142,6 +143,68 @@ TEST_F(InvoiceDetailGtk, DetailDialogPublicPageAndContactsInBothThemes) {
     shoot("/accounting/contacts/7/statement", dark, "contact_statement", "Open balance");
     shoot("/accounting/ar/aging", dark, "ar_aging", "90+ days");
   }
+}
+
+// A double click on "Record payment received": the first click opens the
+// dialog, the second lands on its new barrier and must not close it. A
+// click there once the double-click time has passed does close it.
+TEST_F(InvoiceDetailGtk, ADoubleClickThatOpensThePaymentDialogLeavesItOpen) {
+  GtkSettings* settings = gtk_settings_get_default();
+  int before = 0;
+  g_object_get(settings, "gtk-double-click-time", &before, nullptr);
+  g_object_set(settings, "gtk-double-click-time", 1500, nullptr);  // room for a loaded test machine
+  // A short open invoice: its button shows without scrolling.
+  store.add({{"id", 5},
+             {"invoice_number", "INV-0005"},
+             {"document_type", "invoice"},
+             {"status", "sent"},
+             {"contact_name", "Agro Mart Lilongwe"},
+             {"issue_date", "2026-12-01"},
+             {"total", 4500},
+             {"lines",
+              json::array({{{"description", "Eggs"}, {"quantity", 1}, {"unit_price", 4500}, {"line_total", 4500}}})}});
+  {
+    auto routes = accounting::accountingRoutes();
+    for (auto& row : invoicingRoutes()) routes.push_back(row);
+    platform::Router router({.routes = routes, .initialLocation = "/accounting/invoices/5"});
+    gtk_tests::Window w(1280, 720);
+    w.mount(platform::ProviderScope(app.container(), theme::themed(theme::AppTheme::defaultTheme().lightTheme,
+                                                                   make<platform::RouterView>(router))));
+    waitForLabel(w, "Record payment received");
+    GtkWidget* button = gtk_tests::labelAncestor(w.window(), "Record payment received", GTK_TYPE_BUTTON);
+    ASSERT_TRUE(button);
+    gtk_tests::Pointer pointer(w.window());
+    pointer.press(button);
+    pointer.release();
+    waitForLabel(w, "Amount (MWK)");
+    const gint64 opened = g_get_monotonic_time();
+    ASSERT_TRUE(w.screenshot(gtk_tests::scratchPath("payment_dialog_double_click.png")));
+    // The second click, at the same place: now on the barrier.
+    GtkWidget* barrier = GtkRenderer::widgetOf(*gtk_tests::primitivesOf(w, PrimitiveKind::ModalRoute).at(0));
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(w.window(), barrier, int(pointer.x()), int(pointer.y()), &x, &y);
+    ASSERT_TRUE(x >= 0 && y >= 0 && x < gtk_widget_get_allocated_width(barrier) &&
+                y < gtk_widget_get_allocated_height(barrier))
+        << "the button is scrolled out of the window: " << x << ", " << y;
+    pointer.press(barrier, x, y);
+    pointer.release();
+    for (int i = 0; i < 5; ++i) w.settle();
+    ASSERT_LT(g_get_monotonic_time() - opened, 1'500'000) << "the machine was too slow to click twice in time";
+    EXPECT_TRUE(gtk_tests::findLabel(w.window(), "Amount (MWK)")) << "the second click closed the dialog";
+    EXPECT_EQ(app.requestsTo("PUT", "/accounting/invoices/5/record-payment"), 0u);
+
+    while (g_get_monotonic_time() - opened < 1'600'000) {
+      w.settle();
+      g_usleep(20'000);
+    }
+    pointer.press(barrier, x, y);
+    pointer.release();
+    for (int i = 0; i < 5; ++i) w.settle();
+    EXPECT_FALSE(gtk_tests::findLabel(w.window(), "Amount (MWK)")) << "a later click outside keeps the dialog";
+    w.mount(SizedBox(0, 0));
+    w.settle();
+  }
+  g_object_set(settings, "gtk-double-click-time", before, nullptr);
 }
 
 }  // namespace

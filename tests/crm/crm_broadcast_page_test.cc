@@ -204,7 +204,9 @@ TEST(CrmBroadcast, ASendClosesThePageWithTheCountAndAFailureKeepsTheInput) {
                                                                     {"include_clients", false}}));
 
   app.server.onJson("POST", "/api/v1/crm/broadcast", {{"sent", 12}});
-  app.tester.tap(byText(kSend));
+  // Two clicks in one frame and a press while it sends post once more.
+  app.tester.tapTwice(byText(kSend));
+  app.tester.tapWhileBusy(byText("Sending…"));
   app.waitFor("Sent to 12 recipients");
   EXPECT_FALSE(app.tester.exists(byText("Broadcast")));
   EXPECT_TRUE(app.tester.exists(byText("No leads yet")));

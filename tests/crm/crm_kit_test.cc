@@ -195,15 +195,27 @@ TEST(CrmTeamMembers, NeverFailAndAreNamedByWhatTheyHave) {
 TEST(CrmListKit, BulkBarSearchFieldAndChipRow) {
   testsupport::AppHarness app;
   int pressed = 0;
-  auto bar = [&](bool busy) {
-    return CrmBulkActionBar({.selectedCount = 3, .actions = {{"Tag", "label", [&] { ++pressed; }}}, .busy = busy});
-  };
-  app.show(bar(false));
+  engine::Promise<void> tagged;
+  // While one bulk action runs every action of the bar waits.
+  app.show(CrmBulkActionBar({.selectedCount = 3,
+                             .actions = {{.label = "Tag",
+                                          .icon = "label",
+                                          .action =
+                                              [&] {
+                                                ++pressed;
+                                                return tagged.task();
+                                              }},
+                                         {.label = "Delete", .icon = "delete", .action = [&] {
+                                            ++pressed;
+                                            return engine::ready();
+                                          }}}}));
   EXPECT_TRUE(app.tester.exists(byText("3 selected")));
-  app.tester.tap(byText("Tag"));
+  app.tester.tapTwice(byText("Tag"));
+  app.tester.tapWhileBusy(byText("Delete"));
   EXPECT_EQ(pressed, 1);
-  app.show(bar(true));
-  EXPECT_FALSE(app.tester.isEnabled(byText("Tag")));
+  tagged.resolve();
+  app.tester.pump();
+  EXPECT_TRUE(app.tester.isEnabled(byText("Delete")));
 
   engine::TextEditingController controller;
   std::vector<std::string> submitted;

@@ -137,9 +137,12 @@ TEST(LeadDetail, ConvertingPostsOnceAndThePageShowsTheClient) {
     app.open();
     app.tester.tap(byText("Convert to client"));
     app.waitFor("Convert to client?");
-    // A second tap while the request runs does nothing.
-    app.tester.tap(byText("Convert"));
-    if (app.tester.exists(byText("Convert"))) app.tester.tap(byText("Convert"));
+    // Two clicks in one frame, a third press and Escape while the request
+    // runs: one request, and the dialog waits for it.
+    app.tester.tapTwice(byText("Convert"));
+    app.tester.tapWhileBusy(byText("Convert"));
+    app.tester.key("Escape");
+    EXPECT_TRUE(app.tester.exists(byText("Convert to client?")));
     app.waitFor("Client created");
     EXPECT_EQ(app.requestsTo("POST", "/crm/leads/7/convert"), 1u) << c.location;
     EXPECT_TRUE(app.tester.exists(byText("Converted to client")));

@@ -493,7 +493,9 @@ TEST_F(Gestures, ADraggableSheetGrowsToItsMaxAndThenItsContentScrolls) {
   EXPECT_DOUBLE_EQ(el->sheetExtent(), 0.2);
   EXPECT_FALSE(sheet.isReady()) << "a drag on the sheet was taken for a tap on the barrier";
 
-  // A click above the sheet is on the barrier.
+  // A click above the sheet is on the barrier (this one comes sooner after
+  // the sheet opened than a double click's second click would).
+  w.host().tree().setDoubleClickTime(std::chrono::milliseconds(0));
   p.press(GtkRenderer::widgetOf(*primitivesOf(w, PrimitiveKind::ModalRoute).at(0)), 400, 20);
   p.release();
   w.settle();

@@ -68,6 +68,24 @@ struct CheckoutApp {
   }
 };
 
+// Two clicks in one frame: "Continue" moves one step (the settlement step
+// is not skipped) and "Place order" places each seller's order once, also
+// with a third press while the orders go.
+TEST(Checkout, ADoubleClickMovesOneStepAndPlacesEachOrderOnce) {
+  CheckoutApp c;
+  c.backend.pickupOptions[21] = {{"locations", json::array({point(1, "Gate")})}};
+  c.backend.pickupOptions[22] = {{"locations", json::array({point(3, "Depot")})}};
+  c.open(json::array({savedLine(1, 21, "Eggs"), savedLine(2, 22, "Feed")}));
+  c.app.tester.tapTwice(byText("Continue"));
+  c.app.waitFor("Checkout · Fulfillment");
+  c.app.tester.tapTwice(byText("Continue"));
+  c.app.waitFor("Checkout · Settlement");
+  c.app.tester.tapTwice(byText("Place order"));
+  if (c.app.tester.exists(byText("Place order"))) c.app.tester.tapWhileBusy(byText("Place order"));
+  c.app.waitUntil([&] { return c.app.router().location() == "/marketplace/orders"; });
+  EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{21, 22}));
+}
+
 TEST(Checkout, OrdersGoSellerBySellerAndAFailedOneAloneIsPostedAgain) {
   CheckoutApp c;
   c.backend.pickupOptions[21] = {{"locations", json::array({point(1, "Gate"), point(2, "Shop")})}};

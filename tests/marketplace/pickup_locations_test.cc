@@ -167,6 +167,20 @@ TEST(PickupLocationsManager, ListsAddsTrimmedAndDeletes) {
   s.app.tester.expectNoText("Gate");
 }
 
+TEST(PickupLocationsManager, AddingRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  PickupSellerApp s;
+  s.backend.pickupLocations = {location(31, "Gate")};
+  s.openManager();
+  s.app.tester.enterText(byFieldLabel("Location name"), "Shop");
+  s.app.tester.enterText(byFieldLabel("Address"), "Town");
+  s.app.tester.tapTwice(byText("Add pickup location"));
+  s.app.tester.tapWhileBusy(byText("Add pickup location"));
+  s.app.waitForRequests("GET", "/marketplace/seller/pickup-locations", 2);
+  s.app.tester.expectText("Shop");
+  s.app.settle();
+  EXPECT_EQ(s.app.requestsTo("POST", "/marketplace/seller/pickup-locations"), 1u);
+}
+
 TEST(PickupLocationsManager, FailuresSayWhy) {
   PickupSellerApp s;
   s.backend.pickupLocations = {location(31, "Gate")};

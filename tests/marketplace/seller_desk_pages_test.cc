@@ -265,6 +265,32 @@ TEST(PriorityListings, ABoostSaysSoAndReloads) {
   }
 }
 
+// Each product's button is busy while its own boost runs, also across the
+// reload another product's boost makes; two clicks in one frame boost once.
+TEST(PriorityListings, EachProductsBoostRunsOnceAndHoldsOnlyItsOwnButton) {
+  SellerApp s;
+  s.backend.products = {product(6, "Layers"), product(7, "Broilers")};
+  s.backend.heldBoost = "6";
+  s.open("/marketplace/seller/priority-listings", "Not boosted");
+  ASSERT_EQ(s.app.tester.count(byText("Boost")), 2);
+  s.app.tester.tapTwice(byText("Boost").at(0));
+  s.app.tester.tapWhileBusy(byText("Boost").at(0));
+  EXPECT_FALSE(s.app.tester.isBusy(byText("Boost").at(1)));
+  s.app.tester.tap(byText("Boost").at(1));
+  // Broilers' boost answered and the list reloaded (the back end has both
+  // featured by now): new rows, and still only Layers' button is busy.
+  s.app.waitUntil([&] { return s.app.tester.count(byText("Extend")) == 2; });
+  EXPECT_TRUE(s.app.tester.isBusy(byText("Extend").at(0)));
+  EXPECT_FALSE(s.app.tester.isBusy(byText("Extend").at(1)));
+  s.app.tester.tapWhileBusy(byText("Extend").at(0));
+  s.backend.heldBoost.reset();
+  s.app.waitForRequests("GET", "/marketplace/seller/listing-boosts", 3);
+  s.app.settle();
+  EXPECT_FALSE(s.app.tester.isBusy(byText("Extend").at(0)));
+  EXPECT_EQ(s.app.requestsTo("POST", "/marketplace/seller/products/6/boost"), 1u);
+  EXPECT_EQ(s.app.requestsTo("POST", "/marketplace/seller/products/7/boost"), 1u);
+}
+
 TEST(PriorityListings, ARefusedBoostSaysWhyAndDoesNotReload) {
   SellerApp s;
   s.backend.products = {product(6, "Layers")};

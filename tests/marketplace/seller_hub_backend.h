@@ -33,6 +33,8 @@ class SellerHubBackend : public MarketplaceBackend {
   // What a boost answers on success; `boostFailure` refuses every boost.
   json boostAnswer = json::object();
   std::optional<std::string> boostFailure;
+  // The boost of this product id is answered only once this is reset.
+  std::optional<std::string> heldBoost;
   // GET "…/run-sheet" by its date ("2026-12-14"; none: `runSheet`), and
   // how long the answer of a date is held back.
   std::map<std::string, json> runSheetByDate;
@@ -75,7 +77,9 @@ class SellerHubBackend : public MarketplaceBackend {
         if (!boosts["active_boosts"].is_array()) boosts["active_boosts"] = json::array();
         boosts["active_boosts"].push_back(
             {{"product_id", p["id"]}, {"product_name", p["name"]}, {"featured_until", p["featured_until"]}});
-        return Reply::json(boostAnswer);
+        Reply reply = Reply::json(boostAnswer);
+        if (heldBoost == r.param("id")) reply.until([this, id = r.param("id")] { return heldBoost != id; });
+        return reply;
       }
       return Reply::json({{"detail", "Only an active product of yours can be boosted"}}, 400);
     });

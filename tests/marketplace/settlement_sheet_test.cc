@@ -189,6 +189,38 @@ TEST(SettlementSheet, OnlyAWebLinkIsTakenAsProofAndAnUploadFillsIt) {
   EXPECT_EQ(s.settlements()[0].json()["settlement_proof_url"], "https://cdn.example/r.png");
 }
 
+// While the receipt uploads, Record waits (so the proof link is not lost)
+// and the sheet stays; two clicks on Record in one frame and a press while it
+// runs record once.
+TEST(SettlementSheet, RecordWaitsForTheUploadAndRunsOnce) {
+  SettlementSheet s;
+  s.open(1000, 0);
+  farms_test::FileSelector files;
+  files.picks = {farms_test::writeFile(farms_test::scratchFolder("receipts"), "r.png", farms_test::pngBytes())};
+  bool uploaded = false;
+  s.backend.uploadAnswer = [&](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"url", "https://cdn.example/r.png"}}).until([&] { return uploaded; });
+  };
+  s.app.tester.tap(byText("Upload receipt photo"));
+  s.app.waitForRequests("POST", "/upload/image");
+  EXPECT_FALSE(s.app.tester.isEnabled(byText("Record full payment")));
+  s.app.tester.tapWhileBusy(byText("Record full payment"));
+  s.app.tester.key("Escape");
+  s.app.tester.tapWhileBusy(byText("Cancel"));
+  s.app.settle();
+  EXPECT_TRUE(s.app.tester.exists(byText("Full balance")));
+  EXPECT_TRUE(s.settlements().empty());
+  uploaded = true;
+  s.app.waitUntil(
+      [&] { return s.app.tester.fieldText(byFieldLabel("Proof URL (optional)")) == "https://cdn.example/r.png"; });
+  s.app.tester.tapTwice(byText("Record full payment"));
+  s.app.tester.tapWhileBusy(byText("Record full payment"));
+  s.app.waitFor("Settlement recorded");
+  s.app.settle();
+  ASSERT_EQ(s.settlements().size(), 1u);
+  EXPECT_EQ(s.settlements()[0].json()["settlement_proof_url"], "https://cdn.example/r.png");
+}
+
 TEST(SettlementSheet, AFailedUploadOrSaveKeepsTheSheetAndItsInput) {
   SettlementSheet s;
   s.open(1000, 0);

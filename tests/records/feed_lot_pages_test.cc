@@ -219,7 +219,7 @@ TEST(FeedLotForm, SaveSendsOneLotHoweverOftenItIsPressedWhileSaving) {
   save.tap();  // the second click of a double click, before the button is rebuilt
   app.tester.pump();
   waitForRequest(app, "POST", "/feed-lots");
-  app.tester.expectNoText("Save feed lot");  // a spinner in its place until the answer comes
+  EXPECT_TRUE(app.tester.isBusy(byText("Save feed lot")));  // insensitive, with its spinner, until the answer comes
   app.waitForText("Feed lot saved");
   EXPECT_EQ(sent(app, "POST", "/feed-lots").size(), 1u);
 }

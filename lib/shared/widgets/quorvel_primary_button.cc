@@ -38,7 +38,9 @@ Node QuorvelPrimaryButton::build(BuildContext& context) const {
   }
   return FilledButton({
       .onPressed = enabled ? props.onPressed : Callback{},
+      .action = enabled ? props.action : Action{},
       .child = Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min}, std::move(row)),
+      .actionKey = props.actionKey,
       .fullWidth = true,
       .style = std::move(style),
       .semantics = {.label = props.label, .role = SemanticRole::Button},

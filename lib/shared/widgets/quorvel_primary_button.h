@@ -10,10 +10,14 @@ struct QuorvelPrimaryButtonProps {
   engine::Callback onPressed;
   std::string label;
   bool isLoading = false;
+  engine::Action action;  // in place of onPressed: busy until it ends
+  std::string actionKey;  // as engine::ButtonProps::actionKey
 };
 
 // Enabled only with a callback and while not loading.
-inline bool quorvelPrimaryButtonEnabled(const QuorvelPrimaryButtonProps& p) { return p.onPressed && !p.isLoading; }
+inline bool quorvelPrimaryButtonEnabled(const QuorvelPrimaryButtonProps& p) {
+  return (p.onPressed || p.action) && !p.isLoading;
+}
 
 // The full-width call to action.
 class QuorvelPrimaryButton final : public engine::StatelessComponent {

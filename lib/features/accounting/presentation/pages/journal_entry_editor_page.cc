@@ -37,7 +37,6 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
   // A removed line's fields outlive the frame that still shows them.
   std::vector<std::unique_ptr<JournalLineDraft>> retired_;
   bool post_ = true;
-  bool saving_ = false;
 
   void initState() override {
     lines_.push_back(std::make_unique<JournalLineDraft>());
@@ -67,7 +66,6 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
       co_return;
     }
     const std::string memo = trim(memo_.text());
-    setState([this] { saving_ = true; });
     std::optional<std::string> failure;
     try {
       auto service = ref().read(accountingServiceProvider);
@@ -78,7 +76,6 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { saving_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -172,11 +169,9 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
     for (size_t i = 0; i < lines_.size(); ++i) children.push_back(lineCard(i, accounts));
     children.push_back(totalsCard(context, totals));
     children.push_back(SizedBox(std::nullopt, 12));
-    const bool enabled = !saving_ && totals.balanced();
-    children.push_back(FilledButton({.onPressed = enabled ? Callback([this] { detach(save()); }) : Callback(),
+    children.push_back(FilledButton({.action = totals.balanced() ? Action([this] { return save(); }) : Action(),
                                      .label = post_ ? "Post entry" : "Save draft",
                                      .icon = "check",
-                                     .busy = saving_,
                                      .fullWidth = true}));
     return ListView(std::move(children), EdgeInsets::all(16));
   }

@@ -36,7 +36,7 @@ class TaxCodeDialogState final : public State<TaxCodeDialog> {
   TextEditingController code_, name_, rate_{"0"};
   std::optional<std::string> rateError_;
   std::optional<std::string> failure_;
-  bool saving_ = false;
+  bool saving_ = false;  // the fields are read-only while the dialog's Save runs
 
   Task<void> save() {
     auto rate = taxRateOf(rate_.text());
@@ -84,12 +84,8 @@ class TaxCodeDialogState final : public State<TaxCodeDialog> {
         {.title = Text("New tax code"),
          .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
                            std::move(fields)),
-         .actions = {
-             TextButton({.onPressed = saving_ ? Callback() : Callback([&context] { Navigator::of(context).pop(); }),
-                         .label = "Cancel"}),
-             FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                           .label = "Save",
-                           .busy = saving_})}});
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
+                     FilledButton({.action = [this] { return save(); }, .label = "Save"})}});
   }
 };
 

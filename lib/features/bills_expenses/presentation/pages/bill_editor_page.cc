@@ -46,7 +46,6 @@ CalendarDate billCalendarDate(const platform::DateTime& t) { return {t.year(), t
 class BillEditorPageState final : public platform::ConsumerState<BillEditorPage> {
   // The stored bill of the editor; a failed load of it leaves nothing to save.
   platform::AsyncValue<bool> loaded_ = platform::AsyncValue<bool>::loading();
-  bool saving_ = false;
   platform::DateTime issueDate_ = platform::DateTime::now();
   std::optional<platform::DateTime> dueDate_;
   std::optional<std::int64_t> vendorId_;
@@ -161,7 +160,6 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
                                                 (tooLarge ? kAmountTooLargeMessage : "amount is not a number")});
         co_return;
       }
-    setState([this] { saving_ = true; });
     std::optional<std::string> failure;
     std::optional<std::int64_t> savedId = widget().id;
     try {
@@ -178,7 +176,6 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
       failure = formatApiError(std::current_exception());
     }
     if (!mounted()) co_return;
-    setState([this] { saving_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -290,10 +287,9 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     for (size_t i = 0; i < lines_.size(); ++i) children.push_back(lineCard(i));
     children.push_back(TextField({.controller = &notes_, .label = "Notes", .maxLines = 2}));
     children.push_back(SizedBox(std::nullopt, 12));
-    children.push_back(FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
+    children.push_back(FilledButton({.action = [this] { return save(); },
                                      .label = editing() ? "Save changes" : "Save bill",
                                      .icon = "save",
-                                     .busy = saving_,
                                      .fullWidth = true}));
     return ListView(std::move(children), EdgeInsets::all(16));
   }

@@ -16,7 +16,6 @@
 #include "shared/widgets/commerce_highlight_card.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::bills_expenses {
 
@@ -34,7 +33,6 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   // The expense accounts the category menu offers; a failed load leaves the
   // form usable with the default account and offers a retry.
   platform::AsyncValue<JsonList> expenseAccounts_ = platform::AsyncValue<JsonList>::loading();
-  widgets::SubmitGuard submit_{*this};
   bool uploading_ = false;
   platform::DateTime expenseDate_ = platform::DateTime::now();
   TextEditingController amount_;
@@ -179,10 +177,9 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
         SizedBox(std::nullopt, 12),
         receiptCard(),
         SizedBox(std::nullopt, 12),
-        FilledButton({.onPressed = uploading_ ? Callback() : submit_.onPressed([this] { return save(); }),
+        FilledButton({.action = uploading_ ? Action() : Action([this] { return save(); }),
                       .label = "Save expense",
                       .icon = "save",
-                      .busy = submit_.busy(),
                       .fullWidth = true}),
     };
     return ListView(std::move(children), EdgeInsets::all(16));

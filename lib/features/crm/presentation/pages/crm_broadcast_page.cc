@@ -82,7 +82,7 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   }
 
   bool canSend() const {
-    return !sending_ && optIn_ && !trim(message_.text()).empty() && preview_ && shown_ == asked_ &&
+    return optIn_ && !trim(message_.text()).empty() && preview_ && shown_ == asked_ &&
            platform::member(*preview_, "can_send") && *platform::member(*preview_, "can_send") == json(true);
   }
 
@@ -187,7 +187,7 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
     items.push_back(Checkbox({.value = optIn_,
                               .onChanged = [this](bool on) { setState([&] { optIn_ = on; }); },
                               .label = "I confirm recipients opted in to be contacted"}));
-    items.push_back(FilledButton({.onPressed = canSend() ? Callback([this] { detach(send()); }) : Callback(),
+    items.push_back(FilledButton({.action = canSend() ? Action([this] { return send(); }) : Action(),
                                   .label = sending_ ? "Sending…" : "Send broadcast",
                                   .icon = "send"}));
 
@@ -216,7 +216,7 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   std::optional<json> preview_;
   std::uint64_t asked_ = 0;  // the ticket of the input on screen
   std::uint64_t shown_ = 0;  // the ticket of the preview shown
-  bool sending_ = false;
+  bool sending_ = false;     // shown: the label and the progress over the form
   bool optIn_ = false;
 };
 

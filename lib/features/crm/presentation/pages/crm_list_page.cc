@@ -25,7 +25,6 @@
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/list_state_view.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm {
 namespace {
@@ -387,18 +386,15 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
       for (const auto& stage : CrmStages::openStages(stages))
         choices.emplace_back(platform::textOr(stage, "stage_key", ""), platform::textOr(stage, "label", ""));
     }
-    std::vector<CrmBulkAction> bulk{{.label = "Change stage",
-                                     .icon = "swap_horiz",
-                                     .onPressed = bulk_.onPressed([this, choices] { return changeStage(choices); })}};
+    // Work on the selection: the bar's actions share one busy key, so while
+    // one runs no other starts.
+    std::vector<CrmBulkAction> bulk{
+        {.label = "Change stage", .icon = "swap_horiz", .action = [this, choices] { return changeStage(choices); }}};
     if (!members.empty())
-      bulk.push_back({.label = "Assign", .icon = "person_add", .onPressed = bulk_.onPressed([this, members] {
-                        return assign(members);
-                      })});
-    bulk.push_back(
-        {.label = "Tags", .icon = "sell", .onPressed = bulk_.onPressed([this, tags] { return editTags(tags); })});
-    bulk.push_back({.label = "Delete", .icon = "delete", .onPressed = bulk_.onPressed([this] { return remove(); })});
-    return CrmBulkActionBar(
-        {.selectedCount = int(selection_.size()), .actions = std::move(bulk), .busy = bulk_.busy()});
+      bulk.push_back({.label = "Assign", .icon = "person_add", .action = [this, members] { return assign(members); }});
+    bulk.push_back({.label = "Tags", .icon = "sell", .action = [this, tags] { return editTags(tags); }});
+    bulk.push_back({.label = "Delete", .icon = "delete", .action = [this] { return remove(); }});
+    return CrmBulkActionBar({.selectedCount = int(selection_.size()), .actions = std::move(bulk)});
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -449,7 +445,6 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
   bool bulkMode_ = false;
   std::set<std::int64_t> selection_;
   TextEditingController searchField_;
-  widgets::SubmitGuard bulk_{*this};
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "features/crm/data/crm_service.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm {
 namespace {
@@ -57,15 +56,11 @@ class QuickAddSheetState final : public platform::ConsumerState<QuickAddSheet> {
                           {Text("Quick add lead", {.style = t.textTheme.titleLarge}),
                            TextField({.controller = &name_, .label = "Name *", .action = KeyboardAction::Next}),
                            TextField({.controller = &phone_, .label = "Phone", .keyboard = KeyboardType::Phone}),
-                           FilledButton({.onPressed = save_.onPressed([this] { return add(); }),
-                                         .label = "Add lead",
-                                         .busy = save_.busy(),
-                                         .fullWidth = true}),
+                           FilledButton({.action = [this] { return add(); }, .label = "Add lead", .fullWidth = true}),
                            TextButton({.onPressed = [this] { moreFields(); }, .label = "More fields…"})}));
   }
 
   TextEditingController name_, phone_;
-  widgets::SubmitGuard save_{*this};
 };
 
 std::unique_ptr<StateBase> QuickAddSheet::createState() const { return std::make_unique<QuickAddSheetState>(); }

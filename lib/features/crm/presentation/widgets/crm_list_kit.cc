@@ -35,8 +35,11 @@ class BulkActionBar final : public StatelessComponent {
     std::vector<Node> row{Text(std::to_string(props.selectedCount) + " selected", {.style = t.textTheme.titleSmall}),
                           Spacer()};
     for (const auto& action : props.actions) {
-      row.push_back(TextButton(
-          {.onPressed = props.busy ? Callback() : action.onPressed, .label = action.label, .icon = action.icon}));
+      row.push_back(TextButton({.onPressed = action.onPressed,
+                                .action = action.action,
+                                .label = action.label,
+                                .icon = action.icon,
+                                .actionKey = action.action ? "crm/bulk" : ""}));
     }
     return Box({.padding = EdgeInsets::symmetric(16, 8),
                 .color = t.colorScheme.surfaceContainerHighest,

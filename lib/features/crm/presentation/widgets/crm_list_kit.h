@@ -44,13 +44,13 @@ struct CrmBulkAction {
   std::string label;
   std::string icon;
   engine::Callback onPressed;
+  // Work on the selection: while one runs, every action of the bar waits.
+  engine::Action action;
 };
 
 struct CrmBulkActionBarProps {
   int selectedCount = 0;
   std::vector<CrmBulkAction> actions;
-  // While a bulk request runs the actions are disabled.
-  bool busy = false;
 };
 // "<n> selected", then the actions at the end, on the theme's highest
 // surface container colour.

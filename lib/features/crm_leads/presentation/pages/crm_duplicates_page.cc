@@ -14,7 +14,6 @@
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm_leads {
 
@@ -117,15 +116,15 @@ class CrmDuplicatesPageState final : public platform::ConsumerState<CrmDuplicate
         for (const auto& client : clients) {
           const auto leadId = platform::optionalInt(lead, "id");
           const auto clientId = platform::optionalInt(client, "id");
-          Callback onPressed;
-          // One merge at a time: the buttons wait for its answer and the
-          // rescan, so a double tap posts one merge.
-          if (leadId && clientId)
-            onPressed = merge_.onPressed([this, l = *leadId, c = *clientId] { return merge(l, c); });
-          buttons.push_back(OutlinedButton({.onPressed = std::move(onPressed),
+          Action merging;
+          if (leadId && clientId) merging = [this, l = *leadId, c = *clientId] { return merge(l, c); };
+          // One merge at a time: every merge button waits for its answer and
+          // the rescan (one key), so a double tap posts one merge.
+          buttons.push_back(OutlinedButton({.action = std::move(merging),
                                             .label = "Merge " + platform::textOr(lead, "name", "Lead") + " → " +
                                                      platform::textOr(client, "name", "Client"),
-                                            .icon = "merge"}));
+                                            .icon = "merge",
+                                            .actionKey = "crm/merge"}));
         }
       out.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 10), Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))));
     }
@@ -155,7 +154,6 @@ class CrmDuplicatesPageState final : public platform::ConsumerState<CrmDuplicate
   }
 
   platform::AsyncValue<Groups> groups_ = platform::AsyncValue<Groups>::loading();
-  widgets::SubmitGuard merge_{*this};
 };
 
 }  // namespace

@@ -33,7 +33,6 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/responsive_container.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm_leads {
 
@@ -45,6 +44,9 @@ using crm::CrmSyncBadge;
 using crm::LeadStageBadge;
 
 namespace {
+
+// Converting, merging and deleting a lead: one at a time.
+constexpr const char* kLeadAction = "crm/lead-action";
 
 using namespace engine;
 using nlohmann::json;
@@ -542,14 +544,15 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                                      .icon = "person",
                                      .fullWidth = true}));
     } else if (stage != "lost") {
-      body.push_back(FilledButton({.onPressed = action_.onPressed([this] { return convert(); }),
+      body.push_back(FilledButton({.action = [this] { return convert(); },
                                    .label = "Convert to client",
                                    .icon = "how_to_reg",
-                                   .busy = action_.busy(),
+                                   .actionKey = kLeadAction,
                                    .fullWidth = true}));
-      body.push_back(OutlinedButton({.onPressed = action_.onPressed([this] { return merge(); }),
+      body.push_back(OutlinedButton({.action = [this] { return merge(); },
                                      .label = "Merge into existing client",
                                      .icon = "merge",
+                                     .actionKey = kLeadAction,
                                      .fullWidth = true}));
     }
     body.push_back(SizedBox(0, 24));
@@ -570,8 +573,10 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (const json* l = lead(); l && !shown_.hasError()) {
       title = platform::textOr(*l, "name", "Lead");
       actions.push_back(IconButton({.onPressed = [this] { detach(edit()); }, .icon = "edit", .tooltip = "Edit lead"}));
-      actions.push_back(IconButton(
-          {.onPressed = action_.onPressed([this] { return remove(); }), .icon = "delete", .tooltip = "Delete lead"}));
+      actions.push_back(IconButton({.action = [this] { return remove(); },
+                                    .icon = "delete",
+                                    .actionKey = kLeadAction,
+                                    .tooltip = "Delete lead"}));
     }
     Node body = widgets::asyncValueView(shown_,
                                         {.loadingMessage = "Loading…",
@@ -591,7 +596,6 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
   platform::AsyncValue<LeadShown> shown_ = platform::AsyncValue<LeadShown>::loading();
   std::uint64_t loads_ = 0;
   TextEditingController summaryField_, outcomeField_;
-  widgets::SubmitGuard action_{*this};
 };
 
 }  // namespace

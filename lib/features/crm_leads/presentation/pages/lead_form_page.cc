@@ -13,7 +13,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm_leads {
 
@@ -206,9 +205,8 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
         field(address_, "Address", KeyboardType::Multiline, 2),
         field(tags_, "Tags (comma-separated)"),
         field(notes_, "Notes", KeyboardType::Multiline, 3),
-        FilledButton({.onPressed = save_.onPressed([this] { return save(); }),
+        FilledButton({.action = [this] { return save(); },
                       .label = editing() ? "Save changes" : "Add lead",
-                      .busy = save_.busy(),
                       .fullWidth = true})};
     return ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(rows))},
                     EdgeInsets::all(16));
@@ -241,7 +239,6 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
   std::string stage_ = "new";
   std::string priority_ = "normal";
   std::optional<std::int64_t> assignee_;
-  widgets::SubmitGuard save_{*this};
 };
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "features/crm_leads/presentation/utils/contact_urls.h"
 #include "platform/intl/date_format.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm_leads {
 
@@ -125,17 +124,13 @@ class ActivitySheetState final : public platform::ConsumerState<ActivitySheet> {
                 OutlinedButton({.onPressed = [this] { detach(chooseFollowUp()); },
                                 .label = followUpButtonLabel(followUp_),
                                 .icon = "calendar_today"}),
-                FilledButton({.onPressed = save_.onPressed([this] { return save(); }),
-                              .label = "Save activity",
-                              .busy = save_.busy(),
-                              .fullWidth = true})}));
+                FilledButton({.action = [this] { return save(); }, .label = "Save activity", .fullWidth = true})}));
   }
 
   std::string type_ = "call";
   std::string outcome_;  // "" for none
   std::optional<DateTime> followUp_;
   TextEditingController summary_;
-  widgets::SubmitGuard save_{*this};
 };
 
 std::unique_ptr<StateBase> ActivitySheet::createState() const { return std::make_unique<ActivitySheetState>(); }

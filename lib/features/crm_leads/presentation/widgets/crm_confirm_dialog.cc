@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "core/theme/app_theme_scope.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm_leads {
 namespace {
@@ -46,15 +45,9 @@ class ConfirmDialogState final : public State<ConfirmDialog> {
     if (d.destructive) style = {.background = t.colorScheme.error, .foreground = t.colorScheme.onError};
     return AlertDialog(
         d.title, d.message,
-        {TextButton({.onPressed = guard_.busy() ? Callback() : Callback([&context] { Navigator::of(context).pop(); }),
-                     .label = "Cancel"}),
-         FilledButton({.onPressed = guard_.onPressed([this] { return confirm(); }),
-                       .label = d.confirmLabel,
-                       .busy = guard_.busy(),
-                       .style = style})});
+        {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
+         FilledButton({.action = [this] { return confirm(); }, .label = d.confirmLabel, .style = style})});
   }
-
-  widgets::SubmitGuard guard_{*this};
 };
 
 std::unique_ptr<StateBase> ConfirmDialog::createState() const { return std::make_unique<ConfirmDialogState>(); }

@@ -15,7 +15,6 @@
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::daily_logs {
 
@@ -44,7 +43,6 @@ class DailyFarmLogFormState final : public farm_records::RecordGroupsFormState<D
   bool byGroup_ = false;
   std::optional<std::int64_t> selectedGroupId_;
   std::optional<std::string> groupError_;
-  widgets::SubmitGuard submit_{*this};  // one save at a time
   TextEditingController date_, weather_, temperature_, humidity_, activities_, observations_, notes_;
 
   void initState() override {
@@ -144,7 +142,7 @@ class DailyFarmLogFormState final : public farm_records::RecordGroupsFormState<D
     children.push_back(textInput(&activities_, "Activities", "Describe activities performed today", 4));
     children.push_back(textInput(&observations_, "Observations", "Any notable observations", 4));
     children.push_back(textInput(&notes_, "Additional Notes", "", 3));
-    children.push_back(recordSaveButton("Save Log", submit_, [this] { return submit(); }));
+    children.push_back(recordSaveButton("Save Log", [this] { return submit(); }));
     return Scaffold(
         {.appBar =
              AppBar({.titleText = "Daily Farm Log",

@@ -14,7 +14,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_page_padding.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::farm_detail {
 
@@ -72,7 +71,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
                                    field(observations_, "Observations", "Any notable observations", "visibility", 3),
                                    field(notes_, "Additional Notes", "", "note", 4),
                                    formSaveButton(
-                                       "Save Log", submit_, [this] { return submit(); }, ElevatedButton)})})}))});
+                                       "Save Log", [this] { return submit(); }, ElevatedButton)})})}))});
   }
 
  private:
@@ -136,7 +135,6 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   TextEditingController dateText_, weather_, activities_, observations_, notes_;
   platform::DateTime logDate_ = platform::DateTime::now();
   bool submitting_ = false;
-  widgets::SubmitGuard submit_{*this};
   // Whether the fields hold the log (a new log: from the start); the fields
   // themselves are the controllers'.
   using Loaded = platform::AsyncValue<std::monostate>;

@@ -17,7 +17,6 @@
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::farm_records {
 
@@ -63,7 +62,6 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   FormController form_;
   // One save at a time, busy until the save has ended: the batch's look-up
   // and listing dialog included, so a second tap cannot post the day again.
-  widgets::SubmitGuard submit_{*this};
   // The farm's groups: a reload (after the groups page) keeps them, also
   // when it fails, and shows no progress.
   platform::AsyncValue<std::vector<RecordingGroup>> groups_ =
@@ -395,9 +393,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     return Text(text, {.style = style});
   }
 
-  Node saveButton(const std::string& label, widgets::SubmitGuard::Submit action) {
-    return recordSaveButton(label, submit_, std::move(action));
-  }
+  Node saveButton(const std::string& label, Action action) { return recordSaveButton(label, std::move(action)); }
 
   Node singleBody(BuildContext& context) {
     std::vector<Node> children;

@@ -94,11 +94,8 @@ Node recordSaveButton(std::string label, bool saving, std::function<void()> onPr
                        .fullWidth = true});
 }
 
-Node recordSaveButton(std::string label, widgets::SubmitGuard& guard, widgets::SubmitGuard::Submit submit) {
-  return FilledButton({.onPressed = guard.onPressed(std::move(submit)),
-                       .label = std::move(label),
-                       .busy = guard.busy(),
-                       .fullWidth = true});
+Node recordSaveButton(std::string label, Action save) {
+  return FilledButton({.action = std::move(save), .label = std::move(label), .fullWidth = true});
 }
 
 Node recordFormBody(std::vector<Node> children) {

@@ -9,9 +9,8 @@
 //       make<RecordDateField>(&date_),
 //       recordCountField(&collected_, "Eggs Collected *", {.required = true}),
 //       recordPriceField(&priceS_, "S", {.compact = true}),
-//       recordSaveButton("Save Record", submit_, [this] { return save(); })})});
-//   ... with a member `widgets::SubmitGuard submit_{*this};` of the state;
-//   in save(): if (!form_.validate()) co_return;
+//       recordSaveButton("Save Record", [this] { return save(); })})});
+//   ... in save(): if (!form_.validate()) co_return;
 // A failed save shows recordErrorMessage(error) (record_field_values.h).
 
 #include <functional>
@@ -19,7 +18,6 @@
 #include <string>
 
 #include "engine/ui/ui.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::farm_records {
 
@@ -61,10 +59,10 @@ engine::Node recordDecimalField(engine::TextEditingController* controller, std::
 engine::Node recordPriceField(engine::TextEditingController* controller, std::string label,
                               RecordFieldOptions options = {});
 
-// Full width; a press starts `submit` through `guard`, and until that has
-// ended the button is disabled and shows a small spinner (one save at a time).
-engine::Node recordSaveButton(std::string label, widgets::SubmitGuard& guard, widgets::SubmitGuard::Submit submit);
-// The same look driven by a flag of the form's own (older forms; the guard
+// Full width; a press starts `save`, and until that has ended the button is
+// disabled and shows a small spinner (one save at a time).
+engine::Node recordSaveButton(std::string label, engine::Action save);
+// The same look driven by a flag of the form's own (older forms; the action
 // above also refuses a second press that comes before the rebuild).
 engine::Node recordSaveButton(std::string label, bool saving, std::function<void()> onPressed);
 

@@ -9,7 +9,6 @@
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_page_padding.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::farms {
 
@@ -27,7 +26,7 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
         .onChanged = [this](std::optional<std::string> url) { logoUrl_ = std::move(url); },
         .onPendingFile = [this](std::optional<std::string> file) { pendingLogoFile_ = std::move(file); }})};
     for (auto& field : farmFormFields(fields_)) children.push_back(std::move(field));
-    children.push_back(formSaveButton("Create Farm", submit_, [this] { return submit(); }));
+    children.push_back(formSaveButton("Create Farm", [this] { return submit(); }));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Add Farm"}),
          .body = ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
@@ -81,7 +80,6 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
   FarmFormControllers fields_;
   std::optional<std::string> logoUrl_, pendingLogoFile_;
   bool saving_ = false;
-  widgets::SubmitGuard submit_{*this};
 };
 
 }  // namespace

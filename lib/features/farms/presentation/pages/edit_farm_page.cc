@@ -11,7 +11,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_page_padding.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::farms {
 
@@ -49,7 +48,7 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
                                                 .value = status_,
                                                 .onChanged = [this](std::string s) { setState([&] { status_ = s; }); },
                                                 .label = "Status"}));
-    children.push_back(formSaveButton("Update Farm", submit_, [this] { return submit(); }));
+    children.push_back(formSaveButton("Update Farm", [this] { return submit(); }));
     return Form({.controller = &form_,
                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
                                  std::move(children))});
@@ -108,7 +107,6 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   std::optional<std::string> status_, logoUrl_;
   platform::AsyncValue<EditableFarm> farm_ = platform::AsyncValue<EditableFarm>::loading();
   bool saving_ = false;
-  widgets::SubmitGuard submit_{*this};
 };
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::farms {
 
@@ -76,50 +75,49 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       if (farmType_ == kFarmTypes[i].first) selected.push_back(static_cast<int>(i));
     }
     auto countValidator = [](const std::string& v) { return countProblem(v); };
-    return Form({.controller = &form_,
-                 .child = Column(
-                     {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
-                     {card(context, "Farm Type *",
-                           {Segmented({.segments = std::move(segments),
-                                       .selected = std::move(selected),
-                                       .emptyAllowed = true,
-                                       .onChanged =
-                                           [this](std::vector<int> chosen) {
-                                             // A choice cannot be cleared again.
-                                             if (chosen.empty()) return;
-                                             setState([&] {
-                                               farmType_ = kFarmTypes[static_cast<size_t>(chosen.front())].first;
-                                             });
-                                           }})}),
-                      card(context, "Production Focus *",
-                           {DropdownOf<std::string>(
-                               {.items = kFocuses,
-                                .value = productionFocus_,
-                                .onChanged = [this](std::string v) { setState([&] { productionFocus_ = v; }); },
-                                .hint = "Select production focus"})}),
-                      card(context, "Initial Bird Count",
-                           {Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
-                                {Expanded(TextField({.controller = &male_,
-                                                     .label = "Male Count",
-                                                     .keyboard = KeyboardType::Number,
-                                                     .validator = countValidator})),
-                                 Expanded(TextField({.controller = &female_,
-                                                     .label = "Female Count",
-                                                     .keyboard = KeyboardType::Number,
-                                                     .validator = countValidator}))})}),
-                      card(context, "Default egg selling prices (MWK per egg)",
-                           {Text("Used to pre-fill egg production records; you can change them on each entry.",
-                                 {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
-                            Row({.spacing = 12},
-                                {Expanded(priceField(priceS_, "Size S")), Expanded(priceField(priceM_, "Size M"))}),
-                            Row({.spacing = 12},
-                                {Expanded(priceField(priceL_, "Size L")), Expanded(priceField(priceXl_, "Size XL"))})}),
-                      card(context, "Location Details",
-                           {TextField({.controller = &country_, .label = "Country"}),
-                            TextField({.controller = &region_, .label = "Region"}),
-                            TextField({.controller = &district_, .label = "District"})}),
-                      formSaveButton(creating ? "Create Profile" : "Update Profile", submit_,
-                                     [this] { return saveProfile(); })})});
+    return Form(
+        {.controller = &form_,
+         .child = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
+             {card(context, "Farm Type *",
+                   {Segmented({.segments = std::move(segments),
+                               .selected = std::move(selected),
+                               .emptyAllowed = true,
+                               .onChanged =
+                                   [this](std::vector<int> chosen) {
+                                     // A choice cannot be cleared again.
+                                     if (chosen.empty()) return;
+                                     setState(
+                                         [&] { farmType_ = kFarmTypes[static_cast<size_t>(chosen.front())].first; });
+                                   }})}),
+              card(context, "Production Focus *",
+                   {DropdownOf<std::string>(
+                       {.items = kFocuses,
+                        .value = productionFocus_,
+                        .onChanged = [this](std::string v) { setState([&] { productionFocus_ = v; }); },
+                        .hint = "Select production focus"})}),
+              card(context, "Initial Bird Count",
+                   {Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
+                        {Expanded(TextField({.controller = &male_,
+                                             .label = "Male Count",
+                                             .keyboard = KeyboardType::Number,
+                                             .validator = countValidator})),
+                         Expanded(TextField({.controller = &female_,
+                                             .label = "Female Count",
+                                             .keyboard = KeyboardType::Number,
+                                             .validator = countValidator}))})}),
+              card(context, "Default egg selling prices (MWK per egg)",
+                   {Text("Used to pre-fill egg production records; you can change them on each entry.",
+                         {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
+                    Row({.spacing = 12},
+                        {Expanded(priceField(priceS_, "Size S")), Expanded(priceField(priceM_, "Size M"))}),
+                    Row({.spacing = 12},
+                        {Expanded(priceField(priceL_, "Size L")), Expanded(priceField(priceXl_, "Size XL"))})}),
+              card(context, "Location Details",
+                   {TextField({.controller = &country_, .label = "Country"}),
+                    TextField({.controller = &region_, .label = "Region"}),
+                    TextField({.controller = &district_, .label = "District"})}),
+              formSaveButton(creating ? "Create Profile" : "Update Profile", [this] { return saveProfile(); })})});
   }
 
   // `quiet`: a reload after a save keeps the form on screen.
@@ -198,7 +196,6 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
   using Profile = std::optional<FarmProfile>;
   platform::AsyncValue<Profile> profile_ = platform::AsyncValue<Profile>::loading();
   bool saving_ = false;
-  widgets::SubmitGuard submit_{*this};
 };
 
 }  // namespace

@@ -15,9 +15,8 @@ Node formSaveButton(std::string label, bool saving, Callback onPressed, Node (*l
                .fullWidth = true});
 }
 
-Node formSaveButton(std::string label, widgets::SubmitGuard& guard, widgets::SubmitGuard::Submit submit,
-                    Node (*look)(ButtonProps)) {
-  return formSaveButton(std::move(label), guard.busy(), guard.onPressed(std::move(submit)), look);
+Node formSaveButton(std::string label, Action save, Node (*look)(ButtonProps)) {
+  return look({.action = std::move(save), .label = std::move(label), .fullWidth = true});
 }
 
 namespace {

@@ -9,15 +9,14 @@
 #include "core/network/api_response.h"
 #include "engine/async/task.h"
 #include "engine/ui/ui.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::farms {
 
 engine::Node formSaveButton(std::string label, bool saving, engine::Callback onPressed,
                             engine::Node (*look)(engine::ButtonProps) = engine::FilledButton);
-// The same button, busy from a press until `submit` has ended (one save at a
-// time, a second press in the same frame refused too).
-engine::Node formSaveButton(std::string label, widgets::SubmitGuard& guard, widgets::SubmitGuard::Submit submit,
+// The same button with `save` as its action: busy (its spinner before the
+// label) from a press until `save` has ended, one save at a time.
+engine::Node formSaveButton(std::string label, engine::Action save,
                             engine::Node (*look)(engine::ButtonProps) = engine::FilledButton);
 
 // Awaits `sending` with `saving` set; true when it went through. Bound to

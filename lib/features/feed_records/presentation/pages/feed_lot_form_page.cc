@@ -13,7 +13,6 @@
 #include "features/feed_records/presentation/widgets/usage_day_picker.h"
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::feed_records {
 
@@ -124,7 +123,7 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
                                 .multiline = true,
                                 .minLines = 1,
                                 .maxLines = 4}));
-    fields.push_back(formSaveButton("Save feed lot", submit_, [this] { return submit(); }));
+    fields.push_back(formSaveButton("Save feed lot", [this] { return submit(); }));
     return recordFormScaffold(
         "New feed lot", [this] { leave(); }, {}, form_, std::move(fields));
   }
@@ -196,7 +195,6 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
   bool wholeFarm_ = true;
   std::vector<std::int64_t> tickedGroups_;
   std::optional<std::string> periodError_;
-  widgets::SubmitGuard submit_{*this};
 };
 
 }  // namespace

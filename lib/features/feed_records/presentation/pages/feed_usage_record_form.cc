@@ -12,7 +12,6 @@
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::feed_records {
 
@@ -91,7 +90,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
         TextField({.controller = &method_, .label = "Feeding Method", .helper = "e.g., Manual, Automatic, etc."}));
     fields.push_back(
         TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
-    fields.push_back(recordSaveButton("Save Record", submit_, [this] { return submit(); }));
+    fields.push_back(recordSaveButton("Save Record", [this] { return submit(); }));
     return scaffold(
         "Feed Usage Record", std::move(fields),
         {TextButton({.onPressed = [this] { detach(openFeedLots()); }, .label = "Feed lots", .icon = "inventory_2"})});
@@ -324,7 +323,6 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   platform::AsyncValue<std::vector<json>> lots_ = platform::AsyncValue<std::vector<json>>::loading();
   bool preselectionDone_ = false;
   FeedLotChoice choice_;
-  widgets::SubmitGuard submit_{*this};
   std::optional<double> remainingKg_;
   int remainingGeneration_ = 0;
   std::optional<std::string> feedTypeError_, groupError_;

@@ -4,7 +4,6 @@
 #include "features/ai/presentation/widgets/ai_entry_buttons.h"
 #include "features/feed_records/data/health_treatment_values.h"
 #include "features/feed_records/presentation/pages/batch_and_group_form_state.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::feed_records {
 
@@ -84,7 +83,7 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
                                 .keyboard = KeyboardType::Number}));
     fields.push_back(
         TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 3, .maxLines = 3}));
-    fields.push_back(recordSaveButton("Save Record", submit_, [this] { return submit(); }));
+    fields.push_back(recordSaveButton("Save Record", [this] { return submit(); }));
     return scaffold("Medication / Treatment Record", std::move(fields));
   }
 
@@ -130,7 +129,6 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
 
   TextEditingController date_, medication_, symptoms_, dosage_, duration_, withdrawal_, notes_;
   bool byGroup_ = false;
-  widgets::SubmitGuard submit_{*this};
   std::optional<std::int64_t> groupId_;
   std::optional<std::string> treatmentType_;
   std::optional<std::string> typeError_, groupError_;

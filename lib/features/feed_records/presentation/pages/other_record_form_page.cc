@@ -29,7 +29,7 @@ class OtherRecordFormPageState final : public SalesRecordFormState<OtherRecordFo
                                                      if (trim(v).empty()) return "Required";
                                                      return std::nullopt;
                                                    }}),
-                                        recordSaveButton("Save", submit_, [this] { return save(); })})})});
+                                        recordSaveButton("Save", [this] { return save(); })})})});
   }
 
  private:

@@ -42,10 +42,9 @@ class SalesRecordFormPageState final : public SalesRecordFormState<SalesRecordFo
                         TextField({.controller = &buyer_, .label = "Buyer name"}),
                         TextField(
                             {.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 3}),
-                        FilledButton({.onPressed = submit_.onPressed([this] { return save(); }),
+                        FilledButton({.action = [this] { return save(); },
                                       .label = "Save sale",
                                       .icon = "save",
-                                      .busy = submit_.busy(),
                                       .fullWidth = true})})})});
   }
 

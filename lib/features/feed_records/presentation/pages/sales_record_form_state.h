@@ -15,7 +15,6 @@
 #include "features/feed_records/data/store_sales_record.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::feed_records {
 
@@ -43,7 +42,6 @@ class SalesRecordFormState : public platform::ConsumerState<FormPage> {
 
   engine::FormController form_;
   bool saving_ = false;
-  widgets::SubmitGuard submit_{*this};
 };
 
 }  // namespace hub::feed_records

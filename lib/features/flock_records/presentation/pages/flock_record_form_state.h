@@ -21,7 +21,6 @@
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::flock_records {
 
@@ -44,7 +43,7 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   }
 
   engine::Node saveButton() {
-    return farm_records::recordSaveButton("Save Record", submit_, [this] { return save(); });
+    return farm_records::recordSaveButton("Save Record", [this] { return save(); });
   }
 
   engine::Node scaffold(std::string title, std::vector<engine::Node> fields) {
@@ -62,7 +61,6 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   std::int64_t farmId() const { return this->widget().farmId; }
 
   engine::FormController form_;
-  widgets::SubmitGuard submit_{*this};  // one save at a time
   RecordGroupSelection groups_;
 
  private:

@@ -19,13 +19,15 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_primary_button.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::invoicing {
 
 using namespace engine;
 
 namespace {
+
+// The app bar's Save and the page's: one save at a time.
+constexpr const char* kSaveBranding = "invoice-branding/save";
 
 constexpr Color kSelectedOrange = 0xFFFF7A00;
 constexpr Color kCheckGreen = 0xFF2E7D32;
@@ -81,7 +83,6 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
   // Preview requests overlap (one per keystroke of the tagline): only the
   // newest one's answer is kept, and it alone ends "Updating preview…".
   int previewRequest_ = 0;
-  widgets::SubmitGuard save_{*this};
 
   void initState() override { reload(); }
 
@@ -289,15 +290,14 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
     children.push_back(previewArea(templates));
     children.push_back(SizedBox(std::nullopt, 16));
     children.push_back(make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-        .onPressed = save_.onPressed([this] { return save(); }), .label = "Save branding", .isLoading = save_.busy()}));
+        .label = "Save branding", .action = [this] { return save(); }, .actionKey = kSaveBranding}));
     return ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 32));
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> actions;
     if (templates_.hasValue() && !templates_.hasError())
-      actions.push_back(
-          TextButton({.onPressed = save_.onPressed([this] { return save(); }), .label = "Save", .busy = save_.busy()}));
+      actions.push_back(TextButton({.action = [this] { return save(); }, .label = "Save", .actionKey = kSaveBranding}));
     Node body = widgets::asyncValueView(
         templates_,
         {.loadingMessage = "Loading branding…",

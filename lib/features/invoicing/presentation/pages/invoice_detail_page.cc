@@ -456,11 +456,6 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
         .padding = EdgeInsets::all(16)});
   }
 
-  template <typename Fn>
-  Callback launch(Fn fn) {
-    return [fn] { detach(fn()); };
-  }
-
   Node details(BuildContext& context, const json& invoice) {
     const auto& t = theme::themeOf(context);
     const InvoiceFigures f = InvoiceFigures::of(invoice);
@@ -503,14 +498,14 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
       body.push_back(Text(pickup, {.style = t.textTheme.bodyMedium}));
     }
     if (f.quote && !f.isVoid())
-      body.push_back(FilledButton(
-          {.onPressed = launch([this] { return promote(); }), .label = "Promote to invoice", .icon = "upgrade"}));
+      body.push_back(
+          FilledButton({.action = [this] { return promote(); }, .label = "Promote to invoice", .icon = "upgrade"}));
     if (!f.quote && !f.isVoid()) {
-      body.push_back(OutlinedButton({.onPressed = launch([this, invoice] { return setCollection(invoice); }),
+      body.push_back(OutlinedButton({.action = [this, invoice] { return setCollection(invoice); },
                                      .label = "Set collection status",
                                      .icon = "local_shipping"}));
       if (f.open)
-        body.push_back(FilledButton({.onPressed = launch([this, b = f.balance] { return recordPayment(b); }),
+        body.push_back(FilledButton({.action = [this, b = f.balance] { return recordPayment(b); },
                                      .label = "Record payment received",
                                      .icon = "payments"}));
     }
@@ -528,26 +523,24 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
                                 .icon = "edit",
                                 .tooltip = "Edit"}));
     }
-    std::vector<std::function<void()>> effects;
+    std::vector<Action> effects;
     std::vector<MenuEntry> items;
     items.push_back({.label = "Download PDF", .icon = "picture_as_pdf"});
-    effects.push_back(launch([this, invoice] { return downloadPdf(invoice); }));
+    effects.push_back([this, invoice] { return downloadPdf(invoice); });
     items.push_back({.label = "Open invoice link", .icon = "link"});
-    effects.push_back(launch([this, invoice] { return openLink(invoice); }));
+    effects.push_back([this, invoice] { return openLink(invoice); });
     if (f.status == "draft") {
       items.push_back({.label = "Mark as sent", .icon = "send"});
-      effects.push_back(launch([this] { return markSent(); }));
+      effects.push_back([this] { return markSent(); });
     }
     if (f.status != "paid" && !f.isVoid()) {
       items.push_back({.label = f.quote ? "Void quote" : "Void invoice", .icon = "block", .destructive = true});
-      effects.push_back(launch([this, q = f.quote] { return voidRecord(q); }));
+      effects.push_back([this, q = f.quote] { return voidRecord(q); });
     }
-    out.push_back(MenuButton({.items = std::move(items),
-                              .onSelected =
-                                  [effects](int i) {
-                                    if (i >= 0 && size_t(i) < effects.size()) effects[size_t(i)]();
-                                  },
-                              .tooltip = "More actions"}));
+    out.push_back(MenuButton(
+        {.items = std::move(items),
+         .action = [effects](int i) { return i >= 0 && size_t(i) < effects.size() ? effects[size_t(i)]() : ready(); },
+         .tooltip = "More actions"}));
     return out;
   }
 

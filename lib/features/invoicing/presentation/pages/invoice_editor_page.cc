@@ -27,7 +27,6 @@
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::invoicing {
 
@@ -137,7 +136,6 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
   // customer or invoice load leaves nothing to save: the stored document is
   // never replaced by initial values.
   platform::AsyncValue<bool> loaded_ = platform::AsyncValue<bool>::loading();
-  widgets::SubmitGuard guard_{*this};
   InvoiceDraft draft_;
   std::vector<json> customers_;
   std::vector<json> farms_;
@@ -833,12 +831,11 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
 
   Node actionBar() {
     const std::string sendLabel = markSentButtonLabel(quoteFlow(), draft_.emailClient, selectedEmail().has_value());
+    // One save at a time: both buttons wait while either runs.
     Node draftButton = OutlinedButton(
-        {.onPressed = guard_.onPressed([this] { return save(false); }), .label = "Save draft", .icon = "save"});
-    Node sendButton = FilledButton({.onPressed = guard_.onPressed([this] { return save(true); }),
-                                    .label = sendLabel,
-                                    .icon = "send",
-                                    .busy = guard_.busy()});
+        {.action = [this] { return save(false); }, .label = "Save draft", .icon = "save", .actionKey = "invoice/save"});
+    Node sendButton = FilledButton(
+        {.action = [this] { return save(true); }, .label = sendLabel, .icon = "send", .actionKey = "invoice/save"});
     return Padding(EdgeInsets::all(12),
                    Row({.spacing = 12}, {Expanded(std::move(draftButton)), Expanded(std::move(sendButton))}));
   }

@@ -13,7 +13,6 @@
 #include "shared/widgets/commerce_highlight_card.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::invoicing {
 
@@ -50,7 +49,6 @@ class InvoicePaymentProfilePageState final : public platform::ConsumerState<Invo
   Rows<BankForm> retiredBanks_;
   Rows<MobileForm> retiredMobiles_;
   Rows<UrlForm> retiredLinks_;
-  widgets::SubmitGuard save_{*this};
 
   void initState() override { reload(); }
 
@@ -235,14 +233,12 @@ class InvoicePaymentProfilePageState final : public platform::ConsumerState<Invo
       children.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Text(instructions, {.selectable = true}), .padding = EdgeInsets::all(12)}));
     }
-    return Column(
-        {.crossAxis = CrossAxisAlignment::Stretch},
-        {Expanded(ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 16))),
-         Padding(EdgeInsets::ltrb(16, 8, 16, 16), FilledButton({.onPressed = save_.onPressed([this] { return save(); }),
-                                                                .label = "Save payment details",
-                                                                .icon = "save",
-                                                                .busy = save_.busy(),
-                                                                .fullWidth = true}))});
+    return Column({.crossAxis = CrossAxisAlignment::Stretch},
+                  {Expanded(ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 16))),
+                   Padding(EdgeInsets::ltrb(16, 8, 16, 16), FilledButton({.action = [this] { return save(); },
+                                                                          .label = "Save payment details",
+                                                                          .icon = "save",
+                                                                          .fullWidth = true}))});
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {

@@ -8,7 +8,6 @@
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/commerce_highlight_card.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::marketplace {
 namespace {
@@ -19,7 +18,6 @@ namespace mi = market_intelligence;
 class BuyerDemandPostPageState final : public platform::ConsumerState<BuyerDemandPostPage> {
   TextEditingController description_, quantity_{"1"}, unit_{"kg"};
   std::optional<std::string> quantityError_;
-  widgets::SubmitGuard submit_{*this};
 
   // A quantity that is no number above 0 is refused under its field rather
   // than posted as some other amount.
@@ -48,25 +46,23 @@ class BuyerDemandPostPageState final : public platform::ConsumerState<BuyerDeman
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    Node form = Column(
-        {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-        {TextField({.controller = &description_,
-                    .label = "What do you need?",
-                    .multiline = true,
-                    .minLines = 1,
-                    .maxLines = 3}),
-         Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
-             {Expanded(TextField({.controller = &quantity_,
-                                  .label = "Quantity",
-                                  .errorText = quantityError_,
-                                  .keyboard = KeyboardType::Decimal,
-                                  .onChanged =
-                                      [this](const std::string&) {
-                                        if (quantityError_) setState([this] { quantityError_.reset(); });
-                                      }})),
-              Expanded(TextField({.controller = &unit_, .label = "Unit"}))}),
-         FilledButton(
-             {.onPressed = submit_.onPressed([this] { return submit(); }), .label = "Post", .busy = submit_.busy()})});
+    Node form = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                       {TextField({.controller = &description_,
+                                   .label = "What do you need?",
+                                   .multiline = true,
+                                   .minLines = 1,
+                                   .maxLines = 3}),
+                        Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
+                            {Expanded(TextField({.controller = &quantity_,
+                                                 .label = "Quantity",
+                                                 .errorText = quantityError_,
+                                                 .keyboard = KeyboardType::Decimal,
+                                                 .onChanged =
+                                                     [this](const std::string&) {
+                                                       if (quantityError_) setState([this] { quantityError_.reset(); });
+                                                     }})),
+                             Expanded(TextField({.controller = &unit_, .label = "Unit"}))}),
+                        FilledButton({.action = [this] { return submit(); }, .label = "Post"})});
     return Scaffold(
         {.appBar =
              AppBar({.titleText = "Post wanted", .leading = widgets::appBarBackButton(context, "/marketplace/seller")}),

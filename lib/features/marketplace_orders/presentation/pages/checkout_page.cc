@@ -239,10 +239,6 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
 
   void nextStep() {
     if (step_ == 1 && !validateFulfillment()) return;
-    if (step_ == 2) {
-      submitOrder();
-      return;
-    }
     setState([this] { ++step_; });
   }
 
@@ -252,11 +248,13 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
 
   // The placement runs in the feature's notifier, so leaving the page does
   // not cut it; the page only shows how it ends while it is open.
-  void submitOrder() {
+  // "Place order"'s action: the page shows "Placing order..." in its place
+  // from the moment the notifier starts.
+  Task<void> submitOrder() {
     std::vector<SellerOrder> orders;
     for (const auto& [seller, lines] : cart().itemsBySeller())
       orders.push_back({choice(seller).draft(seller, lines, options(seller)), lines.front().sellerName});
-    if (orders.empty()) return;
+    if (orders.empty()) co_return;
     detach(ref().notifier(checkoutPlacementProvider).place(std::move(orders)));
   }
 
@@ -469,8 +467,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     std::vector<Node> buttons;
     if (step_ > 0) buttons.push_back(OutlinedButton({.onPressed = [this] { prevStep(); }, .label = "Back"}));
     buttons.push_back(Spacer());
-    buttons.push_back(
-        FilledButton({.onPressed = [this] { nextStep(); }, .label = step_ == 2 ? "Place order" : "Continue"}));
+    buttons.push_back(step_ == 2 ? FilledButton({.action = [this] { return submitOrder(); }, .label = "Place order"})
+                                 : FilledButton({.onPressed = [this] { nextStep(); }, .label = "Continue"}));
     return Scaffold({.appBar = AppBar({.titleText = title}),
                      .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
                          .child = Column({.crossAxis = CrossAxisAlignment::Stretch},

@@ -420,17 +420,15 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
                                           .label = "Mark ready for pickup",
                                           .icon = "inventory_2"}));
       if (o.awaitsPayment())
-        actions.push_back(OutlinedButton({.onPressed = [this, o] { detach(recordSettlement(o)); },
+        actions.push_back(OutlinedButton({.action = [this, o] { return recordSettlement(o); },
                                           .label = "Record payment received",
                                           .icon = "payments"}));
-      actions.push_back(TextButton({.onPressed = [this] { detach(saveBuyerAsClient()); },
-                                    .label = "Save buyer to clients",
-                                    .icon = "person_add"}));
-      actions.push_back(OutlinedButton({.onPressed = [this] { detach(addBuyerAsProspect()); },
-                                        .label = "Add as sales prospect",
-                                        .icon = "handshake"}));
       actions.push_back(TextButton(
-          {.onPressed = [this] { detach(createInvoice()); }, .label = "Create AR invoice", .icon = "receipt"}));
+          {.action = [this] { return saveBuyerAsClient(); }, .label = "Save buyer to clients", .icon = "person_add"}));
+      actions.push_back(OutlinedButton(
+          {.action = [this] { return addBuyerAsProspect(); }, .label = "Add as sales prospect", .icon = "handshake"}));
+      actions.push_back(
+          TextButton({.action = [this] { return createInvoice(); }, .label = "Create AR invoice", .icon = "receipt"}));
       info.push_back(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
                             std::move(actions)));
     }
@@ -483,7 +481,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
                    TextField({.controller = &fee_, .label = "Delivery fee (MWK)", .keyboard = KeyboardType::Decimal})),
            Padding(EdgeInsets::ltrb(0, 12, 0, 0), TextField({.controller = &feeNotes_, .label = "Notes (optional)"})),
            Padding(EdgeInsets::ltrb(0, 12, 0, 0),
-                   FilledButton({.onPressed = [this] { detach(setDeliveryFee()); }, .label = "Send fee to buyer"}))}));
+                   FilledButton({.action = [this] { return setDeliveryFee(); }, .label = "Send fee to buyer"}))}));
 
     if (v.admin)
       blocks.push_back(section(context, "Participants", "people",
@@ -498,7 +496,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
            starRow(context, "Delivery", delivery_, [this](int n) { setState([&] { delivery_ = n; }); }),
            starRow(context, "Communication", communication_, [this](int n) { setState([&] { communication_ = n; }); }),
            Padding(EdgeInsets::ltrb(0, 8, 0, 0),
-                   FilledButton({.onPressed = [this] { detach(submitRating()); }, .label = "Submit rating"}))}));
+                   FilledButton({.action = [this] { return submitRating(); }, .label = "Submit rating"}))}));
 
     if (l.rating) {
       const json& r = *l.rating;
@@ -511,14 +509,14 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     const json& reorderLines = platform::objectAt(l.context, "reorder");
     if (v.buyer && !platform::arrayAt(reorderLines, "items").empty())
       blocks.push_back(
-          FilledButton({.onPressed = [this] { detach(reorder()); }, .label = "Reorder (one tap)", .icon = "replay"}));
+          FilledButton({.action = [this] { return reorder(); }, .label = "Reorder (one tap)", .icon = "replay"}));
 
     if (const json* prompt = platform::member(l.context, "crm_prompt"); v.seller && prompt && !prompt->is_null()) {
       const std::string name = orderFieldText(*prompt, "buyer_name").value_or("buyer");
+      blocks.push_back(
+          OutlinedButton({.action = [this] { return saveBuyerAsClient(); }, .label = "Save " + name + " as client"}));
       blocks.push_back(OutlinedButton(
-          {.onPressed = [this] { detach(saveBuyerAsClient()); }, .label = "Save " + name + " as client"}));
-      blocks.push_back(OutlinedButton(
-          {.onPressed = [this] { detach(addBuyerAsProspect()); }, .label = "Track " + name + " as prospect"}));
+          {.action = [this] { return addBuyerAsProspect(); }, .label = "Track " + name + " as prospect"}));
     }
 
     // Only a whole number goes into the route.

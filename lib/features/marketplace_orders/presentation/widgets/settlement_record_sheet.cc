@@ -38,8 +38,6 @@ class SettlementSheetBody final : public StatefulComponent {
 class SettlementSheetState final : public State<SettlementSheetBody> {
   bool partial_ = false;
   std::string method_{payment_method::cash};
-  bool saving_ = false;
-  bool uploading_ = false;
   TextEditingController amount_, reference_, notes_, proofUrl_;
 
   DecimalAmount total() const { return widget().values.total.value_or(DecimalAmount()); }
@@ -79,7 +77,6 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
                           .paymentReference = trim(reference_.text()),
                           .paymentNotes = trim(notes_.text()),
                           .settlementProofUrl = proof};
-    setState([&] { saving_ = true; });
     std::optional<std::string> failure;
     try {
       auto recording = accounts().recordOrderSettlement(widget().values.orderId, settlement.toJson());
@@ -94,11 +91,9 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
       co_return;
     }
     message(*failure);
-    setState([&] { saving_ = false; });
   }
 
   Task<void> uploadReceipt() {
-    setState([&] { uploading_ = true; });
     std::optional<std::string> failure;
     try {
       auto picking = ImagePickerUtil::pickAndCropImage(ImageSourceKind::gallery);
@@ -114,7 +109,6 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
       failure = formatApiError(std::current_exception());
     }
     if (failure) message(*failure);
-    setState([&] { uploading_ = false; });
   }
 
   void chooseMode(bool partial) {
@@ -167,15 +161,13 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
                               .label = "Proof URL (optional)",
                               .hint = "Receipt image link",
                               .keyboard = KeyboardType::Url}));
-    rows.push_back(OutlinedButton({.onPressed = uploading_ ? Callback() : Callback([this] { detach(uploadReceipt()); }),
-                                   .label = "Upload receipt photo",
-                                   .icon = "upload",
-                                   .busy = uploading_}));
-    const bool canSave = !saving_ && remaining().sign() > 0;
-    rows.push_back(FilledButton({.onPressed = canSave ? Callback([this] { detach(save()); }) : Callback(),
+    // While the receipt uploads the sheet holds its action: Record waits
+    // for the proof link.
+    rows.push_back(OutlinedButton(
+        {.action = [this] { return uploadReceipt(); }, .label = "Upload receipt photo", .icon = "upload"}));
+    rows.push_back(FilledButton({.action = remaining().sign() > 0 ? Action([this] { return save(); }) : Action(),
                                  .label = partial_ ? "Record partial payment" : "Record full payment",
-                                 .icon = "check",
-                                 .busy = saving_}));
+                                 .icon = "check"}));
     rows.push_back(TextButton({.onPressed = [this] { Navigator::of(this->context()).pop(false); }, .label = "Cancel"}));
     return ScrollView(Padding(
         EdgeInsets::ltrb(16, 0, 16, 16),

@@ -16,7 +16,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::seller_tools {
 namespace {
@@ -37,7 +36,6 @@ class EditProductPageState final : public platform::ConsumerState<EditProductPag
   std::vector<std::int64_t> pickupIds_;
   bool farmDefault_ = true;
   bool administrator_ = false;
-  widgets::SubmitGuard submit_{*this};
 
   std::int64_t id() const { return widget().productId; }
 
@@ -140,10 +138,8 @@ class EditProductPageState final : public platform::ConsumerState<EditProductPag
         .farmDefault = farmDefault_,
         .onFarmDefaultChanged = [this](bool on) { setState([&] { farmDefault_ = on; }); },
         .preselectAll = false}));
-    children.push_back(FilledButton({.onPressed = submit_.onPressed([this] { return submit(); }),
-                                     .label = "Update Product",
-                                     .busy = submit_.busy(),
-                                     .fullWidth = true}));
+    children.push_back(
+        FilledButton({.action = [this] { return submit(); }, .label = "Update Product", .fullWidth = true}));
     children.push_back(OutlinedButton(
         {.onPressed = [this] { openImages(); }, .label = "Manage Images", .icon = "image", .fullWidth = true}));
     return Form(

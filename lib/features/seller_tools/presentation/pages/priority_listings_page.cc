@@ -34,7 +34,6 @@ std::string sourceLabel(const json& boost) {
 
 class PriorityListingsPageState final : public platform::ConsumerState<PriorityListingsPage> {
   platform::AsyncValue<Boosts> boosts_ = platform::AsyncValue<Boosts>::loading();
-  std::optional<std::int64_t> boosting_;
 
   void initState() override { detach(load()); }
 
@@ -59,7 +58,6 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
   }
 
   Task<void> boost(std::int64_t productId) {
-    setState([&] { boosting_ = productId; });
     std::optional<std::string> failure;
     json answer;
     try {
@@ -77,7 +75,6 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
       auto reloading = load();
       co_await reloading;
     }
-    setState([this] { boosting_.reset(); });
   }
 
   Node note(std::string text) {
@@ -106,13 +103,16 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
   Node productTile(const json& product) {
     const bool featured = platform::boolAt(product, "is_featured") == std::optional<bool>(true);
     const auto id = platform::intAt(product, "id");
-    const bool busy = id && boosting_ == id;
-    Callback press;
-    if (id && !busy) press = [this, i = *id] { detach(boost(i)); };
+    Action press;
+    if (id) press = [this, i = *id] { return boost(i); };
+    // Keyed by product: the list reloads after each boost, and each product's
+    // button stays busy while its own boost runs.
     return tile(
         Icon("inventory_2"), platform::stringAt(product, "name").value_or("Product"),
         featured ? "Featured · " + platform::stringAt(product, "featured_until").value_or("active") : "Not boosted",
-        TonalButton({.onPressed = press, .label = featured ? "Extend" : "Boost", .busy = busy}));
+        TonalButton({.action = press,
+                     .label = featured ? "Extend" : "Boost",
+                     .actionKey = id ? "boost/" + std::to_string(*id) : std::string()}));
   }
 
   Node content(const Boosts& b) {

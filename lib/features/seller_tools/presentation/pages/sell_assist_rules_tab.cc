@@ -7,7 +7,6 @@
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/commerce_highlight_card.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::seller_tools {
 namespace {
@@ -21,7 +20,6 @@ class SellAssistRulesTabState final : public platform::ConsumerState<SellAssistR
   bool enabled_ = false;
   TextEditingController minTotal_, minPrice_;
   std::optional<std::string> minTotalError_, minPriceError_;
-  widgets::SubmitGuard submit_{*this};
 
   void initState() override { detach(load()); }
 
@@ -80,36 +78,34 @@ class SellAssistRulesTabState final : public platform::ConsumerState<SellAssistR
     };
     return ScrollView(
         {.padding = EdgeInsets::all(16)},
-        Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-               {make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
-                    .title = "Order rules",
-                    .child =
-                        Text("When enabled, pending orders that meet your minimums are auto-confirmed on a schedule."),
-                    .icon = "rule"}),
-                make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-                    .child = Row({Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                                  {Text("Rules enabled"),
-                                                   Text("Apply thresholds to new pending orders", {.style = muted})})),
-                                  Switch({.value = enabled_,
-                                          .onChanged = [this](bool on) { setState([&] { enabled_ = on; }); },
-                                          .semantics = {.label = "Rules enabled"}})}),
-                    .padding = EdgeInsets::symmetric(16, 12)}),
-                TextField({.controller = &minTotal_,
-                           .label = "Min order total to auto-accept (MWK)",
-                           .helper = "Leave empty to skip total check",
-                           .errorText = minTotalError_,
-                           .keyboard = KeyboardType::Decimal,
-                           .onChanged = clearing(minTotalError_)}),
-                TextField({.controller = &minPrice_,
-                           .label = "Min price per unit (MWK)",
-                           .helper = "Reject or hold orders below this unit price",
-                           .errorText = minPriceError_,
-                           .keyboard = KeyboardType::Decimal,
-                           .onChanged = clearing(minPriceError_)}),
-                FilledButton({.onPressed = submit_.onPressed([this] { return save(); }),
-                              .label = "Save rules & apply now",
-                              .icon = "save",
-                              .busy = submit_.busy()})}));
+        Column(
+            {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+            {make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+                 .title = "Order rules",
+                 .child =
+                     Text("When enabled, pending orders that meet your minimums are auto-confirmed on a schedule."),
+                 .icon = "rule"}),
+             make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+                 .child = Row({Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                                               {Text("Rules enabled"),
+                                                Text("Apply thresholds to new pending orders", {.style = muted})})),
+                               Switch({.value = enabled_,
+                                       .onChanged = [this](bool on) { setState([&] { enabled_ = on; }); },
+                                       .semantics = {.label = "Rules enabled"}})}),
+                 .padding = EdgeInsets::symmetric(16, 12)}),
+             TextField({.controller = &minTotal_,
+                        .label = "Min order total to auto-accept (MWK)",
+                        .helper = "Leave empty to skip total check",
+                        .errorText = minTotalError_,
+                        .keyboard = KeyboardType::Decimal,
+                        .onChanged = clearing(minTotalError_)}),
+             TextField({.controller = &minPrice_,
+                        .label = "Min price per unit (MWK)",
+                        .helper = "Reject or hold orders below this unit price",
+                        .errorText = minPriceError_,
+                        .keyboard = KeyboardType::Decimal,
+                        .onChanged = clearing(minPriceError_)}),
+             FilledButton({.action = [this] { return save(); }, .label = "Save rules & apply now", .icon = "save"})}));
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {

@@ -12,7 +12,6 @@
 #include "shared/widgets/commerce_highlight_card.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::seller_tools {
 
@@ -28,7 +27,6 @@ class SellerFulfillmentSettingsPageState final : public platform::ConsumerState<
   platform::AsyncValue<bool> loaded_ = platform::AsyncValue<bool>::loading();
   TextEditingController payment_, fee_, instructions_, label_, start_, end_;
   std::vector<json> windows_;
-  widgets::SubmitGuard submit_{*this};
 
   void initState() override { detach(load()); }
 
@@ -134,10 +132,7 @@ class SellerFulfillmentSettingsPageState final : public platform::ConsumerState<
                               .multiline = true,
                               .maxLines = 4,
                               .keyboard = KeyboardType::Multiline}));
-    rows.push_back(FilledButton({.onPressed = submit_.onPressed([this] { return save(); }),
-                                 .label = "Save settings",
-                                 .icon = "save",
-                                 .busy = submit_.busy()}));
+    rows.push_back(FilledButton({.action = [this] { return save(); }, .label = "Save settings", .icon = "save"}));
     return ScrollView(
         {.padding = EdgeInsets::all(16)},
         Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(rows)));

@@ -211,8 +211,10 @@ class PickupLocationsManagerState final : public platform::ConsumerState<FarmerP
     if (location.contains("is_active") && location["is_active"] == false) {
       trailing = Chip({.label = "Inactive"});
     } else if (auto id = platform::asInt(location.value("id", json()))) {
-      trailing = IconButton(
-          {.onPressed = [this, i = *id] { detach(remove(i)); }, .icon = "delete_outline", .tooltip = "Delete"});
+      trailing = IconButton({.action = [this, i = *id] { return remove(i); },
+                             .icon = "delete_outline",
+                             .actionKey = "pickup-location/" + std::to_string(*id),
+                             .tooltip = "Delete"});
     }
     return make<widgets::QuorvelCard>(
         widgets::QuorvelCardProps{.child = ListTile({.title = Text(pickupText(location, "label", "")),
@@ -237,7 +239,7 @@ class PickupLocationsManagerState final : public platform::ConsumerState<FarmerP
     rows.push_back(TextField({.controller = &address_, .label = "Address"}));
     rows.push_back(TextField({.controller = &instructions_, .label = "Instructions (optional)"}));
     rows.push_back(OutlinedButton(
-        {.onPressed = [this] { detach(add()); }, .label = "Add pickup location", .icon = "add_location_alt"}));
+        {.action = [this] { return add(); }, .label = "Add pickup location", .icon = "add_location_alt"}));
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8}, std::move(rows));
   }
 };
