@@ -66,7 +66,7 @@ TEST(HomeShell, ATabWhosePageFailsShowsTheErrorBoxWhileTheOtherTabsWork) {
                       std::make_exception_ptr(std::runtime_error("farm list failed")));
   app.settle();
   EXPECT_TRUE(app.tester.exists(byText("Something went wrong on this page")));
-  EXPECT_EQ(logged, std::vector<std::string>{"Error on page /home (Farms tab): farm list failed"});
+  EXPECT_EQ(logged, std::vector<std::string>{"Error on page Farms tab of /home: farm list failed"});
   selectTab(app.tester, "Market");
   EXPECT_TRUE(app.tester.exists(byFieldLabel("Search products, farmers…")));
   EXPECT_FALSE(app.tester.exists(byText("Something went wrong on this page")));

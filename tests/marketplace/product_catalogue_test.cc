@@ -342,8 +342,8 @@ class MyProductsTest : public ::testing::Test {
   MarketplaceBackend backend{app};
 
   std::string createLocal(const std::string& name) {
-    auto made = engine::runUntilComplete(
-        offline::ProductLocalRepository().createProduct(name, std::nullopt, DecimalAmount::fromInteger(900), 4, "kg", 1, std::nullopt));
+    auto made = engine::runUntilComplete(offline::ProductLocalRepository().createProduct(
+        name, std::nullopt, DecimalAmount::fromInteger(900), 4, "kg", 1, std::nullopt));
     return made.id;
   }
 };

@@ -118,9 +118,8 @@ TEST(MarketplaceScreensGtk, CatalogueFilterSheetAndDetailInBothThemes) {
   app.useRealClock();
   hub::marketplace::testing::MarketplaceBackend backend(app);
   serve(app, backend);
-  engine::runUntilComplete(hub::offline::ProductLocalRepository().createProduct("Offline tray of eggs", std::nullopt,
-                                                                                hub::DecimalAmount::fromInteger(1400), 10,
-                                                                                "tray", 1, std::nullopt));
+  engine::runUntilComplete(hub::offline::ProductLocalRepository().createProduct(
+      "Offline tray of eggs", std::nullopt, hub::DecimalAmount::fromInteger(1400), 10, "tray", 1, std::nullopt));
   for (bool dark : {false, true}) {
     shoot(app, "/marketplace", dark, "catalogue_browse", "Tray of large eggs");
     shoot(app, "/marketplace?my_products=true", dark, "catalogue_my_products", "Offline tray of eggs");

@@ -18,8 +18,9 @@ using nlohmann::json;
 using EntityRepositoriesTest = LocalStoreTest;
 
 TEST_F(EntityRepositoriesTest, EveryCreateFailsWithoutADatabase) {
-  EXPECT_THROW(runUntilComplete(ProductLocalRepository().createProduct("Eggs", {}, DecimalAmount::fromInteger(1), 1, "tray", 1)),
-               LocalDatabaseUnavailable);
+  EXPECT_THROW(
+      runUntilComplete(ProductLocalRepository().createProduct("Eggs", {}, DecimalAmount::fromInteger(1), 1, "tray", 1)),
+      LocalDatabaseUnavailable);
   EXPECT_THROW(runUntilComplete(MessageLocalRepository().createMessage("hi", "text", "r1", 1)),
                LocalDatabaseUnavailable);
   EXPECT_THROW(runUntilComplete(knowledgeRequestLocalRepository().createFromPayload({})), LocalDatabaseUnavailable);
@@ -34,7 +35,8 @@ TEST_F(EntityRepositoriesTest, EveryCreateFailsWithoutADatabase) {
 TEST_F(EntityRepositoriesTest, AProductCreatedOfflineIsADraftAndItsJsonCarriesTheLocalId) {
   openLocal();
   ProductLocalRepository repo;
-  auto product = runUntilComplete(repo.createProduct("Eggs", "fresh", DecimalAmount::fromInteger(4500), 20, "tray", 2, 11));
+  auto product =
+      runUntilComplete(repo.createProduct("Eggs", "fresh", DecimalAmount::fromInteger(4500), 20, "tray", 2, 11));
   EXPECT_EQ(product.status, "draft");
   EXPECT_EQ(product.syncStatus, SyncStatus::pending);
   EXPECT_EQ(product.toJson()["id"], product.id);
@@ -112,7 +114,8 @@ TEST_F(EntityRepositoriesTest, HostileTextRoundTripsUnchanged) {
                                           "; DROP TABLE farms",      nul,
                                           std::string(1 << 20, 'x'), "\xF0\x9F\x90\x94 kuku"};
   ProductLocalRepository products;
-  for (const auto& text : texts) runUntilComplete(products.createProduct(text, text, DecimalAmount::fromInteger(1), 1, text, 1));
+  for (const auto& text : texts)
+    runUntilComplete(products.createProduct(text, text, DecimalAmount::fromInteger(1), 1, text, 1));
   auto stored = runUntilComplete(products.getAllLocal());
   ASSERT_EQ(stored.size(), texts.size());
   std::multiset<std::string> names;

@@ -380,8 +380,8 @@ TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
     return Reply::json(body);
   });
 
-  const auto product =
-      runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray of 30", *DecimalAmount::parse("4.5"), 20, "tray", 1, 12));
+  const auto product = runUntilComplete(
+      ProductLocalRepository().createProduct("Eggs", "Tray of 30", *DecimalAmount::parse("4.5"), 20, "tray", 1, 12));
   const auto message = runUntilComplete(MessageLocalRepository().createMessage("Hello", "text", "r9", 7));
   const auto question = runUntilComplete(knowledgeRequestLocalRepository().createFromPayload(
       {{"title", "Pale yolks"}, {"problem_description", "Since Monday"}, {"category", "egg_production"}}));
@@ -508,8 +508,8 @@ TEST_F(PushEndToEnd, APassOfAnotherServiceOnTheSameDatabaseWaitsForTheRunningOne
           12, std::nullopt, platform::DateTime::local(2026, 12, day),
           {{"log_date", (day < 10 ? "2026-12-0" : "2026-12-") + std::to_string(day)}, {"eggs_collected", day}}));
     for (const char* name : {"Eggs", "Hens"})
-      runUntilComplete(
-          ProductLocalRepository().createProduct(name + std::to_string(round), "", *DecimalAmount::parse("4.5"), 20, "tray", 1, 12));
+      runUntilComplete(ProductLocalRepository().createProduct(name + std::to_string(round), "",
+                                                              *DecimalAmount::parse("4.5"), 20, "tray", 1, 12));
 
     EXPECT_EQ(runUntilComplete(service->syncAll(SyncScope::pushOnly)), SyncOutcome::completed);
     engine::iterateUntil([&] { return secondOutcome.has_value(); });

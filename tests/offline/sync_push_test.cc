@@ -28,8 +28,9 @@ class SyncPush : public SyncEndToEnd {
     return runUntilComplete(FarmLocalRepository().createLocal(farm)).id;
   }
   std::string productWithServerId(std::int64_t serverId) {
-    const std::string id =
-        runUntilComplete(ProductLocalRepository().createProduct("Eggs", "Tray", *DecimalAmount::parse("4.5"), 20, "tray", 1, 12)).id;
+    const std::string id = runUntilComplete(ProductLocalRepository().createProduct(
+                                                "Eggs", "Tray", *DecimalAmount::parse("4.5"), 20, "tray", 1, 12))
+                               .id;
     sql("UPDATE products SET server_id = ?, name = 'Local name' WHERE id = ?", {serverId, id});
     return id;
   }

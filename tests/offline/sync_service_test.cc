@@ -92,6 +92,27 @@ TEST_F(SyncTimers, NetworkReturnStartsAPassTwoSecondsAfterTheLastOnlineReport) {
   EXPECT_EQ(passes(), 3);
 }
 
+// A network return that comes while a pass runs is not lost: one more pass
+// follows it, so what went offline is pushed now, not at the next tick.
+TEST_F(SyncTimers, ANetworkReturnWhileAPassRunsStartsOneMoreAfterIt) {
+  make();
+  advance(2'000);
+  ASSERT_EQ(passes(), 2);
+  checker->gate.emplace();
+  service->scheduleSync();
+  advance(2'000);  // a pass, held at its connectivity question
+  ASSERT_EQ(passes(), 3);
+  checker->report(LinkKind::ethernet);
+  advance(2'000);  // the network return, while that pass runs
+  EXPECT_EQ(passes(), 3);
+  checker->gate->resolve();
+  checker->gate.reset();
+  advance(0);
+  EXPECT_EQ(passes(), 4);
+  advance(10'000);
+  EXPECT_EQ(passes(), 4);
+}
+
 TEST_F(SyncTimers, OfflineOrSignedOutSyncSaysSoAndEndsIdle) {
   make(false);
   checker->current = LinkKind::none;
@@ -134,10 +155,12 @@ TEST_F(SyncTimers, AfterATimedOutPassTheNextTickStartsAPass) {
   EXPECT_EQ(service->state(), SyncState::error);
   checker->gate->resolve();
   checker->gate.reset();
+  // The first connectivity answer came while it ran: its network return
+  // starts one pass as soon as the abandoned one has really ended.
   advance(0);
-  EXPECT_EQ(passes(), 1);
-  advance(210'000);
   EXPECT_EQ(passes(), 2);
+  advance(210'000);
+  EXPECT_EQ(passes(), 3);
   EXPECT_EQ(service->state(), SyncState::idle);
 }
 

@@ -96,8 +96,9 @@ void createRows(const std::shared_ptr<Database>& db, std::mt19937& random) {
   }
   if (random() % 3 == 0) {
     const int n = countOf(*db, "SELECT COUNT(*) AS n FROM products");
-    engine::runUntilComplete(ProductLocalRepository().createProduct(
-        "Eggs " + std::to_string(n), "tag:P" + std::to_string(n), *DecimalAmount::parse("2.5"), 10, "tray", 1, std::nullopt));
+    engine::runUntilComplete(
+        ProductLocalRepository().createProduct("Eggs " + std::to_string(n), "tag:P" + std::to_string(n),
+                                               *hub::DecimalAmount::parse("2.5"), 10, "tray", 1, std::nullopt));
   }
   if (random() % 2 == 0) engine::runUntilComplete(editRandomRow(db, static_cast<int>(random() % 100000), "farms"));
   if (random() % 2 == 0) engine::runUntilComplete(editRandomRow(db, static_cast<int>(random() % 100000), "products"));

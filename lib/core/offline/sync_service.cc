@@ -1,6 +1,7 @@
 #include "core/offline/sync_service.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/offline/connectivity_service.h"
@@ -42,6 +43,9 @@ struct SyncService::Core {
   // True from the start of a pass until it has really ended, also after its
   // caller stopped waiting for it.
   bool passRunning = false;
+  // A network return or a tick came while a pass ran: one more pass follows
+  // it, so the push it was for is not left to the next tick.
+  bool passAfterThis = false;
   std::weak_ptr<SyncPass> runningPass;
   // The catch-ups and single pulls under way beside the passes, fenced with
   // the running pass when the service is disposed.
@@ -136,6 +140,8 @@ std::set<std::string> tablesChangedBetween(const platform::sqlite::TableChangeCo
   return changed;
 }
 
+Task<void> syncInBackground(std::shared_ptr<SyncService::Core> core, SyncScope scope);
+
 // Runs the pass to its real end and settles `finished` unless the limit did
 // first. `ownerWatch` fences the pass when its owner goes; `lock` keeps other
 // passes off the database meanwhile.
@@ -170,12 +176,18 @@ Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std
   }
   core->passRunning = false;
   core->progress.add(SyncProgress{});
-  if (pass->abandoned) co_return;  // the caller was already told it timed out
-  core->setState(failure ? SyncState::error : SyncState::idle);
-  if (failure)
-    finished.reject(failure);
-  else
-    finished.resolve(outcome);
+  // An abandoned pass's caller was already told it timed out.
+  if (!pass->abandoned) {
+    core->setState(failure ? SyncState::error : SyncState::idle);
+    if (failure)
+      finished.reject(failure);
+    else
+      finished.resolve(outcome);
+  }
+  // The next pass takes the database's pass lock: this one lets it go first.
+  lock.held.reset();
+  if (std::exchange(core->passAfterThis, false) && !core->disposed && core->timersMayStart())
+    engine::detach(syncInBackground(core, SyncScope::full));
 }
 
 // A pass with the service's client, database, caches and backoff, serving
@@ -307,7 +319,10 @@ void SyncService::initialize() {
   auto fullPassIf = [weak](bool onlyWhenIdle) {
     auto core = weak.lock();
     if (!core || core->disposed || !core->hasClient()) return;
-    if (onlyWhenIdle && !core->timersMayStart()) return;
+    if (onlyWhenIdle && !core->timersMayStart()) {
+      if (core->passRunning) core->passAfterThis = true;
+      return;
+    }
     engine::detach(syncInBackground(core, SyncScope::full));
   };
   core_->firstPass = Clock::current().timer(Millis(0), [fullPassIf] { fullPassIf(false); });
@@ -318,8 +333,8 @@ void SyncService::initialize() {
   auto stream = core_->connectivity->statusStream();
   core_->connectivitySubscription = stream.listen([weak, fullPassIf](const ConnectivityStatus& status) {
     auto core = weak.lock();
-    if (!core || status != ConnectivityStatus::online) return;
-    if (!core->timersMayStart() || !core->hasClient()) return;
+    if (!core || status != ConnectivityStatus::online || !core->hasClient()) return;
+    // Also while a pass runs: the timer's pass then follows it (fullPassIf).
     core->networkReturn = Clock::current().timer(kNetworkReturnDelay, [fullPassIf] { fullPassIf(true); });
   });
   // After the listener is in place, so the first answer reaches it too.

@@ -29,7 +29,7 @@ struct ListingImageToSend {
 
 struct ListingSubmission {
   bool running = false;
-  bool checking = false;  // a lost answer is being looked up
+  bool checking = false;       // a lost answer is being looked up
   bool savedOnDevice = false;  // offline: kept here until the sync sends it
   std::optional<std::int64_t> createdId;
   std::map<int, std::string> urls;  // uploaded, so a retry does not upload again
