@@ -248,7 +248,14 @@ class AdminApp : public testsupport::AppHarness {
     signIn(UserModel{.id = id, .fullName = "User " + std::to_string(id), .role = role});
   }
 
-  std::size_t analyticsRequests() const { return requestsTo("GET", "/api/v1/admin/analytics"); }
+  std::size_t analyticsRequests() const { return requestsTo("GET", "/admin/analytics"); }
+
+  // The back end knows the stored session as `role` (a change of role the
+  // app has not heard of yet).
+  void backendSees(const std::string& role) {
+    std::lock_guard lock(mutex_);
+    rolesByToken_["harness-access"] = role;
+  }
 
  private:
   std::string callerRole(const RecordedRequest& r) {
