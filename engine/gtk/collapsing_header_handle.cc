@@ -38,7 +38,9 @@ class CollapsingHeaderHandle final : public Handle {
     bar.crossAxis = CrossAxisAlignment::Center;
     bar_ = layout_widget_new(bar);
     LayoutSpec barPos;
-    barPos.positioned = PositionedProps{.left = 16.0, .right = 16.0, .bottom = 12.0};
+    // The toolbar stays at the top of the header, the back button at its
+    // leading edge, as the pinned bar it is once the header has collapsed.
+    barPos.positioned = PositionedProps{.left = 4.0, .top = 8.0, .right = 8.0};
     barSlot_ = layout_widget_new(barPos);
     layout_widget_set_children(barSlot_, {bar_});
     LayoutSpec flex;
@@ -52,24 +54,31 @@ class CollapsingHeaderHandle final : public Handle {
     for (GtkWidget* w : {header_, headerBox_, bar_, barSlot_, bodySlot_, headerInput_}) gtk_widget_show(w);
     connect(headerInput_, "scroll-event",
             QH_CB(+[](GtkWidget*, GdkEventScroll* ev, CollapsingHeaderHandle* h) -> gboolean {
-              return h->scroller_ && gtk_widget_event(h->scroller_, reinterpret_cast<GdkEvent*>(ev));
+              h->followBodyScroller();
+              return h->scroller_ && gtk_widget_get_realized(h->scroller_) &&
+                     gtk_widget_event(h->scroller_, reinterpret_cast<GdkEvent*>(ev));
             }));
+    // A rebuild below the body may replace its scroller without the body
+    // itself changing; the new one is laid out, and followed from then on.
+    connect(bodySlot_, "size-allocate",
+            QH_CB(+[](GtkWidget*, GdkRectangle*, CollapsingHeaderHandle* h) { h->followBodyScroller(); }));
   }
   void update() override { applyOffset(); }
 
   void setChildren(const std::vector<RenderChild>& children) override {
     std::vector<GtkWidget*> barKids;
     if (GtkWidget* l = slotWidget(children, Slot::Leading)) barKids.push_back(l);
-    if (GtkWidget* t = slotWidget(children, Slot::Title)) {
+    // The title takes the room between the leading button and the actions,
+    // empty without one, so that the actions keep to the trailing edge.
+    if (!titleSlot_) {
       LayoutSpec f;
       f.flex = 1;
-      if (!titleSlot_) {
-        titleSlot_ = layout_widget_new(f);
-        gtk_widget_show(titleSlot_);
-      }
-      layout_widget_set_children(titleSlot_, {t});
-      barKids.push_back(titleSlot_);
+      titleSlot_ = layout_widget_new(f);
+      gtk_widget_show(titleSlot_);
     }
+    GtkWidget* t = slotWidget(children, Slot::Title);
+    layout_widget_set_children(titleSlot_, t ? std::vector<GtkWidget*>{t} : std::vector<GtkWidget*>{});
+    barKids.push_back(titleSlot_);
     for (GtkWidget* a : slotWidgets(children, Slot::Actions)) barKids.push_back(a);
     layout_widget_set_children(bar_, barKids);
     std::vector<GtkWidget*> head;
@@ -91,6 +100,11 @@ class CollapsingHeaderHandle final : public Handle {
   }
 
  private:
+  void followBodyScroller() {
+    GtkWidget* now = findScroller(bodySlot_);
+    if (now != scroller_) watch(now);
+  }
+
   void watch(GtkWidget* scroller) {
     GtkAdjustment* a = scroller ? gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller)) : nullptr;
     scroller_ = scroller;

@@ -54,15 +54,19 @@ class NavigationHandle final : public Handle {
  private:
   void rebuild() {
     const auto& p = el->props<NavigationProps>();
-    for (GtkWidget* w : made_) gtk_widget_destroy(w);
-    made_.clear();
+    // The items stay and only their content is made anew: an assistive
+    // technology keeps the items it has read, and asks them again.
+    while (made_.size() > p.destinations.size()) {
+      gtk_widget_destroy(made_.back());
+      made_.pop_back();
+    }
     std::vector<GtkWidget*> kids;
     if (leading_) kids.push_back(leading_);
     for (size_t i = 0; i < p.destinations.size(); ++i) {
       const NavDestination& d = p.destinations[i];
       bool selected = static_cast<int>(i) == p.selected;
-      GtkWidget* b = gtk_button_new();
-      addClass(b, "qh-nav-item");
+      GtkWidget* b = i < made_.size() ? made_[i] : newItem(static_cast<int>(i));
+      if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(b))) gtk_widget_destroy(old);
       setClass(b, "qh-selected", selected);
       GtkWidget* content = gtk_box_new(rail_ && p.extended ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, 4);
       LayoutSpec st;
@@ -88,19 +92,25 @@ class NavigationHandle final : public Handle {
       if (showLabel && !d.label.empty()) gtk_container_add(GTK_CONTAINER(content), text_label_new_shown(d.label));
       gtk_container_add(GTK_CONTAINER(b), content);
       gtk_widget_set_tooltip_text(b, d.tooltip.empty() ? nullptr : d.tooltip.c_str());
-      g_object_set_data(G_OBJECT(b), "qh-index", GINT_TO_POINTER(static_cast<int>(i)));
-      connect(b, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
-                h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
-              }));
       // An item's tooltip, when it has one, is what it says to assistive
       // technology too (the rail without labels is icons only).
       setAccessible(b, d.tooltip.empty() ? d.label : d.tooltip, SemanticRole::Tab);
       gtk_widget_show_all(b);
-      made_.push_back(b);
       kids.push_back(b);
     }
     if (trailing_) kids.push_back(trailing_);
     layout_widget_set_children(items_, kids);
+  }
+
+  GtkWidget* newItem(int index) {
+    GtkWidget* b = gtk_button_new();
+    addClass(b, "qh-nav-item");
+    g_object_set_data(G_OBJECT(b), "qh-index", GINT_TO_POINTER(index));
+    connect(b, "clicked", QH_CB(+[](GtkButton* b, Handle* h) {
+              h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
+            }));
+    made_.push_back(b);
+    return b;
   }
   bool rail_;
   GtkWidget* items_;

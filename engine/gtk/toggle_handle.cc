@@ -4,6 +4,7 @@
 #include "engine/gtk/control_handles.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/async/clock.h"
 #include "engine/gtk/control_widgets.h"
@@ -14,17 +15,49 @@
 #include "engine/ui/focus_node.h"
 #include "engine/ui/primitives/chrome.h"
 #include "engine/ui/primitives/controls.h"
+#include "engine/ui/radio_group.h"
 #include "engine/ui/text_editing_controller.h"
 
 namespace engine::gtk {
 namespace {
+
+// The GTK group of each radio list. GTK keeps one member of a group on, so
+// each group has a hidden member that is on while no option is.
+struct RadioGroupMembers {
+  GtkWidget* none = nullptr;
+  int radios = 0;
+};
+std::map<const void*, RadioGroupMembers>& radioGroups() {
+  static std::map<const void*, RadioGroupMembers> groups;
+  return groups;
+}
+
+GtkWidget* joinRadioGroup(const void* group) {
+  RadioGroupMembers& members = radioGroups()[group];
+  if (!members.none) members.none = GTK_WIDGET(g_object_ref_sink(gtk_radio_button_new(nullptr)));
+  ++members.radios;
+  return gtk_radio_button_new_with_label_from_widget(GTK_RADIO_BUTTON(members.none), "");
+}
+
+void leaveRadioGroup(const void* group) {
+  auto it = radioGroups().find(group);
+  if (it == radioGroups().end() || --it->second.radios > 0) return;
+  gtk_widget_destroy(it->second.none);
+  g_object_unref(it->second.none);
+  radioGroups().erase(it);
+}
 
 class ToggleHandle final : public Handle {
  public:
   ToggleHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
     switch (e.primitiveKind()) {
       case PrimitiveKind::Checkbox: toggle_ = gtk_check_button_new_with_label(""); break;
-      case PrimitiveKind::Radio: toggle_ = gtk_radio_button_new_with_label(nullptr, ""); break;
+      case PrimitiveKind::Radio: {
+        const Element* list = RadioGroup::of(e);
+        radioGroup_ = list ? static_cast<const void*>(list) : static_cast<const void*>(this);
+        toggle_ = joinRadioGroup(radioGroup_);
+        break;
+      }
       default: {
         toggle_ = gtk_switch_new();
         break;
@@ -47,9 +80,11 @@ class ToggleHandle final : public Handle {
               }));
     } else {
       setWidget(toggle_);
-      connect(toggle_, "toggled", QH_CB(+[](GtkToggleButton*, ToggleHandle* h) {
+      connect(toggle_, "toggled", QH_CB(+[](GtkToggleButton* b, ToggleHandle* h) {
                 if (h->quiet_) return;
-                h->el->tap();
+                // A radio turned off by the choice of another reports nothing:
+                // the one chosen reports the change.
+                if (!h->radioGroup_ || gtk_toggle_button_get_active(b)) h->el->tap();
                 h->ctx->resyncLater(h);
               }));
     }
@@ -95,7 +130,13 @@ class ToggleHandle final : public Handle {
       gtk_widget_set_visible(switchLabel_, !label.empty());
     } else {
       setButtonLabel(toggle_, label);
-      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle_), on);
+      if (radioGroup_ && !on) {
+        // Off by turning another member on: the option chosen, or none.
+        if (gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(toggle_)))
+          gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(radioGroups()[radioGroup_].none), TRUE);
+      } else {
+        gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(toggle_), on);
+      }
       gtk_toggle_button_set_inconsistent(GTK_TOGGLE_BUTTON(toggle_), mixed);
     }
     gtk_widget_set_sensitive(toggle_, el->enabled());
@@ -106,10 +147,15 @@ class ToggleHandle final : public Handle {
     }
   }
 
+  ~ToggleHandle() override {
+    if (radioGroup_) leaveRadioGroup(radioGroup_);
+  }
+
   void focus() override { gtk_widget_grab_focus(toggle_); }
 
  private:
   GtkWidget* toggle_;
+  const void* radioGroup_ = nullptr;  // the group a radio belongs to
   GtkWidget* switchLabel_ = nullptr;
   bool quiet_ = false;
 };

@@ -2,10 +2,12 @@
 
 #include <utility>
 
+#include "app/offline_entity_registry.h"
 #include "app/quorvel_hub_app.h"
 #include "core/ai/initialize_gemma.h"
 #include "core/config/api_base_url_notifier.h"
 #include "core/config/app_directories.h"
+#include "core/images/app_image_loader.h"
 #include "core/offline/local_database.h"
 #include "core/push/push_messaging.h"
 #include "core/storage/legacy_token_prefs.h"
@@ -49,10 +51,13 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
     }
   }
 
-  // Opened before the first screen; a failure is logged inside and the app
-  // then works online only.
+  // Opened before the first screen, with the entities its tables and the
+  // sync come from; a failure is logged inside and the app then works online
+  // only.
+  offline::installApplicationOfflineRegistry();
   co_await offline::LocalDatabase::initialize();
   co_await ApiBaseUrlNotifier::loadIntoAppConfig();
+  installAppImageLoader();
   // Known before the router's first redirect.
   co_await onboarding::OnboardingRegistry::load();
 

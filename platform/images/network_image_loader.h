@@ -18,6 +18,7 @@
 
 #include "engine/async/promise.h"
 #include "engine/async/task.h"
+#include "engine/ui/image_loader.h"
 #include "platform/http/http_client.h"
 #include "platform/http/same_origin.h"
 #include "platform/images/image.h"
@@ -25,7 +26,9 @@
 namespace platform::images {
 
 struct AuthorisedOrigin {
-  std::string origin;  // e.g. "https://api.example.com" (a path, if any, is ignored)
+  // Read at each request, so that a changed server address is followed; e.g.
+  // "https://api.example.com" (a path, if any, is ignored).
+  std::function<std::string()> origin;
   std::function<engine::Task<std::optional<std::string>>()> token;
 };
 
@@ -41,6 +44,10 @@ class NetworkImageLoader {
 
   // Fails with platform::http::HttpError or ImageError.
   engine::Task<Image> load(std::string url);
+  // The picture's bytes as served, for a renderer that decodes them itself
+  // (the same rules, a cache of its own within the same bound). Fails with
+  // platform::http::HttpError.
+  engine::Task<engine::ImageBytes> loadBytes(std::string url);
 
   std::optional<Image> cached(const std::string& url);
   void clear();

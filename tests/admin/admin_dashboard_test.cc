@@ -173,3 +173,14 @@ TEST(AdminDashboard, InTheHomeTabOnlyRefreshAndAdminHome) {
   home.settle();
   EXPECT_EQ(home.router().location(), "/admin/home");
 }
+
+TEST(AdminDashboard, PushedOverAnotherPageItLeadsBack) {
+  AdminApp app("admin");
+  app.go("/home");
+  app.settle();
+  detach(app.router().pushAny("/admin/dashboard"));
+  app.waitFor("Needs attention");
+  app.tester.tap(byTooltip("Back"));
+  app.settle();
+  EXPECT_EQ(app.router().location(), "/home");
+}

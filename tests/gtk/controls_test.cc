@@ -7,6 +7,7 @@
 #include "engine/gtk/icon_font.h"
 #include "engine/testing/finder.h"
 #include "engine/testing/tester.h"
+#include "engine/ui/radio_group.h"
 #include "engine/ui/ui.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/gtk/pointer_input.h"
@@ -680,6 +681,68 @@ TEST(GtkControls, AButtonSpeaksItsNewLabelAfterARebuild) {
   GtkWidget* button = buttonWithLabel(w.window(), "Save 3");
   ASSERT_NE(button, nullptr);
   EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(button)), "Save 3");
+}
+
+// ---- radio lists ------------------------------------------------------------------------
+
+class PickupChoice final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class PickupChoiceState final : public State<PickupChoice> {
+ public:
+  std::optional<int> picked;
+  std::vector<int> reports;
+  Node build(BuildContext&) override {
+    std::vector<Node> options;
+    for (int i = 1; i <= 3; ++i)
+      options.push_back(RadioOf<int>(
+          i, picked,
+          [this](int v) {
+            reports.push_back(v);
+            setState([&] { picked = v; });
+          },
+          "Point " + std::to_string(i)));
+    return make<RadioGroup>(Column(std::move(options)));
+  }
+};
+std::unique_ptr<StateBase> PickupChoice::createState() const { return std::make_unique<PickupChoiceState>(); }
+
+// The options a screen reader hears as checked.
+std::vector<std::string> checkedOptions(GtkWidget* root) {
+  std::vector<std::string> on;
+  for (GtkWidget* radio : findWidgets(root, [](GtkWidget* x) { return GTK_IS_RADIO_BUTTON(x); })) {
+    AtkObject* a = gtk_widget_get_accessible(radio);
+    AtkStateSet* states = atk_object_ref_state_set(a);
+    if (atk_state_set_contains_state(states, ATK_STATE_CHECKED)) on.push_back(atk_object_get_name(a));
+    g_object_unref(states);
+  }
+  return on;
+}
+
+// A list of options is one group: none on until one is chosen; choosing
+// another turns the first off and reports the choice once.
+TEST(GtkControls, ARadioListChoosesOneOptionAtATime) {
+  Window w;
+  w.mount(make<PickupChoice>());
+  auto& s = stateIn<PickupChoiceState>(w);
+  EXPECT_EQ(checkedOptions(w.window()), std::vector<std::string>{});
+  for (int option : {2, 3}) {
+    const std::string name = "Point " + std::to_string(option);
+    SCOPED_TRACE(name);
+    GtkWidget* radio = buttonWithLabel(w.window(), name);
+    ASSERT_TRUE(radio);
+    gtk_button_clicked(GTK_BUTTON(radio));
+    w.settle();
+    EXPECT_EQ(s.picked, option);
+    EXPECT_EQ(checkedOptions(w.window()), std::vector<std::string>{name});
+  }
+  EXPECT_EQ(s.reports, (std::vector<int>{2, 3}));
+  // Choosing the option that is on again reports nothing.
+  gtk_button_clicked(GTK_BUTTON(buttonWithLabel(w.window(), "Point 3")));
+  w.settle();
+  EXPECT_EQ(s.reports.size(), 2u);
+  EXPECT_EQ(checkedOptions(w.window()), std::vector<std::string>{"Point 3"});
 }
 
 }  // namespace

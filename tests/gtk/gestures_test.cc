@@ -666,6 +666,52 @@ TEST_F(Gestures, ACollapsingHeaderShrinksAsTheBodyScrollsAndGrowsBack) {
   }
 }
 
+// A rebuild that replaces the scroller below the body (the body's own
+// primitive staying): the header follows the new one, and the wheel over the
+// header scrolls it.
+class ReplacedFlock final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class ReplacedFlockState final : public State<ReplacedFlock> {
+ public:
+  int generation = 0;
+  Node build(BuildContext&) override {
+    return CollapsingHeader(
+        {.expandedHeight = 200,
+         .collapsedHeight = 56,
+         .title = Text("Flock"),
+         .background = Box({.color = 0xFF795548}),
+         .body = Padding(EdgeInsets::all(0), ListBuilder({.itemCount = 100,
+                                                          .itemBuilder =
+                                                              [this](BuildContext&, int i) {
+                                                                return SizedBox(
+                                                                    std::nullopt, 48,
+                                                                    Text("Bird " + std::to_string(generation) + "." +
+                                                                         std::to_string(i)));
+                                                              }})
+                                                 .withKey(generation))});
+  }
+};
+std::unique_ptr<StateBase> ReplacedFlock::createState() const { return std::make_unique<ReplacedFlockState>(); }
+
+TEST_F(Gestures, ACollapsingHeaderFollowsABodyScrollerThatARebuildReplaced) {
+  Window w(400, 600);
+  w.mount(make<ReplacedFlock>());
+  auto& s = stateIn<ReplacedFlockState>(w);
+  s.setState([&] { s.generation = 1; });
+  w.settle();
+  takeToolkitWarnings();
+  PrimitiveElement* header = primitivesOf(w, PrimitiveKind::CollapsingHeader).at(0);
+  GtkWidget* background = widgetOfSlot(header, Slot::Background);
+  ASSERT_TRUE(findLabel(w.window(), "Bird 1.2"));
+  wheel(w.window(), findLabel(w.window(), "Flock"), GDK_SCROLL_DOWN);
+  wheel(w.window(), findLabel(w.window(), "Bird 1.2"), GDK_SCROLL_DOWN);
+  w.settle();
+  EXPECT_LT(gtk_widget_get_allocated_height(background), 200) << "the header does not follow the new body";
+  for (const auto& line : takeToolkitWarnings()) ADD_FAILURE() << line;
+}
+
 // ---- focus in modal routes -------------------------------------------------------------------
 
 TEST_F(Gestures, TabStaysInsideAnOpenDialogAndFocusReturnsWhenItCloses) {

@@ -49,7 +49,7 @@ class NetworkImageLoaderTest : public ::testing::Test {
     });
   }
   AuthorisedOrigin origin() {
-    return {api.baseUrl() + "/api/v1",
+    return {[url = api.baseUrl() + "/api/v1"] { return url; },
             []() -> engine::Task<std::optional<std::string>> { co_return std::string("secret-token"); }};
   }
   FakeBackend api, cdn;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "tests/farms/farm_test_support.h"
 #include "tests/marketplace/marketplace_fixture.h"
 #include "tests/marketplace/marketplace_rows.h"
 #include "tests/support/screenshots/themed_screenshots.h"
@@ -130,6 +131,34 @@ TEST_F(MarketplaceOrdersGtk, CartCheckoutAndOrders) {
            press(w, "Partial", "Amount received (MWK)");
          }});
   }
+}
+
+// The receipt photo goes up under the type its bytes name, which a back end
+// that checks types accepts.
+TEST_F(MarketplaceOrdersGtk, AReceiptPhotoGoesUpAsTheImageItIs) {
+  as(kFarmer, "farmer");
+  hub::farms_test::FileSelector files;
+  files.picks = {hub::farms_test::writeFile(hub::farms_test::scratchFolder("receipts"), "receipt.png",
+                                            hub::farms_test::pngBytes())};
+  backend.uploadAnswer = [](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"url", "https://cdn.example/receipt.png"}});
+  };
+  shoot("/marketplace/orders/42",
+        {.name = "settlement_receipt", .ready = "Record payment received", .act = [this](gtk_tests::Window& w) {
+           press(w, "Record payment received", "Full balance");
+           press(w, "Upload receipt photo", "Upload receipt photo");
+           for (int i = 0; i < 300 && app.sent("POST", "/upload/image").empty(); ++i) {
+             w.settle();
+             g_usleep(10'000);
+           }
+         }});
+  const auto uploads = app.sent("POST", "/upload/image");
+  ASSERT_EQ(uploads.size(), 1u);
+  const std::string& body = uploads[0].body;
+  const auto part = body.find("filename=\"receipt.png\"");
+  ASSERT_NE(part, std::string::npos) << body.substr(0, 300);
+  const std::string head = body.substr(part, body.find("\r\n\r\n", part) - part);
+  EXPECT_NE(head.find("Content-Type: image/png"), std::string::npos) << head;
 }
 
 }  // namespace

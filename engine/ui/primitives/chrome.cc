@@ -24,23 +24,6 @@ void visitTile(const Primitive& p, ChildSink& s) {
   addIf(s, Slot::Trailing, t.trailing);
 }
 
-// Whether the page holding `e` is above the first page of its stack.
-bool onPushedPage(PrimitiveElement& e) {
-  Element* prev = &e;
-  for (Element* x = e.parent(); x; prev = x, x = x->parent()) {
-    if (x->kind() != ComponentKind::Primitive) continue;
-    auto* p = static_cast<PrimitiveElement*>(x);
-    if (p->primitiveKind() == PrimitiveKind::ModalRoute) return false;
-    if (p->primitiveKind() != PrimitiveKind::PageStack) continue;
-    const auto& kids = p->children();
-    for (size_t i = 0; i < kids.size(); ++i)
-      if (kids[i].element.get() == prev) return i > 0;
-    // Not mounted under it yet (first build of a new page): it is the top page.
-    return p->props<PageStackProps>().pages.size() > 1;
-  }
-  return false;
-}
-
 void visitAppBar(const Primitive& p, ChildSink& s) {
   const auto& a = propsOf<AppBarProps>(p);
   PrimitiveElement& e = s.element();
@@ -159,6 +142,22 @@ class TabScopeState final : public State<TabScopeComponent> {
 std::unique_ptr<StateBase> TabScopeComponent::createState() const { return std::make_unique<TabScopeState>(); }
 
 }  // namespace
+
+bool onPushedPage(PrimitiveElement& e) {
+  Element* prev = &e;
+  for (Element* x = e.parent(); x; prev = x, x = x->parent()) {
+    if (x->kind() != ComponentKind::Primitive) continue;
+    auto* p = static_cast<PrimitiveElement*>(x);
+    if (p->primitiveKind() == PrimitiveKind::ModalRoute) return false;
+    if (p->primitiveKind() != PrimitiveKind::PageStack) continue;
+    const auto& kids = p->children();
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (kids[i].element.get() == prev) return i > 0;
+    // Not mounted under it yet (first build of a new page): it is the top page.
+    return p->props<PageStackProps>().pages.size() > 1;
+  }
+  return false;
+}
 
 Node Progress(ProgressProps props) { return makePrimitive(PrimitiveKind::Progress, std::move(props), &visitProgress); }
 Node LinearProgress(std::optional<double> value) { return Progress({.kind = ProgressKind::Linear, .value = value}); }

@@ -20,4 +20,9 @@ inline void addIf(ChildSink& s, Slot slot, const Node& node) {
   if (node) s.addHeld(slot, node);
 }
 
+class PrimitiveElement;
+// Whether the page holding `e` is above the first page of its stack: its bar
+// then shows a back button of its own unless it is given a leading one.
+bool onPushedPage(PrimitiveElement& e);
+
 }  // namespace engine

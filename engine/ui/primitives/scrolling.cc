@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "engine/ui/element.h"
+#include "engine/ui/overlay.h"
+#include "engine/ui/primitives/controls.h"
 #include "engine/ui/primitives/layout.h"
 #include "engine/ui/primitives/make_primitive.h"
 
@@ -43,7 +45,17 @@ void visitPages(const Primitive& p, ChildSink& s) { s.addAll(Slot::Children, pro
 
 void visitCollapsing(const Primitive& p, ChildSink& s) {
   const auto& c = propsOf<CollapsingHeaderProps>(p);
-  addIf(s, Slot::Leading, c.leading);
+  PrimitiveElement& e = s.element();
+  if (c.leading) {
+    s.add(Slot::Leading, c.leading);
+  } else if (onPushedPage(e)) {
+    // As an app bar's: the pinned bar of a pushed page leads back.
+    ButtonProps back;
+    back.icon = "arrow_back";
+    back.tooltip = "Back";
+    back.onPressed = [&e] { Navigator::of(e).maybePop(); };
+    s.add(Slot::Leading, IconButton(std::move(back)));
+  }
   addIf(s, Slot::Title, c.title);
   addIf(s, Slot::Background, c.background);
   s.addAll(Slot::Actions, c.actions);

@@ -7,6 +7,7 @@
 
 #include "core/storage/token_storage.h"
 #include "engine/async/promise.h"
+#include "platform/http/content_type.h"
 #include "platform/http/http_client.h"
 #include "platform/http/same_origin.h"
 #include "platform/json/json_values.h"
@@ -326,6 +327,7 @@ Task<ApiResponse> ApiClient::uploadBytes(std::string path, std::string fileName,
   http::MultipartForm form;
   http::MultipartFile file;
   file.field = "file";
+  file.contentType = http::contentTypeOf(fileName, bytes);
   file.fileName = std::move(fileName);
   file.bytes = std::move(bytes);
   form.files.push_back(std::move(file));

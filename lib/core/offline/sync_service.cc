@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "core/offline/connectivity_service.h"
-#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/local_owner.h"
-#include "core/offline/price_board_cache_repository.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
 #include "core/offline/sync_row_backoff.h"
@@ -40,6 +38,7 @@ struct SyncService::Core {
   platform::Subscription connectivitySubscription;
   platform::StreamController<SyncState> states;
   platform::StreamController<SyncProgress> progress;
+  platform::StreamController<std::set<std::string>> changedTables;
   // True from the start of a pass until it has really ended, also after its
   // caller stopped waiting for it.
   bool passRunning = false;
@@ -115,16 +114,44 @@ PassLock lockPassesOf(const std::shared_ptr<platform::sqlite::Database>& db) {
   return lock;
 }
 
+// What the database counted so far; none when it cannot say.
+Task<std::optional<platform::sqlite::TableChangeCounts>> changeCountsOf(
+    std::shared_ptr<platform::sqlite::Database> db) {
+  if (!db) co_return std::nullopt;
+  try {
+    auto counting = db->tableChangeCounts();
+    co_return co_await counting;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+std::set<std::string> tablesChangedBetween(const platform::sqlite::TableChangeCounts& before,
+                                           const platform::sqlite::TableChangeCounts& after) {
+  std::set<std::string> changed;
+  for (const auto& [table, count] : after) {
+    auto was = before.find(table);
+    if (was == before.end() || was->second != count) changed.insert(table);
+  }
+  return changed;
+}
+
 // Runs the pass to its real end and settles `finished` unless the limit did
 // first. `ownerWatch` fences the pass when its owner goes; `lock` keeps other
 // passes off the database meanwhile.
+// The tables it changed are announced before the state says it ended.
 Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std::shared_ptr<SyncPass> pass,
                    engine::Promise<SyncOutcome> finished, platform::Subscription ownerWatch, PassLock lock) {
   std::exception_ptr failure;
   SyncOutcome outcome = SyncOutcome::completed;
+  auto counting = changeCountsOf(pass->db);
+  const auto countsBefore = co_await counting;
   try {
-    auto body = doSync(core, scope, pass);
-    outcome = co_await body;
+    // Fenced meanwhile (a sign-out, the service disposed): it starts nothing.
+    if (!pass->fenced()) {
+      auto body = doSync(core, scope, pass);
+      outcome = co_await body;
+    }
   } catch (...) {
     failure = std::current_exception();
   }
@@ -133,6 +160,13 @@ Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std
   if (pass->fenced()) {
     failure = nullptr;
     outcome = SyncOutcome::signedOut;
+  }
+  if (countsBefore) {
+    auto recount = changeCountsOf(pass->db);
+    if (auto countsAfter = co_await recount) {
+      auto changed = tablesChangedBetween(*countsBefore, *countsAfter);
+      if (!changed.empty()) core->changedTables.add(std::move(changed));
+    }
   }
   core->passRunning = false;
   core->progress.add(SyncProgress{});
@@ -160,14 +194,6 @@ std::shared_ptr<SyncPass> makePass(const SyncService::Core& core) {
       std::vector<nlohmann::json> records(items.begin(), items.end());
       auto write = repository.upsertBatch(std::move(records));
       co_await write;
-    };
-    pass->caches.replacePriceBoard = [](nlohmann::json answer) -> Task<void> {
-      auto replace = PriceBoardCacheRepository().replaceFromAnswer(std::move(answer));
-      co_await replace;
-    };
-    pass->caches.upsertCrmLead = [](nlohmann::json record) -> Task<void> {
-      auto upsert = crmLeadLocalRepository().upsertFromServer(std::move(record));
-      co_await upsert;
     };
   }
   return pass;
@@ -249,7 +275,7 @@ Task<void> backfillOn(std::shared_ptr<SyncService::Core> core, std::int64_t farm
   auto ownerWatch = watchOwner(pass);
   // The window's start, not the mark: a farm the pulls have not reached yet
   // (or whose cache was cleared) needs its whole window, not the changes since.
-  auto pull = pullDailyLogsOfFarm(*pass, std::to_string(farmServerId), std::nullopt);
+  auto pull = pullDailyLogsOfFarm(*pass, farmServerId, std::nullopt);
   co_await pull;
 }
 
@@ -335,6 +361,10 @@ Task<platform::sqlite::Rows> SyncService::recentSyncLogs(int limit) {
 
 platform::Stream<SyncProgress> SyncService::progressStream() const { return core_->progress.stream(); }
 
+platform::Stream<std::set<std::string>> SyncService::changedTablesStream() const {
+  return core_->changedTables.stream();
+}
+
 void SyncService::dispose() {
   if (core_->disposed) return;
   core_->disposed = true;
@@ -352,6 +382,7 @@ void SyncService::dispose() {
     if (auto pass = side.lock()) pass->fence();
   core_->sidePasses.clear();
   core_->states.close();
+  core_->changedTables.close();
 }
 
 }  // namespace hub::offline

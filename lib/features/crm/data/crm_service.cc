@@ -1,16 +1,17 @@
 #include "features/crm/data/crm_service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
 #include "core/network/ordered_json_body.h"
-#include "core/offline/crm_activity_local_repository.h"
-#include "core/offline/crm_lead_local_repository.h"
-#include "core/offline/crm_offline_available.h"
+#include "core/offline/create_once.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/utils/text.h"
 #include "engine/async/promise.h"
+#include "features/crm/data/crm_activity_local_repository.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 #include "features/crm/data/crm_paths.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "platform/json/json_fields.h"
@@ -117,8 +118,8 @@ engine::Task<CsvBytes> CrmService::exportAnalyticsCsv() {
 
 engine::Task<json> CrmService::listLeads(std::int64_t page, std::int64_t pageSize, std::optional<std::string> stage,
                                          LeadFilters filters) {
-  auto checking = offline::crmOfflineAvailable();
-  if (co_await checking) {
+  auto checking = saving_.online();
+  if (!co_await checking) {
     auto reading = localLeads().listLeads();
     auto all = co_await reading;
     const std::string needle = toLowerCase(filters.search);
@@ -150,8 +151,8 @@ engine::Task<CrmLead> CrmService::getLead(CrmLeadRef lead) {
   auto resolving = serverIdOf(lead);
   const auto serverId = co_await resolving;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto api = api_;
       co_return mapAnswer(co_await api->get(crm_paths::lead(*serverId)));
     }
@@ -163,10 +164,13 @@ engine::Task<CrmLead> CrmService::getLead(CrmLeadRef lead) {
 }
 
 engine::Task<CrmLead> CrmService::createLead(json lead) {
-  auto checking = offline::crmOfflineAvailable();
-  if (co_await checking) {
+  auto checking = saving_.online();
+  if (!co_await checking) {
+    auto saving = saving_;
     auto creating = localLeads().createLocal(std::move(lead));
-    co_return co_await creating;
+    auto created = co_await creating;
+    saving.scheduleSync();
+    co_return created;
   }
   auto api = api_;
   co_return mapAnswer(co_await api->post(crm_paths::leads(), std::move(lead)));
@@ -176,14 +180,17 @@ engine::Task<CrmLead> CrmService::updateLead(CrmLeadRef lead, json changes) {
   auto resolving = serverIdOf(lead);
   const auto serverId = co_await resolving;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto api = api_;
       co_return mapAnswer(co_await api->put(crm_paths::lead(*serverId), std::move(changes)));
     }
   }
+  auto saving = saving_;
   auto updating = serialisedLocalUpdate(lead.storeKey(), std::move(changes));
-  co_return co_await updating;
+  auto updated = co_await updating;
+  saving.scheduleSync();
+  co_return updated;
 }
 
 engine::Task<void> CrmService::deleteLead(std::int64_t leadId) {
@@ -262,8 +269,8 @@ engine::Task<std::vector<CrmActivity>> CrmService::leadTimeline(CrmLeadRef lead)
   }
   std::vector<CrmActivity> timeline;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto listing = listLeadActivities(*serverId);
       timeline = co_await listing;
     }
@@ -277,8 +284,8 @@ engine::Task<CrmActivity> CrmService::createLeadActivity(CrmLeadRef lead, json a
   auto resolving = serverIdOf(lead);
   const auto serverId = co_await resolving;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto api = api_;
       co_return mapAnswer(co_await api->post(crm_paths::child("leads", *serverId, "activities"), std::move(activity)));
     }
@@ -291,8 +298,11 @@ engine::Task<CrmActivity> CrmService::createLeadActivity(CrmLeadRef lead, json a
   const auto localId = platform::optionalText(*found, "local_id");
   const json& id = (*found)["id"];
   const auto leadServerId = id.is_number_integer() ? std::optional<std::int64_t>(id.get<std::int64_t>()) : std::nullopt;
+  auto saving = saving_;
   auto creating = offline::crmActivityLocalRepository().createLocal(std::move(activity), localId, leadServerId);
-  co_return co_await creating;
+  auto created = co_await creating;
+  saving.scheduleSync();
+  co_return created;
 }
 
 engine::Task<CrmActivity> CrmService::updateActivity(std::int64_t leadId, std::int64_t activityId, json changes) {
@@ -342,10 +352,56 @@ engine::Task<json> CrmService::previewImport(std::string csvText) {
   co_return mapAnswer(co_await api->uploadBytes(crm_paths::leads() + "/import/preview", "leads.csv", std::move(bytes)));
 }
 
-engine::Task<json> CrmService::confirmImport(std::string previewToken) {
+namespace {
+
+// What identifies the lead of one preview row: its name, and its phone
+// where the row has one.
+json importedLeadShape(const json& row) {
+  json shape{{"name", row.value("name", json())}};
+  if (const json* phone = platform::member(row, "contact_phone"); phone && !phone->is_null())
+    shape["contact_phone"] = *phone;
+  return shape;
+}
+
+// The import was saved when every row's lead is in the list, each a lead
+// of its own, made since the first confirm went.
+offline::CreateLookUp importedLeadsLookUp() {
+  return [](ApiClient& client, std::vector<json> sent,
+            std::int64_t since) -> engine::Task<std::optional<offline::FoundCreate>> {
+    const json rows = sent.back();
+    const offline::OfflineCreateLookup rules{.identifyingKeys = {"name"}};
+    auto taken = std::make_shared<std::vector<json>>();
+    offline::HeldElsewhere heldByAnotherRow = [taken](const json& lead) -> engine::Task<bool> {
+      co_return std::find(taken->begin(), taken->end(), lead["id"]) != taken->end();
+    };
+    for (const auto& row : rows) {
+      auto finding =
+          offline::findCreatedRecord(client, crm_paths::leads(), rules, std::nullopt, {row}, since, heldByAnotherRow);
+      std::optional<offline::FoundCreate> found = co_await finding;
+      if (!found) co_return std::nullopt;
+      taken->push_back(found->record["id"]);
+    }
+    co_return offline::FoundCreate{json{{"created", rows.size()}}, true};
+  };
+}
+
+}  // namespace
+
+engine::Task<json> CrmService::confirmImport(std::string previewToken, std::vector<json> validRows,
+                                             std::function<void()> checking) {
   auto api = api_;
-  json body{{"preview_token", previewToken}};
-  co_return mapAnswer(co_await api->post(crm_paths::leads() + "/import/confirm", std::move(body)));
+  json shape = json::array();
+  for (const auto& row : validRows) shape.push_back(importedLeadShape(row));
+  offline::OnlineCreate create{.kind = "lead-import",
+                               .subject = shape,
+                               .path = crm_paths::leads() + "/import/confirm",
+                               .body = json{{"preview_token", previewToken}},
+                               .shape = shape,
+                               .lookUp = importedLeadsLookUp()};
+  auto confirming = offline::createOnce(*api, std::move(create), std::move(checking));
+  ApiResponse answer;
+  answer.data = (co_await confirming).answer;
+  co_return mapAnswer(answer);
 }
 
 engine::Task<std::vector<json>> CrmService::listPipelineStages() {
@@ -419,7 +475,7 @@ engine::Task<std::vector<json>> CrmService::listBroadcastProducts() {
 }
 
 std::shared_ptr<CrmService> createCrmService(platform::Ref ref) {
-  return std::make_shared<CrmService>(ref.watch(apiClientProvider));
+  return std::make_shared<CrmService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
 }
 
 engine::Task<std::vector<json>> fetchCrmPipelineStages(platform::Ref ref) {

@@ -7,10 +7,11 @@
 // Five lead operations work offline: listLeads, getLead, createLead,
 // updateLead and createLeadActivity use the local CRM tables while the
 // device is offline, and for a lead known only by its local id (created
-// offline, not yet synced) even while online. Their rows wait for the sync
-// service; nothing here starts a pass.
+// offline, not yet synced) even while online. A write to the local tables
+// schedules a sync to send it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/offline/offline_saving.h"
 #include "features/crm/data/crm_lead_ref.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
@@ -55,7 +57,8 @@ struct ContactFilters {
 
 class CrmService {
  public:
-  explicit CrmService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+  CrmService(std::shared_ptr<ApiClient> api, offline::OfflineSaving saving)
+      : api_(std::move(api)), saving_(std::move(saving)) {}
 
   // Summary, contacts and analytics.
   engine::Task<nlohmann::json> getSummary();
@@ -110,7 +113,11 @@ class CrmService {
   // Import, stages, tags, duplicates and broadcasts.
   // The CSV text sent from memory as the one part "file".
   engine::Task<nlohmann::json> previewImport(std::string csvText);
-  engine::Task<nlohmann::json> confirmImport(std::string previewToken);
+  // Confirms the import once (core/offline/create_once.h): the answer, or
+  // {"created": n} when a lost confirm's leads are found, lead by lead, for
+  // the preview's `validRows`. `checking` is called when that lookup starts.
+  engine::Task<nlohmann::json> confirmImport(std::string previewToken, std::vector<nlohmann::json> validRows,
+                                             std::function<void()> checking = {});
   engine::Task<std::vector<nlohmann::json>> listPipelineStages();
   engine::Task<std::vector<nlohmann::json>> updatePipelineStages(std::vector<nlohmann::json> stages);
   engine::Task<std::vector<nlohmann::json>> listTags();
@@ -135,6 +142,7 @@ class CrmService {
   engine::Task<std::optional<std::int64_t>> serverIdOf(CrmLeadRef lead);
 
   std::shared_ptr<ApiClient> api_;
+  offline::OfflineSaving saving_;
 };
 
 std::shared_ptr<CrmService> createCrmService(platform::Ref ref);

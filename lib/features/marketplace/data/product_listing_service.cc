@@ -7,11 +7,11 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
-#include "core/offline/connectivity_providers.h"
-#include "core/offline/product_local_repository.h"
-#include "core/offline/sync_providers.h"
+#include "core/offline/create_once.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/product_local_repository.h"
+#include "features/marketplace/data/product_offline_entity.h"
 #include "platform/json/json_values.h"
 
 namespace hub::marketplace {
@@ -31,17 +31,22 @@ engine::Task<std::vector<json>> ProductListingService::listFarms(bool administra
   co_return farms;
 }
 
-engine::Task<bool> ProductListingService::isOnline() {
-  auto asking = container_->read(offline::connectivityServiceProvider)->isOnline();
-  co_return co_await asking;
-}
-
-engine::Task<std::int64_t> ProductListingService::createProduct(json body) {
+engine::Task<std::int64_t> ProductListingService::createProduct(json body, std::function<void()> checking) {
   auto api = api_;
-  auto posting = api->post(paths::products(), std::move(body));
-  auto answer = co_await posting;
+  // A listing is found as the offline create of one is: among the seller's
+  // own, by its name, price and unit.
+  const offline::OfflineCreateLookup& rules = *productOfflineEntity().push.findCreate;
+  json subject = json::object();
+  for (const auto& key : rules.identifyingKeys) subject[key] = body.value(key, json());
+  offline::OnlineCreate create{.kind = "listing",
+                               .subject = std::move(subject),
+                               .path = paths::products(),
+                               .body = std::move(body),
+                               .lookUp = offline::listedCreate(paths::products(), rules)};
+  auto posting = offline::createOnce(*api, std::move(create), std::move(checking));
+  const json answer = (co_await posting).answer;
   std::optional<std::int64_t> id;
-  if (answer.data.is_object() && answer.data.contains("id")) id = platform::asInt(answer.data["id"]);
+  if (answer.is_object() && answer.contains("id")) id = platform::asInt(answer["id"]);
   if (!id) throw std::runtime_error("Product created but no id returned");
   co_return *id;
 }
@@ -104,15 +109,26 @@ engine::Task<void> ProductListingService::deleteImage(std::int64_t productId, st
   co_await deleting;
 }
 
-engine::Task<void> ProductListingService::saveLocally(ListingText text, std::optional<std::int64_t> farmId) {
-  auto* container = container_;
-  const auto numbers = listingNumbers(text);
-  const offline::ProductLocalRepository repository;
-  auto creating =
-      repository.createProduct(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
-                               numbers.price, numbers.quantity, text.unit, numbers.minOrder, farmId);
-  co_await creating;
-  if (auto sync = container->read(offline::syncServiceProvider)) sync->scheduleSync();
+engine::Task<NewListingSaved> ProductListingService::saveNewListing(ListingText text,
+                                                                    std::optional<std::int64_t> farmId,
+                                                                    std::vector<std::int64_t> pickupIds,
+                                                                    std::function<void()> checking) {
+  NewListingSaved saved;
+  auto onServer = [&]() -> engine::Task<void> {
+    auto creating = createProduct(createListingBody(text, farmId, pickupIds), checking);
+    saved.id = co_await creating;
+  };
+  auto onDevice = [&]() -> engine::Task<void> {
+    const auto numbers = listingNumbers(text);
+    const offline::ProductLocalRepository repository;
+    auto creating =
+        repository.createProduct(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
+                                 numbers.price, numbers.quantity, text.unit, numbers.minOrder, farmId);
+    co_await creating;
+  };
+  auto saving = saving_.save(onServer, onDevice);
+  saved.where = co_await saving;
+  co_return saved;
 }
 
 engine::Task<json> ProductListingService::getProduct(std::int64_t productId) {
@@ -130,7 +146,7 @@ engine::Task<void> ProductListingService::updateProduct(std::int64_t productId, 
 }
 
 std::shared_ptr<ProductListingService> createProductListingService(platform::Ref ref) {
-  return std::make_shared<ProductListingService>(ref.watch(apiClientProvider), ref.container());
+  return std::make_shared<ProductListingService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
 }
 
 }  // namespace hub::marketplace

@@ -4,6 +4,7 @@
 // name) and the offline save of a new listing. Failures reach the caller.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/offline/offline_saving.h"
 #include "features/marketplace/data/product_listing.h"
 #include "platform/state/provider.h"
 
@@ -21,18 +23,24 @@ namespace hub::marketplace {
 // among every farm; everybody else (moderators too) edits as a seller.
 bool editsAsAdministrator(const std::string& role);
 
+struct NewListingSaved {
+  offline::SavedWhere where = offline::SavedWhere::server;
+  std::optional<std::int64_t> id;  // the server's, once it has the listing
+};
+
 class ProductListingService {
  public:
-  ProductListingService(std::shared_ptr<ApiClient> api, platform::ProviderContainer& container)
-      : api_(std::move(api)), container_(&container) {}
+  ProductListingService(std::shared_ptr<ApiClient> api, offline::OfflineSaving saving)
+      : api_(std::move(api)), saving_(std::move(saving)) {}
 
   // The farms of the listing forms: "/farmers/farms" (the default page), or
   // "/admin/farms?page_size=100" for an administrator; the answer's "items".
   engine::Task<std::vector<nlohmann::json>> listFarms(bool administrator = false);
-  engine::Task<bool> isOnline();
-  // POST "/marketplace/products": the new id, or a failure "Product created
-  // but no id returned".
-  engine::Task<std::int64_t> createProduct(nlohmann::json body);
+  // POST "/marketplace/products", once (core/offline/create_once.h): the new
+  // id, or that of the seller's listing found after a lost answer, or a
+  // failure "Product created but no id returned". `checking` is called when
+  // that lookup starts.
+  engine::Task<std::int64_t> createProduct(nlohmann::json body, std::function<void()> checking = {});
   // The shared image upload: the URL.
   engine::Task<std::string> uploadImage(std::string path);
   // The same, with every failure written to the debug log and given as no URL.
@@ -46,8 +54,13 @@ class ProductListingService {
   engine::Task<void> setPrimaryImage(std::int64_t productId, std::int64_t imageId);
   // DELETE "/marketplace/products/<id>/images/<imageId>".
   engine::Task<void> deleteImage(std::int64_t productId, std::int64_t imageId);
-  // A pending local row for the next sync, then a sync is scheduled.
-  engine::Task<void> saveLocally(ListingText text, std::optional<std::int64_t> farmId);
+  // A new listing, where it can go now: online, createProduct with
+  // createListingBody (the new id); offline, a pending local row (no pickup
+  // locations) and a sync scheduled to send it.
+  // `checking` is called when the server create looks up a lost answer.
+  engine::Task<NewListingSaved> saveNewListing(ListingText text, std::optional<std::int64_t> farmId,
+                                               std::vector<std::int64_t> pickupIds,
+                                               std::function<void()> checking = {});
   // GET "/marketplace/products/<id>": the record.
   engine::Task<nlohmann::json> getProduct(std::int64_t productId);
   // PUT "/admin/products/<id>" or "/marketplace/products/<id>".
@@ -55,7 +68,7 @@ class ProductListingService {
 
  private:
   std::shared_ptr<ApiClient> api_;
-  platform::ProviderContainer* container_;
+  offline::OfflineSaving saving_;
 };
 
 std::shared_ptr<ProductListingService> createProductListingService(platform::Ref ref);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/network/api_client_provider.h"
+#include "platform/http/content_type.h"
 #include "platform/json/nesting_limited_parse.h"
 
 namespace hub::profile {
@@ -21,7 +22,9 @@ engine::Task<nlohmann::ordered_json> AccountDataService::importPackage(std::stri
   using OrderedJson = nlohmann::ordered_json;
   auto api = api_;
   platform::http::MultipartForm form;
-  form.files.push_back({.field = "file", .fileName = std::move(fileName), .bytes = std::move(bytes)});
+  const std::string type = platform::http::contentTypeOf(fileName, bytes);
+  form.files.push_back(
+      {.field = "file", .fileName = std::move(fileName), .contentType = type, .bytes = std::move(bytes)});
   auto uploading =
       api->post("/account/import", std::move(form), {}, RequestOptions{.responseType = ResponseType::bytes});
   ApiResponse response = co_await uploading;

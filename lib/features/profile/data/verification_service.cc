@@ -2,19 +2,9 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/utils/upload_file_check.h"
+#include "platform/http/content_type.h"
 
 namespace hub::profile {
-namespace {
-
-// The back end keeps the type the file's first bytes name, not its extension.
-std::string contentTypeOf(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() >= 5 && std::string(bytes.begin(), bytes.begin() + 5) == "%PDF-") return "application/pdf";
-  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8) return "image/jpeg";
-  if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P') return "image/png";
-  return "application/octet-stream";
-}
-
-}  // namespace
 
 engine::Task<std::optional<nlohmann::json>> VerificationService::latest() {
   auto api = api_;
@@ -30,7 +20,7 @@ engine::Task<std::optional<nlohmann::json>> VerificationService::submit(bool rep
   auto reading = checkUploadFile(file.path, UploadKinds::imagesAndPdf);
   std::vector<std::uint8_t> bytes = co_await reading;
   platform::http::MultipartForm form;
-  const std::string contentType = contentTypeOf(bytes);
+  const std::string contentType = platform::http::contentTypeOf(file.name, bytes);
   form.files.push_back({.field = "file", .fileName = file.name, .contentType = contentType, .bytes = std::move(bytes)});
   QueryParameters query = {{"verification_type", std::move(type)}};
   std::optional<ApiResponse> response;

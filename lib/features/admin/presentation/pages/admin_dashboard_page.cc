@@ -11,6 +11,7 @@
 #include "features/admin/presentation/widgets/admin_figures.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/nested_tab_header.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_icon_chip.h"
@@ -169,7 +170,11 @@ class AdminDashboardPageState final : public platform::ConsumerState<AdminDashbo
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Admin Dashboard",
-              .leading = IconButton({.onPressed = goAdminHome, .icon = "apps", .tooltip = "Admin Home"}),
+              // Pushed over another page, the way back leads; "Admin Home" stays
+              // among the actions.
+              .leading = platform::Router::of(context).canPop()
+                             ? widgets::appBarBackButton(context, "/admin/home")
+                             : IconButton({.onPressed = goAdminHome, .icon = "apps", .tooltip = "Admin Home"}),
               .actions = {TextButton({.onPressed = goAdminHome, .label = "Admin Home", .icon = "apps"}),
                           IconButton({.onPressed = [this] { platform::Router::of(this->context()).replace("/home"); },
                                       .icon = "home",

@@ -3,14 +3,13 @@
 #include <glib.h>
 
 #include "core/offline/presentation/entity_sync_badge.h"
-#include "core/offline/sync_providers.h"
 #include "core/theme/app_theme_scope.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farms/presentation/providers/farm_list_notifier.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "platform/streams/subscription.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/error_display_widget.h"
@@ -47,7 +46,7 @@ bool isLocalOnly(const json& farm) {
 }
 
 void openFarm(BuildContext& context, std::int64_t id) {
-  detach(platform::Router::of(context).pushAny("/farms/" + std::to_string(id)));
+  detach(platform::Router::of(context).pushAny(farm_detail::farmLocation(id)));
 }
 
 // _FarmCard of the farm list.
@@ -94,12 +93,12 @@ class FarmCard final : public StatelessComponent {
                                           Text(*area + " acres", {.style = t.textTheme.bodyMedium})}));
     Node actions;
     if (id) {
-      const std::string base = "/farms/" + std::to_string(*id);
-      actions = Row(
-          {.mainAxis = MainAxisAlignment::End},
-          {TextButton({.onPressed = [&context, base] { detach(platform::Router::of(context).pushAny(base + "/logs")); },
-                       .label = "Logs"}),
-           TextButton({.onPressed = [&context, farmId = *id] { openFarm(context, farmId); }, .label = "Details"})});
+      const std::string logs = farm_detail::farmLocation(*id, "logs");
+      actions =
+          Row({.mainAxis = MainAxisAlignment::End},
+              {TextButton({.onPressed = [&context, logs] { detach(platform::Router::of(context).pushAny(logs)); },
+                           .label = "Logs"}),
+               TextButton({.onPressed = [&context, farmId = *id] { openFarm(context, farmId); }, .label = "Details"})});
     } else if (localOnly) {
       actions =
           Row({.mainAxis = MainAxisAlignment::End},
@@ -124,19 +123,7 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   void initState() override {
     // Held for the page's life, so the list is not dropped between this load and the first build.
     keepList_ = ref().listenManual(farmListProvider, [](const auto&, const auto&) {});
-    detach(loadFarmsProgressive());
-    // A pass may have pushed a farm created offline (it now has its server
-    // id) or pulled farms from elsewhere: show the list as it now is.
-    auto service = ref().read(offline::syncServiceProvider);
-    if (service)
-      syncWatch_ = service->stateStream().listen(whileAlive([this](const offline::SyncState& state) {
-        if (state == offline::SyncState::syncing) {
-          passRunning_ = true;
-        } else if (passRunning_) {
-          passRunning_ = false;
-          detach(loadFarmsProgressive());
-        }
-      }));
+    ref().notifier(farmListProvider).open();
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -163,14 +150,13 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
  private:
-  Node bodyFor(BuildContext& context, const platform::AsyncValue<std::vector<json>>& value) {
-    static const std::vector<json> kNoFarms;
-    const std::vector<json>& farms = value.hasValue() ? *value.value() : kNoFarms;
-    if (value.isLoading() && farms.empty())
+  Node bodyFor(BuildContext& context, const platform::ListState<json>& value) {
+    const std::vector<json>& farms = value.rows();
+    if ((value.loading || value.page == 0) && !value.error && farms.empty())
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading farms\u2026"});
-    if (value.hasError() && farms.empty())
+    if (value.error && farms.empty())
       return make<widgets::ErrorDisplayWidget>(
-          widgets::ErrorDisplayWidgetProps{.message = value.errorText(),
+          widgets::ErrorDisplayWidgetProps{.message = "Failed to load farms",
                                            .onRetry = [this] { detach(loadFarmsProgressive()); },
                                            .icon = "error_outline"});
     if (farms.empty())
@@ -212,7 +198,7 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
   Task<void> loadFarmsProgressive() {
-    auto loading = ref().notifier(farmListProvider).load();
+    auto loading = ref().notifier(farmListProvider).reload();
     co_await loading;
   }
 
@@ -225,8 +211,6 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
   platform::ProviderSubscription keepList_;
-  bool passRunning_ = false;
-  platform::Subscription syncWatch_;
 };
 
 }  // namespace

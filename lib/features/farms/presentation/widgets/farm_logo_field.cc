@@ -25,8 +25,8 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
     const auto display = displayUrl();
     const bool hasLogo = uploadedUrl_ || widget().props.initialUrl || picked_;
     Callback pick = uploading_ ? Callback() : Callback([this] { detach(pickLogo()); });
-    std::vector<Node> buttons = {
-        TextButton({.onPressed = pick, .label = hasLogo ? "Change logo" : "Add logo", .icon = "add_a_photo"})};
+    const std::string pickLabel = hasLogo ? "Change logo" : "Add logo";
+    std::vector<Node> buttons = {TextButton({.onPressed = pick, .label = pickLabel, .icon = "add_a_photo"})};
     if (display || picked_)
       buttons.push_back(
           TextButton({.onPressed = uploading_ ? Callback() : Callback([this] { remove(); }), .label = "Remove"}));
@@ -34,7 +34,10 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
                                                    Text("Farm logo", {.style = t.textTheme.titleSmall})}),
                               Text("Square logo shown on invoices (optional). Same upload as product photos.",
                                    {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
-                              Gesture({.onTap = pick, .cursor = pick ? MouseCursor::Pointer : MouseCursor::Default},
+                              // The preview does what the button under it does, and is named so.
+                              Gesture({.onTap = pick,
+                                       .cursor = pick ? MouseCursor::Pointer : MouseCursor::Default,
+                                       .semantics = {.label = pickLabel}},
                                       Box({.width = kPreviewSize,
                                            .height = kPreviewSize,
                                            .alignment = Alignment::center(),

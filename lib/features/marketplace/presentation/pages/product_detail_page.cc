@@ -11,8 +11,10 @@
 #include "engine/async/clock.h"
 #include "engine/ui/clipboard.h"
 #include "engine/ui/ui.h"
+#include "features/chat/locations/chat_locations.h"
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
 #include "features/engagement/data/engagement_service.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/marketplace/data/cart_item.h"
 #include "features/marketplace/data/marketplace_offers_service.h"
@@ -22,6 +24,7 @@
 #include "features/marketplace/data/product_record.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/profile/data/direct_chat_service.h"
+#include "features/profile/locations/profile_locations.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
@@ -29,6 +32,7 @@
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/error_display_widget.h"
 #include "shared/widgets/loading_widget.h"
 #include "shared/widgets/quorvel_card.h"
@@ -359,7 +363,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
       co_return;
     }
     // Only a whole number goes into the route.
-    if (auto roomId = paths::parseId(room)) push("/chat/" + paths::id(*roomId));
+    if (auto roomId = paths::parseId(room)) push(chat::roomLocation(*roomId));
   }
 
   Task<void> share() {
@@ -522,7 +526,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
              Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
                              {Row({.spacing = 6}, std::move(nameRow)), Row({.spacing = 4}, std::move(second))})),
              Icon("chevron_right", {.color = s.onSurfaceVariant})});
-    const std::string profile = farmerId ? "/users/" + paths::id(*farmerId) + "/profile" : std::string();
+    const std::string profile = farmerId ? profile::userProfileLocation(*farmerId) : std::string();
     std::vector<Node> rows = {Gesture({.onTap = farmerId ? Callback([this, profile] { push(profile); }) : Callback(),
                                        .ink = true,
                                        .inkRadius = BorderRadius::all(12)},
@@ -584,7 +588,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
         .padding = EdgeInsets::all(14)}));
     if (const json* farm = platform::member(p, "farm_id"); farm && !farm->is_null()) {
       const auto farmId = platform::asInt(*farm);
-      const std::string location = farmId ? "/farms/" + paths::id(*farmId) : std::string();
+      const std::string location = farmId ? farm_detail::farmLocation(*farmId) : std::string();
       column.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Row({.spacing = 12},
                        {Icon("agriculture", {.color = kGreen}),
@@ -629,16 +633,20 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
         Row({.spacing = 10}, std::move(row)));
   }
 
-  Node plain(Node body) {
-    return Scaffold({.appBar = AppBar({.titleText = "Product Details"}), .body = std::move(body)});
+  Node plain(BuildContext& context, Node body) {
+    return Scaffold({.appBar = AppBar({.titleText = "Product Details",
+                                       .leading = widgets::appBarBackButton(context, "/marketplace")}),
+                     .body = std::move(body)});
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     if (product_.isLoading())
-      return plain(make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading product…"}));
+      return plain(context, make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading product…"}));
     if (product_.hasError() || !product_.value())
-      return plain(make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load product", .onRetry = [this] { detach(loadProduct()); }, .icon = "error_outline"}));
+      return plain(context, make<widgets::ErrorDisplayWidget>(
+                                widgets::ErrorDisplayWidgetProps{.message = "Failed to load product",
+                                                                 .onRetry = [this] { detach(loadProduct()); },
+                                                                 .icon = "error_outline"}));
     const auto& user = ref.watch(authProvider).user;
     const bool own = isOwnListing(product(), user, employerId(ref));
     const bool staff = user && isStaff(user->role);
@@ -664,6 +672,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
                                                .pinned = true,
                                                .background = carousel(context),
                                                .actions = std::move(actions),
+                                               .leading = widgets::appBarBackButton(context, "/marketplace"),
                                                .body = ScrollView({}, content(context, own, staff))}),
                      .bottomBar = bottomBar(context, own)});
   }

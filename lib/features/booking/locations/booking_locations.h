@@ -1,0 +1,11 @@
+#pragma once
+// The app's locations of the booking pages that other features open.
+
+#include <cstdint>
+#include <string>
+
+namespace hub::booking {
+
+inline std::string clientLocation(std::int64_t clientId) { return "/booking/clients/" + std::to_string(clientId); }
+
+}  // namespace hub::booking
