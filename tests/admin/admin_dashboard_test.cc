@@ -7,6 +7,7 @@
 
 #include "features/admin/presentation/pages/admin_dashboard_page.h"
 #include "features/admin/presentation/widgets/admin_figures.h"
+#include "features/onboarding/data/onboarding_registry.h"
 #include "tests/admin/admin_fixture.h"
 
 using namespace engine;
@@ -183,4 +184,20 @@ TEST(AdminDashboard, PushedOverAnotherPageItLeadsBack) {
   app.tester.tap(byTooltip("Back"));
   app.settle();
   EXPECT_EQ(app.router().location(), "/home");
+}
+
+TEST(AdminDashboard, LogoutAsksAsTheHomePageDoes) {
+  hub::onboarding::OnboardingRegistry::setComplete(true);
+  AdminApp app("admin");
+  app.go("/admin/dashboard");
+  app.waitFor("Needs attention");
+  app.tester.tap(byTooltip("Logout"));
+  app.tester.tap(byText("Cancel"));
+  app.settle();
+  EXPECT_EQ(app.router().location(), "/admin/dashboard");
+  app.tester.tap(byTooltip("Logout"));
+  app.tester.tap(byText("Logout").last());
+  app.settle();
+  EXPECT_FALSE(app.container().read(authProvider).isAuthenticated);
+  EXPECT_EQ(app.router().location(), "/login");
 }
