@@ -73,6 +73,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   // Leads and their activities.
   appendRows(main, crm::crmRoutes());
   appendRows(main, crm_leads::crmLeadsRoutes());
+  // The console's landing page (outside the admin shell), then the console.
+  appendRows(main, admin::adminHomeRoutes());
   main.push_back(
       platform::shellRoute([](BuildContext&, const RouteState& s,
                               Node child) { return engine::make<admin::AdminShell>(s.path, std::move(child)); },

@@ -133,6 +133,10 @@ const std::vector<TableRow> kTable = {
     {"/accounting/tax-summary", "TaxSummaryPage", kMain},
     {"/accounting/trial-balance", "TrialBalancePage", kMain},
     {"/admin", "-> /admin/dashboard", kAdmin},
+    {"/admin/analytics", "AdminAnalyticsPage", kAdmin},
+    {"/admin/dashboard", "AdminDashboardPage", kAdmin},
+    {"/admin/home", "AdminHomePage", kMain},
+    {"/admin/monitor", "AdminMonitorPage", kAdmin},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
     {"/crm", "CrmHomePage", kMain},
     {"/crm/analytics", "CrmAnalyticsPage", kMain},
@@ -368,8 +372,8 @@ TEST(RouteTableRedirects, OnlyAdministrativeRolesReachTheConsole) {
     testsupport::AppHarness staff(role);
     EXPECT_NO_FATAL_FAILURE(expectVisits(staff,
                                          {
-                                             {"/admin", "/admin/dashboard", "(not found)"},
-                                             {"/admin/home", "/admin/home", "(not found)"},
+                                             {"/admin", "/admin/dashboard", "AdminDashboardPage"},
+                                             {"/admin/home", "/admin/home", "AdminHomePage"},
                                          }))
         << role;
   }

@@ -1,13 +1,33 @@
 #include "features/admin/admin_routes.h"
 
+#include "features/admin/presentation/pages/admin_analytics_page.h"
+#include "features/admin/presentation/pages/admin_dashboard_page.h"
+#include "features/admin/presentation/pages/admin_home_page.h"
+#include "features/admin/presentation/pages/admin_monitor_page.h"
+
 namespace hub::admin {
 
 routing::RouteRows adminConsoleRoutes() {
+  using engine::BuildContext;
+  using platform::RouteState;
   routing::RouteRows rows;
-  rows.push_back(platform::redirectRoute("/admin", [](const platform::RouteState& s) -> std::optional<std::string> {
+  rows.push_back(platform::redirectRoute("/admin", [](const RouteState& s) -> std::optional<std::string> {
     if (s.path == "/admin") return "/admin/dashboard";
     return std::nullopt;
   }));
+  rows.push_back(platform::route(
+      "/admin/dashboard", [](BuildContext&, const RouteState&) { return engine::make<AdminDashboardPage>(false); }));
+  rows.push_back(platform::route("/admin/analytics",
+                                 [](BuildContext&, const RouteState&) { return engine::make<AdminAnalyticsPage>(); }));
+  rows.push_back(platform::route("/admin/monitor",
+                                 [](BuildContext&, const RouteState&) { return engine::make<AdminMonitorPage>(); }));
+  return rows;
+}
+
+routing::RouteRows adminHomeRoutes() {
+  routing::RouteRows rows;
+  rows.push_back(platform::route(
+      "/admin/home", [](engine::BuildContext&, const platform::RouteState&) { return engine::make<AdminHomePage>(); }));
   return rows;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Rows of the administrators' console, inside the admin shell ("/admin"
-// redirects to the dashboard). "/admin/home", the console's landing page,
-// will stand outside the admin shell, in the main shell.
+// Rows of the administrators' console: those inside the admin shell ("/admin"
+// redirects to the dashboard), and "/admin/home", the console's landing
+// page, which stands in the main shell, outside the admin shell.
 
 #include "core/routing/route_rows.h"
 
 namespace hub::admin {
 
 routing::RouteRows adminConsoleRoutes();
+routing::RouteRows adminHomeRoutes();
 
 }  // namespace hub::admin

@@ -68,7 +68,8 @@ class AdminShellState final : public platform::ConsumerState<AdminShell> {
                {Box({.width = 72,
                      .color = scheme.primary.withOpacity(0.03),
                      .border = BorderSide{.color = scheme.outlineVariant, .width = 1}},
-                    std::move(rail)),
+                    // The rail scrolls when its entries are taller than the window.
+                    ScrollView({.showScrollbar = false}, std::move(rail))),
                 Expanded(widget().child)});
   }
 };

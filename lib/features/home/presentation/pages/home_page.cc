@@ -6,20 +6,19 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/error_boundary.h"
+#include "features/admin/presentation/pages/admin_dashboard_page.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
 #include "features/home/presentation/pages/chat_page.h"
 #include "features/home/presentation/pages/dashboard_page.h"
 #include "features/home/presentation/pages/farms_page.h"
 #include "features/home/presentation/pages/marketplace_page.h"
 #include "features/home/presentation/pages/profile_page.h"
-#include "features/home/presentation/widgets/area_placeholder.h"
 #include "features/home/presentation/widgets/home_app_bar.h"
 #include "features/home/presentation/widgets/home_tabs.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/notification_provider.h"
 #include "shared/widgets/breakpoints.h"
-#include "shared/widgets/nested_tab_header.h"
 
 namespace hub::home {
 namespace {
@@ -27,18 +26,10 @@ namespace {
 using namespace engine;
 using widgets::Breakpoints;
 
-// The administrators' dashboard joins with the console; its slot keeps the
-// tab's header.
-Node adminTab() {
-  return Column({.crossAxis = CrossAxisAlignment::Stretch},
-                {make<widgets::NestedTabHeader>(widgets::NestedTabHeaderProps{.title = "Admin"}),
-                 Expanded(make<AreaPlaceholder>("admin_panel_settings", "Admin dashboard"))});
-}
-
 Node pageFor(HomeTab tab) {
   switch (tab) {
     case HomeTab::Home: return make<DashboardPage>();
-    case HomeTab::Admin: return adminTab();
+    case HomeTab::Admin: return make<admin::AdminDashboardPage>(true);
     case HomeTab::Market: return make<MarketplacePage>();
     case HomeTab::Farms: return make<FarmsPage>();
     case HomeTab::Messages: return make<ChatPage>();
