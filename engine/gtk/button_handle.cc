@@ -97,6 +97,11 @@ class ButtonHandle final : public Handle {
   }
   ~ButtonHandle() override {}
 
+  // Busy marks (its action, or one in its dialog) changed.
+  void stateChanged(StateChange what) override {
+    if (what == StateChange::Visual) update();
+  }
+
   void update() override {
     const auto& p = el->props<ButtonProps>();
     if (!fullWidth_ || *fullWidth_ != p.fullWidth) {
@@ -166,8 +171,9 @@ class ButtonHandle final : public Handle {
 
   void rebuildContent() {
     const auto& p = el->props<ButtonProps>();
+    const bool busy = el->busy();
     std::vector<GtkWidget*> kids;
-    if (p.busy) {
+    if (busy) {
       if (!spinner_) makeSpinner();
       if (!spinTicker_.active()) {
         spinTicker_ = Clock::current().ambient(kIndicatorTick, [this] {
@@ -179,7 +185,7 @@ class ButtonHandle final : public Handle {
     } else {
       spinTicker_.cancel();
     }
-    if (!p.busy && !p.icon.empty()) {
+    if (!busy && !p.icon.empty()) {
       double size = p.variant == ButtonVariant::Floating ? 24 : (p.variant == ButtonVariant::Icon ? 24 : 18);
       if (p.variant == ButtonVariant::Icon && el->ancestorPrimitive(PrimitiveKind::AppBar))
         size = el->theme().metric("appBar.icon.size", size);

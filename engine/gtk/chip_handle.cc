@@ -39,6 +39,11 @@ class ChipHandle final : public Handle {
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
   }
   ~ChipHandle() override {}
+  // Busy marks (its action, or one in its dialog) changed.
+  void stateChanged(StateChange what) override {
+    if (what == StateChange::Visual) update();
+  }
+
   void update() override { show(); }
   void setChildren(const std::vector<RenderChild>& children) override {
     avatar_ = slotWidget(children, Slot::Avatar);

@@ -37,7 +37,14 @@ class GtkClipboardBackend final : public ClipboardBackend {
 }  // namespace
 
 struct GtkHost::Impl {
-  explicit Impl(Size size) : tree(renderer, scheduler, size) { scheduler.attach(&tree); }
+  explicit Impl(Size size) : tree(renderer, scheduler, size) {
+    scheduler.attach(&tree);
+    if (GtkSettings* settings = gtk_settings_get_default()) {
+      int ms = 0;
+      g_object_get(settings, "gtk-double-click-time", &ms, nullptr);
+      if (ms > 0) tree.setDoubleClickTime(std::chrono::milliseconds(ms));
+    }
+  }
   GtkRenderer renderer;
   GLibFrameScheduler scheduler;
   ComponentTree tree;

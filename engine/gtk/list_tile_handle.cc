@@ -50,6 +50,11 @@ class ListTileHandle final : public Handle {
     keep(G_OBJECT(hold));
     connect(hold, "pressed", QH_CB(+[](GtkGestureLongPress*, double, double, Handle* h) { h->el->longPress(); }));
   }
+  // Busy marks (its action, or one in its dialog) changed.
+  void stateChanged(StateChange what) override {
+    if (what == StateChange::Visual) update();
+  }
+
   void update() override {
     const auto& p = el->props<ListTileProps>();
     LayoutSpec s;
@@ -59,11 +64,11 @@ class ListTileHandle final : public Handle {
     s.minHeight = p.dense ? 48 : 56;
     layout_widget_set_spec(frame_, s);
     setClass(widget(), "qh-selected", p.selected);
-    gtk_widget_set_sensitive(widget(), p.enabled);
+    gtk_widget_set_sensitive(widget(), el->enabled());
     setAccessible(widget(), p.semantics.label, SemanticRole::ListItem);
     const double ring = el->theme().metric("listTile.radius");
     setFocusRingRadius(widget(), BorderRadius::all(ring));
-    setKeyboardActivatable(*this, widget(), p.enabled && bool(p.onTap), p.semantics.label);
+    setKeyboardActivatable(*this, widget(), p.enabled && (p.onTap || p.action), p.semantics.label);
   }
   void setChildren(const std::vector<RenderChild>& children) override {
     std::vector<GtkWidget*> texts;

@@ -27,6 +27,11 @@ class MenuButtonHandle final : public Handle {
     setWidget(button_);
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
   }
+  // Busy marks (its action, or one in its dialog) changed.
+  void stateChanged(StateChange what) override {
+    if (what == StateChange::Visual) update();
+  }
+
   void update() override {
     const auto& p = el->props<MenuButtonProps>();
     if (!child_) {

@@ -197,7 +197,7 @@ class ModalRouteHandle final : public Handle {
       gtk_widget_get_allocation(surface, &a);
       if (x >= 0 && y >= 0 && x < a.width && y < a.height) return TRUE;  // inside the dialog: not the barrier
     }
-    el->barrierTapped();
+    el->barrierClicked();
     return TRUE;
   }
 

@@ -44,7 +44,10 @@ bool takesTap(PrimitiveElement& p) {
     case PrimitiveKind::Dropdown:
     case PrimitiveKind::TextField: return true;
     case PrimitiveKind::Gesture: return bool(p.props<GestureProps>().onTap);
-    case PrimitiveKind::ListTile: return p.props<ListTileProps>().onTap || p.props<ListTileProps>().onLongPress;
+    case PrimitiveKind::ListTile: {
+      const auto& t = p.props<ListTileProps>();
+      return t.onTap || t.action || t.onLongPress;
+    }
     case PrimitiveKind::Canvas: return bool(p.props<CanvasProps>().onTapAt);
     case PrimitiveKind::Text:
       for (auto& s : p.props<TextProps>().spans)
@@ -204,17 +207,38 @@ Element& firstOf(Tester& t, const Finder& f) {
 // ---- acting -------------------------------------------------------------------------
 
 void Tester::tap(const Finder& f) {
+  press(f);
+  frame();
+}
+
+void Tester::tapTwice(const Finder& f) {
+  press(f);
+  press(f);
+  frame();
+}
+
+bool Tester::isBusy(const Finder& f) {
+  PrimitiveElement* target = upFrom(firstOf(*this, f), [](PrimitiveElement& p) { return takesTap(p); });
+  if (!target) throw TesterError("nothing takes taps at " + f.description());
+  return target->busy() || target->inRouteHoldingAction();
+}
+
+void Tester::tapWhileBusy(const Finder& f) {
+  if (!isBusy(f)) throw TesterError("not busy: " + f.description());
+  tap(f);
+}
+
+void Tester::press(const Finder& f) {
   Element& m = firstOf(*this, f);
   PrimitiveElement* hit = m.renderElement();
   if (hit && f.item) {
     int i = f.item(*hit);
     if (i >= 0) {
       if (auto* top = tree_->overlay().topRouteElement(); top && !isBelow(hit, top)) {
-        top->barrierTapped();
+        top->barrierClicked();
       } else {
         hit->selectIndex(i);
       }
-      frame();
       return;
     }
   }
@@ -225,7 +249,7 @@ void Tester::tap(const Finder& f) {
   for (PrimitiveElement* p = probe; p; p = p->primitiveParent())
     if (p->primitiveKind() == PrimitiveKind::FloatingMessage) inMessage = true;
   if (top && probe && !isBelow(probe, top) && !inMessage) {
-    top->barrierTapped();
+    top->barrierClicked();
   } else if (target) {
     if (target->primitiveKind() == PrimitiveKind::Canvas) {
       Rect r = renderer_.rectOf(*target);
@@ -236,7 +260,6 @@ void Tester::tap(const Finder& f) {
   } else {
     throw TesterError("nothing takes taps at " + f.description());
   }
-  frame();
 }
 
 void Tester::longPress(const Finder& f) {

@@ -59,6 +59,15 @@ class Tester {
   // Taps the nearest primitive at or above the match that takes taps; a tap
   // under an open modal route hits its barrier instead.
   void tap(const Finder& f);
+  // Two taps with no frame between them: a double click faster than the
+  // window redraws. A tap on a dialog's barrier within the double-click
+  // time of its opening is ignored (advance the clock for a later one).
+  void tapTwice(const Finder& f);
+  // Taps a control that is busy (its action, or one in its dialog, runs):
+  // a TesterError when it is not, so that the test presses while busy.
+  void tapWhileBusy(const Finder& f);
+  // The control at or above the match is busy or in a dialog whose action runs.
+  bool isBusy(const Finder& f);
   void longPress(const Finder& f);
   void secondaryTap(const Finder& f);
   void hover(const Finder& f, bool inside = true);
@@ -119,6 +128,7 @@ class Tester {
 
  private:
   void frame();
+  void press(const Finder& f);  // a tap without the frame after it
   PrimitiveElement& fieldAt(const Finder& f);
 
   FakeClock clock_;

@@ -19,11 +19,40 @@ ComponentTree::ComponentTree(Renderer& renderer, FrameScheduler& scheduler, Size
     : renderer_(&renderer),
       scheduler_(&scheduler),
       windowSize_(windowSize),
-      overlay_(std::make_unique<OverlayHost>(*this)) {}
+      overlay_(std::make_unique<OverlayHost>(*this)),
+      runningKeys_(std::make_shared<RunningKeys>()) {
+  runningKeys_->tree = this;
+}
 
 ComponentTree::~ComponentTree() {
+  runningKeys_->tree = nullptr;
   unmountAll();
   disposeBuried();
+}
+
+bool ComponentTree::actionKeyRunning(const std::string& key) const { return runningKeys_->counts.contains(key); }
+
+void ComponentTree::RunningKeys::begin(const std::string& key) {
+  ++counts[key];
+  if (tree) tree->actionKeyChanged(key);
+}
+
+void ComponentTree::RunningKeys::end(const std::string& key) {
+  auto it = counts.find(key);
+  if (it == counts.end()) return;
+  if (--it->second == 0) counts.erase(it);
+  if (tree) tree->actionKeyChanged(key);
+}
+
+void ComponentTree::actionKeyChanged(const std::string& key) {
+  if (!root_) return;
+  std::function<void(Element&)> visit = [&](Element& e) {
+    if (auto* p = dynamic_cast<PrimitiveElement*>(&e);
+        p && p->primitiveKind() == PrimitiveKind::Button && p->props<ButtonProps>().actionKey == key)
+      p->busyChanged();
+    e.forEachChild(visit);
+  };
+  visit(*root_);
 }
 
 Node ComponentTree::wrap(Node app) { return Node(WindowMetrics(WindowMetricsData{windowSize_, 1.0}, std::move(app))); }

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ui/element.h"
@@ -62,6 +64,15 @@ class ComponentTree {
   // "rebuilds once"): counts builds of stateful and stateless elements.
   size_t buildCount() const { return builds_; }
 
+  // A press on a dialog's barrier this soon after the dialog opened is the
+  // second click of a double click on what opened it, and is ignored. The
+  // GTK host sets the desktop's double-click time.
+  void setDoubleClickTime(std::chrono::milliseconds t) { doubleClickTime_ = t; }
+  std::chrono::milliseconds doubleClickTime() const { return doubleClickTime_; }
+
+  // Whether an action started under `key` (ButtonProps::actionKey) runs.
+  bool actionKeyRunning(const std::string& key) const;
+
   // ---- engine internals ----
   void scheduleBuild(Element* e);
   void forgetDirty(Element* e);
@@ -76,8 +87,20 @@ class ComponentTree {
   void requestScroll(PrimitiveElement* e, double offset);
   void forgetPrimitive(PrimitiveElement* e);
   bool building() const { return building_; }
+  // Counts of the keyed actions running; it outlives the tree for the
+  // actions that end after it (their marks then reach nobody).
+  struct RunningKeys {
+    std::unordered_map<std::string, int> counts;
+    ComponentTree* tree = nullptr;
+    void begin(const std::string& key);
+    void end(const std::string& key);
+  };
+  std::shared_ptr<RunningKeys> runningKeys() const { return runningKeys_; }
 
  private:
+  // Shows the busy state anew on every button of `key`.
+  void actionKeyChanged(const std::string& key);
+
   void flush();
   Node wrap(Node app);
 
@@ -104,6 +127,8 @@ class ComponentTree {
   size_t frames_ = 0;
   size_t builds_ = 0;
   bool rootAnnounced_ = false;
+  std::chrono::milliseconds doubleClickTime_{400};
+  std::shared_ptr<RunningKeys> runningKeys_;
 };
 
 // Posts frames to the default GLib main context (an idle source at redraw priority).

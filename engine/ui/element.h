@@ -137,6 +137,13 @@ class PrimitiveElement final : public Element {
   // ---- what the element shows beyond its props ----
   // Accepts input: buttons with a callback and not busy, fields enabled, toggles with onChanged ...
   bool enabled() const;
+  // A button, chip, list tile or menu button whose action runs (or, for a
+  // button, whose actionKey's action runs, or that is marked busy).
+  bool busy() const;
+  // ModalRoute: an action started inside it runs, so it is not dismissed.
+  bool actionsRunning() const;
+  // Inside a modal route whose action runs: presses are refused.
+  bool inRouteHoldingAction() const;
   // The text a reader sees on this primitive (text, button label, field text, chip label ...).
   std::string visibleText() const;
   std::string semanticLabel() const;
@@ -216,8 +223,11 @@ class PrimitiveElement final : public Element {
   void timePicked(TimeOfDay time);
   void sheetExtentChanged(double fraction);
   void deleteTapped();   // input chip
-  void barrierTapped();  // modal route
-  void searchClosed();   // app bar in search mode
+  void barrierTapped();  // modal route: Escape, back, a tap outside
+  // A pointer press on the barrier: ignored within the double-click time of
+  // the route's opening (the second click of the one that opened it).
+  void barrierClicked();
+  void searchClosed();  // app bar in search mode
 
   // ---- engine internals ----
   void mount(Element* parent) override;
@@ -225,6 +235,7 @@ class PrimitiveElement final : public Element {
   void rebuild() override;
   void unmount() override;
   void relistRenderChildren();
+  void busyChanged();        // the renderer shows the busy state anew
   const ThemeData& theme();  // the nearest theme (no dependency); for renderers
   void validate();           // text field in a form
   void resetField();
@@ -237,6 +248,9 @@ class PrimitiveElement final : public Element {
   void attachControllers(const Primitive* old);
   void detachControllers();
   void syncFromController();
+  // Runs a press's action with this element busy until it ends.
+  void startAction(Action action);
+  void routeActionsChanged(int by);
 
   std::unique_ptr<NativeHandle> handle_;
   std::vector<Child> children_;

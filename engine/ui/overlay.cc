@@ -205,6 +205,7 @@ void OverlayHost::pop(std::any result) {
 
 bool OverlayHost::dismissTop() {
   if (routes_.empty() || !routes_.back().dismissible) return false;
+  if (PrimitiveElement* top = topRouteElement(); top && top->actionsRunning()) return false;
   pop(std::any());
   return true;
 }

@@ -35,7 +35,8 @@ class OverlayHost {
   void pop(std::any result);
   // Escape / back: closes the top route as dismissed unless it was opened
   // as not dismissible (barrierDismissible / dismissible false), which only
-  // its own actions close. Returns whether it closed.
+  // its own actions close, or an action started in it still runs. Returns
+  // whether it closed.
   bool dismissTop();
   bool hasRoutes() const { return !routes_.empty(); }
   size_t routeCount() const { return routes_.size(); }

@@ -142,6 +142,7 @@ const ThemeData& PrimitiveElement::theme() { return Theme::of(*this); }
 void PrimitiveElement::mount(Element* parent) {
   Element::mount(parent);
   owned_ = std::make_unique<Owned>();
+  if (primitiveKind() == PrimitiveKind::ModalRoute) owned_->openedAt = Clock::current().now();
   if (primitiveKind() == PrimitiveKind::DraggableSheet) sheetExtent_ = props<DraggableSheetProps>().initial;
   if (primitiveKind() == PrimitiveKind::List)
     builtItems_ = std::min(props<ListProps>().itemCount, props<ListProps>().initialItems);
@@ -482,7 +483,10 @@ int PrimitiveElement::shownChild() const {
 
 bool PrimitiveElement::enabled() const {
   switch (primitiveKind()) {
-    case PrimitiveKind::Button: return buttonEnabled(props<ButtonProps>());
+    case PrimitiveKind::Button: {
+      const auto& p = props<ButtonProps>();
+      return (p.onPressed || p.action) && !busy() && !inRouteHoldingAction();
+    }
     case PrimitiveKind::Gesture: {
       const auto& p = props<GestureProps>();
       return p.onTap || p.onDoubleTap || p.onLongPress || p.onSecondaryTap || p.onHover || p.onDragStart ||
@@ -494,22 +498,61 @@ bool PrimitiveElement::enabled() const {
     case PrimitiveKind::Radio: return bool(props<RadioProps>().onSelected);
     case PrimitiveKind::Chip: {
       const auto& p = props<ChipProps>();
-      return p.onSelected || p.onPressed || p.onDeleted;
+      return (p.onSelected || p.onPressed || p.action || p.onDeleted) && !busy() && !inRouteHoldingAction();
     }
     case PrimitiveKind::Dropdown: return props<DropdownProps>().onChanged && !props<DropdownProps>().items.empty();
-    case PrimitiveKind::MenuButton: return props<MenuButtonProps>().enabled && props<MenuButtonProps>().onSelected;
+    case PrimitiveKind::MenuButton: {
+      const auto& p = props<MenuButtonProps>();
+      return p.enabled && (p.onSelected || p.action) && !busy() && !inRouteHoldingAction();
+    }
     case PrimitiveKind::Slider: return bool(props<SliderProps>().onChanged);
     case PrimitiveKind::Rating: return bool(props<RatingProps>().onChanged);
-    case PrimitiveKind::ListTile: {
-      const auto& p = props<ListTileProps>();
-      return p.enabled;
-    }
+    case PrimitiveKind::ListTile: return props<ListTileProps>().enabled && !busy() && !inRouteHoldingAction();
     case PrimitiveKind::Segmented: return bool(props<SegmentedProps>().onChanged);
     case PrimitiveKind::NavigationRail:
     case PrimitiveKind::NavigationBar: return bool(props<NavigationProps>().onSelected);
     case PrimitiveKind::MenuItem: return props<MenuItemProps>().entry.enabled && !props<MenuItemProps>().entry.divider;
     default: return true;
   }
+}
+
+bool PrimitiveElement::busy() const {
+  if (owned_ && owned_->busy) return true;
+  if (primitiveKind() != PrimitiveKind::Button) return false;
+  const auto& p = props<ButtonProps>();
+  return p.busy || (!p.actionKey.empty() && tree_->actionKeyRunning(p.actionKey));
+}
+
+bool PrimitiveElement::actionsRunning() const { return owned_ && owned_->routeActions > 0; }
+
+bool PrimitiveElement::inRouteHoldingAction() const {
+  for (const PrimitiveElement* p = primitiveParent(); p; p = p->primitiveParent())
+    if (p->primitiveKind() == PrimitiveKind::ModalRoute) return p->actionsRunning();
+  return false;
+}
+
+void PrimitiveElement::busyChanged() {
+  if (!mounted_) return;
+  tree_->renderer().stateChanged(*this, StateChange::Visual);
+  tree_->requestFrame();
+}
+
+void PrimitiveElement::routeActionsChanged(int by) {
+  owned_->routeActions += by;
+  // Its other controls take no press while an action runs, and show it.
+  std::function<void(Element&)> visit = [&](Element& e) {
+    if (auto* p = dynamic_cast<PrimitiveElement*>(&e)) {
+      switch (p->primitiveKind()) {
+        case PrimitiveKind::Button:
+        case PrimitiveKind::Chip:
+        case PrimitiveKind::ListTile:
+        case PrimitiveKind::MenuButton: p->busyChanged(); break;
+        default: break;
+      }
+    }
+    e.forEachChild(visit);
+  };
+  forEachChild(visit);
 }
 
 std::string PrimitiveElement::visibleText() const {

@@ -3,8 +3,10 @@
 // the engine's element sources).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/async/clock.h"
 #include "engine/async/task.h"
 #include "engine/ui/element.h"
 
@@ -39,6 +41,13 @@ struct PrimitiveElement::Owned {
   // Work started by input (refresh, confirm-dismiss, menus); kept so that it
   // is not reported as detached, and so that it outlives nothing it touches.
   std::vector<Task<void>> tasks;
+
+  bool busy = false;  // its own action runs
+  // The frame count at its last press: a press before the next frame acts
+  // on what the last one has not redrawn yet, and is refused.
+  std::optional<size_t> pressedAt;
+  int routeActions = 0;  // ModalRoute: actions running inside it
+  TimePoint openedAt{};  // ModalRoute: when it was mounted
 };
 
 }  // namespace engine

@@ -42,6 +42,21 @@ Task<void> chooseFromMenu(PrimitiveElement* self, std::vector<MenuEntry> items, 
   if (chosen && onSelected) onSelected(*chosen);
 }
 
+// Bound to nothing: it ends when the action ends, however it ends (also
+// when the action's owner is gone: then with Cancelled), and `done` clears
+// the busy marks. The action's failure goes where a detached task's goes.
+Task<void> runAction(Action action, std::function<void()> done) {
+  std::exception_ptr failure;
+  try {
+    auto running = action();
+    co_await running;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  done();
+  if (failure) std::rethrow_exception(failure);
+}
+
 Task<void> runRefresh(std::function<Task<void>()> fn, std::function<void()> done) {
   try {
     auto running = fn();
@@ -81,8 +96,27 @@ bool allows(DismissDirection allowed, DismissDirection d) {
 void PrimitiveElement::tap() {
   if (!enabled()) return;
   switch (primitiveKind()) {
+    case PrimitiveKind::Button:
+    case PrimitiveKind::Chip:
+    case PrimitiveKind::ListTile:
+    case PrimitiveKind::Gesture:
+    case PrimitiveKind::MenuItem:
+      // One press a frame: two clicks faster than the window redraws (1 ms
+      // apart) would both act on what the first has not yet changed.
+      if (owned_->pressedAt == tree_->framesRun()) return;
+      owned_->pressedAt = tree_->framesRun();
+      tree_->requestFrame();
+      break;
+    default: break;
+  }
+  switch (primitiveKind()) {
     case PrimitiveKind::Button: {
-      auto fn = props<ButtonProps>().onPressed;
+      const auto& p = props<ButtonProps>();
+      if (p.action) {
+        startAction(p.action);
+        break;
+      }
+      auto fn = p.onPressed;
       if (fn) fn();
       break;
     }
@@ -111,6 +145,8 @@ void PrimitiveElement::tap() {
       const auto& p = props<ChipProps>();
       if ((p.variant == ChipVariant::Choice || p.variant == ChipVariant::Filter) && p.onSelected) {
         toggled(!p.selected);
+      } else if (p.action) {
+        startAction(p.action);
       } else if (p.onPressed) {
         auto fn = p.onPressed;
         fn();
@@ -120,7 +156,12 @@ void PrimitiveElement::tap() {
       break;
     }
     case PrimitiveKind::ListTile: {
-      auto fn = props<ListTileProps>().onTap;
+      const auto& p = props<ListTileProps>();
+      if (p.action) {
+        startAction(p.action);
+        break;
+      }
+      auto fn = p.onTap;
       if (fn) fn();
       break;
     }
@@ -131,7 +172,12 @@ void PrimitiveElement::tap() {
     }
     case PrimitiveKind::MenuButton: {
       const auto& p = props<MenuButtonProps>();
-      keep(owned_->tasks, chooseFromMenu(this, p.items, p.onSelected));
+      ValueChanged<int> chosen = p.onSelected;
+      if (p.action)
+        chosen = [this, action = p.action](int i) {
+          if (!busy()) startAction([action, i] { return action(i); });
+        };
+      keep(owned_->tasks, chooseFromMenu(this, p.items, std::move(chosen)));
       break;
     }
     case PrimitiveKind::Dropdown: {
@@ -581,9 +627,43 @@ void PrimitiveElement::deleteTapped() {
 void PrimitiveElement::barrierTapped() {
   if (primitiveKind() != PrimitiveKind::ModalRoute) return;
   const auto& p = props<ModalRouteProps>();
-  if (!p.barrierDismissible) return;
+  if (!p.barrierDismissible || actionsRunning()) return;
   auto fn = p.onDismiss;
   if (fn) fn();
+}
+
+void PrimitiveElement::barrierClicked() {
+  if (primitiveKind() != PrimitiveKind::ModalRoute) return;
+  if (Clock::current().now() - owned_->openedAt < tree_->doubleClickTime()) return;
+  barrierTapped();
+}
+
+void PrimitiveElement::startAction(Action action) {
+  if (!action || busy()) return;
+  const std::string key = primitiveKind() == PrimitiveKind::Button ? props<ButtonProps>().actionKey : std::string();
+  PrimitiveElement* route = nullptr;
+  for (PrimitiveElement* p = primitiveParent(); p && !route; p = p->primitiveParent())
+    if (p->primitiveKind() == PrimitiveKind::ModalRoute) route = p;
+  // Marked before the action's first step, so that a press that comes
+  // before the next frame (or while it runs) is refused.
+  auto keys = tree_->runningKeys();
+  if (key.empty()) {
+    owned_->busy = true;
+    busyChanged();
+  } else {
+    keys->begin(key);
+  }
+  if (route) route->routeActionsChanged(+1);
+  auto done = [this, life = lifeToken(), route, routeLife = route ? route->lifeToken() : LifeToken(), keys, key] {
+    if (!key.empty()) {
+      keys->end(key);
+    } else if (life.alive()) {
+      owned_->busy = false;
+      busyChanged();
+    }
+    if (route && routeLife.alive()) route->routeActionsChanged(-1);
+  };
+  detach(runAction(std::move(action), std::move(done)));
 }
 
 void PrimitiveElement::searchClosed() {

@@ -16,6 +16,8 @@ struct Database::Connection {
   std::atomic<sqlite3*> db{nullptr};
   // Worker only; emptied before the handle closes.
   StatementCache statements;
+  // Worker only: the update hook's counts.
+  TableChangeCounts changes;
   ~Connection() {
     statements.clear();
     if (auto* handle = db.load()) sqlite3_close_v2(handle);
@@ -72,6 +74,12 @@ void openOnWorker(Database::Connection& conn, const std::string& path, const Ope
     sqlite3_close_v2(db);
     throw;
   }
+  sqlite3_update_hook(
+      db,
+      [](void* counts, int, const char*, const char* table, sqlite3_int64) {
+        ++(*static_cast<TableChangeCounts*>(counts))[table];
+      },
+      &conn.changes);
   conn.db = db;
 }
 
@@ -161,6 +169,10 @@ engine::Task<std::int64_t> Database::del(std::string table, std::string where, A
 
 engine::Task<std::vector<Value>> Database::commitBatch(Batch batch) {
   return transaction([batch = std::move(batch)](SqlExecutor& ex) { return batch.runAll(ex); });
+}
+
+engine::Task<TableChangeCounts> Database::tableChangeCounts() {
+  return worker_->run([conn = connection_] { return conn->changes; });
 }
 
 engine::Task<void> Database::close() {

@@ -7,7 +7,9 @@
 // text. Failures are SqliteError.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -20,6 +22,9 @@
 #include "platform/sqlite/sqlite_error.h"
 
 namespace platform::sqlite {
+
+// Rows inserted, updated or deleted per table.
+using TableChangeCounts = std::map<std::string, std::uint64_t>;
 
 struct OpenOptions {
   // The schema version kept in PRAGMA user_version. 0 leaves it alone.
@@ -79,6 +84,11 @@ class Database {
     });
   }
 
+  // The rows changed per table on this connection since it opened, whoever
+  // changed them (SQLite's update hook: rows of WITHOUT ROWID tables and rows
+  // an INSERT OR REPLACE removes are not counted). Two of them taken around
+  // some work tell which tables it changed.
+  engine::Task<TableChangeCounts> tableChangeCounts();
   // Closes the connection after the calls already made; later calls fail.
   engine::Task<void> close();
 

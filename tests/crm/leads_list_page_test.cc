@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 
+#include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
 #include "engine/testing/finder.h"
 #include "features/crm/data/crm_service.h"
@@ -253,6 +254,54 @@ TEST(LeadsList, OfflineShowsLocalLeadsWithTheirBadges) {
   app.tester.tap(byText("Won").last());
   app.waitForContaining("Error: ");
   EXPECT_TRUE(app.tester.exists(byText("1 selected")));
+}
+
+// Back from a lead opened on the third page of "Load more": the three pages
+// are still there, scrolled as they were.
+TEST(LeadsList, ComingBackFromALeadKeepsThePagesAndTheScroll) {
+  CrmPageApp app;
+  app.seedLeads(45);
+  app.go("/crm/leads");
+  app.waitFor("Lead 45");
+  const auto list = engine::byKind(engine::PrimitiveKind::List);
+  for (std::size_t asked = 2; asked <= 3; ++asked) {
+    app.tester.scrollUntilVisible(byText("Load more"), list);
+    app.tester.tap(byText("Load more"));
+    app.waitForRequests("GET", "/crm/leads", asked);
+  }
+  app.tester.scrollUntilVisible(byText("Lead 3"), list);
+  app.settle();
+  const auto where = app.tester.rectOf(byText("Lead 3"));
+  app.tester.tap(byText("Lead 3"));
+  app.settle();
+  ASSERT_NE(app.router().location(), "/crm/leads");
+  app.tester.back();
+  app.settle();
+  EXPECT_EQ(app.router().location(), "/crm/leads");
+  EXPECT_TRUE(app.tester.exists(byText("Lead 3")));
+  const auto back = app.tester.rectOf(byText("Lead 3"));
+  EXPECT_EQ(back.y, where.y);
+  EXPECT_EQ(back.x, where.x);
+  EXPECT_FALSE(app.tester.exists(byText("Load more")));
+  // The first page is still above the third.
+  app.tester.scrollUntilVisible(byText("Lead 45"), list, -200);
+}
+
+// The pass that sends it turns the lead synced on the open list, with no
+// navigation.
+TEST(LeadsList, ALeadSavedOfflineTurnsSyncedOnTheOpenListWhenThePassEnds) {
+  CrmPageApp app({.localDatabase = true, .syncOnlyWhenAsked = true});
+  app.network().current = platform::connectivity::LinkKind::none;
+  engine::runUntilComplete(app.container().read(crmServiceProvider)->createLead({{"name", "Chikondi"}}));
+  app.go("/crm/leads");
+  app.waitFor("Chikondi");
+  app.tester.expectText("Pending sync");
+  app.network().current = platform::connectivity::LinkKind::wifi;
+  engine::detach(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::full));
+  app.waitUntil([&] { return !app.tester.exists(byText("Pending sync")); });
+  app.tester.expectText("Chikondi");
+  EXPECT_EQ(app.requestsTo("POST", "/crm/leads"), 1u);
+  EXPECT_EQ(app.router().location(), "/crm/leads");
 }
 
 TEST(LeadsList, ALeadAddedFromTheListShowsWhenTheFormCloses) {

@@ -62,7 +62,8 @@ TEST(Overlay, DialogReturnsTheValuePoppedAndNothingWhenDismissed) {
   t.expectText("no");  // false is a value, not a dismissal
 
   t.tap(byText("Ask"));
-  // A tap outside the dialog hits its barrier.
+  // A tap outside the dialog hits its barrier (once past the double-click time).
+  t.pump(Millis(500));
   t.tap(byText("Sheet"));
   t.expectText("dismissed");
   t.expectNoText("Delete item?");

@@ -6,7 +6,10 @@
 # data/ including another feature's presentation/, a presentation/ file
 # reaching the API client, the local store (its connection or its
 # repositories) or platform/http (pages go through providers and their
-# feature's data/), and two folders whose includes lead back to each other.
+# feature's data/), a presentation/ file asking the connectivity or counting
+# its own loads (beyond ROOT's tests/layering/presentation_loads_allowed.txt,
+# which may only shrink), and two folders whose includes lead back to each
+# other.
 # Each offending line is printed.
 # Usage: check_layering.sh ROOT
 root=${1:?usage: check_layering.sh ROOT}
@@ -55,6 +58,34 @@ hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentati
 if [ -n "$hits" ]; then
   echo "presentation/ includes the API client, the local store or platform/http:"
   echo "$hits"
+  status=1
+fi
+
+# Pages neither choose between the server and the device (the service's
+# offline-aware save does) nor count their loads (the list holder and the
+# notifiers keep the newest): no presentation/ file names isOnline or a load
+# counter, beyond the allowed ones, and an allowed one that no longer does
+# leaves the list.
+allowed="$root/tests/layering/presentation_loads_allowed.txt"
+counting=$(grep -rlE --include='*.h' --include='*.cc' --include='*.inc' \
+  'isOnline|\b(loads_|latestLoad_|generation_)\b' "$root/lib" 2>/dev/null | sed "s|^$root/||" |
+  grep -E '^lib/([^:]*/)?presentation/' | sort)
+listed=""
+[ -f "$allowed" ] && listed=$(grep -vE '^[[:space:]]*(#|$)' "$allowed" | sed 's/[[:space:]]*#.*//' | sort)
+extra=$(printf '%s\n' "$counting" | grep -vxF -e "$listed" -e '' 2>/dev/null)
+[ -z "$listed" ] && extra=$counting
+if [ -n "$extra" ]; then
+  echo "presentation/ asks the connectivity or counts its own loads:"
+  for file in $extra; do
+    grep -nE 'isOnline|\b(loads_|latestLoad_|generation_)\b' "$root/$file" | head -1 | sed "s|^|$file:|"
+  done
+  status=1
+fi
+stale=$(printf '%s\n' "$listed" | grep -vxF -e "$counting" -e '' 2>/dev/null)
+[ -z "$counting" ] && stale=$listed
+if [ -n "$stale" ]; then
+  echo "allowed in tests/layering/presentation_loads_allowed.txt but no longer counting (remove the entry):"
+  echo "$stale"
   status=1
 fi
 

@@ -8,7 +8,8 @@ for file in lib/core/uses_gtk.h platform/x/uses_app.h platform/x/names_app.cc en
   lib/features/a/presentation/pages/uses_api_client.cc lib/features/a/presentation/pages/uses_api_client_type.cc \
   lib/features/a/presentation/pages/uses_repository.cc \
   lib/features/a/presentation/pages/uses_local_database.cc \
-  lib/features/a/presentation/widgets/uses_http.cc lib/shared/loop_a/a.h lib/shared/loop_b/b.h; do
+  lib/features/a/presentation/widgets/uses_http.cc lib/features/a/presentation/pages/counts_loads.cc \
+  lib/features/a/presentation/pages/asks_online.cc lib/shared/loop_a/a.h lib/shared/loop_b/b.h; do
   echo "$out" | grep -q "^$file:1:" || { echo "not reported: $file"; echo "$out"; exit 1; }
 done
 if echo "$out" | grep -q "uses_own_presentation"; then

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/offline/product_local_repository.h"
+#include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
 #include "features/marketplace/data/cart_item.h"
 #include "features/marketplace/data/product_catalogue.h"
@@ -374,6 +375,20 @@ TEST_F(MyProductsTest, UnsyncedLocalRowsShowOnceOnTheFirstPageAndFollowTheFilter
   app.tester.submit(byFieldLabel("Search products, farmers…"));
   app.waitFor("Offline duck eggs");
   app.tester.expectText("1 listing");
+}
+
+// The pass that sends it turns the listing synced on the open list: nobody
+// has to leave the page and come back.
+TEST_F(MyProductsTest, AListingSavedOfflineTurnsSyncedOnTheOpenListWhenThePassEnds) {
+  createLocal("Offline duck eggs");
+  app.go("/marketplace?my_products=true");
+  app.waitFor("Pending sync");
+  engine::detach(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::pushOnly));
+  app.waitUntil([&] { return !app.tester.exists(byText("Pending sync")); });
+  app.tester.expectText("Offline duck eggs");
+  app.tester.expectText("1 listing");
+  EXPECT_EQ(app.requestsTo("POST", "/marketplace/products"), 1u);
+  EXPECT_EQ(app.router().location(), "/marketplace?my_products=true");
 }
 
 TEST_F(MyProductsTest, AnotherAccountsOfflineListingNeverAppears) {

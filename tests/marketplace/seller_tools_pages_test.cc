@@ -308,6 +308,35 @@ TEST(PriceBoard, FiltersStartAgainAtPageOneAndRefreshKeepsThePage) {
   EXPECT_FALSE(r.queryParam("region"));
 }
 
+// A slow answer for page 1 that comes after page 2 was asked never shows
+// page 1's entries under "Page 2 / 3".
+TEST(PriceBoard, ALateAnswerForAnEarlierPageIsDropped) {
+  SellerToolsApp t;
+  for (int i = 0; i < 45; ++i)
+    t.backend.prices.push_back({{"price_per_unit", 100 + i}, {"currency", "MWK"}, {"unit", "kg"}});
+  t.app.go("/market-intelligence/prices");
+  t.app.waitFor("Page 1 / 3");
+  const auto prices = t.backend.prices;
+  t.app.server.on("GET", "/api/v1/market-intelligence/price-board", [prices](const testsupport::RecordedRequest& r) {
+    const bool first = r.queryParam("page").value_or("1") == "1";
+    json items = json::array();
+    for (std::size_t i = first ? 0 : 20; i < (first ? 20u : 40u); ++i) items.push_back(prices[i]);
+    auto reply = testsupport::Reply::json({{"items", items}, {"total", 45}});
+    return first ? reply.after(std::chrono::milliseconds(500)) : reply;
+  });
+  t.app.tester.tap(byTooltip("Refresh"));  // page 1 again, slowly
+  t.app.tester.tap(byTooltip("Next page"));
+  t.app.waitFor("Page 2 / 3");
+  // The slow answer comes and goes.
+  const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+  t.app.tester.pumpUntil([&] { return std::chrono::steady_clock::now() > later; }, std::chrono::seconds(2));
+  t.app.settle();
+  EXPECT_EQ(t.app.requestsTo("GET", "/market-intelligence/price-board"), 3u);
+  t.app.tester.expectText("Page 2 / 3");
+  t.app.tester.expectText("120 MWK / kg");
+  t.app.tester.expectNoText("100 MWK / kg");
+}
+
 TEST(PriceBoard, OnlyAdministratorsSeeAddPrice) {
   const std::pair<const char*, bool> roles[] = {{"moderator", false}, {"farmer", false}, {"farm_employee", false},
                                                 {"customer", false},  {"admin", true},   {"super_admin", true}};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 #include "core/offline/sync_state.h"
 #include "engine/async/fake_clock.h"
@@ -247,6 +249,30 @@ TEST_F(SyncCatchUp, EnsuringTheFarmsPullsThemAndAsksTheListOnlyWhenThePullLeftNo
     return testsupport::Reply::withStatus(500);
   });
   EXPECT_ANY_THROW(engine::runUntilComplete(service->ensureFarmsCachedFromServer()));
+}
+
+// Lists reload when a pass changed their table, and only then.
+TEST_F(SyncCatchUp, APassAnnouncesTheTablesWhoseRowsItChanged) {
+  std::vector<std::set<std::string>> heard;
+  auto listening = service->changedTablesStream().listen([&](const auto& tables) { heard.push_back(tables); });
+  server.onJson("GET", "/api/v1/farmers/farms", farms({1, 2}));
+  engine::runUntilComplete(service->syncAll(SyncScope::full));
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_TRUE(heard[0].count("farms"));
+
+  // Nothing new for the farms: whatever else the pass wrote, they are not named.
+  server.onJson("GET", "/api/v1/farmers/farms", farms({}));
+  engine::runUntilComplete(service->syncAll(SyncScope::full));
+  for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_FALSE(heard[i].count("farms"));
+
+  // A farm saved on this device is pushed: the pass names the farms again.
+  sql("INSERT INTO farms (id, name, sync_status, created_at, updated_at, owner_user_id) "
+      "VALUES ('f-9', 'New', 'pending', 1, 1, 7)");
+  server.onJson("POST", "/api/v1/farmers/farms", {{"id", 9}, {"name", "New"}, {"updated_at", 6'000}});
+  heard.clear();
+  engine::runUntilComplete(service->syncAll(SyncScope::pushOnly));
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_TRUE(heard[0].count("farms"));
 }
 
 // A backfill reads the whole window even when the farm's mark says it was

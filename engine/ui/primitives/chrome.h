@@ -54,6 +54,7 @@ struct ListTileProps {
   Node subtitle;
   Node trailing;
   Callback onTap;
+  Action action;  // in place of onTap: busy as ButtonProps::action
   Callback onLongPress;
   bool selected = false;
   bool dense = false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/async/task.h"
 #include "engine/ui/color.h"
 #include "engine/ui/decoration.h"
 #include "engine/ui/geometry.h"
@@ -24,6 +25,10 @@ using Callback = std::function<void()>;
 template <typename T>
 using ValueChanged = std::function<void(T)>;
 using NodeBuilder = std::function<Node(BuildContext&)>;
+// Work a press starts. The control that runs it holds itself busy (refuses
+// presses, shows it works) from the press until the task ends, however it
+// ends; see ButtonProps::action.
+using Action = std::function<Task<void>()>;
 using IndexedBuilder = std::function<Node(BuildContext&, int index)>;
 
 // What assistive technologies are told about a primitive. An empty label

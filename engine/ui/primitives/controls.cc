@@ -70,7 +70,7 @@ TextEditValue keepChars(const TextEditValue& next, const std::function<bool(cons
 
 }  // namespace
 
-bool buttonEnabled(const ButtonProps& p) { return p.onPressed && !p.busy; }
+bool buttonEnabled(const ButtonProps& p) { return (p.onPressed || p.action) && !p.busy; }
 
 Node FilledButton(ButtonProps props) { return button(ButtonVariant::Filled, std::move(props)); }
 Node TonalButton(ButtonProps props) { return button(ButtonVariant::Tonal, std::move(props)); }

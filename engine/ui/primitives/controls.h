@@ -29,16 +29,28 @@ struct ButtonStyle {
 };
 
 // Button (kind Button). Content: `child` when set, else `icon` and/or
-// `label`. Enabled when onPressed is set and not busy; a busy button shows a
-// progress indicator in place of its icon (before the label when it has none).
+// `label`. Enabled when onPressed or action is set and not busy; a busy
+// button shows a progress indicator in place of its icon (before the label
+// when it has none).
+//
+// `action`: work the press starts (in place of onPressed). The button is
+// busy from the press (a second press in the same frame is refused) until
+// the task ends, whoever owns it and however it ends. Inside a dialog or
+// sheet, the route cannot be dismissed and its other controls take no press
+// meanwhile. `actionKey` (optional) holds the busy state under that key
+// for the whole window instead of in this button: rows of a list whose
+// buttons are rebuilt, or two buttons for one thing ("boost/42"), stay busy
+// while that key's action runs, and other keys are free.
 struct ButtonProps {
   ButtonVariant variant = ButtonVariant::Filled;
   Callback onPressed;
+  Action action;
   Callback onLongPress;
   std::string label;
   std::string icon;
   Node child;
   bool busy = false;
+  std::string actionKey;
   bool fullWidth = false;
   std::string tooltip;
   ButtonStyle style;
@@ -202,6 +214,7 @@ struct ChipProps {
   bool selected = false;
   ValueChanged<bool> onSelected;
   Callback onPressed;
+  Action action;  // as ButtonProps::action, for action and input chips
   Callback onDeleted;
   std::optional<Color> color, selectedColor, labelColor;
   Semantics semantics;
@@ -270,6 +283,9 @@ struct MenuEntry {
 struct MenuButtonProps {
   std::vector<MenuEntry> items;
   ValueChanged<int> onSelected;
+  // Work the chosen item starts (in place of onSelected): the menu button is
+  // busy, as ButtonProps::action, until it ends.
+  std::function<Task<void>(int)> action;
   std::string icon = "more_vert";
   std::string tooltip;
   Node child;

@@ -40,6 +40,7 @@ struct SyncService::Core {
   platform::Subscription connectivitySubscription;
   platform::StreamController<SyncState> states;
   platform::StreamController<SyncProgress> progress;
+  platform::StreamController<std::set<std::string>> changedTables;
   // True from the start of a pass until it has really ended, also after its
   // caller stopped waiting for it.
   bool passRunning = false;
@@ -115,16 +116,44 @@ PassLock lockPassesOf(const std::shared_ptr<platform::sqlite::Database>& db) {
   return lock;
 }
 
+// What the database counted so far; none when it cannot say.
+Task<std::optional<platform::sqlite::TableChangeCounts>> changeCountsOf(
+    std::shared_ptr<platform::sqlite::Database> db) {
+  if (!db) co_return std::nullopt;
+  try {
+    auto counting = db->tableChangeCounts();
+    co_return co_await counting;
+  } catch (...) {
+    co_return std::nullopt;
+  }
+}
+
+std::set<std::string> tablesChangedBetween(const platform::sqlite::TableChangeCounts& before,
+                                           const platform::sqlite::TableChangeCounts& after) {
+  std::set<std::string> changed;
+  for (const auto& [table, count] : after) {
+    auto was = before.find(table);
+    if (was == before.end() || was->second != count) changed.insert(table);
+  }
+  return changed;
+}
+
 // Runs the pass to its real end and settles `finished` unless the limit did
 // first. `ownerWatch` fences the pass when its owner goes; `lock` keeps other
 // passes off the database meanwhile.
+// The tables it changed are announced before the state says it ended.
 Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std::shared_ptr<SyncPass> pass,
                    engine::Promise<SyncOutcome> finished, platform::Subscription ownerWatch, PassLock lock) {
   std::exception_ptr failure;
   SyncOutcome outcome = SyncOutcome::completed;
+  auto counting = changeCountsOf(pass->db);
+  const auto countsBefore = co_await counting;
   try {
-    auto body = doSync(core, scope, pass);
-    outcome = co_await body;
+    // Fenced meanwhile (a sign-out, the service disposed): it starts nothing.
+    if (!pass->fenced()) {
+      auto body = doSync(core, scope, pass);
+      outcome = co_await body;
+    }
   } catch (...) {
     failure = std::current_exception();
   }
@@ -133,6 +162,13 @@ Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std
   if (pass->fenced()) {
     failure = nullptr;
     outcome = SyncOutcome::signedOut;
+  }
+  if (countsBefore) {
+    auto recount = changeCountsOf(pass->db);
+    if (auto countsAfter = co_await recount) {
+      auto changed = tablesChangedBetween(*countsBefore, *countsAfter);
+      if (!changed.empty()) core->changedTables.add(std::move(changed));
+    }
   }
   core->passRunning = false;
   core->progress.add(SyncProgress{});
@@ -335,6 +371,10 @@ Task<platform::sqlite::Rows> SyncService::recentSyncLogs(int limit) {
 
 platform::Stream<SyncProgress> SyncService::progressStream() const { return core_->progress.stream(); }
 
+platform::Stream<std::set<std::string>> SyncService::changedTablesStream() const {
+  return core_->changedTables.stream();
+}
+
 void SyncService::dispose() {
   if (core_->disposed) return;
   core_->disposed = true;
@@ -352,6 +392,7 @@ void SyncService::dispose() {
     if (auto pass = side.lock()) pass->fence();
   core_->sidePasses.clear();
   core_->states.close();
+  core_->changedTables.close();
 }
 
 }  // namespace hub::offline

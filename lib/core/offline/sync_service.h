@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "core/network/api_client.h"
 #include "core/offline/sync_state.h"
@@ -79,6 +81,10 @@ class SyncService {
   engine::Task<int> ensureFarmsCachedFromServer();
   platform::Stream<SyncState> stateStream() const;
   SyncState state() const;
+  // When a pass has ended (also one that failed, timed out or was cut
+  // short): the tables whose rows changed while it ran, by the pass or
+  // beside it. A pass that changed nothing says nothing.
+  platform::Stream<std::set<std::string>> changedTablesStream() const;
   // Changes while a pass runs; a default value when none does.
   platform::Stream<SyncProgress> progressStream() const;
   // The local database the passes work on (null when there is none).

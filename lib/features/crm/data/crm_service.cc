@@ -6,7 +6,6 @@
 #include "core/network/ordered_json_body.h"
 #include "core/offline/crm_activity_local_repository.h"
 #include "core/offline/crm_lead_local_repository.h"
-#include "core/offline/crm_offline_available.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/utils/text.h"
@@ -117,8 +116,8 @@ engine::Task<CsvBytes> CrmService::exportAnalyticsCsv() {
 
 engine::Task<json> CrmService::listLeads(std::int64_t page, std::int64_t pageSize, std::optional<std::string> stage,
                                          LeadFilters filters) {
-  auto checking = offline::crmOfflineAvailable();
-  if (co_await checking) {
+  auto checking = saving_.online();
+  if (!co_await checking) {
     auto reading = localLeads().listLeads();
     auto all = co_await reading;
     const std::string needle = toLowerCase(filters.search);
@@ -150,8 +149,8 @@ engine::Task<CrmLead> CrmService::getLead(CrmLeadRef lead) {
   auto resolving = serverIdOf(lead);
   const auto serverId = co_await resolving;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto api = api_;
       co_return mapAnswer(co_await api->get(crm_paths::lead(*serverId)));
     }
@@ -163,10 +162,13 @@ engine::Task<CrmLead> CrmService::getLead(CrmLeadRef lead) {
 }
 
 engine::Task<CrmLead> CrmService::createLead(json lead) {
-  auto checking = offline::crmOfflineAvailable();
-  if (co_await checking) {
+  auto checking = saving_.online();
+  if (!co_await checking) {
+    auto saving = saving_;
     auto creating = localLeads().createLocal(std::move(lead));
-    co_return co_await creating;
+    auto created = co_await creating;
+    saving.scheduleSync();
+    co_return created;
   }
   auto api = api_;
   co_return mapAnswer(co_await api->post(crm_paths::leads(), std::move(lead)));
@@ -176,14 +178,17 @@ engine::Task<CrmLead> CrmService::updateLead(CrmLeadRef lead, json changes) {
   auto resolving = serverIdOf(lead);
   const auto serverId = co_await resolving;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto api = api_;
       co_return mapAnswer(co_await api->put(crm_paths::lead(*serverId), std::move(changes)));
     }
   }
+  auto saving = saving_;
   auto updating = serialisedLocalUpdate(lead.storeKey(), std::move(changes));
-  co_return co_await updating;
+  auto updated = co_await updating;
+  saving.scheduleSync();
+  co_return updated;
 }
 
 engine::Task<void> CrmService::deleteLead(std::int64_t leadId) {
@@ -262,8 +267,8 @@ engine::Task<std::vector<CrmActivity>> CrmService::leadTimeline(CrmLeadRef lead)
   }
   std::vector<CrmActivity> timeline;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto listing = listLeadActivities(*serverId);
       timeline = co_await listing;
     }
@@ -277,8 +282,8 @@ engine::Task<CrmActivity> CrmService::createLeadActivity(CrmLeadRef lead, json a
   auto resolving = serverIdOf(lead);
   const auto serverId = co_await resolving;
   if (serverId) {
-    auto checking = offline::crmOfflineAvailable();
-    if (!co_await checking) {
+    auto checking = saving_.online();
+    if (co_await checking) {
       auto api = api_;
       co_return mapAnswer(co_await api->post(crm_paths::child("leads", *serverId, "activities"), std::move(activity)));
     }
@@ -291,8 +296,11 @@ engine::Task<CrmActivity> CrmService::createLeadActivity(CrmLeadRef lead, json a
   const auto localId = platform::optionalText(*found, "local_id");
   const json& id = (*found)["id"];
   const auto leadServerId = id.is_number_integer() ? std::optional<std::int64_t>(id.get<std::int64_t>()) : std::nullopt;
+  auto saving = saving_;
   auto creating = offline::crmActivityLocalRepository().createLocal(std::move(activity), localId, leadServerId);
-  co_return co_await creating;
+  auto created = co_await creating;
+  saving.scheduleSync();
+  co_return created;
 }
 
 engine::Task<CrmActivity> CrmService::updateActivity(std::int64_t leadId, std::int64_t activityId, json changes) {
@@ -419,7 +427,7 @@ engine::Task<std::vector<json>> CrmService::listBroadcastProducts() {
 }
 
 std::shared_ptr<CrmService> createCrmService(platform::Ref ref) {
-  return std::make_shared<CrmService>(ref.watch(apiClientProvider));
+  return std::make_shared<CrmService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
 }
 
 engine::Task<std::vector<json>> fetchCrmPipelineStages(platform::Ref ref) {

@@ -7,8 +7,8 @@
 // Five lead operations work offline: listLeads, getLead, createLead,
 // updateLead and createLeadActivity use the local CRM tables while the
 // device is offline, and for a lead known only by its local id (created
-// offline, not yet synced) even while online. Their rows wait for the sync
-// service; nothing here starts a pass.
+// offline, not yet synced) even while online. A write to the local tables
+// schedules a sync to send it.
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/offline/offline_saving.h"
 #include "features/crm/data/crm_lead_ref.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
@@ -55,7 +56,8 @@ struct ContactFilters {
 
 class CrmService {
  public:
-  explicit CrmService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
+  CrmService(std::shared_ptr<ApiClient> api, offline::OfflineSaving saving)
+      : api_(std::move(api)), saving_(std::move(saving)) {}
 
   // Summary, contacts and analytics.
   engine::Task<nlohmann::json> getSummary();
@@ -135,6 +137,7 @@ class CrmService {
   engine::Task<std::optional<std::int64_t>> serverIdOf(CrmLeadRef lead);
 
   std::shared_ptr<ApiClient> api_;
+  offline::OfflineSaving saving_;
 };
 
 std::shared_ptr<CrmService> createCrmService(platform::Ref ref);

@@ -3,10 +3,8 @@
 #include <glib.h>
 
 #include "core/network/api_client_provider.h"
-#include "core/offline/connectivity_providers.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
-#include "core/offline/sync_providers.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
 #include "platform/json/json_values.h"
 
@@ -78,7 +76,8 @@ json cachedRecord(const offline::LocalDailyFarmLog& log) {
 }  // namespace
 
 std::shared_ptr<DailyFarmLogOfflineService> createDailyFarmLogOfflineService(platform::Ref ref) {
-  auto service = std::make_shared<DailyFarmLogOfflineService>(ref.container());
+  auto service =
+      std::make_shared<DailyFarmLogOfflineService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
   ref.onDispose([weak = std::weak_ptr(service)] {
     if (auto alive = weak.lock()) alive->dispose();
   });
@@ -87,8 +86,7 @@ std::shared_ptr<DailyFarmLogOfflineService> createDailyFarmLogOfflineService(pla
 
 engine::Task<bool> DailyFarmLogOfflineService::isOnline() {
   try {
-    auto connectivity = container_->read(offline::connectivityServiceProvider);
-    auto asking = connectivity->isOnline();
+    auto asking = saving_.online();
     co_return co_await asking;
   } catch (const std::exception& e) {
     // Unknown counts as offline: the outbox keeps the record either way.
@@ -99,7 +97,7 @@ engine::Task<bool> DailyFarmLogOfflineService::isOnline() {
 
 void DailyFarmLogOfflineService::scheduleSync() {
   try {
-    if (auto sync = container_->read(offline::syncServiceProvider)) sync->scheduleSync();
+    saving_.scheduleSync();
   } catch (const std::exception& e) {
     g_warning("daily log: the sync could not be scheduled: %s", e.what());
   }
@@ -109,7 +107,7 @@ engine::Task<DailyLogListPage> DailyFarmLogOfflineService::listLogs(std::int64_t
                                                                     std::optional<std::int64_t> groupId) {
   QueryParameters query = {{"page", std::to_string(page)}, {"page_size", std::to_string(pageSize)}};
   if (groupId) query.push_back({"group_id", std::to_string(*groupId)});
-  auto api = container_->read(apiClientProvider);
+  auto api = api_;
   auto fetching = api->get(farmPath(farmId), query);
   const json answer = (co_await fetching).data;
   DailyLogListPage result;
@@ -120,13 +118,13 @@ engine::Task<DailyLogListPage> DailyFarmLogOfflineService::listLogs(std::int64_t
 }
 
 engine::Task<std::int64_t> DailyFarmLogOfflineService::missedLogCount(std::int64_t farmId, int days) {
-  auto api = container_->read(apiClientProvider);
+  auto api = api_;
   auto fetching = api->get(farmPath(farmId) + "/missed", {{"days", std::to_string(days)}});
   co_return platform::intAt((co_await fetching).data, "count").value_or(0);
 }
 
 engine::Task<void> DailyFarmLogOfflineService::deleteLog(std::int64_t farmId, std::int64_t serverId) {
-  auto api = container_->read(apiClientProvider);
+  auto api = api_;
   auto removing = api->del(farmPath(farmId) + "/" + std::to_string(serverId));
   co_await removing;
   try {
@@ -139,7 +137,7 @@ engine::Task<void> DailyFarmLogOfflineService::deleteLog(std::int64_t farmId, st
 
 engine::Task<std::optional<json>> DailyFarmLogOfflineService::saveViaApi(std::int64_t farmId, json payload,
                                                                          std::optional<std::int64_t> serverId) {
-  auto api = container_->read(apiClientProvider);
+  auto api = api_;
   auto sending = serverId ? api->put(farmPath(farmId) + "/" + std::to_string(*serverId), payload)
                           : api->post(farmPath(farmId), payload);
   auto response = co_await sending;
@@ -284,7 +282,7 @@ engine::Task<std::optional<json>> DailyFarmLogOfflineService::loadLog(std::int64
     std::optional<json> found;
     bool answered = false;
     try {
-      auto api = container_->read(apiClientProvider);
+      auto api = api_;
       if (serverId) {
         auto fetching = api->get(farmPath(farmId) + "/" + std::to_string(*serverId));
         auto response = co_await fetching;

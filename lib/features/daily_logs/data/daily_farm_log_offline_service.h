@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/network/api_client.h"
+#include "core/offline/offline_saving.h"
 #include "engine/async/life.h"
 #include "engine/async/task.h"
 #include "features/daily_logs/data/daily_farm_log_save_result.h"
@@ -27,12 +29,13 @@ struct DailyLogListPage {
   std::int64_t total = 0;
 };
 
-// Its coroutines are bound to its life, which ends with the container it
-// reads from: a save or load still waiting then is dropped, never resumed on
-// a container that is gone.
+// Its coroutines are bound to its life, which ends with its provider: a save
+// or load still waiting then is dropped, never resumed after what it was
+// given (the client, the connectivity, the sync) has gone.
 class DailyFarmLogOfflineService : public engine::LifeOwner {
  public:
-  explicit DailyFarmLogOfflineService(platform::ProviderContainer& container) : container_(&container) {}
+  DailyFarmLogOfflineService(std::shared_ptr<ApiClient> api, offline::OfflineSaving saving)
+      : api_(std::move(api)), saving_(std::move(saving)) {}
   ~DailyFarmLogOfflineService() { dispose(); }
   void dispose() { endLife(); }
 
@@ -73,7 +76,8 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
   engine::Task<bool> isOnline();
   void scheduleSync();
 
-  platform::ProviderContainer* container_;
+  std::shared_ptr<ApiClient> api_;
+  offline::OfflineSaving saving_;
 };
 
 std::shared_ptr<DailyFarmLogOfflineService> createDailyFarmLogOfflineService(platform::Ref ref);

@@ -42,12 +42,10 @@ engine::Task<std::vector<nlohmann::json>> FarmListService::serverFarms() {
   co_return farms;
 }
 
-engine::Task<std::vector<nlohmann::json>> FarmListService::mergedFarms() {
+engine::Task<std::vector<nlohmann::json>> FarmListService::serverFarmsInOrder() {
   auto asking = listAnswer();
-  auto server = serverFarmsInOrder(co_await asking);
-  auto reading = localFarms();
-  auto local = co_await reading;
-  co_return mergeFarmLists(local, server);
+  const nlohmann::json answer = co_await asking;
+  co_return farms::serverFarmsInOrder(answer);
 }
 
 std::shared_ptr<FarmListService> createFarmListService(platform::Ref ref) {

@@ -20,9 +20,10 @@ class FarmListService {
   // The device's farms in their toApiMap form; none when the local store
   // cannot be read (there is then simply nothing to show early).
   engine::Task<std::vector<nlohmann::json>> localFarms();
-  // GET "/farmers/farms", merged with the device's farms as they are once the
-  // answer is in. Fails with the request's error or the answer's shape.
-  engine::Task<std::vector<nlohmann::json>> mergedFarms();
+  // GET "/farmers/farms" read by serverFarmsInOrder (farm_list_merge.h), for
+  // merging with the device's farms. Fails with the request's error or the
+  // answer's shape.
+  engine::Task<std::vector<nlohmann::json>> serverFarmsInOrder();
   // The "items" of GET "/farmers/farms" as sent (an answer without them has
   // none). Fails with the request's error, or when "items" is not a list or
   // holds an entry that is not an object.

@@ -5,10 +5,8 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
-#include "core/offline/connectivity_providers.h"
 #include "core/offline/farm_local_repository.h"
 #include "core/offline/pending_farm_logo.h"
-#include "core/offline/sync_providers.h"
 
 namespace hub::farms {
 
@@ -16,29 +14,30 @@ engine::Task<NewFarmSaved> FarmService::saveNewFarm(FarmFormText text, FarmNumbe
                                                     std::optional<std::string> logoUrl,
                                                     std::optional<std::string> pendingLogoFile) {
   auto api = api_;
-  auto* container = container_;
-  auto asking = container->read(offline::connectivityServiceProvider)->isOnline();
-  if (co_await asking) {
+  auto onServer = [&]() -> engine::Task<void> {
     auto posting = api->post(farm_paths::farms(), createFarmBody(text, numbers, logoUrl));
     co_await posting;
-    co_return NewFarmSaved::onServer;
-  }
-  // An uploaded logo goes with the row as it is; one that could not be
-  // uploaded yet is kept as a copy and uploaded by the sync first.
-  std::optional<std::string> logo = logoUrl;
-  if (!logo && pendingLogoFile) {
-    try {
-      auto keeping = offline::keepPendingLogo(*pendingLogoFile);
-      logo = co_await keeping;
-    } catch (...) {
+  };
+  auto onDevice = [&]() -> engine::Task<void> {
+    // An uploaded logo goes with the row as it is; one that could not be
+    // uploaded yet is kept as a copy and uploaded by the sync first.
+    std::optional<std::string> logo = logoUrl;
+    if (!logo && pendingLogoFile) {
+      try {
+        auto keeping = offline::keepPendingLogo(*pendingLogoFile);
+        logo = co_await keeping;
+      } catch (...) {
+      }
     }
-  }
-  offline::FarmLocalRepository repo;
-  auto creating = repo.createFarm(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
-                                  text.location, numbers.latitude, numbers.longitude, numbers.totalArea, logo);
-  co_await creating;
-  if (auto sync = container->read(offline::syncServiceProvider)) sync->scheduleSync();
-  co_return NewFarmSaved::onDevice;
+    offline::FarmLocalRepository repo;
+    auto creating =
+        repo.createFarm(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
+                        text.location, numbers.latitude, numbers.longitude, numbers.totalArea, logo);
+    co_await creating;
+  };
+  auto saving = saving_.save(onServer, onDevice);
+  const offline::SavedWhere where = co_await saving;
+  co_return where == offline::SavedWhere::server ? NewFarmSaved::onServer : NewFarmSaved::onDevice;
 }
 
 engine::Task<nlohmann::json> FarmService::getFarm(std::int64_t farmId) {
@@ -78,7 +77,7 @@ engine::Task<std::string> FarmService::uploadLogo(std::string path) {
 }
 
 std::shared_ptr<FarmService> createFarmService(platform::Ref ref) {
-  return std::make_shared<FarmService>(ref.watch(apiClientProvider), ref.container());
+  return std::make_shared<FarmService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
 }
 
 }  // namespace hub::farms

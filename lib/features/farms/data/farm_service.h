@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/offline/offline_saving.h"
 #include "features/farms/data/farm_form_values.h"
 #include "platform/state/provider.h"
 
@@ -23,8 +24,8 @@ enum class NewFarmSaved { onServer, onDevice };
 
 class FarmService {
  public:
-  FarmService(std::shared_ptr<ApiClient> api, platform::ProviderContainer& container)
-      : api_(std::move(api)), container_(&container) {}
+  FarmService(std::shared_ptr<ApiClient> api, offline::OfflineSaving saving)
+      : api_(std::move(api)), saving_(std::move(saving)) {}
 
   // Online: POST "/farmers/farms" with createFarmBody. Offline: a local row
   // with the uploaded logo's address, or else a kept copy of the picked file
@@ -48,7 +49,7 @@ class FarmService {
 
  private:
   std::shared_ptr<ApiClient> api_;
-  platform::ProviderContainer* container_;
+  offline::OfflineSaving saving_;
 };
 
 std::shared_ptr<FarmService> createFarmService(platform::Ref ref);

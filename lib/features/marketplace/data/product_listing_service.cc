@@ -7,9 +7,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
-#include "core/offline/connectivity_providers.h"
 #include "core/offline/product_local_repository.h"
-#include "core/offline/sync_providers.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "platform/json/json_values.h"
@@ -29,11 +27,6 @@ engine::Task<std::vector<json>> ProductListingService::listFarms(bool administra
     for (auto& farm : answer.data["items"])
       if (farm.is_object()) farms.push_back(std::move(farm));
   co_return farms;
-}
-
-engine::Task<bool> ProductListingService::isOnline() {
-  auto asking = container_->read(offline::connectivityServiceProvider)->isOnline();
-  co_return co_await asking;
 }
 
 engine::Task<std::int64_t> ProductListingService::createProduct(json body) {
@@ -104,15 +97,25 @@ engine::Task<void> ProductListingService::deleteImage(std::int64_t productId, st
   co_await deleting;
 }
 
-engine::Task<void> ProductListingService::saveLocally(ListingText text, std::optional<std::int64_t> farmId) {
-  auto* container = container_;
-  const auto numbers = listingNumbers(text);
-  const offline::ProductLocalRepository repository;
-  auto creating =
-      repository.createProduct(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
-                               numbers.price, numbers.quantity, text.unit, numbers.minOrder, farmId);
-  co_await creating;
-  if (auto sync = container->read(offline::syncServiceProvider)) sync->scheduleSync();
+engine::Task<NewListingSaved> ProductListingService::saveNewListing(ListingText text,
+                                                                    std::optional<std::int64_t> farmId,
+                                                                    std::vector<std::int64_t> pickupIds) {
+  NewListingSaved saved;
+  auto onServer = [&]() -> engine::Task<void> {
+    auto creating = createProduct(createListingBody(text, farmId, pickupIds));
+    saved.id = co_await creating;
+  };
+  auto onDevice = [&]() -> engine::Task<void> {
+    const auto numbers = listingNumbers(text);
+    const offline::ProductLocalRepository repository;
+    auto creating =
+        repository.createProduct(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
+                                 numbers.price, numbers.quantity, text.unit, numbers.minOrder, farmId);
+    co_await creating;
+  };
+  auto saving = saving_.save(onServer, onDevice);
+  saved.where = co_await saving;
+  co_return saved;
 }
 
 engine::Task<json> ProductListingService::getProduct(std::int64_t productId) {
@@ -130,7 +133,7 @@ engine::Task<void> ProductListingService::updateProduct(std::int64_t productId, 
 }
 
 std::shared_ptr<ProductListingService> createProductListingService(platform::Ref ref) {
-  return std::make_shared<ProductListingService>(ref.watch(apiClientProvider), ref.container());
+  return std::make_shared<ProductListingService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
 }
 
 }  // namespace hub::marketplace

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "core/offline/offline_saving.h"
 #include "features/marketplace/data/product_listing.h"
 #include "platform/state/provider.h"
 
@@ -21,15 +22,19 @@ namespace hub::marketplace {
 // among every farm; everybody else (moderators too) edits as a seller.
 bool editsAsAdministrator(const std::string& role);
 
+struct NewListingSaved {
+  offline::SavedWhere where = offline::SavedWhere::server;
+  std::optional<std::int64_t> id;  // the server's, once it has the listing
+};
+
 class ProductListingService {
  public:
-  ProductListingService(std::shared_ptr<ApiClient> api, platform::ProviderContainer& container)
-      : api_(std::move(api)), container_(&container) {}
+  ProductListingService(std::shared_ptr<ApiClient> api, offline::OfflineSaving saving)
+      : api_(std::move(api)), saving_(std::move(saving)) {}
 
   // The farms of the listing forms: "/farmers/farms" (the default page), or
   // "/admin/farms?page_size=100" for an administrator; the answer's "items".
   engine::Task<std::vector<nlohmann::json>> listFarms(bool administrator = false);
-  engine::Task<bool> isOnline();
   // POST "/marketplace/products": the new id, or a failure "Product created
   // but no id returned".
   engine::Task<std::int64_t> createProduct(nlohmann::json body);
@@ -46,8 +51,11 @@ class ProductListingService {
   engine::Task<void> setPrimaryImage(std::int64_t productId, std::int64_t imageId);
   // DELETE "/marketplace/products/<id>/images/<imageId>".
   engine::Task<void> deleteImage(std::int64_t productId, std::int64_t imageId);
-  // A pending local row for the next sync, then a sync is scheduled.
-  engine::Task<void> saveLocally(ListingText text, std::optional<std::int64_t> farmId);
+  // A new listing, where it can go now: online, createProduct with
+  // createListingBody (the new id); offline, a pending local row (no pickup
+  // locations) and a sync scheduled to send it.
+  engine::Task<NewListingSaved> saveNewListing(ListingText text, std::optional<std::int64_t> farmId,
+                                               std::vector<std::int64_t> pickupIds);
   // GET "/marketplace/products/<id>": the record.
   engine::Task<nlohmann::json> getProduct(std::int64_t productId);
   // PUT "/admin/products/<id>" or "/marketplace/products/<id>".
@@ -55,7 +63,7 @@ class ProductListingService {
 
  private:
   std::shared_ptr<ApiClient> api_;
-  platform::ProviderContainer* container_;
+  offline::OfflineSaving saving_;
 };
 
 std::shared_ptr<ProductListingService> createProductListingService(platform::Ref ref);

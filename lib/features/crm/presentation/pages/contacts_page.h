@@ -1,8 +1,7 @@
 #pragma once
 // ContactsPage: everybody the farmer sells to, leads and booking clients in
-// one list of 20 a page, narrowed by search, lifecycle, follow-ups,
-// staleness, assignee and tag; bulk work on the selected leads and the
-// leads' CSV export. The route may preset the lifecycle and the staleness.
+// one list of 20 a page (the contacts' configuration of CrmListPage). The
+// route may preset the lifecycle and the staleness.
 
 #include <cstdint>
 #include <optional>
@@ -12,13 +11,13 @@
 
 namespace hub::crm {
 
-class ContactsPage final : public engine::StatefulComponent {
+class ContactsPage final : public engine::StatelessComponent {
  public:
   ContactsPage(std::optional<std::string> lifecycle, std::optional<std::int64_t> staleDays)
       : lifecycle(std::move(lifecycle)), staleDays(staleDays) {}
   std::optional<std::string> lifecycle;
   std::optional<std::int64_t> staleDays;
-  std::unique_ptr<engine::StateBase> createState() const override;
+  engine::Node build(engine::BuildContext& context) const override;
 };
 
 }  // namespace hub::crm

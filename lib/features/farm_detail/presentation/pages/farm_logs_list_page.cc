@@ -3,12 +3,11 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_log_values.h"
-#include "features/farm_detail/data/farm_logs_service.h"
+#include "features/farm_detail/presentation/providers/farm_logs_list_provider.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/circle_icon.h"
+#include "shared/widgets/list_state_view.h"
 
 namespace hub::farm_detail {
 
@@ -21,25 +20,39 @@ constexpr Color kLogOrange{0xFFFF7A00};
 
 class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListPage> {
  public:
-  void initState() override { detach(load()); }
+  void initState() override {
+    keepLogs_ = ref().listenManual(farmLogsListProvider(widget().farmId), [](const auto&, const auto&) {});
+    logs().open();
+  }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const platform::ListState<FarmLog> shown = ref.watch(farmLogsListProvider(widget().farmId));
     auto add = [this] { detach(openNewLog()); };
     return Scaffold(
         {.appBar = AppBar({.titleText = "Farm Logs",
                            .actions = {IconButton({.onPressed = add, .icon = "add", .tooltip = "Add Log"})}}),
-         .body = body(context),
+         .body = body(context, shown),
          .floatingButton = ExtendedFloatingButton({.onPressed = add, .label = "Add Log", .icon = "add"})});
   }
 
  private:
-  Node body(BuildContext& context) {
-    return widgets::asyncValueView(logs_,
-                                   {.loadingMessage = "Loading logs...",
-                                    .onRetry = [this] { detach(load()); },
-                                    .errorText = [](std::exception_ptr) { return std::string("Failed to load logs"); },
-                                    .errorIcon = "error"},
-                                   [&](const std::vector<FarmLog>& logs) { return logList(context, logs); });
+  FarmLogList& logs() { return ref().notifier(farmLogsListProvider(widget().farmId)); }
+
+  Task<void> load() {
+    auto reloading = logs().reload();
+    co_await reloading;
+  }
+
+  // A failed reload keeps the logs shown, without a word.
+  Node body(BuildContext& context, const platform::ListState<FarmLog>& shown) {
+    return widgets::listStateView(
+        shown,
+        {.loadingMessage = "Loading logs...",
+         .onRetry = [this] { detach(load()); },
+         .errorText = [](std::exception_ptr) { return std::string("Failed to load logs"); },
+         .errorIcon = "error"},
+        [&](const platform::ListState<FarmLog>& s) { return logList(context, s.rows()); },
+        widgets::ReloadFailure::quiet);
   }
 
   Node logList(BuildContext& context, const std::vector<FarmLog>& logs) {
@@ -73,25 +86,6 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
     return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(rows)));
   }
 
-  Task<void> load() {
-    const int generation = ++generation_;
-    std::optional<std::vector<FarmLog>> logs;
-    std::exception_ptr failure;
-    try {
-      auto request = ref().read(farmLogsServiceProvider)->listLogs(widget().farmId);
-      logs = co_await request;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (generation != generation_) co_return;
-    // A failed reload keeps the list on screen.
-    if (!logs && logs_.hasValue()) co_return;
-    setState([&] {
-      logs_ = logs ? platform::AsyncValue<std::vector<FarmLog>>::data(std::move(*logs))
-                   : platform::AsyncValue<std::vector<FarmLog>>::error(failure);
-    });
-  }
-
   Task<void> openNewLog() {
     auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/new");
     co_await pushing;
@@ -107,8 +101,7 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
     co_await reloading;
   }
 
-  platform::AsyncValue<std::vector<FarmLog>> logs_ = platform::AsyncValue<std::vector<FarmLog>>::loading();
-  int generation_ = 0;
+  platform::ProviderSubscription keepLogs_;
 };
 
 }  // namespace

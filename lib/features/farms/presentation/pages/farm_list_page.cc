@@ -3,14 +3,12 @@
 #include <glib.h>
 
 #include "core/offline/presentation/entity_sync_badge.h"
-#include "core/offline/sync_providers.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farms/presentation/providers/farm_list_notifier.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "platform/streams/subscription.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/error_display_widget.h"
@@ -124,19 +122,7 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   void initState() override {
     // Held for the page's life, so the list is not dropped between this load and the first build.
     keepList_ = ref().listenManual(farmListProvider, [](const auto&, const auto&) {});
-    detach(loadFarmsProgressive());
-    // A pass may have pushed a farm created offline (it now has its server
-    // id) or pulled farms from elsewhere: show the list as it now is.
-    auto service = ref().read(offline::syncServiceProvider);
-    if (service)
-      syncWatch_ = service->stateStream().listen(whileAlive([this](const offline::SyncState& state) {
-        if (state == offline::SyncState::syncing) {
-          passRunning_ = true;
-        } else if (passRunning_) {
-          passRunning_ = false;
-          detach(loadFarmsProgressive());
-        }
-      }));
+    ref().notifier(farmListProvider).open();
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -163,14 +149,13 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
  private:
-  Node bodyFor(BuildContext& context, const platform::AsyncValue<std::vector<json>>& value) {
-    static const std::vector<json> kNoFarms;
-    const std::vector<json>& farms = value.hasValue() ? *value.value() : kNoFarms;
-    if (value.isLoading() && farms.empty())
+  Node bodyFor(BuildContext& context, const platform::ListState<json>& value) {
+    const std::vector<json>& farms = value.rows();
+    if ((value.loading || value.page == 0) && !value.error && farms.empty())
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading farms\u2026"});
-    if (value.hasError() && farms.empty())
+    if (value.error && farms.empty())
       return make<widgets::ErrorDisplayWidget>(
-          widgets::ErrorDisplayWidgetProps{.message = value.errorText(),
+          widgets::ErrorDisplayWidgetProps{.message = "Failed to load farms",
                                            .onRetry = [this] { detach(loadFarmsProgressive()); },
                                            .icon = "error_outline"});
     if (farms.empty())
@@ -212,7 +197,7 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
   Task<void> loadFarmsProgressive() {
-    auto loading = ref().notifier(farmListProvider).load();
+    auto loading = ref().notifier(farmListProvider).reload();
     co_await loading;
   }
 
@@ -225,8 +210,6 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
   platform::ProviderSubscription keepList_;
-  bool passRunning_ = false;
-  platform::Subscription syncWatch_;
 };
 
 }  // namespace

@@ -1,41 +1,29 @@
 #include "features/farms/presentation/providers/farm_list_notifier.h"
 
-#include <glib.h>
-
-#include <optional>
-#include <stdexcept>
-
+#include "core/offline/sync_table_changes.h"
+#include "features/farms/data/farm_list_merge.h"
 #include "features/farms/data/farm_list_service.h"
+#include "features/farms/data/farm_offline_entities.h"
 
 namespace hub::farms {
 
-using Farms = std::vector<nlohmann::json>;
+using nlohmann::json;
 
-platform::AsyncValue<Farms> FarmListNotifier::build() { return platform::AsyncValue<Farms>::loading(); }
-
-engine::Task<void> FarmListNotifier::load() {
-  const int generation = ++generation_;
-  auto service = ref().read(farmListServiceProvider);
-  setState(state().hasValue() ? state().asReloading() : platform::AsyncValue<Farms>::loading());
-  auto reading = service->localFarms();
-  Farms local = co_await reading;
-  if (!local.empty() && generation == generation_) setState(platform::AsyncValue<Farms>::data(std::move(local)));
-  std::optional<Farms> merged;
-  try {
-    auto fetching = service->mergedFarms();
-    merged = co_await fetching;
-  } catch (const std::exception& e) {
-    g_message("Farm list: %s", e.what());
-  } catch (...) {
-  }
-  if (generation != generation_) co_return;
-  if (merged) {
-    setState(platform::AsyncValue<Farms>::data(std::move(*merged)));
-  } else if (state().hasValue() && !state().value()->empty()) {
-    setState(platform::AsyncValue<Farms>::data(*state().value()));
-  } else {
-    setState(platform::AsyncValue<Farms>::error(std::make_exception_ptr(std::runtime_error("Failed to load farms"))));
-  }
+platform::ListSource<json, std::monostate> farmListSource(platform::Ref ref) {
+  auto service = ref.watch(farmListServiceProvider);
+  platform::ListSource<json, std::monostate> source;
+  source.server = [service](std::monostate, int) -> engine::Task<platform::ListPage<json>> {
+    auto asking = service->serverFarmsInOrder();
+    auto farms = co_await asking;
+    co_return platform::ListPage<json>{.rows = std::move(farms)};
+  };
+  source.local = [service](std::monostate) { return service->localFarms(); };
+  source.merge = [](const std::monostate&, const std::vector<json>& local, std::vector<json> server) {
+    return mergeFarmLists(local, server);
+  };
+  source.tables = {farmOfflineEntity().table};
+  source.tableChanges = offline::syncTableChanges(ref);
+  return source;
 }
 
 }  // namespace hub::farms

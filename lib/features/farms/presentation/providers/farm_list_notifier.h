@@ -1,29 +1,23 @@
 #pragma once
 // The farm list as it loads: the device's farms first when there are any,
-// then the server's list merged with them. Only the newest load speaks: an
-// older answer arriving late is dropped. A failed load keeps the farms shown;
-// with none shown it is the error "Failed to load farms".
+// then the server's list merged with them (farm_list_merge). Only the newest
+// load speaks; a failed load keeps the farms shown, and with none shown the
+// page says "Failed to load farms". A sync pass that changed the farms
+// reloads it.
 
-#include <vector>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/async/task.h"
-#include "platform/state/async_value.h"
-#include "platform/state/notifier_provider.h"
+#include "platform/state/list_notifier.h"
 
 namespace hub::farms {
 
-class FarmListNotifier : public platform::Notifier<platform::AsyncValue<std::vector<nlohmann::json>>> {
- public:
-  platform::AsyncValue<std::vector<nlohmann::json>> build() override;
-  engine::Task<void> load();
+using FarmList = platform::ListNotifier<nlohmann::json, std::monostate>;
 
- private:
-  int generation_ = 0;
-};
+platform::ListSource<nlohmann::json, std::monostate> farmListSource(platform::Ref ref);
 
-inline const auto farmListProvider = platform::NotifierProvider<FarmListNotifier>::autoDispose(
-    [] { return std::make_unique<FarmListNotifier>(); }, "farmListProvider");
+inline const auto farmListProvider = platform::NotifierProvider<FarmList>::autoDispose(
+    [] { return std::make_unique<FarmList>(farmListSource); }, "farmListProvider");
 
 }  // namespace hub::farms

@@ -5,8 +5,8 @@
 #include "features/market_intelligence/presentation/widgets/board_widgets.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/list_state_view.h"
 
 namespace hub::market_intelligence {
 namespace {
@@ -107,9 +107,7 @@ class DemandFilterSheetState final : public State<DemandFilterSheet> {
 std::unique_ptr<StateBase> DemandFilterSheet::createState() const { return std::make_unique<DemandFilterSheetState>(); }
 
 class DemandBoardPageState final : public BoardPageState<DemandBoardPage> {
-  Task<BoardPage> fetch(MarketIntelligenceService& service, BoardFilters filters) override {
-    return service.getDemandBoard(std::move(filters));
-  }
+  BoardKind kind() const override { return BoardKind::demand; }
 
   Task<void> showFilterSheet() {
     DemandFilterSheet sheet;
@@ -123,12 +121,9 @@ class DemandBoardPageState final : public BoardPageState<DemandBoardPage> {
     Node node(std::move(sheet));
     auto shown = showModalBottomSheet<bool>(
         context(), [node](BuildContext&) { return node; }, SheetOptions{.scrollControlled = true});
-    auto applied = co_await shown;
+    auto apply = co_await shown;
     setState();
-    if (applied.value_or(false)) {
-      filters_.page = 1;
-      reload();
-    }
+    if (apply.value_or(false)) reloadFromFirstPage();
   }
 
   Task<void> showDetail(json entry) {
@@ -162,27 +157,28 @@ class DemandBoardPageState final : public BoardPageState<DemandBoardPage> {
     return Padding(EdgeInsets::ltrb(16, 8, 16, 0), Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips)));
   }
 
-  Node list(BuildContext& context, const BoardPage& page) {
-    if (page.items.empty())
+  Node list(BuildContext& context, const Shown& page) {
+    if (page.empty())
       return make<widgets::EmptyStateWidget>(
           widgets::EmptyStateWidgetProps{.icon = "format_quote",
                                          .title = "No demand entries",
                                          .message = "Demand data will appear here when available"});
     std::vector<Node> cards;
-    for (const auto& entry : page.items)
+    for (const auto& entry : page.rows())
       cards.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8),
                               demandCard(context, entry, [this, entry] { detach(showDetail(entry)); })));
     return Refresh({.onRefresh = [this] { return refresh(); }}, ListView(std::move(cards), EdgeInsets::all(16)));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    Node body = widgets::asyncValueView(
-        board_,
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown& shown = watchBoard(ref);
+    Node body = widgets::listStateView(
+        shown,
         {.loadingMessage = "Loading demand board…",
          .onRetry = [this] { reload(); },
          .errorText = [](std::exception_ptr) { return std::string("Failed to load demand board"); }},
-        [&](const BoardPage& page) { return list(context, page); });
-    Node pager = pagerBar();
+        [&](const Shown& page) { return list(context, page); });
+    Node pager = pagerBar(shown);
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Demand Board",

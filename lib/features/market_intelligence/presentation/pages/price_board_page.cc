@@ -10,8 +10,8 @@
 #include "platform/intl/date_format.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/list_state_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::market_intelligence {
@@ -121,9 +121,7 @@ class PriceEntryDialogState final : public State<PriceEntryDialog> {
 std::unique_ptr<StateBase> PriceEntryDialog::createState() const { return std::make_unique<PriceEntryDialogState>(); }
 
 class PriceBoardPageState final : public BoardPageState<PriceBoardPage> {
-  Task<BoardPage> fetch(MarketIntelligenceService& service, BoardFilters filters) override {
-    return service.getPriceBoard(std::move(filters));
-  }
+  BoardKind kind() const override { return BoardKind::prices; }
 
   // The role is read again here: a user who lost the right meanwhile sends nothing.
   Task<void> showCreateDialog() {
@@ -183,9 +181,9 @@ class PriceBoardPageState final : public BoardPageState<PriceBoardPage> {
                                     .style = {.borderColor = t.colorScheme.outline, .borderWidth = 1.0}})}));
   }
 
-  Node averageCard(BuildContext& context) {
-    if (board_.isLoading() || !board_.value()) return {};
-    const auto average = pageAveragePrice(board_.value()->items);
+  Node averageCard(BuildContext& context, const Shown& shown) {
+    if (shown.loading || shown.page == 0) return {};
+    const auto average = pageAveragePrice(shown.rows());
     if (!average) return {};
     const auto& t = theme::themeOf(context);
     TextStyle value = t.textTheme.titleMedium;
@@ -199,32 +197,33 @@ class PriceBoardPageState final : public BoardPageState<PriceBoardPage> {
                        .padding = EdgeInsets::all(14)}));
   }
 
-  Node list(BuildContext& context, const BoardPage& page) {
-    if (page.items.empty())
+  Node list(BuildContext& context, const Shown& page) {
+    if (page.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "trending_up", .title = "No price entries", .message = "Price entries will appear here"});
     std::vector<Node> cards;
-    for (const auto& entry : page.items)
+    for (const auto& entry : page.rows())
       cards.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8), priceEntryCard(context, entry)));
     return Refresh({.onRefresh = [this] { return refresh(); }}, ListView(std::move(cards), EdgeInsets::all(16)));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown& shown = watchBoard(ref);
     const bool canAdd = mayAddPrices(ref.watch(authProvider));
     Node body =
-        widgets::asyncValueView(board_,
-                                {.loadingMessage = "Loading price board…",
-                                 .onRetry = [this] { reload(); },
-                                 .errorText = [](std::exception_ptr) { return std::string("Failed to load prices"); }},
-                                [&](const BoardPage& page) { return list(context, page); });
-    Node pager = pagerBar();
+        widgets::listStateView(shown,
+                               {.loadingMessage = "Loading price board…",
+                                .onRetry = [this] { reload(); },
+                                .errorText = [](std::exception_ptr) { return std::string("Failed to load prices"); }},
+                               [&](const Shown& page) { return list(context, page); });
+    Node pager = pagerBar(shown);
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Price Board",
               .leading = widgets::appBarBackButton(context, "/home"),
               .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch},
-                        {filterRow(context), averageCard(context), Expanded(std::move(body)), pager}),
+                        {filterRow(context), averageCard(context, shown), Expanded(std::move(body)), pager}),
          .floatingButton =
              canAdd ? ExtendedFloatingButton(
                           {.onPressed = [this] { detach(showCreateDialog()); }, .label = "Add Price", .icon = "add"})

@@ -8,16 +8,15 @@
 #include "features/marketplace/data/marketplace_service.h"
 #include "features/marketplace/data/product_catalogue.h"
 #include "features/marketplace/data/providers/cart_provider.h"
+#include "features/marketplace/presentation/providers/catalogue_list_provider.h"
 #include "features/marketplace/presentation/widgets/marketplace_browse_toolbar.h"
 #include "features/marketplace/presentation/widgets/marketplace_product_card.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/empty_state_widget.h"
-#include "shared/widgets/error_display_widget.h"
-#include "shared/widgets/loading_widget.h"
+#include "shared/widgets/list_state_view.h"
 
 namespace hub::marketplace {
 
@@ -29,17 +28,7 @@ using nlohmann::json;
 constexpr double kTileHeight = 292;
 constexpr double kTileGap = 14;
 
-// What the body shows once a load has ended.
-// The list is shared with the grid's lazy item builder, which may be asked
-// for tiles after the state has moved on to a newer list.
-struct Shown {
-  std::shared_ptr<const std::vector<json>> products = std::make_shared<const std::vector<json>>();
-  std::int64_t total = 0;
-};
-
-Shown shownOf(std::vector<json> products, std::int64_t total) {
-  return Shown{std::make_shared<const std::vector<json>>(std::move(products)), total};
-}
+using Shown = platform::ListState<json>;
 
 // The cart button: the number of lines, "99+" above 99, no badge when empty.
 class CartBadge final : public platform::ConsumerComponent {
@@ -155,22 +144,22 @@ std::unique_ptr<StateBase> FilterSheet::createState() const { return std::make_u
 
 class ProductListPageState final : public platform::ConsumerState<ProductListPage> {
   TextEditingController search_;
+  // The filters as chosen; the list loads with them when they are applied.
   CatalogueQuery query_;
   std::vector<json> categories_;
-  platform::AsyncValue<Shown> shown_ = platform::AsyncValue<Shown>::loading();
-  // Only the answer of the latest load is shown: an older one that comes
-  // late never replaces a newer one.
-  int latestLoad_ = 0;
+  platform::ProviderSubscription keepList_;
 
   bool mine() const { return widget().myProducts; }
+  CatalogueList& list() { return ref().notifier(catalogueListProvider(mine())); }
 
   void initState() override {
     query_.myProducts = mine();
     const auto& user = ref().read(authProvider).user;
     const std::string role = user && !user->role.empty() ? user->role : "customer";
     query_.verifiedOnly = !mine() && role == "customer";
+    keepList_ = ref().listenManual(catalogueListProvider(mine()), [](const auto&, const auto&) {});
     detach(loadCategories());
-    detach(loadProducts());
+    list().open(query_);
   }
 
   Task<void> loadCategories() {
@@ -187,70 +176,24 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
   }
 
   Task<void> loadProducts() {
-    const int load = ++latestLoad_;
-    const std::int64_t previousTotal = shown_.value() ? shown_.value()->total : 0;
-    setState([this] { shown_ = platform::AsyncValue<Shown>::loading(); });
-    auto service = ref().read(marketplaceServiceProvider);
-    CatalogueQuery query = query_;
-    query.search = search_.text();
-    std::vector<json> local;
-    if (mine()) {
-      try {
-        auto reading = service->localCatalogueEntries();
-        local = shownLocalEntries(co_await reading, query);
-      } catch (const Cancelled&) {
-        throw;
-      } catch (const std::exception& e) {
-        g_debug("Local listings not read: %s", e.what());
-        local.clear();
-      }
-    }
-    std::optional<Shown> loaded;
-    std::exception_ptr failure;
-    try {
-      auto fetching = service->listProducts(query);
-      const json answer = co_await fetching;
-      auto products = mergeCatalogue(local, serverCatalogueItems(answer));
-      if (mine()) sortCatalogue(products, query_.sort);
-      const auto total = catalogueTotal(answer, products.size());
-      loaded = shownOf(std::move(products), total);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (load != latestLoad_) co_return;
-    setState([&] {
-      if (loaded) {
-        shown_ = platform::AsyncValue<Shown>::data(std::move(*loaded));
-      } else if (!local.empty()) {
-        sortCatalogue(local, query_.sort);
-        shown_ = platform::AsyncValue<Shown>::data(shownOf(std::move(local), previousTotal));
-      } else {
-        shown_ = platform::AsyncValue<Shown>::error(failure);
-      }
-    });
+    auto loading = list().reload();
+    co_await loading;
   }
 
   void applyFilters() {
-    query_.page = 1;
-    detach(loadProducts());
+    CatalogueQuery query = query_;
+    query.search = search_.text();
+    detach(list().setQuery(std::move(query)));
   }
 
-  void goToPage(int page) {
-    query_.page = page;
-    detach(loadProducts());
-  }
+  void goToPage(int page) { detach(list().goToPage(page)); }
 
+  // The rows shown take the order at once; the server gets it with the next page.
   void chooseSort(MarketplaceSort sort) {
-    setState([&] {
-      query_.sort = sort;
-      if (auto& value = shown_.value(); value && !shown_.isLoading() && !value->products->empty()) {
-        auto products = *value->products;
-        sortCatalogue(products, sort);
-        shown_ = platform::AsyncValue<Shown>::data(shownOf(std::move(products), value->total));
-      }
-    });
+    query_.sort = sort;
+    CatalogueQuery applied = list().query();
+    applied.sort = sort;
+    list().reorder(std::move(applied), [sort](std::vector<json>& products) { sortCatalogue(products, sort); });
   }
 
   void clearFilters() {
@@ -353,8 +296,7 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
     return Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips));
   }
 
-  Node paginationBar(std::int64_t total) {
-    const int page = query_.page;
+  Node paginationBar(int page, std::int64_t total) {
     const bool hasPrevious = page > 1;
     const bool hasNext = std::int64_t(page) * kCataloguePageSize < total;
     return Padding(
@@ -371,22 +313,24 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
 
   Node grid(BuildContext& context, const Shown& shown) {
     const int columns = widgets::Breakpoints::gridCrossAxisCount(context);
-    const auto products = shown.products;
+    const auto products = shown.shared;
     const int rows = int((products->size() + std::size_t(columns) - 1) / std::size_t(columns));
     std::vector<Node> head;
     if (Node chips = activeChips()) head.push_back(chips);
-    const std::int64_t n = std::max<std::int64_t>(shown.total, std::int64_t(products->size()));
+    const std::int64_t total = shown.total.value_or(0);
+    const std::int64_t n = std::max<std::int64_t>(total, std::int64_t(products->size()));
     const auto& t = theme::themeOf(context);
     TextStyle count = t.textTheme.labelLarge;
     count.color = t.colorScheme.onSurfaceVariant;
     head.push_back(Text(std::to_string(n) + (n == 1 ? " listing" : " listings"), {.style = count}));
     const int headCount = int(head.size());
-    const bool pager = shown.total > kCataloguePageSize;
+    const bool pager = total > kCataloguePageSize;
     const int itemCount = headCount + rows + (pager ? 1 : 0);
-    auto item = [this, head, headCount, rows, columns, products, total = shown.total](BuildContext&, int i) -> Node {
+    auto item = [this, head, headCount, rows, columns, products, total, page = shown.page](BuildContext&,
+                                                                                           int i) -> Node {
       if (i < headCount) return Padding(EdgeInsets::ltrb(0, 0, 0, 10), head[std::size_t(i)]);
       const int row = i - headCount;
-      if (row >= rows) return paginationBar(total);
+      if (row >= rows) return paginationBar(page, total);
       std::vector<Node> cells;
       for (int c = 0; c < columns; ++c) {
         const std::size_t at = std::size_t(row) * std::size_t(columns) + std::size_t(c);
@@ -409,7 +353,7 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
     return Refresh(
         {.onRefresh = [this] { return loadProducts(); }},
         ListBuilder({.padding = EdgeInsets::ltrb(12, 8, 12, 88), .itemCount = itemCount, .itemBuilder = item})
-            .withKey("page-" + std::to_string(query_.page)));
+            .withKey("page-" + std::to_string(shown.page)));
   }
 
   Node emptyState() {
@@ -427,20 +371,22 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
         .action = OutlinedButton({.onPressed = [this] { clearFilters(); }, .label = "Clear filters"})});
   }
 
-  Node body(BuildContext& context) {
-    if (shown_.isLoading())
-      return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading products…"});
-    if (shown_.hasError() || !shown_.value())
-      return make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
-          .message = "Failed to load products", .onRetry = [this] { detach(loadProducts()); }, .icon = "error"});
-    const Shown& shown = *shown_.value();
-    if (shown.products->empty())
-      return Refresh({.onRefresh = [this] { return loadProducts(); }}, ScrollView({}, emptyState()));
-    return grid(context, shown);
+  Node body(BuildContext& context, const Shown& shown) {
+    return widgets::listStateView(
+        shown,
+        {.loadingMessage = "Loading products…",
+         .onRetry = [this] { detach(loadProducts()); },
+         .errorText = [](std::exception_ptr) { return std::string("Failed to load products"); },
+         .errorIcon = "error"},
+        [&](const Shown& s) {
+          if (s.empty()) return Refresh({.onRefresh = [this] { return loadProducts(); }}, ScrollView({}, emptyState()));
+          return grid(context, s);
+        });
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    Node content = Column({.crossAxis = CrossAxisAlignment::Stretch}, {toolbar(), Expanded(body(context))});
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown& shown = ref.watch(catalogueListProvider(mine()));
+    Node content = Column({.crossAxis = CrossAxisAlignment::Stretch}, {toolbar(), Expanded(body(context, shown))});
     if (widget().embedded) return content;
     std::vector<Node> actions;
     if (!mine()) {

@@ -122,19 +122,14 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
         co_await attaching;
         closed = finishOnline();
       } else {
-        auto asking = service->isOnline();
-        const bool online = co_await asking;
-        if (online) {
-          auto body = marketplace::createListingBody(fields_.text(), farmId_, pickupIds_);
-          auto creating = service->createProduct(std::move(body));
-          const std::int64_t id = co_await creating;
-          setState([&] { createdId_ = id; });
+        auto saving = service->saveNewListing(fields_.text(), farmId_, pickupIds_);
+        const auto saved = co_await saving;
+        if (saved.where == offline::SavedWhere::server) {
+          setState([&] { createdId_ = saved.id; });
           auto attaching = attachImages(service);
           co_await attaching;
           closed = finishOnline();
         } else {
-          auto saving = service->saveLocally(fields_.text(), farmId_);
-          co_await saving;
           std::string message = kSavedLocally;
           if (!pickupIds_.empty()) message += kPickupLocationsAfterSync;
           showFloatingMessage(context(), {.text = message, .background = kListedGreen});

@@ -1,0 +1,1 @@
+int loads_ = 0;
