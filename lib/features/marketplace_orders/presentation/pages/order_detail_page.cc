@@ -6,6 +6,7 @@
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/booking/data/farmer_client_service.h"
 #include "features/crm/data/crm_service.h"
 #include "features/engagement/data/engagement_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
@@ -271,7 +272,8 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   }
 
   Task<void> saveBuyerAsClient() {
-    auto trying = failureOf(ref().read(marketplaceOrdersServiceProvider)->saveBuyerAsClient(id()));
+    nlohmann::json client;
+    auto trying = failureOf(ref().read(booking::farmerClientServiceProvider)->createClientFromOrder(id()), client);
     auto failure = co_await trying;
     message(failure ? *failure : std::string("Buyer saved to clients"));
   }
