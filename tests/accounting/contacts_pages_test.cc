@@ -144,13 +144,14 @@ class ClientFormContactsTest : public ::testing::Test {
     app.go(kStartPage);
   }
   int opened = 0;
-  std::optional<ClientFormResult> answer;
-  testsupport::AppHarness app{"farmer",
-                              {.overrides = {clientFormSheetProvider.overrideWithValue(ShowClientFormSheet(
-                                   [this](engine::BuildContext&) -> engine::Task<std::optional<ClientFormResult>> {
-                                     ++opened;
-                                     co_return answer;
-                                   }))}}};
+  std::optional<booking::ClientFormResult> answer;
+  testsupport::AppHarness app{
+      "farmer",
+      {.overrides = {clientFormSheetProvider.overrideWithValue(
+           ShowClientFormSheet([this](engine::BuildContext&) -> engine::Task<std::optional<booking::ClientFormResult>> {
+             ++opened;
+             co_return answer;
+           }))}}};
   Books books;
   InvoiceStore store{books.invoices};
 
@@ -170,7 +171,7 @@ TEST_F(ClientFormContactsTest, ACustomerComesFromTheClientForm) {
   EXPECT_FALSE(app.tester.exists(byText("Client saved")));
   EXPECT_EQ(app.requestsTo("GET", "/accounting/contacts"), 1u);
 
-  answer = ClientFormResult{.clientId = 3, .name = "Agro Mart"};
+  answer = booking::ClientFormResult{.id = 3, .name = "Agro Mart"};
   store.contacts.push_back({{"id", 11}, {"contact_type", "customer"}, {"name", "Agro Mart"}});
   addCustomer();
   app.waitFor("Client saved");
