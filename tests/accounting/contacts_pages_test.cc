@@ -58,11 +58,11 @@ TEST_F(ContactsPageTest, ListsTheContactsAndOpensAStatement) {
   EXPECT_TRUE(shows("customer · m@agro.mw"));
   EXPECT_TRUE(shows("Contact"));
   EXPECT_TRUE(shows("vendor · "));
-  // The quick client form is not part of the app: only vendors are offered.
+  // The app's quick client form makes customers.
   app.tester.tap(byTooltip("Add contact"));
   app.settle();
   EXPECT_TRUE(shows("Vendor"));
-  EXPECT_FALSE(shows("Customer (client)"));
+  EXPECT_TRUE(shows("Customer (client)"));
   app.tester.key("Escape");
   app.settle();
 

@@ -623,9 +623,9 @@ TEST_F(InvoiceEditorTest, ARegenerationThatReplacesTypedTextCanBeUndone) {
 }
 
 // Without the quick client form the picker offers no "Add client".
-class InvoiceEditorWithoutClientFormTest : public AccountingPageTest {};
+class InvoiceEditorWithTheAppsClientFormTest : public AccountingPageTest {};
 
-TEST_F(InvoiceEditorWithoutClientFormTest, ThePickerOffersNoAddClient) {
+TEST_F(InvoiceEditorWithTheAppsClientFormTest, ThePickerOpensTheQuickClientSheet) {
   InvoiceStore store{books.invoices};
   store.serve(app.server);
   store.contacts = json::array({kAna});
@@ -633,7 +633,9 @@ TEST_F(InvoiceEditorWithoutClientFormTest, ThePickerOffersNoAddClient) {
   app.tester.tap(byText("Select customer"));
   settle();
   EXPECT_TRUE(app.tester.exists(byText("Ana Banda")));
-  EXPECT_FALSE(app.tester.exists(byText("Add client")));
+  app.tester.tap(byText("Add client"));
+  app.waitFor("Save client");
+  EXPECT_TRUE(app.tester.exists(byText("Saved to your client list and available when creating invoices.")));
 }
 
 }  // namespace
