@@ -11,6 +11,12 @@ pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(GSTREAMER REQUIRED IMPORTED_TARGET gstreamer-1.0)
 find_package(nlohmann_json 3.10 REQUIRED)
+# libcsv ships no pkg-config file.
+find_path(CSV_INCLUDE_DIR csv.h REQUIRED)
+find_library(CSV_LIBRARY csv REQUIRED)
+add_library(Csv::Csv UNKNOWN IMPORTED)
+set_target_properties(Csv::Csv PROPERTIES IMPORTED_LOCATION "${CSV_LIBRARY}"
+                                          INTERFACE_INCLUDE_DIRECTORIES "${CSV_INCLUDE_DIR}")
 find_package(Threads REQUIRED)
 if(QH_BUILD_TESTS)
   find_package(GTest REQUIRED)

@@ -9,8 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/offline_entity_registry.h"
 #include "core/config/app_directories.h"
 #include "core/offline/local_database.h"
+#include "core/offline/offline_entities.h"
 #include "engine/async/main_loop.h"
 
 namespace bench {
@@ -25,6 +27,7 @@ inline void openFreshLocalDatabase(const std::string& name) {
   fs::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
   hub::useAppDirectories();
+  hub::offline::installApplicationOfflineRegistry();
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   if (!hub::offline::LocalDatabase::isReady())
     throw std::runtime_error(hub::offline::LocalDatabase::lastError().value_or("no database"));

@@ -9,6 +9,7 @@
 #include "engine/gtk/handle.h"
 #include "engine/gtk/sheet_handle.h"
 #include "engine/gtk/text_label.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/primitives/chrome.h"
 #include "engine/ui/text_editing_controller.h"
 
@@ -46,11 +47,11 @@ class AppBarHandle final : public Handle {
               std::string text = gtk_entry_get_text(GTK_ENTRY(ed));
               const auto& p = h->el->props<AppBarProps>();
               if (p.searchController && p.searchController->text() != text) p.searchController->setText(text);
-              if (p.onSearchChanged) p.onSearchChanged(text);
+              if (p.onSearchChanged) runHandler(*h->el, [&] { p.onSearchChanged(text); });
             }));
     connect(search_, "activate", QH_CB(+[](GtkEntry* en, AppBarHandle* h) {
               const auto& p = h->el->props<AppBarProps>();
-              if (p.onSearchSubmitted) p.onSearchSubmitted(gtk_entry_get_text(en));
+              if (p.onSearchSubmitted) runHandler(*h->el, [&] { p.onSearchSubmitted(gtk_entry_get_text(en)); });
             }));
     connect(search_, "key-press-event", QH_CB(+[](GtkWidget*, GdkEventKey* ev, AppBarHandle* h) -> gboolean {
               if (ev->keyval != GDK_KEY_Escape) return FALSE;

@@ -11,6 +11,7 @@
 #include "engine/gtk/handle.h"
 #include "engine/gtk/pixbuf_decode.h"
 #include "engine/gtk/text_label.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/image_loader.h"
 #include "engine/ui/primitives/content.h"
 
@@ -161,7 +162,7 @@ class TextHandle final : public Handle {
     if (!pango_layout_xy_to_index(layout, x * PANGO_SCALE, y * PANGO_SCALE, &index, &trailing)) return FALSE;
     for (const auto& r : links_) {
       if (index >= r.start && index < r.end) {
-        r.onTap();
+        runHandler(*el, r.onTap);
         return TRUE;
       }
     }

@@ -7,6 +7,7 @@
 #include "engine/gtk/pointer_layer.h"
 #include "engine/gtk/sheet_handle.h"
 #include "engine/gtk/text_label.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/overlay.h"
 
 namespace engine::gtk {
@@ -43,10 +44,10 @@ class FloatingMessageHandle final : public Handle {
     layout_widget_set_children(widget(), {card_});
     setAccessibleRole(card_, ATK_ROLE_NOTIFICATION);
     connect(action_, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
-              if (auto fn = h->el->props<FloatingMessageProps>().onAction) fn();
+              if (auto fn = h->el->props<FloatingMessageProps>().onAction) runHandler(*h->el, fn);
             }));
     connect(close_, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
-              if (auto fn = h->el->props<FloatingMessageProps>().onClose) fn();
+              if (auto fn = h->el->props<FloatingMessageProps>().onClose) runHandler(*h->el, fn);
             }));
     // Shown into the window only after its first update.
     connect(widget(), "map",

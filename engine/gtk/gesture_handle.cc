@@ -13,6 +13,7 @@
 #include "engine/gtk/keyboard_activation.h"
 #include "engine/gtk/pointer_layer.h"
 #include "engine/gtk/slide_box.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/primitives/interaction.h"
 
 namespace engine::gtk {
@@ -108,9 +109,10 @@ class GestureHandle final : public Handle {
     double dx = ev->x - lastX_, dy = ev->y - lastY_;
     if (!dragging_ && std::hypot(ev->x - startX_, ev->y - startY_) > 8 && (p.onDragStart || p.onDragUpdate)) {
       dragging_ = true;
-      if (p.onDragStart) p.onDragStart(DragDetails{Offset{startX_, startY_}, Offset{}});
+      if (p.onDragStart) runHandler(*el, [&] { p.onDragStart(DragDetails{Offset{startX_, startY_}, Offset{}}); });
     }
-    if (dragging_ && p.onDragUpdate) p.onDragUpdate(DragDetails{Offset{ev->x, ev->y}, Offset{dx, dy}});
+    if (dragging_ && p.onDragUpdate)
+      runHandler(*el, [&] { p.onDragUpdate(DragDetails{Offset{ev->x, ev->y}, Offset{dx, dy}}); });
     lastX_ = ev->x;
     lastY_ = ev->y;
     return dragging_;
@@ -122,7 +124,7 @@ class GestureHandle final : public Handle {
     const auto& p = el->props<GestureProps>();
     if (dragging_) {
       dragging_ = false;
-      if (p.onDragEnd) p.onDragEnd();
+      if (p.onDragEnd) runHandler(*el, p.onDragEnd);
       return TRUE;
     }
     if (longPressed_) return TRUE;

@@ -11,6 +11,7 @@
 #include "engine/gtk/handle.h"
 #include "engine/gtk/text_label.h"
 #include "engine/gtk/theme_css.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/focus_node.h"
 #include "engine/ui/primitives/chrome.h"
 #include "engine/ui/primitives/controls.h"
@@ -32,13 +33,13 @@ class StepperHandle final : public Handle {
     addClass(go_, "qh-button");
     addClass(go_, "qh-filled");
     connect(go_, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
-              if (auto fn = h->el->props<StepperProps>().onContinue) fn();
+              if (auto fn = h->el->props<StepperProps>().onContinue) runHandler(*h->el, fn);
             }));
     back_ = gtk_button_new_with_label("");
     addClass(back_, "qh-button");
     addClass(back_, "qh-text");
     connect(back_, "clicked", QH_CB(+[](GtkButton*, Handle* h) {
-              if (auto fn = h->el->props<StepperProps>().onCancel) fn();
+              if (auto fn = h->el->props<StepperProps>().onCancel) runHandler(*h->el, fn);
             }));
     gtk_container_add(GTK_CONTAINER(actions_), go_);
     gtk_container_add(GTK_CONTAINER(actions_), back_);

@@ -11,6 +11,7 @@
 #include "engine/gtk/handle.h"
 #include "engine/gtk/text_label.h"
 #include "engine/gtk/theme_css.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/focus_node.h"
 #include "engine/ui/primitives/chrome.h"
 #include "engine/ui/primitives/controls.h"
@@ -92,7 +93,8 @@ class TextFieldHandle final : public Handle {
               return FALSE;
             }));
     connect(input_, "button-release-event", QH_CB(+[](GtkWidget*, GdkEventButton* ev, TextFieldHandle* h) -> gboolean {
-              if (ev->button == 1 && h->el->props<TextFieldProps>().onTap) h->el->props<TextFieldProps>().onTap();
+              if (ev->button == 1 && h->el->props<TextFieldProps>().onTap)
+                runHandler(*h->el, h->el->props<TextFieldProps>().onTap);
               return FALSE;
             }));
     showController();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/focus_node.h"
 #include "engine/ui/overlay_host.h"
 #include "engine/ui/primitives/controls.h"
@@ -125,8 +126,18 @@ void ComponentTree::runFrame() {
     dirty_.clear();
     for (Element* e : batch) e->inDirtyList_ = false;
     std::sort(batch.begin(), batch.end(), [](Element* a, Element* b) { return a->depth_ < b->depth_; });
-    for (Element* e : batch)
-      if (e->dirty_ && e->mounted_) e->rebuild();
+    for (Element* e : batch) {
+      if (!e->dirty_ || !e->mounted_) continue;
+      try {
+        e->rebuild();
+      } catch (...) {
+        // The boundary above shows its fallback, built in this same frame.
+        if (!reportFault(*e, std::current_exception())) {
+          building_ = false;
+          throw;
+        }
+      }
+    }
   }
   building_ = false;
   flush();

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "engine/ui/component_tree.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/primitives/layout.h"
 
@@ -76,6 +77,7 @@ class StatefulElement final : public ComponentElement {
     state_ = component().createState();
     state_->element_ = this;
     state_->component_ = &component();
+    boundary_ = dynamic_cast<ErrorBoundaryState*>(state_.get());
     state_->initState();
     state_->didChangeDependencies();
     rebuild();
@@ -95,9 +97,23 @@ class StatefulElement final : public ComponentElement {
     }
     tree_->noteBuilt();
     Node built = state_->build(*this);
-    setChild(built);
+    if (!boundary_) {
+      setChild(built);
+      return;
+    }
+    try {
+      setChild(built);
+    } catch (...) {
+      if (!boundary_->take(std::current_exception(), *this)) throw;
+      Node fallback = state_->build(*this);
+      setChild(fallback);
+    }
   }
   void unmount() override {
+    if (!state_) {  // createState threw
+      ComponentElement::unmount();
+      return;
+    }
     // First, so nothing that leaving the tree completes resumes the state's coroutines.
     state_->endLife();
     ComponentElement::unmount();
@@ -110,6 +126,7 @@ class StatefulElement final : public ComponentElement {
  private:
   const StatefulComponent& component() const { return static_cast<const StatefulComponent&>(*node_.get()); }
   std::unique_ptr<StateBase> state_;
+  ErrorBoundaryState* boundary_ = nullptr;  // the state, when it is a boundary
   bool dependenciesChanged_ = false;
 };
 
@@ -253,16 +270,34 @@ void Element::renderChildChanged() {
 
 std::unique_ptr<Element> Element::updateChild(std::unique_ptr<Element> child, const Node& nextIn) {
   const Node& next = nextIn ? nextIn : emptyNode();
+  // A child whose build failed half way leaves the tree as a whole one
+  // would, so that nothing (dependents, focus, the renderer) is left
+  // pointing into it, and the failure goes on to the boundary above.
+  auto leave = [this](std::unique_ptr<Element> failed) {
+    failed->unmount();
+    tree_->bury(std::move(failed));
+    renderChildChanged();
+  };
   if (child) {
     if (canUpdate(child->node_, next)) {
-      updateMatching(*child, next);
+      try {
+        updateMatching(*child, next);
+      } catch (...) {
+        leave(std::move(child));
+        throw;
+      }
       return child;
     }
     child->unmount();
     tree_->bury(std::move(child));
   }
   auto fresh = inflate(next, *tree_);
-  fresh->mount(this);
+  try {
+    fresh->mount(this);
+  } catch (...) {
+    leave(std::move(fresh));
+    throw;
+  }
   renderChildChanged();
   return fresh;
 }

@@ -264,7 +264,21 @@ void PrimitiveElement::reconcileChildren() {
           }
         }
       }
-      next.push_back({slot, updateChild(std::move(reuse), n)});
+      try {
+        next.push_back({slot, updateChild(std::move(reuse), n)});
+      } catch (...) {
+        // A child's build failed: every child leaves the tree, so that the
+        // boundary above replaces a subtree with nothing half listed in it.
+        for (auto* list : {&next, &children_})
+          for (auto& c : *list)
+            if (c.element) {
+              c.element->unmount();
+              tree_->bury(std::move(c.element));
+            }
+        children_.clear();
+        tree_->noteRenderChildren(this);
+        throw;
+      }
     }
     for (size_t j = i; j < children_.size(); ++j) {
       if (children_[j].element) {

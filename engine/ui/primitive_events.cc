@@ -1,11 +1,14 @@
 // Input reported by a renderer (or the tester) on a primitive element: each
 // event checks that the element takes input and runs the props' callbacks.
+// A callback that throws is handed to the nearest error boundary, so that it
+// never unwinds into the toolkit's signal handlers.
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/ui/component_tree.h"
 #include "engine/ui/element.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/focus_node.h"
 #include "engine/ui/form_controller.h"
 #include "engine/ui/overlay.h"
@@ -22,6 +25,11 @@
 namespace engine {
 
 namespace {
+
+// Called in a catch block: the boundary above takes the error, else it goes on.
+void handlerFailed(Element& at) {
+  if (!reportFault(at, std::current_exception())) throw;
+}
 
 std::optional<int> firstSpanTap(const std::vector<TextSpan>& spans, Callback& out) {
   for (auto& s : spans) {
@@ -93,7 +101,7 @@ bool allows(DismissDirection allowed, DismissDirection d) {
 
 }  // namespace
 
-void PrimitiveElement::tap() {
+void PrimitiveElement::tap() try {
   if (!enabled()) return;
   switch (primitiveKind()) {
     case PrimitiveKind::Button:
@@ -204,16 +212,20 @@ void PrimitiveElement::tap() {
       break;
     default: break;
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::doubleTap() {
+void PrimitiveElement::doubleTap() try {
   if (primitiveKind() == PrimitiveKind::Gesture) {
     auto fn = props<GestureProps>().onDoubleTap;
     if (fn) fn();
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::longPress() {
+void PrimitiveElement::longPress() try {
   if (!enabled()) return;
   Callback fn;
   switch (primitiveKind()) {
@@ -223,33 +235,43 @@ void PrimitiveElement::longPress() {
     default: break;
   }
   if (fn) fn();
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::secondaryTap(Offset at) {
+void PrimitiveElement::secondaryTap(Offset at) try {
   if (primitiveKind() != PrimitiveKind::Gesture) return;
   auto fn = props<GestureProps>().onSecondaryTap;
   if (fn) fn(at);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::hover(bool inside) {
+void PrimitiveElement::hover(bool inside) try {
   if (primitiveKind() != PrimitiveKind::Gesture) return;
   auto fn = props<GestureProps>().onHover;
   if (fn) fn(inside);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::tapAt(Offset at) {
+void PrimitiveElement::tapAt(Offset at) try {
   if (primitiveKind() != PrimitiveKind::Canvas) return;
   auto fn = props<CanvasProps>().onTapAt;
   if (fn) fn(at);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::hoverAt(std::optional<Offset> at) {
+void PrimitiveElement::hoverAt(std::optional<Offset> at) try {
   if (primitiveKind() != PrimitiveKind::Canvas) return;
   auto fn = props<CanvasProps>().onHover;
   if (fn) fn(at);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::textEdited(TextEditValue value) {
+void PrimitiveElement::textEdited(TextEditValue value) try {
   if (primitiveKind() != PrimitiveKind::TextField) return;
   const auto& p = props<TextFieldProps>();
   if (!p.enabled || p.readOnly) {
@@ -276,9 +298,11 @@ void PrimitiveElement::textEdited(TextEditValue value) {
     auto fn = p.onChanged;
     if (fn) fn(kept.text);
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::submitted() {
+void PrimitiveElement::submitted() try {
   if (primitiveKind() == PrimitiveKind::TextField) {
     const auto& p = props<TextFieldProps>();
     if (!p.enabled) return;
@@ -301,9 +325,11 @@ void PrimitiveElement::submitted() {
     auto fn = p.onSearchSubmitted;
     if (fn) fn(p.searchController ? p.searchController->text() : std::string());
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::focusChanged(bool focused) {
+void PrimitiveElement::focusChanged(bool focused) try {
   FocusNode* n = focusNode();
   if (!n) return;
   if (focused) {
@@ -311,9 +337,11 @@ void PrimitiveElement::focusChanged(bool focused) {
   } else if (tree_->primaryFocus() == n) {
     tree_->setFocus(nullptr);
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-bool PrimitiveElement::keyPressed(const KeyEvent& key) {
+bool PrimitiveElement::keyPressed(const KeyEvent& key) try {
   for (PrimitiveElement* e = this; e; e = e->primitiveParent()) {
     if (e->primitiveKind() == PrimitiveKind::Focus) {
       auto fn = e->props<FocusProps>().onKey;
@@ -335,13 +363,18 @@ bool PrimitiveElement::keyPressed(const KeyEvent& key) {
     }
   }
   return false;
+} catch (...) {
+  handlerFailed(*this);
+  return true;
 }
 
-void PrimitiveElement::scrolled(double offset, double maxExtent, double viewport) {
+void PrimitiveElement::scrolled(double offset, double maxExtent, double viewport) try {
   if (ScrollController* c = scrollController()) c->reportPosition(offset, maxExtent, viewport);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::requestItems(int count) {
+void PrimitiveElement::requestItems(int count) try {
   int total = 0;
   if (primitiveKind() == PrimitiveKind::List)
     total = props<ListProps>().itemCount;
@@ -354,9 +387,11 @@ void PrimitiveElement::requestItems(int count) {
     builtItems_ = want;
     markNeedsBuild();
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::showItems(int first, int end) {
+void PrimitiveElement::showItems(int first, int end) try {
   int total = 0;
   if (primitiveKind() == PrimitiveKind::List)
     total = props<ListProps>().itemCount;
@@ -371,16 +406,20 @@ void PrimitiveElement::showItems(int first, int end) {
   firstBuiltItem_ = first;
   builtItems_ = end;
   markNeedsBuild();
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::laidOut(BoxConstraints constraints, Size size) {
+void PrimitiveElement::laidOut(BoxConstraints constraints, Size size) try {
   if (primitiveKind() != PrimitiveKind::LayoutBuilder) return;
   if (constraints_ && *constraints_ == constraints) return;
   constraints_ = constraints;
   markNeedsBuild();
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::toggled(bool v) {
+void PrimitiveElement::toggled(bool v) try {
   if (!enabled()) return;
   switch (primitiveKind()) {
     case PrimitiveKind::Checkbox: {
@@ -400,9 +439,11 @@ void PrimitiveElement::toggled(bool v) {
     }
     default: break;
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::selectIndex(int i) {
+void PrimitiveElement::selectIndex(int i) try {
   switch (primitiveKind()) {
     case PrimitiveKind::Dropdown: {
       const auto& p = props<DropdownProps>();
@@ -472,9 +513,11 @@ void PrimitiveElement::selectIndex(int i) {
     case PrimitiveKind::PageView: pageChanged(i); break;
     default: break;
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::valueChanged(double v, bool final) {
+void PrimitiveElement::valueChanged(double v, bool final) try {
   if (!enabled()) return;
   if (primitiveKind() == PrimitiveKind::Slider) {
     const auto& p = props<SliderProps>();
@@ -490,9 +533,11 @@ void PrimitiveElement::valueChanged(double v, bool final) {
     auto fn = p.onChanged;
     if (fn) fn(kept);
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::refreshRequested() {
+void PrimitiveElement::refreshRequested() try {
   if (primitiveKind() != PrimitiveKind::Refresh || refreshing_) return;
   auto fn = props<RefreshProps>().onRefresh;
   if (!fn) return;
@@ -503,9 +548,11 @@ void PrimitiveElement::refreshRequested() {
                                    tree_->renderer().stateChanged(*this, StateChange::Refreshing);
                                    tree_->requestFrame();
                                  })));
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::pageChanged(int page) {
+void PrimitiveElement::pageChanged(int page) try {
   if (primitiveKind() != PrimitiveKind::PageView) return;
   const auto& p = props<PageViewProps>();
   int count = int(p.pages.size());
@@ -516,9 +563,11 @@ void PrimitiveElement::pageChanged(int page) {
   if (c) c->reportPage(page, count);
   auto fn = p.onPageChanged;
   if (changed && fn) fn(page);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::swiped(DismissDirection d, std::function<void(bool)> settled) {
+void PrimitiveElement::swiped(DismissDirection d, std::function<void(bool)> settled) try {
   if (primitiveKind() != PrimitiveKind::Dismissible) return;
   const auto& p = props<DismissibleProps>();
   if (!allows(p.direction, d)) {
@@ -532,17 +581,21 @@ void PrimitiveElement::swiped(DismissDirection d, std::function<void(bool)> sett
     if (fn) fn(d);
     if (settled) settled(true);
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::dragStarted() {
+void PrimitiveElement::dragStarted() try {
   if (primitiveKind() != PrimitiveKind::Draggable) return;
   dragging_ = true;
   markNeedsBuild();
   auto fn = props<DraggableProps>().onDragStarted;
   if (fn) fn();
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::dragEnded(PrimitiveElement* target) {
+void PrimitiveElement::dragEnded(PrimitiveElement* target) try {
   if (primitiveKind() != PrimitiveKind::Draggable) return;
   dragging_ = false;
   markNeedsBuild();
@@ -562,9 +615,11 @@ void PrimitiveElement::dragEnded(PrimitiveElement* target) {
     }
   }
   if (onEnd) onEnd(accepted);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::dragOver(PrimitiveElement* draggable, bool entering) {
+void PrimitiveElement::dragOver(PrimitiveElement* draggable, bool entering) try {
   if (primitiveKind() != PrimitiveKind::DragTarget) return;
   bool hovering = false;
   if (entering && draggable && draggable->primitiveKind() == PrimitiveKind::Draggable) {
@@ -575,40 +630,50 @@ void PrimitiveElement::dragOver(PrimitiveElement* draggable, bool entering) {
     dragHovering_ = hovering;
     markNeedsBuild();
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::imageStateChanged(ImageLoadState state) {
+void PrimitiveElement::imageStateChanged(ImageLoadState state) try {
   if (primitiveKind() != PrimitiveKind::Image || state == imageState_) return;
   imageState_ = state;
   tree_->renderer().stateChanged(*this, StateChange::Image);
   markNeedsBuild();
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::datePicked(CalendarDate date) {
+void PrimitiveElement::datePicked(CalendarDate date) try {
   if (primitiveKind() != PrimitiveKind::DatePicker) return;
   const auto& p = props<DatePickerProps>();
   if (date < p.first || p.last < date) return;
   auto fn = p.onChanged;
   if (fn) fn(date);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::rangePicked(DateRange range) {
+void PrimitiveElement::rangePicked(DateRange range) try {
   if (primitiveKind() != PrimitiveKind::DatePicker) return;
   const auto& p = props<DatePickerProps>();
   if (range.end < range.start) std::swap(range.start, range.end);
   if (range.start < p.first || p.last < range.end) return;
   auto fn = p.onRangeChanged;
   if (fn) fn(range);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::timePicked(TimeOfDay time) {
+void PrimitiveElement::timePicked(TimeOfDay time) try {
   if (primitiveKind() != PrimitiveKind::TimePicker) return;
   if (time.hour < 0 || time.hour > 23 || time.minute < 0 || time.minute > 59) return;
   auto fn = props<TimePickerProps>().onChanged;
   if (fn) fn(time);
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::sheetExtentChanged(double fraction) {
+void PrimitiveElement::sheetExtentChanged(double fraction) try {
   if (primitiveKind() != PrimitiveKind::DraggableSheet) return;
   const auto& p = props<DraggableSheetProps>();
   double kept = std::clamp(fraction, p.min, p.max);
@@ -616,20 +681,26 @@ void PrimitiveElement::sheetExtentChanged(double fraction) {
     sheetExtent_ = kept;
     tree_->renderer().stateChanged(*this, StateChange::Visual);
   }
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::deleteTapped() {
+void PrimitiveElement::deleteTapped() try {
   if (primitiveKind() != PrimitiveKind::Chip) return;
   auto fn = props<ChipProps>().onDeleted;
   if (fn) fn();
+} catch (...) {
+  handlerFailed(*this);
 }
 
-void PrimitiveElement::barrierTapped() {
+void PrimitiveElement::barrierTapped() try {
   if (primitiveKind() != PrimitiveKind::ModalRoute) return;
   const auto& p = props<ModalRouteProps>();
   if (!p.barrierDismissible || actionsRunning()) return;
   auto fn = p.onDismiss;
   if (fn) fn();
+} catch (...) {
+  handlerFailed(*this);
 }
 
 void PrimitiveElement::barrierClicked() {
@@ -666,10 +737,12 @@ void PrimitiveElement::startAction(Action action) {
   detach(runAction(std::move(action), std::move(done)));
 }
 
-void PrimitiveElement::searchClosed() {
+void PrimitiveElement::searchClosed() try {
   if (primitiveKind() != PrimitiveKind::AppBar) return;
   auto fn = props<AppBarProps>().onSearchClosed;
   if (fn) fn();
+} catch (...) {
+  handlerFailed(*this);
 }
 
 }  // namespace engine

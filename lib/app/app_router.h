@@ -18,6 +18,6 @@ inline constexpr const char* kInitialLocation = "/login";
 std::shared_ptr<platform::Router> createRouter(platform::Ref ref);
 
 inline const auto routerProvider =
-    platform::Provider<std::shared_ptr<platform::Router>>(createRouter, "routerProvider");
+    platform::Provider<std::shared_ptr<platform::Router>>(createRouter, "routerProvider").appWide();
 
 }  // namespace hub::routing

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/offline_entity_registry.h"
 #include "app/quorvel_hub_app.h"
 #include "core/ai/initialize_gemma.h"
 #include "core/config/api_base_url_notifier.h"
@@ -50,8 +51,10 @@ engine::Task<void> runStartUp(std::function<void(engine::Node)> runApp) {
     }
   }
 
-  // Opened before the first screen; a failure is logged inside and the app
-  // then works online only.
+  // Opened before the first screen, with the entities its tables and the
+  // sync come from; a failure is logged inside and the app then works online
+  // only.
+  offline::installApplicationOfflineRegistry();
   co_await offline::LocalDatabase::initialize();
   co_await ApiBaseUrlNotifier::loadIntoAppConfig();
   installAppImageLoader();

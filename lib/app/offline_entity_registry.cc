@@ -1,12 +1,15 @@
 // Every offline entity of the application, in push order (a parent before
 // its children). A new entity is one line here.
 
+#include "app/offline_entity_registry.h"
+
 #include "core/offline/collaboration_offline_entities.h"
 #include "core/offline/knowledge_request_offline_entity.h"
 #include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
+#include "features/market_intelligence/data/price_board_read_cache.h"
 #include "features/marketplace/data/product_offline_entity.h"
 
 namespace hub::offline {
@@ -24,6 +27,16 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
     return all;
   }();
   return entities;
+}
+
+const std::vector<const OfflineReadCache*>& applicationOfflineReadCaches() {
+  static const std::vector<const OfflineReadCache*> caches = {&market_intelligence::priceBoardReadCache()};
+  return caches;
+}
+
+void installApplicationOfflineRegistry() {
+  installOfflineEntities(applicationOfflineEntities());
+  installOfflineReadCaches(applicationOfflineReadCaches());
 }
 
 }  // namespace hub::offline

@@ -58,6 +58,12 @@ void ElementBase::rebuild() {
     if (std::find(dependencies_.begin(), dependencies_.end(), dependency) == dependencies_.end())
       dependency->removeDependent(this);
 
+  if (resetAfterBuild_) {
+    // The session ended under this build: its value is the old session's.
+    resetAfterBuild_ = false;
+    reset();
+    return;
+  }
   afterBuild();
 }
 
@@ -120,6 +126,30 @@ void ElementBase::dispose() {
   for (auto* d : dependencies) d->removeDependent(this);
 }
 
+void ElementBase::reset() {
+  if (disposed_) return;
+  if (building_) {
+    resetAfterBuild_ = true;
+    return;
+  }
+  auto keep = shared_from_this();
+  endLives();
+  runDisposers();
+  releaseValue();
+  forgetValue();
+  if (link_) link_->element = nullptr;
+  link_.reset();
+  auto dependencies = std::move(dependencies_);
+  dependencies_.clear();
+  std::sort(dependencies.begin(), dependencies.end());
+  dependencies.erase(std::unique(dependencies.begin(), dependencies.end()), dependencies.end());
+  for (auto* d : dependencies) d->removeDependent(this);
+  std::erase(container_->creationOrder_, this);
+  built_ = false;
+  dirty_ = true;
+  ++generation_;  // a task of the last build publishes nothing
+}
+
 }  // namespace detail
 
 ProviderContainer::ProviderContainer(std::vector<ProviderOverride> overrides) : overrides_(std::move(overrides)) {}
@@ -154,6 +184,31 @@ detail::ElementBase& ProviderContainer::create(const ProviderBase& provider) {
   if (!element) element = provider.createElement(*this, identity);
   elements_[provider.origin()].push_back(element);
   return *element;
+}
+
+void ProviderContainer::endSession() {
+  // Dependents before what they watch (reverse build order), then the
+  // elements never built.
+  std::vector<std::shared_ptr<detail::ElementBase>> ending;
+  for (auto it = creationOrder_.rbegin(); it != creationOrder_.rend(); ++it)
+    if (!(*it)->provider().isAppWide()) ending.push_back((*it)->shared_from_this());
+  for (auto& [origin, list] : elements_)
+    for (auto& e : list)
+      if (!e->hasBuilt() && !e->provider().isAppWide()) ending.push_back(e);
+  for (auto& e : ending) {
+    if (e->disposed()) continue;  // freed by an earlier one (auto-dispose)
+    if (e->hasObservers() || e->building())
+      e->reset();
+    else
+      remove(e.get());
+  }
+}
+
+std::vector<const ProviderBase*> ProviderContainer::liveProviders() const {
+  std::vector<const ProviderBase*> out;
+  for (const auto& [origin, list] : elements_)
+    for (const auto& e : list) out.push_back(&e->provider());
+  return out;
 }
 
 void ProviderContainer::remove(detail::ElementBase* element) {

@@ -9,7 +9,12 @@
 //   - invalidate(p) throws the value away and builds it again (at once when
 //     somebody observes it, else on the next read);
 //   - auto-dispose providers are freed as soon as nobody watches or listens;
-//   - an exception thrown while building is kept and rethrown to every reader.
+//   - an exception thrown while building is kept and rethrown to every reader;
+//   - every provider belongs to the signed-in session unless its definition
+//     says `.appWide()`: endSession() drops them all (their values, notifier
+//     objects and tasks) and each is made anew on its next read, so nothing
+//     held for one account reaches the next. An app-wide provider may use
+//     only app-wide providers in its build (ProviderScopeError otherwise).
 // Everything runs on the main loop.
 
 #include <exception>
@@ -34,6 +39,13 @@ class Ref;
 
 struct ProviderDisposedError : std::logic_error {
   ProviderDisposedError() : std::logic_error("the provider was disposed or rebuilt; this reference is stale") {}
+};
+// An app-wide provider's build used a per-session one: its value would
+// outlive the session it came from.
+struct ProviderScopeError : std::logic_error {
+  ProviderScopeError(const std::string& appWide, const std::string& perSession)
+      : std::logic_error("app-wide provider " + appWide + " uses per-session provider " + perSession +
+                         "; declare that one app-wide too, or this one per-session") {}
 };
 struct CircularDependencyError : std::logic_error {
   explicit CircularDependencyError(const std::string& name)
@@ -75,6 +87,10 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   bool hasBuilt() const { return built_; }
   // Called by the container only.
   void dispose();
+  // The session ended while the element is observed: what it held goes as in
+  // dispose(), but the element stays (its listeners keep their subscription)
+  // and builds anew, with a new notifier object, on its next read.
+  void reset();
   std::shared_ptr<RefLink> link() const { return link_; }
   void addDisposer(std::function<void()> fn) { disposers_.push_back(std::move(fn)); }
   void keepSubscription(Subscription s) { subscriptions_.push_back(std::move(s)); }
@@ -95,6 +111,8 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   virtual void endLives() {}
   // What the provider owns is released (notifier objects etc.).
   virtual void releaseValue() {}
+  // The held value and error are forgotten (reset()).
+  virtual void forgetValue() {}
 
  private:
   void rebuild();
@@ -114,6 +132,7 @@ class ElementBase : public std::enable_shared_from_this<ElementBase> {
   bool dirty_ = true;
   bool building_ = false;
   bool disposed_ = false;
+  bool resetAfterBuild_ = false;  // the session ended during this element's build
   friend class platform::ProviderContainer;
 };
 
@@ -180,6 +199,12 @@ class ValueElement : public ElementBase {
   }
 
  protected:
+  void forgetValue() override {
+    value_.reset();
+    error_ = nullptr;
+    pending_ = false;
+    pendingPrevious_.reset();
+  }
   void afterBuild() override {
     if (!pending_) return;
     pending_ = false;
@@ -235,6 +260,8 @@ class ProviderBase {
  public:
   virtual ~ProviderBase() = default;
   bool isAutoDispose() const { return autoDispose_; }
+  // Declared to outlive sessions (configuration, theme, the API client …).
+  bool isAppWide() const { return appWide_; }
   const std::string& name() const { return name_; }
   // The identity shared by every member of a family (the provider itself
   // otherwise). Copies of a provider keep its identity.
@@ -267,6 +294,7 @@ class ProviderBase {
   }
 
   bool autoDispose_ = false;
+  bool appWide_ = false;
   std::string name_;
   const void* origin_ = nullptr;
   std::shared_ptr<const detail::ArgumentBase> argument_;
@@ -340,6 +368,15 @@ class ProviderContainer {
 
   detail::ElementBase* find(const ProviderBase& provider) const;
 
+  // Drops every provider not declared app-wide: an unobserved one is
+  // disposed and removed, an observed one is reset in place (its listeners
+  // stay subscribed and see the new value once it is read again), one that
+  // is building is reset once that build is over. None is built here: the
+  // next read builds it for whoever is signed in then.
+  void endSession();
+  // The providers that have an element now, app-wide or not (for tests).
+  std::vector<const ProviderBase*> liveProviders() const;
+
  private:
   detail::ElementBase& create(const ProviderBase& provider);
   void remove(detail::ElementBase* element);
@@ -369,6 +406,7 @@ class Ref {
   template <ProviderLike P>
   typename P::Value watch(const P& provider) const {
     check();
+    checkScope(provider);
     auto& dependency = link_->container->elementFor(provider);
     auto* self = link_->element;
     dependency.addDependent(self);
@@ -378,6 +416,7 @@ class Ref {
   template <ProviderLike P>
   typename P::Value read(const P& provider) const {
     check();
+    checkScope(provider);
     return link_->container->read(provider);
   }
   // Listens until this build ends (rebuild or dispose).
@@ -386,12 +425,14 @@ class Ref {
               std::function<void(const std::optional<typename P::Value>&, const typename P::Value&)> fn,
               bool fireImmediately = false) const {
     check();
+    checkScope(provider);
     link_->element->keepSubscription(link_->container->listen(provider, std::move(fn), fireImmediately));
   }
   // The notifier object of a notifier provider.
   template <ProviderLike P>
   auto& notifier(const P& provider) const {
     check();
+    checkScope(provider);
     return link_->container->elementFor(provider).notifier();
   }
   void onDispose(std::function<void()> fn) const {
@@ -417,6 +458,11 @@ class Ref {
   void check() const {
     if (!mounted()) throw ProviderDisposedError();
   }
+  void checkScope(const ProviderBase& used) const {
+    const ProviderBase& self = link_->element->provider();
+    if (self.isAppWide() && !used.isAppWide()) throw ProviderScopeError(nameOf(self), nameOf(used));
+  }
+  static std::string nameOf(const ProviderBase& p) { return p.name().empty() ? "(unnamed)" : p.name(); }
   std::shared_ptr<detail::RefLink> link_;
 };
 
@@ -459,6 +505,13 @@ class MadeProvider : public ProviderBase {
   static Self autoDispose(Make make, std::string name = {}) {
     Self p(std::move(make), std::move(name));
     p.autoDispose_ = true;
+    return p;
+  }
+  // This provider outlives sessions: for what belongs to no account
+  // (configuration, theme, connectivity, the API client, the router).
+  Self appWide() const {
+    Self p = static_cast<const Self&>(*this);
+    p.appWide_ = true;
     return p;
   }
   ProviderOverride overrideWith(Make make) const {

@@ -29,15 +29,25 @@ TEST(BankRows, TheStatementIsReadOrRefusedWithItsReason) {
        R"({"date":"2026-01-04","description":"Say \"hi\"","amount":12.5}])",
        {}},
       {header + "2026-01-05,Eggs", R"([{"date":"2026-01-05","description":"Eggs"}])", {}},
-      {header + "2026-01-05,Eggs,10,extra", R"([{"date":"2026-01-05","description":"Eggs","amount":10.0}])", {}},
+      {header + "2026-01-05,\"Eggs, trays\",\"-12,500.00\"",
+       R"([{"date":"2026-01-05","description":"Eggs, trays","amount":-12500.0}])",
+       {}},
+      // Unquoted, "-12,500.00" would import as -12.
+      {header + "2026-01-05,Eggs,-12,500.00\n2026-01-06,Feed,1\n2026-01-07,Eggs, trays,5",
+       "",
+       {"Line 2 has 4 values but the header names 3; quote an amount or description that holds a comma",
+        "Line 4 has 4 values but the header names 3; quote an amount or description that holds a comma"}},
       {header + "2026-01-05,Eggs,12 500\n2026-01-06,Feed,abc\n2026-01-07,Ok,1",
+       "",
+       {"Line 2 has an amount that is not a number", "Line 3 has an amount that is not a number"}},
+      {header + "2026-01-05,Eggs,\"1,50\"\n2026-01-06,Feed,\",500\"",
        "",
        {"Line 2 has an amount that is not a number", "Line 3 has an amount that is not a number"}},
       {"date,description\n2026-01-05,Eggs", "", {kBankHeaderMessage}},
       {"Date,description,Amount\n2026-01-05,Eggs,1", "", {kBankHeaderMessage}},
       {"date,description,amount", "", {kBankNoRowsMessage}},
       {"  \n", "", {kBankNoRowsMessage}},
-      {header + "2026-01-05,\"Eggs,1", "", {"Line 2 has a quote that is not closed"}},
+      {header + "2026-01-05,\"Eggs,1", "", {"Line 2 opens a quote that is never closed"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -58,7 +68,8 @@ TEST(BankRows, TenThousandRowsAreTheLimit) {
   auto atLimit = bankRowsFromText(text);
   ASSERT_TRUE(std::holds_alternative<json>(atLimit));
   EXPECT_EQ(std::get<json>(atLimit).size(), 10000u);
-  text += "2026-01-01,Sale,1\n";
+  // What follows the first row past the limit is never read.
+  text += "2026-01-01,Sale,1\n2026-01-01,\"open";
   auto over = bankRowsFromText(text);
   ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(over));
   EXPECT_EQ(std::get<std::vector<std::string>>(over), std::vector<std::string>{kBankTooManyRowsMessage});
@@ -97,6 +108,8 @@ TEST_F(BankImportTest, RefusedTextIsKeptAndNothingIsSent) {
       {"date,description,amount", kBankNoRowsMessage},
       {"date,description\n2026-01-01,Sale", kBankHeaderMessage},
       {"date,description,amount\n2026-01-01,Sale,12 500", "Line 2 has an amount that is not a number"},
+      {"date,description,amount\n2026-01-01,Sale,-12,500.00",
+       "Line 2 has 4 values but the header names 3; quote an amount or description that holds a comma"},
   };
   open("/accounting/bank-import");
   for (const auto& c : cases) {

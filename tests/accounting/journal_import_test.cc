@@ -1,10 +1,8 @@
-// The pasted comma-separated reader, the opening balance and the bulk
-// journal import against the fake back end.
+// The opening balance and the bulk journal import against the fake back end.
 
 #include <gtest/gtest.h>
 
 #include "features/accounting/domain/journal_import.h"
-#include "features/accounting/domain/pasted_csv.h"
 #include "platform/intl/date_time.h"
 #include "tests/accounting/accounting_fixture.h"
 
@@ -14,35 +12,6 @@ namespace {
 using engine::byFieldLabel;
 using engine::byText;
 using platform::DateTime;
-
-TEST(PastedCsv, CellsQuotesAndLineNumbers) {
-  using Cells = std::vector<std::string>;
-  struct Case {
-    std::string text;
-    std::vector<std::pair<int, Cells>> lines;
-    std::vector<std::string> problems;
-  } cases[] = {
-      {"a, b ,c", {{1, {"a", "b", "c"}}}, {}},
-      {"2026-01-03,\"Feed, maize\",-750.50", {{1, {"2026-01-03", "Feed, maize", "-750.50"}}}, {}},
-      {"\"Say \"\"hi\"\"\",1", {{1, {"Say \"hi\"", "1"}}}, {}},
-      {"a\r\n\r\n  \nb,c\r\n", {{1, {"a"}}, {4, {"b", "c"}}}, {}},
-      {"it\"s,2", {{1, {"it\"s", "2"}}}, {}},  // a quote inside a cell is a character
-      {" \"x\" ,y", {{1, {"x", "y"}}}, {}},
-      {"ok\n\"open,1\nnext", {{1, {"ok"}}, {3, {"next"}}}, {"Line 2 has a quote that is not closed"}},
-      {"a\nb\n\xE9\nc", {{1, {"a"}}, {2, {"b"}}, {4, {"c"}}}, {"Line 3 is not valid UTF-8 text"}},
-      {"a,,", {{1, {"a", "", ""}}}, {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    const PastedCsv csv = readPastedCsv(c.text);
-    ASSERT_EQ(csv.lines.size(), c.lines.size());
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-      EXPECT_EQ(csv.lines[i].lineNumber, c.lines[i].first);
-      EXPECT_EQ(csv.lines[i].cells, c.lines[i].second);
-    }
-    EXPECT_EQ(csv.problems, c.problems);
-  }
-}
 
 TEST(BulkJournalRows, EveryRowIsReadOrReportedByLine) {
   struct Case {
@@ -58,20 +27,30 @@ TEST(BulkJournalRows, EveryRowIsReadOrReportedByLine) {
        R"([{"entry_date":"2026-02-01","memo":"Seed stock","lines":[{"account_id":5,"debit":300.0,"credit":0},)"
        R"({"account_id":9,"debit":0,"credit":300.0}],"post":true}])",
        {}},
-      {"2026-02-01,Note,5,0.1,9;paid in cash,extra",
+      {"2026-02-01,Note,5,0.1,9;paid in cash",
        R"([{"entry_date":"2026-02-01","memo":"Note","lines":[{"account_id":5,"debit":0.1,"credit":0},)"
        R"({"account_id":9,"debit":0,"credit":0.1}],"post":true}])",
        {}},
+      {"2026-01-01,\"Feed, maize\",1,\"1,500\",2",
+       R"([{"entry_date":"2026-01-01","memo":"Feed, maize","lines":[{"account_id":1,"debit":1500.0,"credit":0},)"
+       R"({"account_id":2,"debit":0,"credit":1500.0}],"post":true}])",
+       {}},
+      // An amount typed "1,500" unquoted would post 1 and credit account 500.
+      {std::string(kBulkImportSample) + "\n\n2026-01-01,Cash,1,1,500,2\n2026-01-01,Feed, maize,1,20,2",
+       "",
+       {"Line 3 has 6 values; quote an amount or memo that holds a comma",
+        "Line 4 has 6 values; quote an amount or memo that holds a comma"}},
       {"2026-01-01,Cash,1,1000\n2026-01-01,Cash,x,1000,2\n2026-01-01,Opening equity,2,0,1000\n" +
            std::string(kBulkImportSample),
        "",
        {"Line 1 needs five values: date, memo, debit account, amount, credit account",
         "Line 2 has a debit account that is not a positive whole number",
         "Line 3 has an amount that is not a number above 0"}},
-      {"2026-01-01,Cash,1,abc,2\n2026-01-01,Cash,1,5,0\n\xE9",
+      {"2026-01-01,Cash,1,abc,2\n2026-01-01,Cash,1,5,0\n2026-01-01,\"Cash,1,5,2",
        "",
        {"Line 1 has an amount that is not a number above 0",
-        "Line 2 has a credit account that is not a positive whole number", "Line 3 is not valid UTF-8 text"}},
+        "Line 2 has a credit account that is not a positive whole number",
+        "Line 3 opens a quote that is never closed"}},
       {"2026-01-01,Cash,1,-5,2", "", {"Line 1 has an amount that is not a number above 0"}},
   };
   for (const auto& c : cases) {
@@ -85,6 +64,17 @@ TEST(BulkJournalRows, EveryRowIsReadOrReportedByLine) {
       EXPECT_EQ(std::get<json>(result).dump(), json::parse(c.sent).dump());
     }
   }
+}
+
+TEST(BulkJournalRows, TextPastTheRowLimitIsRefusedBeforeItIsReadWhole) {
+  std::string text;
+  for (std::size_t i = 0; i < kMaxBulkJournalRows; ++i) text += "2026-01-01,Sale,1,10,2\n";
+  ASSERT_TRUE(std::holds_alternative<json>(bulkJournalEntriesFromText(text)));
+  // What follows the first row past the limit is never read: its quote
+  // would otherwise be reported.
+  text += "2026-01-01,Sale,1,10,2\n2026-01-01,\"open";
+  EXPECT_EQ(std::get<std::vector<std::string>>(bulkJournalEntriesFromText(text)),
+            std::vector<std::string>{kBulkTooManyRowsMessage});
 }
 
 class JournalImportTest : public AccountingPageTest {
@@ -177,15 +167,28 @@ TEST_F(JournalImportTest, TheBulkSampleIsPostedAsOneEntry) {
 
 TEST_F(JournalImportTest, BadBulkRowsAreListedAndNothingIsSent) {
   open("/accounting/journal/bulk");
-  const std::string text = "2026-01-01,Cash,1,1000\n2026-01-01,Cash,x,1000,2\n2026-01-01,Opening equity,2,0,1000";
+  const std::string text =
+      "2026-01-01,Cash,1,1000\n2026-01-01,Cash,x,1000,2\n2026-01-01,Opening equity,2,0,1000\n"
+      "2026-01-01,Cash,1,1,500,2";
   app.tester.enterText(byFieldLabel("Journal rows"), text);
   app.tester.tap(byText("Import entries"));
-  app.settle();
-  EXPECT_TRUE(app.tester.exists(byText("Line 1 needs five values: date, memo, debit account, amount, credit account")));
+  app.waitFor("Line 1 needs five values: date, memo, debit account, amount, credit account");
   EXPECT_TRUE(app.tester.exists(byText("Line 2 has a debit account that is not a positive whole number")));
   EXPECT_TRUE(app.tester.exists(byText("Line 3 has an amount that is not a number above 0")));
+  EXPECT_TRUE(app.tester.exists(byText("Line 4 has 6 values; quote an amount or memo that holds a comma")));
   EXPECT_EQ(app.requestsTo("POST", "/accounting/journal-entries/bulk"), 0u);
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Journal rows")), text);
+}
+
+TEST_F(JournalImportTest, APastePastTheRowLimitIsRefusedAndNothingIsSent) {
+  std::string text;
+  for (std::size_t i = 0; i <= kMaxBulkJournalRows; ++i) text += "2026-01-01,Sale,1,10,2\n";
+  open("/accounting/journal/bulk");
+  app.tester.enterText(byFieldLabel("Journal rows"), text);
+  app.tester.tap(byText("Import entries"));
+  app.waitFor(kBulkTooManyRowsMessage);
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/journal-entries/bulk"), 0u);
+  EXPECT_TRUE(app.tester.isEnabled(byText("Import entries")));
 }
 
 TEST_F(JournalImportTest, TheBulkAnswerIsCountedOrItsFailureShown) {

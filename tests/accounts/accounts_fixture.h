@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/session/user_model.h"
 #include "core/utils/asset_text.h"
 #include "engine/ui/ui.h"
 #include "platform/routing/ui/router_view.h"
-#include "shared/models/user_model.h"
 #include "tests/support/app_harness/app_harness.h"
 #include "tests/support/source_assets.h"
 

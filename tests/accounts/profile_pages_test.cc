@@ -188,6 +188,21 @@ TEST(PublicProfile, FarmerWithoutCreditSummaryShowsReputationAndStartsAConversat
   app.waitFor("at /chat/44");
 }
 
+// The room's id comes from an answer: only a whole number becomes a location.
+TEST(PublicProfile, ARoomIdThatIsNoNumberOpensNoLocation) {
+  AccountsApp app;
+  app.signIn(user(1, "customer"));
+  app.server.onJson("GET", "/api/v1/users/7/profile", {{"full_name", "Chikondi Phiri"}, {"role", "farmer"}});
+  app.server.onJson("GET", "/api/v1/credit-score/farmers/7/summary", {{"detail", "no"}}, 500);
+  app.server.onJson("POST", "/api/v1/chat/rooms/7", {{"id", "../settings"}});
+  app.start(appRoutes(), "/users/7/profile");
+  app.waitFor("Chikondi Phiri");
+  app.tester.tap(byText("Send Message"));
+  app.waitForRequests("POST", "/chat/rooms/7");
+  app.settle();
+  EXPECT_EQ(app.router().location(), "/users/7/profile");
+}
+
 TEST(PublicProfile, FailureShowsRetryAndCustomersShowNoFarmerParts) {
   AccountsApp app;
   app.signIn(user(1, "customer"));
@@ -648,7 +663,9 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   AccountsApp app;
   app.server.on("GET", "/api/v1/farmer-team/context", [&](const RecordedRequest& r) {
     const bool employee = r.headers.get("Authorization").value_or("") == "Bearer employee-token";
-    return Reply::json({{"is_employee", employee}, {"owner_name", "Chikondi"}, {"owner_farmer_id", 1}});
+    return Reply::json({{"is_employee", employee},
+                        {"owner_name", employee ? Json("Chikondi") : Json(nullptr)},
+                        {"owner_farmer_id", 1}});
   });
   app.server.onJson("GET", "/api/v1/verifications/me/latest", {{"status", "approved"}});
   // The farmer adds the employee, then signs out.
@@ -686,7 +703,9 @@ TEST(Settings, EmployeeSeesTheBannerAfterSigningInAndSignOutClearsPerUserState) 
   app.settle();
   app.tester.tap(byText("Logout").last());
   app.waitFor("at /login");
-  EXPECT_EQ(verification.state(), profile::VerificationState{});
+  EXPECT_EQ(app.container().notifier(profile::verificationProvider).state(), profile::VerificationState{});
+  // Made anew: whatever it holds now was not fetched for the employee.
+  app.waitUntil([&] { return !app.container().read(farmer_team::teamContextProvider).isLoading(); });
   auto context = app.container().read(farmer_team::teamContextProvider);
   ASSERT_TRUE(context.hasValue());
   EXPECT_FALSE(context.value()->isEmployee);

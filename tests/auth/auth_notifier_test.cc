@@ -2,12 +2,12 @@
 
 #include "core/network/api_request_error.h"
 #include "core/session/auth_provider.h"
+#include "core/session/friendly_auth_error.h"
 #include "core/session/last_confirmed_user.h"
 #include "core/session/session_hooks.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/main_loop.h"
 #include "platform/intl/date_time.h"
-#include "shared/utils/friendly_auth_error.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/app_core/test_prefs.h"
 #include "tests/support/fake_backend.h"
@@ -31,6 +31,13 @@ const SessionHookRegistration countingHook{{
     .signedOut = [](platform::ProviderContainer&) { ++signedOutRuns; },
     .signedIn = [](platform::ProviderContainer&) { ++signedInRuns; },
 }};
+
+// State of the signed-in account, held the way every feature holds it.
+struct HeldNotifier : platform::Notifier<std::string> {
+  std::string build() override { return "nothing yet"; }
+  void hold(std::string text) { setState(std::move(text)); }
+};
+const auto heldForTheAccountProvider = platform::NotifierProvider<HeldNotifier>();
 
 class AuthTest : public ::testing::Test {
  protected:
@@ -131,11 +138,14 @@ TEST_F(AuthTest, AnotherUserTakingOverClearsTheLastUsersState) {
   EXPECT_EQ(signedOutRuns, 1);
 
   auto& notifier = container->notifier(authProvider);
+  container->notifier(heldForTheAccountProvider).hold("user 7's leads");
   notifier.setSignedIn(UserModel::fromJson(kFarmer));
   EXPECT_EQ(signedOutRuns, 1);  // the same user again keeps its state
+  EXPECT_EQ(container->read(heldForTheAccountProvider), "user 7's leads");
   notifier.setSignedIn(UserModel::fromJson(other));
   EXPECT_EQ(signedOutRuns, 2);
   EXPECT_EQ(state().user->id, 8);
+  EXPECT_EQ(container->read(heldForTheAccountProvider), "nothing yet");
 
   runUntilComplete(notifier.refreshUser());  // the server answers user 7
   EXPECT_EQ(signedOutRuns, 3);
@@ -271,9 +281,11 @@ TEST_F(AuthTest, LogoutOfflineClearsTokensUserAndEveryPerUserHolder) {
   storeSession();
   start();
   ASSERT_TRUE(state().isAuthenticated);
+  container->notifier(heldForTheAccountProvider).hold("ama's cart");
   server.clearRequests();
   server.failNext(10, 0);
   runUntilComplete(container->notifier(authProvider).logout());
+  EXPECT_FALSE(container->exists(heldForTheAccountProvider));
   EXPECT_EQ(state(), AuthState{});
   EXPECT_TRUE(secrets->values.empty());
   EXPECT_FALSE(LastConfirmedUser::load());

@@ -1,6 +1,6 @@
 #include "tests/crm/crm_backend.h"
 
-#include "features/crm_leads/data/lead_import_file.h"
+#include "platform/csv/csv_reader.h"
 #include "platform/json/json_values.h"
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 namespace hub::crm::testing {
 namespace {
 
-using crm_leads::readCsvRecords;
 using nlohmann::json;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
@@ -526,8 +525,8 @@ std::shared_ptr<CrmBackendState> serveCrm(testsupport::AppHarness& app) {
   server.on("POST", crm + "/leads/import/preview", [s](const RecordedRequest& r) {
     const std::string text = multipartFile(r);
     s->importUploads.push_back(text);
-    const auto reading = readCsvRecords(text);
-    if (reading.unclosedQuoteLine) return Reply::json({{"detail", "The CSV could not be read"}}, 422);
+    const auto reading = platform::readCsv(text);
+    if (reading.problem) return Reply::json({{"detail", "The CSV could not be read"}}, 422);
     if (reading.records.empty()) return Reply::json({{"detail", "The CSV is empty"}}, 422);
     std::map<std::string, std::size_t> column;
     const auto& header = reading.records.front().cells;

@@ -14,8 +14,6 @@ using crm_leads::kLeadImportColumns;
 using crm_leads::kLeadImportNoRows;
 using crm_leads::kLeadImportTooLarge;
 using crm_leads::kMaxLeadImportBytes;
-using crm_leads::leadImportText;
-using crm_leads::readCsvRecords;
 using engine::byText;
 using engine::byTextContaining;
 using engine::Messenger;
@@ -41,7 +39,7 @@ const std::string kTenRows =
     "Kondwani,+265 999 100 010,,\n";
 
 struct ImportApp : CrmPageApp {
-  ImportApp() {
+  explicit ImportApp(testsupport::AppHarnessOptions options = {}) : CrmPageApp(options) {
     go("/crm/import");
     waitFor("Choose CSV file");
   }
@@ -121,6 +119,8 @@ TEST(CrmImport, TheFileArrivesAsUtf8WhateverItWasSavedIn) {
       {"name,phone\r\nAma,0999\r\n", "name,phone\r\nAma,0999\r\n"},
       {"\xEF\xBB\xBFname\n\xC5\xB4oyera\n", "name\n\xC5\xB4oyera\n"},
       {"name\nCaf\xE9\n", "name\nCaf\xC3\xA9\n"},
+      // What spreadsheets save as "Unicode text": UTF-16 with its mark.
+      {std::string("\xFF\xFEn\0a\0m\0e\0\n\0P\0h\0\xED\0r\0\xED\0\n\0", 24), "name\nPh\xC3\xADr\xC3\xAD\n"},
       {"name\n\x93Quoted\x94\n", "name\n\xE2\x80\x9CQuoted\xE2\x80\x9D\n"},
   };
   ImportApp app;
@@ -145,6 +145,11 @@ TEST(CrmImport, FilesTheBackEndCouldOnlyRefuseAreRefusedBeforeAnyUpload) {
       {"\n\nName\n\n\r\n  \n", kLeadImportNoRows},
       {"", kLeadImportNoRows},
       {"name,notes\nA,x\nB,x\nC,x\nD,x\nE,x\nF,\"open\nG,x\n", "Line 7 opens a quote that is never closed."},
+      {"name,notes\nA,x\n\nBanda, Ama,x\n",
+       "Line 4 has 3 values but the header names 2; quote a value that holds a comma."},
+      // UTF-8 but for one stray byte: refused, not uploaded with every accent garbled.
+      {"name\nChikondi Ph\xC3\xADr\xC3\xAD\nBanda\xA0\n",
+       "Line 3 holds a byte that is not UTF-8 text. Save it as CSV UTF-8 and choose it again."},
   };
   ImportApp app;
   for (const auto& [bytes, message] : refused) {
@@ -171,7 +176,10 @@ TEST(CrmImport, FilesTheBackEndCouldOnlyRefuseAreRefusedBeforeAnyUpload) {
   EXPECT_EQ(app.uploads(), 3u);
 }
 
-TEST(CrmImport, ALostConfirmAnswerNeverImportsTwice) {
+// The back end creates the leads and the connection closes before its
+// answer: the page finds the leads and says they were imported, never
+// "Import failed", and the token is not confirmed a second time.
+TEST(CrmImport, ALostConfirmAnswerIsFoundNotImportedTwice) {
   ImportApp app;
   app.choose(kTenRows);
   app.waitFor("8 of 10 rows valid");
@@ -179,30 +187,39 @@ TEST(CrmImport, ALostConfirmAnswerNeverImportsTwice) {
   app.tester.tap(byText("Confirm import"));
   // A second tap while the first runs is refused by the disabled button.
   app.tester.tap(byText("Importing…"));
-  app.waitForContaining("Import failed: ");
+  app.waitFor("Imported 8 leads");
   EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
-  EXPECT_TRUE(app.tester.exists(byText("8 of 10 rows valid")));
-
-  app.tester.tap(byText("Confirm import"));
-  app.waitFor("Import failed: This preview has expired or was already imported");
   EXPECT_EQ(app.backend->leads.size(), 8u);
-  EXPECT_TRUE(app.tester.isEnabled(byText("Confirm import")));
+  EXPECT_EQ(app.router().location(), "/crm/leads");
 }
 
-TEST(LeadImportFile, RecordsFollowRfc4180) {
-  const auto reading = readCsvRecords("a,\"b,\"\"c\"\"\"\r\n\r\n\"x\ny\",z\rlast");
-  ASSERT_EQ(reading.records.size(), 3u);
-  EXPECT_EQ(reading.records[0].cells, (std::vector<std::string>{"a", "b,\"c\""}));
-  EXPECT_EQ(reading.records[1].line, 3);
-  EXPECT_EQ(reading.records[1].cells, (std::vector<std::string>{"x\ny", "z"}));
-  EXPECT_EQ(reading.records[2].line, 5);
-  EXPECT_FALSE(reading.unclosedQuoteLine);
-  // A quote inside an unquoted cell is a character.
-  EXPECT_EQ(readCsvRecords("5\" tray,x\n").records[0].cells[0], "5\" tray");
-  EXPECT_EQ(readCsvRecords("a\n\"b\nc\n").unclosedQuoteLine, 2);
-  // Bytes that only look like UTF-8 are read one by one.
-  EXPECT_EQ(leadImportText({0xC3, 0x28}), "\xC3\x83(");
-  EXPECT_EQ(leadImportText({0xED, 0xA0, 0x80}), "\xC3\xAD\xC2\xA0\xE2\x82\xAC");
+// The confirm's answer is lost and the leads cannot be read: the page says
+// the import may be saved and confirms nothing more. The next run of the
+// app, over the same database, finds the leads for the same file.
+TEST(CrmImport, AnUncheckedLostConfirmWaitsAndTheNextRunFindsTheLeads) {
+  std::map<std::int64_t, json> leads;
+  {
+    ImportApp app({.localDatabase = true});
+    app.choose(kTenRows);
+    app.waitFor("8 of 10 rows valid");
+    app.backend->dropNextConfirmAnswer = true;
+    app.server.onJson("GET", "/api/v1/crm/leads", {{"detail", "busy"}}, 503);
+    app.tester.tap(byText("Confirm import"));
+    app.waitForContaining("Import failed: This may already have been saved");
+    app.tester.tap(byText("Confirm import"));
+    app.waitUntil([&] { return app.tester.exists(byText("Confirm import")); });
+    EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
+    EXPECT_FALSE(app.tester.exists(byTextContaining("already imported")));
+    leads = app.backend->leads;
+  }
+  ImportApp app({.localDatabase = true, .reopenLocalDatabase = true});
+  app.backend->leads = leads;
+  app.choose(kTenRows);
+  app.waitFor("8 of 10 rows valid");
+  app.tester.tap(byText("Confirm import"));
+  app.waitFor("Imported 8 leads");
+  EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 0u);
+  EXPECT_EQ(app.backend->leads.size(), 8u);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/sync_providers.h"
 #include "core/offline/sync_service.h"
 #include "engine/async/main_loop.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 #include "features/crm/data/crm_service.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/crm/crm_backend.h"

@@ -93,7 +93,7 @@ TEST(CrmService, EachMethodSendsItsOneRequest) {
   EXPECT_TRUE(runUntilComplete(crm.previewBroadcast({{"message", "Hi"}})).contains("recipient_count"));
   EXPECT_TRUE(runUntilComplete(crm.sendBroadcast({{"message", "Hi"}})).contains("sent"));
   const auto token = runUntilComplete(crm.previewImport("name\nAma\n"))["preview_token"].get<std::string>();
-  EXPECT_EQ(runUntilComplete(crm.confirmImport(token))["created"], 1);
+  EXPECT_EQ(runUntilComplete(crm.confirmImport(token, {json{{"name", "Ama"}}}))["created"], 1);
   EXPECT_EQ(app.last("POST", "/crm/leads/import/confirm").json(), (json{{"preview_token", token}}));
 
   runUntilComplete(crm.deleteLead(7));

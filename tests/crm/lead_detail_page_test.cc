@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/offline/crm_lead_local_repository.h"
 #include "engine/async/main_loop.h"
 #include "engine/testing/finder.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 #include "features/crm/data/crm_service.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/crm/crm_page_app.h"

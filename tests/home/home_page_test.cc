@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/session/auth_provider.h"
+#include "engine/ui/error_boundary.h"
 #include "features/home/presentation/pages/home_page.h"
 #include "home_test_support.h"
 #include "tests/support/app_harness/app_harness.h"
@@ -50,6 +51,32 @@ TEST(HomeShell, EachRoleGetsItsTabsAndTheMarketFitsTheRole) {
     EXPECT_TRUE(app.tester.exists(byFieldLabel("Search products, farmers…"))) << role;
     EXPECT_FALSE(app.tester.exists(byText("My products"))) << role;
   }
+}
+
+TEST(HomeShell, ATabWhosePageFailsShowsTheErrorBoxWhileTheOtherTabsWork) {
+  std::vector<std::string> logged;
+  const auto previous = engine::setFaultLogger([&](const std::string& line) { logged.push_back(line); });
+  testsupport::AppHarness app("farmer");
+  app.server.onJson("GET", "/api/v1/farmers/farms", {{"items", Json::array()}, {"total", 0}});
+  app.go("/home");
+  selectTab(app.tester, "Farms");
+  app.waitFor("No farms yet");
+  // A fault out of the farm list, as its build or a handler would raise it.
+  engine::reportFault(*app.tester.findAll(byText("No farms yet")).at(0),
+                      std::make_exception_ptr(std::runtime_error("farm list failed")));
+  app.settle();
+  EXPECT_TRUE(app.tester.exists(byText("Something went wrong on this page")));
+  EXPECT_EQ(logged, std::vector<std::string>{"Error on page /home (Farms tab): farm list failed"});
+  selectTab(app.tester, "Market");
+  EXPECT_TRUE(app.tester.exists(byFieldLabel("Search products, farmers…")));
+  EXPECT_FALSE(app.tester.exists(byText("Something went wrong on this page")));
+  selectTab(app.tester, "Farms");
+  app.tester.tap(byText("Back"));
+  app.settle();
+  EXPECT_EQ(navProps(app.tester).selected, 0);
+  EXPECT_EQ(app.router().location(), "/home");
+  EXPECT_EQ(logged.size(), 1u);
+  engine::setFaultLogger(previous);
 }
 
 TEST(HomeShell, WithoutAUserTheShellIsACustomers) {

@@ -14,9 +14,11 @@
 #include "core/utils/asset_text.h"
 #include "engine/async/main_loop.h"
 #include "engine/embed/messenger.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/ui.h"
 #include "features/onboarding/data/onboarding_registry.h"
 #include "platform/prefs/preferences.h"
+#include "platform/routing/ui/router_view.h"
 #include "platform/state/provider_container.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/fake_backend.h"
@@ -64,7 +66,7 @@ GtkWidget* tabNamed(GtkWidget* root, const std::string& name) {
   });
 }
 
-void signInAsFarmerThenShoot(const char* mode) {
+testsupport::FakeBackend* server() {
   static testsupport::FakeBackend* server = [] {
     const char* tmp = g_getenv("QH_TEST_TMP");
     g_setenv("QH_CONFIG_DIR", (std::string(tmp ? tmp : g_get_tmp_dir()) + "/home-gtk-config").c_str(), TRUE);
@@ -85,7 +87,12 @@ void signInAsFarmerThenShoot(const char* mode) {
     s->onJson("GET", "/api/v1/farmers/farms", {{"items", Json::array()}, {"total", 0}});
     return s;
   }();
-  SecretsInMemory secrets;
+  return server;
+}
+
+// Starts the app in `w` and signs in as the farmer, who lands on the home tab.
+void signInAsFarmer(gtk_tests::Window& w, const char* mode) {
+  testsupport::FakeBackend* server = ::server();
   auto& prefs = platform::prefs::Preferences::shared();
   prefs.clear();
   prefs.setString(hub::theme::kThemeModeKey, mode);
@@ -93,8 +100,6 @@ void signInAsFarmerThenShoot(const char* mode) {
   prefs.setString(hub::kApiEndpointPresetKey, "custom");
   prefs.setString(hub::kApiCustomBaseUrlKey, server->baseUrl());
   hub::setAssetsFolder(testsupport::sourceAssetsFolder());
-
-  gtk_tests::Window w(1280, 800);
   engine::runUntilComplete(hub::runStartUp([&](engine::Node app) { w.mount(std::move(app)); }));
   auto& router = *hub::appContainer()->read(hub::routing::routerProvider);
   settleUntil(w, [&] { return router.location() == "/login"; });
@@ -110,6 +115,12 @@ void signInAsFarmerThenShoot(const char* mode) {
   }
   ASSERT_EQ(router.location(), "/home");
   settleUntil(w, [&] { return gtk_tests::findLabel(w.window(), "Farm Log Created") != nullptr; });
+}
+
+void signInAsFarmerThenShoot(const char* mode) {
+  SecretsInMemory secrets;
+  gtk_tests::Window w(1280, 800);
+  ASSERT_NO_FATAL_FAILURE(signInAsFarmer(w, mode));
 
   for (const char* tab : {"Home", "Market", "Farms", "Messages", "Profile"})
     EXPECT_TRUE(tabNamed(w.window(), tab)) << tab;
@@ -155,5 +166,37 @@ void signInAsFarmerThenShoot(const char* mode) {
 
 TEST(HomeShellGtk, LightAfterSigningInAsAFarmer) { signInAsFarmerThenShoot("light"); }
 TEST(HomeShellGtk, DarkAfterSigningInAsAFarmer) { signInAsFarmerThenShoot("dark"); }
+
+// A page of the app that throws in its build: the error box in its place, in
+// the app's look, and Back to the home shell, which keeps working.
+TEST(HomeShellGtk, APageThatThrowsInItsBuildShowsTheErrorBoxAndBackLeavesIt) {
+  SecretsInMemory secrets;
+  gtk_tests::Window w(1280, 720);
+  ASSERT_NO_FATAL_FAILURE(signInAsFarmer(w, "light"));
+  auto& router = *hub::appContainer()->read(hub::routing::routerProvider);
+  std::vector<std::string> logged;
+  const auto previous = engine::setFaultLogger([&](const std::string& line) { logged.push_back(line); });
+  auto pushed = platform::pushBuiltPage(router, [](engine::BuildContext&, const platform::RouteState&) {
+    return engine::Builder([](engine::BuildContext&) -> engine::Node { throw std::out_of_range("page build failed"); });
+  });
+  settleUntil(w, [&] { return gtk_tests::findLabel(w.window(), "Something went wrong on this page") != nullptr; });
+  ASSERT_TRUE(gtk_tests::findLabel(w.window(), "Something went wrong on this page"));
+  EXPECT_EQ(logged, std::vector<std::string>{"Error on page /home: page build failed"});
+  w.expectEverythingReachable("home_page_fault");
+
+  GtkWidget* back = gtk_widget_get_ancestor(gtk_tests::findLabel(w.window(), "Back"), GTK_TYPE_BUTTON);
+  ASSERT_TRUE(back);
+  gtk_button_clicked(GTK_BUTTON(back));
+  settleUntil(w, [&] { return !gtk_tests::findLabel(w.window(), "Something went wrong on this page"); });
+  EXPECT_FALSE(gtk_tests::findLabel(w.window(), "Something went wrong on this page"));
+  gtk_button_clicked(GTK_BUTTON(tabNamed(w.window(), "Profile")));
+  settleUntil(w, [&] { return gtk_tests::findLabel(w.window(), "Sign out of your account") != nullptr; });
+  EXPECT_TRUE(gtk_tests::findLabel(w.window(), "Sign out of your account"));
+  EXPECT_EQ(logged.size(), 1u);
+  engine::setFaultLogger(previous);
+
+  w.mount(engine::SizedBox(0, 0));
+  w.settle();
+}
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "engine/async/main_loop.h"
 #include "platform/http/http_client.h"
+#include "platform/http/http_error.h"
 #include "tests/support/fake_backend.h"
 
 namespace {
@@ -100,3 +101,29 @@ TEST(FakeBackendConnections, DropsADelayedAnswerForAGoneClient) {
 }
 
 }  // namespace
+
+// A create the server stores and whose answer it then loses: the handler
+// runs every time, the client hears nothing back (at once when the
+// connection is closed, at its time-out when the server stays silent), and
+// the request after the marked ones is answered as usual.
+TEST(FakeBackendConnections, StoresACreateAndLosesItsAnswer) {
+  FakeBackend server;
+  int stored = 0;
+  server.on("POST", "/items/:group", [&](const auto&) { return Reply::json({{"id", ++stored}}, 201); });
+  server.loseAnswers("POST", "/items/:group", 1);
+  server.loseAnswers("POST", "/items/:group", 1, FakeBackend::LostAnswer::timedOut);
+  HttpClient client({.baseUrl = server.baseUrl(), .receiveTimeout = 300ms});
+  auto kindOf = [&](const char* path) {
+    try {
+      engine::runUntilComplete(client.post(path, nlohmann::json{{"name", "Eggs"}}));
+    } catch (const platform::http::HttpError& e) {
+      return e.kind();
+    }
+    return platform::http::HttpErrorKind::Other;
+  };
+  EXPECT_EQ(kindOf("/items/1"), platform::http::HttpErrorKind::Connection);
+  EXPECT_EQ(kindOf("/items/2"), platform::http::HttpErrorKind::ReceiveTimeout);
+  EXPECT_EQ(stored, 2);
+  EXPECT_EQ(engine::runUntilComplete(client.post("/items/3", nlohmann::json{{"name", "Eggs"}})).status, 201);
+  EXPECT_EQ(stored, 3);
+}

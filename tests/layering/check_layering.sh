@@ -2,14 +2,14 @@
 # Fails when a source below ROOT crosses a layer: lib/ including a toolkit or
 # HTTP library header, platform/ including the application, engine/ including
 # platform/ or the application, or platform/ naming the application itself.
-# Inside lib/: core/ including a feature or a shared provider, a feature's
+# Inside lib/: core/ including a feature, lib/shared or lib/app, a feature's
 # data/ including another feature's presentation/, a presentation/ file
 # reaching the API client, the local store (its connection or its
 # repositories) or platform/http (pages go through providers and their
-# feature's data/), a presentation/ file asking the connectivity or counting
-# its own loads (beyond ROOT's tests/layering/presentation_loads_allowed.txt,
-# which may only shrink), and two folders whose includes lead back to each
-# other.
+# feature's data/) or gluing a location together by hand, a presentation/
+# file asking the connectivity or counting its own loads (beyond ROOT's
+# tests/layering/presentation_loads_allowed.txt, which may only shrink), and
+# two folders whose includes lead back to each other.
 # Each offending line is printed.
 # Usage: check_layering.sh ROOT
 root=${1:?usage: check_layering.sh ROOT}
@@ -33,8 +33,8 @@ report platform '"com\.quorvel\.hub|"QH_[A-Z0-9_]+"' \
   "platform/ names the application (its id and variables come from the caller)"
 report engine "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(platform/|$app_paths)" \
   "engine/ includes platform/ or the application"
-report lib/core "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(features/|shared/providers/)" \
-  "lib/core/ includes a feature or a shared provider"
+report lib/core "^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(features/|shared/|app/)" \
+  "lib/core/ includes a feature, lib/shared or lib/app"
 
 for data in "$root"/lib/features/*/data; do
   [ -d "$data" ] || continue
@@ -51,8 +51,9 @@ done
 
 # Pages reach the back end and the local store only through providers and
 # their feature's data/: no presentation/ file includes the API client (or its
-# provider), the local store or platform/http.
-presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client(_provider)?\.h|core/offline/([^">/]*repository|local_database)\.h|platform/http/)'
+# provider), the local store (a repository in core/offline or beside its
+# entity's declaration in a feature's data/) or platform/http.
+presentation_io='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](([^">]*/)?api_client(_provider)?\.h|core/offline/([^">/]*repository|local_database)\.h|features/[^">/]+/data/[^">/]*local_repository\.h|platform/http/)'
 hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' "$presentation_io" "$root/lib" 2>/dev/null |
   sed "s|^$root/||" | grep -E '^lib/([^:]*/)?presentation/')
 if [ -n "$hits" ]; then
@@ -86,6 +87,21 @@ stale=$(printf '%s\n' "$listed" | grep -vxF -e "$counting" -e '' 2>/dev/null)
 if [ -n "$stale" ]; then
   echo "allowed in tests/layering/presentation_loads_allowed.txt but no longer counting (remove the entry):"
   echo "$stale"
+  status=1
+fi
+
+# A page takes a location that carries an id from the location builders of
+# the feature that owns it (lib/features/<feature>/locations/): no
+# presentation/ file glues a path literal to an id ("/crm/leads/" + id,
+# base + "/edit"). A query built with percentEncode ("/x?key=" + value) and
+# comments are left alone.
+hits=$(grep -rnE --include='*.h' --include='*.cc' --include='*.inc' '"/[a-z][^"?]*" *\+|\+ *"/[a-z]' "$root/lib" 2>/dev/null |
+  sed "s|^$root/||" | grep -E '^lib/([^:]*/)?presentation/' |
+  awk '{ code = $0; sub(/^[^:]*:[0-9]+:/, "", code); sub(/\/\/.*/, "", code)
+         if (code ~ /"\/[a-z][^"?]*" *\+|\+ *"\/[a-z]/) print }')
+if [ -n "$hits" ]; then
+  echo "presentation/ glues a location together (use the owning feature's locations/ builders):"
+  echo "$hits"
   status=1
 fi
 

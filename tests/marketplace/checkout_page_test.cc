@@ -1,5 +1,7 @@
 // The checkout against the fake back end: one order per seller in cart order,
-// a failure part-way that leaves only the unplaced seller in the cart, the
+// a failure part-way that leaves only the unplaced seller in the cart, an
+// order whose answer was lost found rather than placed again (also by the
+// next run of the app), a placement that outlives the page, the
 // own-products refusal, the pickup options' first choice and the step-2
 // refusals, a cart that answers after the page opened, and blank phone and
 // notes sent as null.
@@ -38,7 +40,8 @@ json point(std::int64_t id, std::string label) {
 }
 
 struct CheckoutApp {
-  explicit CheckoutApp(std::string role = "customer") : app(std::move(role)), backend(app) {}
+  explicit CheckoutApp(std::string role = "customer", testsupport::AppHarnessOptions options = {})
+      : app(std::move(role), std::move(options)), backend(app) {}
   testsupport::AppHarness app;
   MarketplaceBackend backend;
   CartLines lines() { return app.container().read(cartProvider); }
@@ -91,6 +94,99 @@ TEST(Checkout, OrdersGoSellerBySellerAndAFailedOneAloneIsPostedAgain) {
   EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{21, 22, 22}));
   EXPECT_TRUE(c.lines().empty());
   EXPECT_EQ(c.app.router().location(), "/marketplace/orders");
+}
+
+constexpr const char* kOrders = "/api/v1/orders/";
+
+std::vector<std::int64_t> sellersOf(const std::vector<json>& orders) {
+  std::vector<std::int64_t> out;
+  for (const auto& o : orders) out.push_back(o["seller_id"].get<std::int64_t>());
+  return out;
+}
+
+void offerPoints(CheckoutApp& c) {
+  c.backend.pickupOptions[21] = {{"locations", json::array({point(1, "Gate")})}};
+  c.backend.pickupOptions[22] = {{"locations", json::array({point(3, "Depot")})}};
+}
+
+const json kTwoSellers = json::array({savedLine(1, 21, "Eggs"), savedLine(2, 22, "Feed"), savedLine(3, 21, "Trays")});
+
+// The server stores A's order and the connection closes before its answer:
+// the placement finds A's order among the buyer's, takes A's lines out of
+// the cart and goes on with B, each order posted with a key of its own.
+TEST(Checkout, AnOrderWhoseAnswerWasLostIsFoundNotPlacedAgain) {
+  CheckoutApp c("customer", {.localDatabase = true});
+  offerPoints(c);
+  c.app.server.loseAnswers("POST", kOrders, 1);
+  c.open(kTwoSellers);
+  c.toSettlement();
+  c.app.tester.tap(byText("Place order"));
+  c.app.waitFor("Order(s) placed successfully!");
+  EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{21, 22}));
+  EXPECT_EQ(sellersOf(c.backend.orders), (std::vector<std::int64_t>{21, 22}));
+  EXPECT_TRUE(c.lines().empty());
+  const auto posts = c.app.sent("POST", "/orders/");
+  ASSERT_EQ(posts.size(), 2u);
+  const auto keyA = posts[0].headers.get("Idempotency-Key"), keyB = posts[1].headers.get("Idempotency-Key");
+  ASSERT_TRUE(keyA && keyB);
+  EXPECT_NE(*keyA, *keyB);
+  EXPECT_TRUE(c.app.sql("SELECT * FROM online_create_attempts").empty());
+}
+
+// A's answer is lost and the buyer's orders cannot be read: nothing is
+// known, so nothing is posted again and the page says the order may be
+// saved. The next run of the app over the same database finds A's order
+// and places only B's.
+TEST(Checkout, AnUncheckedLostOrderWaitsAndTheNextRunFindsIt) {
+  std::vector<json> orders;
+  json cart;
+  {
+    CheckoutApp c("customer", {.localDatabase = true});
+    offerPoints(c);
+    c.app.server.loseAnswers("POST", kOrders, 1);
+    c.backend.ordersAnswer = json{{"items", nullptr}};
+    c.open(kTwoSellers);
+    c.toSettlement();
+    c.app.tester.tap(byText("Place order"));
+    c.app.waitForContaining("This may already have been saved");
+    c.app.tester.tap(byText("Place order"));
+    c.app.waitForRequests("GET", "/orders/", 2);
+    c.app.waitUntil([&] { return c.app.tester.exists(byText("Place order")); });
+    EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{21}));
+    EXPECT_EQ(c.lines().size(), 3u);
+    EXPECT_TRUE(c.app.tester.exists(byText("Place order")));
+    orders = c.backend.orders;
+    cart = c.backend.cart(c.backend.user);
+  }
+  CheckoutApp c("customer", {.localDatabase = true, .reopenLocalDatabase = true});
+  offerPoints(c);
+  c.backend.orders = orders;
+  c.open(cart);
+  c.toSettlement();
+  c.app.tester.tap(byText("Place order"));
+  c.app.waitFor("Order(s) placed successfully!");
+  EXPECT_EQ(c.postedSellers(), (std::vector<std::int64_t>{22}));
+  EXPECT_EQ(sellersOf(c.backend.orders), (std::vector<std::int64_t>{21, 22}));
+  EXPECT_TRUE(c.lines().empty());
+}
+
+// The buyer leaves "Placing order..." while A's answer is on its way: the
+// placement goes on without the page, both orders are placed once and the
+// cart, here and on the server, holds no placed line.
+TEST(Checkout, LeavingThePageDuringPlacementChangesNothing) {
+  CheckoutApp c;
+  offerPoints(c);
+  c.backend.orderPostDelay = 300ms;
+  c.open(kTwoSellers);
+  c.toSettlement();
+  c.app.tester.tap(byText("Place order"));
+  c.app.waitForText("Placing order...");
+  c.app.router().go("/marketplace/cart");
+  c.app.waitUntil([&] { return c.backend.orders.size() == 2 && c.lines().empty(); });
+  c.app.tester.pumpUntil([&] { return !c.app.container().notifier(cartProvider).saving(); }, 10s);
+  EXPECT_EQ(sellersOf(c.backend.orders), (std::vector<std::int64_t>{21, 22}));
+  EXPECT_TRUE(c.lines().empty());
+  EXPECT_TRUE(c.backend.cart(c.backend.user).empty());
 }
 
 TEST(Checkout, AFarmersOwnProductIsRefusedBeforeAnythingIsPosted) {

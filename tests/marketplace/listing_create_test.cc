@@ -1,6 +1,7 @@
 // Listing a new product against the fake back end: the body as typed, the
 // farm chosen by itself, images attached in order and never a second
-// listing, and the offline save that the next sync posts.
+// listing (also after a lost answer, and in the next run of the app), a save
+// that outlives the form, and the offline save that the next sync posts.
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,12 @@ using seller_tools::kPickupLocationsAfterSync;
 using seller_tools::kSavedLocally;
 using seller_tools::kSubmittedForApproval;
 using testing::MarketplaceBackend;
+using testsupport::Reply;
 
 struct CreateApp {
-  explicit CreateApp(std::vector<json> farms = {})
-      : app("farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}), backend(app) {
+  explicit CreateApp(std::vector<json> farms = {}, bool restarted = false)
+      : app("farmer", {.localDatabase = true, .reopenLocalDatabase = restarted, .syncOnlyWhenAsked = true}),
+        backend(app) {
     backend.signInAs(12, "farmer");
     backend.farms = std::move(farms);
   }
@@ -145,6 +148,78 @@ TEST(CreateListing, AFailedAttachIsRetriedWithoutASecondListing) {
   EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
   EXPECT_EQ(c.app.sent("POST", "/upload/image").size(), 2u);  // the uploaded primary is not sent again
   EXPECT_EQ(c.attachedOrders(c.backend.products.back()["id"]), (std::vector<int>{0, 1}));
+}
+
+constexpr const char* kProducts = "/api/v1/marketplace/products";
+
+// The server stores the listing and the connection closes before its
+// answer: the seller's own listings are looked up, the one found gets the
+// images, and no second listing is posted.
+TEST(CreateListing, AListingWhoseAnswerWasLostIsFoundNotPostedAgain) {
+  CreateApp c;
+  c.app.server.loseAnswers("POST", kProducts, 1);
+  c.open();
+  c.fill();
+  c.addImages(true, 1);
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor(kSubmittedForApproval);
+  ASSERT_EQ(c.backend.products.size(), 1u);
+  EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
+  EXPECT_EQ(c.attachedOrders(c.backend.products[0]["id"]), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(c.app.sql("SELECT * FROM online_create_attempts").empty());
+}
+
+// The answer is lost and the seller's listings cannot be read: the form
+// says the listing may be saved and posts nothing more. The next run of the
+// app, over the same database, finds that listing for the same form.
+TEST(CreateListing, AnUncheckedLostListingWaitsAndTheNextRunFindsIt) {
+  std::vector<json> products;
+  {
+    CreateApp c;
+    c.app.server.loseAnswers("POST", kProducts, 1);
+    c.backend.productsAnswer = json{{"items", nullptr}};
+    c.open();
+    c.fill();
+    c.app.tester.tap(byText("List Product").last());
+    c.app.waitForContaining("This may already have been saved");
+    c.app.tester.tap(byText("List Product").last());
+    c.app.waitForRequests("GET", "/marketplace/products", 2);
+    EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 1u);
+    EXPECT_TRUE(c.app.tester.isEnabled(byFieldLabel("Product Name *")));
+    products = c.backend.products;
+  }
+  CreateApp c({}, true);
+  c.backend.products = products;
+  c.open();
+  c.fill();
+  c.addImages(true, 0);
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor(kSubmittedForApproval);
+  EXPECT_EQ(c.app.sent("POST", "/marketplace/products").size(), 0u);
+  ASSERT_EQ(c.backend.products.size(), 1u);
+  EXPECT_EQ(c.attachedOrders(c.backend.products[0]["id"]), (std::vector<int>{0}));
+}
+
+// The seller leaves the form while the first image uploads: the save goes
+// on without it and the listing gets every image.
+TEST(CreateListing, LeavingTheFormWhileImagesUploadChangesNothing) {
+  CreateApp c;
+  int uploads = 0;
+  c.backend.uploadAnswer = [&](const testsupport::RecordedRequest&) {
+    ++uploads;
+    return Reply::json({{"url", "/media/slow" + std::to_string(uploads) + ".png"}})
+        .after(std::chrono::milliseconds(300));
+  };
+  c.open();
+  c.fill();
+  c.addImages(true, 1);
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitForRequests("POST", "/upload/image");
+  c.app.router().go("/marketplace");
+  c.app.waitUntil(
+      [&] { return !c.backend.products.empty() && c.backend.productImages[c.backend.products[0]["id"]].size() == 2; });
+  EXPECT_EQ(c.attachedOrders(c.backend.products[0]["id"]), (std::vector<int>{0, 1}));
+  EXPECT_EQ(c.backend.products.size(), 1u);
 }
 
 // The uploads' file names, in the order they were sent.

@@ -70,7 +70,8 @@ class MarketplaceBackend {
   // seller (none: every pickup location) or a failure for all of them; the
   // marketplace configuration.
   std::set<std::int64_t> failOrdersFor;
-  std::optional<json> ordersAnswer;  // replaces the answer of GET "/orders/"
+  std::chrono::milliseconds orderPostDelay{0};  // before POST "/orders/" is answered
+  std::optional<json> ordersAnswer;             // replaces the answer of GET "/orders/"
   std::map<std::int64_t, json> pickupOptions;
   int pickupOptionsStatus = 200;
   json marketplaceConfig = {{"payments_enabled", false}};
@@ -228,7 +229,7 @@ class MarketplaceBackend {
       body["total_amount"] = total;
       body["amount_paid"] = 0;
       orders.push_back(body);
-      return Reply::json(body, 201);
+      return Reply::json(body, 201).after(orderPostDelay);
     });
     app_.server.on("PUT", api("/orders/:id/status"), [this](const RecordedRequest& r) {
       auto* o = find(orders, r);

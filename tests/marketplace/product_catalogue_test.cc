@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "core/offline/product_local_repository.h"
 #include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
 #include "features/marketplace/data/cart_item.h"
 #include "features/marketplace/data/product_catalogue.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
 namespace hub::marketplace {

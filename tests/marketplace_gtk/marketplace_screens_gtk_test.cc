@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include "core/offline/product_local_repository.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/image_loader.h"
 #include "engine/ui/ui.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"

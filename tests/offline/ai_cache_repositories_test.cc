@@ -1,6 +1,6 @@
 #include "core/offline/health_scan_history_repository.h"
 #include "core/offline/local_row_error.h"
-#include "core/offline/price_board_cache_repository.h"
+#include "features/market_intelligence/data/price_board_cache_repository.h"
 #include "local_store_fixture.h"
 
 namespace hub::offline::testing {

@@ -33,6 +33,9 @@ class CreateLookup : public SyncEndToEnd {
       }
       return Reply::json(farm);
     });
+    SetUpFarmList();
+  }
+  void SetUpFarmList() {
     server.on("GET", "/api/v1/farmers/farms", [this](const RecordedRequest&) {
       json items = json::array();
       for (const auto& [id, farm] : farms) items.push_back(farm);
@@ -265,6 +268,78 @@ TEST_F(EveryEntityCreateLookup, AnotherUsersLookAlikeIsNotAdopted) {
 // A farm whose create went out and was stored, its answer lost, then edited
 // before the next pass: it is found by what the first attempt sent (the
 // edit does not hide it), adopted, and its edit goes up as an update.
+// A list that could not be read to its end says nothing of the create:
+// one that goes past the lookup's page cap, or a full page without an
+// integer "total". The create waits, with the reason in the sync log, and
+// is not sent again.
+TEST_F(CreateLookup, AListNotReadToItsEndIsNoNotFound) {
+  struct Case {
+    const char* name;
+    std::function<json(const RecordedRequest&)> page;
+  };
+  auto others = [] {
+    json items = json::array();
+    for (int i = 0; i < 100; ++i) items.push_back({{"id", 5'000 + i}, {"name", "Other " + std::to_string(i)}});
+    return items;
+  };
+  const Case cases[] = {
+      {"past the page cap",
+       [&](const RecordedRequest&) {
+         return json{{"items", others()}, {"total", 100'000}};
+       }},
+      {"no total",
+       [&](const RecordedRequest&) {
+         return json{{"items", others()}};
+       }},
+      {"a total in text",
+       [&](const RecordedRequest&) {
+         return json{{"items", others()}, {"total", "5000"}};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sql("DELETE FROM farms");
+    sql("DELETE FROM sync_create_attempts");
+    farms.clear();
+    server.clearRequests();
+    saveFarm("f-1", "Hill");
+    dropAnswers = 1;
+    runUntilComplete(service->syncAll(SyncScope::pushOnly));
+    server.on("GET", "/api/v1/farmers/farms", [&](const RecordedRequest& r) { return Reply::json(c.page(r)); });
+    runUntilComplete(service->syncAll(SyncScope::pushOnly));
+    EXPECT_EQ(farmPosts(), 1u);
+    EXPECT_TRUE(farm("f-1")["server_id"].is_null());
+    const auto logged = sql("SELECT error_message FROM sync_logs WHERE entity_id = 'f-1' ORDER BY id DESC LIMIT 1");
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0]["error_message"].get<std::string>().find("not known yet"), std::string::npos);
+    sql("DELETE FROM sync_logs");
+    SetUpFarmList();
+  }
+}
+
+// A farm deleted here while its create's answer was lost: the push finds
+// the record that create made and deletes it on the server too, so the
+// next pull does not bring the farm back.
+TEST_F(CreateLookup, ARowDeletedAfterALostAnswerTakesItsServerRecordWithIt) {
+  std::vector<std::string> deleted;
+  server.on("DELETE", "/api/v1/farmers/farms/:id", [&](const RecordedRequest& r) {
+    deleted.push_back(r.param("id"));
+    farms.erase(std::stoll(r.param("id")));
+    return Reply::withStatus(204);
+  });
+  saveFarm("f-1", "Hill");
+  dropAnswers = 1;
+  runUntilComplete(service->syncAll(SyncScope::pushOnly));
+  ASSERT_EQ(farms.size(), 1u);
+  sql("UPDATE farms SET deleted_at = 20, updated_at = 20 WHERE id = 'f-1'");
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(deleted, (std::vector<std::string>{"700"}));
+  EXPECT_TRUE(farms.empty());
+  runUntilComplete(service->syncAll(SyncScope::full));
+  EXPECT_EQ(sql("SELECT COUNT(*) AS n FROM farms").at(0)["n"], 0);
+  EXPECT_EQ(farmPosts(), 1u);
+}
+
 TEST_F(CreateLookup, AnEditAfterALostAnswerIsSentAsAnUpdateOfTheAdoptedFarm) {
   std::vector<json> puts;
   server.on("PUT", "/api/v1/farmers/farms/:id", [&](const RecordedRequest& r) {

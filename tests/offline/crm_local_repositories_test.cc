@@ -1,6 +1,6 @@
-#include "core/offline/crm_activity_local_repository.h"
-#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/local_database_unavailable.h"
+#include "features/crm/data/crm_activity_local_repository.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 #include "local_store_fixture.h"
 #include "platform/intl/date_time.h"
 

@@ -7,7 +7,7 @@
 #include "core/offline/knowledge_request_local_repository.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/offline/message_local_repository.h"
-#include "core/offline/product_local_repository.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "local_store_fixture.h"
 
 namespace hub::offline::testing {

@@ -44,7 +44,8 @@ const std::set<std::string> kTables = {"sync_metadata",
                                        "crm_activities",
                                        "daily_farm_log_outbox",
                                        "sync_row_backoff",
-                                       "sync_create_attempts"};
+                                       "sync_create_attempts",
+                                       "online_create_attempts"};
 
 const std::set<std::string> kIndexes = {"idx_farms_sync_status",
                                         "idx_farms_server_id",
@@ -219,11 +220,14 @@ std::map<std::string, std::set<std::string>> expectedColumns() {
       {"sync_create_attempts",
        {"entity_type TEXT NOT NULL PRIMARY KEY", "entity_id TEXT NOT NULL PRIMARY KEY",
         "first_sent_at INTEGER NOT NULL", "sent_json TEXT NOT NULL"}},
+      {"online_create_attempts",
+       {"create_key TEXT PRIMARY KEY", "idempotency_key TEXT NOT NULL", "first_sent_at INTEGER NOT NULL",
+        "sent_json TEXT NOT NULL"}},
   };
   std::map<std::string, std::set<std::string>> out;
   for (auto& [table, columns] : tables) {
     if (table != "ai_pack_downloads" && table != "price_board_cache" && table != "sync_row_backoff" &&
-        table != "sync_create_attempts")
+        table != "sync_create_attempts" && table != "online_create_attempts")
       columns.push_back("owner_user_id INTEGER");
     out[table] = std::set<std::string>(columns.begin(), columns.end());
   }
@@ -337,7 +341,7 @@ TEST_F(LocalDatabaseTest, ANewFileHasVersionTenAndExactlyTheTablesAndIndexes) {
                   "'index' AND name NOT LIKE 'sqlite_%'"));
   EXPECT_EQ(tables, kTables);
   EXPECT_EQ(indexes, kIndexes);
-  EXPECT_EQ(tables.size(), 24u);  // the 22 of the schema, the retry state and the create attempts
+  EXPECT_EQ(tables.size(), 25u);  // the 22 of the schema, the retry state and both kinds of create attempts
   EXPECT_EQ(indexes.size(), 36u);
 
   // A second initialize keeps the same connection.
@@ -408,6 +412,20 @@ TEST_F(LocalDatabaseTest, AFileOfANewerVersionIsLeftUntouchedAndTheAppRunsWithou
   auto db = runUntilComplete(Database::open(databasePath()));
   EXPECT_EQ(userVersion(*db), 11);
   runUntilComplete(db->close());
+}
+
+// A new file's tables come from the entities: made before they are handed
+// over, it would be at version 10 without them for good.
+TEST_F(LocalDatabaseTest, NoFileIsMadeBeforeTheEntitiesAreHandedOver) {
+  forgetOfflineEntitiesForTesting();
+  runUntilComplete(LocalDatabase::initialize());
+  EXPECT_FALSE(LocalDatabase::isReady());
+  EXPECT_NE(LocalDatabase::lastError().value_or("").find("offline entities"), std::string::npos);
+  EXPECT_FALSE(fs::exists(databasePath()));
+
+  installApplicationOfflineRegistry();
+  EXPECT_TRUE(runUntilComplete(LocalDatabase::ensureInitialized()));
+  EXPECT_EQ(sql("SELECT name FROM sqlite_master WHERE name = 'farms'").size(), 1u);
 }
 
 TEST_F(LocalDatabaseTest, AnUnusableDirectoryLeavesTheDatabaseAbsentUntilItCanOpen) {

@@ -7,12 +7,16 @@
 #include <utility>
 #include <vector>
 
+#include "core/offline/sync_service.h"
 #include "local_store_fixture.h"
+#include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/offline/version_ten_schema.h"
+#include "tests/support/fake_backend.h"
 
 namespace hub::offline::testing {
 namespace {
 
+using nlohmann::json;
 using platform::sqlite::Database;
 using platform::sqlite::Row;
 using platform::sqlite::SqlExecutor;
@@ -75,6 +79,26 @@ TEST_F(LocalSchemaFixtureTest, AVersionTenFileOfTheEarlierAppOpensUnchangedWithI
   EXPECT_EQ(
       sql("SELECT id, server_id, name, sync_status FROM farms"),
       (platform::sqlite::Rows{Row{{"id", "f-1"}, {"server_id", 9}, {"name", "Kept"}, {"sync_status", "modified"}}}));
+
+  // And it syncs: the farm changed offline goes up as an update of its record.
+  testsupport::FakeBackend server;
+  server.on("PUT", "/api/v1/farmers/farms/9", [](const testsupport::RecordedRequest& r) {
+    json record = r.json();
+    record["id"] = 9;
+    return testsupport::Reply::json(record);
+  });
+  server.onJson("GET", "/api/v1/farmers/farms/9/daily-logs", {{"items", json::array()}, {"total", 0}});
+  SyncServiceOptions options;
+  options.client = std::make_shared<ApiClient>(server.baseUrl());
+  options.checker = std::make_shared<platform::connectivity::FakeConnectivityChecker>();
+  options.database = [] { return LocalDatabase::databaseIfReady(); };
+  SyncService service(options);
+  EXPECT_EQ(runUntilComplete(service.syncAll(SyncScope::pushOnly)), SyncOutcome::completed);
+  service.dispose();
+  const auto puts = server.requestsTo("PUT", "/api/v1/farmers/farms/9");
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].json().value("name", ""), "Kept");
+  EXPECT_EQ(sql("SELECT sync_status FROM farms WHERE id = 'f-1'").at(0)["sync_status"], "synced");
 }
 
 }  // namespace

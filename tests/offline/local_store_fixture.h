@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "app/offline_entity_registry.h"
 #include "core/config/app_directories.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
+#include "core/offline/offline_entities.h"
 #include "engine/async/main_loop.h"
 #include "platform/sqlite/database.h"
 
@@ -30,6 +32,7 @@ class LocalStoreTest : public ::testing::Test {
     fs::create_directories(dir_);
     setenv("QH_DATABASE_DIR", dir_.c_str(), 1);
     useAppDirectories();
+    installApplicationOfflineRegistry();
     runUntilComplete(LocalDatabase::closeForTesting());
     LocalOwner::signOut();
   }

@@ -7,12 +7,12 @@
 
 #include "core/offline/collaboration_hatch_local_repository.h"
 #include "core/offline/collaboration_local_repository.h"
-#include "core/offline/crm_activity_local_repository.h"
-#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/knowledge_request_local_repository.h"
 #include "core/offline/message_local_repository.h"
-#include "core/offline/price_board_cache_repository.h"
-#include "core/offline/product_local_repository.h"
+#include "features/crm/data/crm_activity_local_repository.h"
+#include "features/crm/data/crm_lead_local_repository.h"
+#include "features/market_intelligence/data/price_board_cache_repository.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "tests/offline/sync_end_to_end_fixture.h"
 
 namespace hub::offline {
@@ -51,6 +51,18 @@ TEST_F(SyncEndToEnd, AnOutageLeavesEveryRowQueuedAndALaterPassDeliversThem) {
   runUntilComplete(service->syncAll(SyncScope::pushOnly));
   EXPECT_EQ(status(a), "synced");
   EXPECT_EQ(status(b), "synced");
+}
+
+// Only integer ids go into a path: a stored farm id that is text (here one
+// that would steer the request to another farm) is refused before any request.
+TEST_F(SyncEndToEnd, AnOutboxRowWhoseFarmIdIsNoIntegerIsRefusedBeforeAnyRequest) {
+  checker->current = LinkKind::wifi;
+  const std::string id = saveOffline(4);
+  sql("UPDATE daily_farm_log_outbox SET farm_server_id = '12/../7' WHERE id = ?", {id});
+  EXPECT_EQ(runUntilComplete(service->syncAll(SyncScope::pushOnly)), SyncOutcome::completed);
+  EXPECT_TRUE(server.requestsTo("POST", "/api/v1/farmers/farms/7/daily-logs").empty());
+  EXPECT_EQ(posts(), 0u);
+  EXPECT_EQ(status(id), "error");
 }
 
 // Rows are marked "syncing" a chunk at a time; the ones a stopped pass never

@@ -204,7 +204,10 @@ inline constexpr std::array<SchemaObject, 58> kVersionTenSchema = {{
 
 // Created after every open, not by an upgrade step: the version of a stored
 // file says nothing about it.
-inline constexpr std::array<SchemaObject, 2> kAddedAfterOpen = {{
+inline constexpr std::array<SchemaObject, 3> kAddedAfterOpen = {{
+    {"table", "online_create_attempts", "online_create_attempts",
+     "CREATE TABLE online_create_attempts (create_key TEXT PRIMARY KEY, idempotency_key TEXT NOT NULL, first_sent_at "
+     "INTEGER NOT NULL, sent_json TEXT NOT NULL)"},
     {"table", "sync_create_attempts", "sync_create_attempts",
      "CREATE TABLE sync_create_attempts (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, first_sent_at INTEGER "
      "NOT NULL, sent_json TEXT NOT NULL, PRIMARY KEY (entity_type, entity_id))"},

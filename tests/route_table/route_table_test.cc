@@ -20,6 +20,7 @@
 #include "platform/routing/route_parameters.h"
 #include "platform/routing/ui/router_view.h"
 #include "tests/support/app_harness/app_harness.h"
+#include "tests/support/app_harness/route_samples.h"
 
 namespace {
 
@@ -37,41 +38,6 @@ std::string className(const engine::Node& node) {
   return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string joined(const std::string& prefix, const std::string& path) {
-  if (path.empty() || path.front() == '/') return path;
-  return (prefix == "/" ? "" : prefix) + "/" + path;
-}
-
-// Every row's full pattern, in table order.
-void collectPatterns(const std::vector<RouteNode>& rows, const std::string& prefix, std::vector<std::string>& out) {
-  for (const auto& row : rows) {
-    if (row.kind == RouteNode::Kind::Shell) {
-      collectPatterns(row.routes, prefix, out);
-      continue;
-    }
-    const std::string pattern = joined(prefix, row.path);
-    out.push_back(pattern);
-    collectPatterns(row.routes, pattern, out);
-  }
-}
-
-// "/farms/:id/logs/:logId" → "/farms/7/logs/7".
-std::string sampleLocation(const std::string& pattern) {
-  std::string out;
-  size_t i = 0;
-  while (i < pattern.size()) {
-    if (pattern[i] == ':') {
-      const size_t end = std::min(pattern.find('/', i), pattern.size());
-      // A local id is a UUID; every other parameter an integer.
-      out += pattern.compare(i, end - i, ":localId") == 0 ? "0b5a3c9e-2d4f-4a1b-8c3d-5e6f7a8b9c0d" : "7";
-      i = end;
-    } else {
-      out += pattern[i++];
-    }
-  }
-  return out;
-}
-
 struct TableRow {
   std::string path;    // the row's pattern
   std::string opens;   // the page's class, or "-> location" for a redirect row
@@ -86,11 +52,10 @@ std::string describe(const TableRow& row) { return row.path + " | " + row.opens 
 std::vector<TableRow> resolveEveryRow(testsupport::AppHarness& app) {
   const std::vector<RouteNode> routes = testsupport::AppHarness::routeTable();
   engine::BuildContext& context = *app.tester.tree().rootElement();
-  std::vector<std::string> patterns;
-  collectPatterns(routes, "", patterns);
+  const std::vector<std::string> patterns = testsupport::routePatterns(routes);
   std::vector<TableRow> rows;
   for (const auto& pattern : patterns) {
-    const auto location = platform::parseLocation(sampleLocation(pattern));
+    const auto location = platform::parseLocation(testsupport::sampleLocation(pattern));
     const platform::RouteMatch match = platform::matchLocation(routes, location);
     TableRow row{pattern, "(no match)", ""};
     if (!match.found()) {

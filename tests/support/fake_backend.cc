@@ -174,6 +174,12 @@ struct FakeBackend::Impl {
   std::vector<Route> routes;
   std::vector<RecordedRequest> log;
   int failCount = 0;
+  struct Losing {
+    std::string method, pattern;
+    int count;
+    LostAnswer how;
+  };
+  std::vector<Losing> losing;
   int failStatus = 500;
   std::vector<guint> pendingSources;
   std::vector<std::unique_ptr<WebSocketPeer>> peers;
@@ -246,10 +252,25 @@ struct FakeBackend::Impl {
       if (matchPattern(it->pattern, req.path, params)) {
         req.params = params;
         log.back().params = params;
-        return it->handler(req);
+        Reply reply = it->handler(req);
+        return losingAnswer(req, std::move(reply));
       }
     }
     return Reply::json({{"detail", "Not Found"}}, 404);
+  }
+
+  // The handler ran; a request marked by loseAnswers loses what it said.
+  Reply losingAnswer(const RecordedRequest& req, Reply reply) {
+    for (auto& l : losing) {
+      std::map<std::string, std::string> ignored;
+      if (l.count <= 0 || l.method != req.method || !matchPattern(l.pattern, req.path, ignored)) continue;
+      --l.count;
+      if (l.how == LostAnswer::dropped) return Reply::dropped();
+      Reply never;
+      never.heldUntil = [] { return false; };  // until the client hangs up
+      return never;
+    }
+    return reply;
   }
 
   static void apply(SoupServerMessage* msg, const Reply& reply) {
@@ -442,6 +463,10 @@ void FakeBackend::on(const std::string& method, const std::string& pattern, Hand
 
 void FakeBackend::onJson(const std::string& method, const std::string& pattern, nlohmann::json body, int status) {
   on(method, pattern, [body, status](const RecordedRequest&) { return Reply::json(body, status); });
+}
+
+void FakeBackend::loseAnswers(const std::string& method, const std::string& pattern, int count, LostAnswer how) {
+  impl_->losing.push_back({method, pattern, count, how});
 }
 
 void FakeBackend::failNext(int count, int status) {

@@ -117,6 +117,14 @@ class FakeBackend {
   // The next `count` requests get `status` (0: the connection is dropped)
   // before any handler sees them.
   void failNext(int count, int status = 500);
+  // How an answer is lost once its handler ran: the connection is closed, or
+  // the server never answers until the client gives up (its time-out).
+  enum class LostAnswer { dropped, timedOut };
+  // The next `count` requests of `method` to `pattern` (matched as by `on`)
+  // reach their handler as usual, so a create is stored, and then lose
+  // their answer.
+  void loseAnswers(const std::string& method, const std::string& pattern, int count = 1,
+                   LostAnswer how = LostAnswer::dropped);
 
   const std::vector<RecordedRequest>& requests() const;
   std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;

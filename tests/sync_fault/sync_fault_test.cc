@@ -21,15 +21,17 @@
 #include <random>
 #include <set>
 
+#include "app/offline_entity_registry.h"
 #include "core/config/app_directories.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/farm_local_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
-#include "core/offline/product_local_repository.h"
+#include "core/offline/offline_entities.h"
 #include "core/offline/sync_service.h"
 #include "engine/async/clock.h"
 #include "engine/async/main_loop.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
@@ -104,6 +106,7 @@ void createRows(const std::shared_ptr<Database>& db, std::mt19937& random) {
 int runChild(const std::string& dir, const std::string& server, int passes) {
   using namespace hub::offline;
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
+  installApplicationOfflineRegistry();
   engine::runUntilComplete(LocalDatabase::initialize());
   if (!LocalDatabase::isReady()) return 3;
   engine::runUntilComplete(LocalOwner::signIn(7));
@@ -454,6 +457,7 @@ TEST(SyncFault, NothingIsLostOrMadeTwiceUnderFaultsAndKills) {
 
   // Read the child's database here.
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
+  hub::offline::installApplicationOfflineRegistry();
   engine::runUntilComplete(LocalDatabase::initialize());
   auto db = LocalDatabase::databaseIfReady();
   ASSERT_TRUE(db);

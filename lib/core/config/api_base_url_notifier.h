@@ -33,6 +33,7 @@ class ApiBaseUrlNotifier : public platform::Notifier<std::string> {
 };
 
 inline const auto apiBaseUrlProvider = platform::NotifierProvider<ApiBaseUrlNotifier>(
-    [] { return std::make_unique<ApiBaseUrlNotifier>(); }, "apiBaseUrlProvider");
+                                           [] { return std::make_unique<ApiBaseUrlNotifier>(); }, "apiBaseUrlProvider")
+                                           .appWide();
 
 }  // namespace hub

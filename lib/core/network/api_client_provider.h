@@ -13,7 +13,7 @@ namespace hub {
 std::shared_ptr<ApiClient> createApiClient(platform::Ref ref);
 
 inline const auto apiClientProvider =
-    platform::Provider<std::shared_ptr<ApiClient>>(createApiClient, "apiClientProvider");
+    platform::Provider<std::shared_ptr<ApiClient>>(createApiClient, "apiClientProvider").appWide();
 
 // What the app does when a client of `container` drops the stored session
 // (expired, refresh refused): the session module signs the app out there

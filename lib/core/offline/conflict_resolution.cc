@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/offline/local_owner.h"
+#include "core/offline/offline_entities.h"
 #include "core/offline/synced_tables.h"
 #include "engine/async/clock.h"
 #include "platform/json/nesting_limited_parse.h"
@@ -16,17 +17,16 @@ using nlohmann::json;
 using platform::sqlite::Row;
 using platform::sqlite::Rows;
 
-const std::vector<std::string>& conflictTables() {
-  static const std::vector<std::string> tables = [] {
-    std::vector<std::string> all = syncedEntityTables();
-    all.insert(all.end(), {"daily_farm_log_outbox", "crm_leads"});
-    return all;
-  }();
-  return tables;
+std::vector<std::string> conflictTables() {
+  std::vector<std::string> all = syncedEntityTables();
+  for (const OfflineEntity* entity : offlineEntities())
+    if (entity->conflictRule != ConflictRule::none && std::find(all.begin(), all.end(), entity->table) == all.end())
+      all.push_back(entity->table);
+  return all;
 }
 
 bool isConflictTable(const std::string& table) {
-  const auto& t = conflictTables();
+  const auto t = conflictTables();
   return std::find(t.begin(), t.end(), table) != t.end();
 }
 
@@ -68,9 +68,9 @@ json serverColumnsToWrite(const std::string& table, const json& serverVersion,
                                               "deleted_at",  "conflict_data", "owner_user_id"};
   json out = json::object();
   const std::set<std::string> columns(tableColumns.begin(), tableColumns.end());
-  // A daily log's figures are its stored payload; its other columns (the day
-  // in epoch milliseconds, the farm, the group) are this device's keys of it.
-  if (table == "daily_farm_log_outbox") {
+  const OfflineEntity* entity = findOfflineEntity(table);
+  const ServerCopy copy = entity ? entity->conflicts.useServer : ServerCopy::columns;
+  if (copy == ServerCopy::payload) {
     if (columns.count("payload_json") && serverVersion.is_object()) out["payload_json"] = serverVersion.dump();
     return out;
   }
@@ -80,7 +80,8 @@ json serverColumnsToWrite(const std::string& table, const json& serverVersion,
       if (value.is_object() || value.is_array()) continue;  // SQLite holds no nested values
       out[key] = value;
     }
-  if (table == "crm_leads" && columns.count("payload_json")) out["payload_json"] = serverVersion.dump();
+  if (copy == ServerCopy::columnsAndPayload && columns.count("payload_json"))
+    out["payload_json"] = serverVersion.dump();
   return out;
 }
 
@@ -135,10 +136,11 @@ engine::Task<std::optional<json>> loadConflictRow(std::shared_ptr<platform::sqli
 
 namespace {
 
-// The state in which the push sends a row's deletion: a farm's goes with its
-// other changes; a product's has a step of its own for "deleted" rows, and
-// other tables keep a deleted row out of every upload in that state too.
-const char* deletionStatus(const std::string& table) { return table == "farms" ? "modified" : "deleted"; }
+// The state in which the push sends a row's deletion (its declaration's).
+const char* deletionStatus(const std::string& table) {
+  const OfflineEntity* entity = findOfflineEntity(table);
+  return entity ? entity->conflicts.keptDeletion : OfflineConflicts{}.keptDeletion;
+}
 
 // Only the signed-in account's row is settled; another account's row (or
 // none) is "not found", as the page's load would have said.

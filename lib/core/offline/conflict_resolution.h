@@ -17,8 +17,9 @@
 
 namespace hub::offline {
 
-// The offline tables that have sync_status and conflict_data.
-const std::vector<std::string>& conflictTables();
+// The offline tables that have sync_status and conflict_data: the generic
+// push's, then the other entities' whose pull may make a conflict.
+std::vector<std::string> conflictTables();
 bool isConflictTable(const std::string& table);
 
 // "total_area" → "Total Area".
@@ -30,9 +31,9 @@ bool isHiddenConflictKey(const std::string& key);
 std::optional<nlohmann::json> serverVersionOf(const nlohmann::json& conflictData);
 
 // The columns "Use Server" writes: keys of the server version that name a
-// column of the table, except id, the times and the sync bookkeeping; a CRM
-// lead also keeps the record as its stored payload, and a daily log of the
-// outbox takes only the record as its payload.
+// column of the table, except id, the times and the sync bookkeeping, or the
+// record as its stored payload, or both, as the entity's declaration says
+// (OfflineConflicts::useServer).
 nlohmann::json serverColumnsToWrite(const std::string& table, const nlohmann::json& serverVersion,
                                     const std::vector<std::string>& tableColumns);
 

@@ -16,8 +16,9 @@ std::shared_ptr<ConnectivityService> createConnectivityService(platform::Ref ref
 platform::Stream<ConnectivityStatus> watchConnectivityStatus(platform::Ref ref);
 
 inline const auto connectivityServiceProvider =
-    platform::Provider<std::shared_ptr<ConnectivityService>>(createConnectivityService, "connectivityServiceProvider");
+    platform::Provider<std::shared_ptr<ConnectivityService>>(createConnectivityService, "connectivityServiceProvider")
+        .appWide();
 inline const auto connectivityStatusProvider =
-    platform::StreamProvider<ConnectivityStatus>(watchConnectivityStatus, "connectivityStatusProvider");
+    platform::StreamProvider<ConnectivityStatus>(watchConnectivityStatus, "connectivityStatusProvider").appWide();
 
 }  // namespace hub::offline

@@ -4,12 +4,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/network/farm_paths.h"
 #include "core/offline/daily_log_lookup.h"
 #include "core/offline/entity_push.h"
 #include "core/offline/merge_decision.h"
 #include "core/offline/own_daily_log_create.h"
 #include "core/offline/row_push.h"
+#include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
+#include "platform/json/json_values.h"
 #include "platform/json/nesting_limited_parse.h"
 
 namespace hub::offline {
@@ -19,10 +22,12 @@ using engine::Task;
 using nlohmann::json;
 using platform::sqlite::Row;
 
-std::string outboxIdText(const json& v) {
-  if (v.is_number_integer()) return std::to_string(v.get<std::int64_t>());
-  if (v.is_string()) return v.get<std::string>();
-  return v.dump();
+// "/farmers/farms/<farm>/daily-logs/<log>"; a log id that is no integer is
+// refused before any request.
+std::string dailyLogPath(std::int64_t farm, const json& logId) {
+  const auto id = platform::asInt(logId);
+  if (!id) throw UnexpectedAnswer("daily log id is not an integer: " + logId.dump());
+  return farm_paths::childItem(farm, "daily-logs", *id);
 }
 
 json outboxPayloadOf(const json& text) {
@@ -45,16 +50,18 @@ std::int64_t localTimeOf(const Row& r) {
 
 // One outbox row up; the server's record joins the chunk's settlements and
 // the records for the read cache.
-Task<void> sendOutboxRow(SyncPass& pass, const TakenRow& t, std::string farm, std::vector<RowPush::Settlement>& settled,
-                         json& records) {
+Task<void> sendOutboxRow(SyncPass& pass, const TakenRow& t, std::vector<RowPush::Settlement>& settled, json& records) {
   const Row& r = t.row;
+  // Only integer ids go into a path: a row without one is settled as a failure.
+  const auto farm = platform::asInt(r.value("farm_server_id", json()));
+  if (!farm) throw UnexpectedAnswer("daily log without its farm's server id");
   json payload = outboxPayloadOf(r.value("payload_json", json()));
   std::optional<json> record;
   if (isBlank(r["server_id"])) {
     // A create whose earlier attempt may have reached the server is
     // looked up by farm, day and group before it is sent again.
     if (t.attemptedBefore || t.status == "syncing") {
-      auto lookup = findDailyLog(*pass.client, farm, r.value("log_date", json()), r.value("group_id", json()));
+      auto lookup = findDailyLog(*pass.client, *farm, r.value("log_date", json()), r.value("group_id", json()));
       record = co_await lookup;
     }
     bool own = false;
@@ -70,19 +77,19 @@ Task<void> sendOutboxRow(SyncPass& pass, const TakenRow& t, std::string farm, st
         settled.push_back(RowPush::conflicted(t, *record));
         co_return;
       }
-      auto put = pass.client->put("/farmers/farms/" + farm + "/daily-logs/" + outboxIdText((*record)["id"]), payload);
+      auto put = pass.client->put(dailyLogPath(*farm, (*record)["id"]), payload);
       ApiResponse answer = co_await put;
       answerIntegerId(answer);
       record = answer.data;
     }
     if (!record) {
-      auto post = pass.client->post("/farmers/farms/" + farm + "/daily-logs", payload, {}, idempotentCreateOptions(r));
+      auto post = pass.client->post(farm_paths::child(*farm, "daily-logs"), payload, {}, idempotentCreateOptions(r));
       ApiResponse answer = co_await post;
       answerIntegerId(answer);
       record = answer.data;
     }
   } else {
-    auto put = pass.client->put("/farmers/farms/" + farm + "/daily-logs/" + outboxIdText(r["server_id"]), payload);
+    auto put = pass.client->put(dailyLogPath(*farm, r["server_id"]), payload);
     ApiResponse answer = co_await put;
     answerIntegerId(answer);
     record = answer.data;
@@ -115,9 +122,8 @@ Task<void> pushDailyFarmLogOutbox(SyncPass& pass) {
       if (pass.stopped()) break;
       pass.report("daily_farm_log_outbox", static_cast<int>(first + sent), static_cast<int>(rows.size()));
       ++sent;
-      const std::string farm = outboxIdText(t->row["farm_server_id"]);
       auto attempt = uploadGuarded(pass, push, *t, FailurePolicy::markError, "sync",
-                                   [&] { return sendOutboxRow(pass, *t, farm, settled, records); });
+                                   [&] { return sendOutboxRow(pass, *t, settled, records); });
       co_await attempt;
     }
     auto settling = push.settle(std::move(settled));

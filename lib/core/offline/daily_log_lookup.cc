@@ -1,5 +1,6 @@
 #include "core/offline/daily_log_lookup.h"
 
+#include "core/network/farm_paths.h"
 #include "core/offline/sync_failure.h"
 #include "platform/intl/date_time.h"
 
@@ -35,7 +36,7 @@ bool sameDailyLog(const nlohmann::json& record, std::int64_t localMidnight, cons
   return day && *day == localMidnight && sameGroup(record.value("group_id", nlohmann::json()), groupId);
 }
 
-engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std::string farmServerId,
+engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std::int64_t farmServerId,
                                                          nlohmann::json logDate, nlohmann::json groupId) {
   auto midnight = localMidnightOf(logDate);
   if (!midnight) co_return std::nullopt;
@@ -44,9 +45,9 @@ engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std:
     // A list that never ends (a "total" that never comes true) cannot hold
     // the pass; the lookup fails, so the create waits rather than goes again.
     if (page > kDailyLogLookupMaxPages)
-      throw UnexpectedAnswer("daily logs of farm " + farmServerId + ": still not complete after " +
+      throw UnexpectedAnswer("daily logs of farm " + std::to_string(farmServerId) + ": still not complete after " +
                              std::to_string(kDailyLogLookupMaxPages) + " pages");
-    auto get = client.get("/farmers/farms/" + farmServerId + "/daily-logs",
+    auto get = client.get(farm_paths::child(farmServerId, "daily-logs"),
                           {{"page", std::to_string(page)}, {"page_size", "100"}, {"start_date", start}});
     ApiResponse answer = co_await get;
     const auto& body = answer.data;

@@ -19,7 +19,7 @@ inline constexpr int kDailyLogLookupMaxPages = 100;
 // `logDate`: the local midnight in epoch milliseconds, as the outbox keeps it.
 // None when no log of that day and group is found; an answer that is no list
 // (or a list longer than kDailyLogLookupMaxPages pages) throws UnexpectedAnswer.
-engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std::string farmServerId,
+engine::Task<std::optional<nlohmann::json>> findDailyLog(ApiClient& client, std::int64_t farmServerId,
                                                          nlohmann::json logDate, nlohmann::json groupId);
 
 // Whether a server record stands for that day and group.

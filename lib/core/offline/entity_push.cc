@@ -66,25 +66,6 @@ Task<ApiResponse> sendRequest(SyncPass& pass, const char* method, std::string pa
   co_return co_await post;
 }
 
-// A row deleted here: gone from the server (when it ever got there), then
-// from the table. A 404 means the server's record is gone already (an
-// earlier DELETE went through and its answer or the local delete was lost),
-// which is the outcome asked for.
-Task<void> deleteEverywhere(SyncPass& pass, const OfflineEntity& entity, const TakenRow& t, json parentId) {
-  const Row& r = t.row;
-  if (!isBlank(r["server_id"])) {
-    const PushTarget target{r, storedServerId(r["server_id"]), isBlank(parentId) ? 0 : storedServerId(parentId)};
-    try {
-      auto del = pass.client->del(entity.push.remove(target));
-      co_await del;
-    } catch (const ApiRequestError& e) {
-      if (e.statusCode() != 404) throw;
-    }
-  }
-  auto gone = pass.db->del(entity.table, "id = ?", {r["id"]});
-  co_await gone;
-}
-
 // A create sent as POST makes a record whose id and version the answer
 // gives; one sent as PUT (a parent's fixed sub-resource) names no record.
 // `status` is what an unchanged row becomes ("modified": a record adopted
@@ -118,71 +99,86 @@ Task<void> settleCreate(SyncPass& pass, RowPush& push, const OfflineEntity& enti
   co_await settle;
 }
 
-// Pages of the list read for one lookup at most.
-constexpr int kCreateLookupPages = 10;
-
-// The record a lookup adopted, and whether it holds what the row holds now.
-struct FoundCreate {
-  json record;
-  bool holdsCurrent = true;
-};
-
 // The server's record of a create that may have reached it, or none.
 // `sent` holds what each attempt sent, the current body last; a record
 // another local row already holds is not this row's.
 Task<std::optional<FoundCreate>> findOwnCreate(SyncPass& pass, const OfflineEntity& entity, const PushTarget& target,
                                                std::vector<json> sent, std::int64_t since) {
   const OfflineCreateLookup& lookup = *entity.push.findCreate;
-  const std::string path = lookup.listPath(target);
-  size_t received = 0;
-  for (int page = 1; page <= kCreateLookupPages; ++page) {
-    QueryParameters query(lookup.query.begin(), lookup.query.end());
-    if (!lookup.sinceKey.empty()) query.emplace_back(lookup.sinceKey, std::to_string(std::max<std::int64_t>(0, since)));
-    query.emplace_back("page", std::to_string(page));
-    query.emplace_back("page_size", "100");
-    auto get = pass.client->get(path, std::move(query));
-    ApiResponse answer = co_await get;
-    // A list comes as pages of "items" or as one bare array.
-    const bool bare = answer.data.is_array();
-    const json items = bare ? answer.data : answerObject(answer).value("items", json::array());
-    if (!items.is_array()) throw UnexpectedAnswer("Unexpected response from server");
-    for (const auto& item : items) {
-      if (!item.is_object() || item.value("id", json()).is_null()) continue;
-      if (!authoredBySignedInUser(pass, item, lookup) || !createdSince(item, since)) continue;
-      auto holds = std::find_if(sent.begin(), sent.end(),
-                                [&](const json& body) { return holdsWhatWasSent(item, body, lookup); });
-      if (holds == sent.end()) continue;
-      std::string where = "server_id = ?";
-      platform::sqlite::Args args = {item["id"]};
-      LocalOwner::restrict(where, args);
-      auto held = pass.db->query(entity.table, {.columns = {"id"}, .where = where, .whereArgs = args, .limit = 1});
-      Rows holders = co_await held;
-      if (!holders.empty()) continue;
-      const bool current = holds == sent.end() - 1 || holdsWhatWasSent(item, sent.back(), lookup);
-      co_return FoundCreate{item, current};
-    }
-    if (bare) break;
-    received += items.size();
-    const json total = answerObject(answer).value("total", json());
-    if (items.empty() || !total.is_number_integer() || received >= total.get<std::size_t>()) break;
-  }
-  co_return std::nullopt;
+  auto db = pass.db;
+  const std::string table = entity.table;
+  auto heldByAnotherRow = [db, table](const json& record) -> Task<bool> {
+    std::string where = "server_id = ?";
+    platform::sqlite::Args args = {record["id"]};
+    LocalOwner::restrict(where, args);
+    auto held = db->query(table, {.columns = {"id"}, .where = where, .whereArgs = args, .limit = 1});
+    Rows holders = co_await held;
+    co_return !holders.empty();
+  };
+  auto finding = findCreatedRecord(*pass.client, lookup.listPath(target), lookup, pass.owner, std::move(sent), since,
+                                   heldByAnotherRow);
+  co_return co_await finding;
 }
 
 using Attempts = std::map<std::string, CreateAttempt>;
 
+std::string localIdText(const Row& r) { return r["id"].is_string() ? r["id"].get<std::string>() : r["id"].dump(); }
+
+// The server id of a deleted row that never learnt one although its create
+// may have reached the server: the record that create made, when the
+// lookup finds it (0: none). Deleting the row alone would leave that
+// record to come back with the next pull.
+Task<std::int64_t> createdRecordOfDeletedRow(SyncPass& pass, const OfflineEntity& entity, const TakenRow& t,
+                                             const json& parentId, const Attempts& attempts) {
+  const Row& r = t.row;
+  const OfflinePush& p = entity.push;
+  if (!p.findCreate || !p.create || !isBlank(r["server_id"])) co_return 0;
+  auto attempt = attempts.find(localIdText(r));
+  if (attempt == attempts.end() || attempt->second.sent.empty()) co_return 0;
+  const PushTarget target{r, 0, isBlank(parentId) ? 0 : storedServerId(parentId)};
+  const std::int64_t since =
+      (attempt->second.firstSentAt > 0 ? attempt->second.firstSentAt : 0) - kOwnCreateClockSkewMillis;
+  auto looking = findOwnCreate(pass, entity, target, attempt->second.sent, since);
+  std::optional<FoundCreate> found = co_await looking;
+  if (!found) co_return 0;
+  co_return storedServerId(found->record["id"]);
+}
+
+// A row deleted here: gone from the server (when it ever got there), then
+// from the table. A 404 means the server's record is gone already (an
+// earlier DELETE went through and its answer or the local delete was lost),
+// which is the outcome asked for.
+Task<void> deleteEverywhere(SyncPass& pass, const OfflineEntity& entity, const TakenRow& t, json parentId,
+                            const Attempts& attempts) {
+  const Row& r = t.row;
+  std::int64_t serverId = isBlank(r["server_id"]) ? 0 : storedServerId(r["server_id"]);
+  if (!serverId) {
+    auto looking = createdRecordOfDeletedRow(pass, entity, t, parentId, attempts);
+    serverId = co_await looking;
+  }
+  if (serverId) {
+    const PushTarget target{r, serverId, isBlank(parentId) ? 0 : storedServerId(parentId)};
+    try {
+      auto del = pass.client->del(entity.push.remove(target));
+      co_await del;
+    } catch (const ApiRequestError& e) {
+      if (e.statusCode() != 404) throw;
+    }
+  }
+  auto gone = pass.db->del(entity.table, "id = ?", {r["id"]});
+  co_await gone;
+}
+
 // A create answered with a refusal was not stored; a conflict (409) may
 // say the record exists already.
 bool storedNothing(int status) { return status >= 400 && status < 500 && status != 409; }
-
-std::string localIdText(const Row& r) { return r["id"].is_string() ? r["id"].get<std::string>() : r["id"].dump(); }
 
 Task<void> sendRow(SyncPass& pass, RowPush& push, const OfflineEntity& entity, const TakenRow& t, json parentId,
                    const Attempts& attempts) {
   const Row& r = t.row;
   const OfflinePush& p = entity.push;
   if (p.remove && isDeletedRow(r)) {
-    auto deleting = deleteEverywhere(pass, entity, t, parentId);
+    auto deleting = deleteEverywhere(pass, entity, t, parentId, attempts);
     co_await deleting;
     co_return;
   }
@@ -279,8 +275,9 @@ Task<void> runSweep(SyncPass& pass, const OfflineEntity& entity, const OfflineSw
   }
   auto taking = push.take(std::move(statuses), sweep.where, sweep.retryErrors, order);
   auto rows = co_await taking;
+  // Deleted rows need them too: one whose create may have gone is looked up.
   Attempts attempts;
-  if (entity.push.findCreate && !deletions) {
+  if (entity.push.findCreate) {
     auto reading = SyncCreateAttempts(pass.db).entries(entity.table);
     attempts = co_await reading;
   }
@@ -296,7 +293,7 @@ Task<void> runSweep(SyncPass& pass, const OfflineEntity& entity, const OfflineSw
     }
     const bool deleting = deletions || (entity.push.remove && isDeletedRow(t.row));
     auto attempt = uploadGuarded(pass, push, t, sweep.onFailure, deleting ? "delete" : "sync", [&] {
-      return deletions ? deleteEverywhere(pass, entity, t, parentId)
+      return deletions ? deleteEverywhere(pass, entity, t, parentId, attempts)
                        : sendRow(pass, push, entity, t, parentId, attempts);
     });
     co_await attempt;

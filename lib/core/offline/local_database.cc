@@ -6,6 +6,8 @@
 
 #include "core/offline/local_owner.h"
 #include "core/offline/local_schema.h"
+#include "core/offline/offline_entities.h"
+#include "core/offline/online_create_attempts.h"
 #include "core/offline/sync_create_attempts.h"
 #include "core/offline/sync_row_backoff.h"
 #include "platform/dirs/user_dirs.h"
@@ -59,6 +61,9 @@ engine::Task<void> LocalDatabase::initialize() {
 }
 
 engine::Task<void> LocalDatabase::open() {
+  // A new file takes its entity tables from the registry: made without it,
+  // it would be at version 10 without them for good.
+  if (!offlineEntitiesInstalled()) throw std::logic_error("the offline entities were not installed before the open");
   const std::string path = platform::dirs::databaseDirectory() + "/" + kFileName;
   auto hook = state().upgradeStepHook;
   platform::sqlite::OpenOptions options{
@@ -86,6 +91,7 @@ engine::Task<void> LocalDatabase::open() {
       LocalOwner::prepareSchema(ex, owner);
       SyncRowBackoff::createTable(ex);
       SyncCreateAttempts::createTable(ex);
+      OnlineCreateAttempts::createTable(ex);
     };
     auto prepared = db->transaction(prepare);
     co_await prepared;

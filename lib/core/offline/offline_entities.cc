@@ -9,10 +9,34 @@ std::vector<const OfflineEntity*>& addedEntities() {
   static std::vector<const OfflineEntity*> added;
   return added;
 }
+
+struct Installed {
+  bool done = false;
+  std::vector<const OfflineEntity*> entities;
+  std::vector<const OfflineReadCache*> caches;
+};
+
+Installed& installed() {
+  static Installed list;
+  return list;
+}
 }  // namespace
 
+void installOfflineEntities(std::vector<const OfflineEntity*> entities) {
+  installed().entities = std::move(entities);
+  installed().done = true;
+}
+
+bool offlineEntitiesInstalled() { return installed().done; }
+
+void forgetOfflineEntitiesForTesting() { installed() = Installed{}; }
+
+void installOfflineReadCaches(std::vector<const OfflineReadCache*> caches) { installed().caches = std::move(caches); }
+
+const std::vector<const OfflineReadCache*>& offlineReadCaches() { return installed().caches; }
+
 std::vector<const OfflineEntity*> offlineEntities() {
-  std::vector<const OfflineEntity*> all = applicationOfflineEntities();
+  std::vector<const OfflineEntity*> all = installed().entities;
   const auto& added = addedEntities();
   all.insert(all.end(), added.begin(), added.end());
   return all;

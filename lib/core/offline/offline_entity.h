@@ -92,6 +92,9 @@ struct OfflineCreateLookup {
   // record's key naming its author, who must be the signed-in user. Empty
   // for a list of the account's own records.
   std::string authorKey = {};
+  // The list answers whole, in one answer without pages or a "total" (a
+  // buyer's orders): its "items" are every record there is.
+  bool wholeList = false;
 };
 
 struct OfflinePush {
@@ -131,6 +134,21 @@ enum class ConflictRule {
   localEditsFirst,  // merge_decision.h: a local change is never overwritten
 };
 
+// What the conflict page's "Use Server" writes of the server's record
+// (conflict_resolution.h).
+enum class ServerCopy {
+  columns,            // its values of the table's columns
+  payload,            // the whole record as payload_json alone: the other columns are this device's keys of it
+  columnsAndPayload,  // both
+};
+
+struct OfflineConflicts {
+  ServerCopy useServer = ServerCopy::columns;
+  // The status "Keep Local" gives a row carrying deleted_at: the one in which
+  // the push sends its deletion.
+  const char* keptDeletion = "deleted";
+};
+
 struct OfflineEntity {
   std::string table;
   std::vector<OfflineColumn> columns;  // in table order
@@ -140,6 +158,7 @@ struct OfflineEntity {
   std::vector<int> createdInSteps = {};
   bool ownerScoped = true;  // owner_user_id, see local_owner.h
   ConflictRule conflictRule = ConflictRule::localEditsFirst;
+  OfflineConflicts conflicts = {};
   std::optional<OfflineParent> parent = {};
   // Tables whose rows name this one as their parent: a create hands them its
   // new server id.

@@ -7,7 +7,9 @@
 
 #include "core/offline/local_owner.h"
 #include "core/offline/own_daily_log_create.h"
+#include "core/offline/row_push.h"
 #include "core/offline/sync_create_attempts.h"
+#include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
 #include "platform/intl/date_time.h"
 
@@ -36,8 +38,29 @@ std::optional<double> numberOf(const json& v) {
   return d;
 }
 
+bool showsSentValue(const json& held, const json& sent);
+
+// A list sent (an order's lines) is shown element by element, in order; an
+// object sent is shown where the record's object holds each of its keys as
+// sent, keys the record leaves out being no evidence either way.
+bool showsSentList(const json& held, const json& sent) {
+  if (!held.is_array() || held.size() != sent.size()) return false;
+  for (size_t i = 0; i < sent.size(); ++i)
+    if (!showsSentValue(held[i], sent[i])) return false;
+  return true;
+}
+
+bool showsSentObject(const json& held, const json& sent) {
+  if (!held.is_object()) return false;
+  for (const auto& [key, value] : sent.items())
+    if (held.contains(key) && !showsSentValue(held[key], value)) return false;
+  return true;
+}
+
 bool showsSentValue(const json& held, const json& sent) {
   if (held == sent) return true;
+  if (sent.is_array()) return showsSentList(held, sent);
+  if (sent.is_object()) return showsSentObject(held, sent);
   if (isBlankValue(sent) || isBlankValue(held)) return isBlankValue(sent) && isBlankValue(held);
   if (sent.is_number() || held.is_number()) {
     const auto a = numberOf(held), b = numberOf(sent);
@@ -70,10 +93,14 @@ bool holdsWhatWasSent(const json& record, const json& sent, const OfflineCreateL
   return true;
 }
 
-bool authoredBySignedInUser(const SyncPass& pass, const json& record, const OfflineCreateLookup& lookup) {
+bool authoredBy(std::optional<std::int64_t> owner, const json& record, const OfflineCreateLookup& lookup) {
   if (lookup.authorKey.empty()) return true;
   const auto author = numberOf(record.value(lookup.authorKey, json()));
-  return author && pass.owner && *author == static_cast<double>(*pass.owner);
+  return author && owner && *author == static_cast<double>(*owner);
+}
+
+bool authoredBySignedInUser(const SyncPass& pass, const json& record, const OfflineCreateLookup& lookup) {
+  return authoredBy(pass.owner, record, lookup);
 }
 
 bool createdSince(const json& record, std::int64_t since) {
@@ -135,6 +162,51 @@ engine::Task<std::vector<bool>> ownCreatesAwaitingLookup(SyncPass& pass, const O
     }
   }
   co_return out;
+}
+
+engine::Task<std::optional<FoundCreate>> findCreatedRecord(ApiClient& client, std::string path,
+                                                           const OfflineCreateLookup& lookup,
+                                                           std::optional<std::int64_t> owner, std::vector<json> sent,
+                                                           std::int64_t since, HeldElsewhere heldElsewhere) {
+  size_t received = 0;
+  for (int page = 1;; ++page) {
+    // Not knowing is no "not found": a list that does not end within the
+    // cap leaves the create waiting, never sent again.
+    if (page > kCreateLookupPages)
+      throw UnexpectedAnswer(path + " still not read to its end after " + std::to_string(kCreateLookupPages) +
+                             " pages: whether it was saved is not known yet");
+    QueryParameters query(lookup.query.begin(), lookup.query.end());
+    if (!lookup.sinceKey.empty()) query.emplace_back(lookup.sinceKey, std::to_string(std::max<std::int64_t>(0, since)));
+    if (!lookup.wholeList) {
+      query.emplace_back("page", std::to_string(page));
+      query.emplace_back("page_size", "100");
+    }
+    auto get = client.get(path, std::move(query));
+    ApiResponse answer = co_await get;
+    // A list comes as pages of "items" or as one bare array.
+    const bool bare = answer.data.is_array();
+    const json items = bare ? answer.data : answerObject(answer).value("items", json::array());
+    if (!items.is_array()) throw UnexpectedAnswer("Unexpected response from server");
+    for (const auto& item : items) {
+      if (!item.is_object() || item.value("id", json()).is_null()) continue;
+      if (!authoredBy(owner, item, lookup) || !createdSince(item, since)) continue;
+      auto holds = std::find_if(sent.begin(), sent.end(),
+                                [&](const json& body) { return holdsWhatWasSent(item, body, lookup); });
+      if (holds == sent.end()) continue;
+      if (heldElsewhere) {
+        auto asking = heldElsewhere(item);
+        if (co_await asking) continue;
+      }
+      const bool current = holds == sent.end() - 1 || holdsWhatWasSent(item, sent.back(), lookup);
+      co_return FoundCreate{item, current};
+    }
+    if (bare || lookup.wholeList || items.empty()) co_return std::nullopt;
+    received += items.size();
+    const json total = answerObject(answer).value("total", json());
+    if (!total.is_number_integer())
+      throw UnexpectedAnswer(path + " answered a page without its \"total\": whether it was saved is not known yet");
+    if (received >= total.get<std::size_t>()) co_return std::nullopt;
+  }
 }
 
 }  // namespace hub::offline

@@ -33,12 +33,10 @@ struct SyncPass : engine::LifeOwner {
   std::function<bool()> isSignedIn;
   SyncBookkeeping book;
   std::chrono::milliseconds retryBackoff{300'000};  // see SyncServiceOptions
-  // The read caches and the CRM merge belong to their repositories; a pass
-  // reaches them through these (none: that part is skipped).
+  // The daily logs' read cache belongs to its repository; a pass reaches it
+  // through this (none: that part is skipped).
   struct Caches {
     std::function<engine::Task<void>(nlohmann::json items)> upsertDailyLogs;
-    std::function<engine::Task<void>(nlohmann::json answer)> replacePriceBoard;  // the whole list answer
-    std::function<engine::Task<void>(nlohmann::json record)> upsertCrmLead;
   } caches;
   bool abandoned = false;
   // Progress of the current step, for screens that show long passes.

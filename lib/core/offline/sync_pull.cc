@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "core/network/farm_paths.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/merge_decision.h"
 #include "core/offline/offline_entities.h"
@@ -40,9 +41,9 @@ const std::vector<const char*>& copiedFields(const std::string& table) {
   return pull ? pull->copiedFields : none;
 }
 
-std::string utcIso(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, true).toIso8601(); }
+}  // namespace
 
-json itemsOf(const json& body) {
+json pageItemsOf(const json& body) {
   if (!body.is_object()) throw UnexpectedAnswer("Unexpected response from server");
   json items = body.value("items", json());
   if (items.is_null()) return json::array();
@@ -50,25 +51,18 @@ json itemsOf(const json& body) {
   return items;
 }
 
-std::optional<std::int64_t> totalOf(const json& body) {
+std::optional<std::int64_t> pageTotalOf(const json& body) {
   json total = body.value("total", json());
   if (total.is_number_integer()) return total.get<std::int64_t>();
   return std::nullopt;
 }
-
-std::string dailyLogMarkKey(const std::string& farmServerId) { return "daily_farm_logs:" + farmServerId; }
-
-// As many pages as the paged fetch reads at most: a server whose "total"
-// never comes true cannot keep a pass asking. Reaching it fails the pull, so
-// its mark stays where it was.
-constexpr int kPullMaxPages = 1000;
 
 void checkPullPageCap(int page, const std::string& path) {
   if (page >= kPullMaxPages)
     throw UnexpectedAnswer(path + ": still not complete after " + std::to_string(kPullMaxPages) + " pages");
 }
 
-}  // namespace
+std::string utcIso(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, true).toIso8601(); }
 
 QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int page, std::int64_t windowStartMillis) {
   QueryParameters q = {{"page", std::to_string(page)}, {"page_size", "100"}};
@@ -398,13 +392,13 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
       }
       auto get = pass.client->get(declared->path, q);
       ApiResponse answer = co_await get;
-      json items = itemsOf(answer.data);
+      json items = pageItemsOf(answer.data);
       if (pass.stopped()) {
         stopped = true;
         break;
       }
       const size_t count = items.size();
-      auto total = totalOf(answer.data);
+      auto total = pageTotalOf(answer.data);
       // The step's name is the static key: progress values outlive the pass.
       pass.report(entity->table.c_str(), static_cast<int>(received),
                   static_cast<int>(total.value_or(static_cast<std::int64_t>(received + count))));
@@ -436,22 +430,22 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
   co_await log;
 }
 
-Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark) {
+Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::optional<std::int64_t> mark) {
   const std::int64_t windowStart = clockMillis() - kDailyLogWindowMillis;
+  const std::string path = farm_paths::child(farmServerId, "daily-logs");
   for (int page = 1;; ++page) {
     if (pass.stopped()) co_return;
-    auto get = pass.client->get("/farmers/farms/" + farmServerId + "/daily-logs",
-                                buildDailyLogSyncParams(mark, page, windowStart));
+    auto get = pass.client->get(path, buildDailyLogSyncParams(mark, page, windowStart));
     ApiResponse answer = co_await get;
-    json items = itemsOf(answer.data);
+    json items = pageItemsOf(answer.data);
     if (items.empty()) co_return;
     if (pass.caches.upsertDailyLogs) {
       auto store = pass.caches.upsertDailyLogs(items);
       co_await store;
     }
-    const std::int64_t total = totalOf(answer.data).value_or(static_cast<std::int64_t>(items.size()));
+    const std::int64_t total = pageTotalOf(answer.data).value_or(static_cast<std::int64_t>(items.size()));
     if (static_cast<std::int64_t>(page) * 100 >= total) co_return;
-    checkPullPageCap(page, "/farmers/farms/" + farmServerId + "/daily-logs");
+    checkPullPageCap(page, path);
   }
 }
 
@@ -473,105 +467,12 @@ Task<int> pullFarmsUntilCached(SyncPass& pass) {
   if (synced > 0) co_return synced;
   auto get = pass.client->get("/farmers/farms", {{"page", "1"}, {"page_size", "100"}});
   ApiResponse answer = co_await get;
-  json items = itemsOf(answer.data);
+  json items = pageItemsOf(answer.data);
   auto merge = mergeRecordsFromServer(
       pass, "farms", std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
   co_await merge;
   auto recount = countSyncedFarms(pass);
   co_return co_await recount;
-}
-
-Task<void> pullDailyFarmLogs(SyncPass& pass) {
-  if (!pass.db || !pass.client) co_return;
-  std::string where = "server_id IS NOT NULL AND deleted_at IS NULL";
-  platform::sqlite::Args args;
-  LocalOwner::restrict(where, args);
-  auto farmsRead = pass.db->query("farms", {.columns = {"server_id"}, .where = where, .whereArgs = args});
-  Rows farms = co_await farmsRead;
-  int done = 0;
-  for (const auto& f : farms) {
-    if (pass.stopped()) co_return;
-    pass.report("daily_farm_logs", done++, static_cast<int>(farms.size()));
-    const std::string farm =
-        f["server_id"].is_number_integer() ? std::to_string(f["server_id"].get<std::int64_t>()) : f["server_id"].dump();
-    const std::int64_t started = clockMillis();
-    std::exception_ptr e;
-    try {
-      auto markRead = pass.book.lastSyncTimestamp(dailyLogMarkKey(farm));
-      auto mark = co_await markRead;
-      auto pull = pullDailyLogsOfFarm(pass, farm, mark);
-      co_await pull;
-      // Each farm keeps its own mark: a farm whose pull failed asks again
-      // from its old mark next time.
-      auto moved = pass.book.updateLastSyncTimestamp(dailyLogMarkKey(farm), started - kSyncMarkMarginMillis);
-      co_await moved;
-    } catch (...) {
-      e = std::current_exception();
-    }
-    if (e) {
-      auto log = pass.book.logSyncError("daily_farm_logs", farm, "pull", failureText(e));
-      co_await log;
-    }
-  }
-}
-
-namespace {
-
-// The price board is the device's read cache, not an entity of an account.
-Task<void> pullPriceBoardCache(SyncPass& pass) {
-  if (!pass.client || !pass.caches.replacePriceBoard) co_return;
-  const std::int64_t started = clockMillis();
-  std::exception_ptr e;
-  try {
-    // The board's data; "/market-intelligence/prices" is the app's page of it.
-    auto get = pass.client->get("/market-intelligence/price-board", {{"page", "1"}, {"page_size", "50"}});
-    ApiResponse answer = co_await get;
-    auto replace = pass.caches.replacePriceBoard(answer.data);
-    co_await replace;
-    auto moved = pass.book.updateLastSyncTimestamp("price_board_cache", started - kSyncMarkMarginMillis);
-    co_await moved;
-  } catch (...) {
-    e = std::current_exception();
-  }
-  if (e && !pass.stopped()) {
-    auto log = pass.book.logFailureOnce("price_board_cache", "all", "pull", failureText(e));
-    co_await log;
-  }
-}
-
-}  // namespace
-
-Task<void> pullCrmLeads(SyncPass& pass) {
-  if (!pass.client || !pass.caches.upsertCrmLead) co_return;
-  const std::int64_t started = clockMillis();
-  try {
-    auto markRead = pass.book.lastSyncTimestamp("crm_leads");
-    auto mark = co_await markRead;
-    for (int page = 1;; ++page) {
-      QueryParameters q = {{"page", std::to_string(page)}, {"page_size", "100"}};
-      if (mark) q.emplace_back("updated_since", utcIso(*mark));
-      auto get = pass.client->get("/crm/leads", q);
-      ApiResponse answer = co_await get;
-      json items = itemsOf(answer.data);
-      std::vector<bool> awaiting(items.size(), false);
-      if (const OfflineEntity* leads = findOfflineEntity("crm_leads")) {
-        auto checking = ownCreatesAwaitingLookup(pass, *leads, std::vector<json>(items.begin(), items.end()));
-        awaiting = co_await checking;
-      }
-      for (size_t i = 0; i < items.size(); ++i) {
-        if (awaiting[i]) continue;  // adopted by the next push's lookup
-        const json& item = items[i];
-        auto upsert = pass.caches.upsertCrmLead(item);
-        co_await upsert;
-      }
-      auto total = totalOf(answer.data);
-      if (items.empty() || !total || static_cast<std::int64_t>(page) * 100 >= *total) break;
-      checkPullPageCap(page, "/crm/leads");
-    }
-    auto moved = pass.book.updateLastSyncTimestamp("crm_leads", started - kSyncMarkMarginMillis);
-    co_await moved;
-  } catch (...) {
-  }
 }
 
 Task<void> pullServerChanges(SyncPass& pass) {
@@ -586,8 +487,10 @@ Task<void> pullServerChanges(SyncPass& pass) {
       co_await pull;
     }
   }
-  auto prices = pullPriceBoardCache(pass);
-  co_await prices;
+  for (const OfflineReadCache* cache : offlineReadCaches()) {
+    auto refresh = cache->refresh(pass);
+    co_await refresh;
+  }
 }
 
 }  // namespace hub::offline

@@ -1,9 +1,9 @@
 #pragma once
 // The pull: the server's changes into the local tables, for every declared
-// entity that pulls in each pass (offline_entities.h), then the price board.
-// A generic pull merges row by row under the conflict rule; daily logs and
-// the price board are read caches; CRM leads go through their repository's
-// merge.
+// entity that pulls in each pass (offline_entities.h), then the read caches.
+// A generic pull merges row by row under the conflict rule; an entity with a
+// pull of its own (OfflinePull::custom) builds on the helpers below; daily
+// logs and the price board are read caches.
 
 #include <cstdint>
 #include <optional>
@@ -22,6 +22,21 @@ namespace hub::offline {
 // commits while a pull runs is fetched again next time.
 constexpr std::int64_t kSyncMarkMarginMillis = 60'000;
 constexpr std::int64_t kDailyLogWindowMillis = 10'368'000'000;  // 120 days
+
+// As many pages as a pull reads at most: a server whose "total" never comes
+// true cannot keep a pass asking. Reaching it fails the pull (checkPullPageCap),
+// so its mark stays where it was.
+constexpr int kPullMaxPages = 1000;
+
+// The "items" of a list page (an empty list when it has none); an answer that
+// is no page fails (UnexpectedAnswer).
+nlohmann::json pageItemsOf(const nlohmann::json& body);
+// The page's "total" when it is an integer.
+std::optional<std::int64_t> pageTotalOf(const nlohmann::json& body);
+// Fails once `page` reaches kPullMaxPages.
+void checkPullPageCap(int page, const std::string& path);
+// Epoch milliseconds as an ISO 8601 date-time in UTC (an updated_since).
+std::string utcIso(std::int64_t millis);
 
 // page and page_size 100, plus start_date (no mark) or updated_since (a mark), in UTC.
 QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int page, std::int64_t windowStartMillis);
@@ -57,13 +72,9 @@ engine::Task<void> mergeFromServer(SyncPass& pass, std::string table, nlohmann::
 // Several records in one transaction, in order; the first that cannot be
 // merged fails the call after the ones before it were stored.
 engine::Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector<nlohmann::json> records);
-// One farm's daily logs, page by page until "total"; the request failures escape.
-// Every synced farm's daily logs into their read cache, each farm with its
-// own mark; a farm's failure is logged and the next farm goes on.
-engine::Task<void> pullDailyFarmLogs(SyncPass& pass);
-// CRM leads through their repository's merge (SyncPass::Caches).
-engine::Task<void> pullCrmLeads(SyncPass& pass);
-engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::string farmServerId, std::optional<std::int64_t> mark);
+// One farm's daily logs into their read cache, page by page until "total";
+// the request failures escape.
+engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::optional<std::int64_t> mark);
 
 // The signed-in account's farms that have a server id and are not deleted
 // (0 without a database).

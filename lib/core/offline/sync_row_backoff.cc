@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/offline/synced_tables.h"
+#include "core/offline/offline_entities.h"
 #include "engine/async/clock.h"
 
 namespace hub::offline {
@@ -51,8 +51,9 @@ engine::Task<void> SyncRowBackoff::recordFailure(std::string entityType, std::st
 engine::Task<void> SyncRowBackoff::prune() {
   auto db = db_;
   if (!db) co_return;
-  std::vector<std::string> tables = syncedEntityTables();
-  tables.insert(tables.end(), {"daily_farm_log_outbox", "crm_leads", "crm_activities"});
+  // Every entity's rows may hold an entry, whatever their push.
+  std::vector<std::string> tables;
+  for (const OfflineEntity* entity : offlineEntities()) tables.push_back(entity->table);
   auto work = [tables = std::move(tables)](platform::sqlite::SqlExecutor& ex) {
     std::string known;
     for (const auto& table : tables) {

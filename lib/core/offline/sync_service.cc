@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "core/offline/connectivity_service.h"
-#include "core/offline/crm_lead_local_repository.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/local_owner.h"
-#include "core/offline/price_board_cache_repository.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
 #include "core/offline/sync_row_backoff.h"
@@ -197,14 +195,6 @@ std::shared_ptr<SyncPass> makePass(const SyncService::Core& core) {
       auto write = repository.upsertBatch(std::move(records));
       co_await write;
     };
-    pass->caches.replacePriceBoard = [](nlohmann::json answer) -> Task<void> {
-      auto replace = PriceBoardCacheRepository().replaceFromAnswer(std::move(answer));
-      co_await replace;
-    };
-    pass->caches.upsertCrmLead = [](nlohmann::json record) -> Task<void> {
-      auto upsert = crmLeadLocalRepository().upsertFromServer(std::move(record));
-      co_await upsert;
-    };
   }
   return pass;
 }
@@ -285,7 +275,7 @@ Task<void> backfillOn(std::shared_ptr<SyncService::Core> core, std::int64_t farm
   auto ownerWatch = watchOwner(pass);
   // The window's start, not the mark: a farm the pulls have not reached yet
   // (or whose cache was cleared) needs its whole window, not the changes since.
-  auto pull = pullDailyLogsOfFarm(*pass, std::to_string(farmServerId), std::nullopt);
+  auto pull = pullDailyLogsOfFarm(*pass, farmServerId, std::nullopt);
   co_await pull;
 }
 

@@ -6,12 +6,12 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/push/push_registration_service.h"
+#include "core/session/friendly_auth_error.h"
 #include "core/session/last_confirmed_user.h"
 #include "core/session/session_hooks.h"
 #include "core/storage/token_storage.h"
 #include "core/utils/text.h"
 #include "platform/json/json_values.h"
-#include "shared/utils/friendly_auth_error.h"
 
 namespace hub {
 namespace {
@@ -137,12 +137,16 @@ void AuthNotifier::publish(AuthState next) {
 
 std::shared_ptr<ApiClient> AuthNotifier::api() { return ref().container().read(apiClientProvider); }
 
-void AuthNotifier::clearStateOfAnotherUser(const UserModel& user) {
-  if (current().user && current().user->id != user.id) SessionHooks::runSignedOut(ref().container());
+void AuthNotifier::beginSessionOf(const UserModel& user) {
+  const AuthState& now = current();
+  if (now.user && now.user->id != user.id) SessionHooks::runSignedOut(ref().container());
+  // What was built since the last session ended (the sign-in pages, a
+  // signed-out start) was built for nobody: the new session starts empty.
+  if (!(now.isAuthenticated && now.user && now.user->id == user.id)) ref().container().endSession();
 }
 
 void AuthNotifier::publishSignedIn(UserModel user) {
-  clearStateOfAnotherUser(user);
+  beginSessionOf(user);
   AuthState next = current();
   next.user = std::move(user);
   next.isAuthenticated = true;
@@ -163,14 +167,44 @@ void AuthNotifier::sessionEnded() {
 void AuthNotifier::signOutLocally() {
   LastConfirmedUser::clear();
   SessionHooks::runSignedOut(ref().container());
+  ref().container().endSession();
   publish(AuthState{});
 }
 
-void AuthNotifier::refreshSessionProviders() { SessionHooks::runSignedIn(ref().container()); }
+namespace {
+
+// What still listens to a per-session provider the last session's end reset
+// (a poller the home screen keeps observed) hears from the new session: the
+// provider is built again now that the new user is published.
+void buildObservedForTheNewSession(platform::ProviderContainer& container) {
+  std::vector<std::shared_ptr<platform::detail::ElementBase>> waiting;
+  for (const auto* provider : container.liveProviders()) {
+    auto* element = container.find(*provider);
+    if (element && !provider->isAppWide() && element->hasObservers() && !element->hasBuilt())
+      waiting.push_back(element->shared_from_this());
+  }
+  for (auto& element : waiting) {
+    if (element->disposed() || element->hasBuilt()) continue;
+    try {
+      element->ensureBuilt();
+    } catch (const std::exception& e) {
+      g_warning("%s could not be built for the new session: %s", element->provider().name().c_str(), e.what());
+    }
+  }
+}
+
+void startSessionProviders(platform::ProviderContainer& container) {
+  buildObservedForTheNewSession(container);
+  SessionHooks::runSignedIn(container);
+}
+
+}  // namespace
+
+void AuthNotifier::refreshSessionProviders() { startSessionProviders(ref().container()); }
 
 void AuthNotifier::runSignedInHooksOnceBuilt() {
   if (!inBuild_) {
-    SessionHooks::runSignedIn(ref().container());
+    startSessionProviders(ref().container());
     return;
   }
   // Inside build() the state is not published yet and hooks could not read
@@ -184,7 +218,7 @@ void AuthNotifier::runSignedInHooksOnceBuilt() {
       [](gpointer data) -> gboolean {
         auto* later = static_cast<Later*>(data);
         if (later->life.alive() && later->self->state().isAuthenticated)
-          SessionHooks::runSignedIn(later->self->ref().container());
+          startSessionProviders(later->self->ref().container());
         return G_SOURCE_REMOVE;
       },
       new Later{this, lifeToken()}, [](gpointer data) { delete static_cast<Later*>(data); });
@@ -285,7 +319,7 @@ Task<void> AuthNotifier::completeSignIn(ApiResponse response, int sessionDuratio
   LastConfirmedUser::clear();
   auto storing = storeConfirmedSession(api(), accessToken, expiresIn, refreshToken, sessionDurationDays);
   const UserModel user = co_await storing;
-  clearStateOfAnotherUser(user);
+  beginSessionOf(user);
   AuthState next = current();
   next.user = user;
   next.isAuthenticated = true;
@@ -434,7 +468,8 @@ Task<void> AuthNotifier::refreshUser() {
     }
   }
   if (!user) co_return;
-  clearStateOfAnotherUser(*user);
+  // Another user than the one in the state: what was kept goes.
+  if (current().user && current().user->id != user->id) beginSessionOf(*user);
   AuthState next = current();
   next.user = *user;
   publish(std::move(next));

@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "core/session/user_model.h"
 #include "engine/async/task.h"
 #include "platform/state/notifier_provider.h"
-#include "shared/models/user_model.h"
 
 namespace hub {
 
@@ -59,8 +59,9 @@ class AuthNotifier : public platform::Notifier<AuthState> {
                                           std::optional<std::string> phoneNumber);
   engine::Task<bool> resendVerification(std::string email);
   engine::Task<bool> verifyEmail(std::string email, std::string code, int sessionDurationDays);
-  // Clears every stored token and every per-user state holder, then publishes
-  // the signed-out state. Sends nothing (the back end has no revocation), so
+  // Clears every stored token, the process-wide per-user state (SessionHooks)
+  // and every per-session provider (ProviderContainer::endSession), then
+  // publishes the signed-out state. Sends nothing (the back end has no revocation), so
   // it works offline.
   engine::Task<void> logout();
   // GET "/users/me", else "/auth/me"; failures change nothing.
@@ -97,9 +98,10 @@ class AuthNotifier : public platform::Notifier<AuthState> {
   // state is still being built.
   void runSignedInHooksOnceBuilt();
   void publishSignedIn(UserModel user);
-  // Runs the SessionHooks' signedOut when `user` is not the user in the
-  // state, so nothing kept for the last user reaches the next one.
-  void clearStateOfAnotherUser(const UserModel& user);
+  // Ends the session in the container unless `user` is signed in already
+  // (and runs the SessionHooks' signedOut first when the state holds another
+  // user), so nothing kept for the last user reaches the next one.
+  void beginSessionOf(const UserModel& user);
 
   const AuthState& current() const;
   void publish(AuthState next);
@@ -110,6 +112,6 @@ class AuthNotifier : public platform::Notifier<AuthState> {
 };
 
 inline const auto authProvider =
-    platform::NotifierProvider<AuthNotifier>([] { return std::make_unique<AuthNotifier>(); }, "authProvider");
+    platform::NotifierProvider<AuthNotifier>([] { return std::make_unique<AuthNotifier>(); }, "authProvider").appWide();
 
 }  // namespace hub

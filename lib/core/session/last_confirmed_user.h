@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "shared/models/user_model.h"
+#include "core/session/user_model.h"
 
 namespace hub {
 

@@ -1,20 +1,22 @@
 #pragma once
-// SessionHooks: the one place every holder of per-user state registers with,
-// so that signing out (offline too) leaves nothing of the last user behind
-// and a new user starts clean. See docs/session-hooks.md.
+// SessionHooks: where state that lives outside the provider container (a
+// static cache, the local store's current owner) registers, so that signing
+// out (offline too) leaves nothing of the last user behind and a new user
+// starts clean. Providers need none: the container drops every per-session
+// provider when the session ends. See docs/session-hooks.md.
 //
-//   // next to the provider it clears (a .cc file that is linked whenever the
-//   // provider is):
-//   const SessionHookRegistration cartHook{{
-//       .name = "cart",
-//       .signedOut = [](platform::ProviderContainer& c) { c.invalidate(cartProvider); },
+//   // next to the state it clears, in a .cc file linked whenever it is:
+//   const SessionHookRegistration pendingAssessmentHook{{
+//       .name = "pending health assessment",
+//       .signedOut = [](platform::ProviderContainer&) { HealthAssessmentBridge::clear(); },
 //   }};
 //
 // `signedOut` runs before the signed-out state is published (logout, an
 // expired or rejected session, a session the HTTP client dropped) and before
-// a different user's sign-in is published. `signedIn`, when given, runs after
-// every confirmed session and completed sign-in (the employer context is
-// fetched again for the user now signed in).
+// a different user's sign-in is published, just before the container's
+// session ends. `signedIn`, when given, runs after every confirmed session
+// and completed sign-in (the local store takes its owner; a provider read
+// while the server could not be reached may fetch again).
 
 #include <functional>
 #include <string>

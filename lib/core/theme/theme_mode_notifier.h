@@ -43,6 +43,7 @@ struct ThemeModeWriteError : std::runtime_error {
 };
 
 inline const auto themeModeProvider = platform::NotifierProvider<ThemeModeNotifier>(
-    [] { return std::make_unique<ThemeModeNotifier>(); }, "themeModeProvider");
+                                          [] { return std::make_unique<ThemeModeNotifier>(); }, "themeModeProvider")
+                                          .appWide();
 
 }  // namespace hub::theme

@@ -7,6 +7,6 @@ namespace hub::theme {
 
 // The two shipped themes; created on first read and never rebuilt.
 inline const auto themeProvider =
-    platform::Provider<AppTheme>([](platform::Ref) { return AppTheme::defaultTheme(); }, "themeProvider");
+    platform::Provider<AppTheme>([](platform::Ref) { return AppTheme::defaultTheme(); }, "themeProvider").appWide();
 
 }  // namespace hub::theme

@@ -3,6 +3,7 @@
 // children stacked on it.
 
 #include "core/routing/route_rows.h"
+#include "features/ai/locations/ai_locations.h"  // the locations of these rows
 
 namespace hub::ai {
 

@@ -3,6 +3,7 @@
 // spent, inside the main shell.
 
 #include "core/routing/route_rows.h"
+#include "features/bills_expenses/locations/bill_locations.h"  // the locations of these rows
 
 namespace hub::bills_expenses {
 

@@ -3,6 +3,7 @@
 // the CSV import and the duplicates.
 
 #include "core/routing/route_rows.h"
+#include "features/crm_leads/locations/lead_locations.h"  // the locations of these rows
 
 namespace hub::crm_leads {
 

@@ -6,6 +6,7 @@
 // ":param" rows of the same prefix.
 
 #include "core/routing/route_rows.h"
+#include "features/farm_records/locations/record_locations.h"  // the locations of these rows
 
 namespace hub::farm_records {
 

@@ -4,6 +4,7 @@
 // before the ":param" rows of the same prefix.
 
 #include "core/routing/route_rows.h"
+#include "features/feed_records/locations/feed_locations.h"  // the locations of these rows
 
 namespace hub::feed_records {
 

@@ -4,6 +4,7 @@
 // the main one.
 
 #include "core/routing/route_rows.h"
+#include "features/invoicing/locations/invoice_locations.h"  // the locations of these rows
 
 namespace hub::invoicing {
 

@@ -3,6 +3,7 @@
 // profiles, settings and account data.
 
 #include "core/routing/route_rows.h"
+#include "features/profile/locations/profile_locations.h"  // the locations of these rows
 
 namespace hub::profile {
 

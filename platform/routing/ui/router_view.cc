@@ -3,9 +3,13 @@
 #include <stdexcept>
 
 #include "engine/embed/first_screen.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/overlay.h"
+#include "engine/ui/primitives/chrome.h"
 #include "engine/ui/primitives/content.h"
+#include "engine/ui/primitives/controls.h"
 #include "engine/ui/primitives/layout.h"
+#include "engine/ui/theme_data.h"
 
 namespace platform {
 namespace {
@@ -60,7 +64,13 @@ std::vector<engine::Page> pagesOf(const std::vector<StackItem>& items, Router* r
       page.child = engine::Builder(
           [built, state, nested](engine::BuildContext& c) { return built ? built->build(c, state, nested) : nested; });
     } else {
-      page.child = pageContent(item, notFound);
+      // A fault in the page's build, layout or handlers ends at its boundary.
+      page.child = engine::make<engine::ErrorBoundary>(
+          engine::ErrorBoundaryProps{.child = pageContent(item, notFound),
+                                     .location = item.state.location,
+                                     .fallback = [router](engine::BuildContext& c) {
+                                       return pageFaultBox(c, [router] { router->popOrGo("/"); });
+                                     }});
     }
     pages.push_back(std::move(page));
   }
@@ -111,6 +121,21 @@ engine::Node notFoundPage(const std::string& error) {
 }
 
 engine::Node pageErrorPlaceholder(const std::string& error) { return engine::Center(engine::Text(error)); }
+
+engine::Node pageFaultBox(engine::BuildContext& context, std::function<void()> onBack) {
+  const engine::ThemeData& theme = engine::Theme::of(context);
+  engine::TextStyle style = theme.text("titleMedium");
+  style.color = theme.color("onSurface");
+  std::vector<engine::Node> children = {engine::Icon("error_outline", {.size = 48, .color = theme.color("error")}),
+                                        engine::Text("Something went wrong on this page", {.style = style})};
+  if (onBack)
+    children.push_back(engine::FilledButton({.onPressed = std::move(onBack), .label = "Back", .icon = "arrow_back"}));
+  return engine::Scaffold({.body = engine::Center(engine::Column({.mainAxis = engine::MainAxisAlignment::Center,
+                                                                  .crossAxis = engine::CrossAxisAlignment::Center,
+                                                                  .size = engine::MainAxisSize::Min,
+                                                                  .spacing = 12},
+                                                                 std::move(children)))});
+}
 
 std::unique_ptr<engine::StateBase> RouterView::createState() const { return std::make_unique<RouterViewState>(); }
 

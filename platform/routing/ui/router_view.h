@@ -10,7 +10,9 @@
 //
 // A builder that throws (a path id that is not a number) shows an error
 // placeholder in place of its page; a location that resolves to no page or
-// to a routing error shows the not-found page with the error text.
+// to a routing error shows the not-found page with the error text. A page
+// that throws later, in its build, layout or a handler, is replaced by
+// pageFaultBox, whose Back leaves it.
 
 #include <functional>
 #include <memory>
@@ -43,6 +45,10 @@ engine::Task<std::any> pushBuiltPage(Router& router, PageBuilder build);
 // The default not-found page and error placeholder; both show `error`.
 engine::Node notFoundPage(const std::string& error);
 engine::Node pageErrorPlaceholder(const std::string& error);
+// What a page that failed shows in its place (each page stands in an
+// engine::ErrorBoundary): "Something went wrong on this page", and "Back"
+// running `onBack` when there is one.
+engine::Node pageFaultBox(engine::BuildContext& context, std::function<void()> onBack);
 
 class RouterView final : public engine::StatefulComponent {
  public:

@@ -5,6 +5,7 @@
 #include "engine/async/promise.h"
 #include "engine/embed/first_screen.h"
 #include "engine/testing/tester.h"
+#include "engine/ui/error_boundary.h"
 #include "engine/ui/ui.h"
 #include "platform/routing/route_parameters.h"
 
@@ -48,6 +49,10 @@ std::vector<RouteNode> table() {
                           engine::FilledButton(
                               {.onPressed = [&c, id] { Router::of(c).pop(int(id)); }, .label = "Pick"}),
                       });
+                    }),
+              route("/reports",
+                    [](BuildContext&, const RouteState&) {
+                      return engine::Builder([](BuildContext&) -> Node { throw std::runtime_error("report failed"); });
                     }),
           }),
   };
@@ -124,6 +129,25 @@ TEST(RouterView, ErrorPlaceholderNotFoundAndPagesOutsideTheShell) {
   tester.pumpUntilSettled();
   tester.expectText("Invoice abc123");
   tester.expectNoText("Main frame");
+}
+
+TEST(RouterView, APageThatFailsShowsTheErrorBoxInsideItsFrameAndBackLeavesIt) {
+  std::vector<std::string> logged;
+  const auto previous = engine::setFaultLogger([&](const std::string& line) { logged.push_back(line); });
+  engine::Tester tester;
+  Router router({.routes = table(), .initialLocation = "/farms"});
+  tester.mount(Node(RouterView(router)));
+  auto pending = router.pushAny("/reports");
+  tester.pumpUntilSettled();
+  tester.expectText("Something went wrong on this page");
+  tester.expectText("Main frame");
+  EXPECT_EQ(logged, std::vector<std::string>{"Error on page /reports: report failed"});
+  tester.tap(engine::byText("Back"));
+  tester.pumpUntilSettled();
+  tester.expectText("Farm list");
+  EXPECT_TRUE(pending.isReady());
+  EXPECT_EQ(logged.size(), 1u);
+  engine::setFaultLogger(previous);
 }
 
 }  // namespace

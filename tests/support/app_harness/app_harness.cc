@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "app/app_router.h"
+#include "app/offline_entity_registry.h"
 #include "app/route_table.h"
 #include "core/config/api_endpoint_preset.h"
 #include "core/config/app_config.h"
@@ -14,6 +15,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
+#include "core/offline/offline_entities.h"
 #include "core/offline/sync_providers.h"
 #include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
@@ -80,16 +82,17 @@ AppHarness::~AppHarness() {
   platform::connectivity::ConnectivityChecker::setShared(nullptr);
 }
 
-void AppHarness::openLocalDatabase() {
+void AppHarness::openLocalDatabase(bool reopen) {
   const char* root = std::getenv("QH_TEST_TMP");
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::filesystem::path dir =
       std::filesystem::path(root ? root : std::filesystem::temp_directory_path().string()) / "db";
   if (info) dir = dir / info->test_suite_name() / info->name();
-  std::filesystem::remove_all(dir);
+  if (!reopen) std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   setenv("QH_DATABASE_DIR", dir.c_str(), 1);
   engine::runUntilComplete(hub::offline::LocalDatabase::closeForTesting());
+  hub::offline::installApplicationOfflineRegistry();
   engine::runUntilComplete(hub::offline::LocalDatabase::initialize());
   if (!hub::offline::LocalDatabase::isReady())
     ADD_FAILURE() << "no local database: " << hub::offline::LocalDatabase::lastError().value_or("");
@@ -101,7 +104,7 @@ void AppHarness::prepare(std::optional<std::string> role, const AppHarnessOption
   useScratchFolders();
   network_ = std::make_shared<platform::connectivity::FakeConnectivityChecker>(platform::connectivity::LinkKind::wifi);
   platform::connectivity::ConnectivityChecker::setShared(network_);
-  if (options.localDatabase) openLocalDatabase();
+  if (options.localDatabase) openLocalDatabase(options.reopenLocalDatabase);
   // The server address chosen the way a user does, so that every client the
   // app makes talks to the fake back end.
   auto& prefs = platform::prefs::Preferences::shared();

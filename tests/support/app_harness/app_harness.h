@@ -40,12 +40,12 @@
 #include <string>
 #include <vector>
 
+#include "core/session/user_model.h"
 #include "engine/testing/tester.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "platform/routing/router.h"
 #include "platform/sqlite/sql_statement.h"
 #include "platform/state/provider_container.h"
-#include "shared/models/user_model.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/support/fake_backend.h"
 
@@ -58,6 +58,9 @@ struct AppHarnessOptions {
   // and owned by the signed-in user before anything shows; closed with the
   // harness.
   bool localDatabase = false;
+  // With localDatabase: the file an earlier harness of the same test left
+  // is opened as it is, as after a restart of the app.
+  bool reopenLocalDatabase = false;
   // The sync service starts no pass by itself (none at start, none periodic,
   // none when the network returns): only `scheduleSync` and `syncAll` run
   // one, so the test sees exactly the requests of what it did.
@@ -143,7 +146,7 @@ class AppHarness {
  private:
   void prepare(std::optional<std::string> role, const AppHarnessOptions& options);
   void storeSession();
-  void openLocalDatabase();
+  void openLocalDatabase(bool reopen);
 
   std::shared_ptr<hub::test_support::MemorySecrets> secrets_;
   std::shared_ptr<platform::connectivity::FakeConnectivityChecker> network_;

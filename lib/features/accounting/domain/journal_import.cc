@@ -1,10 +1,10 @@
 #include "features/accounting/domain/journal_import.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/utils/text.h"
-#include "features/accounting/domain/pasted_csv.h"
+#include "features/accounting/domain/imported_amount.h"
+#include "platform/csv/csv_reader.h"
 #include "platform/json/number_text.h"
 
 namespace hub::accounting {
@@ -44,27 +44,35 @@ std::variant<json, std::string> openingBalanceLines(const OpeningBalanceInput& i
 }
 
 std::variant<json, std::vector<std::string>> bulkJournalEntriesFromText(std::string_view text) {
-  PastedCsv csv = readPastedCsv(text);
-  std::vector<std::string> problems = std::move(csv.problems);
+  using platform::csvLineProblem;
+  const platform::CsvReading csv = platform::readCsv(text, kMaxBulkJournalRows);
+  if (csv.pastLimit) return std::vector<std::string>{kBulkTooManyRowsMessage};
+  std::vector<std::string> problems;
   json entries = json::array();
-  for (const auto& line : csv.lines) {
+  for (const auto& line : csv.records) {
     const auto& cells = line.cells;
     if (cells.size() < 5) {
       problems.push_back(
-          lineProblem(line.lineNumber, "needs five values: date, memo, debit account, amount, credit account"));
+          csvLineProblem(line.line, "needs five values: date, memo, debit account, amount, credit account"));
+      continue;
+    }
+    // A sixth value is an amount or memo split at its comma: reading on
+    // would post the wrong amount to the wrong account.
+    if (cells.size() > 5) {
+      problems.push_back(platform::csvTooManyValues(line, std::nullopt, "an amount or memo"));
       continue;
     }
     const auto debit = accountId(cells[2]);
     // A note may follow the credit account after a semicolon.
     const std::string_view creditCell = std::string_view(cells[4]).substr(0, cells[4].find(';'));
     const auto credit = accountId(creditCell);
-    const auto amount = DecimalAmount::parse(cells[3]);
+    const auto amount = importedAmount(cells[3]);
     if (!debit) {
-      problems.push_back(lineProblem(line.lineNumber, "has a debit account that is not a positive whole number"));
+      problems.push_back(csvLineProblem(line.line, "has a debit account that is not a positive whole number"));
     } else if (!credit) {
-      problems.push_back(lineProblem(line.lineNumber, "has a credit account that is not a positive whole number"));
+      problems.push_back(csvLineProblem(line.line, "has a credit account that is not a positive whole number"));
     } else if (!amount || amount->sign() <= 0) {
-      problems.push_back(lineProblem(line.lineNumber, "has an amount that is not a number above 0"));
+      problems.push_back(csvLineProblem(line.line, "has an amount that is not a number above 0"));
     } else {
       json entry = json::object();
       entry["entry_date"] = cells[0];
@@ -74,13 +82,9 @@ std::variant<json, std::vector<std::string>> bulkJournalEntriesFromText(std::str
       entries.push_back(std::move(entry));
     }
   }
-  if (!problems.empty()) {
-    // Problems in the order of the pasted lines.
-    std::stable_sort(problems.begin(), problems.end(), [](const std::string& a, const std::string& b) {
-      return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
-    });
-    return problems;
-  }
+  // Where the text stops reading comes after every line read before it.
+  if (csv.problem) problems.push_back(*csv.problem);
+  if (!problems.empty()) return problems;
   return entries;
 }
 

@@ -3,6 +3,7 @@
 // (debit one account, credit another for the same amount) and pasted rows of
 // "date, memo, debit account, amount, credit account", one entry each.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@ namespace hub::accounting {
 inline constexpr const char* kBulkImportSample = "2026-01-01,Opening cash,1,1000,2";
 inline constexpr const char* kBulkImportFormat =
     "One row per line: date, memo, debit_account_id, amount, credit_account_id";
+inline constexpr std::size_t kMaxBulkJournalRows = 10000;
+inline constexpr const char* kBulkTooManyRowsMessage = "At most 10,000 rows per import — split the entries";
 
 // [debit line, credit line]: the amount as a number on its side, the integer
 // 0 on the other, keys in the order account_id, debit, credit.
@@ -34,7 +37,8 @@ struct OpeningBalanceInput {
 std::variant<nlohmann::json, std::string> openingBalanceLines(const OpeningBalanceInput& input);
 
 // The entries to send, in row order, or every problem by line; nothing is
-// sent while there is one.
+// sent while there is one. Text past the row limit is refused before it is
+// read whole.
 std::variant<nlohmann::json, std::vector<std::string>> bulkJournalEntriesFromText(std::string_view text);
 
 }  // namespace hub::accounting

@@ -1,7 +1,7 @@
 #include "features/crm/data/crm_offline_entities.h"
 
 #include "core/offline/sync_failure.h"
-#include "core/offline/sync_pull.h"
+#include "features/crm/data/crm_lead_pull.h"
 #include "platform/json/nesting_limited_parse.h"
 
 namespace hub::crm {
@@ -67,6 +67,8 @@ const OfflineEntity& crmLeadOfflineEntity() {
                   {"deleted_at", "INTEGER"}},
       .indexes = syncIndexes("crm_leads"),
       .createdInSteps = {6},
+      // "Use Server" also keeps the server's record as the lead's payload.
+      .conflicts = {.useServer = offline::ServerCopy::columnsAndPayload},
       .push =
           {
               .changes = crmSweep("deleted_at IS NULL"),
@@ -90,7 +92,7 @@ const OfflineEntity& crmLeadOfflineEntity() {
               .findCreate = OfflineCreateLookup{.listPath = [](const PushTarget&) { return std::string("/crm/leads"); },
                                                 .identifyingKeys = {"name"}},
           },
-      .pull = OfflinePull{.everyPass = true, .custom = offline::pullCrmLeads},
+      .pull = OfflinePull{.everyPass = true, .custom = pullCrmLeads},
   };
   return entity;
 }

@@ -1,15 +1,17 @@
 #include "features/crm/data/crm_service.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
 #include "core/network/ordered_json_body.h"
-#include "core/offline/crm_activity_local_repository.h"
-#include "core/offline/crm_lead_local_repository.h"
+#include "core/offline/create_once.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/utils/text.h"
 #include "engine/async/promise.h"
+#include "features/crm/data/crm_activity_local_repository.h"
+#include "features/crm/data/crm_lead_local_repository.h"
 #include "features/crm/data/crm_paths.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "platform/json/json_fields.h"
@@ -350,10 +352,56 @@ engine::Task<json> CrmService::previewImport(std::string csvText) {
   co_return mapAnswer(co_await api->uploadBytes(crm_paths::leads() + "/import/preview", "leads.csv", std::move(bytes)));
 }
 
-engine::Task<json> CrmService::confirmImport(std::string previewToken) {
+namespace {
+
+// What identifies the lead of one preview row: its name, and its phone
+// where the row has one.
+json importedLeadShape(const json& row) {
+  json shape{{"name", row.value("name", json())}};
+  if (const json* phone = platform::member(row, "contact_phone"); phone && !phone->is_null())
+    shape["contact_phone"] = *phone;
+  return shape;
+}
+
+// The import was saved when every row's lead is in the list, each a lead
+// of its own, made since the first confirm went.
+offline::CreateLookUp importedLeadsLookUp() {
+  return [](ApiClient& client, std::vector<json> sent,
+            std::int64_t since) -> engine::Task<std::optional<offline::FoundCreate>> {
+    const json rows = sent.back();
+    const offline::OfflineCreateLookup rules{.identifyingKeys = {"name"}};
+    auto taken = std::make_shared<std::vector<json>>();
+    offline::HeldElsewhere heldByAnotherRow = [taken](const json& lead) -> engine::Task<bool> {
+      co_return std::find(taken->begin(), taken->end(), lead["id"]) != taken->end();
+    };
+    for (const auto& row : rows) {
+      auto finding =
+          offline::findCreatedRecord(client, crm_paths::leads(), rules, std::nullopt, {row}, since, heldByAnotherRow);
+      std::optional<offline::FoundCreate> found = co_await finding;
+      if (!found) co_return std::nullopt;
+      taken->push_back(found->record["id"]);
+    }
+    co_return offline::FoundCreate{json{{"created", rows.size()}}, true};
+  };
+}
+
+}  // namespace
+
+engine::Task<json> CrmService::confirmImport(std::string previewToken, std::vector<json> validRows,
+                                             std::function<void()> checking) {
   auto api = api_;
-  json body{{"preview_token", previewToken}};
-  co_return mapAnswer(co_await api->post(crm_paths::leads() + "/import/confirm", std::move(body)));
+  json shape = json::array();
+  for (const auto& row : validRows) shape.push_back(importedLeadShape(row));
+  offline::OnlineCreate create{.kind = "lead-import",
+                               .subject = shape,
+                               .path = crm_paths::leads() + "/import/confirm",
+                               .body = json{{"preview_token", previewToken}},
+                               .shape = shape,
+                               .lookUp = importedLeadsLookUp()};
+  auto confirming = offline::createOnce(*api, std::move(create), std::move(checking));
+  ApiResponse answer;
+  answer.data = (co_await confirming).answer;
+  co_return mapAnswer(answer);
 }
 
 engine::Task<std::vector<json>> CrmService::listPipelineStages() {

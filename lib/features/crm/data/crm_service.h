@@ -11,6 +11,7 @@
 // schedules a sync to send it.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,7 +113,11 @@ class CrmService {
   // Import, stages, tags, duplicates and broadcasts.
   // The CSV text sent from memory as the one part "file".
   engine::Task<nlohmann::json> previewImport(std::string csvText);
-  engine::Task<nlohmann::json> confirmImport(std::string previewToken);
+  // Confirms the import once (core/offline/create_once.h): the answer, or
+  // {"created": n} when a lost confirm's leads are found, lead by lead, for
+  // the preview's `validRows`. `checking` is called when that lookup starts.
+  engine::Task<nlohmann::json> confirmImport(std::string previewToken, std::vector<nlohmann::json> validRows,
+                                             std::function<void()> checking = {});
   engine::Task<std::vector<nlohmann::json>> listPipelineStages();
   engine::Task<std::vector<nlohmann::json>> updatePipelineStages(std::vector<nlohmann::json> stages);
   engine::Task<std::vector<nlohmann::json>> listTags();

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
@@ -16,7 +17,7 @@ using offline::DailyFarmLogOutboxEntry;
 using offline::SyncStatus;
 using platform::DateTime;
 
-std::string farmPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId) + "/daily-logs"; }
+std::string farmPath(std::int64_t farmId) { return farm_paths::child(farmId, "daily-logs"); }
 
 DateTime payloadLogDate(const json& payload) {
   const json* value = platform::member(payload, "log_date");

@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/session/user_model.h"
 #include "features/farmer_team/data/team_context_state.h"
-#include "shared/models/user_model.h"
 
 namespace hub::farm_detail {
 

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
 
 namespace hub::farm_records {
 
 namespace {
 
-std::string groupsPath(std::int64_t farmId) { return "/farmers/farms/" + std::to_string(farmId) + "/recording-groups"; }
+std::string groupsPath(std::int64_t farmId) { return farm_paths::child(farmId, "recording-groups"); }
 
 }  // namespace
 

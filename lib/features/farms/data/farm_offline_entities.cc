@@ -1,11 +1,13 @@
 #include "features/farms/data/farm_offline_entities.h"
 
+#include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
 #include "core/offline/daily_farm_log_outbox_push.h"
 #include "core/offline/pending_farm_logo.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
 #include "core/utils/upload_file_check.h"
+#include "features/farms/data/daily_log_pull.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::farms {
@@ -60,7 +62,7 @@ json farmUploadBody(const Row& r) {
   return offline::pickColumns(r, {"name", "description", "location", "latitude", "longitude", "total_area"});
 }
 
-std::string farmUploadPath(const PushTarget& t) { return "/farmers/farms/" + std::to_string(t.serverId); }
+std::string farmUploadPath(const PushTarget& t) { return farm_paths::farm(t.serverId); }
 
 json farmLogDateText(const json& v) {
   if (v.is_number_integer())
@@ -81,9 +83,7 @@ json farmLogUploadBody(const Row& r) {
           {"notes", r.value("notes", json())}};
 }
 
-std::string farmLogsUploadPath(const PushTarget& t) {
-  return "/farmers/farms/" + std::to_string(t.parentServerId) + "/logs";
-}
+std::string farmLogsUploadPath(const PushTarget& t) { return farm_paths::child(t.parentServerId, "logs"); }
 
 }  // namespace
 
@@ -100,6 +100,8 @@ const OfflineEntity& farmOfflineEntity() {
                                          {"status", "TEXT DEFAULT 'active'", {5}},
                                          {"logo_url", "TEXT", {9}}}),
       .indexes = offline::syncIndexes("farms"),
+      // A deleted farm kept on the conflict page goes up with the changes.
+      .conflicts = {.keptDeletion = "modified"},
       .push =
           {
               // A deleted farm (deleted_at) goes up with the changes, as a
@@ -170,9 +172,12 @@ const OfflineEntity& dailyFarmLogOutboxOfflineEntity() {
                                          {"payload_json", "TEXT NOT NULL"}}),
       .indexes = {{"idx_daily_log_outbox_sync", "sync_status"}, {"idx_daily_log_outbox_farm", "farm_server_id"}},
       .createdInSteps = {8},
+      // A daily log's figures are its stored payload; its other columns (the
+      // day in epoch milliseconds, the farm, the group) are this device's keys.
+      .conflicts = {.useServer = offline::ServerCopy::payload},
       .push = {.custom = offline::pushDailyFarmLogOutbox},
       // The server's daily logs come down into their read cache, farm by farm.
-      .pull = offline::OfflinePull{.everyPass = true, .custom = offline::pullDailyFarmLogs},
+      .pull = offline::OfflinePull{.everyPass = true, .custom = pullDailyFarmLogs},
   };
   return entity;
 }

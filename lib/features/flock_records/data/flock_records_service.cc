@@ -1,6 +1,7 @@
 #include "features/flock_records/data/flock_records_service.h"
 
 #include "core/network/api_client_provider.h"
+#include "core/network/farm_paths.h"
 #include "platform/json/json_values.h"
 
 namespace hub::flock_records {
@@ -9,9 +10,7 @@ using farm_records::fetchRecordPage;
 using farm_records::RecordPage;
 using farm_records::RecordPageQuery;
 
-std::string FlockRecordsService::farmPath(std::int64_t farmId) const {
-  return "/farmers/farms/" + std::to_string(farmId);
-}
+std::string FlockRecordsService::farmPath(std::int64_t farmId) const { return farm_paths::farm(farmId); }
 
 engine::Task<RecordPage> FlockRecordsService::birdBatches(std::int64_t farmId, int page,
                                                           std::optional<std::string> status) {

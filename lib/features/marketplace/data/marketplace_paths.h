@@ -63,5 +63,7 @@ inline std::string productRoute(std::int64_t productId, std::string_view page) {
   return productRoute(productId) + "/" + std::string(page);  // "edit", "images", "sell-assist"
 }
 inline std::string orderRoute(std::int64_t orderId) { return "/marketplace/orders/" + id(orderId); }
+// A seller's storefront: the listings of one farmer.
+inline std::string storefrontRoute(std::int64_t sellerId) { return "/storefront/" + id(sellerId); }
 
 }  // namespace hub::marketplace::paths

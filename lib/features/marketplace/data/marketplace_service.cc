@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
-#include "core/offline/product_local_repository.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/product_local_repository.h"
 #include "features/marketplace/data/product_record.h"
 
 namespace hub::marketplace {

@@ -4,9 +4,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/offline/local_product.h"
 #include "core/offline/sync_status.h"
 #include "core/utils/text.h"
+#include "features/marketplace/data/local_product.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 

@@ -7,9 +7,11 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
-#include "core/offline/product_local_repository.h"
+#include "core/offline/create_once.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/product_local_repository.h"
+#include "features/marketplace/data/product_offline_entity.h"
 #include "platform/json/json_values.h"
 
 namespace hub::marketplace {
@@ -29,12 +31,22 @@ engine::Task<std::vector<json>> ProductListingService::listFarms(bool administra
   co_return farms;
 }
 
-engine::Task<std::int64_t> ProductListingService::createProduct(json body) {
+engine::Task<std::int64_t> ProductListingService::createProduct(json body, std::function<void()> checking) {
   auto api = api_;
-  auto posting = api->post(paths::products(), std::move(body));
-  auto answer = co_await posting;
+  // A listing is found as the offline create of one is: among the seller's
+  // own, by its name, price and unit.
+  const offline::OfflineCreateLookup& rules = *productOfflineEntity().push.findCreate;
+  json subject = json::object();
+  for (const auto& key : rules.identifyingKeys) subject[key] = body.value(key, json());
+  offline::OnlineCreate create{.kind = "listing",
+                               .subject = std::move(subject),
+                               .path = paths::products(),
+                               .body = std::move(body),
+                               .lookUp = offline::listedCreate(paths::products(), rules)};
+  auto posting = offline::createOnce(*api, std::move(create), std::move(checking));
+  const json answer = (co_await posting).answer;
   std::optional<std::int64_t> id;
-  if (answer.data.is_object() && answer.data.contains("id")) id = platform::asInt(answer.data["id"]);
+  if (answer.is_object() && answer.contains("id")) id = platform::asInt(answer["id"]);
   if (!id) throw std::runtime_error("Product created but no id returned");
   co_return *id;
 }
@@ -99,10 +111,11 @@ engine::Task<void> ProductListingService::deleteImage(std::int64_t productId, st
 
 engine::Task<NewListingSaved> ProductListingService::saveNewListing(ListingText text,
                                                                     std::optional<std::int64_t> farmId,
-                                                                    std::vector<std::int64_t> pickupIds) {
+                                                                    std::vector<std::int64_t> pickupIds,
+                                                                    std::function<void()> checking) {
   NewListingSaved saved;
   auto onServer = [&]() -> engine::Task<void> {
-    auto creating = createProduct(createListingBody(text, farmId, pickupIds));
+    auto creating = createProduct(createListingBody(text, farmId, pickupIds), checking);
     saved.id = co_await creating;
   };
   auto onDevice = [&]() -> engine::Task<void> {

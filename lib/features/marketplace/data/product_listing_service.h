@@ -4,6 +4,7 @@
 // name) and the offline save of a new listing. Failures reach the caller.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,9 +36,11 @@ class ProductListingService {
   // The farms of the listing forms: "/farmers/farms" (the default page), or
   // "/admin/farms?page_size=100" for an administrator; the answer's "items".
   engine::Task<std::vector<nlohmann::json>> listFarms(bool administrator = false);
-  // POST "/marketplace/products": the new id, or a failure "Product created
-  // but no id returned".
-  engine::Task<std::int64_t> createProduct(nlohmann::json body);
+  // POST "/marketplace/products", once (core/offline/create_once.h): the new
+  // id, or that of the seller's listing found after a lost answer, or a
+  // failure "Product created but no id returned". `checking` is called when
+  // that lookup starts.
+  engine::Task<std::int64_t> createProduct(nlohmann::json body, std::function<void()> checking = {});
   // The shared image upload: the URL.
   engine::Task<std::string> uploadImage(std::string path);
   // The same, with every failure written to the debug log and given as no URL.
@@ -54,8 +57,10 @@ class ProductListingService {
   // A new listing, where it can go now: online, createProduct with
   // createListingBody (the new id); offline, a pending local row (no pickup
   // locations) and a sync scheduled to send it.
+  // `checking` is called when the server create looks up a lost answer.
   engine::Task<NewListingSaved> saveNewListing(ListingText text, std::optional<std::int64_t> farmId,
-                                               std::vector<std::int64_t> pickupIds);
+                                               std::vector<std::int64_t> pickupIds,
+                                               std::function<void()> checking = {});
   // GET "/marketplace/products/<id>": the record.
   engine::Task<nlohmann::json> getProduct(std::int64_t productId);
   // PUT "/admin/products/<id>" or "/marketplace/products/<id>".

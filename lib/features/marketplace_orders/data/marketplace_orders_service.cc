@@ -1,6 +1,7 @@
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
 
 #include "core/network/api_client_provider.h"
+#include "core/offline/create_once.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
 
@@ -12,10 +13,20 @@ engine::Task<nlohmann::json> MarketplaceOrdersService::getMarketplaceConfig() {
   co_return (co_await request).data;
 }
 
-engine::Task<nlohmann::json> MarketplaceOrdersService::createOrder(OrderDraft draft) {
+engine::Task<nlohmann::json> MarketplaceOrdersService::createOrderOnce(OrderDraft draft,
+                                                                       std::function<void()> checking) {
   auto api = api_;
-  auto posting = api->post(marketplace::paths::orders(), nlohmann::json::parse(draft.toJson().dump()));
-  co_return (co_await posting).data;
+  const std::string path = marketplace::paths::orders();
+  // The buyer's orders come whole; one holds this seller and these lines.
+  offline::OnlineCreate create{
+      .kind = "order",
+      .subject = draft.sellerId,
+      .path = path,
+      .body = nlohmann::json::parse(draft.toJson().dump()),
+      .lookUp = offline::listedCreate(
+          path, {.query = {{"role", "buyer"}}, .identifyingKeys = {"seller_id", "items"}, .wholeList = true})};
+  auto posting = offline::createOnce(*api, std::move(create), std::move(checking));
+  co_return (co_await posting).answer;
 }
 
 engine::Task<std::vector<nlohmann::json>> MarketplaceOrdersService::listOrders(std::optional<std::string> status,

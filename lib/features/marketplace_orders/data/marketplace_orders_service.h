@@ -5,6 +5,7 @@
 // (AnswerFormatError), reaches the caller.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,8 +25,10 @@ class MarketplaceOrdersService {
 
   // GET "/marketplace/config": the answer as sent (an object or anything).
   engine::Task<nlohmann::json> getMarketplaceConfig();
-  // POST "/orders/" with one seller's order: the answer as sent.
-  engine::Task<nlohmann::json> createOrder(OrderDraft draft);
+  // POST "/orders/" with one seller's order, once (core/offline/create_once.h):
+  // the answer as sent, or the buyer's order found after a lost answer.
+  // `checking` is called when that lookup starts.
+  engine::Task<nlohmann::json> createOrderOnce(OrderDraft draft, std::function<void()> checking);
   // GET "/orders/" with `status` and `role` when given (not empty): the
   // answer's `items` (absent or null: none). An `items` that is not a list
   // of objects fails.

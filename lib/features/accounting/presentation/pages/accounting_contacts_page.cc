@@ -5,6 +5,7 @@
 #include "engine/async/uncaught.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/locations/accounting_locations.h"
 #include "features/accounting/presentation/providers/client_form_sheet_provider.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -220,7 +221,7 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
     for (const auto& contact : contacts) {
       Callback onTap;
       if (auto id = platform::intAt(contact, "id")) {
-        const std::string location = "/accounting/contacts/" + std::to_string(*id) + "/statement";
+        const std::string location = contactStatementLocation(*id);
         onTap = [this, location] { detach(openAndReload(location)); };
       }
       tiles.push_back(make<widgets::CommerceNavTile>(

@@ -7,6 +7,8 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/decimal_amount.h"
+#include "core/utils/import_worker.h"
+#include "engine/async/worker.h"
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/domain/bank_import.h"
@@ -53,20 +55,28 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
 
   Task<void> validate() {
     if (busy_) co_return;
-    auto parsed = bankRowsFromText(text_.text());
+    setState([this] { busy_ = true; });
+    // Read on the import thread: a long paste must not freeze the window.
+    auto reading = importWorker().run([text = text_.text()] { return bankRowsFromText(text); });
+    auto parsed = co_await reading;
     if (auto* problems = std::get_if<std::vector<std::string>>(&parsed)) {
       if (problems->size() == 1 && problems->front().rfind("Line ", 0) != 0) {
         showFloatingMessage(context(), {.text = problems->front()});
-        setState([this] { problems_.clear(); });
+        setState([this] {
+          problems_.clear();
+          busy_ = false;
+        });
       } else {
-        setState([&] { problems_ = std::move(*problems); });
+        setState([&] {
+          problems_ = std::move(*problems);
+          busy_ = false;
+        });
       }
       co_return;
     }
     setState([&] {
       problems_.clear();
       rows_ = std::get<json>(std::move(parsed));
-      busy_ = true;
     });
     std::optional<std::string> failure;
     std::optional<json> answer;

@@ -6,6 +6,8 @@
 
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
+#include "core/utils/import_worker.h"
+#include "engine/async/worker.h"
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/domain/journal_import.h"
@@ -26,15 +28,18 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
 
   Task<void> import() {
     if (importing_) co_return;
-    auto entries = bulkJournalEntriesFromText(text_.text());
+    setState([this] { importing_ = true; });
+    // Read on the import thread: a long paste must not freeze the window.
+    auto reading = importWorker().run([text = text_.text()] { return bulkJournalEntriesFromText(text); });
+    auto entries = co_await reading;
     if (auto* problems = std::get_if<std::vector<std::string>>(&entries)) {
-      setState([&] { problems_ = std::move(*problems); });
+      setState([&] {
+        problems_ = std::move(*problems);
+        importing_ = false;
+      });
       co_return;
     }
-    setState([this] {
-      problems_.clear();
-      importing_ = true;
-    });
+    setState([this] { problems_.clear(); });
     std::optional<std::string> failure;
     std::size_t created = 0;
     try {

@@ -2,6 +2,7 @@
 
 #include "core/network/format_api_error.h"
 #include "features/ai/data/ai_tools_hub_service.h"
+#include "features/ai/locations/ai_locations.h"
 #include "features/ai/presentation/widgets/ai_pack_actions.h"
 #include "features/ai/presentation/widgets/ai_pack_tile.h"
 #include "features/ai/presentation/widgets/ai_page_ui.h"
@@ -66,9 +67,7 @@ class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
     detach(platform::Router::of(context).pushAny(std::move(location)));
   }
 
-  std::string farmRoute(std::int64_t farmId, const char* tool) const {
-    return "/ai-tools/farms/" + std::to_string(farmId) + "/" + tool;
-  }
+  std::string farmRoute(std::int64_t farmId, const char* tool) const { return farmToolLocation(farmId, tool); }
 
   Node content(BuildContext& context, platform::WidgetRef& ref, const AiToolsHubData& data) {
     auto* ctx = &context;

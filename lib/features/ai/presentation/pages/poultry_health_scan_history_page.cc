@@ -5,6 +5,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/local_image_preview.h"
 #include "features/ai/data/health_scan_service.h"
+#include "features/ai/locations/ai_locations.h"
 #include "features/ai/presentation/widgets/ai_local_read_state.h"
 #include "platform/intl/date_format.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -71,7 +72,7 @@ class PoultryHealthScanHistoryPageState final : public AiLocalReadState<PoultryH
           return ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(cards))},
                           EdgeInsets::all(16));
         });
-    const std::string back = "/ai-tools/farms/" + std::to_string(widget().farmId) + "/health-scan";
+    const std::string back = farmToolLocation(widget().farmId, "health-scan");
     return Scaffold(
         {.appBar = AppBar({.titleText = "Scan history", .leading = widgets::appBarBackButton(context, back)}),
          .body = std::move(body)});

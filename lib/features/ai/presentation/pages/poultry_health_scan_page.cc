@@ -8,7 +8,9 @@
 #include "core/utils/image_picker_util.h"
 #include "core/utils/local_image_preview.h"
 #include "features/ai/data/health_scan_service.h"
+#include "features/ai/locations/ai_locations.h"
 #include "features/ai/presentation/widgets/ai_page_ui.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -141,7 +143,7 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
           .message = "Choose scan type, then photograph in daylight. We will ask follow-up questions when the image "
                      "is not enough."}));
     }
-    const std::string history = "/ai-tools/farms/" + std::to_string(widget().farmId) + "/health-scan/history";
+    const std::string history = farmToolLocation(widget().farmId, "health-scan/history");
     return Scaffold({.appBar = AppBar({.titleText = "Health scan",
                                        .leading = widgets::appBarBackButton(context, "/ai-tools"),
                                        .actions = {IconButton({.onPressed = [ctx, history] { push(*ctx, history); },
@@ -182,7 +184,7 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
     column.push_back(FilledButton({.onPressed =
                                        [ctx, farmId, result] {
                                          HealthAssessmentBridge::setPending(farmId, result);
-                                         push(*ctx, "/farms/" + std::to_string(farmId) + "/health-treatments/new");
+                                         push(*ctx, farm_detail::farmLocation(farmId, "health-treatments/new"));
                                        },
                                    .label = "Use in treatment record",
                                    .icon = "medication"}));

@@ -4,6 +4,7 @@
 
 #include "core/ai/services/offline_insight_service.h"
 #include "core/theme/app_theme.h"
+#include "features/ai/locations/ai_locations.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -47,7 +48,7 @@ class OfflineInsightChipState final : public platform::ConsumerState<OfflineInsi
     if (top_.isLoading() || !top_.hasValue() || !*top_.value()) return SizedBox(0, 0);
     const OfflineTopInsight& top = **top_.value();
     const auto color = insightSeverityColor(top.insight.severity);
-    const std::string target = "/ai-tools/farms/" + std::to_string(top.farmId) + "/insights";
+    const std::string target = farmToolLocation(top.farmId, "insights");
     auto* ctx = &context;
     return Chip({.variant = ChipVariant::Action,
                  .label = top.insight.title,

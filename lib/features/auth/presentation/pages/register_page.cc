@@ -1,6 +1,7 @@
 #include "features/auth/presentation/pages/register_page.h"
 
 #include "core/session/auth_provider.h"
+#include "core/session/friendly_auth_error.h"
 #include "core/utils/text.h"
 #include "features/auth/data/auth_service.h"
 #include "features/auth/data/registration_request.h"
@@ -12,7 +13,6 @@
 #include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/utils/friendly_auth_error.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/quorvel_primary_button.h"
 

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "core/network/format_api_error.h"
+#include "features/bills_expenses/locations/bill_locations.h"
 #include "features/bills_expenses/presentation/pages/bill_pages.h"
 #include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/intl/date_format.h"
@@ -115,10 +116,9 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
     const auto& bill = ref.watch(billProvider(widget().id));
     std::vector<Node> actions;
     if (bill.hasValue() && !billIsPaid(*bill.value()))
-      actions.push_back(IconButton(
-          {.onPressed = [this] { detach(open("/accounting/bills/" + std::to_string(widget().id) + "/edit")); },
-           .icon = "edit",
-           .tooltip = "Edit bill"}));
+      actions.push_back(IconButton({.onPressed = [this] { detach(open(billEditLocation(widget().id))); },
+                                    .icon = "edit",
+                                    .tooltip = "Edit bill"}));
     Node body = widgets::asyncValueView(
         bill,
         {.loadingMessage = "Loading bill…", .onRetry = [this] { this->ref().invalidate(billProvider(widget().id)); }},

@@ -4,6 +4,7 @@
 
 #include "core/network/format_api_error.h"
 #include "core/utils/text.h"
+#include "features/bills_expenses/locations/bill_locations.h"
 #include "features/bills_expenses/presentation/pages/bill_pages.h"
 #include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/intl/date_format.h"
@@ -183,7 +184,7 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     ref().invalidate(billsProvider);
     if (savedId) {
       ref().invalidate(billProvider(*savedId));
-      platform::Router::of(context()).go("/accounting/bills/" + std::to_string(*savedId));
+      platform::Router::of(context()).go(billLocation(*savedId));
     } else {
       platform::Router::of(context()).go("/accounting/bills");
     }

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "core/network/format_api_error.h"
+#include "features/bills_expenses/locations/bill_locations.h"
 #include "features/bills_expenses/presentation/pages/bill_pages.h"
 #include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/json/json_values.h"
@@ -72,8 +73,7 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
         .icon = "receipt",
         .color = kBillRed,
         .subtitle = std::move(subtitle),
-        .onTap =
-            id ? Callback([this, id = *id] { detach(open("/accounting/bills/" + std::to_string(id))); }) : Callback(),
+        .onTap = id ? Callback([this, id = *id] { detach(open(billLocation(id))); }) : Callback(),
         .trailing = std::move(trailing),
         .badge =
             make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = color})});

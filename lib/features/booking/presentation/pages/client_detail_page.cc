@@ -4,12 +4,15 @@
 #include "core/theme/app_theme_scope.h"
 #include "features/booking/data/client_record_text.h"
 #include "features/booking/data/farmer_client_service.h"
+#include "features/booking/locations/booking_locations.h"
 #include "features/booking/presentation/widgets/client_tile.h"
 #include "features/booking/presentation/widgets/edit_activity_dialog.h"
+#include "features/chat/locations/chat_locations.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
 #include "features/crm_leads/presentation/widgets/contact_action_bar.h"
 #include "features/crm_leads/presentation/widgets/crm_confirm_dialog.h"
+#include "features/marketplace/data/marketplace_paths.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_fields.h"
 #include "platform/routing/router.h"
@@ -61,7 +64,6 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
  private:
   using Value = platform::AsyncValue<Loaded>;
   std::int64_t id() const { return widget().clientId; }
-  std::string path() const { return "/booking/clients/" + std::to_string(id()); }
 
   // Only the record is needed; the orders, activities and chat room are
   // left out when they cannot be read.
@@ -202,7 +204,7 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     const std::string status = recordText(order, "status");
     Callback onTap;
     if (auto orderId = platform::optionalInt(order, "id"))
-      onTap = [this, orderId = *orderId] { open("/marketplace/orders/" + std::to_string(orderId)); };
+      onTap = [this, orderId = *orderId] { open(marketplace::paths::orderRoute(orderId)); };
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
         .title = nonEmpty(order, "order_number").value_or("Order"),
         .icon = "shopping_bag",
@@ -243,10 +245,9 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     std::vector<Node> column{
         make<crm_leads::ContactActionBar>(nonEmpty(client, "contact_phone"), nonEmpty(client, "contact_email"))};
     if (loaded.chatRoom)
-      column.push_back(
-          OutlinedButton({.onPressed = [this, room = *loaded.chatRoom] { open("/chat/" + std::to_string(room)); },
-                          .label = "Open chat",
-                          .icon = "chat"}));
+      column.push_back(OutlinedButton({.onPressed = [this, room = *loaded.chatRoom] { open(chat::roomLocation(room)); },
+                                       .label = "Open chat",
+                                       .icon = "chat"}));
     if (const json* tags = platform::member(client, "tags"); tags && tags->is_array() && !tags->empty()) {
       std::vector<Node> chips;
       for (const auto& tag : *tags) chips.push_back(Chip({.label = recordText(tag, "name")}));
@@ -256,12 +257,12 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     if (const json* lead = platform::member(client, "converted_from_lead_id"); lead && !lead->is_null())
       column.push_back(Text("Converted from sales lead #" + platform::textAsReceived(*lead),
                             {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}));
-    column.push_back(
-        OutlinedButton({.onPressed = [this] { open("/booking/bookings/new?client_id=" + std::to_string(id())); },
-                        .label = "New booking for this client",
-                        .icon = "event"}));
-    column.push_back(OutlinedButton(
-        {.onPressed = [this] { detach(openThenLoad(path() + "/edit")); }, .label = "Edit client", .icon = "edit"}));
+    column.push_back(OutlinedButton({.onPressed = [this] { open(newBookingLocation(id())); },
+                                     .label = "New booking for this client",
+                                     .icon = "event"}));
+    column.push_back(OutlinedButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
+                                     .label = "Edit client",
+                                     .icon = "edit"}));
     column.push_back(OutlinedButton({.onPressed = [this, client] { detach(logActivity(client)); },
                                      .label = "Log sales activity",
                                      .icon = "add_comment"}));
@@ -290,14 +291,15 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     const Loaded& loaded = *loaded_.value();
     std::string name = recordText(loaded.client, "name");
     return Scaffold(
-        {.appBar = AppBar({.titleText = name.empty() ? "Unnamed" : name,
-                           .leading = std::move(back),
-                           .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(path() + "/edit")); },
-                                                   .icon = "edit",
-                                                   .tooltip = "Edit"}),
-                                       IconButton({.onPressed = [this] { detach(deleteClient()); },
-                                                   .icon = "delete",
-                                                   .tooltip = "Delete"})}}),
+        {.appBar =
+             AppBar({.titleText = name.empty() ? "Unnamed" : name,
+                     .leading = std::move(back),
+                     .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
+                                             .icon = "edit",
+                                             .tooltip = "Edit"}),
+                                 IconButton({.onPressed = [this] { detach(deleteClient()); },
+                                             .icon = "delete",
+                                             .tooltip = "Delete"})}}),
          .body = content(loaded, t)});
   }
 

@@ -1,6 +1,7 @@
 #include "features/booking/presentation/pages/clients_list_page.h"
 
 #include "core/utils/text.h"
+#include "features/booking/locations/booking_locations.h"
 #include "features/booking/presentation/providers/client_list_provider.h"
 #include "features/booking/presentation/widgets/client_tile.h"
 #include "features/crm/data/crm_service.h"
@@ -56,7 +57,7 @@ class ClientsListPageState final : public platform::ConsumerState<ClientsListPag
 
   // Back from a client, the pages loaded show what changed there.
   Task<void> openClient(std::int64_t id) {
-    auto pushing = platform::Router::of(context()).pushAny("/booking/clients/" + std::to_string(id));
+    auto pushing = platform::Router::of(context()).pushAny(clientLocation(id));
     co_await pushing;
     auto reloading = list().reload();
     co_await reloading;

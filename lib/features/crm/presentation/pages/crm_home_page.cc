@@ -7,6 +7,7 @@
 #include "features/crm/presentation/sheets/lead_form_sheet.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 #include "platform/json/json_fields.h"
@@ -68,9 +69,9 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
     const auto created = co_await asking;
     if (!created) co_return;
     if (auto id = created->serverId())
-      open("/crm/leads/" + std::to_string(*id));
+      open(crm_leads::leadLocation(*id));
     else
-      open("/crm/leads/local/" + *created->localId());
+      open(crm_leads::localLeadLocation(*created->localId()));
   }
 
   Node leadRow(const json& lead) {

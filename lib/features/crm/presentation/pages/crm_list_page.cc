@@ -8,6 +8,7 @@
 #include "core/utils/export_saved_notice.h"
 #include "core/utils/file_save_utils.h"
 #include "core/utils/text.h"
+#include "features/booking/locations/booking_locations.h"
 #include "features/crm/data/crm_lead_ref.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/data/crm_stages.h"
@@ -17,6 +18,7 @@
 #include "features/crm/presentation/widgets/contact_row.h"
 #include "features/crm/presentation/widgets/crm_list_kit.h"
 #include "features/crm/presentation/widgets/lead_row.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "platform/json/json_fields.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -227,13 +229,13 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     const std::int64_t id = *platform::optionalInt(contact, "id");
     ContactRowProps props{.contact = &contact, .stages = &stages, .bulkMode = bulkMode_};
     if (!isLeadContact(contact)) {
-      props.onTap = [this, id] { open("/booking/clients/" + std::to_string(id)); };
+      props.onTap = [this, id] { open(booking::clientLocation(id)); };
     } else if (bulkMode_) {
       props.selected = selection_.count(id) > 0;
       props.onSelected = [this, id](bool) { toggle(id); };
       props.onTap = [this, id] { toggle(id); };
     } else {
-      props.onTap = [this, id] { open("/crm/leads/" + std::to_string(id)); };
+      props.onTap = [this, id] { open(crm_leads::leadLocation(id)); };
     }
     return ContactRow(std::move(props))
         .withKey(Key((isLeadContact(contact) ? "lead-" : "client-") + std::to_string(id)));

@@ -4,6 +4,7 @@
 #include "features/crm/data/crm_lead_ref.h"
 #include "features/crm/presentation/widgets/crm_sync_badge.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 #include "platform/json/json_fields.h"
@@ -41,8 +42,8 @@ std::string followUpText(const json& record) {
 std::optional<std::string> leadLocation(const json& lead) {
   try {
     const auto ref = CrmLeadRef::of(lead);
-    if (auto id = ref.serverId()) return "/crm/leads/" + std::to_string(*id);
-    return "/crm/leads/local/" + *ref.localId();
+    if (auto id = ref.serverId()) return crm_leads::leadLocation(*id);
+    return crm_leads::localLeadLocation(*ref.localId());
   } catch (const std::exception&) {
     return std::nullopt;
   }

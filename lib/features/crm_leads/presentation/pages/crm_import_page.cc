@@ -1,6 +1,7 @@
 #include "features/crm_leads/presentation/pages/crm_import_page.h"
 
 #include "core/network/format_api_error.h"
+#include "core/offline/may_already_be_saved.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/file_pick.h"
 #include "features/crm/data/crm_service.h"
@@ -69,13 +70,20 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
     if (!preview_) co_return;
     const std::string token = asText(platform::member(*preview_, "preview_token"));
     if (token.empty()) co_return;
+    std::vector<json> validRows;
+    for (const auto& row : platform::arrayAt(*preview_, "rows"))
+      if (row.is_object() && platform::member(row, "valid") && *platform::member(row, "valid") == json(true))
+        validRows.push_back(row);
     auto service = ref().read(crmServiceProvider);
     try {
-      auto confirming = service->confirmImport(token);
+      auto confirming =
+          service->confirmImport(token, std::move(validRows), [this] { setState([this] { checking_ = true; }); });
       json answer = co_await confirming;
+      setState([this] { checking_ = false; });
       showFloatingMessage(context(), {.text = "Imported " + asText(platform::member(answer, "created")) + " leads"});
       platform::Router::of(context()).replace("/crm/leads");
     } catch (...) {
+      setState([this] { checking_ = false; });
       showFloatingMessage(context(), {.text = "Import failed: " + formatApiError(std::current_exception())});
     }
   }
@@ -127,6 +135,7 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
       items.push_back(
           FilledButton({.onPressed = allowed ? confirm_.onPressed([this] { return confirm(); }) : Callback(),
                         .label = confirm_.busy() ? "Importing…" : "Confirm import"}));
+      if (checking_) items.push_back(Text(offline::kMayAlreadyBeSaved));
     }
     return ListView({make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
@@ -147,6 +156,7 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
   }
 
   bool processing_ = false;
+  bool checking_ = false;  // a lost confirm is being looked up
   std::optional<json> preview_;
   std::optional<std::string> error_;
   widgets::SubmitGuard confirm_{*this};

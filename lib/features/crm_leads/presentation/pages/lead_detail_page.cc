@@ -7,14 +7,19 @@
 #include "core/utils/text.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/booking/data/farmer_client_service.h"
+#include "features/booking/locations/booking_locations.h"
+#include "features/chat/locations/chat_locations.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/widgets/crm_sync_badge.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
 #include "features/crm_leads/presentation/widgets/contact_action_bar.h"
 #include "features/crm_leads/presentation/widgets/crm_confirm_dialog.h"
 #include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
+#include "features/invoicing/locations/invoice_locations.h"
+#include "features/marketplace/data/marketplace_paths.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 #include "platform/json/json_fields.h"
@@ -170,9 +175,9 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
   Task<void> edit() {
     std::string location;
     if (auto id = leadRef().serverId())
-      location = "/crm/leads/" + std::to_string(*id) + "/edit";
+      location = leadEditLocation(*id);
     else
-      location = "/crm/leads/local/" + *leadRef().localId() + "/edit";
+      location = localLeadEditLocation(*leadRef().localId());
     auto editing = platform::Router::of(context()).pushAny(std::move(location));
     co_await editing;
     co_await load();
@@ -333,7 +338,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       push(contactId ? "/accounting/invoices/new?contact_id=" + std::to_string(*contactId)
                      : "/accounting/invoices/new");
     else if (clientId)
-      push("/booking/clients/" + client);
+      push(booking::clientLocation(*clientId));
   }
 
   Task<void> merge() {
@@ -358,7 +363,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       co_await merging;
       message("Lead merged into client");
       detach(load());
-      push("/booking/clients/" + std::to_string(clientId));
+      push(booking::clientLocation(clientId));
     } catch (...) {
       error(std::current_exception());
     }
@@ -479,12 +484,12 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
 
     std::vector<Node> links;
     if (auto room = platform::optionalInt(l, "chat_room_id"))
-      links.push_back(OutlinedButton({.onPressed = [this, room = *room] { push("/chat/" + std::to_string(room)); },
+      links.push_back(OutlinedButton({.onPressed = [this, room = *room] { push(chat::roomLocation(room)); },
                                       .label = "Open chat",
                                       .icon = "chat"}));
     if (auto order = platform::optionalInt(l, "order_id"))
       links.push_back(
-          OutlinedButton({.onPressed = [this, order = *order] { push("/marketplace/orders/" + std::to_string(order)); },
+          OutlinedButton({.onPressed = [this, order = *order] { push(marketplace::paths::orderRoute(order)); },
                           .label = "View marketplace order",
                           .icon = "receipt_long"}));
     links.push_back(OutlinedButton(
@@ -496,7 +501,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       for (const auto& quote : shown.quotes) {
         Callback onTap;
         if (auto id = platform::optionalInt(quote, "id"))
-          onTap = [this, id = *id] { push("/accounting/invoices/" + std::to_string(id)); };
+          onTap = [this, id = *id] { push(invoicing::invoiceLocation(id)); };
         body.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
             .title = platform::textOr(quote, "invoice_number", "Quote"),
             .icon = "description",
@@ -532,11 +537,10 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     }
 
     if (auto client = platform::optionalInt(l, "farmer_client_id")) {
-      body.push_back(
-          OutlinedButton({.onPressed = [this, client = *client] { push("/booking/clients/" + std::to_string(client)); },
-                          .label = "Open client",
-                          .icon = "person",
-                          .fullWidth = true}));
+      body.push_back(OutlinedButton({.onPressed = [this, client = *client] { push(booking::clientLocation(client)); },
+                                     .label = "Open client",
+                                     .icon = "person",
+                                     .fullWidth = true}));
     } else if (stage != "lost") {
       body.push_back(FilledButton({.onPressed = action_.onPressed([this] { return convert(); }),
                                    .label = "Convert to client",

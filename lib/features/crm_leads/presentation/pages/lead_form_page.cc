@@ -6,6 +6,7 @@
 #include "features/crm/data/crm_team_members.h"
 #include "features/crm/data/crm_team_provider.h"
 #include "features/crm_leads/data/lead_form_payload.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
@@ -45,7 +46,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
         auto creating = service->createLeadFromOrder(*widget().orderId);
         const json lead = co_await creating;
         if (auto id = platform::optionalInt(lead, "id")) {
-          platform::Router::of(context()).go("/crm/leads/" + std::to_string(*id) + "/edit");
+          platform::Router::of(context()).go(leadEditLocation(*id));
           co_return;
         }
         failure = "the answer has no lead id";

@@ -8,6 +8,7 @@
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
@@ -196,8 +197,7 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
   }
 
   void openLead(const json& lead) {
-    if (auto id = platform::optionalInt(lead, "id"))
-      detach(platform::Router::of(context()).pushAny("/crm/leads/" + std::to_string(*id)));
+    if (auto id = platform::optionalInt(lead, "id")) detach(platform::Router::of(context()).pushAny(leadLocation(*id)));
   }
 
   struct CachedCard {

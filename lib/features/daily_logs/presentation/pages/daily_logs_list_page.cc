@@ -10,6 +10,8 @@
 #include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "features/daily_logs/data/daily_log_day.h"
 #include "features/daily_logs/data/daily_log_totals.h"
+#include "features/daily_logs/locations/daily_log_locations.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/data/recording_groups_service.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
@@ -224,7 +226,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   // for an earlier page or filter never replaces a newer one.
   int recordRequest_ = 0;
 
-  std::string farmLocation() const { return "/farms/" + std::to_string(widget().farmId); }
+  std::string farmLocation() const { return farm_detail::farmLocation(widget().farmId); }
 
   const std::vector<farm_records::RecordingGroup>& knownGroups() const {
     static const std::vector<farm_records::RecordingGroup> none;
@@ -364,7 +366,8 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
       parts.push_back(make<DayTotalsCard>(day.records, [this, edit] { open(edit); }));
       for (const auto& record : day.records) {
         const auto id = platform::intAt(record, "id");
-        const std::string location = farmLocation() + "/daily-logs/" + (id ? std::to_string(*id) : std::string());
+        const std::string location =
+            id ? dailyLogLocation(widget().farmId, *id) : farm_detail::farmLocation(widget().farmId, "daily-logs/");
         Node card = make<LogCard>(
             record, [this, location] { open(location); }, [this, record] { detach(confirmDelete(record)); });
         parts.push_back(id ? card.withKey(*id) : card);
@@ -404,7 +407,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   }
 
   Node build(BuildContext&, platform::WidgetRef&) override {
-    auto addRecord = [this] { open(farmLocation() + "/records/new"); };
+    auto addRecord = [this] { open(farm_detail::farmLocation(widget().farmId, "records/new")); };
     Node body =
         widgets::asyncValueView(records_,
                                 {.loadingMessage = "Loading records...",
@@ -419,17 +422,22 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
     if (const auto& shown = records_.value(); shown && !shown->records.empty() && shown->total > kDailyLogsPageSize)
       column.push_back(paginationBar(shown->total));
     return Scaffold(
-        {.appBar =
-             AppBar({.titleText = "Daily Records",
-                     .actions = {IconButton({.onPressed = [this] { open(farmLocation() + "/analytics/daily-records"); },
-                                             .icon = "insights",
-                                             .tooltip = "Charts & insights"}),
-                                 IconButton({.onPressed = [this] { open(farmLocation() + "/recording-groups"); },
-                                             .icon = "folder",
-                                             .tooltip = "Recording groups"}),
-                                 IconButton({.onPressed = [this] { detach(checkMissed()); },
-                                             .icon = "event_busy",
-                                             .tooltip = "Check missed logs"})}}),
+        {.appBar = AppBar(
+             {.titleText = "Daily Records",
+              .actions = {IconButton({.onPressed =
+                                          [this] {
+                                            open(farm_detail::farmLocation(widget().farmId, "analytics/daily-records"));
+                                          },
+                                      .icon = "insights",
+                                      .tooltip = "Charts & insights"}),
+                          IconButton(
+                              {.onPressed =
+                                   [this] { open(farm_detail::farmLocation(widget().farmId, "recording-groups")); },
+                               .icon = "folder",
+                               .tooltip = "Recording groups"}),
+                          IconButton({.onPressed = [this] { detach(checkMissed()); },
+                                      .icon = "event_busy",
+                                      .tooltip = "Check missed logs"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column)),
          .floatingButton = ExtendedFloatingButton({.onPressed = addRecord, .label = "Add Record", .icon = "add"})});
   }

@@ -16,12 +16,7 @@ class UserSummaryNotifier : public platform::AsyncNotifier<std::optional<UserSum
   // Loading, then the new summary or the error; completes either way.
   engine::Task<void> refresh();
 
-  // Signing out leaves no counters of the last user; the next sign-in loads afresh.
-  void clearForSignOut();
-  bool clearedForSignOut() const { return cleared_; }
-
  private:
-  bool cleared_ = false;
   engine::Task<UserSummary> fetch();
 };
 

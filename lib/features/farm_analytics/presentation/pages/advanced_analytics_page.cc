@@ -7,6 +7,7 @@
 #include "features/farm_analytics/data/farm_analytics_service.h"
 #include "features/farm_analytics/presentation/providers/farm_analytics_providers.h"
 #include "features/farm_analytics/presentation/widgets/analytics_page_parts.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_cards.h"
@@ -102,7 +103,7 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
     if (answered_)
       actions.push_back(IconButton(
           {.onPressed = [this] { detach(exportCsv()); }, .icon = "file_download", .tooltip = "Copy CSV to clipboard"}));
-    const std::string forecast = "/farms/" + std::to_string(widget().farmId) + "/analytics/forecast";
+    const std::string forecast = farm_detail::farmLocation(widget().farmId, "analytics/forecast");
     actions.push_back(
         IconButton({.onPressed = [this, forecast] { detach(platform::Router::of(this->context()).pushAny(forecast)); },
                     .icon = "timeline",

@@ -7,6 +7,7 @@
 #include "engine/async/uncaught.h"
 #include "features/farm_analytics/data/insights_charts.h"
 #include "features/farm_analytics/presentation/providers/daily_records_insights_provider.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "platform/charts/bar_chart.h"
 #include "platform/charts/line_chart.h"
 #include "platform/charts/pie_chart.h"
@@ -381,7 +382,7 @@ class DailyRecordsInsightsPageState final : public platform::ConsumerState<Daily
                                     });
     return Scaffold(
         {.appBar = AppBar({.titleText = "Daily records insights",
-                           .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId))}),
+                           .leading = widgets::appBarBackButton(context, farm_detail::farmLocation(widget().farmId))}),
          .body = std::move(body)});
   }
 };

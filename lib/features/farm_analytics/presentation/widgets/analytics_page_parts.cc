@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/theme/app_theme_scope.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/number_format.h"
 #include "shared/analytics/analytics_cards.h"
@@ -49,7 +50,7 @@ std::string tick(double v) {
 Node analyticsFrame(BuildContext& context, std::string title, std::int64_t farmId, std::vector<Node> actions,
                     Node body) {
   return Scaffold({.appBar = AppBar({.titleText = std::move(title),
-                                     .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(farmId)),
+                                     .leading = widgets::appBarBackButton(context, farm_detail::farmLocation(farmId)),
                                      .actions = std::move(actions)}),
                    .body = std::move(body)});
 }

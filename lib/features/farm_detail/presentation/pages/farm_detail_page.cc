@@ -6,6 +6,7 @@
 #include "features/daily_logs/presentation/pages/daily_logs_list_page.h"
 #include "features/farm_detail/data/farm_detail_values.h"
 #include "features/farm_detail/data/farm_management_rule.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/pages/farmer_dashboard_page.h"
 #include "features/farm_detail/presentation/providers/farm_detail_notifier.h"
 #include "features/farm_detail/presentation/widgets/farm_analytics_tab.h"
@@ -89,7 +90,6 @@ class FarmDetailPageState final : public platform::ConsumerState<FarmDetailPage>
 
   Node managerView(const std::optional<json>& farm, bool canDelete) {
     const std::int64_t id = widget().farmId;
-    const std::string base = "/farms/" + std::to_string(id);
     auto push = [this](std::string location) {
       return [this, location] { detach(platform::Router::of(context()).pushAny(location)); };
     };
@@ -104,9 +104,10 @@ class FarmDetailPageState final : public platform::ConsumerState<FarmDetailPage>
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = farmText(*farm, "name").value_or("Farm Details"),
-              .actions = {IconButton(
-                              {.onPressed = push(base + "/records/new"), .icon = "add", .tooltip = "Add Record"}),
-                          IconButton({.onPressed = push(base + "/edit"), .icon = "edit", .tooltip = "Edit farm"})},
+              .actions =
+                  {IconButton(
+                       {.onPressed = push(farmLocation(id, "records/new")), .icon = "add", .tooltip = "Add Record"}),
+                   IconButton({.onPressed = push(farmLocation(id, "edit")), .icon = "edit", .tooltip = "Edit farm"})},
               .bottom = TabBar({.controller = &tabs_, .tabs = std::move(tabs), .scrollable = true})}),
          // A tab is built afresh each time it is shown, so its data is current.
          .body = framed(TabView({.controller = &tabs_, .children = std::move(pages), .keepAlive = false}))});

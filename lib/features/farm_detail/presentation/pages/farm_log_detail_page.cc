@@ -3,6 +3,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_detail/data/farm_log_values.h"
 #include "features/farm_detail/data/farm_logs_service.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "platform/intl/date_format.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -90,8 +91,7 @@ class FarmLogDetailPageState final : public platform::ConsumerState<FarmLogDetai
   }
 
   Task<void> openEdit() {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/" +
-                                                           std::to_string(widget().logId) + "/edit");
+    auto pushing = platform::Router::of(context()).pushAny(farmLogEditLocation(widget().farmId, widget().logId));
     co_await pushing;
     auto reloading = load();
     co_await reloading;

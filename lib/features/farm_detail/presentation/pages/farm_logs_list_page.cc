@@ -3,6 +3,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_log_values.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/providers/farm_logs_list_provider.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -87,15 +88,14 @@ class FarmLogsListPageState final : public platform::ConsumerState<FarmLogsListP
   }
 
   Task<void> openNewLog() {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/new");
+    auto pushing = platform::Router::of(context()).pushAny(farmLocation(widget().farmId, "logs/new"));
     co_await pushing;
     auto reloading = load();
     co_await reloading;
   }
 
   Task<void> openLog(std::int64_t logId) {
-    auto pushing = platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) + "/logs/" +
-                                                           std::to_string(logId));
+    auto pushing = platform::Router::of(context()).pushAny(farmLogLocation(widget().farmId, logId));
     co_await pushing;
     auto reloading = load();
     co_await reloading;

@@ -6,6 +6,7 @@
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_task_values.h"
 #include "features/farm_detail/data/farm_tasks_service.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "platform/intl/date_format.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -104,7 +105,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Farm tasks",
-              .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId)),
+              .leading = widgets::appBarBackButton(context, farmLocation(widget().farmId)),
               .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
                         {make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = filterBar}),

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farmer_dashboard_values.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/providers/farm_detail_providers.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -65,7 +66,7 @@ const AnalyticsTileEntry kAnalyticsTiles[] = {
 // A leaf under the farm, or (after "@") a path of its own.
 std::string routeFor(std::int64_t farmId, const char* leaf) {
   if (leaf[0] == '@') return leaf + 1;
-  return "/farms/" + std::to_string(farmId) + leaf;
+  return farmLocation(farmId) + leaf;
 }
 
 Node card(Node child) {

@@ -4,6 +4,7 @@
 #include "features/farm_detail/data/daily_egg_bars.h"
 #include "features/farm_detail/data/farm_analytics_summary.h"
 #include "features/farm_detail/data/farmer_dashboard_values.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/providers/farm_detail_providers.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/number_format.h"
@@ -50,7 +51,7 @@ class FarmAnalyticsTabState final : public platform::ConsumerState<FarmAnalytics
   }
 
  private:
-  std::string farmPath(const char* leaf) const { return "/farms/" + std::to_string(widget().farmId) + leaf; }
+  std::string farmPath(const char* leaf) const { return farmLocation(widget().farmId) + leaf; }
 
   Node link(BuildContext& context, Node leading, const char* title, std::string subtitle, std::string location) {
     const auto& t = theme::themeOf(context);

@@ -4,6 +4,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_detail/data/health_metric_values.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/providers/farm_detail_providers.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -73,13 +74,13 @@ class FarmHealthTabState final : public platform::ConsumerState<FarmHealthTab> {
         {Icon("favorite_border", {.size = 64, .color = t.colorScheme.onSurfaceVariant}), SizedBox(std::nullopt, 16),
          Text("No health metrics yet", {.style = t.textTheme.titleLarge}), SizedBox(std::nullopt, 8),
          Text("Start tracking your farm health", {.style = t.textTheme.bodyMedium}), SizedBox(std::nullopt, 24),
-         ElevatedButton({.onPressed =
-                             [this] {
-                               detach(platform::Router::of(this->context())
-                                          .pushAny("/farms/" + std::to_string(widget().farmId) + "/health/new"));
-                             },
-                         .label = "Add Health Metric",
-                         .icon = "add"})}));
+         ElevatedButton(
+             {.onPressed =
+                  [this] {
+                    detach(platform::Router::of(this->context()).pushAny(farmLocation(widget().farmId, "health/new")));
+                  },
+              .label = "Add Health Metric",
+              .icon = "add"})}));
   }
 };
 

@@ -4,6 +4,7 @@
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_detail_service.h"
 #include "features/farm_detail/data/farm_detail_values.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/widgets/farm_info_row.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -48,7 +49,7 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
 
  private:
   std::int64_t farmId() const { return platform::intAt(*widget().farm, "id").value_or(widget().farmId); }
-  std::string farmPath() const { return "/farms/" + std::to_string(farmId()); }
+  std::string farmPath() const { return farmLocation(farmId()); }
 
   Node infoCard(BuildContext& context) {
     const auto& t = theme::themeOf(context);
@@ -150,7 +151,7 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
       co_return;
     }
     showFloatingMessage(context(), {.text = "All farm records deleted", .duration = std::chrono::seconds(4)});
-    platform::Router::of(context()).go("/farms/" + std::to_string(id));
+    platform::Router::of(context()).go(farmLocation(id));
     if (widget().onRecordsDeleted) widget().onRecordsDeleted();
   }
 };

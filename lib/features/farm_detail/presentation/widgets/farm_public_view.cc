@@ -5,6 +5,8 @@
 #include "core/utils/text.h"
 #include "features/farm_detail/data/farm_detail_values.h"
 #include "features/farm_detail/presentation/widgets/farm_info_row.h"
+#include "features/marketplace/data/marketplace_paths.h"
+#include "features/profile/locations/profile_locations.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "shared/widgets/empty_state_widget.h"
@@ -69,16 +71,21 @@ Node FarmPublicView::build(BuildContext& context) const {
           .padding = EdgeInsets::all(16)}),
       SizedBox(std::nullopt, 16)};
   if (auto owner = platform::intAt(f, "farmer_id")) {
-    const std::string id = std::to_string(*owner);
-    column.push_back(FilledButton(
-        {.onPressed = [&context, id] { detach(platform::Router::of(context).pushAny("/storefront/" + id)); },
-         .label = "Browse products from this farm",
-         .icon = "storefront"}));
+    column.push_back(
+        FilledButton({.onPressed =
+                          [&context, id = *owner] {
+                            detach(platform::Router::of(context).pushAny(marketplace::paths::storefrontRoute(id)));
+                          },
+                      .label = "Browse products from this farm",
+                      .icon = "storefront"}));
     column.push_back(SizedBox(std::nullopt, 8));
-    column.push_back(OutlinedButton(
-        {.onPressed = [&context, id] { detach(platform::Router::of(context).pushAny("/users/" + id + "/profile")); },
-         .label = "View seller profile",
-         .icon = "person"}));
+    column.push_back(OutlinedButton({.onPressed =
+                                         [&context, id = *owner] {
+                                           detach(
+                                               platform::Router::of(context).pushAny(profile::userProfileLocation(id)));
+                                         },
+                                     .label = "View seller profile",
+                                     .icon = "person"}));
   }
   return page(farmText(f, "name").value_or("Farm"),
               ScrollView(Padding(

@@ -1,6 +1,7 @@
 #include "features/farm_records/presentation/pages/egg_production_record_form.h"
 
 #include "core/theme/app_theme_scope.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/data/egg_price_defaults_service.h"
 #include "features/farm_records/data/egg_production_service.h"
 #include "features/farm_records/data/egg_production_values.h"
@@ -106,7 +107,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     single_.write(EggInputs::of(record));
   }
 
-  void close() { widgets::popOrGo(context(), "/farms/" + std::to_string(widget().farmId)); }
+  void close() { widgets::popOrGo(context(), farm_detail::farmLocation(widget().farmId)); }
 
   void closeWith(const std::string& message) {
     showFloatingMessage(context(), {.text = message});

@@ -6,6 +6,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_records/data/egg_production_service.h"
 #include "features/farm_records/data/record_sort.h"
+#include "features/farm_records/locations/record_locations.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
@@ -75,7 +76,8 @@ class EggProductionTablePageState final : public RecordTableState<EggProductionT
              .title = Text(dayCell(record)),
              .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
              .trailing = Icon("chevron_right"),
-             .onTap = id ? Callback([this, id] { open("/egg-production/" + std::to_string(*id)); }) : Callback()})});
+             .onTap = id ? Callback([this, id] { open(eggProductionRecordLocation(widget().farmId, *id)); })
+                         : Callback()})});
   }
 
  public:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/data/record_field_values.h"
 #include "features/farm_records/data/recording_group.h"
 #include "features/farm_records/data/recording_groups_service.h"
@@ -30,7 +31,7 @@ class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
   // Back to where the form was opened from, or to the farm when it was opened directly.
   void leave() { widgets::popOrGo(this->context(), farmLocation()); }
 
-  std::string farmLocation() const { return "/farms/" + std::to_string(farmId()); }
+  std::string farmLocation() const { return farm_detail::farmLocation(farmId()); }
   std::int64_t farmId() const { return this->widget().farmId; }
 
   // The groups known so far (none before the first load, the last ones

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/data/record_page.h"
 #include "features/farm_records/presentation/widgets/paged_record_table.h"
 #include "platform/routing/router.h"
@@ -34,7 +35,7 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
                                 .errorMessage = std::move(errorMessage),
                                 .onRetry = [this] { reload(); },
                                 .page = query_.page};
-    props.empty.onAdd = [this] { open("/records/new"); };
+    props.empty.onAdd = [this] { open(farm_detail::farmLocation(this->widget().farmId, "records/new")); };
     props.onPage = [this](int page) {
       query_.page = page;
       reload();
@@ -52,7 +53,9 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
                                   .tooltip = std::move(analyticsTooltip)}));
     for (auto& action : more) actions.push_back(std::move(action));
     actions.push_back(
-        IconButton({.onPressed = [this] { open("/records/new"); }, .icon = "add", .tooltip = "Add Record"}));
+        IconButton({.onPressed = [this] { open(farm_detail::farmLocation(this->widget().farmId, "records/new")); },
+                    .icon = "add",
+                    .tooltip = "Add Record"}));
     return AppBar({.titleText = std::move(title), .actions = std::move(actions)});
   }
 
@@ -94,10 +97,9 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
                                .tooltip = "Filter by date range"});
   }
 
-  // Pushes "/farms/<farm>" + `rest`; nothing reloads when it closes.
-  void open(const std::string& rest) {
-    auto pushing =
-        platform::Router::of(this->context()).pushAny("/farms/" + std::to_string(this->widget().farmId) + rest);
+  // Pushes `location`; nothing reloads when it closes.
+  void open(const std::string& location) {
+    auto pushing = platform::Router::of(this->context()).pushAny(location);
     engine::detach(std::move(pushing));
   }
 

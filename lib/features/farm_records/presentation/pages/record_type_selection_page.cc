@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/data/models/record_type.h"
 #include "platform/routing/router.h"
 #include "shared/widgets/quorvel_card.h"
@@ -100,17 +101,16 @@ Node RecordTypeSelectionPage::build(BuildContext& context) const {
                                                        .child = content, .padding = EdgeInsets::all(0)})));
 
   return Scaffold(
-      {.appBar =
-           AppBar({.titleText = "Add Farm Record",
-                   .leading = IconButton({.onPressed = [&context] { platform::Router::of(context).pop(); },
-                                          .icon = "close",
-                                          .tooltip = "Close"}),
-                   .actions = {TextButton(
-                       {.onPressed =
-                            [farm, &context] { push(context, "/farms/" + std::to_string(farm) + "/recording-groups"); },
-                        .label = "Recording groups",
-                        .icon = "folder"})},
-                   .elevation = 0}),
+      {.appBar = AppBar(
+           {.titleText = "Add Farm Record",
+            .leading = IconButton({.onPressed = [&context] { platform::Router::of(context).pop(); },
+                                   .icon = "close",
+                                   .tooltip = "Close"}),
+            .actions = {TextButton(
+                {.onPressed = [farm, &context] { push(context, farm_detail::farmLocation(farm, "recording-groups")); },
+                 .label = "Recording groups",
+                 .icon = "folder"})},
+            .elevation = 0}),
        .body = body});
 }
 

@@ -1,4 +1,5 @@
 #include "features/farm_records/presentation/widgets/record_for_choice.h"
+#include "features/farm_detail/locations/farm_locations.h"
 
 namespace hub::farm_records {
 
@@ -59,7 +60,7 @@ Node recordGroupsAction(bool hasGroups, std::function<void()> onPressed) {
 }
 
 std::string recordingGroupsLocation(std::int64_t farmId) {
-  return "/farms/" + std::to_string(farmId) + "/recording-groups";
+  return farm_detail::farmLocation(farmId, "recording-groups");
 }
 
 }  // namespace hub::farm_records

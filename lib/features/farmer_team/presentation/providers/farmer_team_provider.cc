@@ -8,17 +8,10 @@
 namespace hub::farmer_team {
 namespace {
 
-// The next user of this window must not inherit the last one's employer; the
-// context is fetched again for whoever signs in.
+// A context read while the server could not be reached (an offline start)
+// is fetched again once the session is confirmed.
 const SessionHookRegistration teamContextHook{{
     .name = "teamContext",
-    .signedOut =
-        [](platform::ProviderContainer& c) {
-          // Cleared in place rather than rebuilt: a rebuild would ask the
-          // server about a user who has just signed out.
-          if (c.exists(teamContextProvider))
-            c.notifier(teamContextProvider).setState(platform::AsyncValue<TeamContextState>::data(TeamContextState{}));
-        },
     .signedIn = [](platform::ProviderContainer& c) { c.invalidate(teamContextProvider); },
 }};
 

@@ -4,6 +4,7 @@
 
 #include "core/offline/presentation/entity_sync_badge.h"
 #include "core/theme/app_theme_scope.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farms/presentation/providers/farm_list_notifier.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 #include "platform/json/json_values.h"
@@ -45,7 +46,7 @@ bool isLocalOnly(const json& farm) {
 }
 
 void openFarm(BuildContext& context, std::int64_t id) {
-  detach(platform::Router::of(context).pushAny("/farms/" + std::to_string(id)));
+  detach(platform::Router::of(context).pushAny(farm_detail::farmLocation(id)));
 }
 
 // _FarmCard of the farm list.
@@ -92,12 +93,12 @@ class FarmCard final : public StatelessComponent {
                                           Text(*area + " acres", {.style = t.textTheme.bodyMedium})}));
     Node actions;
     if (id) {
-      const std::string base = "/farms/" + std::to_string(*id);
-      actions = Row(
-          {.mainAxis = MainAxisAlignment::End},
-          {TextButton({.onPressed = [&context, base] { detach(platform::Router::of(context).pushAny(base + "/logs")); },
-                       .label = "Logs"}),
-           TextButton({.onPressed = [&context, farmId = *id] { openFarm(context, farmId); }, .label = "Details"})});
+      const std::string logs = farm_detail::farmLocation(*id, "logs");
+      actions =
+          Row({.mainAxis = MainAxisAlignment::End},
+              {TextButton({.onPressed = [&context, logs] { detach(platform::Router::of(context).pushAny(logs)); },
+                           .label = "Logs"}),
+               TextButton({.onPressed = [&context, farmId = *id] { openFarm(context, farmId); }, .label = "Details"})});
     } else if (localOnly) {
       actions =
           Row({.mainAxis = MainAxisAlignment::End},

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farms/data/farm_overview_view.h"
 #include "features/farms/presentation/providers/farm_overview_provider.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
@@ -19,7 +20,7 @@ namespace {
 using namespace engine;
 
 class MultiFarmOverviewPageState final : public platform::ConsumerState<MultiFarmOverviewPage> {
-  void openFarm(std::int64_t id) { detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(id))); }
+  void openFarm(std::int64_t id) { detach(platform::Router::of(context()).pushAny(farm_detail::farmLocation(id))); }
 
   Node tile(BuildContext& context, const FarmOverviewTileView& farm) {
     const auto& theme = theme::themeOf(context);

@@ -5,6 +5,7 @@
 #include "features/feed_records/data/feed_lot_fields.h"
 #include "features/feed_records/data/feed_lot_metrics.h"
 #include "features/feed_records/data/feed_lot_service.h"
+#include "features/feed_records/locations/feed_locations.h"
 #include "features/feed_records/presentation/widgets/feed_lot_edit_dialog.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -105,8 +106,7 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
   }
 
   void addUsage() {
-    detach(platform::Router::of(context()).pushAny("/farms/" + std::to_string(widget().farmId) +
-                                                   "/feed-records/new?feed_lot_id=" + std::to_string(widget().lotId)));
+    detach(platform::Router::of(context()).pushAny(newFeedRecordForLotLocation(widget().farmId, widget().lotId)));
   }
 
   // With `showLoading` the page shows progress until the answer; otherwise the lot stays on screen.

@@ -2,8 +2,10 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/feed_records/data/feed_lot_fields.h"
 #include "features/feed_records/data/feed_lot_service.h"
+#include "features/feed_records/locations/feed_locations.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -28,20 +30,21 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
   void initState() override { detach(load()); }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    return Scaffold(
-        {.appBar = AppBar(
-             {.titleText = "Feed lots",
-              .actions = {IconButton({.onPressed = [this] { detach(openThenReload(farmPath() + "/recording-groups")); },
-                                      .icon = "tune",
-                                      .tooltip = "Recording groups & baselines"})}}),
-         .body = body(context),
-         .floatingButton =
-             ExtendedFloatingButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})});
+    return Scaffold({.appBar = AppBar({.titleText = "Feed lots",
+                                       .actions = {IconButton({.onPressed =
+                                                                   [this] {
+                                                                     detach(openThenReload(farm_detail::farmLocation(
+                                                                         widget().farmId, "recording-groups")));
+                                                                   },
+                                                               .icon = "tune",
+                                                               .tooltip = "Recording groups & baselines"})}}),
+                     .body = body(context),
+                     .floatingButton = ExtendedFloatingButton(
+                         {.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})});
   }
 
  private:
-  std::string farmPath() const { return "/farms/" + std::to_string(widget().farmId); }
-  void addLot() { detach(openThenReload(farmPath() + "/feed-lots/add")); }
+  void addLot() { detach(openThenReload(farm_detail::farmLocation(widget().farmId, "feed-lots/add"))); }
 
   Node body(BuildContext& context) {
     return widgets::asyncValueView(lots_,
@@ -69,15 +72,14 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
     std::vector<Node> rows;
     for (const json& lot : page.lots) {
       auto id = platform::intAt(lot, "id");
-      rows.push_back(make<widgets::QuorvelCard>(
-          widgets::QuorvelCardProps{.child = ListTile({.title = Text(feedLotName(lot)),
-                                                       .subtitle = Text(feedLotListSubtitle(lot)),
-                                                       .trailing = Icon("chevron_right")}),
-                                    .margin = EdgeInsets::ltrb(16, 6, 16, 6),
-                                    .onTap = id ? Callback([this, lotId = *id] {
-                                      detach(openThenReload(farmPath() + "/feed-lots/" + std::to_string(lotId)));
-                                    })
-                                                : Callback()}));
+      rows.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+          .child = ListTile({.title = Text(feedLotName(lot)),
+                             .subtitle = Text(feedLotListSubtitle(lot)),
+                             .trailing = Icon("chevron_right")}),
+          .margin = EdgeInsets::ltrb(16, 6, 16, 6),
+          .onTap =
+              id ? Callback([this, lotId = *id] { detach(openThenReload(feedLotLocation(widget().farmId, lotId))); })
+                 : Callback()}));
     }
     if (Node pager = pagerRow(page); pager) rows.push_back(pager);
     return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(rows)));

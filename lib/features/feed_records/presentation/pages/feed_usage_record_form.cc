@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/theme/app_theme_scope.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/feed_records/data/feed_lot_choice.h"
 #include "features/feed_records/data/feed_lot_fields.h"
 #include "features/feed_records/data/feed_lot_service.h"
@@ -117,10 +118,13 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                                     {.style = t.textTheme.bodySmall})};
     if (lot && remainingKg_)
       parts.push_back(Text("Remaining for this lot (before this entry): " + remainingKgText(*remainingKg_)));
-    parts.push_back(TextButton(
-        {.onPressed = [this] { detach(platform::Router::of(context()).pushAny(farmLocation() + "/feed-lots/add")); },
-         .label = "Register new feed lot",
-         .icon = "add"}));
+    parts.push_back(TextButton({.onPressed =
+                                    [this] {
+                                      detach(platform::Router::of(context()).pushAny(
+                                          farm_detail::farmLocation(widget().farmId, "feed-lots/add")));
+                                    },
+                                .label = "Register new feed lot",
+                                .icon = "add"}));
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6},
                   std::move(parts));
   }
@@ -245,7 +249,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   }
 
   Task<void> openFeedLots() {
-    auto pushing = platform::Router::of(context()).pushAny(farmLocation() + "/feed-lots");
+    auto pushing = platform::Router::of(context()).pushAny(farm_detail::farmLocation(widget().farmId, "feed-lots"));
     co_await pushing;
     auto reloading = loadFeedLots();
     co_await reloading;

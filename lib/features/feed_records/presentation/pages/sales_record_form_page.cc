@@ -1,6 +1,7 @@
 #include "features/feed_records/presentation/pages/sales_record_form_page.h"
 
 #include "core/utils/text.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/presentation/widgets/record_form_parts.h"
 #include "features/feed_records/data/sales_record_values.h"
 #include "features/feed_records/presentation/pages/sales_record_form_state.h"
@@ -24,7 +25,7 @@ class SalesRecordFormPageState final : public SalesRecordFormState<SalesRecordFo
   Node build(BuildContext& context, platform::WidgetRef&) override {
     return Scaffold(
         {.appBar = AppBar({.titleText = "Sales record",
-                           .leading = widgets::appBarBackButton(context, "/farms/" + std::to_string(widget().farmId))}),
+                           .leading = widgets::appBarBackButton(context, farm_detail::farmLocation(widget().farmId))}),
          .body =
              Form({.controller = &form_,
                    .child = recordFormBody(

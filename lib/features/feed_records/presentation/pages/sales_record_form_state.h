@@ -11,6 +11,7 @@
 
 #include "engine/ui/ui.h"
 #include "features/engagement/data/engagement_service.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/feed_records/data/store_sales_record.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -37,7 +38,7 @@ class SalesRecordFormState : public platform::ConsumerState<FormPage> {
     }
     engine::showFloatingMessage(this->context(), {.text = savedMessage()});
     // Back to where the form was opened from, or to the farm when it was opened directly.
-    widgets::popOrGo(this->context(), "/farms/" + std::to_string(this->widget().farmId));
+    widgets::popOrGo(this->context(), farm_detail::farmLocation(this->widget().farmId));
   }
 
   engine::FormController form_;

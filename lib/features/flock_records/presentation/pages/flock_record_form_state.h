@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/data/record_field_values.h"
 #include "features/farm_records/data/recording_groups_service.h"
 #include "features/farm_records/presentation/widgets/record_for_choice.h"
@@ -65,7 +66,7 @@ class FlockRecordFormState : public platform::ConsumerState<FormPage> {
   RecordGroupSelection groups_;
 
  private:
-  std::string farmLocation() const { return "/farms/" + std::to_string(farmId()); }
+  std::string farmLocation() const { return farm_detail::farmLocation(farmId()); }
 
   engine::Task<void> loadGroups() {
     try {

@@ -7,6 +7,7 @@
 #include "core/theme/quorvel_tokens.h"
 #include "features/engagement/presentation/providers/today_providers.h"
 #include "features/engagement/presentation/providers/user_summary_provider.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
@@ -135,7 +136,7 @@ class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
       case DashboardLink::Kind::FarmScoped: {
         std::string suffix = link.path;
         detach(farms::openFarmScopedRoute(
-            *this, ref(), [suffix](std::int64_t farmId) { return "/farms/" + std::to_string(farmId) + suffix; }));
+            *this, ref(), [suffix](std::int64_t farmId) { return farm_detail::farmLocation(farmId) + suffix; }));
         break;
       }
       case DashboardLink::Kind::NoAccess:

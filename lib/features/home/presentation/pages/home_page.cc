@@ -5,6 +5,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "engine/ui/error_boundary.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
 #include "features/home/presentation/pages/chat_page.h"
 #include "features/home/presentation/pages/dashboard_page.h"
@@ -14,6 +15,7 @@
 #include "features/home/presentation/widgets/area_placeholder.h"
 #include "features/home/presentation/widgets/home_app_bar.h"
 #include "features/home/presentation/widgets/home_tabs.h"
+#include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/providers/notification_provider.h"
 #include "shared/widgets/breakpoints.h"
@@ -75,11 +77,23 @@ class HomePageState final : public platform::ConsumerState<HomePage> {
     setState([&] { selected_ = index; });
   }
 
+  // A tab whose page fails shows the error box in its place; the other tabs
+  // and the navigation keep working, and Back goes to the first tab.
+  Node guardedPage(HomeTab tab) {
+    const std::string label = homeTabLook(tab).label;
+    return make<ErrorBoundary>(ErrorBoundaryProps{
+        .child = pageFor(tab), .location = label + " tab of /home", .fallback = [this, tab](BuildContext& context) {
+          const bool first = !tabs_.empty() && tabs_.front() == tab;
+          return platform::pageFaultBox(
+              context, first ? std::function<void()>() : [this] { select(0); });
+        }});
+  }
+
   Node content() {
     std::vector<Node> children;
     for (HomeTab tab : tabs_) {
       auto it = pages_.find(tab);
-      if (it == pages_.end()) it = pages_.emplace(tab, pageFor(tab).withKey(homeTabLook(tab).label)).first;
+      if (it == pages_.end()) it = pages_.emplace(tab, guardedPage(tab).withKey(homeTabLook(tab).label)).first;
       children.push_back(it->second);
     }
     for (auto it = pages_.begin(); it != pages_.end();) {

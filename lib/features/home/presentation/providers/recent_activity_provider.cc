@@ -1,29 +1,11 @@
 #include "features/home/presentation/providers/recent_activity_provider.h"
 
-#include "core/session/session_hooks.h"
 #include "features/home/data/activity_service.h"
 
 namespace hub::home {
-namespace {
-
-const SessionHookRegistration recentActivityHook{{
-    .name = "recentActivity",
-    .signedOut =
-        [](platform::ProviderContainer& c) {
-          if (c.exists(recentActivityProvider)) c.notifier(recentActivityProvider).clear();
-        },
-}};
-
-}  // namespace
-
 const std::vector<ActivityItem>& RecentActivityState::items() const {
   static const std::vector<ActivityItem> none;
   return activities.value() ? *activities.value() : none;
-}
-
-void RecentActivityNotifier::clear() {
-  ++generation_;
-  setState(RecentActivityState{});
 }
 
 std::uint64_t RecentActivityNotifier::startLoad(bool more) {

@@ -52,8 +52,6 @@ class RecentActivityNotifier : public platform::Notifier<RecentActivityState> {
   // A page of the full list (kActivityPageSize a page): page 1 replaces the
   // list, a later page is appended; never fails.
   engine::Task<void> loadAllActivity(int page);
-  // Back to the empty state (signing out).
-  void clear();
 
  private:
   // A new load: its spinner (the list's, or "Load more"'s when `more`) on,

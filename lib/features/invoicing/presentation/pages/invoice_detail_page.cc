@@ -11,6 +11,7 @@
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/invoicing/domain/invoice_detail.h"
+#include "features/invoicing/locations/invoice_locations.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -333,7 +334,7 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     }
     const auto newId = platform::intAt(*answer, "id");
     message("Quote promoted to invoice");
-    if (newId) platform::Router::of(context()).replace("/accounting/invoices/" + std::to_string(*newId));
+    if (newId) platform::Router::of(context()).replace(invoiceLocation(*newId));
   }
 
   Task<void> setCollection(json invoice) {
@@ -520,7 +521,7 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     const InvoiceFigures f = InvoiceFigures::of(invoice);
     std::vector<Node> out;
     if (f.status == "draft" || f.status == "sent") {
-      const std::string edit = "/accounting/invoices/" + std::to_string(id()) + "/edit";
+      const std::string edit = invoiceEditLocation(id());
       out.push_back(IconButton({.onPressed = [this, edit] { detach(platform::Router::of(context()).pushAny(edit)); },
                                 .icon = "edit",
                                 .tooltip = "Edit"}));

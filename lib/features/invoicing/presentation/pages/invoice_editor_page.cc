@@ -15,6 +15,7 @@
 #include "features/invoicing/domain/invoice_draft.h"
 #include "features/invoicing/domain/invoice_editor_rules.h"
 #include "features/invoicing/domain/payment_profile.h"
+#include "features/invoicing/locations/invoice_locations.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -504,7 +505,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     const bool emailSent = platform::boolAt(answer, "email_sent") == true;
     message(invoiceSavedMessage(markSent, emailSent, emailRequested, email.value_or("")));
     const auto savedId = platform::intAt(answer, "id");
-    if (savedId) platform::Router::of(context()).replace("/accounting/invoices/" + std::to_string(*savedId));
+    if (savedId) platform::Router::of(context()).replace(invoiceLocation(*savedId));
   }
 
   // ---- the page ----
@@ -843,14 +844,11 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> actions;
     if (isEdit())
-      actions.push_back(
-          IconButton({.onPressed =
-                          [this] {
-                            detach(platform::Router::of(this->context())
-                                       .pushAny("/accounting/invoices/" + std::to_string(*args().invoiceId)));
-                          },
-                      .icon = "visibility",
-                      .tooltip = "Preview"}));
+      actions.push_back(IconButton(
+          {.onPressed =
+               [this] { detach(platform::Router::of(this->context()).pushAny(invoiceLocation(*args().invoiceId))); },
+           .icon = "visibility",
+           .tooltip = "Preview"}));
     Node body =
         widgets::asyncValueView(loaded_, {.loadingMessage = "Loading invoice…", .onRetry = [this] { detach(load()); }},
                                 [&](bool) { return form(); });

@@ -1,6 +1,7 @@
 #include "features/invoicing/presentation/pages/invoices_page.h"
 
 #include "features/accounting/presentation/providers/books_providers.h"
+#include "features/invoicing/locations/invoice_locations.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -40,7 +41,7 @@ class InvoicesPageState final : public platform::ConsumerState<InvoicesPage> {
             widgets::CommerceStatusBadgeProps{.label = "Pending pickup", .color = kPendingPickupBlue}));
       Callback onTap;
       if (invoice.id) {
-        const std::string location = "/accounting/invoices/" + std::to_string(*invoice.id);
+        const std::string location = invoiceLocation(*invoice.id);
         onTap = [this, location] { detach(open(location)); };
       }
       cards.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{

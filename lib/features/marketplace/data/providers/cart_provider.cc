@@ -16,9 +16,10 @@ namespace hub::marketplace {
 
 namespace {
 
+// A confirmed session (the start-up check's answer) loads a cart whose load
+// failed while the server could not be reached.
 const SessionHookRegistration cartHook{{
     .name = "cart",
-    .signedOut = [](platform::ProviderContainer& c) { c.invalidate(cartProvider); },
     .signedIn =
         [](platform::ProviderContainer& c) {
           if (c.exists(cartProvider)) c.notifier(cartProvider).userSignedIn();
@@ -67,14 +68,6 @@ void CartNotifier::loadAfterBuild(std::uint64_t generation) {
 }
 
 void CartNotifier::userSignedIn() {
-  // A user published without the signed-out hooks running first (the state
-  // set straight to another user) still gets a cart of their own.
-  const auto& auth = ref().read(authProvider);
-  const std::optional<std::int64_t> holder = owner_ ? owner_ : loading_ ? loadingFor_ : std::nullopt;
-  if (holder && auth.user && auth.user->id != *holder) {
-    ref().invalidateSelf();
-    return;
-  }
   if (!loaded_ && !loading_) engine::detach(loadFromServer());
 }
 

@@ -11,10 +11,10 @@
 // - Saves are serialised and coalesced: at most one PUT is under way, the
 //   newest cart goes next, and a failed save is retried with backoff until
 //   it succeeds or a newer cart takes its place.
-// - The cart belongs to one user: the "cart" session hook empties it at
-//   sign-out and before another user's sign-in is published (requests under
-//   way are cancelled, pending saves dropped), and loads it for the user
-//   signed in next.
+// - The cart belongs to one session: the provider is per-session, so signing
+//   out or in as another user drops it (requests under way are cancelled,
+//   pending saves dropped) and the next read loads the cart of the user
+//   signed in then.
 
 #include <cstdint>
 #include <functional>
@@ -65,8 +65,8 @@ class CartNotifier : public platform::Notifier<CartLines> {
   // Whether a save is under way or waiting to be sent.
   bool saving() const { return saving_; }
 
-  // The "cart" session hook's signed-in half: loads the cart of the user now
-  // signed in unless it is loaded or loading.
+  // Loads the cart unless it is loaded or loading (the session was confirmed,
+  // after a load that could not reach the server).
   void userSignedIn();
 
  private:

@@ -11,8 +11,10 @@
 #include "engine/async/clock.h"
 #include "engine/ui/clipboard.h"
 #include "engine/ui/ui.h"
+#include "features/chat/locations/chat_locations.h"
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
 #include "features/engagement/data/engagement_service.h"
+#include "features/farm_detail/locations/farm_locations.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/marketplace/data/cart_item.h"
 #include "features/marketplace/data/marketplace_offers_service.h"
@@ -22,6 +24,7 @@
 #include "features/marketplace/data/product_record.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/profile/data/direct_chat_service.h"
+#include "features/profile/locations/profile_locations.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
@@ -360,7 +363,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
       co_return;
     }
     // Only a whole number goes into the route.
-    if (auto roomId = paths::parseId(room)) push("/chat/" + paths::id(*roomId));
+    if (auto roomId = paths::parseId(room)) push(chat::roomLocation(*roomId));
   }
 
   Task<void> share() {
@@ -523,7 +526,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
              Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
                              {Row({.spacing = 6}, std::move(nameRow)), Row({.spacing = 4}, std::move(second))})),
              Icon("chevron_right", {.color = s.onSurfaceVariant})});
-    const std::string profile = farmerId ? "/users/" + paths::id(*farmerId) + "/profile" : std::string();
+    const std::string profile = farmerId ? profile::userProfileLocation(*farmerId) : std::string();
     std::vector<Node> rows = {Gesture({.onTap = farmerId ? Callback([this, profile] { push(profile); }) : Callback(),
                                        .ink = true,
                                        .inkRadius = BorderRadius::all(12)},
@@ -585,7 +588,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
         .padding = EdgeInsets::all(14)}));
     if (const json* farm = platform::member(p, "farm_id"); farm && !farm->is_null()) {
       const auto farmId = platform::asInt(*farm);
-      const std::string location = farmId ? "/farms/" + paths::id(*farmId) : std::string();
+      const std::string location = farmId ? farm_detail::farmLocation(*farmId) : std::string();
       column.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Row({.spacing = 12},
                        {Icon("agriculture", {.color = kGreen}),

@@ -2,8 +2,7 @@
 
 #include <map>
 
-#include "core/network/format_api_error.h"
-#include "core/session/auth_provider.h"
+#include "core/offline/may_already_be_saved.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/ui/radio_group.h"
@@ -12,6 +11,7 @@
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
 #include "features/marketplace_orders/presentation/pages/cart_page.h"
+#include "features/marketplace_orders/presentation/providers/checkout_placement_provider.h"
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
@@ -104,13 +104,13 @@ using Groups = std::vector<std::pair<std::int64_t, marketplace::CartLines>>;
 
 class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   int step_ = 0;
-  bool placing_ = false;
   bool paymentsEnabled_ = false;
   std::map<std::int64_t, std::optional<std::string>> methods_;  // seller → accepted payment methods
   std::map<std::int64_t, PickupOptionsValue> options_;          // seller → the points offered for its lines
   std::map<std::int64_t, SellerCheckoutFulfillment> choices_;
   std::map<std::int64_t, std::unique_ptr<SellerFields>> fields_;
   platform::ProviderSubscription cartWatch_;
+  platform::ProviderSubscription placementWatch_;
   bool cartReady_ = false;
 
   marketplace::CartNotifier& cart() { return ref().notifier(marketplace::cartProvider); }
@@ -118,6 +118,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   void initState() override {
     detach(loadConfig());
     cartWatch_ = ref().listenManual(marketplace::cartProvider, [this](const auto&, const auto&) { whenCartLoaded(); });
+    placementWatch_ = ref().listenManual(
+        checkoutPlacementProvider, [this](const auto& before, const auto& now) { placementChanged(before, now); });
     whenCartLoaded();
   }
 
@@ -238,7 +240,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   void nextStep() {
     if (step_ == 1 && !validateFulfillment()) return;
     if (step_ == 2) {
-      detach(submitOrder());
+      submitOrder();
       return;
     }
     setState([this] { ++step_; });
@@ -248,50 +250,24 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     if (step_ > 0) setState([this] { --step_; });
   }
 
-  // Each seller's order leaves the cart as soon as it is placed, so a retry
-  // after a failure posts only the orders still missing.
-  Task<void> submitOrder() {
-    const Groups groups = cart().itemsBySeller();
-    if (groups.empty()) co_return;
-    setState([this] { placing_ = true; });
-    std::optional<std::string> failure;
-    std::vector<std::string> placed;
-    const auto& user = ref().read(authProvider).user;
-    for (const auto& [seller, lines] : groups)
-      if (user && user->id == seller) failure = "Exception: You cannot order your own products.";
-    if (!failure) {
-      auto service = ref().read(marketplaceOrdersServiceProvider);
-      for (const auto& [seller, lines] : groups) {
-        try {
-          auto posting = service->createOrder(choice(seller).draft(seller, lines, options(seller)));
-          const json answer = co_await posting;
-          auto number = orderFieldText(answer, "order_number");
-          auto id = platform::intAt(answer, "id");
-          placed.push_back(number ? *number
-                           : id   ? "Order #" + std::to_string(*id)
-                                  : "the order for " + lines.front().sellerName);
-          for (const auto& l : lines) cart().removeItem(l.productId);
-        } catch (const Cancelled&) {
-          throw;
-        } catch (...) {
-          failure = formatApiError(std::current_exception());
-          break;
-        }
-      }
-    }
-    if (!failure) {
-      cart().clear();
+  // The placement runs in the feature's notifier, so leaving the page does
+  // not cut it; the page only shows how it ends while it is open.
+  void submitOrder() {
+    std::vector<SellerOrder> orders;
+    for (const auto& [seller, lines] : cart().itemsBySeller())
+      orders.push_back({choice(seller).draft(seller, lines, options(seller)), lines.front().sellerName});
+    if (orders.empty()) return;
+    detach(ref().notifier(checkoutPlacementProvider).place(std::move(orders)));
+  }
+
+  void placementChanged(const std::optional<CheckoutPlacement>& before, const CheckoutPlacement& now) {
+    if (!before || !before->placing || now.placing || !mounted()) return;
+    if (now.placedAll) {
       showFloatingMessage(context(), {.text = "Order(s) placed successfully!"});
       platform::Router::of(context()).go("/marketplace/orders");
-      co_return;
+    } else if (now.failure) {
+      showFloatingMessage(context(), {.text = *now.failure});
     }
-    if (!placed.empty()) {
-      std::string list;
-      for (const auto& p : placed) list += (list.empty() ? "" : ", ") + p;
-      *failure += ". Already placed: " + list;
-    }
-    setState([this] { placing_ = false; });
-    showFloatingMessage(context(), {.text = *failure});
   }
 
   static TextStyle bold(TextStyle style) {
@@ -477,7 +453,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& lines = ref.watch(marketplace::cartProvider);
-    if (lines.empty() && !placing_)
+    const CheckoutPlacement& placement = ref.watch(checkoutPlacementProvider);
+    if (lines.empty() && !placement.placing)
       return Scaffold(
           {.appBar = AppBar({.titleText = "Checkout"}),
            .body = Center(
@@ -486,10 +463,10 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                        ElevatedButton({.onPressed = [&context] { platform::Router::of(context).go("/marketplace"); },
                                        .label = "Browse Products"})}))});
     const std::string title = std::string("Checkout · ") + kStepNames[step_];
-    if (placing_)
-      return Scaffold(
-          {.appBar = AppBar({.titleText = title}),
-           .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Placing order..."})});
+    if (placement.placing)
+      return Scaffold({.appBar = AppBar({.titleText = title}),
+                       .body = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{
+                           .message = placement.checking ? offline::kMayAlreadyBeSaved : "Placing order..."})});
     const Groups groups = cart().itemsBySeller();
     std::vector<Node> buttons;
     if (step_ > 0) buttons.push_back(OutlinedButton({.onPressed = [this] { prevStep(); }, .label = "Back"}));

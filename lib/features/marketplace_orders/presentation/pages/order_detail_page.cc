@@ -7,7 +7,9 @@
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/booking/data/farmer_client_service.h"
+#include "features/chat/locations/chat_locations.h"
 #include "features/crm/data/crm_service.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "features/engagement/data/engagement_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
@@ -268,7 +270,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     }
     message("Added as sales prospect");
     // Only a whole number goes into the route.
-    if (auto leadId = platform::intAt(lead, "id")) push("/crm/leads/" + marketplace::paths::id(*leadId));
+    if (auto leadId = platform::intAt(lead, "id")) push(crm_leads::leadLocation(*leadId));
   }
 
   Task<void> saveBuyerAsClient() {
@@ -287,7 +289,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       co_return;
     }
     // Only a whole number goes into the route.
-    if (auto roomId = marketplace::paths::parseId(room)) push("/chat/" + marketplace::paths::id(*roomId));
+    if (auto roomId = marketplace::paths::parseId(room)) push(chat::roomLocation(*roomId));
   }
 
   Task<void> reorder() {
@@ -523,10 +525,9 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     // Only a whole number goes into the route.
     if (const json* room = platform::member(l.context, "chat_room_id"); room && !room->is_null())
       if (auto roomId = platform::asInt(*room))
-        blocks.push_back(
-            OutlinedButton({.onPressed = [this, r = *roomId] { push("/chat/" + marketplace::paths::id(r)); },
-                            .label = "Order chat thread",
-                            .icon = "forum"}));
+        blocks.push_back(OutlinedButton({.onPressed = [this, r = *roomId] { push(chat::roomLocation(r)); },
+                                         .label = "Order chat thread",
+                                         .icon = "forum"}));
 
     if (v.buyer || v.seller || v.admin) {
       const bool toSeller = v.buyer && !v.admin;

@@ -15,7 +15,9 @@ class OnboardingCompleteNotifier : public platform::Notifier<bool> {
   engine::Task<void> markComplete();
 };
 
-inline const auto onboardingCompleteProvider = platform::NotifierProvider<OnboardingCompleteNotifier>(
-    [] { return std::make_unique<OnboardingCompleteNotifier>(); }, "onboardingCompleteProvider");
+inline const auto onboardingCompleteProvider =
+    platform::NotifierProvider<OnboardingCompleteNotifier>(
+        [] { return std::make_unique<OnboardingCompleteNotifier>(); }, "onboardingCompleteProvider")
+        .appWide();
 
 }  // namespace hub::onboarding

@@ -9,7 +9,10 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
+#include "features/chat/locations/chat_locations.h"
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
+#include "features/farm_detail/locations/farm_locations.h"
+#include "features/marketplace/data/marketplace_paths.h"
 #include "features/profile/data/direct_chat_service.h"
 #include "features/profile/presentation/providers/user_public_profile_provider.h"
 #include "features/vet/presentation/widgets/vet_contribution_stats_card.h"
@@ -151,7 +154,9 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
       showFloatingMessage(context(), {.text = "Failed to start conversation: " + *failure});
       co_return;
     }
-    detach(platform::Router::of(context()).pushAny("/chat/" + roomId));
+    // Only a whole number goes into the route.
+    if (auto id = marketplace::paths::parseId(roomId))
+      detach(platform::Router::of(context()).pushAny(chat::roomLocation(*id)));
   }
 
   void push(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
@@ -238,8 +243,8 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
           if (platform::member(farm, "location"))
             lines.push_back(Text(textOf(farm, "location"), {.style = t.textTheme.bodySmall}));
           Callback onTap;
-          if (platform::member(farm, "id")) {
-            const std::string location = "/farms/" + textOf(farm, "id");
+          if (auto farmId = platform::intAt(farm, "id")) {
+            const std::string location = farm_detail::farmLocation(*farmId);
             onTap = [this, location] { push(location); };
           }
           rows.push_back(ListTile(

@@ -3,7 +3,6 @@
 #include <glib.h>
 
 #include "core/network/api_request_error.h"
-#include "core/session/session_hooks.h"
 #include "platform/json/json_values.h"
 
 namespace hub::profile {
@@ -50,15 +49,6 @@ bool isNotFound(std::exception_ptr error) {
     return false;
   }
 }
-
-// The next user of this window must not see the last one's document state.
-const SessionHookRegistration verificationHook{{
-    .name = "verification",
-    .signedOut =
-        [](platform::ProviderContainer& c) {
-          if (c.exists(verificationProvider)) c.notifier(verificationProvider).setState(VerificationState{});
-        },
-}};
 
 }  // namespace
 

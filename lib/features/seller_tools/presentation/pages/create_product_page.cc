@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/offline/may_already_be_saved.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
 #include "core/utils/local_image_preview.h"
 #include "engine/async/uncaught.h"
 #include "engine/ui/form_controller.h"
 #include "features/marketplace/data/product_listing_service.h"
+#include "features/seller_tools/presentation/providers/listing_submission_provider.h"
 #include "features/seller_tools/presentation/widgets/listing_form_fields.h"
 #include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
 #include "platform/json/json_values.h"
@@ -27,16 +29,20 @@ using nlohmann::json;
 constexpr Color kListedGreen = 0xFF2E7D32;
 constexpr Color kTileDeleteRed = 0xFFC62828;
 
-// One picked image of the form and how far it got: its URL once uploaded
-// (a retry does not upload it again) and whether the listing holds it. The
-// form's images are the queue, so what the seller picks or removes after a
-// failed attach is what the retry sends.
+// One picked image of the form. How far it got (uploaded, held by the
+// listing) is the submission's (listing_submission_provider.h); the form's
+// images are the queue, so what the seller picks or removes after a failed
+// attach is what the retry sends.
 struct ListingImage {
   int key = 0;
   PickedImage image;
-  std::optional<std::string> url;
-  bool attached = false;
 };
+
+// Each opened form has a submission of its own.
+int nextFormNumber() {
+  static int last = 0;
+  return ++last;
+}
 
 class CreateProductPageState final : public platform::ConsumerState<CreateProductPage> {
   ListingFields fields_;
@@ -49,13 +55,52 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   // The seller's farms; a failed listing offers none, without a message.
   platform::AsyncValue<std::vector<json>> farms_ = platform::AsyncValue<std::vector<json>>::loading();
   widgets::SubmitGuard submit_{*this};
-  // Once the create has answered, the listing exists: later presses only
-  // finish its images, never post the product again.
-  std::optional<std::int64_t> createdId_;
-  int nextOrder_ = 0;
+  const int formNumber_ = nextFormNumber();
+  platform::ProviderSubscription submissionWatch_;
   int nextKey_ = 0;
 
-  void initState() override { detach(loadFarms()); }
+  ListingSubmission submission() { return ref().read(listingSubmissionProvider(formNumber_)); }
+  // Once the create has answered, the listing exists: later presses only
+  // finish its images, never post the product again.
+  std::optional<std::int64_t> createdId() { return submission().createdId; }
+  bool attached(const ListingImage& image) { return submission().attached.count(image.key) > 0; }
+  bool saving() { return submit_.busy() || submission().running; }
+
+  void initState() override {
+    detach(loadFarms());
+    submissionWatch_ =
+        ref().listenManual(listingSubmissionProvider(formNumber_),
+                           [this](const auto& before, const auto& now) { submissionChanged(before, now); });
+  }
+
+  // What the save tells the seller while the form is open: each failed
+  // upload, then how it ended.
+  void submissionChanged(const std::optional<ListingSubmission>& before, const ListingSubmission& now) {
+    if (!mounted()) return;
+    setState([] {});
+    const size_t seen = before ? before->uploadFailures.size() : 0;
+    for (size_t i = seen; i < now.uploadFailures.size(); ++i)
+      showFloatingMessage(context(), {.text = "Error uploading image: " + now.uploadFailures[i]});
+    if (!before || !before->running || now.running) return;
+    if (now.failure) {
+      showError(*now.failure);
+    } else if (now.done && now.savedOnDevice) {
+      std::string message = kSavedLocally;
+      if (!pickupIds_.empty()) message += kPickupLocationsAfterSync;
+      showFloatingMessage(context(), {.text = message, .background = kListedGreen});
+      widgets::popOrGo(context(), "/marketplace?my_products=true");
+    } else if (now.done) {
+      finishOnline();
+      widgets::popOrGo(context(), "/marketplace?my_products=true");
+    }
+  }
+
+  std::vector<ListingImageToSend> imagesToSend() const {
+    std::vector<ListingImageToSend> out;
+    if (primary_) out.push_back({primary_->key, primary_->image.path, true});
+    for (const auto& image : secondary_) out.push_back({image.key, image.image.path, false});
+    return out;
+  }
 
   Task<void> loadFarms() {
     try {
@@ -113,92 +158,22 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
 
   Task<void> submit() {
     if (!form_.validate()) co_return;
+    if (submission().running) co_return;
     std::optional<std::string> failure;
-    bool closed = false;
     try {
-      auto service = ref().read(marketplace::productListingServiceProvider);
-      if (createdId_) {
-        auto attaching = attachImages(service);
-        co_await attaching;
-        closed = finishOnline();
-      } else {
-        auto saving = service->saveNewListing(fields_.text(), farmId_, pickupIds_);
-        const auto saved = co_await saving;
-        if (saved.where == offline::SavedWhere::server) {
-          setState([&] { createdId_ = saved.id; });
-          auto attaching = attachImages(service);
-          co_await attaching;
-          closed = finishOnline();
-        } else {
-          std::string message = kSavedLocally;
-          if (!pickupIds_.empty()) message += kPickupLocationsAfterSync;
-          showFloatingMessage(context(), {.text = message, .background = kListedGreen});
-          closed = true;
-        }
-      }
+      // Reads the numbers first: a field that is no number stops here.
+      if (!createdId()) marketplace::createListingBody(fields_.text(), farmId_, pickupIds_);
+      auto& submitting = ref().notifier(listingSubmissionProvider(formNumber_));
+      detach(submitting.submit(fields_.text(), farmId_, pickupIds_, imagesToSend()));
+      co_return;
     } catch (...) {
       failure = describeException(std::current_exception());
     }
-    if (failure) {
-      setState([] {});
-      showError(*failure);
-      co_return;
-    }
-    if (closed) widgets::popOrGo(context(), "/marketplace?my_products=true");
+    setState([] {});
+    showError(*failure);
   }
 
-  bool finishOnline() {
-    showFloatingMessage(context(), {.text = kSubmittedForApproval, .background = kListedGreen});
-    return true;
-  }
-
-  // Uploads and attaches the form's images the listing does not hold yet, the
-  // primary first. A failed upload skips its image for this pass; a failed
-  // attach stops here and reaches the caller.
-  Task<void> attachImages(std::shared_ptr<marketplace::ProductListingService> service) {
-    std::vector<int> skipped;
-    // The next image to send, looked up afresh after every wait: the form's
-    // list is the truth, not a copy taken when the save began.
-    auto next = [&]() -> ListingImage* {
-      auto open = [&](const ListingImage& i) {
-        return !i.attached && std::find(skipped.begin(), skipped.end(), i.key) == skipped.end();
-      };
-      if (primary_ && open(*primary_)) return &*primary_;
-      for (auto& image : secondary_)
-        if (open(image)) return &image;
-      return nullptr;
-    };
-    auto byKey = [this](int key) -> ListingImage* {
-      if (primary_ && primary_->key == key) return &*primary_;
-      for (auto& image : secondary_)
-        if (image.key == key) return &image;
-      return nullptr;
-    };
-    while (ListingImage* item = next()) {
-      const int key = item->key;
-      const bool primary = primary_ && primary_->key == key;
-      std::optional<std::string> url = item->url;
-      if (!url) {
-        std::optional<std::string> uploadFailure;
-        try {
-          auto uploading = service->uploadImage(item->image.path);
-          url = co_await uploading;
-        } catch (...) {
-          uploadFailure = describeException(std::current_exception());
-        }
-        if (uploadFailure) {
-          skipped.push_back(key);
-          showFloatingMessage(context(), {.text = "Error uploading image: " + *uploadFailure});
-          continue;
-        }
-        if (ListingImage* still = byKey(key)) still->url = url;
-      }
-      auto attaching = service->attachImage(*createdId_, *url, primary, nextOrder_);
-      co_await attaching;
-      ++nextOrder_;
-      if (ListingImage* still = byKey(key)) still->attached = true;
-    }
-  }
+  void finishOnline() { showFloatingMessage(context(), {.text = kSubmittedForApproval, .background = kListedGreen}); }
 
   Node farmField() {
     if (farms_.isLoading()) return Center(CircularProgress(std::nullopt, 24));
@@ -213,7 +188,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
       ids.push_back(id);
       if (farmId_ == id) d.selected = static_cast<int>(ids.size() - 1);
     }
-    if (!createdId_)
+    if (!createdId())
       d.onChanged = [this, ids](int i) { chooseFarm(i > 0 ? ids[static_cast<size_t>(i)] : std::nullopt); };
     return Row({.spacing = 8}, {Icon("agriculture"), Expanded(Dropdown(std::move(d)))});
   }
@@ -223,8 +198,8 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
     TextStyle small = t.textTheme.bodySmall;
     const BorderSide outline{.color = t.colorScheme.outline};
     // No change while a save runs; an image the listing already holds stays.
-    const bool editable = !submit_.busy();
-    const bool primaryHeld = primary_ && primary_->attached;
+    const bool editable = !saving();
+    const bool primaryHeld = primary_ && attached(*primary_);
     Node primaryBox = primary_
                           ? localImagePreview(primary_->image.path, std::nullopt, 200.0)
                           : Column({.mainAxis = MainAxisAlignment::Center, .crossAxis = CrossAxisAlignment::Center},
@@ -260,7 +235,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
       std::vector<Node> tiles;
       for (const auto& image : secondary_) {
         const int key = image.key;
-        Node corner = image.attached
+        Node corner = attached(image)
                           ? Icon("cloud_done", {.size = 20, .color = kListedGreen})
                           : IconButton({.onPressed = editable ? Callback([this, key] {
                                           setState([this, key] {
@@ -285,7 +260,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   Node build(BuildContext& context, platform::WidgetRef&) override {
     // Once the listing exists only its images are left to send: the rest of
     // the form is shown as it was posted.
-    const bool listed = createdId_.has_value();
+    const bool listed = createdId().has_value();
     std::vector<Node> children = fields_.build(!listed);
     children.push_back(farmField());
     children.push_back(make<ProductPickupLocationsSelector>(ProductPickupLocationsSelectorProps{
@@ -305,15 +280,16 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
         .enabled = !listed}));
     children.push_back(imagesCard(context));
     // Shown once a save stopped after the listing was created.
-    if (createdId_ && !submit_.busy()) {
+    if (listed && !saving()) {
       children.push_back(OutlinedButton({.onPressed = submit_.onPressed([this] { return submit(); }),
                                          .label = "Retry images",
                                          .icon = "refresh",
                                          .fullWidth = true}));
     }
+    if (submission().checking) children.push_back(Text(offline::kMayAlreadyBeSaved));
     children.push_back(FilledButton({.onPressed = submit_.onPressed([this] { return submit(); }),
                                      .label = "List Product",
-                                     .busy = submit_.busy(),
+                                     .busy = saving(),
                                      .fullWidth = true}));
     return Scaffold(
         {.appBar = AppBar({.titleText = "List Product",

@@ -1,5 +1,6 @@
 #include "features/seller_tools/presentation/pages/seller_inbox_page.h"
 
+#include "features/chat/locations/chat_locations.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "platform/json/json_values.h"
@@ -46,7 +47,7 @@ class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPag
     const bool order = platform::stringAt(entry, "type") == std::optional<std::string>("order");
     std::optional<std::string> route;
     if (chat) {
-      if (auto room = platform::intAt(entry, "room_id")) route = "/chat/" + marketplace::paths::id(*room);
+      if (auto room = platform::intAt(entry, "room_id")) route = chat::roomLocation(*room);
     } else if (order) {
       if (auto id = platform::intAt(entry, "order_id")) route = marketplace::paths::orderRoute(*id);
     }

@@ -1,0 +1,1 @@
+auto rooms = db.rawQuery("SELECT id FROM messages");

@@ -1,0 +1,1 @@
+auto farms = db.query("farms", {});

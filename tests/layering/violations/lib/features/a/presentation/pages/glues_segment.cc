@@ -1,0 +1,1 @@
+std::string edit(const std::string& base) { return base + "/edit"; }

@@ -1,0 +1,1 @@
+#include "features/b/data/thing_local_repository.h"
