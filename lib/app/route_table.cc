@@ -9,6 +9,7 @@
 #include "features/ai/ai_routes.h"
 #include "features/auth/auth_routes.h"
 #include "features/bills_expenses/bills_expenses_routes.h"
+#include "features/booking/booking_routes.h"
 #include "features/credit_score/credit_score_routes.h"
 #include "features/crm/crm_routes.h"
 #include "features/crm_leads/crm_leads_routes.h"
@@ -73,6 +74,8 @@ std::vector<platform::RouteNode> buildRouteTable() {
   // Leads and their activities.
   appendRows(main, crm::crmRoutes());
   appendRows(main, crm_leads::crmLeadsRoutes());
+  // The client book.
+  appendRows(main, booking::bookingRoutes());
   // The console's landing page (outside the admin shell), then the console.
   appendRows(main, admin::adminHomeRoutes());
   main.push_back(

@@ -58,11 +58,11 @@ TEST_F(ContactsPageTest, ListsTheContactsAndOpensAStatement) {
   EXPECT_TRUE(shows("customer · m@agro.mw"));
   EXPECT_TRUE(shows("Contact"));
   EXPECT_TRUE(shows("vendor · "));
-  // The quick client form is not part of the app: only vendors are offered.
+  // The app's quick client form makes customers.
   app.tester.tap(byTooltip("Add contact"));
   app.settle();
   EXPECT_TRUE(shows("Vendor"));
-  EXPECT_FALSE(shows("Customer (client)"));
+  EXPECT_TRUE(shows("Customer (client)"));
   app.tester.key("Escape");
   app.settle();
 
@@ -144,13 +144,14 @@ class ClientFormContactsTest : public ::testing::Test {
     app.go(kStartPage);
   }
   int opened = 0;
-  std::optional<ClientFormResult> answer;
-  testsupport::AppHarness app{"farmer",
-                              {.overrides = {clientFormSheetProvider.overrideWithValue(ShowClientFormSheet(
-                                   [this](engine::BuildContext&) -> engine::Task<std::optional<ClientFormResult>> {
-                                     ++opened;
-                                     co_return answer;
-                                   }))}}};
+  std::optional<booking::ClientFormResult> answer;
+  testsupport::AppHarness app{
+      "farmer",
+      {.overrides = {clientFormSheetProvider.overrideWithValue(
+           ShowClientFormSheet([this](engine::BuildContext&) -> engine::Task<std::optional<booking::ClientFormResult>> {
+             ++opened;
+             co_return answer;
+           }))}}};
   Books books;
   InvoiceStore store{books.invoices};
 
@@ -170,7 +171,7 @@ TEST_F(ClientFormContactsTest, ACustomerComesFromTheClientForm) {
   EXPECT_FALSE(app.tester.exists(byText("Client saved")));
   EXPECT_EQ(app.requestsTo("GET", "/accounting/contacts"), 1u);
 
-  answer = ClientFormResult{.clientId = 3, .name = "Agro Mart"};
+  answer = booking::ClientFormResult{.id = 3, .name = "Agro Mart"};
   store.contacts.push_back({{"id", 11}, {"contact_type", "customer"}, {"name", "Agro Mart"}});
   addCustomer();
   app.waitFor("Client saved");

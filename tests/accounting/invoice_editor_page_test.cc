@@ -57,12 +57,12 @@ class InvoiceEditorTest : public ::testing::Test {
   }
 
   // The stand-in quick client form: what it answers, how often it opened.
-  std::optional<accounting::ClientFormResult> formAnswer;
+  std::optional<booking::ClientFormResult> formAnswer;
   int formsOpened = 0;
   testsupport::AppHarness app{
       "farmer",
       {.overrides = {accounting::clientFormSheetProvider.overrideWithValue(accounting::ShowClientFormSheet(
-           [this](engine::BuildContext&) -> engine::Task<std::optional<accounting::ClientFormResult>> {
+           [this](engine::BuildContext&) -> engine::Task<std::optional<booking::ClientFormResult>> {
              ++formsOpened;
              co_return formAnswer;
            }))}}};
@@ -519,18 +519,17 @@ TEST_F(InvoiceEditorTest, ACustomerWithoutEmailTurnsTheEmailBoxOffAndDisablesIt)
 TEST_F(InvoiceEditorTest, AClientAddedFromThePickerIsTheCustomer) {
   struct Case {
     const char* name;
-    std::optional<accounting::ClientFormResult> answer;
+    std::optional<booking::ClientFormResult> answer;
     json fetched;  // the customers fetched again, when the answer has no contact
     const char* shown;
     json contactId;
   };
   const std::vector<Case> cases = {
       {"with an accounting contact",
-       accounting::ClientFormResult{
-           .clientId = 3, .name = "Agro Mart", .accountingContactId = 77, .email = "buy@agro.mw"},
+       booking::ClientFormResult{.id = 3, .accountingContactId = 77, .name = "Agro Mart", .email = "buy@agro.mw"},
        json(), "Agro Mart", 77},
       {"found again by its client id",
-       accounting::ClientFormResult{.clientId = 4, .name = "Kondwani"},
+       booking::ClientFormResult{.id = 4, .name = "Kondwani"},
        {{"id", 78}, {"name", "Kondwani Farm"}, {"farmer_client_id", 4}},
        "Kondwani Farm",
        78},
@@ -638,9 +637,9 @@ TEST_F(InvoiceEditorTest, ARegenerationThatReplacesTypedTextCanBeUndone) {
 }
 
 // Without the quick client form the picker offers no "Add client".
-class InvoiceEditorWithoutClientFormTest : public AccountingPageTest {};
+class InvoiceEditorWithTheAppsClientFormTest : public AccountingPageTest {};
 
-TEST_F(InvoiceEditorWithoutClientFormTest, ThePickerOffersNoAddClient) {
+TEST_F(InvoiceEditorWithTheAppsClientFormTest, ThePickerOpensTheQuickClientSheet) {
   InvoiceStore store{books.invoices};
   store.serve(app.server);
   store.contacts = json::array({kAna});
@@ -648,7 +647,9 @@ TEST_F(InvoiceEditorWithoutClientFormTest, ThePickerOffersNoAddClient) {
   app.tester.tap(byText("Select customer"));
   settle();
   EXPECT_TRUE(app.tester.exists(byText("Ana Banda")));
-  EXPECT_FALSE(app.tester.exists(byText("Add client")));
+  app.tester.tap(byText("Add client"));
+  app.waitFor("Save client");
+  EXPECT_TRUE(app.tester.exists(byText("Saved to your client list and available when creating invoices.")));
 }
 
 }  // namespace

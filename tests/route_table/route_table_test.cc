@@ -137,6 +137,10 @@ const std::vector<TableRow> kTable = {
     {"/admin/dashboard", "AdminDashboardPage", kAdmin},
     {"/admin/home", "AdminHomePage", kMain},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
+    {"/booking/clients", "ClientsListPage", kMain},
+    {"/booking/clients/:id", "ClientDetailPage", kMain},
+    {"/booking/clients/:id/edit", "ClientFormPage", kMain},
+    {"/booking/clients/new", "ClientFormPage", kMain},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
     {"/crm", "CrmHomePage", kMain},
     {"/crm/analytics", "CrmAnalyticsPage", kMain},
@@ -297,8 +301,8 @@ void expectVisits(testsupport::AppHarness& app, const std::vector<Visit>& visits
 TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("farmer");
-  for (const char* location :
-       {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit"}) {
+  for (const char* location : {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit",
+                               "/booking/clients/abc", "/booking/clients/abc/edit"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

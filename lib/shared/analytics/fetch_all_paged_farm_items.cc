@@ -22,14 +22,14 @@ bool absent(const json& body, const char* key) { return !body.contains(key) || b
 }  // namespace
 
 engine::Task<std::vector<json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient> client, std::string path,
-                                                       QueryParameters queryParameters) {
+                                                       QueryParameters queryParameters, int maxPages) {
   // The caller's parameters were copied in; the paging keys are ours.
   QueryParameters base;
   for (auto& [k, v] : queryParameters)
     if (k != "page" && k != "page_size") base.emplace_back(k, v);
   std::vector<json> result;
   std::vector<json> previousPage;
-  for (int page = 1; page <= kFarmItemsMaxPages; ++page) {
+  for (int page = 1; page <= maxPages; ++page) {
     QueryParameters query = base;
     query.emplace_back("page", std::to_string(page));
     query.emplace_back("page_size", std::to_string(kFarmItemsPageSize));
@@ -61,8 +61,8 @@ engine::Task<std::vector<json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient
     if (!nothingNew) result.insert(result.end(), objects.begin(), objects.end());
     if (static_cast<std::int64_t>(result.size()) >= total) break;
     if (onPage == 0 || nothingNew) break;
-    if (page == kFarmItemsMaxPages) {
-      g_warning("%s: stopped after %d pages of %zu records", path.c_str(), kFarmItemsMaxPages, result.size());
+    if (page == maxPages) {
+      g_warning("%s: stopped after %d pages of %zu records", path.c_str(), maxPages, result.size());
     }
     previousPage = std::move(objects);
   }

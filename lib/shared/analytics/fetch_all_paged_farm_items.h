@@ -23,12 +23,13 @@ inline constexpr int kFarmItemsMaxPages = 1000;
 // caller's parameters) and returns every object of every page's "items", in
 // order. Stops once "total" records are in, or at the first empty page, or
 // at a page that adds no record (only non-objects, or the previous page's
-// records again), and after kFarmItemsMaxPages pages at the latest. A failed
+// records again), and after `maxPages` pages at the latest. A failed
 // request, an answer that is not a JSON object (an HTML page, a cut or
 // unreadable document), an "items" that is not a list or a "total" that is
 // not a number fails the whole fetch.
 engine::Task<std::vector<nlohmann::json>> fetchAllPagedFarmItems(std::shared_ptr<ApiClient> client, std::string path,
-                                                                 QueryParameters queryParameters = {});
+                                                                 QueryParameters queryParameters = {},
+                                                                 int maxPages = kFarmItemsMaxPages);
 
 // Absent: 0; integers themselves; other numbers cut toward zero; text parsed
 // as an integer, 0 when it is not one ("12.5" and "abc" give 0).

@@ -64,11 +64,6 @@ engine::Task<void> MarketplaceOrdersService::overrideStatus(std::int64_t orderId
   co_await api->post(marketplace::paths::adminOrderOverride(orderId), std::move(body));
 }
 
-engine::Task<void> MarketplaceOrdersService::saveBuyerAsClient(std::int64_t orderId) {
-  auto api = api_;
-  co_await api->post("/farmers/clients/from-order/" + marketplace::paths::id(orderId));
-}
-
 std::shared_ptr<MarketplaceOrdersService> createMarketplaceOrdersService(platform::Ref ref) {
   return std::make_shared<MarketplaceOrdersService>(ref.watch(apiClientProvider));
 }

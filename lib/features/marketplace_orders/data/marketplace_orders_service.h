@@ -41,9 +41,6 @@ class MarketplaceOrdersService {
   engine::Task<void> updateStatus(std::int64_t orderId, std::string newStatus);
   // POST "/admin/orders/<id>/override" {new_status}: an administrator's move.
   engine::Task<void> overrideStatus(std::int64_t orderId, std::string newStatus);
-  // POST "/farmers/clients/from-order/<id>" (no body): the buyer becomes one
-  // of the seller's clients; the answer is not read.
-  engine::Task<void> saveBuyerAsClient(std::int64_t orderId);
 
  private:
   std::shared_ptr<ApiClient> api_;

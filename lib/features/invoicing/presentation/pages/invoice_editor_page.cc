@@ -346,14 +346,13 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
       json record = {{"id", *result->accountingContactId}, {"name", result->name}};
       record["email"] = result->email ? json(*result->email) : json();
       record["phone"] = result->phone ? json(*result->phone) : json();
-      record["farmer_client_id"] = result->clientId ? json(*result->clientId) : json();
+      record["farmer_client_id"] = result->id;
       setState([&] {
         customers_.push_back(std::move(record));
         chooseCustomer(result->accountingContactId);
       });
       co_return;
     }
-    if (!result->clientId) co_return;
     std::vector<json> fetched;
     try {
       auto fetching = ref().read(accounting::accountingServiceProvider)->getContacts(std::string("customer"));
@@ -363,7 +362,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     }
     if (!mounted()) co_return;
     for (const auto& customer : fetched)
-      if (platform::intAt(customer, "farmer_client_id") == result->clientId) {
+      if (platform::intAt(customer, "farmer_client_id") == result->id) {
         const auto id = platform::intAt(customer, "id");
         setState([&] {
           customers_ = fetched;

@@ -6,6 +6,7 @@
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/booking/data/farmer_client_service.h"
 #include "features/chat/locations/chat_locations.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm_leads/locations/lead_locations.h"
@@ -274,7 +275,8 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   }
 
   Task<void> saveBuyerAsClient() {
-    auto trying = failureOf(ref().read(marketplaceOrdersServiceProvider)->saveBuyerAsClient(id()));
+    nlohmann::json client;
+    auto trying = failureOf(ref().read(booking::farmerClientServiceProvider)->createClientFromOrder(id()), client);
     auto failure = co_await trying;
     message(failure ? *failure : std::string("Buyer saved to clients"));
   }

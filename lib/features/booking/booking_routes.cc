@@ -1,0 +1,32 @@
+#include "features/booking/booking_routes.h"
+
+#include "features/booking/presentation/pages/client_detail_page.h"
+#include "features/booking/presentation/pages/client_form_page.h"
+#include "features/booking/presentation/pages/clients_list_page.h"
+#include "platform/routing/route_parameters.h"
+
+namespace hub::booking {
+
+using engine::BuildContext;
+using engine::make;
+using platform::RouteState;
+
+routing::RouteRows bookingRoutes() {
+  routing::RouteRows rows;
+  rows.push_back(
+      platform::route("/booking/clients", [](BuildContext&, const RouteState&) { return make<ClientsListPage>(); }));
+  // Before ":id", so that "new" is never read as a client id.
+  rows.push_back(platform::route("/booking/clients/new", [](BuildContext&, const RouteState& s) {
+    return make<ClientFormPage>(ClientFormPageArgs{.orderId = platform::queryNumber(s, "from_order"),
+                                                   .returnResult = platform::queryFlag(s, "return", "1")});
+  }));
+  rows.push_back(platform::route("/booking/clients/:id", [](BuildContext&, const RouteState& s) {
+    return make<ClientDetailPage>(platform::requirePathId(s, "id"));
+  }));
+  rows.push_back(platform::route("/booking/clients/:id/edit", [](BuildContext&, const RouteState& s) {
+    return make<ClientFormPage>(ClientFormPageArgs{.clientId = platform::requirePathId(s, "id")});
+  }));
+  return rows;
+}
+
+}  // namespace hub::booking

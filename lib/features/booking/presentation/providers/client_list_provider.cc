@@ -1,0 +1,20 @@
+#include "features/booking/presentation/providers/client_list_provider.h"
+
+namespace hub::booking {
+
+using nlohmann::json;
+
+platform::ListSource<json, ClientListQuery> clientListSource(platform::Ref ref) {
+  auto service = ref.watch(farmerClientServiceProvider);
+  platform::ListSource<json, ClientListQuery> source;
+  source.server = [service](ClientListQuery query, int page) -> engine::Task<platform::ListPage<json>> {
+    auto listing = service->listClientsPage(page, kClientListPageSize, std::move(query));
+    ClientPage answer = co_await listing;
+    platform::ListPage<json> shown{.rows = std::move(answer.items), .total = answer.total};
+    shown.hasMore = std::int64_t(page) * kClientListPageSize < answer.total;
+    co_return shown;
+  };
+  return source;
+}
+
+}  // namespace hub::booking

@@ -1,0 +1,39 @@
+#pragma once
+// The client book on the harness's fake back end: the CRM's endpoints
+// (tags, client activities, chat rooms) with "/farmers/clients" taken over
+// by a book that pages, searches, filters by tag, staleness and follow-ups
+// due, makes clients from orders, and answers 404 for clients it lacks.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/crm/crm_backend.h"
+#include "tests/support/app_harness/app_harness.h"
+
+namespace hub::booking::testing {
+
+struct BookingBackendState {
+  // The clients are the CRM's (`crm->clients`). A client is stale for
+  // "stale_days" N when its "days_since_contact" is at least N, and has a
+  // follow-up due when its "follow_up_due" is true.
+  std::shared_ptr<crm::testing::CrmBackendState> crm;
+  std::map<std::int64_t, std::vector<nlohmann::json>> clientOrders;  // "/farmers/clients/<id>/orders"
+  // Marketplace orders ("/orders/<id>") a client can be made from: the
+  // client takes the buyer's name "Buyer #<buyer_id>", the shipping phone
+  // and address, and the order's "buyer_email".
+  std::map<std::int64_t, nlohmann::json> orders;
+  // Sees every answer of the client list before it goes (to hold one back).
+  std::function<void(const testsupport::RecordedRequest&, testsupport::Reply&)> onListAnswer;
+
+  nlohmann::json& addClient(nlohmann::json client) { return crm->addClient(std::move(client)); }
+  nlohmann::json* client(std::int64_t id);
+};
+
+std::shared_ptr<BookingBackendState> serveBooking(testsupport::AppHarness& app);
+
+}  // namespace hub::booking::testing
