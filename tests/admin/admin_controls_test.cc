@@ -14,16 +14,18 @@ using namespace hub::admin;
 
 TEST(FormatAdminMoney, RoundsTheDecimalTextHalfAwayFromZero) {
   struct Case {
-    double amount;
+    const char* amount;  // as the server sends it
     bool decimals;
     const char* text;
   };
   for (const Case& c :
-       {Case{0, true, "0.00 MWK"}, Case{1234567.891, true, "1234567.89 MWK"}, Case{999.4, false, "999 MWK"},
-        Case{0.125, true, "0.13 MWK"}, Case{2.675, true, "2.68 MWK"}, Case{2500.756, true, "2500.76 MWK"},
-        Case{15000.5, true, "15000.50 MWK"}, Case{1234.5, true, "1234.50 MWK"}, Case{-0.004, true, "0.00 MWK"},
-        Case{-0.4, false, "0 MWK"}, Case{-12.345, true, "-12.35 MWK"}}) {
-    EXPECT_EQ(formatAdminMoney(c.amount, c.decimals), c.text) << c.amount;
+       {Case{"0", true, "0.00 MWK"}, Case{"1234567.891", true, "1234567.89 MWK"}, Case{"999.4", false, "999 MWK"},
+        Case{"0.125", true, "0.13 MWK"}, Case{"2.675", true, "2.68 MWK"}, Case{"2500.756", true, "2500.76 MWK"},
+        Case{"15000.5", true, "15000.50 MWK"}, Case{"1234.5", true, "1234.50 MWK"}, Case{"-0.004", true, "0.00 MWK"},
+        Case{"-0.4", false, "0 MWK"}, Case{"-12.345", true, "-12.35 MWK"}}) {
+    // Read as the wire's numbers are: the text of the number, not its binary value.
+    EXPECT_EQ(formatAdminMoney(*DecimalAmount::fromJson(nlohmann::json::parse(c.amount)), c.decimals), c.text)
+        << c.amount;
   }
 }
 

@@ -13,11 +13,11 @@ TEST(AnalyticsModel, AbsentCountsAreZeroAndBadOnesFailTheDecode) {
   const AnalyticsModel empty = AnalyticsModel::fromJson(json::object());
   EXPECT_EQ(AnalyticsModel::countFields().size(), 59u);
   for (const auto& field : AnalyticsModel::countFields()) EXPECT_EQ(empty.*field.member, 0) << field.key;
-  EXPECT_EQ(empty.totalRevenue, 0.0);
+  EXPECT_EQ(empty.totalRevenue, DecimalAmount());
 
   const AnalyticsModel read = AnalyticsModel::fromJson(
       {{"total_revenue", 1250}, {"upcoming_bookings_7d", 4}, {"chat_messages_24h", 9}, {"sell_assist_rules", nullptr}});
-  EXPECT_EQ(read.totalRevenue, 1250.0);
+  EXPECT_EQ(read.totalRevenue.fixed(1), "1250.0");
   EXPECT_EQ(read.upcomingBookings7d, 4);
   EXPECT_EQ(read.chatMessages24h, 9);
   EXPECT_EQ(read.sellAssistRules, 0);
@@ -32,15 +32,18 @@ TEST(AnalyticsModel, AbsentCountsAreZeroAndBadOnesFailTheDecode) {
 TEST(AnalyticsModel, RatesAreZeroWithoutOrders) {
   struct Case {
     int total, completed;
-    double revenue, rate, average;
+    const char* revenue;
+    double rate;
+    const char* average;
   };
-  for (const Case& c : {Case{0, 0, 0, 0, 0}, Case{4, 3, 900, 75, 300}, Case{3, 2, 1000, 200.0 / 3, 500}}) {
+  for (const Case& c : {Case{0, 0, "0", 0, "0.00"}, Case{4, 3, "900", 75, "300.00"},
+                        Case{3, 2, "1000", 200.0 / 3, "500.00"}, Case{4, 3, "1000", 75, "333.33"}}) {
     AnalyticsModel m;
     m.totalOrders = c.total;
     m.completedOrders = c.completed;
-    m.totalRevenue = c.revenue;
+    m.totalRevenue = *DecimalAmount::parse(c.revenue);
     EXPECT_DOUBLE_EQ(m.orderCompletionRate(), c.rate);
-    EXPECT_DOUBLE_EQ(m.averageOrderValue(), c.average);
+    EXPECT_EQ(m.averageOrderValue().fixed(2), c.average);
   }
 }
 

@@ -9,7 +9,20 @@ set -euo pipefail
 dir=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 "${QH_X_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$dir"' EXIT
+# A server that has not gone a few seconds after TERM (one was seen waiting
+# on its clients for minutes on a loaded machine) is killed: the test's own
+# result is already known.
+stop_server() {
+  kill "$server" 2>/dev/null || true
+  for _ in $(seq 100); do
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -9 "$server" 2>/dev/null || true
+  wait "$server" 2>/dev/null || true
+  rm -rf "$dir"
+}
+trap stop_server EXIT
 trap 'exit 143' TERM INT
 # It writes the number once it accepts connections; a loaded machine may
 # take seconds to start it.

@@ -82,7 +82,13 @@ AnalyticsModel AnalyticsModel::fromJson(const nlohmann::json& json) {
   AnalyticsModel model;
   for (const auto& field : countFields())
     if (!absent(json, field.key)) model.*field.member = platform::requiredInt(json, field.key);
-  if (!absent(json, "total_revenue")) model.totalRevenue = platform::requiredReal(json, "total_revenue");
+  // A number, exactly as sent; text or a value it cannot hold fails the decode.
+  if (!absent(json, "total_revenue")) {
+    const auto& revenue = json.at("total_revenue");
+    const auto exact = revenue.is_number() ? DecimalAmount::fromJson(revenue) : std::nullopt;
+    if (!exact) throw platform::JsonFieldError("total_revenue", "is not an amount of kwacha");
+    model.totalRevenue = *exact;
+  }
   return model;
 }
 
@@ -91,9 +97,9 @@ double AnalyticsModel::orderCompletionRate() const {
   return static_cast<double>(completedOrders) / static_cast<double>(totalOrders) * 100.0;
 }
 
-double AnalyticsModel::averageOrderValue() const {
-  if (completedOrders < 1) return 0.0;
-  return totalRevenue / static_cast<double>(completedOrders);
+DecimalAmount AnalyticsModel::averageOrderValue() const {
+  if (completedOrders < 1) return {};
+  return totalRevenue.dividedBy(completedOrders, 2);
 }
 
 }  // namespace hub::admin

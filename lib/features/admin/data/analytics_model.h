@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 #include <vector>
+#include "core/utils/decimal_amount.h"
 
 #include <nlohmann/json.hpp>
 
@@ -28,7 +29,7 @@ struct AnalyticsModel {
   std::int64_t rejectedProducts = 0;
   std::int64_t activeListingBoosts = 0;
   std::int64_t totalOrders = 0;
-  double totalRevenue = 0.0;  // kwacha
+  DecimalAmount totalRevenue;  // kwacha, exact as sent
   std::int64_t activeOrders = 0;
   std::int64_t completedOrders = 0;
   std::int64_t pendingOrders = 0;
@@ -79,7 +80,7 @@ struct AnalyticsModel {
   // completed / total orders in percent; 0 without orders.
   double orderCompletionRate() const;
   // Revenue per completed order in kwacha; 0 without completed orders.
-  double averageOrderValue() const;
+  DecimalAmount averageOrderValue() const;
 
   // Every count with its key, in the answer's order (total_revenue apart).
   struct CountField {

@@ -11,6 +11,5 @@
 namespace hub::admin {
 
 std::string formatAdminMoney(const DecimalAmount& amount, bool includeDecimals = true);
-std::string formatAdminMoney(double amount, bool includeDecimals = true);
 
 }  // namespace hub::admin

@@ -37,9 +37,11 @@ Node statTile(BuildContext& context, const StatItem& item) {
 Node section(BuildContext& context, const AnalyticsSection& s, const AnalyticsModel& m) {
   std::vector<Node> tiles;
   for (const auto& f : s.figures)
-    tiles.push_back(statTile(
-        context,
-        StatItem{.name = f.label, .count = figureValue(m, f.count), .icon = f.icon, .isMoney = f.count == nullptr}));
+    tiles.push_back(statTile(context, StatItem{.name = f.label,
+                                               .count = figureValue(m, f.count),
+                                               .icon = f.icon,
+                                               .isMoney = f.count == nullptr,
+                                               .money = m.totalRevenue}));
   TextStyle title = theme::themeOf(context).textTheme.titleMedium;
   title.fontWeight = 700;
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{

@@ -61,8 +61,7 @@ Node statCard(BuildContext& context, const DashboardFigure& f, const AnalyticsMo
   TextStyle value = th.textTheme.headlineSmall;
   value.fontWeight = 700;
   value.color = f.color;
-  const double v = figureValue(m, f.count);
-  const std::string text = f.isMoney ? formatAdminMoney(v) : std::to_string(m.*f.count);
+  const std::string text = f.isMoney ? formatAdminMoney(m.totalRevenue) : std::to_string(m.*f.count);
   const std::string route = f.route;
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = Column(

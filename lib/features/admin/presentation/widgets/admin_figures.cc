@@ -24,7 +24,8 @@ std::string digits(double value) {
 }  // namespace
 
 double figureValue(const AnalyticsModel& model, CountMember member) {
-  return member ? static_cast<double>(model.*member) : model.totalRevenue;
+  // The revenue only to compare with zero; its text comes from the exact amount.
+  return member ? static_cast<double>(model.*member) : model.totalRevenue.toDouble();
 }
 
 // clang-format off
@@ -251,8 +252,8 @@ int dashboardCardColumns(double windowWidth) { return windowWidth < widgets::Bre
 int dashboardStatColumns(double windowWidth) { return widgets::Breakpoints::gridCrossAxisCount(windowWidth); }
 int monitorColumns(double windowWidth) { return widgets::Breakpoints::gridCrossAxisCount(windowWidth); }
 
-std::string Metric::displayValue() const { return isMoney ? formatAdminMoney(value) : digits(value); }
-std::string StatItem::displayValue() const { return isMoney ? formatAdminMoney(count) : digits(count); }
+std::string Metric::displayValue() const { return isMoney ? formatAdminMoney(money) : digits(value); }
+std::string StatItem::displayValue() const { return isMoney ? formatAdminMoney(money) : digits(count); }
 
 Metric monitorMetric(const AnalyticsModel& model, const MonitorTile& tile) {
   const double value = figureValue(model, tile.count);
@@ -260,12 +261,15 @@ Metric monitorMetric(const AnalyticsModel& model, const MonitorTile& tile) {
           .value = value,
           .route = tile.route,
           .alert = tile.alertWhenAboveZero && value > 0,
-          .isMoney = tile.count == nullptr};
+          .isMoney = tile.count == nullptr,
+          .money = model.totalRevenue};
 }
 
 std::string completionRateText(const AnalyticsModel& model) {
-  // The rate's shortest text rounded on its digits, as money is.
-  return DecimalAmount::fromJson(nlohmann::json(model.orderCompletionRate())).value_or(DecimalAmount()).fixed(1) + "%";
+  // Worked out exactly and rounded half away from zero, as money is: the
+  // rate as a double (66.666666666666671) has more digits than an amount holds.
+  if (model.totalOrders < 1) return "0.0%";
+  return DecimalAmount::fromInteger(model.completedOrders * 100).dividedBy(model.totalOrders, 1).fixed(1) + "%";
 }
 
 }  // namespace hub::admin

@@ -48,6 +48,7 @@ struct Metric {
   std::string route;
   bool alert = false;
   bool isMoney = false;
+  DecimalAmount money;  // the figure, when isMoney
   // formatAdminMoney when money, else the count's digits.
   std::string displayValue() const;
 };
@@ -71,6 +72,7 @@ struct StatItem {
   double count = 0;
   std::string icon;
   bool isMoney = false;
+  DecimalAmount money;  // the figure, when isMoney
   std::string displayValue() const;
 };
 struct AnalyticsFigure {
