@@ -49,7 +49,12 @@ struct Reader {
 
 class Parser {
  public:
-  Parser() { csv_init(&p_, 0); }
+  // A cell grows its buffer by the block size; the library's 128 bytes
+  // make a long cell (a megabyte line) cost a copy per 128 bytes.
+  Parser() {
+    csv_init(&p_, 0);
+    csv_set_blk_size(&p_, 64 * 1024);
+  }
   ~Parser() { csv_free(&p_); }
   Parser(const Parser&) = delete;
   Parser& operator=(const Parser&) = delete;
