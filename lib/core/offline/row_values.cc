@@ -63,6 +63,12 @@ double requireReal(const Row& row, const char* name) {
   return *value;
 }
 
+DecimalAmount requireAmount(const Row& row, const char* name) {
+  const auto amount = DecimalAmount::fromDouble(requireReal(row, name));
+  if (!amount) refuse(name, "an amount in range");
+  return *amount;
+}
+
 std::optional<double> optionalReal(const Row& row, const char* name) {
   const Value& v = column(row, name);
   if (v.is_null()) return std::nullopt;

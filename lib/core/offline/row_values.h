@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/utils/decimal_amount.h"
 #include "platform/intl/date_time.h"
 #include "platform/sqlite/sql_statement.h"
 
@@ -41,6 +42,9 @@ std::optional<std::int64_t> optionalInt(const Row& row, const char* column);
 // Any stored number, made real.
 double requireReal(const Row& row, const char* column);
 std::optional<double> optionalReal(const Row& row, const char* column);
+// An amount kept in a REAL column: the shortest decimal that reads back as
+// the stored number; refused when it is beyond what an amount holds.
+DecimalAmount requireAmount(const Row& row, const char* column);
 DateTime requireDateTime(const Row& row, const char* column);
 std::optional<DateTime> optionalDateTime(const Row& row, const char* column);
 

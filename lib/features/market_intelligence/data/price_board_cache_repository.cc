@@ -45,9 +45,7 @@ engine::Task<std::vector<CachedPriceBoardEntry>> PriceBoardCacheRepository::getA
     CachedPriceBoardEntry entry;
     entry.serverId = requireInt(row, "server_id");
     entry.categoryId = optionalInt(row, "category_id");
-    const auto price = DecimalAmount::fromDouble(requireReal(row, "price_per_unit"));
-    if (!price) throw LocalRowError("price row with a price out of range");
-    entry.pricePerUnit = *price;
+    entry.pricePerUnit = requireAmount(row, "price_per_unit");
     entry.region = optionalText(row, "region");
     entry.unit = optionalText(row, "unit");
     entry.cachedAt = requireDateTime(row, "cached_at");

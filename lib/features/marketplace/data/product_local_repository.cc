@@ -1,7 +1,5 @@
 #include "features/marketplace/data/product_local_repository.h"
 
-#include "core/offline/local_row_error.h"
-
 namespace hub::offline {
 
 engine::Task<LocalProduct> ProductLocalRepository::createProduct(std::string name,
@@ -34,9 +32,7 @@ LocalProduct ProductLocalRepository::fromDbMap(const Row& row) const {
   product.readSyncColumns(row);
   product.name = requireText(row, "name");
   product.description = optionalText(row, "description");
-  const auto price = DecimalAmount::fromDouble(requireReal(row, "price_per_unit"));
-  if (!price) throw LocalRowError("product row with a price out of range");
-  product.pricePerUnit = *price;
+  product.pricePerUnit = requireAmount(row, "price_per_unit");
   product.quantityAvailable = requireReal(row, "quantity_available");
   product.unit = requireText(row, "unit");
   product.minOrderQuantity = requireReal(row, "min_order_quantity");
