@@ -39,3 +39,18 @@ if echo "$out" | grep -q "allowed_table"; then
   echo "$out"
   exit 1
 fi
+
+# The JSON of presentation/: a new file holding it is reported (an include, a
+# reader of platform/json/, the alias), one on the list is not, nor data/ or a
+# page that only formats numbers, and a line the tree no longer holds is.
+out=$("$here/check_presentation_json.sh" "$here/violations" "$here/violations/presentation_json_allowed.txt") &&
+  { echo "JSON under presentation/ passed the check"; exit 1; }
+for file in pages/holds_json.cc widgets/reads_fields.cc pages/names_alias.cc; do
+  echo "$out" | grep -q "^lib/features/a/presentation/$file:1:" || { echo "not reported: $file"; echo "$out"; exit 1; }
+done
+echo "$out" | grep -qx "lib/features/a/presentation/pages/moved.cc" || { echo "stale line not reported"; echo "$out"; exit 1; }
+if echo "$out" | grep -qE "listed_json|formats_numbers|data/record"; then
+  echo "reported a listed file, a number formatter or data/"
+  echo "$out"
+  exit 1
+fi
