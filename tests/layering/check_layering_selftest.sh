@@ -10,6 +10,7 @@ for file in lib/core/uses_gtk.h platform/x/uses_app.h platform/x/names_app.cc en
   lib/features/a/presentation/pages/uses_repository.cc lib/features/a/presentation/pages/uses_feature_repository.cc \
   lib/features/a/presentation/pages/uses_local_database.cc \
   lib/features/a/presentation/widgets/uses_http.cc lib/features/a/presentation/pages/counts_loads.cc \
+  lib/features/a/presentation/pages/takes_ticket.cc \
   lib/features/a/presentation/pages/asks_online.cc lib/features/a/presentation/pages/glues_location.cc \
   lib/features/a/presentation/pages/glues_segment.cc lib/shared/loop_a/a.h lib/shared/loop_b/b.h; do
   echo "$out" | grep -q "^$file:1:" || { echo "not reported: $file"; echo "$out"; exit 1; }
