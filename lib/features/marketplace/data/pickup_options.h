@@ -12,7 +12,7 @@
 namespace hub::marketplace {
 
 struct PickupLocation {
-  std::optional<std::int64_t> id;  // none: the point cannot be chosen
+  std::optional<std::int64_t> id;             // none: the point cannot be chosen
   std::optional<std::string> label, address;  // as sent
 };
 
