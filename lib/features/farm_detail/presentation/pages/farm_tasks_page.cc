@@ -86,7 +86,10 @@ std::unique_ptr<StateBase> NewTaskDialog::createState() const { return std::make
 
 class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
  public:
-  void initState() override { tasks().open(); }
+  void initState() override {
+    keepTasks_ = ref().listenManual(farmTasksListProvider(widget().farmId), [](const auto&, const auto&) {});
+    tasks().open();
+  }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& shown = ref.watch(farmTasksListProvider(widget().farmId));
@@ -253,7 +256,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     reload();
   }
 
-  int page_ = 1;  // the page asked last, shown in the pager before its answer comes
+  int page_ = 1;                              // the page asked last, shown in the pager before its answer comes
+  platform::ProviderSubscription keepTasks_;  // the list lives as long as the page
   std::unique_ptr<TaskDraft> draft_;
 };
 

@@ -26,6 +26,7 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
   TabController roleTabs_{2, 0};
   int statusIndex_ = 0;
   int roleIndex_ = 0;
+  platform::ProviderSubscription keepOrders_;  // the list lives as long as the page
 
   bool dualMode() {
     if (widget().role) return false;
@@ -52,7 +53,10 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
     return q;
   }
 
-  void initState() override { orders().open(query()); }
+  void initState() override {
+    keepOrders_ = ref().listenManual(ordersListProvider(widget().role.value_or("")), [](const auto&, const auto&) {});
+    orders().open(query());
+  }
 
   // Every load, a refresh too, shows the spinner alone; the newest decides.
   Task<void> loadOrders() { return orders().setQuery(query()); }
