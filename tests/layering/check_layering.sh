@@ -65,11 +65,13 @@ fi
 # Pages neither choose between the server and the device (the service's
 # offline-aware save does) nor count their loads (the list holder and the
 # notifiers keep the newest): no presentation/ file names isOnline or a load
-# counter, beyond the allowed ones, and an allowed one that no longer does
-# leaves the list.
+# counter (loads_, latestLoad_, generation_, or any ticket taken from a
+# member, "const int load = ++latest_;"), beyond the allowed ones, and an
+# allowed one that no longer does leaves the list.
+counter='isOnline|\b(loads_|latestLoad_|generation_)\b|=[[:space:]]*\+\+[A-Za-z0-9_]+_[[:space:]]*;'
 allowed="$root/tests/layering/presentation_loads_allowed.txt"
-counting=$(grep -rlE --include='*.h' --include='*.cc' --include='*.inc' \
-  'isOnline|\b(loads_|latestLoad_|generation_)\b' "$root/lib" 2>/dev/null | sed "s|^$root/||" |
+counting=$(grep -rlE --include='*.h' --include='*.cc' --include='*.inc' "$counter" "$root/lib" 2>/dev/null |
+  sed "s|^$root/||" |
   grep -E '^lib/([^:]*/)?presentation/' | sort)
 listed=""
 [ -f "$allowed" ] && listed=$(grep -vE '^[[:space:]]*(#|$)' "$allowed" | sed 's/[[:space:]]*#.*//' | sort)
@@ -78,7 +80,7 @@ extra=$(printf '%s\n' "$counting" | grep -vxF -e "$listed" -e '' 2>/dev/null)
 if [ -n "$extra" ]; then
   echo "presentation/ asks the connectivity or counts its own loads:"
   for file in $extra; do
-    grep -nE 'isOnline|\b(loads_|latestLoad_|generation_)\b' "$root/$file" | head -1 | sed "s|^|$file:|"
+    grep -nE "$counter" "$root/$file" | head -1 | sed "s|^|$file:|"
   done
   status=1
 fi

@@ -10,6 +10,7 @@ for file in lib/core/uses_gtk.h platform/x/uses_app.h platform/x/names_app.cc en
   lib/features/a/presentation/pages/uses_repository.cc lib/features/a/presentation/pages/uses_feature_repository.cc \
   lib/features/a/presentation/pages/uses_local_database.cc \
   lib/features/a/presentation/widgets/uses_http.cc lib/features/a/presentation/pages/counts_loads.cc \
+  lib/features/a/presentation/pages/takes_ticket.cc \
   lib/features/a/presentation/pages/asks_online.cc lib/features/a/presentation/pages/glues_location.cc \
   lib/features/a/presentation/pages/glues_segment.cc lib/shared/loop_a/a.h lib/shared/loop_b/b.h; do
   echo "$out" | grep -q "^$file:1:" || { echo "not reported: $file"; echo "$out"; exit 1; }
@@ -36,6 +37,21 @@ echo "$out" | grep -qx "lib/core/offline/names_table.cc farms" || { echo "not re
 echo "$out" | grep -qx "lib/core/offline/moved.cc products" || { echo "stale line not reported"; echo "$out"; exit 1; }
 if echo "$out" | grep -q "allowed_table"; then
   echo "reported a listed table"
+  echo "$out"
+  exit 1
+fi
+
+# The JSON of presentation/: a new file holding it is reported (an include, a
+# reader of platform/json/, the alias), one on the list is not, nor data/ or a
+# page that only formats numbers, and a line the tree no longer holds is.
+out=$("$here/check_presentation_json.sh" "$here/violations" "$here/violations/presentation_json_allowed.txt") &&
+  { echo "JSON under presentation/ passed the check"; exit 1; }
+for file in pages/holds_json.cc widgets/reads_fields.cc pages/names_alias.cc; do
+  echo "$out" | grep -q "^lib/features/a/presentation/$file:1:" || { echo "not reported: $file"; echo "$out"; exit 1; }
+done
+echo "$out" | grep -qx "lib/features/a/presentation/pages/moved.cc" || { echo "stale line not reported"; echo "$out"; exit 1; }
+if echo "$out" | grep -qE "listed_json|formats_numbers|data/record"; then
+  echo "reported a listed file, a number formatter or data/"
   echo "$out"
   exit 1
 fi

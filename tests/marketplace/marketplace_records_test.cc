@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/marketplace/data/marketplace_paths.h"
+#include "features/marketplace/data/pickup_options.h"
 #include "features/marketplace/data/product_record.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "platform/json/json_field_error.h"
@@ -34,6 +35,24 @@ TEST(MarketplacePaths, OnlyIntegersBecomeIds) {
   EXPECT_EQ(paths::sellerFulfillment(9), "/marketplace/sellers/9/fulfillment");
   EXPECT_EQ(paths::productRoute(*paths::parseId(" 4"), "edit"), "/marketplace/products/4/edit");
   EXPECT_EQ(paths::orderRoute(31), "/marketplace/orders/31");
+}
+
+TEST(PickupOptionsRecord, KeepsTheObjectsOfTheListAsSentAndFindsAPointById) {
+  const auto options = PickupOptions::fromJson(
+      {{"locations", json::array({{{"id", 4}, {"label", "Gate"}, {"address", 12}}, "stray", {{"label", "No id"}}})},
+       {"message", "Some lines ship from elsewhere"}});
+  ASSERT_EQ(options.locations.size(), 2u);
+  EXPECT_EQ(options.locations[0].address, "12");
+  EXPECT_EQ(options.locations[1].id, std::nullopt);
+  EXPECT_EQ(options.message, "Some lines ship from elsewhere");
+  ASSERT_NE(options.location(4), nullptr);
+  EXPECT_EQ(options.location(4)->label, "Gate");
+  EXPECT_EQ(options.location(5), nullptr);
+  for (const json& answer : {json::array(), json{{"locations", {{"id", 1}}}}, json{{"message", nullptr}}}) {
+    const auto none = PickupOptions::fromJson(answer);
+    EXPECT_TRUE(none.locations.empty()) << answer;
+    EXPECT_EQ(none.message, std::nullopt) << answer;
+  }
 }
 
 TEST(ProductRecord, AvailabilityNeedsAnActiveStatusAndStock) {

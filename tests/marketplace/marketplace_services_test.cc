@@ -34,8 +34,7 @@ class SellerServiceTest : public ::testing::Test {
 TEST_F(SellerServiceTest, PickupOptionsJoinTheProductIds) {
   const std::pair<std::vector<std::int64_t>, std::string> cases[] = {{{12}, "12"}, {{3, 7, 9}, "3,7,9"}};
   for (const auto& [products, joined] : cases) {
-    const auto answer = run(service->getCheckoutPickupOptions(8, products));
-    EXPECT_TRUE(answer.contains("locations"));
+    run(service->getCheckoutPickupOptions(8, products));
     const auto r = last("GET", "/marketplace/checkout/pickup-options");
     EXPECT_EQ(r.queryParam("product_ids"), joined);
     EXPECT_EQ(r.queryParam("seller_id"), "8");
@@ -104,7 +103,7 @@ TEST_F(SellerServiceTest, PickupLocationsAreCreatedAndDeletedById) {
   run(service->deletePickupLocation(created["id"].get<std::int64_t>()));
   EXPECT_TRUE(run(service->listPickupLocations()).empty());
   EXPECT_THROW(run(service->createPickupLocation({{"address", "no label"}})), std::exception);
-  EXPECT_EQ(run(service->getSellerFulfillment(8))["payment_methods_text"], "Cash or mobile money");
+  EXPECT_EQ(run(service->getSellerFulfillment(8)).paymentMethodsText, "Cash or mobile money");
 }
 
 class OffersServiceTest : public SellerServiceTest {

@@ -1,6 +1,8 @@
 // The orders list against the fake back end: who gets which title, tabs and
 // `role`, the status query, the empty answer, and the tile's texts and rule.
 
+#include <atomic>
+
 #include <gtest/gtest.h>
 
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
@@ -88,6 +90,26 @@ TEST(OrdersPage, AnAnswerWithoutItemsIsEmptyAndAFailureOffersRetry) {
   backend.orders = {{{"id", 7}, {"status", "pending"}}};
   app.tester.tap(byText("Try Again"));
   app.waitFor("Order #7");
+}
+
+TEST(OrdersPage, ALateAnswerForAnEarlierTabIsDropped) {
+  testsupport::AppHarness app("customer");
+  std::atomic<bool> releaseAll{false};
+  app.server.on("GET", "/api/v1/orders/", [&](const testsupport::RecordedRequest& r) {
+    if (r.queryParam("status") == std::optional<std::string>("delivered"))
+      return testsupport::Reply::json({{"items", {{{"id", 2}, {"status", "delivered"}}}}});
+    return testsupport::Reply::json({{"items", {{{"id", 1}, {"status", "pending"}}}}}).until([&] {
+      return releaseAll.load();
+    });
+  });
+  app.go("/orders");
+  app.waitForRequests("GET", "/orders/", 1);
+  app.tester.tap(byText("Delivered"));
+  app.waitFor("Order #2");
+  releaseAll = true;
+  app.settle();
+  app.tester.expectText("Order #2");
+  app.tester.expectNoText("Order #1");
 }
 
 TEST(OrderCard, StatusColourAndIconIgnoreLetterCase) {

@@ -95,7 +95,7 @@ TEST_F(LocalOwnerTest, ConflictsAndSyncFailuresStayWithTheirAccount) {
   EXPECT_EQ(sql("SELECT sync_status FROM farms WHERE id = ?", {farm})[0]["sync_status"], "modified");
   auto logs = runUntilComplete(service.recentSyncLogs(200));
   ASSERT_EQ(logs.size(), 1u);
-  EXPECT_EQ(logs[0]["error_message"], "Alice's failure");
+  EXPECT_EQ(logs[0].errorMessage, "Alice's failure");
 }
 
 TEST_F(LocalOwnerTest, TheConditionJoinsAnExistingWhereClause) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "features/auth/data/registration_outcome.h"
 #include "features/auth/data/registration_request.h"
 #include "features/auth/data/session_duration.h"
 #include "features/auth/data/simple_email_pattern.h"
@@ -34,6 +35,24 @@ TEST(RegistrationBody, SendsOnlyWhatWasTypedTrimmedWhereItMatters) {
                             {"password", "pw1234"},
                             {"role", "customer"},
                             {"referral_code", "abC12"}}));
+}
+
+TEST(RegistrationOutcome, OnlyTheJsonTrueAsksForAStepAndNullsAreAbsent) {
+  using hub::auth::RegistrationOutcome;
+  const auto otp = RegistrationOutcome::fromJson({{"requires_otp", true}, {"phone_number", 265991234567}});
+  EXPECT_TRUE(otp.requiresOtp);
+  EXPECT_EQ(otp.otpPhone, "265991234567");
+  const auto nulls = RegistrationOutcome::fromJson({{"requires_otp", "true"},
+                                                    {"phone_number", nullptr},
+                                                    {"requires_email_verification", true},
+                                                    {"email", nullptr},
+                                                    {"access_token", nullptr}});
+  EXPECT_FALSE(nulls.requiresOtp);
+  EXPECT_EQ(nulls.otpPhone, std::nullopt);
+  EXPECT_TRUE(nulls.requiresEmailVerification);
+  EXPECT_EQ(nulls.email, std::nullopt);
+  EXPECT_FALSE(nulls.tokenIssued);
+  EXPECT_TRUE(RegistrationOutcome::fromJson({{"access_token", "t"}}).tokenIssued);
 }
 
 TEST(SessionDays, ALinkNeverAsksForMoreThanTheSignInPageOffers) {

@@ -367,11 +367,15 @@ SyncState SyncService::state() const { return core_->state; }
 
 std::shared_ptr<platform::sqlite::Database> SyncService::database() const { return core_->database(); }
 
-Task<platform::sqlite::Rows> SyncService::recentSyncLogs(int limit) {
+Task<std::vector<SyncLogEntry>> SyncService::recentSyncLogs(int limit) {
   // The bookkeeping lives in this frame while its read runs.
   SyncBookkeeping book(core_->database());
   auto read = book.recentLogs(limit);
-  co_return co_await read;
+  const auto rows = co_await read;
+  std::vector<SyncLogEntry> entries;
+  entries.reserve(rows.size());
+  for (const auto& row : rows) entries.push_back(SyncLogEntry::fromRow(row));
+  co_return entries;
 }
 
 platform::Stream<SyncProgress> SyncService::progressStream() const { return core_->progress.stream(); }

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/network/api_client.h"
+#include "core/offline/sync_log_entry.h"
 #include "core/offline/sync_state.h"
 #include "engine/async/task.h"
 #include "platform/connectivity/connectivity_checker.h"
@@ -91,7 +92,7 @@ class SyncService {
   std::shared_ptr<platform::sqlite::Database> database() const;
   // The signed-in account's newest recorded sync failures, newest first.
   // Throws LocalDatabaseUnavailable without a database.
-  engine::Task<platform::sqlite::Rows> recentSyncLogs(int limit);
+  engine::Task<std::vector<SyncLogEntry>> recentSyncLogs(int limit);
   // Stops the timers and cuts a running pass short.
   void dispose();
 

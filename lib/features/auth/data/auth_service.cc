@@ -17,12 +17,12 @@ engine::Task<bool> AuthService::setupRequired() {
   co_return it != body.end() && it->is_boolean() && it->get<bool>();
 }
 
-engine::Task<nlohmann::json> AuthService::registerAccount(nlohmann::json body) {
+engine::Task<RegistrationOutcome> AuthService::registerAccount(RegistrationForm form) {
   auto api = api_;
-  auto pending = api->post("/auth/register", std::move(body));
+  auto pending = api->post("/auth/register", registrationBody(form));
   ApiResponse response = co_await pending;
   if (!response.data.is_object()) throw std::runtime_error("Unexpected registration answer from the server");
-  co_return std::move(response.data);
+  co_return RegistrationOutcome::fromJson(response.data);
 }
 
 engine::Task<void> AuthService::changePassword(std::string currentPassword, std::string newPassword) {

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/auth/data/registration_outcome.h"
+#include "features/auth/data/registration_request.h"
 #include "platform/state/provider.h"
 
 namespace hub::auth {
@@ -23,9 +25,9 @@ class AuthService {
   // is not an object raises.
   engine::Task<bool> setupRequired();
 
-  // POST "/auth/register" with the registration body: the answer object; any
-  // other answer raises.
-  engine::Task<nlohmann::json> registerAccount(nlohmann::json body);
+  // POST "/auth/register" with the form's body (registrationBody): what the
+  // answer object says; any other answer raises.
+  engine::Task<RegistrationOutcome> registerAccount(RegistrationForm form);
 
   // POST "/auth/password/change" {"current_password", "new_password"}.
   engine::Task<void> changePassword(std::string currentPassword, std::string newPassword);

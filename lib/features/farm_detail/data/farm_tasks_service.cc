@@ -4,6 +4,7 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
+#include "features/farm_detail/data/farm_task_values.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::farm_detail {
@@ -31,9 +32,11 @@ engine::Task<FarmTaskPage> FarmTasksService::listTasks(std::int64_t farmId, int 
   co_return result;
 }
 
-engine::Task<void> FarmTasksService::createTask(std::int64_t farmId, json body) {
+engine::Task<void> FarmTasksService::createTask(std::int64_t farmId, std::string title, std::string taskType,
+                                                std::string description, platform::DateTime taskDate) {
   auto api = api_;
-  auto request = api->post(farm_paths::child(farmId, kTasksCollection), std::move(body));
+  auto request = api->post(farm_paths::child(farmId, kTasksCollection),
+                           farmTaskCreationBody(farmId, title, taskType, description, taskDate));
   co_await request;
 }
 

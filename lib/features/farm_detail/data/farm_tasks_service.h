@@ -13,6 +13,7 @@
 
 #include "core/network/api_client.h"
 #include "features/farm_detail/data/farm_task.h"
+#include "platform/intl/date_time.h"
 #include "platform/state/provider.h"
 
 namespace hub::farm_detail {
@@ -33,8 +34,10 @@ class FarmTasksService {
   // raises.
   engine::Task<FarmTaskPage> listTasks(std::int64_t farmId, int page, int pageSize,
                                        std::optional<std::string> status = std::nullopt);
-  // POST ".../tasks" with `body`; the answer is not read.
-  engine::Task<void> createTask(std::int64_t farmId, nlohmann::json body);
+  // POST ".../tasks" with the creation body of the typed task
+  // (farmTaskCreationBody); the answer is not read.
+  engine::Task<void> createTask(std::int64_t farmId, std::string title, std::string taskType, std::string description,
+                                platform::DateTime taskDate);
   // PUT ".../tasks/<task>" {"status"}.
   engine::Task<void> updateTaskStatus(std::int64_t farmId, std::int64_t taskId, std::string status);
 

@@ -4,12 +4,12 @@
 
 namespace hub::farms {
 
-engine::Task<nlohmann::json> FarmOverviewService::getOverview() {
+engine::Task<FarmOverviewView> FarmOverviewService::getOverview() {
   auto api = api_;
   auto request = api->get("/farmers/farms/overview");
   ApiResponse response = co_await request;
   if (!response.data.is_object()) throw std::runtime_error("The overview answer is not a JSON object");
-  co_return std::move(response.data);
+  co_return FarmOverviewView::fromAnswer(response.data);
 }
 
 }  // namespace hub::farms

@@ -4,9 +4,8 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
 #include "core/network/api_client_provider.h"
+#include "features/farms/data/farm_overview_view.h"
 #include "platform/state/provider.h"
 
 namespace hub::farms {
@@ -15,9 +14,9 @@ class FarmOverviewService {
  public:
   explicit FarmOverviewService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
-  // The answer object; any failure of the request, or an answer that is not
-  // a JSON object, raises.
-  engine::Task<nlohmann::json> getOverview();
+  // The answer read as the overview; any failure of the request, or an
+  // answer that is not a JSON object, raises.
+  engine::Task<FarmOverviewView> getOverview();
 
  private:
   std::shared_ptr<ApiClient> api_;

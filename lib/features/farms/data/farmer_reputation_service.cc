@@ -4,11 +4,12 @@
 
 namespace hub::farms {
 
-engine::Task<nlohmann::json> FarmerReputationService::getReputation() {
+engine::Task<std::optional<FarmerReputation>> FarmerReputationService::getReputation() {
   auto api = api_;
   auto request = api->get("/farmers/reputation");
   ApiResponse answer = co_await request;
-  co_return std::move(answer.data);
+  if (answer.data.is_null()) co_return std::nullopt;
+  co_return FarmerReputation::fromJson(answer.data);
 }
 
 std::shared_ptr<FarmerReputationService> createFarmerReputationService(platform::Ref ref) {

@@ -4,9 +4,10 @@
 
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <optional>
 
 #include "core/network/api_client.h"
+#include "features/farms/data/farmer_reputation.h"
 #include "platform/state/provider.h"
 
 namespace hub::farms {
@@ -15,8 +16,8 @@ class FarmerReputationService {
  public:
   explicit FarmerReputationService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
-  // The answer as decoded (null when the server has no reputation yet).
-  engine::Task<nlohmann::json> getReputation();
+  // The farmer's reputation; none when the server has none yet (a null answer).
+  engine::Task<std::optional<FarmerReputation>> getReputation();
 
  private:
   std::shared_ptr<ApiClient> api_;

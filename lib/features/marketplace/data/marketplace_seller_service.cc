@@ -25,8 +25,9 @@ engine::Task<nlohmann::json> getObject(std::shared_ptr<ApiClient> api, std::stri
 
 }  // namespace
 
-engine::Task<nlohmann::json> MarketplaceSellerService::getSellerFulfillment(std::int64_t sellerId) {
-  return getObject(api_, paths::sellerFulfillment(sellerId));
+engine::Task<SellerFulfillment> MarketplaceSellerService::getSellerFulfillment(std::int64_t sellerId) {
+  auto asking = getObject(api_, paths::sellerFulfillment(sellerId));
+  co_return SellerFulfillment::fromJson(co_await asking);
 }
 
 engine::Task<void> MarketplaceSellerService::setOrderDeliveryFee(std::int64_t orderId, std::string notes,
@@ -76,12 +77,13 @@ engine::Task<void> MarketplaceSellerService::deletePickupLocation(std::int64_t l
   co_await api->del(paths::sellerPickupLocation(locationId));
 }
 
-engine::Task<nlohmann::json> MarketplaceSellerService::getCheckoutPickupOptions(std::int64_t sellerId,
-                                                                                std::vector<std::int64_t> productIds) {
+engine::Task<PickupOptions> MarketplaceSellerService::getCheckoutPickupOptions(std::int64_t sellerId,
+                                                                               std::vector<std::int64_t> productIds) {
   std::string joined;
   for (const auto id : productIds) joined += (joined.empty() ? "" : ",") + std::to_string(id);
-  return getObject(api_, "/marketplace/checkout/pickup-options",
-                   {{"seller_id", std::to_string(sellerId)}, {"product_ids", joined}});
+  auto asking = getObject(api_, "/marketplace/checkout/pickup-options",
+                          {{"seller_id", std::to_string(sellerId)}, {"product_ids", joined}});
+  co_return PickupOptions::fromJson(co_await asking);
 }
 
 std::shared_ptr<MarketplaceSellerService> createMarketplaceSellerService(platform::Ref ref) {

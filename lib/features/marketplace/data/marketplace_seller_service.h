@@ -15,6 +15,8 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/decimal_amount.h"
+#include "features/marketplace/data/pickup_options.h"
+#include "features/marketplace/data/seller_fulfillment.h"
 #include "platform/state/provider.h"
 
 namespace hub::marketplace {
@@ -26,7 +28,7 @@ class MarketplaceSellerService {
   explicit MarketplaceSellerService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // GET "/marketplace/sellers/<id>/fulfillment".
-  engine::Task<nlohmann::json> getSellerFulfillment(std::int64_t sellerId);
+  engine::Task<SellerFulfillment> getSellerFulfillment(std::int64_t sellerId);
   // PUT "/orders/<id>/delivery-fee" {delivery_fee_amount, delivery_fee_notes
   // only when the notes are not empty}.
   engine::Task<void> setOrderDeliveryFee(std::int64_t orderId, std::string notes, DecimalAmount amount);
@@ -44,7 +46,7 @@ class MarketplaceSellerService {
   // DELETE "/marketplace/seller/pickup-locations/<id>".
   engine::Task<void> deletePickupLocation(std::int64_t locationId);
   // GET "/marketplace/checkout/pickup-options?seller_id=&product_ids=3,7,9".
-  engine::Task<nlohmann::json> getCheckoutPickupOptions(std::int64_t sellerId, std::vector<std::int64_t> productIds);
+  engine::Task<PickupOptions> getCheckoutPickupOptions(std::int64_t sellerId, std::vector<std::int64_t> productIds);
 
  private:
   std::shared_ptr<ApiClient> api_;

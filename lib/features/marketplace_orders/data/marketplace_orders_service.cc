@@ -7,10 +7,10 @@
 
 namespace hub::marketplace_orders {
 
-engine::Task<nlohmann::json> MarketplaceOrdersService::getMarketplaceConfig() {
+engine::Task<MarketplaceConfig> MarketplaceOrdersService::getMarketplaceConfig() {
   auto api = api_;
   auto request = api->get("/marketplace/config");
-  co_return (co_await request).data;
+  co_return MarketplaceConfig::fromJson((co_await request).data);
 }
 
 engine::Task<nlohmann::json> MarketplaceOrdersService::createOrderOnce(OrderDraft draft,

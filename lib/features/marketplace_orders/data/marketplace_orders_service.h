@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/marketplace_orders/data/marketplace_config.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "platform/state/provider.h"
 
@@ -23,8 +24,8 @@ class MarketplaceOrdersService {
  public:
   explicit MarketplaceOrdersService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
-  // GET "/marketplace/config": the answer as sent (an object or anything).
-  engine::Task<nlohmann::json> getMarketplaceConfig();
+  // GET "/marketplace/config".
+  engine::Task<MarketplaceConfig> getMarketplaceConfig();
   // POST "/orders/" with one seller's order, once (core/offline/create_once.h):
   // the answer as sent, or the buyer's order found after a lost answer.
   // `checking` is called when that lookup starts.

@@ -6,16 +6,16 @@
 
 namespace hub::profile {
 
-engine::Task<std::optional<nlohmann::json>> VerificationService::latest() {
+engine::Task<std::optional<VerificationRecord>> VerificationService::latest() {
   auto api = api_;
   auto request = api->get("/verifications/me/latest");
   ApiResponse response = co_await request;
   if (response.statusCode != 200 || !response.data.is_object()) co_return std::nullopt;
-  co_return std::move(response.data);
+  co_return VerificationRecord::fromJson(response.data);
 }
 
-engine::Task<std::optional<nlohmann::json>> VerificationService::submit(bool replacing, std::string type,
-                                                                        PickedFile file) {
+engine::Task<std::optional<VerificationRecord>> VerificationService::submit(bool replacing, std::string type,
+                                                                            PickedFile file) {
   auto api = api_;
   auto reading = checkUploadFile(file.path, UploadKinds::imagesAndPdf);
   std::vector<std::uint8_t> bytes = co_await reading;
@@ -32,14 +32,15 @@ engine::Task<std::optional<nlohmann::json>> VerificationService::submit(bool rep
     response = co_await posting;
   }
   if (response->statusCode != 200) co_return std::nullopt;
-  co_return std::move(response->data);
+  co_return VerificationRecord::fromJson(response->data);
 }
 
-engine::Task<std::optional<nlohmann::json>> VerificationService::upload(std::string type, PickedFile file) {
+engine::Task<std::optional<VerificationRecord>> VerificationService::upload(std::string type, PickedFile file) {
   return submit(false, std::move(type), std::move(file));
 }
 
-engine::Task<std::optional<nlohmann::json>> VerificationService::replaceDocument(std::string type, PickedFile file) {
+engine::Task<std::optional<VerificationRecord>> VerificationService::replaceDocument(std::string type,
+                                                                                     PickedFile file) {
   return submit(true, std::move(type), std::move(file));
 }
 

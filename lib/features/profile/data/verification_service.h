@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/network/api_client.h"
+#include "features/profile/data/verification_record.h"
 #include "platform/state/provider.h"
 
 namespace hub::profile {
@@ -29,20 +28,20 @@ class VerificationService {
 
   // GET "/verifications/me/latest": the record; none when the answer is a
   // success other than 200 or is no object.
-  engine::Task<std::optional<nlohmann::json>> latest();
+  engine::Task<std::optional<VerificationRecord>> latest();
   // The picked file, checked to be an image or a PDF (checkUploadFile), sent
   // as the form's "file" with "verification_type": POST
   // "/verifications/upload" for a first document, PUT
-  // "/verifications/me/document" for its replacement. The answer's body;
+  // "/verifications/me/document" for its replacement. The answer's record;
   // none when it is a success other than 200.
-  engine::Task<std::optional<nlohmann::json>> upload(std::string type, PickedFile file);
-  engine::Task<std::optional<nlohmann::json>> replaceDocument(std::string type, PickedFile file);
+  engine::Task<std::optional<VerificationRecord>> upload(std::string type, PickedFile file);
+  engine::Task<std::optional<VerificationRecord>> replaceDocument(std::string type, PickedFile file);
   // GET "/verifications/me/document": the stored document's bytes; none when
   // the answer is a success other than 200.
   engine::Task<std::optional<std::vector<std::uint8_t>>> document();
 
  private:
-  engine::Task<std::optional<nlohmann::json>> submit(bool replacing, std::string type, PickedFile file);
+  engine::Task<std::optional<VerificationRecord>> submit(bool replacing, std::string type, PickedFile file);
 
   std::shared_ptr<ApiClient> api_;
 };

@@ -27,16 +27,6 @@ using widgets::AuthPageShell;
 
 constexpr const char* kEmailOrPhoneRequired = "Enter email or phone number";
 
-// The answer's value as text: strings unchanged, anything else as JSON.
-std::string answerText(const nlohmann::json& value) {
-  return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
-bool isTrue(const nlohmann::json& body, const char* key) {
-  auto it = body.find(key);
-  return it != body.end() && it->is_boolean() && it->get<bool>();
-}
-
 class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
  public:
   void initState() override { fade_.forward(); }
@@ -125,26 +115,23 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
     }
     setState([&] { busy_ = true; });
     const std::string password = password_.text();
-    const auto body = registrationBody({.fullName = fullName_.text(),
-                                        .email = email,
-                                        .phone = phone,
-                                        .password = password,
-                                        .role = role_,
-                                        .referralCode = referral_.text()});
+    RegistrationForm form{.fullName = fullName_.text(),
+                          .email = email,
+                          .phone = phone,
+                          .password = password,
+                          .role = role_,
+                          .referralCode = referral_.text()};
     try {
-      auto pending = ref().read(authServiceProvider)->registerAccount(body);
-      const nlohmann::json answer = co_await pending;
-      if (isTrue(answer, "requires_otp")) {
-        auto it = answer.find("phone_number");
-        const std::string to = it != answer.end() && !it->is_null() ? answerText(*it) : phone;
+      auto pending = ref().read(authServiceProvider)->registerAccount(std::move(form));
+      const RegistrationOutcome answer = co_await pending;
+      if (answer.requiresOtp) {
+        const std::string to = answer.otpPhone.value_or(phone);
         showAuthSuccess(context(), "A verification code has been sent to your phone.");
         detach(platform::Router::of(context()).pushAny("/otp-verify?phone=" + platform::percentEncode(to) + "&sent=1"));
-      } else if (isTrue(answer, "requires_email_verification") && answer.contains("email") &&
-                 !answer["email"].is_null()) {
+      } else if (answer.requiresEmailVerification && answer.email) {
         showAuthSuccess(context(), "Verification code sent to your email. Enter it to continue.");
-        platform::Router::of(context()).go("/verify-email?email=" +
-                                           platform::percentEncode(answerText(answer["email"])));
-      } else if (answer.contains("access_token") && !answer["access_token"].is_null()) {
+        platform::Router::of(context()).go("/verify-email?email=" + platform::percentEncode(*answer.email));
+      } else if (answer.tokenIssued) {
         // The registration's own token is not kept: the session comes from
         // this sign-in alone.
         auto& notifier = ref().notifier(authProvider);

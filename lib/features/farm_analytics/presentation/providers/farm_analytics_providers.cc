@@ -2,11 +2,9 @@
 
 #include "features/farm_analytics/data/farm_analytics_service.h"
 #include "features/farm_analytics/data/farm_record_pages.h"
-#include "features/feed_records/data/feed_lot_service.h"
+#include "features/farm_analytics/data/on_device_analytics_loads.h"
 
 namespace hub::farm_analytics {
-
-using nlohmann::json;
 
 namespace {
 
@@ -22,21 +20,9 @@ engine::Task<EggProductionAnalytics> fetchEggProductionAnalytics(platform::Ref r
 }
 
 engine::Task<FeedEfficiencyAnalytics> fetchFeedEfficiency(platform::Ref ref, InsightsRequest request) {
-  const DayWindow window = windowOf(request.days);
-  // One request after the other: the aggregate decides whether the feed
-  // records are needed at all.
-  auto lots = ref.read(feed_records::feedLotServiceProvider);
-  auto asking = lots->aggregate(request.farmId, window.startParameter(), window.endParameter());
-  const auto aggregate = FeedLotAggregate::fromJson(co_await asking);
-  auto pages = ref.read(farmRecordPagesProvider);
-  auto logsFetch = pages->dailyLogs(request.farmId, window);
-  auto logs = co_await logsFetch;
-  std::vector<json> records;
-  if (!aggregate.usesFeedLots()) {
-    auto recordsFetch = pages->feedRecords(request.farmId, window);
-    records = co_await recordsFetch;
-  }
-  co_return computeFeedEfficiency(window, aggregate, logs, records);
+  auto loading = loadFeedEfficiency(ref.read(farmRecordPagesProvider), ref.read(feed_records::feedLotServiceProvider),
+                                    request.farmId, windowOf(request.days));
+  co_return co_await loading;
 }
 
 engine::Task<ExtendedRecordsView> fetchExtendedRecords(platform::Ref ref, ExtendedRecordsRequest request) {

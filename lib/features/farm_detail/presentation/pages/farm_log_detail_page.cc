@@ -15,7 +15,6 @@
 namespace hub::farm_detail {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "core/utils/text.h"
 #include "engine/async/uncaught.h"
-#include "features/farm_detail/data/farm_task_values.h"
 #include "features/farm_detail/data/farm_tasks_service.h"
 #include "features/farm_detail/locations/farm_locations.h"
+#include "features/farm_detail/presentation/providers/farm_tasks_list_provider.h"
 #include "platform/intl/date_format.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -20,11 +20,9 @@
 namespace hub::farm_detail {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
-constexpr int kPageSize = 100;
 const char* const kFilters[] = {"pending", "completed", "all"};
 const char* const kStatuses[] = {"pending", "completed", "skipped"};
 const std::vector<std::string> kMarkLabels = {"Mark pending", "Mark completed", "Mark skipped"};
@@ -88,19 +86,22 @@ std::unique_ptr<StateBase> NewTaskDialog::createState() const { return std::make
 
 class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
  public:
-  void initState() override { reload(); }
+  void initState() override {
+    keepTasks_ = ref().listenManual(farmTasksListProvider(widget().farmId), [](const auto&, const auto&) {});
+    tasks().open();
+  }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& shown = ref.watch(farmTasksListProvider(widget().farmId));
     int selected = 0;
     for (int i = 0; i < 3; ++i)
-      if (filter_ == kFilters[i]) selected = i;
+      if (tasks().query().filter == kFilters[i]) selected = i;
     Node filterBar = Segmented({.segments = {{.label = "Pending"}, {.label = "Done"}, {.label = "All"}},
                                 .selected = {selected},
                                 .onChanged = [this](std::vector<int> chosen) {
                                   if (chosen.empty()) return;
-                                  filter_ = kFilters[chosen.front()];
                                   page_ = 1;
-                                  reload();
+                                  detach(tasks().setQuery({.filter = kFilters[chosen.front()]}));
                                 }});
     return Scaffold(
         {.appBar = AppBar(
@@ -109,36 +110,45 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
               .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
                         {make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = filterBar}),
-                         Expanded(listArea())}),
+                         Expanded(listArea(shown))}),
          .floatingButton = ExtendedFloatingButton(
              {.onPressed = [this] { detach(createTask()); }, .label = "New task", .icon = "add"})});
   }
 
  private:
-  Node listArea() {
+  FarmTaskList& tasks() { return ref().notifier(farmTasksListProvider(widget().farmId)); }
+
+  // The list holder keeps the rows of a failed load; this page shows the
+  // failure in their place, with its retry.
+  Node listArea(const platform::ListState<FarmTask>& shown) {
+    using Shown = platform::AsyncValue<bool>;
+    const Shown value = shown.error       ? Shown::error(shown.error)
+                        : shown.page == 0 ? Shown::loading()
+                                          : Shown::data(true);
     return widgets::asyncValueView(
-        tasks_,
+        value,
         {.loadingMessage = "Loading tasks...",
          .onRetry = [this] { reload(); },
          .retryLabel = "Retry",
          .errorText = [](std::exception_ptr e) { return "Failed to load tasks: " + describeException(e); }},
-        [this](const FarmTaskPage& page) { return taskList(page); });
+        [this, &shown](bool) { return taskList(shown); });
   }
 
-  Node taskList(const FarmTaskPage& page) {
-    if (page.items.empty() && page_ == 1)
+  Node taskList(const platform::ListState<FarmTask>& shown) {
+    if (shown.empty() && page_ == 1)
       return make<widgets::EmptyStateWidget>(
           widgets::EmptyStateWidgetProps{.icon = "task_alt",
                                          .title = "No tasks",
                                          .message = "Create tasks for farm work, reminders, and follow-ups."});
     std::vector<Node> cards;
-    for (const FarmTask& task : page.items) cards.push_back(taskCard(task));
+    for (const FarmTask& task : shown.rows()) cards.push_back(taskCard(task));
     // More tasks than one answer holds: say so and page through them,
     // rather than silently listing the first 100.
     // An answer without "total" that fills the page may have more behind it.
-    const bool totalKnown = page.total >= 0;
-    const int pages = totalKnown ? std::max(1, static_cast<int>((page.total + kPageSize - 1) / kPageSize)) : page_;
-    const bool more = totalKnown ? page_ < pages : static_cast<int>(page.items.size()) >= kPageSize;
+    const bool totalKnown = shown.total.has_value();
+    const int pages =
+        totalKnown ? std::max(1, static_cast<int>((*shown.total + kFarmTaskPageSize - 1) / kFarmTaskPageSize)) : page_;
+    const bool more = totalKnown ? page_ < pages : shown.hasMore;
     if (pages > 1 || more || page_ > 1)
       cards.push_back(Row(
           {.mainAxis = MainAxisAlignment::Center, .spacing = 12},
@@ -177,23 +187,9 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     reload();
   }
 
-  void reload() { detach(load()); }
-
-  Task<void> load() {
-    const int generation = ++generation_;
-    const auto status = filter_ != "all" ? std::optional<std::string>(filter_) : std::nullopt;
-    std::optional<FarmTaskPage> answered;
-    std::exception_ptr failure;
-    try {
-      auto request = ref().read(farmTasksServiceProvider)->listTasks(widget().farmId, page_, kPageSize, status);
-      answered = co_await request;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    // Only the newest load is shown.
-    if (generation != generation_) co_return;
-    setState([&] { tasks_ = answered ? Tasks::data(std::move(*answered)) : Tasks::error(failure); });
-  }
+  // The page asked last, again: after a failure too (a failed "Next" is
+  // retried as that page), and after a change to a task.
+  void reload() { detach(tasks().setQuery(tasks().query(), page_)); }
 
   Task<void> updateStatus(std::int64_t taskId, std::string status) {
     std::optional<std::string> failure;
@@ -242,11 +238,12 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
       showFloatingMessage(context(), {.text = "Task title is required"});
       co_return;
     }
-    json body = farmTaskCreationBody(widget().farmId, draft->title.text(), draft->taskType.text(),
-                                     draft->description.text(), draft->date);
     std::optional<std::string> failure;
     try {
-      auto posting = ref().read(farmTasksServiceProvider)->createTask(widget().farmId, body);
+      auto posting = ref()
+                         .read(farmTasksServiceProvider)
+                         ->createTask(widget().farmId, draft->title.text(), draft->taskType.text(),
+                                      draft->description.text(), draft->date);
       co_await posting;
     } catch (...) {
       failure = describeException(std::current_exception());
@@ -259,11 +256,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     reload();
   }
 
-  std::string filter_ = "pending";
-  int page_ = 1;
-  using Tasks = platform::AsyncValue<FarmTaskPage>;
-  Tasks tasks_ = Tasks::loading();
-  int generation_ = 0;
+  int page_ = 1;                              // the page asked last, shown in the pager before its answer comes
+  platform::ProviderSubscription keepTasks_;  // the list lives as long as the page
   std::unique_ptr<TaskDraft> draft_;
 };
 

@@ -6,7 +6,6 @@
 #include "features/farm_detail/data/farmer_dashboard_values.h"
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/providers/farm_detail_providers.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/breakpoints.h"
@@ -23,7 +22,6 @@
 namespace hub::farm_detail {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "features/farm_detail/data/daily_egg_bars.h"
 #include "features/farm_detail/data/farm_dashboard.h"
 #include "features/farm_detail/data/health_metric.h"

@@ -8,7 +8,6 @@
 #include "features/farm_detail/presentation/providers/farm_detail_providers.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/number_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/error_display_widget.h"
@@ -19,7 +18,6 @@
 namespace hub::farm_detail {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 

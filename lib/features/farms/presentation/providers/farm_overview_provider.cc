@@ -8,8 +8,7 @@ namespace hub::farms {
 engine::Task<FarmOverviewView> fetchFarmOverview(platform::Ref ref) {
   auto service = ref.read(farmOverviewServiceProvider);
   auto fetching = service->getOverview();
-  const nlohmann::json answer = co_await fetching;
-  co_return FarmOverviewView::fromAnswer(answer);
+  co_return co_await fetching;
 }
 
 engine::Task<void> refreshFarmOverview(platform::ProviderContainer* container) {

@@ -7,9 +7,7 @@ namespace hub::farms {
 engine::Task<std::optional<FarmerReputation>> fetchFarmerReputation(platform::Ref ref) {
   auto service = ref.read(farmerReputationServiceProvider);
   auto asking = service->getReputation();
-  const nlohmann::json answer = co_await asking;
-  if (answer.is_null()) co_return std::nullopt;
-  co_return FarmerReputation::fromJson(answer);
+  co_return co_await asking;
 }
 
 }  // namespace hub::farms

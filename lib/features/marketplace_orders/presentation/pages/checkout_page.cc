@@ -14,7 +14,6 @@
 #include "features/marketplace_orders/presentation/providers/checkout_placement_provider.h"
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "platform/intl/number_format.h"
-#include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -28,71 +27,12 @@
 namespace hub::marketplace_orders {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 const char* const kStepNames[] = {"Cart", "Fulfillment", "Settlement"};
 
 }  // namespace
-
-PickupOptions PickupOptions::fromJson(const json& answer) {
-  PickupOptions o;
-  if (const json* locations = platform::member(answer, "locations"); locations && locations->is_array())
-    for (const auto& l : *locations)
-      if (l.is_object()) o.locations.push_back(l);
-  o.message = orderFieldText(answer, "message");
-  return o;
-}
-
-const json* PickupOptions::location(std::int64_t id) const {
-  for (const auto& l : locations)
-    if (platform::intAt(l, "id") == id) return &l;
-  return nullptr;
-}
-
-SellerCheckoutFulfillment SellerCheckoutFulfillment::offered(const PickupOptions& options) const {
-  SellerCheckoutFulfillment f = *this;
-  f.fulfillmentType = options.locations.empty() ? "delivery" : "pickup";
-  f.pickupLocationId = options.locations.empty() ? std::nullopt : platform::intAt(options.locations.front(), "id");
-  return f;
-}
-
-std::optional<std::string> SellerCheckoutFulfillment::problem(const std::string& sellerName,
-                                                              const PickupOptionsValue& options) const {
-  if (options.isLoading()) return std::string();
-  if (fulfillmentType == "pickup") {
-    const PickupOptions* offered = options.value() ? &*options.value() : nullptr;
-    if (offered && !offered->locations.empty())
-      return pickupLocationId ? std::nullopt : std::optional<std::string>("Select a pickup location for " + sellerName);
-    if (offered && offered->message && !offered->message->empty()) return *offered->message;
-    return std::string(kNoSharedPickupPoint);
-  }
-  if (trim(shippingAddress).empty()) return "Enter delivery address for " + sellerName;
-  return std::nullopt;
-}
-
-OrderDraft SellerCheckoutFulfillment::draft(std::int64_t sellerId, const std::vector<marketplace::CartItem>& lines,
-                                            const PickupOptionsValue& options) const {
-  OrderDraft d;
-  d.sellerId = sellerId;
-  d.fulfillmentType = fulfillmentType;
-  d.shippingAddress = trim(shippingAddress);
-  if (fulfillmentType == "pickup" && pickupLocationId) {
-    d.pickupLocationId = pickupLocationId;
-    if (const json* l = options.value() ? options.value()->location(*pickupLocationId) : nullptr)
-      d.shippingAddress = orderFieldText(*l, "label").value_or("") + ": " + orderFieldText(*l, "address").value_or("");
-  }
-  d.shippingPhone = trim(shippingPhone);
-  d.notes = trim(notes);
-  for (const auto& line : lines)
-    d.items.push_back({.productId = line.productId,
-                       .productName = line.productName,
-                       .quantity = line.quantity,
-                       .unitPrice = line.pricePerUnit,
-                       .unit = line.unit});
-  return d;
-}
 
 namespace {
 
@@ -150,7 +90,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     try {
       auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
       auto asking = service->getCheckoutPickupOptions(seller, std::move(products));
-      next = PickupOptionsValue::data(PickupOptions::fromJson(co_await asking));
+      next = PickupOptionsValue::data(co_await asking);
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -174,9 +114,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     try {
       auto service = ref().read(marketplaceOrdersServiceProvider);
       auto asking = service->getMarketplaceConfig();
-      const json config = co_await asking;
-      const json* enabled = platform::member(config, "payments_enabled");
-      setState([&] { paymentsEnabled_ = enabled && enabled->is_boolean() && enabled->get<bool>(); });
+      const MarketplaceConfig config = co_await asking;
+      setState([&] { paymentsEnabled_ = config.paymentsEnabled; });
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -190,7 +129,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
       try {
         auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
         auto asking = service->getSellerFulfillment(seller);
-        text = orderFieldText(co_await asking, "payment_methods_text");
+        text = (co_await asking).paymentMethodsText;
       } catch (const Cancelled&) {
         throw;
       } catch (...) {
@@ -331,7 +270,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
                      change(seller, std::move(next));
                    }}));
     const PickupOptionsValue& offered = options(seller);
-    const std::vector<json> noLocations;
+    const std::vector<PickupLocation> noLocations;
     const auto& locations = offered.value() ? offered.value()->locations : noLocations;
     if (offered.value() && offered.value()->message) {
       TextStyle small = t.textTheme.bodySmall;
@@ -352,10 +291,10 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
         rows.push_back(Text("Pickup location *", {.style = bold(t.textTheme.bodyMedium)}));
         std::vector<Node> options;
         for (const auto& l : locations) {
-          const auto id = platform::intAt(l, "id");
+          const auto id = l.id;
           if (!id) continue;
-          const std::string label = orderFieldText(l, "label").value_or("Location");
-          const std::string address = orderFieldText(l, "address").value_or("");
+          const std::string label = l.label.value_or("Location");
+          const std::string address = l.address.value_or("");
           // The location's label is the radio's own; its address stands under it.
           options.push_back(
               column({RadioOf<std::int64_t>(

@@ -175,8 +175,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
         try {
           auto asking =
               ref().read(marketplace::marketplaceSellerServiceProvider)->getSellerFulfillment(*l.order.sellerId);
-          const json fulfilment = co_await asking;
-          l.paymentMethods = orderFieldText(fulfilment, "payment_methods_text");
+          l.paymentMethods = (co_await asking).paymentMethodsText;
         } catch (const Cancelled&) {
           throw;
         } catch (...) {

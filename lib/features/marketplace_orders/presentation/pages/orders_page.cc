@@ -3,7 +3,7 @@
 #include "core/session/auth_provider.h"
 #include "engine/ui/ui.h"
 #include "features/marketplace/data/marketplace_paths.h"
-#include "features/marketplace_orders/data/marketplace_orders_service.h"
+#include "features/marketplace_orders/data/orders_list_provider.h"
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "platform/json/json_values.h"
 #include "platform/routing/router.h"
@@ -26,8 +26,7 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
   TabController roleTabs_{2, 0};
   int statusIndex_ = 0;
   int roleIndex_ = 0;
-  platform::AsyncValue<std::vector<json>> orders_ = platform::AsyncValue<std::vector<json>>::loading();
-  int latest_ = 0;
+  platform::ProviderSubscription keepOrders_;  // the list lives as long as the page
 
   bool dualMode() {
     if (widget().role) return false;
@@ -46,34 +45,30 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
     return widget().role == std::optional<std::string>("seller") ? "Sales" : "My Orders";
   }
 
-  void initState() override { detach(loadOrders()); }
+  OrdersList& orders() { return ref().notifier(ordersListProvider(widget().role.value_or(""))); }
 
-  Task<void> loadOrders() {
-    const int load = ++latest_;
-    setState([this] { orders_ = platform::AsyncValue<std::vector<json>>::loading(); });
-    std::optional<std::string> status;
-    if (kStatuses[statusIndex_]) status = kStatuses[statusIndex_];
-    auto next = platform::AsyncValue<std::vector<json>>::loading();
-    try {
-      auto service = ref().read(marketplaceOrdersServiceProvider);
-      auto listing = service->listOrders(status, apiRole());
-      next = platform::AsyncValue<std::vector<json>>::data(co_await listing);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<std::vector<json>>::error(std::current_exception());
-    }
-    if (load == latest_) setState([&] { orders_ = std::move(next); });
+  OrdersQuery query() {
+    OrdersQuery q{.role = apiRole()};
+    if (kStatuses[statusIndex_]) q.status = kStatuses[statusIndex_];
+    return q;
   }
 
-  Node list(const std::vector<json>& orders) {
+  void initState() override {
+    keepOrders_ = ref().listenManual(ordersListProvider(widget().role.value_or("")), [](const auto&, const auto&) {});
+    orders().open(query());
+  }
+
+  // Every load, a refresh too, shows the spinner alone; the newest decides.
+  Task<void> loadOrders() { return orders().setQuery(query()); }
+
+  Node list(const std::shared_ptr<const std::vector<json>>& shown) {
+    const std::vector<json>& orders = *shown;
     if (orders.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "receipt", .title = "No orders found", .message = "Your orders will appear here"});
     // The list is not paged: only the cards near the viewport are built.
-    auto card = [this](BuildContext& context, int index) -> Node {
-      const auto& shown = orders_.value();
-      if (!shown || index < 0 || size_t(index) >= shown->size()) return SizedBox(0, 0);
+    auto card = [this, shown](BuildContext& context, int index) -> Node {
+      if (index < 0 || size_t(index) >= shown->size()) return SizedBox(0, 0);
       const json& order = (*shown)[size_t(index)];
       const auto id = platform::intAt(order, "id");
       return orderCard(context, order,
@@ -88,6 +83,12 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     (void)ref.watch(authProvider);
+    const auto& shown = ref.watch(ordersListProvider(widget().role.value_or("")));
+    using Shown = platform::AsyncValue<bool>;
+    const Shown value = shown.loading     ? Shown::loading()
+                        : shown.error     ? Shown::error(shown.error)
+                        : shown.page == 0 ? Shown::loading()
+                                          : Shown::data(true);
     std::vector<Node> bars;
     if (dualMode())
       bars.push_back(TabBar(
@@ -104,12 +105,12 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
                   detach(loadOrders());
                 }}));
     Node body =
-        widgets::asyncValueView(orders_,
+        widgets::asyncValueView(value,
                                 {.loadingMessage = "Loading orders…",
                                  .onRetry = [this] { detach(loadOrders()); },
                                  .errorText = [](std::exception_ptr) { return std::string("Failed to load orders"); },
                                  .errorIcon = "error_outline"},
-                                [&](const std::vector<json>& orders) { return list(orders); });
+                                [&](bool) { return list(shown.shared); });
     return Scaffold(
         {.appBar = AppBar({.titleText = title(), .bottom = Column({.size = MainAxisSize::Min}, std::move(bars))}),
          .body = std::move(body)});

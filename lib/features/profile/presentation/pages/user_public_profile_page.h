@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/color.h"
 #include "engine/ui/component.h"
 

@@ -8,7 +8,6 @@
 #include "engine/ui/ui.h"
 #include "features/profile/presentation/providers/verification_provider.h"
 #include "platform/images/image.h"
-#include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
@@ -145,15 +144,15 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
 
   Node currentStatus(BuildContext& context, const VerificationState& state) {
     const auto& t = theme::themeOf(context);
-    const Json& record = *state.latestVerification();
-    const auto status = platform::stringAt(record, "status");
+    const VerificationRecord& record = *state.latestVerification();
+    const auto& status = record.status;
     std::string shown = status ? *status : "Pending";
     if (status)
       for (char& c : shown) c = g_ascii_toupper(c);
     TextStyle titleStyle = t.textTheme.titleSmall;
     titleStyle.fontWeight = 600;
     Node subtitle;
-    if (auto reason = platform::stringAt(record, "rejection_reason")) {
+    if (const auto& reason = record.rejectionReason) {
       TextStyle rs = t.textTheme.bodySmall;
       rs.color = t.colorScheme.error;
       subtitle = Text(*reason, {.style = rs});
@@ -163,9 +162,9 @@ class VerificationPageState final : public platform::ConsumerState<VerificationP
                                         .title = Text(shown, {.style = titleStyle}),
                                         .subtitle = subtitle,
                                         .padding = EdgeInsets{}})};
-    const auto url = platform::stringAt(record, "document_url");
+    const auto& url = record.documentUrl;
     if (!state.isVerified() && url && !url->empty()) {
-      const std::string type = platform::stringAt(record, "verification_type").value_or("national_id");
+      const std::string type = record.verificationType.value_or("national_id");
       const bool busy = state.isUploading;
       rows.push_back(Divider());
       rows.push_back(Row(

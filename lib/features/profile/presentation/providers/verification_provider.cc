@@ -52,8 +52,8 @@ bool isNotFound(std::exception_ptr error) {
 
 }  // namespace
 
-const std::optional<nlohmann::json>& VerificationState::latestVerification() const {
-  static const std::optional<nlohmann::json> none;
+const std::optional<VerificationRecord>& VerificationState::latestVerification() const {
+  static const std::optional<VerificationRecord> none;
   return latest.value() ? latest.value()->record : none;
 }
 
@@ -85,7 +85,7 @@ engine::Task<void> VerificationNotifier::loadLatestVerification() {
     next.latest = next.latest.asReloading();
     setState(std::move(next));
   }
-  std::optional<nlohmann::json> record;
+  std::optional<VerificationRecord> record;
   std::exception_ptr failure;
   try {
     auto service = ref().read(verificationServiceProvider);
@@ -97,8 +97,7 @@ engine::Task<void> VerificationNotifier::loadLatestVerification() {
   VerificationState next = state();
   next.uploadError.reset();
   if (record) {
-    next.latest = VerificationState::Latest::data(
-        {.record = record, .isVerified = platform::stringAt(*record, "status") == "approved"});
+    next.latest = VerificationState::Latest::data({.record = record, .isVerified = record->approved()});
   } else if (failure && !isNotFound(failure)) {
     next.latest = next.latest.withError(failure);
   } else {
@@ -114,7 +113,7 @@ engine::Task<bool> VerificationNotifier::submit(bool replacing, std::string type
     next.isUploading = true;
     setState(std::move(next));
   }
-  std::optional<nlohmann::json> answer;
+  std::optional<VerificationRecord> answer;
   std::optional<std::string> failure;
   try {
     auto service = ref().read(verificationServiceProvider);

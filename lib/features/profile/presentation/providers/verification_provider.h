@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/async/task.h"
 #include "features/profile/data/verification_service.h"
 #include "platform/state/async_value.h"
@@ -18,8 +16,8 @@ namespace hub::profile {
 
 // The latest submission as the back end last told it.
 struct LatestVerification {
-  std::optional<nlohmann::json> record;  // none: nothing submitted yet
-  bool isVerified = false;               // the loaded record's "status" was "approved"
+  std::optional<VerificationRecord> record;  // none: nothing submitted yet
+  bool isVerified = false;                   // the loaded record's "status" was "approved"
 
   bool operator==(const LatestVerification&) const = default;
 };
@@ -33,7 +31,7 @@ struct VerificationState {
   std::optional<std::string> uploadError;  // the last upload's failure
 
   // The record shown: the last one loaded or uploaded.
-  const std::optional<nlohmann::json>& latestVerification() const;
+  const std::optional<VerificationRecord>& latestVerification() const;
   // Approved as last loaded; not after a load that failed.
   bool isVerified() const;
   // The failure shown above the upload options, until it is dismissed or a

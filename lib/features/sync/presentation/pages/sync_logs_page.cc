@@ -12,20 +12,16 @@ namespace hub::sync {
 
 using namespace engine;
 using namespace hub::offline;
-using platform::sqlite::Rows;
+using Logs = std::vector<SyncLogEntry>;
 
 namespace {
 
 constexpr int kShownLogs = 200;
 
-std::string whenText(const nlohmann::json& createdAt) {
-  if (!createdAt.is_number_integer()) return "";
-  auto at = platform::DateTime::fromMillisecondsSinceEpoch(createdAt.get<std::int64_t>());
+std::string whenText(std::optional<std::int64_t> createdAtMillis) {
+  if (!createdAtMillis) return "";
+  auto at = platform::DateTime::fromMillisecondsSinceEpoch(*createdAtMillis);
   return platform::formatDate(at, "yMMMd") + " " + platform::formatDate(at, "jm");
-}
-
-std::string textOf(const nlohmann::json& v) {
-  return v.is_string() ? v.get<std::string>() : (v.is_null() ? "" : v.dump());
 }
 
 class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
@@ -50,14 +46,13 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
                        .itemBuilder =
                            [this, scheme](BuildContext&, int i) {
                              const auto& r = shownLogs()[static_cast<size_t>(i)];
-                             const bool error = textOf(r.value("status", nlohmann::json())) == "error";
-                             std::string subtitle = whenText(r.value("created_at", nlohmann::json()));
-                             const std::string message = textOf(r.value("error_message", nlohmann::json()));
+                             const bool error = r.isError();
+                             std::string subtitle = whenText(r.createdAtMillis);
+                             const std::string& message = r.errorMessage;
                              if (!message.empty()) subtitle += "\n" + message;
                              return ListTile({.leading = Icon(error ? "error" : "check_circle",
                                                               {.color = error ? scheme.error : scheme.primary}),
-                                              .title = Text(textOf(r.value("entity_type", nlohmann::json())) + " · " +
-                                                            textOf(r.value("action", nlohmann::json()))),
+                                              .title = Text(r.entityType + " · " + r.action),
                                               .subtitle = Text(subtitle, {.maxLines = message.empty() ? 1 : 2})});
                            },
                        .separatorBuilder = [](BuildContext&, int) { return Divider({.thickness = 0.5}); }}));
@@ -73,7 +68,7 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
  private:
   static Task<void> load(SyncLogsPageState* self) {
     self->setState([&] { self->logs_ = self->logs_.asReloading(); });
-    std::optional<Rows> rows;
+    std::optional<Logs> rows;
     try {
       auto read = self->ref().read(syncServiceProvider)->recentSyncLogs(kShownLogs);
       rows = co_await read;
@@ -81,7 +76,7 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
     }
     // A failed read keeps the last list (or the empty state).
     self->setState(
-        [&] { self->logs_ = platform::AsyncValue<Rows>::data(rows ? std::move(*rows) : self->shownLogs()); });
+        [&] { self->logs_ = platform::AsyncValue<Logs>::data(rows ? std::move(*rows) : self->shownLogs()); });
   }
 
   static Task<void> syncNow(SyncLogsPageState* self) {
@@ -97,12 +92,12 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
   }
 
   // The page has no error view: a failed read shows what was there.
-  const Rows& shownLogs() const {
-    static const Rows none;
+  const Logs& shownLogs() const {
+    static const Logs none;
     return logs_.hasValue() ? *logs_.value() : none;
   }
 
-  platform::AsyncValue<Rows> logs_ = platform::AsyncValue<Rows>::loading();
+  platform::AsyncValue<Logs> logs_ = platform::AsyncValue<Logs>::loading();
 };
 
 }  // namespace

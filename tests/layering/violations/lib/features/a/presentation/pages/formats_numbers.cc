@@ -1,0 +1,2 @@
+#include "platform/json/number_text.h"
+// The JSON answer is read in data/, not here.

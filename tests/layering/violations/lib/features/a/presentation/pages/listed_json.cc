@@ -1,0 +1,1 @@
+nlohmann::json payloadAsSent;

@@ -1,0 +1,1 @@
+const int request = ++request_;
