@@ -4,6 +4,7 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
+#include "core/network/ordered_json_body.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
@@ -134,6 +135,12 @@ engine::Task<void> DailyFarmLogOfflineService::deleteLog(std::int64_t farmId, st
   } catch (const std::exception& e) {
     g_warning("daily logs: the deleted log stays cached: %s", e.what());
   }
+}
+
+engine::Task<void> DailyFarmLogOfflineService::postBatch(std::int64_t farmId, DailyLogBatch batch) {
+  auto api = api_;
+  auto posting = api->post(farmPath(farmId) + "/batch", orderedJsonBody(batch.toJson()));
+  co_await posting;
 }
 
 engine::Task<std::optional<json>> DailyFarmLogOfflineService::saveViaApi(std::int64_t farmId, json payload,

@@ -19,6 +19,7 @@
 #include "engine/async/life.h"
 #include "engine/async/task.h"
 #include "features/daily_logs/data/daily_farm_log_save_result.h"
+#include "features/daily_logs/data/daily_log_batch.h"
 #include "platform/state/provider.h"
 
 namespace hub::daily_logs {
@@ -69,6 +70,9 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
   // request's error; a cache that cannot be cleared only logs a warning (the
   // server's copy is gone, and the next pull drops it).
   engine::Task<void> deleteLog(std::int64_t farmId, std::int64_t serverId);
+  // POST "…/daily-logs/batch" with the day's logs of several groups, online
+  // only (nothing is cached or queued). Fails with the request's error.
+  engine::Task<void> postBatch(std::int64_t farmId, DailyLogBatch batch);
 
  private:
   engine::Task<std::optional<nlohmann::json>> saveViaApi(std::int64_t farmId, nlohmann::json payload,
