@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/intl/date_time.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::engagement::testing {
@@ -125,6 +126,20 @@ class EngagementBackend {
     serve("POST", "/farmers/farms/:id/daily-logs/batch", [this](const RecordedRequest& r) {
       batches[idOf(r)].push_back(r.json());
       return Reply::json({{"created", r.json().value("entries", json::array()).size()}}, 201);
+    });
+    // A farm's logs as the batches made them, one per entry (the lookup of
+    // a batch whose answer was lost reads them).
+    serve("GET", "/farmers/farms/:id/daily-logs", [this](const RecordedRequest& r) {
+      json items = json::array();
+      for (const auto& batch : batches[idOf(r)])
+        for (const auto& entry : batch.value("entries", json::array())) {
+          json log = entry;
+          log["id"] = nextId++;
+          log["log_date"] = batch.value("log_date", json());
+          log["created_at"] = platform::DateTime::now().toUtc().toIso8601();
+          items.push_back(log);
+        }
+      return Reply::json({{"items", items}, {"total", items.size()}});
     });
     serve("GET", "/engagement/briefing/:id", [this](const RecordedRequest& r) {
       auto it = briefings.find(idOf(r));

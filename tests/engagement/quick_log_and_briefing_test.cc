@@ -96,6 +96,17 @@ TEST_F(QuickLogTest, ADoubleClickPostsOneBatchThenTheEvent) {
   EXPECT_EQ(backend.events[0], json::parse(R"({"event_name":"log_completed","metadata":{"farm_id":4}})"));
 }
 
+TEST_F(QuickLogTest, ABatchWhoseAnswerIsLostIsFoundNotPostedAgain) {
+  app.server.loseAnswers("POST", std::string("/api/v1") + kBatch);
+  open();
+  app.tester.tap(byText("Save today's log"));
+  app.waitForText(kQuickLogSaved);
+  EXPECT_EQ(backend.batches[4].size(), 1u);
+  EXPECT_EQ(app.requestsTo("POST", kBatch), 1u);
+  EXPECT_FALSE(app.sent("POST", kBatch)[0].headers.get("Idempotency-Key").value_or("").empty());
+  EXPECT_GE(app.requestsTo("GET", "/farmers/farms/4/daily-logs"), 1u);
+}
+
 TEST_F(QuickLogTest, AFailedEventStillConfirmsAndCloses) {
   backend.fail("POST", "/engagement/analytics/track");
   open();

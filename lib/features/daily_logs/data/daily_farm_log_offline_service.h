@@ -8,6 +8,7 @@
 // only meet it again.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,8 +72,11 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
   // server's copy is gone, and the next pull drops it).
   engine::Task<void> deleteLog(std::int64_t farmId, std::int64_t serverId);
   // POST "…/daily-logs/batch" with the day's logs of several groups, online
-  // only (nothing is cached or queued). Fails with the request's error.
-  engine::Task<void> postBatch(std::int64_t farmId, DailyLogBatch batch);
+  // only (nothing is cached or queued), once: after a lost answer the first
+  // group's log of that day is looked up before anything is posted again
+  // (`checking` is called while it is). Fails with the request's error, or
+  // offline::CreateNotConfirmed when the lookup could not tell.
+  engine::Task<void> postBatch(std::int64_t farmId, DailyLogBatch batch, std::function<void()> checking = {});
 
  private:
   engine::Task<std::optional<nlohmann::json>> saveViaApi(std::int64_t farmId, nlohmann::json payload,

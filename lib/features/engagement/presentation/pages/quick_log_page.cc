@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "core/network/format_api_error.h"
+#include "core/offline/may_already_be_saved.h"
 #include "engine/ui/ui.h"
 #include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "features/engagement/data/engagement_service.h"
@@ -70,7 +71,9 @@ class QuickLogPageState final : public platform::ConsumerState<QuickLogPage> {
     }
     std::optional<std::string> failure;
     try {
-      auto posting = ref().read(daily_logs::dailyFarmLogOfflineServiceProvider)->postBatch(widget().farmId, batch);
+      auto service = ref().read(daily_logs::dailyFarmLogOfflineServiceProvider);
+      auto posting = service->postBatch(
+          widget().farmId, batch, [this] { showFloatingMessage(context(), {.text = offline::kMayAlreadyBeSaved}); });
       co_await posting;
     } catch (...) {
       failure = "Error: " + formatApiError(std::current_exception());
