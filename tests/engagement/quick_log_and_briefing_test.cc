@@ -112,7 +112,7 @@ TEST_F(QuickLogTest, AFailedEventStillConfirmsAndCloses) {
   open();
   app.tester.tap(byText("Save today's log"));
   app.waitForText(kQuickLogSaved);
-  app.settle();
+  app.waitForRequests("POST", "/engagement/analytics/track");  // sent, not awaited
   EXPECT_EQ(app.router().location(), "/home");
   EXPECT_EQ(app.requestsTo("POST", kBatch), 1u);
   EXPECT_EQ(app.requestsTo("POST", "/engagement/analytics/track"), 1u);

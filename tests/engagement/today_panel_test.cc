@@ -130,6 +130,15 @@ TEST(TodayPanel, FarmerLinksPushOverTheDashboardWithIntegerIdsOnly) {
     app.settle();
     EXPECT_EQ(app.router().location(), "/home") << label;
   }
+  {
+    testsupport::AppHarness app("farmer");
+    EngagementBackend backend(app);
+    app.go("/home");
+    app.waitForText("Add your first farm");
+    app.tester.tap(byText("Add your first farm"));
+    app.settle();
+    EXPECT_EQ(app.router().location(), "/farms");
+  }
   // A farm id that is not a whole number goes into no location.
   testsupport::AppHarness app("farmer");
   EngagementBackend backend(app);
