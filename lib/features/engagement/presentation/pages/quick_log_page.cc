@@ -1,12 +1,10 @@
 #include "features/engagement/presentation/pages/quick_log_page.h"
 
-#include <glib.h>
-
 #include "core/network/format_api_error.h"
 #include "core/offline/may_already_be_saved.h"
 #include "engine/ui/ui.h"
 #include "features/daily_logs/data/daily_farm_log_offline_service.h"
-#include "features/engagement/data/engagement_service.h"
+#include "features/engagement/data/engagement_events.h"
 #include "features/engagement/data/quick_log_template.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -21,17 +19,6 @@ namespace hub::engagement {
 namespace {
 
 using namespace engine;
-
-// The event is the streak's, not the log's: the log is saved whatever becomes
-// of it, so nobody waits for it and its failure is only noted.
-Task<void> sendLogCompleted(std::shared_ptr<EngagementService> service, std::int64_t farmId) {
-  try {
-    auto sending = service->trackEvent("log_completed", nlohmann::json{{"farm_id", farmId}});
-    co_await sending;
-  } catch (...) {
-    g_debug("quick log: the log_completed event failed: %s", formatApiError(std::current_exception()).c_str());
-  }
-}
 
 class QuickLogPageState final : public platform::ConsumerState<QuickLogPage> {
  public:
@@ -82,7 +69,7 @@ class QuickLogPageState final : public platform::ConsumerState<QuickLogPage> {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
     }
-    engine::detach(sendLogCompleted(ref().read(engagementServiceProvider), widget().farmId));
+    engine::detach(trackLogCompleted(ref().read(engagementServiceProvider), widget().farmId));
     showFloatingMessage(context(), {.text = kQuickLogSaved});
     platform::Router::of(context()).pop();
   }
