@@ -169,6 +169,7 @@ const std::vector<TableRow> kTable = {
     {"/farms/:id/analytics/daily-records", "DailyRecordsInsightsPage", kMain},
     {"/farms/:id/analytics/forecast", "ForecastingPage", kMain},
     {"/farms/:id/bird-batches", "BirdBatchesTablePage", kMain},
+    {"/farms/:id/briefing", "MorningBriefingPage", kMain},
     {"/farms/:id/bird-batches/analytics", "ExtendedFarmRecordsAnalyticsPage", kMain},
     {"/farms/:id/bird-batches/new", "BirdBatchRecordForm", kMain},
     {"/farms/:id/breeding-records", "BreedingRecordsTablePage", kMain},
@@ -202,6 +203,7 @@ const std::vector<TableRow> kTable = {
     {"/farms/:id/logs/new", "CreateFarmLogPage", kMain},
     {"/farms/:id/other/new", "OtherRecordFormPage", kMain},
     {"/farms/:id/profile", "FarmProfilePage", kMain},
+    {"/farms/:id/quick-log", "QuickLogPage", kMain},
     {"/farms/:id/recording-groups", "RecordingGroupsPage", kMain},
     {"/farms/:id/records/new", "RecordTypeSelectionPage", kMain},
     {"/farms/:id/sales/new", "SalesRecordFormPage", kMain},
@@ -301,8 +303,9 @@ void expectVisits(testsupport::AppHarness& app, const std::vector<Visit>& visits
 TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("farmer");
-  for (const char* location : {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit",
-                               "/booking/clients/abc", "/booking/clients/abc/edit"}) {
+  for (const char* location :
+       {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
+        "/booking/clients/abc/edit", "/farms/abc/briefing", "/farms/4x/quick-log"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

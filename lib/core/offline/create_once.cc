@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/network/format_api_error.h"
+#include "core/network/ordered_json_body.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/online_create_attempts.h"
@@ -116,7 +117,9 @@ Task<CreateOutcome> createOnce(ApiClient& client, OnlineCreate create, std::func
   std::exception_ptr failed;
   ApiResponse answer;
   try {
-    auto posting = client.post(create.path, create.body, {}, std::move(options));
+    auto posting = create.orderedBody
+                       ? client.post(create.path, orderedJsonBody(*create.orderedBody), {}, std::move(options))
+                       : client.post(create.path, create.body, {}, std::move(options));
     answer = co_await posting;
   } catch (const engine::Cancelled&) {
     throw;  // the record stays: the next attempt looks first

@@ -46,6 +46,9 @@ struct OnlineCreate {
   nlohmann::json subject;
   std::string path;  // POSTed
   nlohmann::json body;
+  // The same body with its keys in the order they go out, for a create whose
+  // request must keep it (`body` is what the attempts keep and compare).
+  std::optional<nlohmann::ordered_json> orderedBody;
   // What the server's record of it holds, as the lookup compares it (null:
   // the body).
   nlohmann::json shape = nullptr;

@@ -4,8 +4,11 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
+#include "core/offline/create_once.h"
 #include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/daily_farm_log_outbox_repository.h"
+#include "core/offline/daily_log_lookup.h"
+#include "core/offline/own_create_lookup.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
 #include "platform/json/json_values.h"
 
@@ -134,6 +137,43 @@ engine::Task<void> DailyFarmLogOfflineService::deleteLog(std::int64_t farmId, st
   } catch (const std::exception& e) {
     g_warning("daily logs: the deleted log stays cached: %s", e.what());
   }
+}
+
+namespace {
+
+// The batch's record on the server: the first group's log of that day,
+// created since the first attempt. It holds the current batch when it holds
+// its egg count (the count is what the quick log edits). A batch of no group
+// made no record, and is simply sent again.
+offline::CreateLookUp batchLookUp(std::int64_t farmId, json logDate, json firstEntry) {
+  return [farmId, logDate, firstEntry](ApiClient& client, std::vector<json>,
+                                       std::int64_t since) -> engine::Task<std::optional<offline::FoundCreate>> {
+    if (firstEntry.is_null()) co_return std::nullopt;
+    auto finding = offline::findDailyLog(client, farmId, logDate, firstEntry.value("group_id", json()));
+    std::optional<json> record = co_await finding;
+    if (!record || !offline::createdSince(*record, since)) co_return std::nullopt;
+    const bool holdsCurrent =
+        platform::intAt(*record, "eggs_collected") == platform::intAt(firstEntry, "eggs_collected");
+    co_return offline::FoundCreate{.record = std::move(*record), .holdsCurrent = holdsCurrent};
+  };
+}
+
+}  // namespace
+
+engine::Task<void> DailyFarmLogOfflineService::postBatch(std::int64_t farmId, DailyLogBatch batch,
+                                                         std::function<void()> checking) {
+  const nlohmann::ordered_json ordered = batch.toJson();
+  json body = json::parse(ordered.dump());
+  json firstEntry = body["entries"].empty() ? json() : body["entries"][0];
+  offline::OnlineCreate create{.kind = "daily_log_batch",
+                               .subject = {{"farm_id", farmId}, {"log_date", batch.logDate}},
+                               .path = farmPath(farmId) + "/batch",
+                               .body = std::move(body),
+                               .orderedBody = ordered,
+                               .lookUp = batchLookUp(farmId, batch.logDate, std::move(firstEntry))};
+  auto api = api_;
+  auto posting = offline::createOnce(*api, std::move(create), std::move(checking));
+  co_await posting;
 }
 
 engine::Task<std::optional<json>> DailyFarmLogOfflineService::saveViaApi(std::int64_t farmId, json payload,

@@ -8,6 +8,7 @@
 // only meet it again.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/async/life.h"
 #include "engine/async/task.h"
 #include "features/daily_logs/data/daily_farm_log_save_result.h"
+#include "features/daily_logs/data/daily_log_batch.h"
 #include "platform/state/provider.h"
 
 namespace hub::daily_logs {
@@ -69,6 +71,12 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
   // request's error; a cache that cannot be cleared only logs a warning (the
   // server's copy is gone, and the next pull drops it).
   engine::Task<void> deleteLog(std::int64_t farmId, std::int64_t serverId);
+  // POST "…/daily-logs/batch" with the day's logs of several groups, online
+  // only (nothing is cached or queued), once: after a lost answer the first
+  // group's log of that day is looked up before anything is posted again
+  // (`checking` is called while it is). Fails with the request's error, or
+  // offline::CreateNotConfirmed when the lookup could not tell.
+  engine::Task<void> postBatch(std::int64_t farmId, DailyLogBatch batch, std::function<void()> checking = {});
 
  private:
   engine::Task<std::optional<nlohmann::json>> saveViaApi(std::int64_t farmId, nlohmann::json payload,

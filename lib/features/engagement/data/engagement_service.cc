@@ -177,6 +177,137 @@ engine::Task<nlohmann::json> EngagementService::reorderFromOrder(std::int64_t or
   co_return std::move(response.data);
 }
 
+namespace {
+
+// "<collection>/<id>" and "<collection>/<id>/<action>", from an integer id only.
+std::string itemPath(const char* collection, std::int64_t id) {
+  return std::string(collection) + "/" + std::to_string(id);
+}
+std::string itemPath(const char* collection, std::int64_t id, const char* action) {
+  return itemPath(collection, id) + "/" + action;
+}
+
+engine::Task<std::vector<nlohmann::json>> getList(std::shared_ptr<ApiClient> api, std::string path,
+                                                  QueryParameters query = {}) {
+  auto request = api->get(std::move(path), std::move(query));
+  auto response = co_await request;
+  co_return listOfObjects(response.data);
+}
+
+// A POST whose answer is not read; no body when `body` is none.
+engine::Task<void> postOnly(std::shared_ptr<ApiClient> api, std::string path,
+                            std::optional<nlohmann::ordered_json> body = std::nullopt) {
+  auto request = body ? api->post(std::move(path), orderedJsonBody(*body)) : api->post(std::move(path));
+  co_await request;
+}
+
+engine::Task<void> putOnly(std::shared_ptr<ApiClient> api, std::string path, nlohmann::ordered_json body) {
+  auto request = api->put(std::move(path), orderedJsonBody(body));
+  co_await request;
+}
+
+}  // namespace
+
+engine::Task<nlohmann::json> EngagementService::getQuickLogTemplate(std::int64_t farmId) {
+  return getObject(api_, itemPath("/engagement/quick-log", farmId));
+}
+
+engine::Task<nlohmann::json> EngagementService::getBriefing(std::int64_t farmId) {
+  return getObject(api_, itemPath("/engagement/briefing", farmId));
+}
+
+engine::Task<nlohmann::json> EngagementService::getLogReminderPrefs() {
+  return getObject(api_, "/engagement/log-reminders");
+}
+
+engine::Task<void> EngagementService::updateLogReminderPrefs(nlohmann::ordered_json record) {
+  return putOnly(api_, "/engagement/log-reminders", std::move(record));
+}
+
+engine::Task<void> EngagementService::smsLogOptIn(std::string phoneNumber, bool enabled) {
+  nlohmann::ordered_json body = nlohmann::ordered_json::object();
+  body["phone_number"] = std::move(phoneNumber);
+  body["enabled"] = enabled;
+  return postOnly(api_, "/engagement/sms-log-opt-in", std::move(body));
+}
+
+engine::Task<void> EngagementService::updateNotificationPrefs(nlohmann::ordered_json record) {
+  return putOnly(api_, "/engagement/notification-preferences", std::move(record));
+}
+
+engine::Task<nlohmann::json> EngagementService::dailySpin() {
+  auto api = api_;
+  auto request = api->post("/engagement/daily-spin");
+  auto response = co_await request;
+  if (!response.data.is_object()) throw std::runtime_error("The spin answer is not a record");
+  co_return std::move(response.data);
+}
+
+engine::Task<std::vector<nlohmann::json>> EngagementService::getChallenges() {
+  return getList(api_, "/engagement/challenges");
+}
+
+engine::Task<void> EngagementService::joinChallenge(std::int64_t challengeId) {
+  return postOnly(api_, itemPath("/engagement/challenges", challengeId, "join"));
+}
+
+engine::Task<std::vector<nlohmann::json>> EngagementService::getGroupBuys() {
+  return getList(api_, "/engagement/group-buys");
+}
+
+engine::Task<void> EngagementService::joinGroupBuy(std::int64_t groupBuyId, double quantity) {
+  nlohmann::ordered_json body = {{"quantity", quantity}};
+  return postOnly(api_, itemPath("/engagement/group-buys", groupBuyId, "join"), std::move(body));
+}
+
+engine::Task<void> EngagementService::createGroupBuy(nlohmann::ordered_json groupBuy) {
+  return postOnly(api_, "/engagement/group-buys", std::move(groupBuy));
+}
+
+engine::Task<std::vector<nlohmann::json>> EngagementService::getPostsFeed() {
+  return getList(api_, "/engagement/posts");
+}
+
+engine::Task<void> EngagementService::createPost(nlohmann::ordered_json post) {
+  return postOnly(api_, "/engagement/posts", std::move(post));
+}
+
+engine::Task<std::vector<nlohmann::json>> EngagementService::getFavorites() {
+  return getList(api_, "/engagement/favorites");
+}
+
+engine::Task<void> EngagementService::removeFavorite(std::int64_t favoriteId) {
+  auto api = api_;
+  auto request = api->del(itemPath("/engagement/favorites", favoriteId));
+  co_await request;
+}
+
+engine::Task<nlohmann::json> EngagementService::getSavingsSummary() { return getObject(api_, "/engagement/savings"); }
+
+engine::Task<nlohmann::json> EngagementService::getDeliveryPlanner() {
+  return getObject(api_, "/engagement/delivery-planner");
+}
+
+engine::Task<nlohmann::json> EngagementService::getStorefront(std::int64_t farmerId) {
+  return getObject(api_, itemPath("/engagement/storefront", farmerId));
+}
+
+engine::Task<std::vector<nlohmann::json>> EngagementService::getStandingOrders(bool asFarmer) {
+  return getList(api_, "/engagement/standing-orders", {{"as_farmer", asFarmer ? "true" : "false"}});
+}
+
+engine::Task<void> EngagementService::createStandingOrder(nlohmann::ordered_json standingOrder) {
+  return postOnly(api_, "/engagement/standing-orders", std::move(standingOrder));
+}
+
+engine::Task<void> EngagementService::pauseStandingOrder(std::int64_t standingOrderId) {
+  return postOnly(api_, itemPath("/engagement/standing-orders", standingOrderId, "pause"));
+}
+
+engine::Task<void> EngagementService::cancelStandingOrder(std::int64_t standingOrderId) {
+  return postOnly(api_, itemPath("/engagement/standing-orders", standingOrderId, "cancel"));
+}
+
 std::shared_ptr<EngagementService> createEngagementService(platform::Ref ref) {
   return std::make_shared<EngagementService>(ref.watch(apiClientProvider));
 }

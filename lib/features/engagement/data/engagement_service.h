@@ -77,6 +77,58 @@ class EngagementService {
   engine::Task<void> rateOrder(std::int64_t orderId, int quality, int delivery, int communication);
   engine::Task<nlohmann::json> reorderFromOrder(std::int64_t orderId);
 
+  // A farm's day: GET "/engagement/quick-log/<farm>" (the template the quick
+  // log pre-fills) and GET "/engagement/briefing/<farm>". The answer object;
+  // any other answer raises.
+  engine::Task<nlohmann::json> getQuickLogTemplate(std::int64_t farmId);
+  engine::Task<nlohmann::json> getBriefing(std::int64_t farmId);
+
+  // GET / PUT "/engagement/log-reminders": the reminder record, put whole.
+  engine::Task<nlohmann::json> getLogReminderPrefs();
+  engine::Task<void> updateLogReminderPrefs(nlohmann::ordered_json record);
+  // POST "/engagement/sms-log-opt-in" {phone_number, enabled}.
+  engine::Task<void> smsLogOptIn(std::string phoneNumber, bool enabled);
+  // PUT "/engagement/notification-preferences" with the whole record (the
+  // PATCH above sends the changed keys only).
+  engine::Task<void> updateNotificationPrefs(nlohmann::ordered_json record);
+
+  // POST "/engagement/daily-spin" (no body): the reward object.
+  engine::Task<nlohmann::json> dailySpin();
+  // GET "/engagement/challenges": a list of objects; POST
+  // "/engagement/challenges/<id>/join" (no body).
+  engine::Task<std::vector<nlohmann::json>> getChallenges();
+  engine::Task<void> joinChallenge(std::int64_t challengeId);
+
+  // GET "/engagement/group-buys": a list of objects; POST
+  // "/engagement/group-buys/<id>/join" {quantity}; POST "/engagement/group-buys"
+  // with the caller's record, its keys in the caller's order.
+  engine::Task<std::vector<nlohmann::json>> getGroupBuys();
+  engine::Task<void> joinGroupBuy(std::int64_t groupBuyId, double quantity);
+  engine::Task<void> createGroupBuy(nlohmann::ordered_json groupBuy);
+
+  // GET "/engagement/posts": a list of objects; POST "/engagement/posts".
+  engine::Task<std::vector<nlohmann::json>> getPostsFeed();
+  engine::Task<void> createPost(nlohmann::ordered_json post);
+
+  // GET "/engagement/favorites": a list of objects; DELETE
+  // "/engagement/favorites/<id>".
+  engine::Task<std::vector<nlohmann::json>> getFavorites();
+  engine::Task<void> removeFavorite(std::int64_t favoriteId);
+
+  // GET "/engagement/savings", "/engagement/delivery-planner" and
+  // "/engagement/storefront/<farmer>": the answer object.
+  engine::Task<nlohmann::json> getSavingsSummary();
+  engine::Task<nlohmann::json> getDeliveryPlanner();
+  engine::Task<nlohmann::json> getStorefront(std::int64_t farmerId);
+
+  // GET "/engagement/standing-orders?as_farmer=true|false": a list of
+  // objects; POST "/engagement/standing-orders" with the caller's record;
+  // POST "/engagement/standing-orders/<id>/pause" and ".../cancel" (no body).
+  engine::Task<std::vector<nlohmann::json>> getStandingOrders(bool asFarmer);
+  engine::Task<void> createStandingOrder(nlohmann::ordered_json standingOrder);
+  engine::Task<void> pauseStandingOrder(std::int64_t standingOrderId);
+  engine::Task<void> cancelStandingOrder(std::int64_t standingOrderId);
+
  private:
   std::shared_ptr<ApiClient> api_;
 };

@@ -1,7 +1,6 @@
 #include "features/engagement/data/user_summary.h"
 
-#include <cmath>
-
+#include "features/engagement/data/engagement_values.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::engagement {
@@ -10,12 +9,7 @@ namespace {
 std::int64_t counter(const nlohmann::json& object, const char* key) {
   auto it = object.find(key);
   if (it == object.end() || it->is_null()) return 0;
-  if (it->is_number_integer()) return it->get<std::int64_t>();
-  if (it->is_number()) {
-    double value = it->get<double>();
-    if (!std::isfinite(value)) throw platform::JsonFieldError(key, "is not a number");
-    return static_cast<std::int64_t>(std::trunc(value));
-  }
+  if (auto count = truncatedCount(*it)) return *count;
   throw platform::JsonFieldError(key, "is not a number");
 }
 

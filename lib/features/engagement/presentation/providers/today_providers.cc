@@ -4,14 +4,16 @@
 
 namespace hub::engagement {
 
-engine::Task<nlohmann::json> fetchFarmerToday(platform::Ref ref) {
+engine::Task<FarmerToday> fetchFarmerToday(platform::Ref ref) {
   auto service = ref.read(engagementServiceProvider);
-  co_return co_await service->getFarmerToday();
+  auto answer = co_await service->getFarmerToday();
+  co_return FarmerToday::fromJson(answer);
 }
 
-engine::Task<nlohmann::json> fetchCustomerToday(platform::Ref ref) {
+engine::Task<CustomerToday> fetchCustomerToday(platform::Ref ref) {
   auto service = ref.read(engagementServiceProvider);
-  co_return co_await service->getCustomerToday();
+  auto answer = co_await service->getCustomerToday();
+  co_return CustomerToday::fromJson(answer);
 }
 
 }  // namespace hub::engagement

@@ -7,12 +7,12 @@
 #include "core/theme/quorvel_tokens.h"
 #include "features/engagement/presentation/providers/today_providers.h"
 #include "features/engagement/presentation/providers/user_summary_provider.h"
+#include "features/engagement/presentation/widgets/today_panel.h"
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
 #include "features/farmer_team/presentation/widgets/employer_context_banner.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 #include "features/home/presentation/providers/recent_activity_provider.h"
-#include "features/home/presentation/widgets/area_placeholder.h"
 #include "features/home/presentation/widgets/dashboard_links.h"
 #include "features/home/presentation/widgets/recent_activity_section.h"
 #include "platform/routing/ui/router_view.h"
@@ -198,10 +198,8 @@ class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
     const std::string role = auth.user ? auth.user->role : "customer";
     std::vector<Node> inner;
     if (role == "farm_employee") inner.push_back(make<farmer_team::EmployerContextBanner>(false));
-    // The today panel joins with the engagement area; farmers and customers
-    // see its slot where it goes.
-    if (role == "farmer" || role == "customer")
-      inner.push_back(SizedBox(std::nullopt, 220, make<AreaPlaceholder>("wb_sunny", "Today")));
+    // A user without a role is a customer here.
+    inner.push_back(make<engagement::TodayPanel>(role.empty() ? "customer" : role));
     inner.push_back(navGrid(context, ref, role));
     inner.push_back(statsRow(context, ref, role));
     inner.push_back(
