@@ -4,7 +4,7 @@
 #include "app/offline_entity_registry.h"
 
 #include "core/offline/collaboration_offline_entities.h"
-#include "core/offline/knowledge_request_offline_entity.h"
+#include "features/knowledge/data/knowledge_request_offline_entity.h"
 #include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
@@ -18,7 +18,7 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
   static const std::vector<const OfflineEntity*> entities = [] {
     std::vector<const OfflineEntity*> all = {
         &farms::farmOfflineEntity(),          &farms::farmLogOfflineEntity(), &farms::dailyFarmLogOutboxOfflineEntity(),
-        &marketplace::productOfflineEntity(), &messageOfflineEntity(),        &knowledgeRequestOfflineEntity(),
+        &marketplace::productOfflineEntity(), &messageOfflineEntity(),        &knowledge::knowledgeRequestOfflineEntity(),
         &collaborationOfflineEntity(),
     };
     const auto& children = collaborationChildOfflineEntities();
