@@ -212,6 +212,7 @@ const std::vector<TableRow> kTable = {
     {"/help", "HelpIndexPage", kMain},
     {"/home", "HomePage", kMain},
     {"/invoices/:shareToken", "PublicInvoicePage", ""},
+    {"/knowledge", "KnowledgeListPage", kMain},
     {"/login", "LoginPage", kMain},
     {"/marketplace", "ProductListPage", kMain},
     {"/marketplace/products/:id", "ProductDetailPage", kMain},
