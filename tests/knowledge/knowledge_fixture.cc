@@ -106,7 +106,8 @@ void KnowledgeBackend::serve(AppHarness& app) {
     json* q = find(questionOfResponse(responseId));
     if (!q) return refused(404, "Not found");
     if (q->value("author_id", std::int64_t{0}) != viewerId) return refused(403, "Only the author can accept");
-    for (auto& r : responses[idOf(*q)]) r["is_accepted"] = idOf(r) == responseId;
+    for (auto& r : responses[idOf(*q)])
+      if (idOf(r) == responseId) r["is_accepted"] = true;
     (*q)["status"] = "resolved";
     return Reply::json({{"ok", true}});
   });

@@ -213,6 +213,7 @@ const std::vector<TableRow> kTable = {
     {"/home", "HomePage", kMain},
     {"/invoices/:shareToken", "PublicInvoicePage", ""},
     {"/knowledge", "KnowledgeListPage", kMain},
+    {"/knowledge/:id", "KnowledgeDetailPage", kMain},
     {"/login", "LoginPage", kMain},
     {"/marketplace", "ProductListPage", kMain},
     {"/marketplace/products/:id", "ProductDetailPage", kMain},
