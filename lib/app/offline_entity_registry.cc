@@ -4,11 +4,11 @@
 #include "app/offline_entity_registry.h"
 
 #include "core/offline/collaboration_offline_entities.h"
-#include "core/offline/knowledge_request_offline_entity.h"
 #include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
+#include "features/knowledge/data/knowledge_request_offline_entity.h"
 #include "features/market_intelligence/data/price_board_read_cache.h"
 #include "features/marketplace/data/product_offline_entity.h"
 
@@ -17,8 +17,12 @@ namespace hub::offline {
 const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
   static const std::vector<const OfflineEntity*> entities = [] {
     std::vector<const OfflineEntity*> all = {
-        &farms::farmOfflineEntity(),          &farms::farmLogOfflineEntity(), &farms::dailyFarmLogOutboxOfflineEntity(),
-        &marketplace::productOfflineEntity(), &messageOfflineEntity(),        &knowledgeRequestOfflineEntity(),
+        &farms::farmOfflineEntity(),
+        &farms::farmLogOfflineEntity(),
+        &farms::dailyFarmLogOutboxOfflineEntity(),
+        &marketplace::productOfflineEntity(),
+        &messageOfflineEntity(),
+        &knowledge::knowledgeRequestOfflineEntity(),
         &collaborationOfflineEntity(),
     };
     const auto& children = collaborationChildOfflineEntities();

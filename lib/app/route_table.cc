@@ -24,6 +24,7 @@
 #include "features/flock_records/flock_record_routes.h"
 #include "features/home/home_routes.h"
 #include "features/invoicing/invoicing_routes.h"
+#include "features/knowledge/knowledge_routes.h"
 #include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace_orders/marketplace_orders_routes.h"
@@ -63,6 +64,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, marketplace_orders::marketplaceOrdersRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
+  appendRows(main, knowledge::knowledgeRoutes());
   // Seller tools, market intelligence and credit.
   appendRows(main, seller_tools::sellerToolsRoutes());
   appendRows(main, market_intelligence::marketIntelligenceRoutes());

@@ -7,10 +7,10 @@
 
 #include "core/offline/collaboration_hatch_local_repository.h"
 #include "core/offline/collaboration_local_repository.h"
-#include "core/offline/knowledge_request_local_repository.h"
 #include "core/offline/message_local_repository.h"
 #include "features/crm/data/crm_activity_local_repository.h"
 #include "features/crm/data/crm_lead_local_repository.h"
+#include "features/knowledge/data/knowledge_request_local_repository.h"
 #include "features/market_intelligence/data/price_board_cache_repository.h"
 #include "features/marketplace/data/product_local_repository.h"
 #include "tests/offline/sync_end_to_end_fixture.h"

@@ -5,13 +5,13 @@
 
 #include "core/network/api_request_error.h"
 #include "core/offline/daily_log_lookup.h"
-#include "core/offline/knowledge_request_payload.h"
 #include "core/offline/merge_decision.h"
 #include "core/offline/own_daily_log_create.h"
 #include "core/offline/sync_bookkeeping.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
 #include "core/offline/sync_row_backoff.h"
+#include "features/knowledge/data/knowledge_request_payload.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::offline {

@@ -214,6 +214,8 @@ const std::vector<TableRow> kTable = {
     {"/help", "HelpIndexPage", kMain},
     {"/home", "HomePage", kMain},
     {"/invoices/:shareToken", "PublicInvoicePage", ""},
+    {"/knowledge", "KnowledgeListPage", kMain},
+    {"/knowledge/:id", "KnowledgeDetailPage", kMain},
     {"/login", "LoginPage", kMain},
     {"/marketplace", "ProductListPage", kMain},
     {"/marketplace/products/:id", "ProductDetailPage", kMain},

@@ -12,7 +12,7 @@ using nlohmann::json;
 
 namespace {
 
-std::vector<json> sentBodies(const json& stored) {
+std::vector<json> storedSentBodies(const json& stored) {
   std::vector<json> out;
   if (!stored.is_string()) return out;
   const json parsed = platform::tryParseJson(stored.get<std::string>()).value_or(json());
@@ -52,7 +52,7 @@ engine::Task<std::optional<OnlineCreateAttempt>> OnlineCreateAttempts::find(std:
   OnlineCreateAttempt a;
   a.idempotencyKey = rows[0]["idempotency_key"].get<std::string>();
   if (rows[0]["first_sent_at"].is_number_integer()) a.firstSentAt = rows[0]["first_sent_at"].get<std::int64_t>();
-  a.sent = sentBodies(rows[0]["sent_json"]);
+  a.sent = storedSentBodies(rows[0]["sent_json"]);
   co_return a;
 }
 
@@ -71,7 +71,7 @@ engine::Task<void> OnlineCreateAttempts::record(std::string createKey, std::stri
         kTable, {.columns = {"first_sent_at", "sent_json"}, .where = "create_key = ?", .whereArgs = {key}, .limit = 1});
     OnlineCreateAttempt a;
     if (!found.empty()) {
-      a.sent = sentBodies(found[0]["sent_json"]);
+      a.sent = storedSentBodies(found[0]["sent_json"]);
       if (found[0]["first_sent_at"].is_number_integer()) a.firstSentAt = found[0]["first_sent_at"].get<std::int64_t>();
     }
     addSent(a, body, now);
@@ -98,7 +98,7 @@ engine::Task<void> OnlineCreateAttempts::withdraw(std::string createKey, json bo
   auto work = [key = std::move(createKey), body = std::move(body)](platform::sqlite::SqlExecutor& ex) {
     auto found = ex.query(kTable, {.columns = {"sent_json"}, .where = "create_key = ?", .whereArgs = {key}});
     if (found.empty()) return;
-    std::vector<json> sent = sentBodies(found[0]["sent_json"]);
+    std::vector<json> sent = storedSentBodies(found[0]["sent_json"]);
     sent.erase(std::remove(sent.begin(), sent.end(), body), sent.end());
     if (sent.empty())
       ex.del(kTable, "create_key = ?", {key});

@@ -3,8 +3,8 @@
 
 #include "core/offline/offline_entity.h"
 
-namespace hub::offline {
+namespace hub::knowledge {
 
-const OfflineEntity& knowledgeRequestOfflineEntity();
+const offline::OfflineEntity& knowledgeRequestOfflineEntity();
 
-}  // namespace hub::offline
+}  // namespace hub::knowledge

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/offline/base_local_repository.h"
-#include "core/offline/local_knowledge_request.h"
+#include "features/knowledge/data/local_knowledge_request.h"
 
 namespace hub::offline {
 

@@ -1,6 +1,6 @@
-#include "core/offline/knowledge_request_offline_entity.h"
+#include "features/knowledge/data/knowledge_request_offline_entity.h"
 
-#include "core/offline/knowledge_request_payload.h"
+#include "features/knowledge/data/knowledge_request_payload.h"
 #include "platform/json/nesting_limited_parse.h"
 
 namespace hub::offline {
@@ -42,6 +42,18 @@ json knowledgeRequestPayload(const Row& row) {
           {"category", knowledgeCategoryForSync(row.value("category_id", json()))}};
 }
 
+}  // namespace hub::offline
+
+namespace hub::knowledge {
+
+using nlohmann::json;
+using offline::OfflineCreateLookup;
+using offline::OfflineEntity;
+using offline::OfflinePull;
+using offline::OfflineRequest;
+using offline::PushTarget;
+using offline::syncedColumns;
+
 const OfflineEntity& knowledgeRequestOfflineEntity() {
   static const OfflineEntity entity{
       .table = "knowledge_requests",
@@ -55,12 +67,12 @@ const OfflineEntity& knowledgeRequestOfflineEntity() {
       .push =
           {
               .create = OfflineRequest{.path = [](const PushTarget&) { return std::string("/knowledge/requests"); },
-                                       .body = knowledgeRequestPayload},
+                                       .body = offline::knowledgeRequestPayload},
               .update =
                   OfflineRequest{
                       .method = "PUT",
                       .path = [](const PushTarget& t) { return "/knowledge/requests/" + std::to_string(t.serverId); },
-                      .body = knowledgeRequestPayload},
+                      .body = offline::knowledgeRequestPayload},
               .extraOnCreate = {{"status", "published"}},
               // Everyone's questions: only the user's own count.
               .findCreate =
@@ -74,4 +86,4 @@ const OfflineEntity& knowledgeRequestOfflineEntity() {
   return entity;
 }
 
-}  // namespace hub::offline
+}  // namespace hub::knowledge

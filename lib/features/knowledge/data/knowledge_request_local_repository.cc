@@ -1,4 +1,4 @@
-#include "core/offline/knowledge_request_local_repository.h"
+#include "features/knowledge/data/knowledge_request_local_repository.h"
 
 #include "platform/json/json_values.h"
 
