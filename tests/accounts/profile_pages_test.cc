@@ -314,6 +314,29 @@ TEST(EditProfile, ASaveGoesOnWhenThePageIsLeft) {
   app.tester.pumpUntil([&] { return app.container().read(authProvider).user->fullName == "Ada Banda"; });
 }
 
+// The bar's "Save" and "Save Changes" are one save: two clicks on either in
+// one frame, and a press of the other while it runs, send one update.
+TEST(EditProfile, BothSaveButtonsSendOneUpdateForADoubleClickAndAPressWhileItRuns) {
+  for (const auto& [first, second] : {std::pair{"Save", "Save Changes"}, std::pair{"Save Changes", "Save"}}) {
+    SCOPED_TRACE(first);
+    AccountsApp app;
+    Json record = {{"id", 1}, {"full_name", "Ada"}, {"role", "farmer"}};
+    bool released = false;
+    app.server.on("GET", "/api/v1/users/me", [&](const RecordedRequest&) { return Reply::json(record); });
+    app.server.on("PUT", "/api/v1/users/me",
+                  [&](const RecordedRequest&) { return Reply::json(record).until([&] { return released; }); });
+    app.signIn(user(1, "farmer"));
+    app.start(appRoutes(), "/profile/edit");
+    app.waitFor("Save Changes");
+    app.tester.tapTwice(byText(first));
+    app.waitUntil([&] { return app.requestsTo("PUT", "/users/me") == 1; });
+    app.tester.tapWhileBusy(byText(second));
+    released = true;
+    app.waitFor("Profile updated successfully");
+    EXPECT_EQ(app.requestsTo("PUT", "/users/me"), 1u);
+  }
+}
+
 TEST(EditProfile, APickedFileThatIsNotAnImageSendsNothing) {
   AccountsApp app;
   FileSelector files;

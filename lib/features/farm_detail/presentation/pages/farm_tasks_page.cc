@@ -110,8 +110,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
                         {make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = filterBar}),
                          Expanded(listArea())}),
-         .floatingButton = ExtendedFloatingButton(
-             {.onPressed = [this] { detach(createTask()); }, .label = "New task", .icon = "add"})});
+         .floatingButton =
+             ExtendedFloatingButton({.action = [this] { return createTask(); }, .label = "New task", .icon = "add"})});
   }
 
  private:
@@ -161,13 +161,11 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
         .color = colour,
         .subtitle = task.subtitle(),
         .onTap = [this, task] { detach(showTask(task)); },
-        .trailing =
-            MenuButton({.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
-                        .onSelected =
-                            [this, id](int i) {
-                              if (id && i >= 0 && i < 3) detach(updateStatus(*id, kStatuses[i]));
-                            },
-                        .tooltip = "Change status"}),
+        .trailing = MenuButton(
+            {.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
+             .action = id ? std::function<Task<void>(int)>([this, taskId = *id](int i) { return markTask(taskId, i); })
+                          : nullptr,
+             .tooltip = "Change status"}),
         .badge =
             make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = colour})});
   }
@@ -193,6 +191,13 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
     // Only the newest load is shown.
     if (generation != generation_) co_return;
     setState([&] { tasks_ = answered ? Tasks::data(std::move(*answered)) : Tasks::error(failure); });
+  }
+
+  // The status menu's choice `i` (a dismissed menu chooses none).
+  Task<void> markTask(std::int64_t taskId, int i) {
+    if (i < 0 || i >= 3) co_return;
+    auto updating = updateStatus(taskId, kStatuses[i]);
+    co_await updating;
   }
 
   Task<void> updateStatus(std::int64_t taskId, std::string status) {

@@ -33,6 +33,7 @@ struct Tile {
   std::optional<std::string> subtitle;
   Node trailing;
   Callback onTap;
+  Action action;  // in place of onTap, for work the press starts
 };
 
 Node tile(BuildContext& context, Tile t) {
@@ -46,7 +47,8 @@ Node tile(BuildContext& context, Tile t) {
        .title = Text(t.title, {.style = title}),
        .subtitle = subtitle,
        .trailing = t.trailing,
-       .onTap = t.onTap});
+       .onTap = t.onTap,
+       .action = t.action});
 }
 
 Node chevron() { return Icon("chevron_right", {.size = 20}); }
@@ -370,7 +372,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                               .title = "Request account deletion",
                                               .titleColor = kSignOutRed,
                                               .subtitle = "A super admin must approve before your account is deleted.",
-                                              .onTap = [this] { detach(requestDeletion()); }})}),
+                                              .action = [this] { return requestDeletion(); }})}),
                 kSignOutRed));
 
     std::vector<Node> column;
@@ -383,7 +385,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                                    .iconColor = kSignOutRed,
                                                    .title = "Logout",
                                                    .titleColor = kSignOutRed,
-                                                   .onTap = [this] { detach(logout()); }})}));
+                                                   .action = [this] { return logout(); }})}));
     column.push_back(SizedBox(std::nullopt, 32));
 
     // The page itself takes the keyboard focus first: a window shown on this
