@@ -116,6 +116,11 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
       resendAllowed_ = false;
       countdown_ = 60;
     });
+    // The press's work ends here; the countdown is the page's.
+    detach(countDown());
+  }
+
+  Task<void> countDown() {
     while (countdown_ > 0) {
       auto tick = Clock::current().delay(1s);
       co_await tick;
