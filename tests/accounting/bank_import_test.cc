@@ -138,6 +138,32 @@ TEST_F(BankImportTest, CommitNeedsValidRowsAndBackKeepsTheText) {
   }
 }
 
+// Two clicks in one frame, then a press while the request runs: one preview
+// and one commit, and Back waits while the commit runs.
+TEST_F(BankImportTest, PreviewAndCommitRunOnceForADoubleClickAndAPressWhileTheyRun) {
+  bool released = false;
+  const auto held = [&](json answer) {
+    return [&, answer](const RecordedRequest&) { return Reply::json(answer).until([&] { return released; }); };
+  };
+  app.server.on("POST", "/api/v1/accounting/import/bank/preview",
+                held({{"valid_count", 2}, {"preview", json::array()}}));
+  app.server.on("POST", "/api/v1/accounting/import/bank", held({{"created", 2}}));
+  open("/accounting/bank-import");
+  const std::pair<const char*, const char*> steps[] = {{"Validate & preview", "/accounting/import/bank/preview"},
+                                                       {"Commit import", "/accounting/import/bank"}};
+  for (const auto& [button, path] : steps) {
+    SCOPED_TRACE(button);
+    released = false;
+    app.tester.tapTwice(byText(button));
+    app.waitUntil([&] { return app.requestsTo("POST", path) == 1; });
+    app.tester.tapWhileBusy(byText(button));
+    if (app.tester.exists(byText("Back"))) app.tester.tapWhileBusy(byText("Back"));
+    released = true;
+    app.waitFor(path == steps[0].second ? "Valid rows" : "Imported 2 draft journal entries");
+    EXPECT_EQ(app.requestsTo("POST", path), 1u);
+  }
+}
+
 TEST_F(BankImportTest, AFailedPreviewOrCommitShowsWhy) {
   open("/accounting/bank-import");
   app.server.failNext(1, 500);

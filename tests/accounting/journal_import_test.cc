@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "features/accounting/domain/journal_import.h"
 #include "platform/intl/date_time.h"
 #include "tests/accounting/accounting_fixture.h"
@@ -163,6 +165,38 @@ TEST_F(JournalImportTest, TheBulkSampleIsPostedAsOneEntry) {
                 .dump());
   EXPECT_EQ(books.entries.at(0)["status"], "posted");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Journal rows")), kBulkImportSample);
+}
+
+// Two clicks in one frame, then a press while the request runs: one opening
+// balance and one bulk import.
+TEST_F(JournalImportTest, ThePostsRunOnceForADoubleClickAndAPressWhileTheyRun) {
+  struct Case {
+    const char* route;
+    std::function<void()> fill;
+    const char* button;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"/accounting/opening-balance", [&] { fillOpening("12", "30", "2500"); }, "Post opening balance",
+       "/accounting/opening-balances"},
+      {"/accounting/journal/bulk", [] {}, "Import entries", "/accounting/journal-entries/bulk"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    bool released = false;
+    app.server.on("POST", std::string("/api/v1") + c.path, [&](const RecordedRequest&) {
+      return Reply::json({{"id", 1}, {"created", json::array({{{"id", 1}}})}}).until([&] { return released; });
+    });
+    open(c.route);
+    app.waitFor(c.button);
+    c.fill();
+    app.tester.tapTwice(byText(c.button));
+    app.waitUntil([&] { return app.requestsTo("POST", c.path) == 1; });
+    app.tester.tapWhileBusy(byText(c.button));
+    released = true;
+    settle();
+    EXPECT_EQ(app.requestsTo("POST", c.path), 1u);
+  }
 }
 
 TEST_F(JournalImportTest, BadBulkRowsAreListedAndNothingIsSent) {

@@ -208,8 +208,8 @@ TEST_F(ReportPagesTest, AnExportWritesTheAnswersBytesOnce) {
   std::filesystem::remove(std::filesystem::path(platform::dirs::documentsDirectory()) / "trial-balance.csv");
   open("/accounting/trial-balance");
   app.tester.tap(byTooltip("Download CSV"));
-  // While it runs the action is a progress indicator: nothing to tap twice.
-  EXPECT_FALSE(app.tester.exists(byTooltip("Download CSV")));
+  // While it runs the button is busy: nothing to tap twice.
+  EXPECT_TRUE(app.tester.isBusy(byTooltip("Download CSV")));
   app.waitForContaining("Saved trial-balance.csv");
   EXPECT_EQ(app.requestsTo("GET", "/accounting/reports/trial-balance/export"), 1u);
   const auto dir = platform::dirs::documentsDirectory();
@@ -230,6 +230,19 @@ TEST_F(ReportPagesTest, PeriodsChangeTheRequestButNotTheExport) {
   app.waitForContaining("Saved profit-and-loss");
   EXPECT_TRUE(
       app.server.requestsTo("GET", "/api/v1/accounting/reports/profit-and-loss/export").at(0).queryParams.empty());
+}
+
+TEST_F(ReportPagesTest, AnExportRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  bool released = false;
+  app.server.on("GET", "/api/v1/accounting/reports/profit-and-loss/export",
+                [&](const RecordedRequest&) { return Reply::text("a,b\n").until([&] { return released; }); });
+  open("/accounting/profit-and-loss");
+  app.tester.tapTwice(byTooltip("Export CSV"));
+  app.waitUntil([&] { return app.requestsTo("GET", "/accounting/reports/profit-and-loss/export") == 1; });
+  app.tester.tapWhileBusy(byTooltip("Export CSV"));
+  released = true;
+  app.waitForContaining("Saved profit-and-loss");
+  EXPECT_EQ(app.requestsTo("GET", "/accounting/reports/profit-and-loss/export"), 1u);
 }
 
 TEST_F(ReportPagesTest, AFailedReportOffersARetry) {

@@ -1,6 +1,8 @@
 #include <glib/gstdio.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdlib>
 
 #include <fstream>
@@ -312,6 +314,29 @@ TEST(EditProfile, ASaveGoesOnWhenThePageIsLeft) {
 
   app.waitForRequests("GET", "/users/me", 2);
   app.tester.pumpUntil([&] { return app.container().read(authProvider).user->fullName == "Ada Banda"; });
+}
+
+// The bar's "Save" and "Save Changes" are one save: two clicks on either in
+// one frame, and a press of the other while it runs, send one update.
+TEST(EditProfile, BothSaveButtonsSendOneUpdateForADoubleClickAndAPressWhileItRuns) {
+  for (const auto& [first, second] : {std::pair{"Save", "Save Changes"}, std::pair{"Save Changes", "Save"}}) {
+    SCOPED_TRACE(first);
+    AccountsApp app;
+    Json record = {{"id", 1}, {"full_name", "Ada"}, {"role", "farmer"}};
+    bool released = false;
+    app.server.on("GET", "/api/v1/users/me", [&](const RecordedRequest&) { return Reply::json(record); });
+    app.server.on("PUT", "/api/v1/users/me",
+                  [&](const RecordedRequest&) { return Reply::json(record).until([&] { return released; }); });
+    app.signIn(user(1, "farmer"));
+    app.start(appRoutes(), "/profile/edit");
+    app.waitFor("Save Changes");
+    app.tester.tapTwice(byText(first));
+    app.waitUntil([&] { return app.requestsTo("PUT", "/users/me") == 1; });
+    app.tester.tapWhileBusy(byText(second));
+    released = true;
+    app.waitFor("Profile updated successfully");
+    EXPECT_EQ(app.requestsTo("PUT", "/users/me"), 1u);
+  }
 }
 
 TEST(EditProfile, APickedFileThatIsNotAnImageSendsNothing) {
@@ -634,6 +659,49 @@ TEST(Settings, PasswordFormValidatesAndKeepsInputOnFailure) {
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Current Password")), "old");
   EXPECT_EQ(app.server.requestsTo("POST", "/api/v1/auth/password/change")[0].json(),
             (Json{{"current_password", "old"}, {"new_password", "123456"}}));
+}
+
+// Two clicks in one frame (one dialog where there is one), then a press
+// while the request runs: one password change, one deletion request.
+TEST(Settings, EachRequestRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  struct Case {
+    const char* path;
+    engine::Finder control;
+    std::function<void(AccountsApp&)> press;
+  };
+  const Case cases[] = {
+      {"/auth/password/change", byText("Change Password").last(),
+       [](AccountsApp& app) {
+         app.tester.enterText(byFieldLabel("Current Password"), "old");
+         app.tester.enterText(byFieldLabel("New Password"), "123456");
+         app.tester.enterText(byFieldLabel("Confirm Password"), "123456");
+         app.tester.tapTwice(byText("Change Password").last());
+       }},
+      {"/users/me/request-deletion", byText("Request account deletion"),
+       [](AccountsApp& app) {
+         app.tester.scrollUntilVisible(byText("Request account deletion"), byKind(PrimitiveKind::Scroll).first());
+         app.tester.tapTwice(byText("Request account deletion"));
+         app.settle();
+         EXPECT_EQ(app.tester.count(byText("Cancel")), 1);
+         app.tester.tapTwice(byText("Request deletion"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    AccountsApp app;
+    app.signIn(user(1, "customer"));
+    bool released = false;
+    app.server.on("POST", std::string("/api/v1") + c.path, [&](const RecordedRequest&) {
+      return Reply::json({{"ok", true}}).until([&] { return released; });
+    });
+    app.start(appRoutes(), "/settings");
+    c.press(app);
+    app.waitUntil([&] { return app.requestsTo("POST", c.path) == 1; });
+    app.tester.tapWhileBusy(c.control);
+    released = true;
+    app.settle();
+    EXPECT_EQ(app.requestsTo("POST", c.path), 1u);
+  }
 }
 
 TEST(Settings, CancellingDialogsSendsNothingAndDeletionIsRequested) {

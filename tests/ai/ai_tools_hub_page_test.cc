@@ -165,8 +165,9 @@ TEST_F(AiToolsHub, PhoneOnlyPacksSayWhyAndOfferNoDownload) {
   EXPECT_EQ(app.tester.count(byText("Download")), 1);  // the enhanced health scan only
 }
 
-// A download runs with its button insensitive, reports progress, then fails
-// its digest: the failure's text shows and "Download" can be pressed again.
+// A download runs with its button busy (two clicks in one frame and a press
+// while it runs start one download), then fails its digest: the failure's
+// text shows and "Download" can be pressed again.
 TEST_F(AiToolsHub, AFailedInstallSaysWhyAndOffersTheDownloadAgain) {
   serveFarms({{4, "Hill farm"}});
   serveLogs(4, json::array());
@@ -183,12 +184,12 @@ TEST_F(AiToolsHub, AFailedInstallSaysWhyAndOffersTheDownloadAgain) {
                   {"size_bytes", 200'000}}});
   app.go("/ai-tools");
   app.waitForText("Health scan enhanced");
-  app.tester.tap(byText("Download"));
+  app.tester.tapTwice(byText("Download"));
   // At once, before the manager has written or received anything.
-  ASSERT_TRUE(app.tester.exists(byText("Downloading…")));
-  EXPECT_FALSE(app.tester.isEnabled(byText("Downloading…")));
-  app.waitUntil([&] { return app.server.requestsTo("GET", "/packs/vision.tflite").size() == 1; });
-  app.tester.tap(byText("Downloading…"));
+  EXPECT_FALSE(app.tester.isEnabled(byText("Download")));
+  app.waitUntil([&] { return app.server.requestsTo("GET", "/packs/vision.tflite").size() >= 1; });
+  // The states are read again only on progress, and the body is held.
+  app.tester.tapWhileBusy(byText("Download"));
   released = true;
   app.waitForText(formatPackDownloadError(
       std::make_exception_ptr(AIPackError("Checksum mismatch for poultry_health_vision_v2")), "Health scan enhanced"));

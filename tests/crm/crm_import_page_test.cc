@@ -184,9 +184,9 @@ TEST(CrmImport, ALostConfirmAnswerIsFoundNotImportedTwice) {
   app.choose(kTenRows);
   app.waitFor("8 of 10 rows valid");
   app.backend->dropNextConfirmAnswer = true;
-  app.tester.tap(byText("Confirm import"));
-  // A second tap while the first runs is refused by the disabled button.
-  app.tester.tap(byText("Importing…"));
+  // Two clicks in one frame, then a press while the confirm runs: one confirm.
+  app.tester.tapTwice(byText("Confirm import"));
+  app.tester.tapWhileBusy(byText("Importing…"));
   app.waitFor("Imported 8 leads");
   EXPECT_EQ(app.requestsTo("POST", "/crm/leads/import/confirm"), 1u);
   EXPECT_EQ(app.backend->leads.size(), 8u);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/async/main_loop.h"
 #include "engine/testing/finder.h"
 #include "features/crm/data/crm_service.h"
@@ -251,6 +253,47 @@ TEST(CrmSettings, RenamingATagToItselfOrToBlanksSendsNothing) {
       app.waitFor(*sent);
       EXPECT_EQ(app.backend->tags[0]["name"], *sent);
     }
+  }
+}
+
+// Two clicks in one frame, then a press while the request runs: one request
+// each, for the stage save and the tag changes.
+TEST(CrmSettings, EachChangeRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(SettingsApp&)> prepare;
+    engine::Finder control;
+    const char* method;
+    const char* path;
+  };
+  const Case cases[] = {
+      {"stages", [](SettingsApp& app) { app.tapText("Add stage"); }, byText("Save pipeline stages"), "PUT",
+       "/crm/pipeline-stages"},
+      {"add tag",
+       [](SettingsApp& app) {
+         app.tester.scrollUntilVisible(byFieldLabel("New tag"), engine::byKind(engine::PrimitiveKind::Scroll).first());
+         app.tester.enterText(byFieldLabel("New tag"), "broilers");
+       },
+       byTooltip("Add tag"), "POST", "/crm/tags"},
+      {"delete tag", [](SettingsApp&) {}, byTooltip("Delete tag layers"), "DELETE", "/crm/tags/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SettingsApp app;
+    app.backend->tags = {{{"id", 1}, {"name", "layers"}}};
+    app.open();
+    c.prepare(app);
+    bool released = false;
+    app.server.on(c.method, std::string("/api/v1") + c.path, [&](const RecordedRequest&) {
+      return Reply::json({{"id", 2}, {"name", "broilers"}}).until([&] { return released; });
+    });
+    app.tester.scrollUntilVisible(c.control, engine::byKind(engine::PrimitiveKind::Scroll).first());
+    app.tester.tapTwice(c.control);
+    app.waitForRequests(c.method, c.path);
+    app.tester.tapWhileBusy(c.control);
+    released = true;
+    app.settle();
+    EXPECT_EQ(app.requestsTo(c.method, c.path), 1u);
   }
 }
 

@@ -96,6 +96,21 @@ TEST_F(DailyLogPage, OnlineANewLogIsCreatedAndALoadedOneUpdated) {
   EXPECT_TRUE(outboxRows().empty());
 }
 
+TEST_F(DailyLogPage, ADoubleClickAndAPressWhileItSavesPostOneLog) {
+  bool released = false;
+  app.server.on("POST", "/api/v1/farmers/farms/5/daily-logs", [&](const RecordedRequest&) {
+    return Reply::json({{"id", 500}, {"farm_id", 5}, {"log_date", "2024-05-02"}}).until([&] { return released; });
+  });
+  open("/farms/5/daily-logs/2024-05-02");
+  app.tester.enterText(byFieldLabel("Feed Quantity (kg)"), "4.5");
+  app.tester.tapTwice(byText("Save Log"));
+  app.waitUntil([&] { return requests("POST", "/farmers/farms/5/daily-logs") == 1; });
+  app.tester.tapWhileBusy(byText("Save Log"));
+  released = true;
+  waitForMessage("Log created successfully");
+  EXPECT_EQ(requests("POST", "/farmers/farms/5/daily-logs"), 1u);
+}
+
 TEST_F(DailyLogPage, ARefusedSaveIsShownAndNothingIsQueued) {
   keepLogs(5);
   stored.push_back({{"id", 40}, {"farm_id", 5}, {"log_date", "2024-05-03T00:00:00.000"}});

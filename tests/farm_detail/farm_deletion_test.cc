@@ -69,6 +69,31 @@ TEST(FarmDeletion, CancellingOrDismissingEitherDialogSendsNothing) {
   EXPECT_EQ(f.app.router().location(), "/farms/5");
 }
 
+// Two clicks in one frame open one dialog, two on its confirm and a press of
+// the page's button while the request runs send one delete.
+TEST(FarmDeletion, EachDeletionRunsOnceForADoubleClickAndAPressWhileItRuns) {
+  const std::pair<const char*, const char*> cases[] = {{"Delete farm", "/farmers/farms/5"},
+                                                       {"Delete all records", "/farmers/farms/5/records"}};
+  for (const auto& [button, path] : cases) {
+    SCOPED_TRACE(button);
+    FarmDetailApp f("farmer");
+    openOverview(f);
+    bool released = false;
+    f.app.server.on("DELETE", std::string("/api/v1") + path, [&](const testsupport::RecordedRequest&) {
+      return Reply::json(json::object()).until([&] { return released; });
+    });
+    f.app.tester.tapTwice(byText(button));
+    f.app.waitForText(std::string(button) + "?");
+    EXPECT_EQ(f.app.tester.count(byText("Cancel")), 1);
+    f.app.tester.tapTwice(byText(button).last());
+    f.app.waitUntil([&] { return f.app.requestsTo("DELETE", path) == 1; });
+    f.app.tester.tapWhileBusy(byText(button));
+    released = true;
+    f.settle();
+    EXPECT_EQ(f.app.requestsTo("DELETE", path), 1u);
+  }
+}
+
 TEST(FarmDeletion, DeletedFarmLeavesTheDeviceAndNeverReappearsInTheList) {
   FarmDetailApp f("farmer");
   openOverview(f);

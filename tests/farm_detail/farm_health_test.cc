@@ -120,6 +120,22 @@ TEST(CreateFarmHealthMetricPage, SavesTheMetricAndCloses) {
   ASSERT_TRUE(platform::DateTime::parseIso(body["metric_date"].get<std::string>()));
 }
 
+TEST(CreateFarmHealthMetricPage, ADoubleClickAndAPressWhileItSavesSendOneMetric) {
+  FarmDetailApp f("farmer");
+  bool released = false;
+  f.app.server.on("POST", kMetrics, [&](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"id", 9}}).until([&] { return released; });
+  });
+  f.open("/farms/5/health/new");
+  f.app.waitForText("Add Health Metric");
+  f.app.tester.tapTwice(byText("Save Health Metric"));
+  f.app.waitUntil([&] { return f.app.server.requestsTo("POST", kMetrics).size() == 1; });
+  f.app.tester.tapWhileBusy(byText("Save Health Metric"));
+  released = true;
+  f.app.waitForText("Health metric saved successfully");
+  EXPECT_EQ(f.app.server.requestsTo("POST", kMetrics).size(), 1u);
+}
+
 TEST(CreateFarmHealthMetricPage, RefusesABadScoreAndKeepsTheFormAfterAFailure) {
   FarmDetailApp f("farmer");
   f.app.server.onJson("POST", kMetrics, {{"detail", "rejected"}}, 422);

@@ -129,6 +129,26 @@ TEST(ListingImages, OnlyOtherImagesArePromotedAndADeleteAsksFirst) {
   a.app.waitFor("Product Images (2)");
 }
 
+// Two clicks in one frame on "Set as primary", then the same image's Delete
+// while the change runs: one change and no delete (one image, one key).
+TEST(ListingImages, AnImagesChangeRunsOnceAndItsDeleteWaits) {
+  ImagesApp a({image(1, "primary"), image(2, "secondary")});
+  bool released = false;
+  a.app.server.on("PUT", "/api/v1/marketplace/products/8/images/2", [&](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json(image(2, "primary")).until([&] { return released; });
+  });
+  a.open();
+  a.app.tester.tapTwice(byTooltip("Set as primary"));
+  a.app.waitUntil([&] { return a.app.requestsTo("PUT", "/marketplace/products/8/images/2") == 1; });
+  a.app.tester.tapWhileBusy(byTooltip("Set as primary"));
+  a.app.tester.tapWhileBusy(byTooltip("Delete").at(1));
+  EXPECT_FALSE(a.app.tester.exists(byText("Are you sure you want to delete this image?")));
+  released = true;
+  a.app.settle();
+  EXPECT_EQ(a.app.requestsTo("PUT", "/marketplace/products/8/images/2"), 1u);
+  EXPECT_EQ(a.app.requestsTo("DELETE", "/marketplace/products/8/images/2"), 0u);
+}
+
 TEST(ListingImages, FailuresAreShown) {
   ImagesApp a({image(1, "primary"), image(2, "secondary")});
   a.backend.imagesStatus = 500;

@@ -205,6 +205,27 @@ TEST(ProductDetail, FavouriteAndRestockAlertSendTheProductOnly) {
   EXPECT_EQ(d.backend.priceAlerts[0], (json{{"product_id", 8}, {"alert_type", "restock"}}));
 }
 
+// Two clicks in one frame, then a press while the request runs: one request
+// each.
+TEST(ProductDetail, FavouriteAndRestockAlertRunOnceForADoubleClickAndAPressWhileTheyRun) {
+  for (const auto& [tooltip, path] : {std::pair{"Add to favorites", "/engagement/favorites"},
+                                      std::pair{"Restock alert", "/engagement/price-alerts"}}) {
+    SCOPED_TRACE(tooltip);
+    DetailApp d("customer");
+    bool released = false;
+    d.app.server.on("POST", std::string("/api/v1") + path, [&](const testsupport::RecordedRequest&) {
+      return testsupport::Reply::json({{"id", 1}}).until([&] { return released; });
+    });
+    d.open();
+    d.app.tester.tapTwice(byTooltip(tooltip));
+    d.app.waitUntil([&] { return d.app.requestsTo("POST", path) == 1; });
+    d.app.tester.tapWhileBusy(byTooltip(tooltip));
+    released = true;
+    d.app.settle();
+    EXPECT_EQ(d.app.requestsTo("POST", path), 1u);
+  }
+}
+
 TEST(ProductDetail, TheSellersEmailIsForStaffOnly) {
   for (const std::string role : {"customer", "farmer", "admin", "super_admin", "moderator"}) {
     SCOPED_TRACE(role);

@@ -154,6 +154,33 @@ TEST(VerifyEmailPage, WithoutAnAddressNothingIsSent) {
   EXPECT_TRUE(h.server.requestsTo("POST", "/api/v1/auth/resend-verification").empty());
 }
 
+// Two clicks in one frame, then a press while the request runs: one request
+// each, and the other button waits meanwhile.
+TEST(VerifyEmailPage, VerifyAndResendRunOnceForADoubleClickAndAPressWhileTheyRun) {
+  struct Case {
+    const char* button;
+    const char* path;
+    const char* other;
+  };
+  for (const Case& c : {Case{"Verify", "/auth/verify-email", "Resend code"},
+                        Case{"Resend code", "/auth/resend-verification", "Verify"}}) {
+    SCOPED_TRACE(c.button);
+    SignInHarness h;
+    bool released = false;
+    h.server.on("POST", std::string("/api/v1") + c.path,
+                [&](const auto&) { return Reply::json(kTokens).until([&] { return released; }); });
+    h.open("/verify-email?email=ama%40example.com");
+    typeCode(h, "654321");
+    h.tester.tapTwice(byText(c.button));
+    h.waitUntil([&] { return h.requestsTo("POST", c.path) == 1; });
+    h.tester.tapWhileBusy(byText(c.button));
+    EXPECT_FALSE(h.tester.isEnabled(byText(c.other)));
+    released = true;
+    h.settle();
+    EXPECT_EQ(h.requestsTo("POST", c.path), 1u);
+  }
+}
+
 TEST(VerifyEmailPage, ResendCountsDownAfterSuccessAndStaysAvailableAfterFailure) {
   SignInHarness h;
   int calls = 0;

@@ -215,8 +215,8 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
           .icon = "people",
           .title = "No contacts yet",
           .message = "Add a client — they appear here and when creating invoices",
-          .action = FilledButton(
-              {.onPressed = [this] { detach(addContact()); }, .label = "Add client", .icon = "person_add"})});
+          .action =
+              FilledButton({.action = [this] { return addContact(); }, .label = "Add client", .icon = "person_add"})});
     std::vector<Node> tiles;
     for (const auto& contact : contacts) {
       Callback onTap;
@@ -250,7 +250,7 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
                                              .tooltip = "All clients (booking)"})}}),
          .body = std::move(body),
          .floatingButton = FloatingButton(
-             {.onPressed = [this] { detach(addContact()); }, .icon = "person_add", .tooltip = "Add contact"})});
+             {.action = [this] { return addContact(); }, .icon = "person_add", .tooltip = "Add contact"})});
   }
 };
 

@@ -51,26 +51,19 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
   std::vector<std::string> problems_;
   std::optional<json> preview_;
   json rows_ = json::array();
-  bool busy_ = false;
+  // Back and "Commit import" are one preview's: Back waits while the commit runs.
+  static constexpr const char* kPreviewKey = "bank-import/preview";
 
   Task<void> validate() {
-    if (busy_) co_return;
-    setState([this] { busy_ = true; });
     // Read on the import thread: a long paste must not freeze the window.
     auto reading = importWorker().run([text = text_.text()] { return bankRowsFromText(text); });
     auto parsed = co_await reading;
     if (auto* problems = std::get_if<std::vector<std::string>>(&parsed)) {
       if (problems->size() == 1 && problems->front().rfind("Line ", 0) != 0) {
         showFloatingMessage(context(), {.text = problems->front()});
-        setState([this] {
-          problems_.clear();
-          busy_ = false;
-        });
+        setState([this] { problems_.clear(); });
       } else {
-        setState([&] {
-          problems_ = std::move(*problems);
-          busy_ = false;
-        });
+        setState([&] { problems_ = std::move(*problems); });
       }
       co_return;
     }
@@ -88,15 +81,12 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
       failure = formatApiError(std::current_exception());
     }
     setState([&] {
-      busy_ = false;
       if (answer) preview_ = std::move(answer);
     });
     if (failure) showFloatingMessage(context(), {.text = *failure});
   }
 
   Task<void> commit() {
-    if (busy_) co_return;
-    setState([this] { busy_ = true; });
     std::optional<std::string> failure;
     json answer;
     try {
@@ -107,7 +97,6 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
       failure = formatApiError(std::current_exception());
     }
     setState([&] {
-      busy_ = false;
       if (failure) return;
       preview_.reset();
       rows_ = json::array();
@@ -118,6 +107,11 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
     }
     const json created = answer.contains("created") ? answer["created"] : json(0);
     showFloatingMessage(context(), {.text = "Imported " + textOf(created) + " draft journal entries"});
+  }
+
+  Task<void> back() {
+    setState([this] { preview_.reset(); });
+    co_return;
   }
 
   Node rowCard(const json& row) {
@@ -138,38 +132,36 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
   Node previewView() {
     const json& preview = *preview_;
     const json validCount = preview.value("valid_count", json());
-    const bool canCommit = !busy_ && validCount.is_number_integer() && validCount.get<std::int64_t>() != 0;
+    const bool canCommit = validCount.is_number_integer() && validCount.get<std::int64_t>() != 0;
     std::vector<Node> cards;
     if (auto it = preview.find("preview"); it != preview.end() && it->is_array())
       for (const auto& row : *it)
         if (row.is_object()) cards.push_back(rowCard(row));
-    return Column(
-        {.crossAxis = CrossAxisAlignment::Stretch},
-        {// Three chips fill the width; in a scrolling row their shadows were cut off.
-         Row({.spacing = 12}, {Expanded(make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
-                                   .label = "Valid rows",
-                                   .value = validCount.is_null() ? "0" : textOf(validCount),
-                                   .icon = "check",
-                                   .color = kGreen})),
-                               Expanded(make<widgets::CommerceStatChip>(
-                                   widgets::CommerceStatChipProps{.label = "Money in",
-                                                                  .value = wholeTotal(preview, "total_in"),
-                                                                  .icon = "arrow_downward",
-                                                                  .color = kGreen})),
-                               Expanded(make<widgets::CommerceStatChip>(
-                                   widgets::CommerceStatChipProps{.label = "Money out",
-                                                                  .value = wholeTotal(preview, "total_out"),
-                                                                  .icon = "arrow_upward",
-                                                                  .color = kRed}))}),
-         SizedBox(std::nullopt, 8), Expanded(ListView(std::move(cards))), SizedBox(std::nullopt, 8),
-         Row({.spacing = 12},
-             {Expanded(OutlinedButton(
-                  {.onPressed = busy_ ? Callback() : Callback([this] { setState([this] { preview_.reset(); }); }),
-                   .label = "Back"})),
-              Expanded(FilledButton({.onPressed = canCommit ? Callback([this] { detach(commit()); }) : Callback(),
-                                     .label = "Commit import",
-                                     .icon = "done_all",
-                                     .busy = busy_}))})});
+    return Column({.crossAxis = CrossAxisAlignment::Stretch},
+                  {// Three chips fill the width; in a scrolling row their shadows were cut off.
+                   Row({.spacing = 12}, {Expanded(make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                                             .label = "Valid rows",
+                                             .value = validCount.is_null() ? "0" : textOf(validCount),
+                                             .icon = "check",
+                                             .color = kGreen})),
+                                         Expanded(make<widgets::CommerceStatChip>(
+                                             widgets::CommerceStatChipProps{.label = "Money in",
+                                                                            .value = wholeTotal(preview, "total_in"),
+                                                                            .icon = "arrow_downward",
+                                                                            .color = kGreen})),
+                                         Expanded(make<widgets::CommerceStatChip>(
+                                             widgets::CommerceStatChipProps{.label = "Money out",
+                                                                            .value = wholeTotal(preview, "total_out"),
+                                                                            .icon = "arrow_upward",
+                                                                            .color = kRed}))}),
+                   SizedBox(std::nullopt, 8), Expanded(ListView(std::move(cards))), SizedBox(std::nullopt, 8),
+                   Row({.spacing = 12},
+                       {Expanded(OutlinedButton(
+                            {.action = [this] { return back(); }, .label = "Back", .actionKey = kPreviewKey})),
+                        Expanded(FilledButton({.action = canCommit ? Action([this] { return commit(); }) : Action(),
+                                               .label = "Commit import",
+                                               .icon = "done_all",
+                                               .actionKey = kPreviewKey}))})});
   }
 
   Node entryView(BuildContext& context) {
@@ -183,10 +175,9 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
       children.push_back(
           Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
     children.push_back(SizedBox(std::nullopt, 12));
-    children.push_back(FilledButton({.onPressed = busy_ ? Callback() : Callback([this] { detach(validate()); }),
+    children.push_back(FilledButton({.action = [this] { return validate(); },
                                      .label = "Validate & preview",
                                      .icon = "checklist",
-                                     .busy = busy_,
                                      .fullWidth = true}));
     return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(children));
   }

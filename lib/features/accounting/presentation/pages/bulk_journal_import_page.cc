@@ -24,19 +24,13 @@ namespace {
 class BulkJournalImportPageState final : public platform::ConsumerState<BulkJournalImportPage> {
   TextEditingController text_{kBulkImportSample};
   std::vector<std::string> problems_;
-  bool importing_ = false;
 
   Task<void> import() {
-    if (importing_) co_return;
-    setState([this] { importing_ = true; });
     // Read on the import thread: a long paste must not freeze the window.
     auto reading = importWorker().run([text = text_.text()] { return bulkJournalEntriesFromText(text); });
     auto entries = co_await reading;
     if (auto* problems = std::get_if<std::vector<std::string>>(&entries)) {
-      setState([&] {
-        problems_ = std::move(*problems);
-        importing_ = false;
-      });
+      setState([&] { problems_ = std::move(*problems); });
       co_return;
     }
     setState([this] { problems_.clear(); });
@@ -50,7 +44,6 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { importing_ = false; });
     showFloatingMessage(context(), {.text = failure ? *failure : "Created " + std::to_string(created) + " entries"});
   }
 
@@ -72,11 +65,8 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
       children.push_back(
           Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
     children.push_back(SizedBox(std::nullopt, 12));
-    children.push_back(FilledButton({.onPressed = importing_ ? Callback() : Callback([this] { detach(import()); }),
-                                     .label = "Import entries",
-                                     .icon = "upload",
-                                     .busy = importing_,
-                                     .fullWidth = true}));
+    children.push_back(FilledButton(
+        {.action = [this] { return import(); }, .label = "Import entries", .icon = "upload", .fullWidth = true}));
     return Scaffold({.appBar = AppBar({.titleText = "Bulk journal import",
                                        .leading = widgets::appBarBackButton(context, "/accounting")}),
                      .body = Padding(EdgeInsets::all(16),

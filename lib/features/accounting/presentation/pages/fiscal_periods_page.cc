@@ -27,11 +27,8 @@ constexpr Color kYearOrange = 0xFFFF7A00;
 class FiscalPeriodsPageState final : public platform::ConsumerState<FiscalPeriodsPage> {
   // Years by position in the answer; a reload closes them all.
   std::set<std::size_t> expanded_;
-  bool creating_ = false;
 
   Task<void> create(int year) {
-    if (creating_) co_return;
-    setState([this] { creating_ = true; });
     std::optional<std::string> failure;
     try {
       auto creating = ref().read(accountingServiceProvider)->ensureFiscalYear(year);
@@ -39,10 +36,7 @@ class FiscalPeriodsPageState final : public platform::ConsumerState<FiscalPeriod
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] {
-      creating_ = false;
-      expanded_.clear();
-    });
+    setState([this] { expanded_.clear(); });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -62,10 +56,9 @@ class FiscalPeriodsPageState final : public platform::ConsumerState<FiscalPeriod
         .icon = "calendar_today",
         .title = "No fiscal year",
         .message = "Create a fiscal year to close periods",
-        .action = FilledButton({.onPressed = creating_ ? Callback() : Callback([this, year] { detach(create(year)); }),
+        .action = FilledButton({.action = [this, year] { return create(year); },
                                 .label = "Create " + std::to_string(year) + " fiscal year",
-                                .icon = "add",
-                                .busy = creating_})});
+                                .icon = "add"})});
   }
 
   Node yearCard(BuildContext& context, const FiscalYear& year, std::size_t index) {

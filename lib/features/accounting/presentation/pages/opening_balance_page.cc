@@ -25,16 +25,13 @@ class OpeningBalancePageState final : public platform::ConsumerState<OpeningBala
   TextEditingController debitAccount_;
   TextEditingController creditAccount_;
   TextEditingController amount_;
-  bool posting_ = false;
 
   Task<void> post() {
-    if (posting_) co_return;
     auto lines = openingBalanceLines({debitAccount_.text(), creditAccount_.text(), amount_.text()});
     if (auto* message = std::get_if<std::string>(&lines)) {
       showFloatingMessage(context(), {.text = *message});
       co_return;
     }
-    setState([this] { posting_ = true; });
     std::optional<std::string> failure;
     try {
       auto service = ref().read(accountingServiceProvider);
@@ -43,7 +40,6 @@ class OpeningBalancePageState final : public platform::ConsumerState<OpeningBala
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { posting_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -69,11 +65,8 @@ class OpeningBalancePageState final : public platform::ConsumerState<OpeningBala
                 field(creditAccount_, "Credit account ID", KeyboardType::Number),
                 field(amount_, "Amount (MWK)", KeyboardType::Decimal)}),
         SizedBox(std::nullopt, 16),
-        FilledButton({.onPressed = posting_ ? Callback() : Callback([this] { detach(post()); }),
-                      .label = "Post opening balance",
-                      .icon = "check",
-                      .busy = posting_,
-                      .fullWidth = true}),
+        FilledButton(
+            {.action = [this] { return post(); }, .label = "Post opening balance", .icon = "check", .fullWidth = true}),
         SizedBox(std::nullopt, 8),
         OutlinedButton(
             {.onPressed = [this] { detach(platform::Router::of(this->context()).pushAny("/accounting/journal/bulk")); },

@@ -142,7 +142,6 @@ std::unique_ptr<StateBase> NewReconciliationDialog::createState() const {
 class ReconciliationPageState final : public platform::ConsumerState<ReconciliationPage> {
   std::optional<std::int64_t> session_;
   std::optional<std::int64_t> entry_;
-  bool matching_ = false;
   bool opening_ = false;
 
   Task<void> newSession() {
@@ -170,8 +169,7 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
   }
 
   Task<void> match() {
-    if (matching_ || !session_ || !entry_) co_return;
-    setState([this] { matching_ = true; });
+    if (!session_ || !entry_) co_return;
     std::optional<std::string> failure;
     try {
       auto service = ref().read(accountingServiceProvider);
@@ -180,7 +178,6 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { matching_ = false; });
     showFloatingMessage(context(), {.text = failure ? *failure : "Matched"});
   }
 
@@ -245,12 +242,10 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
                                                 std::move(cards));
                                 }),
         SizedBox(std::nullopt, 12),
-        FilledButton(
-            {.onPressed = session_ && entry_ && !matching_ ? Callback([this] { detach(match()); }) : Callback(),
-             .label = "Match selected",
-             .icon = "link",
-             .busy = matching_,
-             .fullWidth = true}),
+        FilledButton({.action = session_ && entry_ ? Action([this] { return match(); }) : Action(),
+                      .label = "Match selected",
+                      .icon = "link",
+                      .fullWidth = true}),
     };
     return Scaffold(
         {.appBar =

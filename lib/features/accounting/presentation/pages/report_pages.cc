@@ -89,8 +89,7 @@ class ReportPageState : public platform::ConsumerState<Page> {
  protected:
   // One export at a time; the file is written even when the page has gone.
   Node exportAction(const char* fileName, DownloadCsv download, std::optional<std::string> tooltip) {
-    if (exporting_) return Padding(EdgeInsets::all(14), SizedBox(20, 20, CircularProgress(std::nullopt, 20)));
-    return IconButton({.onPressed = [this, fileName, download] { engine::detach(runExport(fileName, download)); },
+    return IconButton({.action = [this, fileName, download] { return runExport(fileName, download); },
                        .icon = "download",
                        .tooltip = tooltip.value_or("Export CSV")});
   }
@@ -99,8 +98,6 @@ class ReportPageState : public platform::ConsumerState<Page> {
   // Resumed only while the page is shown, so the notice or the failure is
   // shown on it and nowhere else.
   Task<void> runExport(std::string fileName, DownloadCsv download) {
-    if (exporting_) co_return;
-    this->setState([this] { exporting_ = true; });
     std::optional<std::string> path, failure;
     try {
       auto exporting = exportCsv(this->ref().read(accountingServiceProvider), download, fileName);
@@ -108,14 +105,11 @@ class ReportPageState : public platform::ConsumerState<Page> {
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    this->setState([this] { exporting_ = false; });
     if (failure)
       showFloatingMessage(this->context(), {.text = *failure});
     else
       notifyExportSaved(this->context(), fileName, *path);
   }
-
-  bool exporting_ = false;
 };
 
 Node reportScaffold(BuildContext& context, const char* title, Node body, std::vector<Node> actions = {}) {

@@ -104,8 +104,7 @@ class TaxCodesPageState final : public platform::ConsumerState<TaxCodesPage> {
           .icon = "percent",
           .title = "No tax codes",
           .message = "Add VAT or other rates used on invoices",
-          .action =
-              FilledButton({.onPressed = [this] { detach(addTaxCode()); }, .label = "Add tax code", .icon = "add"})});
+          .action = FilledButton({.action = [this] { return addTaxCode(); }, .label = "Add tax code", .icon = "add"})});
     std::vector<Node> children = {
         make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
             .title = "Invoice tax rates",
@@ -133,8 +132,8 @@ class TaxCodesPageState final : public platform::ConsumerState<TaxCodesPage> {
     return Scaffold(
         {.appBar = AppBar({.titleText = "Tax codes", .leading = widgets::appBarBackButton(context, "/accounting")}),
          .body = std::move(body),
-         .floatingButton = FloatingButton(
-             {.onPressed = [this] { detach(addTaxCode()); }, .icon = "add", .tooltip = "Add tax code"})});
+         .floatingButton =
+             FloatingButton({.action = [this] { return addTaxCode(); }, .icon = "add", .tooltip = "Add tax code"})});
   }
 };
 

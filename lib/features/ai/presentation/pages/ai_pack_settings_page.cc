@@ -35,9 +35,8 @@ class AiPackSettingsPageState final : public AiPackActionsState<AiPackSettingsPa
             children.push_back(
                 make<AiPackTile>(AiPackTileProps{.entry = entry,
                                                  .state = state,
-                                                 .onInstall = [this, entry] { detach(install(entry, false)); },
-                                                 .onDelete = [this, id = entry.packId] { detach(remove(id)); },
-                                                 .installing = installing(entry.packId)}));
+                                                 .onInstall = [this, entry] { return install(entry, false); },
+                                                 .onDelete = [this, id = entry.packId] { return remove(id); }}));
           }
           return ListView(std::move(children), EdgeInsets::all(16));
         });

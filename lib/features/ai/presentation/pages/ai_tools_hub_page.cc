@@ -126,10 +126,9 @@ class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
             tiles.push_back(
                 make<AiPackTile>(AiPackTileProps{.entry = entry,
                                                  .state = state,
-                                                 .onInstall = [this, entry] { detach(install(entry, true)); },
-                                                 .onDelete = [this, id = entry.packId] { detach(remove(id)); },
-                                                 .onOpen = onOpen,
-                                                 .installing = installing(entry.packId)}));
+                                                 .onInstall = [this, entry] { return install(entry, true); },
+                                                 .onDelete = [this, id = entry.packId] { return remove(id); },
+                                                 .onOpen = onOpen}));
           }
           return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(tiles));
         });

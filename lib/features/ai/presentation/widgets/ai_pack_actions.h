@@ -1,10 +1,9 @@
 #pragma once
 // The pack actions of a screen's state (hub and pack settings): the manager
 // runs an install, the stored states are read again however it ends, and the
-// screen says how it ended. While the screen runs a pack's install, that
-// pack's button stays disabled.
+// screen says how it ended. Both are the tile's actions: the tile's button
+// stays busy, under the pack's key, until they end.
 
-#include <set>
 #include <string>
 
 #include "core/ai/packs/ai_pack_manager.h"
@@ -17,11 +16,7 @@ namespace hub::ai {
 template <typename Page>
 class AiPackActionsState : public platform::ConsumerState<Page> {
  protected:
-  bool installing(const std::string& packId) const { return installing_.contains(packId); }
-
   engine::Task<void> install(AIPackManifestEntry entry, bool refreshOnProgress) {
-    if (!installing_.insert(entry.packId).second) co_return;
-    this->setState([] {});
     auto manager = this->ref().read(aiPackManagerProvider);
     std::exception_ptr failure;
     try {
@@ -38,10 +33,8 @@ class AiPackActionsState : public platform::ConsumerState<Page> {
     } catch (...) {
       failure = std::current_exception();
     }
-    installing_.erase(entry.packId);
     // Also after a failure: the stored "error" state offers the download again.
     this->ref().invalidate(aiPackStatesProvider);
-    this->setState([] {});
     if (failure)
       theme::AppTheme::showErrorSnackBar(this->context(), formatPackDownloadError(failure, entry.displayName));
     else
@@ -62,9 +55,6 @@ class AiPackActionsState : public platform::ConsumerState<Page> {
       if (s.packId == packId) return s;
     return std::nullopt;
   }
-
- private:
-  std::set<std::string> installing_;
 };
 
 }  // namespace hub::ai

@@ -35,10 +35,12 @@ Node compactChip(BuildContext& context, const std::string& label, Color tint) {
 
 }  // namespace
 
+std::string aiPackActionKey(const std::string& packId) { return "ai-pack/" + packId; }
+
 Node AiPackTile::build(BuildContext& context) const {
   const auto& entry = props.entry;
   const bool installed = props.state && props.state->isInstalled();
-  const bool downloading = props.installing || (props.state && props.state->status == AIPackStatus::downloading);
+  const bool downloading = props.state && props.state->status == AIPackStatus::downloading;
   const double progress = props.state ? props.state->progress() : 0;
   const bool builtIn = AIPackDefinitions::isBundledPack(entry.packId);
   const auto phoneOnly = AIPackDefinitions::phoneOnlyReason(entry.packId);
@@ -68,15 +70,17 @@ Node AiPackTile::build(BuildContext& context) const {
   std::vector<Node> buttons;
   if (!installed && installable) {
     const std::string label = downloading ? "Downloading…" : builtIn ? "Enable" : "Download";
-    buttons.push_back(FilledButton({.onPressed = downloading ? Callback{} : props.onInstall,
+    buttons.push_back(FilledButton({.action = downloading ? Action{} : props.onInstall,
                                     .label = label,
-                                    .icon = builtIn ? "check_circle_outline" : "download"}));
+                                    .icon = builtIn ? "check_circle_outline" : "download",
+                                    .actionKey = aiPackActionKey(entry.packId)}));
   }
   if (installed && props.onOpen) buttons.push_back(OutlinedButton({.onPressed = props.onOpen, .label = "Open"}));
   // A failed pack may have left its archive or a half download behind.
   if ((installed || failed) && props.onDelete)
-    buttons.push_back(TextButton({.onPressed = props.onDelete,
+    buttons.push_back(TextButton({.action = props.onDelete,
                                   .label = "Remove",
+                                  .actionKey = aiPackActionKey(entry.packId),
                                   .style = {.foreground = theme::themeOf(context).colorScheme.error}}));
   if (!buttons.empty()) column.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons)));
 

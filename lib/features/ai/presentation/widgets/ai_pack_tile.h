@@ -17,12 +17,15 @@ std::string formatPackBytes(std::int64_t bytes);
 struct AiPackTileProps {
   AIPackManifestEntry entry;
   std::optional<AIPackState> state;
-  engine::Callback onInstall;
-  engine::Callback onDelete;
+  // Busy from the press until they end, under the pack's key: the download
+  // and the remove of one pack wait for each other, on any screen.
+  engine::Action onInstall;
+  engine::Action onDelete;
   engine::Callback onOpen;
-  // The screen is running this pack's install: its button stays disabled.
-  bool installing = false;
 };
+
+// The key under which a pack's download and remove run.
+std::string aiPackActionKey(const std::string& packId);
 
 class AiPackTile final : public engine::StatelessComponent {
  public:

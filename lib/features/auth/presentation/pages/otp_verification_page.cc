@@ -13,7 +13,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/auth_page_shell.h"
 #include "shared/widgets/quorvel_primary_button.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::auth {
 namespace {
@@ -47,7 +46,8 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
     startResendTimer();
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    ref.watch(authProvider);  // working() is shown as it changes
     Node content = identifier_ ? codeStep(context) : identifierStep(context);
     return make<AuthPageShell>(AuthPageShell::Props{
         .child = content, .logoHeader = AuthLogoHeader("Sign in with a one-time code"), .fadeAnimation = &fade_});
@@ -77,7 +77,7 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
                                        [this](int i) { setState([&] { phoneMethod_ = i == 1; }); }),
                       field.withKey(phoneMethod_ ? "phone" : "email"),
                       make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                          .onPressed = [this] { detach(sendCode()); }, .label = "Send Code", .isLoading = busy_}),
+                          .label = "Send Code", .action = [this] { return sendCode(); }}),
                       TextButton({.onPressed = [this] { goToLogin(); }, .label = "Back to Sign In"}),
                   });
   }
@@ -105,20 +105,22 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
                                            "We sent a 6-digit code to " + *identifier_),
                       Row({.mainAxis = MainAxisAlignment::Center}, std::move(boxes)),
                       make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                          .onPressed = verify_.onPressed([this] { return verifyOTP(); }),
-                          .label = "Verify Code",
-                          .isLoading = busy_ || verify_.busy()}),
+                          .label = "Verify Code", .isLoading = working(), .action = [this] { return verifyOTP(); }}),
                       Center(resend),
                       signInLinkRow(context, identifierIsEmail_ ? "Wrong email? " : "Wrong number? ", "Go Back"),
                   });
   }
 
+  // A code is being sent or checked: the sign-in state says so from the
+  // request's start to its end.
+  bool working() { return ref().read(authProvider).isLoading; }
+
   void goToLogin() { platform::Router::of(context()).go("/login"); }
 
   void onOtpDigitChanged(int index, const std::string& value) {
     if (!value.empty() && index < kDigits - 1) digits_.focus(index + 1).requestFocus();
-    // A digit typed again while a verify runs sends no second one.
-    if (digits_.complete()) verify_.press([this] { return verifyOTP(); });
+    // A digit typed again while a verify (or a send) runs sends no second one.
+    if (digits_.complete() && !working()) detach(verifyOTP());
   }
 
   bool onKeyEvent(int index, const KeyEvent& event) {
@@ -172,7 +174,6 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
 
   Task<bool> requestOTP() {
     if (!identifier_) co_return false;
-    setState([&] { busy_ = true; });
     OtpTarget target;
     if (identifierIsEmail_)
       target.email = *identifier_;
@@ -180,7 +181,6 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
       target.phoneNumber = *identifier_;
     auto pending = ref().notifier(authProvider).requestOTP(std::move(target));
     const bool ok = co_await pending;
-    setState([&] { busy_ = false; });
     if (!ok)
       showAuthError(context(),
                     ref().read(authProvider).error.value_or("Could not send the verification code. Please try again."));
@@ -235,8 +235,6 @@ class OTPVerificationPageState final : public platform::ConsumerState<OTPVerific
   CodeDigits digits_;
   TextEditingController emailInput_, phoneInput_;
   AnimationController fade_{800ms};
-  bool busy_ = false;  // a code is being sent
-  widgets::SubmitGuard verify_{*this};
   bool resendAllowed_ = false;
   int countdown_ = kResendSeconds;
   int timerRun_ = 0;

@@ -30,7 +30,10 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
     fade_.forward();
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    // A code is being checked or sent: the sign-in state says so from the
+    // request's start to its end, and the other button waits meanwhile.
+    const bool working = ref.watch(authProvider).isLoading;
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
     TextStyle digit = t.textTheme.titleLarge;
@@ -44,10 +47,10 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
                                            i, [this, i](const std::string& v) { onDigitChanged(i, v); }, digit))));
     TextStyle muted = t.textTheme.bodyMedium;
     muted.color = s.onSurfaceVariant;
-    Node resendControl = resendAllowed_
-                             ? TextButton({.onPressed = busy_ ? Callback{} : Callback([this] { detach(resend()); }),
-                                           .label = "Resend code"})
-                             : TextButton({.label = "Resend code in " + std::to_string(countdown_) + " s"});
+    Node resendControl =
+        resendAllowed_
+            ? TextButton({.action = working ? Action{} : Action([this] { return resend(); }), .label = "Resend code"})
+            : TextButton({.label = "Resend code in " + std::to_string(countdown_) + " s"});
     Node content =
         Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
                {
@@ -57,7 +60,7 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
                            ", or tap \"Resend code\" to receive a new one. The code expires in 10 minutes."),
                    Row({.mainAxis = MainAxisAlignment::Center}, std::move(boxes)),
                    make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                       .onPressed = [this] { detach(verify()); }, .label = "Verify", .isLoading = busy_}),
+                       .label = "Verify", .isLoading = working, .action = [this] { return verify(); }}),
                    Center(resendControl),
                    Center(TextButton({.onPressed = [this] { platform::Router::of(this->context()).go("/login"); },
                                       .label = "Back to Sign In",
@@ -86,10 +89,8 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
       showAuthError(context(), "Please enter the complete 6-digit code.");
       co_return;
     }
-    setState([&] { busy_ = true; });
     auto pending = ref().notifier(authProvider).verifyEmail(*email_, entered, offeredSessionDays(widget().sessionDays));
     const bool ok = co_await pending;
-    setState([&] { busy_ = false; });
     if (ok) {
       showAuthSuccess(context(), "Email verified! Welcome.");
       platform::Router::of(context()).go("/home");
@@ -104,10 +105,8 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
       co_return;
     }
     if (!resendAllowed_) co_return;
-    setState([&] { busy_ = true; });
     auto pending = ref().notifier(authProvider).resendVerification(*email_);
     const bool ok = co_await pending;
-    setState([&] { busy_ = false; });
     if (!ok) {
       showAuthError(context(), ref().read(authProvider).error.value_or("Could not resend. Try again."));
       co_return;
@@ -117,6 +116,11 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
       resendAllowed_ = false;
       countdown_ = 60;
     });
+    // The press's work ends here; the countdown is the page's.
+    detach(countDown());
+  }
+
+  Task<void> countDown() {
     while (countdown_ > 0) {
       auto tick = Clock::current().delay(1s);
       co_await tick;
@@ -128,7 +132,6 @@ class VerifyEmailPageState final : public platform::ConsumerState<VerifyEmailPag
   CodeDigits digits_;
   AnimationController fade_{600ms};
   std::optional<std::string> email_;
-  bool busy_ = false;
   bool resendAllowed_ = true;
   int countdown_ = 0;
 };

@@ -32,8 +32,6 @@ std::string dayText(const Json& bill, const char* key) {
 }
 
 class BillDetailPageState final : public platform::ConsumerState<BillDetailPage> {
-  bool paying_ = false;
-
   Task<void> open(std::string location) {
     auto pushing = platform::Router::of(context()).pushAny(std::move(location));
     co_await pushing;
@@ -41,8 +39,6 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
   }
 
   Task<void> markPaid() {
-    if (paying_) co_return;
-    setState([this] { paying_ = true; });
     std::optional<std::string> failure;
     try {
       auto service = ref().read(accounting::accountingServiceProvider);
@@ -52,7 +48,6 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
       failure = formatApiError(std::current_exception());
     }
     if (!mounted()) co_return;
-    setState([this] { paying_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -104,11 +99,8 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
     }
     children.push_back(SizedBox(std::nullopt, 24));
     if (!billIsPaid(bill))
-      children.push_back(FilledButton({.onPressed = paying_ ? Callback() : Callback([this] { detach(markPaid()); }),
-                                       .label = "Mark as paid",
-                                       .icon = "paid",
-                                       .busy = paying_,
-                                       .fullWidth = true}));
+      children.push_back(FilledButton(
+          {.action = [this] { return markPaid(); }, .label = "Mark as paid", .icon = "paid", .fullWidth = true}));
     return ListView(std::move(children), EdgeInsets::all(16));
   }
 

@@ -132,7 +132,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
     if (expenseAccounts_.hasError()) {
       fields.push_back(ListTile({.leading = Icon("error_outline"),
                                  .title = Text("Could not load expense categories"),
-                                 .trailing = TextButton({.onPressed = [this] { detach(load()); }, .label = "Retry"})}));
+                                 .trailing = TextButton({.action = [this] { return load(); }, .label = "Retry"})}));
     } else if (expenseAccounts_.hasValue() && !expenseAccounts_.value()->empty()) {
       std::vector<std::pair<std::optional<std::int64_t>, std::string>> choices = {
           {std::nullopt, "Default expense account"}};

@@ -263,7 +263,7 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     column.push_back(OutlinedButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
                                      .label = "Edit client",
                                      .icon = "edit"}));
-    column.push_back(OutlinedButton({.onPressed = [this, client] { detach(logActivity(client)); },
+    column.push_back(OutlinedButton({.action = [this, client] { return logActivity(client); },
                                      .label = "Log sales activity",
                                      .icon = "add_comment"}));
     if (!loaded.activities.empty()) {
@@ -291,15 +291,14 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     const Loaded& loaded = *loaded_.value();
     std::string name = recordText(loaded.client, "name");
     return Scaffold(
-        {.appBar =
-             AppBar({.titleText = name.empty() ? "Unnamed" : name,
-                     .leading = std::move(back),
-                     .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
-                                             .icon = "edit",
-                                             .tooltip = "Edit"}),
-                                 IconButton({.onPressed = [this] { detach(deleteClient()); },
-                                             .icon = "delete",
-                                             .tooltip = "Delete"})}}),
+        {.appBar = AppBar(
+             {.titleText = name.empty() ? "Unnamed" : name,
+              .leading = std::move(back),
+              .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
+                                      .icon = "edit",
+                                      .tooltip = "Edit"}),
+                          IconButton(
+                              {.action = [this] { return deleteClient(); }, .icon = "delete", .tooltip = "Delete"})}}),
          .body = content(loaded, t)});
   }
 

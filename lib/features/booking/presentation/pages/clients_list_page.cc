@@ -91,7 +91,7 @@ class ClientsListPageState final : public platform::ConsumerState<ClientsListPag
                                   }
                                   if (more)
                                     return Center(TextButton(
-                                        {.onPressed = [this] { detach(list().loadMore()); }, .label = "Load more"}));
+                                        {.action = [this] { return list().loadMore(); }, .label = "Load more"}));
                                   return SizedBox(0, 24);
                                 }}));
   }

@@ -232,12 +232,13 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
                                          .errorText = [](std::exception_ptr) { return std::string("Failed to load"); },
                                          .errorIcon = "error_outline"},
                                         [&](const json& a) { return figures(t, a, stages); });
-    return Scaffold({.appBar = AppBar({.titleText = "CRM analytics",
-                                       .leading = widgets::appBarBackButton(context, "/crm"),
-                                       .actions = {IconButton({.onPressed = [this] { detach(exportCsv()); },
-                                                               .icon = "download",
-                                                               .tooltip = "Export CSV"})}}),
-                     .body = std::move(body)});
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "CRM analytics",
+                     .leading = widgets::appBarBackButton(context, "/crm"),
+                     .actions = {IconButton(
+                         {.action = [this] { return exportCsv(); }, .icon = "download", .tooltip = "Export CSV"})}}),
+         .body = std::move(body)});
   }
 
   platform::AsyncValue<json> analytics_ = platform::AsyncValue<json>::loading();

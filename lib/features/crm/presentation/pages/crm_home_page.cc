@@ -182,7 +182,7 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
                                                                .tooltip = "CRM settings"})}}),
                      .body = std::move(body),
                      .floatingButton = ExtendedFloatingButton(
-                         {.onPressed = [this] { detach(addLead()); }, .label = "Add lead", .icon = "person_add"})});
+                         {.action = [this] { return addLead(); }, .label = "Add lead", .icon = "person_add"})});
   }
 
   platform::AsyncValue<json> summary_ = platform::AsyncValue<json>::loading();

@@ -275,7 +275,7 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
                                   }
                                   if (more)
                                     return Center(TextButton(
-                                        {.onPressed = [this] { detach(list().loadMore()); }, .label = "Load more"}));
+                                        {.action = [this] { return list().loadMore(); }, .label = "Load more"}));
                                   return SizedBox(0, 24);
                                 }}));
   }
@@ -315,12 +315,12 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     if (!leads()) {
       actions.push_back(bulk);
       if (!bulkMode_)
-        actions.push_back(IconButton(
-            {.onPressed = [this] { detach(exportCsv()); }, .icon = "download", .tooltip = "Export leads CSV"}));
+        actions.push_back(
+            IconButton({.action = [this] { return exportCsv(); }, .icon = "download", .tooltip = "Export leads CSV"}));
       return actions;
     }
     actions.push_back(
-        IconButton({.onPressed = [this] { detach(exportCsv()); }, .icon = "download", .tooltip = "Export CSV"}));
+        IconButton({.action = [this] { return exportCsv(); }, .icon = "download", .tooltip = "Export CSV"}));
     actions.push_back(bulk);
     actions.push_back(IconButton(
         {.onPressed = [this] { openThenReload("/crm/import"); }, .icon = "upload", .tooltip = "Import CSV"}));

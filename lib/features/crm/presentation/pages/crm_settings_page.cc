@@ -20,7 +20,6 @@
 #include "shared/widgets/brand_progress_indicator.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm {
 namespace {
@@ -266,46 +265,46 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   Node tagRow(const json& tag) {
     const std::string name = platform::textOr(tag, "name", "");
     const auto id = platform::optionalInt(tag, "id");
-    Callback rename, remove;
+    Action rename, remove;
     if (id) {
-      rename = [this, id = *id, name] { detach(renameTag(id, name)); };
-      remove = [this, id = *id] { detach(deleteTag(id)); };
+      rename = [this, id = *id, name] { return renameTag(id, name); };
+      remove = [this, id = *id] { return deleteTag(id); };
     }
+    const std::string key = id ? "crm/tag/" + std::to_string(*id) : std::string();
     // A long press renames, as on a touch screen; the pencil does the same
     // for the mouse and the keyboard.
     return ListTile(
         {.leading = Icon("label_outline"),
          .title = Text(name),
-         .trailing =
-             Row({.size = MainAxisSize::Min},
-                 {IconButton({.onPressed = rename, .icon = "edit", .tooltip = "Rename tag " + name}),
-                  IconButton({.onPressed = remove, .icon = "delete_outline", .tooltip = "Delete tag " + name})}),
-         .onLongPress = rename});
+         .trailing = Row(
+             {.size = MainAxisSize::Min},
+             {IconButton({.action = rename, .icon = "edit", .actionKey = key, .tooltip = "Rename tag " + name}),
+              IconButton(
+                  {.action = remove, .icon = "delete_outline", .actionKey = key, .tooltip = "Delete tag " + name})}),
+         .onLongPress = rename ? Callback([this, rename] { detach(rename()); }) : Callback()});
   }
 
   Node settings(BuildContext& context) {
-    const bool saving = savingReminder_ || stageSave_.busy();
     std::vector<Node> children;
-    children.push_back(card({ListTile(
-        {.title = Text("Follow-up reminders"),
-         .subtitle = Text("In-app notification when a lead follow-up is due or overdue."),
-         .trailing = Switch({.value = followUpReminders_,
-                             .onChanged = saving ? ValueChanged<bool>() : [this](bool on) { detach(saveReminder(on)); },
-                             .semantics = {.label = "Follow-up reminders"}})})}));
+    children.push_back(card(
+        {ListTile({.title = Text("Follow-up reminders"),
+                   .subtitle = Text("In-app notification when a lead follow-up is due or overdue."),
+                   .trailing = Switch({.value = followUpReminders_,
+                                       .onChanged = savingReminder_ ? ValueChanged<bool>()
+                                                                    : [this](bool on) { detach(saveReminder(on)); },
+                                       .semantics = {.label = "Follow-up reminders"}})})}));
 
     children.push_back(header("Pipeline stages", "view_kanban"));
     std::vector<Node> stages;
     for (std::size_t i = 0; i < editor_.stages().size(); ++i) stages.push_back(stageRow(context, i));
-    stages.push_back(Padding(
-        EdgeInsets::symmetric(8, 4),
-        Row({.spacing = 8},
-            {TextButton({.onPressed = [this] { edit([](auto& e) { e.add(Clock::current().nowMillis()); }); },
-                         .label = "Add stage",
-                         .icon = "add"}),
-             TextButton(
-                 {.onPressed = savingReminder_ ? Callback() : stageSave_.onPressed([this] { return saveStages(); }),
-                  .label = "Save pipeline stages",
-                  .busy = stageSave_.busy()})})));
+    stages.push_back(
+        Padding(EdgeInsets::symmetric(8, 4),
+                Row({.spacing = 8},
+                    {TextButton({.onPressed = [this] { edit([](auto& e) { e.add(Clock::current().nowMillis()); }); },
+                                 .label = "Add stage",
+                                 .icon = "add"}),
+                     TextButton({.action = savingReminder_ ? Action() : Action([this] { return saveStages(); }),
+                                 .label = "Save pipeline stages"})})));
     children.push_back(card(std::move(stages)));
 
     children.push_back(header("Data quality", "merge"));
@@ -334,9 +333,9 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
                                          .action = KeyboardAction::Done,
                                          .onSubmitted = [this](const std::string&) { detach(addTag()); },
                                          .filled = false})),
-                     IconButton({.onPressed = [this] { detach(addTag()); }, .icon = "add", .tooltip = "Add tag"})})));
+                     IconButton({.action = [this] { return addTag(); }, .icon = "add", .tooltip = "Add tag"})})));
     children.push_back(card(std::move(tags)));
-    if (saving) children.push_back(Center(make<widgets::BrandProgressIndicator>(20)));
+    if (savingReminder_) children.push_back(Center(make<widgets::BrandProgressIndicator>(20)));
     return ListView(std::move(children), EdgeInsets::ltrb(16, 12, 16, 24));
   }
 
@@ -360,7 +359,6 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   std::vector<json> tags_;
   std::int64_t conflictCount_ = 0;
   TextEditingController newTag_;
-  widgets::SubmitGuard stageSave_{*this};
 };
 
 }  // namespace

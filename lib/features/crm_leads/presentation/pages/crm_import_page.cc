@@ -16,7 +16,6 @@
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/quorvel_page_padding.h"
 #include "shared/widgets/section_header.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::crm_leads {
 
@@ -64,12 +63,13 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
     }
   }
 
-  // Runs under the guard, so one confirm is in flight at a time; the token
+  // The button's action, so one confirm is in flight at a time; the token
   // itself is good for one import on the back end.
   Task<void> confirm() {
     if (!preview_) co_return;
     const std::string token = asText(platform::member(*preview_, "preview_token"));
     if (token.empty()) co_return;
+    setState([this] { importing_ = true; });
     std::vector<json> validRows;
     for (const auto& row : platform::arrayAt(*preview_, "rows"))
       if (row.is_object() && platform::member(row, "valid") && *platform::member(row, "valid") == json(true))
@@ -79,11 +79,11 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
       auto confirming =
           service->confirmImport(token, std::move(validRows), [this] { setState([this] { checking_ = true; }); });
       json answer = co_await confirming;
-      setState([this] { checking_ = false; });
+      setState([this] { checking_ = importing_ = false; });
       showFloatingMessage(context(), {.text = "Imported " + asText(platform::member(answer, "created")) + " leads"});
       platform::Router::of(context()).replace("/crm/leads");
     } catch (...) {
-      setState([this] { checking_ = false; });
+      setState([this] { checking_ = importing_ = false; });
       showFloatingMessage(context(), {.text = "Import failed: " + formatApiError(std::current_exception())});
     }
   }
@@ -132,9 +132,8 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
       items.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows))}));
       const bool allowed = platform::intAt(p, "valid_rows").value_or(0) >= 1;
-      items.push_back(
-          FilledButton({.onPressed = allowed ? confirm_.onPressed([this] { return confirm(); }) : Callback(),
-                        .label = confirm_.busy() ? "Importing…" : "Confirm import"}));
+      items.push_back(FilledButton({.action = allowed ? Action([this] { return confirm(); }) : Action(),
+                                    .label = importing_ ? "Importing…" : "Confirm import"}));
       if (checking_) items.push_back(Text(offline::kMayAlreadyBeSaved));
     }
     return ListView({make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
@@ -145,7 +144,7 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto& t = theme::themeOf(context);
     std::vector<Node> layers{body(t)};
-    if (confirm_.busy())
+    if (importing_)
       layers.push_back(Positioned(
           {.top = 8, .right = 8},
           Box({.padding = EdgeInsets::all(6), .color = t.colorScheme.primary, .radius = BorderRadius::all(16)},
@@ -159,7 +158,7 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
   bool checking_ = false;  // a lost confirm is being looked up
   std::optional<json> preview_;
   std::optional<std::string> error_;
-  widgets::SubmitGuard confirm_{*this};
+  bool importing_ = false;  // shown on the button and the corner ring; the action holds the press
 };
 
 }  // namespace

@@ -494,8 +494,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
           OutlinedButton({.onPressed = [this, order = *order] { push(marketplace::paths::orderRoute(order)); },
                           .label = "View marketplace order",
                           .icon = "receipt_long"}));
-    links.push_back(OutlinedButton(
-        {.onPressed = [this] { detach(createQuote()); }, .label = "Create quote", .icon = "request_quote"}));
+    links.push_back(
+        OutlinedButton({.action = [this] { return createQuote(); }, .label = "Create quote", .icon = "request_quote"}));
     body.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(links)));
 
     if (!shown.quotes.empty()) {
@@ -514,12 +514,12 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       }
     }
 
-    body.push_back(Row(
-        {.spacing = 8},
-        {FilledButton({.onPressed = [this] { detach(logActivity()); }, .label = "Log activity", .icon = "add_comment"}),
-         IconButton({.onPressed = [this, keys, stages] { detach(changeStage(keys, stages)); },
-                     .icon = "swap_vert",
-                     .tooltip = "Change stage"})}));
+    body.push_back(
+        Row({.spacing = 8},
+            {FilledButton({.action = [this] { return logActivity(); }, .label = "Log activity", .icon = "add_comment"}),
+             IconButton({.action = [this, keys, stages] { return changeStage(keys, stages); },
+                         .icon = "swap_vert",
+                         .tooltip = "Change stage"})}));
 
     body.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Timeline"}));
     if (shown.activities.empty()) body.push_back(Text("No activities yet. Log your first call or message."));

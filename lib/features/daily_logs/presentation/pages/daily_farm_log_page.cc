@@ -43,7 +43,6 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
   TextEditingController date_;
   // One per entry field, in the order of dailyLogFields().
   std::vector<std::unique_ptr<TextEditingController>> fields_;
-  bool saving_ = false;
   // The log being edited, or none for a new one. It is an error only for a
   // log named by its id that could not be loaded: the form is not offered
   // then, since saving it would create the log a second time.
@@ -111,8 +110,7 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
   }
 
   Task<void> save() {
-    if (saving_ || !existing_.hasValue() || existing_.isLoading() || !form_.validate()) co_return;
-    setState([this] { saving_ = true; });
+    if (!existing_.hasValue() || existing_.isLoading() || !form_.validate()) co_return;
     auto service = ref().read(dailyFarmLogOfflineServiceProvider);
     const bool wasExisting = editing();
     std::optional<std::int64_t> serverId = wasExisting ? platform::intAt(**existing_.value(), "id") : std::nullopt;
@@ -125,7 +123,6 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { saving_ = false; });
     if (failure) {
       g_debug("Error saving log: %s", failure->c_str());
       showFloatingMessage(
@@ -184,10 +181,8 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
                                 .suffixIcon = "calendar_today",
                                 .onTap = [this] { detach(pickDate()); },
                                 .readOnly = true});
-    Node saveButton = FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                                    .label = editing() ? "Update Log" : "Save Log",
-                                    .busy = saving_,
-                                    .fullWidth = true});
+    Node saveButton = FilledButton(
+        {.action = [this] { return save(); }, .label = editing() ? "Update Log" : "Save Log", .fullWidth = true});
     return Form(
         {.controller = &form_,
          .child = Column(

@@ -435,7 +435,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
                                    [this] { open(farm_detail::farmLocation(widget().farmId, "recording-groups")); },
                                .icon = "folder",
                                .tooltip = "Recording groups"}),
-                          IconButton({.onPressed = [this] { detach(checkMissed()); },
+                          IconButton({.action = [this] { return checkMissed(); },
                                       .icon = "event_busy",
                                       .tooltip = "Check missed logs"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column)),

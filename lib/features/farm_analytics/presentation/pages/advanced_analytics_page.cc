@@ -102,7 +102,7 @@ class AdvancedAnalyticsPageState final : public platform::ConsumerState<Advanced
         kAdvancedPeriods, period_, [this](std::string v) { setState([&] { period_ = std::move(v); }); })};
     if (answered_)
       actions.push_back(IconButton(
-          {.onPressed = [this] { detach(exportCsv()); }, .icon = "file_download", .tooltip = "Copy CSV to clipboard"}));
+          {.action = [this] { return exportCsv(); }, .icon = "file_download", .tooltip = "Copy CSV to clipboard"}));
     const std::string forecast = farm_detail::farmLocation(widget().farmId, "analytics/forecast");
     actions.push_back(
         IconButton({.onPressed = [this, forecast] { detach(platform::Router::of(this->context()).pushAny(forecast)); },

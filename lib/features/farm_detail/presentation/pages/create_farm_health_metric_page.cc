@@ -39,26 +39,22 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
       return Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
                  {Expanded(std::move(a)), Expanded(std::move(b))});
     };
-    std::vector<Node> items = {
-        TextField({.controller = &date_,
-                   .label = "Metric Date *",
-                   .suffixIcon = "calendar_today",
-                   .onTap = [this] { detach(selectDate()); },
-                   .readOnly = true}),
-        pair(field(soilPh_, "Soil pH"), field(soilMoisture_, "Soil Moisture (%)")),
-        pair(field(temperature_, "Temperature (\u00B0C)"), field(humidity_, "Humidity (%)")),
-        pair(count(pests_, "Pest Incidents"), count(diseases_, "Disease Incidents")),
-        TextField({.controller = &score_,
-                   .label = "Crop Health Score (0-100)",
-                   .helper = "Overall crop health score",
-                   .keyboard = KeyboardType::Decimal,
-                   .validator = [](const std::string& text) { return healthScoreError(text); }}),
-        // 24 above the button: the column's 16 and 8 more.
-        Padding(EdgeInsets::ltrb(0, 8, 0, 0),
-                FilledButton({.onPressed = submitting_ ? Callback() : Callback([this] { detach(submit()); }),
-                              .label = submitting_ ? "" : "Save Health Metric",
-                              .child = submitting_ ? CircularProgress(std::nullopt, 20) : Node(),
-                              .fullWidth = true}))};
+    std::vector<Node> items = {TextField({.controller = &date_,
+                                          .label = "Metric Date *",
+                                          .suffixIcon = "calendar_today",
+                                          .onTap = [this] { detach(selectDate()); },
+                                          .readOnly = true}),
+                               pair(field(soilPh_, "Soil pH"), field(soilMoisture_, "Soil Moisture (%)")),
+                               pair(field(temperature_, "Temperature (\u00B0C)"), field(humidity_, "Humidity (%)")),
+                               pair(count(pests_, "Pest Incidents"), count(diseases_, "Disease Incidents")),
+                               TextField({.controller = &score_,
+                                          .label = "Crop Health Score (0-100)",
+                                          .helper = "Overall crop health score",
+                                          .keyboard = KeyboardType::Decimal,
+                                          .validator = [](const std::string& text) { return healthScoreError(text); }}),
+                               // 24 above the button: the column's 16 and 8 more.
+                               Padding(EdgeInsets::ltrb(0, 8, 0, 0),
+                                       farms::formSaveButton("Save Health Metric", [this] { return submit(); }))};
     return Scaffold(
         {.appBar = AppBar({.titleText = "Add Health Metric"}),
          .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
@@ -90,13 +86,11 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
   }
 
   Task<void> submit() {
-    if (submitting_ || !form_.validate()) co_return;
-    setState([this] { submitting_ = true; });
+    if (!form_.validate()) co_return;
     const auto body = healthMetricBody(widget().farmId, metricDate_,
                                        {soilPh_.text(), soilMoisture_.text(), temperature_.text(), humidity_.text(),
                                         pests_.text(), diseases_.text(), score_.text()});
-    auto saving =
-        sendFormSave(*this, submitting_, ref().read(healthMetricsServiceProvider)->createMetric(widget().farmId, body));
+    auto saving = sendFormSave(*this, ref().read(healthMetricsServiceProvider)->createMetric(widget().farmId, body));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Health metric saved successfully"});
     platform::Router::of(context()).pop();
@@ -105,7 +99,6 @@ class CreateFarmHealthMetricPageState final : public platform::ConsumerState<Cre
   FormController form_;
   TextEditingController date_, soilPh_, soilMoisture_, temperature_, humidity_, pests_, diseases_, score_;
   platform::DateTime metricDate_ = platform::DateTime::now();
-  bool submitting_ = false;
 };
 
 }  // namespace

@@ -123,9 +123,8 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
     const json body = farmLogBody(widget().farmId,
                                   {logDate_, weather_.text(), activities_.text(), observations_.text(), notes_.text()});
     auto logs = ref().read(farmLogsServiceProvider);
-    auto saving = sendFormSave(
-        *this, submitting_,
-        isEdit() ? logs->updateLog(widget().farmId, *widget().logId, body) : logs->createLog(widget().farmId, body));
+    auto saving = sendFormSave(*this, isEdit() ? logs->updateLog(widget().farmId, *widget().logId, body)
+                                               : logs->createLog(widget().farmId, body));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = isEdit() ? "Farm log updated" : "Farm log created successfully"});
     platform::Router::of(context()).pop();
@@ -134,7 +133,6 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   FormController form_;
   TextEditingController dateText_, weather_, activities_, observations_, notes_;
   platform::DateTime logDate_ = platform::DateTime::now();
-  bool submitting_ = false;
   // Whether the fields hold the log (a new log: from the start); the fields
   // themselves are the controllers'.
   using Loaded = platform::AsyncValue<std::monostate>;

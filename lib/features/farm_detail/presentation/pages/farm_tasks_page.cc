@@ -111,8 +111,8 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
                         {make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = filterBar}),
                          Expanded(listArea(shown))}),
-         .floatingButton = ExtendedFloatingButton(
-             {.onPressed = [this] { detach(createTask()); }, .label = "New task", .icon = "add"})});
+         .floatingButton =
+             ExtendedFloatingButton({.action = [this] { return createTask(); }, .label = "New task", .icon = "add"})});
   }
 
  private:
@@ -171,13 +171,11 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
         .color = colour,
         .subtitle = task.subtitle(),
         .onTap = [this, task] { detach(showTask(task)); },
-        .trailing =
-            MenuButton({.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
-                        .onSelected =
-                            [this, id](int i) {
-                              if (id && i >= 0 && i < 3) detach(updateStatus(*id, kStatuses[i]));
-                            },
-                        .tooltip = "Change status"}),
+        .trailing = MenuButton(
+            {.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
+             .action = id ? std::function<Task<void>(int)>([this, taskId = *id](int i) { return markTask(taskId, i); })
+                          : nullptr,
+             .tooltip = "Change status"}),
         .badge =
             make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = colour})});
   }
@@ -190,6 +188,13 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
   // The page asked last, again: after a failure too (a failed "Next" is
   // retried as that page), and after a change to a task.
   void reload() { detach(tasks().setQuery(tasks().query(), page_)); }
+
+  // The status menu's choice `i` (a dismissed menu chooses none).
+  Task<void> markTask(std::int64_t taskId, int i) {
+    if (i < 0 || i >= 3) co_return;
+    auto updating = updateStatus(taskId, kStatuses[i]);
+    co_await updating;
+  }
 
   Task<void> updateStatus(std::int64_t taskId, std::string status) {
     std::optional<std::string> failure;

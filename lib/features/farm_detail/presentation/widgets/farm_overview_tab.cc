@@ -97,11 +97,11 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
                             "remove the farm and all its data permanently.",
                             {.style = t.textTheme.bodyMedium}),
                        Wrap({.spacing = 12, .runSpacing = 8},
-                            {OutlinedButton({.onPressed = [this] { detach(confirmDeleteAllRecords()); },
+                            {OutlinedButton({.action = [this] { return confirmDeleteAllRecords(); },
                                              .label = "Delete all records",
                                              .icon = "cleaning_services",
                                              .style = danger}),
-                             OutlinedButton({.onPressed = [this] { detach(confirmDeleteFarm()); },
+                             OutlinedButton({.action = [this] { return confirmDeleteFarm(); },
                                              .label = "Delete farm",
                                              .icon = "delete_forever",
                                              .style = danger})})}));

@@ -75,19 +75,17 @@ class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
     co_await reloading;
   }
 
-  // Awaits `sending` (the request, started) with the save button spinning:
-  // a failure is shown and the input stays; once sent, `savedMessage` is
+  // Awaits `sending` (the request, started; the save button's action spins
+  // meanwhile): a failure is shown and the input stays; once sent, `savedMessage` is
   // shown and the form leaves.
   template <class Answer>
   engine::Task<void> saveRecord(engine::Task<Answer> sending, std::string savedMessage) {
-    this->setState([this] { saving_ = true; });
     std::optional<std::string> failure;
     try {
       co_await sending;
     } catch (...) {
       failure = recordErrorMessage(std::current_exception());
     }
-    this->setState([this] { saving_ = false; });
     if (failure) {
       engine::showFloatingMessage(this->context(), {.text = *failure});
       co_return;
@@ -99,7 +97,6 @@ class RecordGroupsFormState : public platform::ConsumerState<FormPage> {
   engine::FormController form_;
   platform::AsyncValue<std::vector<RecordingGroup>> groups_ =
       platform::AsyncValue<std::vector<RecordingGroup>>::loading();
-  bool saving_ = false;
 };
 
 }  // namespace hub::farm_records

@@ -223,12 +223,11 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
       const auto& t = theme::themeOf(context);
       return Center(Padding(
           EdgeInsets::all(24),
-          Column(
-              {.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
-              {Icon("folder_open", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
-               Text("No recording groups yet", {.style = t.textTheme.titleMedium, .align = TextAlign::Center}),
-               Text(kEmptyText, {.align = TextAlign::Center}),
-               FilledButton({.onPressed = [this] { detach(addOrEdit(std::nullopt)); }, .label = "Add first group"})})));
+          Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                 {Icon("folder_open", {.size = 64, .color = t.colorScheme.onSurfaceVariant}),
+                  Text("No recording groups yet", {.style = t.textTheme.titleMedium, .align = TextAlign::Center}),
+                  Text(kEmptyText, {.align = TextAlign::Center}),
+                  FilledButton({.action = [this] { return addOrEdit(std::nullopt); }, .label = "Add first group"})})));
     }
     std::vector<Node> cards;
     for (size_t i = 0; i < groups.size(); ++i) cards.push_back(groupCard(context, groups[i], i));
@@ -244,7 +243,7 @@ class RecordingGroupsPageState final : public platform::ConsumerState<RecordingG
     return Scaffold({.appBar = AppBar({.titleText = "Recording groups", .actions = std::move(actions)}),
                      .body = body(context),
                      .floatingButton = !groups_.isLoading() || !knownGroups().empty()
-                                           ? FloatingButton({.onPressed = [this] { detach(addOrEdit(std::nullopt)); },
+                                           ? FloatingButton({.action = [this] { return addOrEdit(std::nullopt); },
                                                              .icon = "add",
                                                              .tooltip = "Add group"})
                                            : Node{}});

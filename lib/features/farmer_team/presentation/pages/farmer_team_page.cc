@@ -92,8 +92,6 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
   FormController form_;
   TextEditingController fullName_, email_, password_, jobTitle_;
   std::vector<std::string> selected_;  // in the order ticked, no duplicates
-  bool saving_ = false;
-
   void initState() override {
     jobTitle_.setText(widget().initialJobTitle.value_or(""));
     selected_ = widget().initialPermissions.empty() ? defaultEmployeePermissions() : widget().initialPermissions;
@@ -117,7 +115,6 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
       showFloatingMessage(context(), {.text = "Select at least one permission"});
       co_return;
     }
-    setState([this] { saving_ = true; });
     const std::string job = trim(jobTitle_.text());
     Json body = {{"job_title", job.empty() ? Json(nullptr) : Json(job)}, {"permissions", selected_}};
     if (!widget().isEdit) {
@@ -132,7 +129,6 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
     } catch (...) {
       failure = apiErrorMessage(std::current_exception());
     }
-    setState([this] { saving_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -202,10 +198,7 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
                               .child = Column(
                                   {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
                                   std::move(fields))}))),
-                FilledButton({.onPressed = saving_ ? Callback() : Callback([this] { detach(save()); }),
-                              .label = w.submitLabel,
-                              .busy = saving_,
-                              .fullWidth = true})}));
+                FilledButton({.action = [this] { return save(); }, .label = w.submitLabel, .fullWidth = true})}));
   }
 };
 

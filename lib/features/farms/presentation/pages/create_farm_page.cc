@@ -47,7 +47,6 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
       showError(e.what());
       co_return;
     }
-    setState([this] { saving_ = true; });
     std::optional<std::string> failure;
     NewFarmSaved saved = NewFarmSaved::onServer;
     try {
@@ -57,7 +56,6 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
     } catch (...) {
       failure = describeException(std::current_exception());
     }
-    setState([this] { saving_ = false; });
     if (failure) {
       showError(*failure);
       co_return;
@@ -79,7 +77,6 @@ class CreateFarmPageState final : public platform::ConsumerState<CreateFarmPage>
   FormController form_;
   FarmFormControllers fields_;
   std::optional<std::string> logoUrl_, pendingLogoFile_;
-  bool saving_ = false;
 };
 
 }  // namespace

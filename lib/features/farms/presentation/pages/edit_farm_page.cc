@@ -95,8 +95,8 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
       co_return;
     }
     auto service = ref().read(farmServiceProvider);
-    auto saving = sendFormSave(*this, saving_,
-                               service->updateFarm(widget().farmId, editFarmBody(text, numbers, status_, logoUrl_)));
+    auto saving =
+        sendFormSave(*this, service->updateFarm(widget().farmId, editFarmBody(text, numbers, status_, logoUrl_)));
     if (!co_await saving) co_return;
     showFloatingMessage(context(), {.text = "Farm updated successfully"});
     platform::Router::of(context()).pop();
@@ -106,7 +106,6 @@ class EditFarmPageState final : public platform::ConsumerState<EditFarmPage> {
   FarmFormControllers fields_;
   std::optional<std::string> status_, logoUrl_;
   platform::AsyncValue<EditableFarm> farm_ = platform::AsyncValue<EditableFarm>::loading();
-  bool saving_ = false;
 };
 
 }  // namespace

@@ -179,8 +179,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       co_return;
     }
     auto service = ref().read(farmServiceProvider);
-    auto saving =
-        sendFormSave(*this, saving_, service->saveProfile(widget().farmId, body, profile_.value()->has_value()));
+    auto saving = sendFormSave(*this, service->saveProfile(widget().farmId, body, profile_.value()->has_value()));
     if (!co_await saving) co_return;
     // Until the reload answers, the next save updates what was just created.
     if (!*profile_.value())
@@ -195,7 +194,6 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
   // The stored profile, or none when the farm has none yet (the form creates it).
   using Profile = std::optional<FarmProfile>;
   platform::AsyncValue<Profile> profile_ = platform::AsyncValue<Profile>::loading();
-  bool saving_ = false;
 };
 
 }  // namespace

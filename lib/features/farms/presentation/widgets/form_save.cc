@@ -8,13 +8,6 @@ namespace hub::farms {
 
 using namespace engine;
 
-Node formSaveButton(std::string label, bool saving, Callback onPressed, Node (*look)(ButtonProps)) {
-  return look({.onPressed = saving ? Callback() : std::move(onPressed),
-               .label = saving ? "" : std::move(label),
-               .child = saving ? CircularProgress(std::nullopt, 18) : Node(),
-               .fullWidth = true});
-}
-
 Node formSaveButton(std::string label, Action save, Node (*look)(ButtonProps)) {
   return look({.action = std::move(save), .label = std::move(label), .fullWidth = true});
 }
@@ -22,27 +15,21 @@ Node formSaveButton(std::string label, Action save, Node (*look)(ButtonProps)) {
 namespace {
 
 template <typename T>
-Task<bool> awaitFormSave(StateBase& form, bool& saving, Task<T> sending) {
-  form.setState([&] { saving = true; });
+Task<bool> awaitFormSave(StateBase& form, Task<T> sending) {
   std::optional<std::string> failure;
   try {
     co_await sending;
   } catch (...) {
     failure = describeException(std::current_exception());
   }
-  form.setState([&] { saving = false; });
   if (failure) showFloatingMessage(form.context(), {.text = "Error: " + *failure});
   co_return !failure;
 }
 
 }  // namespace
 
-Task<bool> sendFormSave(StateBase& form, bool& saving, Task<ApiResponse> sending) {
-  return awaitFormSave(form, saving, std::move(sending));
-}
+Task<bool> sendFormSave(StateBase& form, Task<ApiResponse> sending) { return awaitFormSave(form, std::move(sending)); }
 
-Task<bool> sendFormSave(StateBase& form, bool& saving, Task<void> sending) {
-  return awaitFormSave(form, saving, std::move(sending));
-}
+Task<bool> sendFormSave(StateBase& form, Task<void> sending) { return awaitFormSave(form, std::move(sending)); }
 
 }  // namespace hub::farms

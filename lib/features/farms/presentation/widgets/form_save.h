@@ -1,8 +1,6 @@
 #pragma once
-// The save of the farm forms: the full-width button, which shows a spinner in
-// place of its label and takes no second press while the save runs, and the
-// sending, which keeps that flag set meanwhile and shows a failure as
-// "Error: …".
+// The save of the farm forms: the full-width button, whose action is the
+// save, and the sending, which shows a failure as "Error: …".
 
 #include <string>
 
@@ -12,17 +10,15 @@
 
 namespace hub::farms {
 
-engine::Node formSaveButton(std::string label, bool saving, engine::Callback onPressed,
-                            engine::Node (*look)(engine::ButtonProps) = engine::FilledButton);
-// The same button with `save` as its action: busy (its spinner before the
+// The button with `save` as its action: busy (its spinner before the
 // label) from a press until `save` has ended, one save at a time.
 engine::Node formSaveButton(std::string label, engine::Action save,
                             engine::Node (*look)(engine::ButtonProps) = engine::FilledButton);
 
-// Awaits `sending` with `saving` set; true when it went through. Bound to
-// `form`, like the form's own coroutines.
-engine::Task<bool> sendFormSave(engine::StateBase& form, bool& saving, engine::Task<ApiResponse> sending);
+// Awaits `sending`; true when it went through. Bound to `form`, like the
+// form's own coroutines.
+engine::Task<bool> sendFormSave(engine::StateBase& form, engine::Task<ApiResponse> sending);
 // The same for a service's save, which hands back no answer.
-engine::Task<bool> sendFormSave(engine::StateBase& form, bool& saving, engine::Task<void> sending);
+engine::Task<bool> sendFormSave(engine::StateBase& form, engine::Task<void> sending);
 
 }  // namespace hub::farms

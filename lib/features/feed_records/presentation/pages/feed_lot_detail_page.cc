@@ -48,7 +48,7 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
   Node build(BuildContext& context, platform::WidgetRef&) override {
     std::vector<Node> actions;
     if (detail_.hasValue())
-      actions.push_back(IconButton({.onPressed = [this] { detach(editMeta()); }, .icon = "edit", .tooltip = "Edit"}));
+      actions.push_back(IconButton({.action = [this] { return editMeta(); }, .icon = "edit", .tooltip = "Edit"}));
     return Scaffold({.appBar = AppBar({.titleText = "Feed lot", .actions = std::move(actions)}),
                      .body = make<widgets::QuorvelPagePadding>(
                          widgets::QuorvelPagePaddingProps{.child = body(context), .padding = EdgeInsets::all(0)})});

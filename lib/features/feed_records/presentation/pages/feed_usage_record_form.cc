@@ -267,7 +267,6 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   }
 
   Task<void> submit() {
-    if (saving_) co_return;
     const bool fieldsValid = form_.validate();
     setState([this] {
       feedTypeError_ = choice_.feedType ? std::nullopt : std::optional<std::string>("Required");

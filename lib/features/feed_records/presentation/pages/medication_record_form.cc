@@ -98,7 +98,6 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
   }
 
   Task<void> submit() {
-    if (saving_) co_return;
     const bool fieldsValid = form_.validate();
     setState([this] {
       typeError_ = treatmentType_ ? std::nullopt : std::optional<std::string>("Required");

@@ -25,12 +25,10 @@ class SalesRecordFormState : public platform::ConsumerState<FormPage> {
   virtual std::string savedMessage() const = 0;
 
   engine::Task<void> save() {
-    if (saving_ || !form_.validate()) co_return;
-    this->setState([this] { saving_ = true; });
+    if (!form_.validate()) co_return;
     const auto stored = record();
     auto storing = storeSalesRecord(this->ref().read(engagement::engagementServiceProvider), stored);
     const auto failure = co_await storing;
-    this->setState([this] { saving_ = false; });
     if (failure) {
       engine::showFloatingMessage(this->context(), {.text = *failure});
       co_return;
@@ -41,7 +39,6 @@ class SalesRecordFormState : public platform::ConsumerState<FormPage> {
   }
 
   engine::FormController form_;
-  bool saving_ = false;
 };
 
 }  // namespace hub::feed_records

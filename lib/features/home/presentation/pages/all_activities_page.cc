@@ -30,12 +30,12 @@ class AllActivitiesPageState final : public platform::ConsumerState<AllActivitie
     if (state.items().empty()) {
       if (state.activities.isLoading()) return Center(CircularProgress());
       if (state.activities.hasError())
-        return Center(Padding(EdgeInsets::all(24),
-                              Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
-                                     {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
-                                      Text(state.activities.errorText(), {.align = TextAlign::Center}),
-                                      FilledButton({.onPressed = [this] { detach(notifier().loadAllActivity(1)); },
-                                                    .label = "Retry"})})));
+        return Center(Padding(
+            EdgeInsets::all(24),
+            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
+                   {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
+                    Text(state.activities.errorText(), {.align = TextAlign::Center}),
+                    FilledButton({.action = [this] { return notifier().loadAllActivity(1); }, .label = "Retry"})})));
       return Center(Text("No activity yet"));
     }
     std::vector<Node> rows;

@@ -24,7 +24,7 @@ class RecentActivitySectionState final : public platform::ConsumerState<RecentAc
             {.leading = Icon("error_outline", {.color = theme.colorScheme.error}),
              .title = Text("Could not load activity"),
              .subtitle = Text(state.activities.errorText(), {.maxLines = 2, .overflow = TextOverflow::Ellipsis}),
-             .onTap = [this] { detach(ref().notifier(recentActivityProvider).loadRecentActivity()); }});
+             .action = [this] { return ref().notifier(recentActivityProvider).loadRecentActivity(); }});
       return Padding(
           EdgeInsets::all(24),
           Center(Text("No recent activity yet",

@@ -226,7 +226,7 @@ class PriceBoardPageState final : public BoardPageState<PriceBoardPage> {
                         {filterRow(context), averageCard(context, shown), Expanded(std::move(body)), pager}),
          .floatingButton =
              canAdd ? ExtendedFloatingButton(
-                          {.onPressed = [this] { detach(showCreateDialog()); }, .label = "Add Price", .icon = "add"})
+                          {.action = [this] { return showCreateDialog(); }, .label = "Add Price", .icon = "add"})
                     : Node()});
   }
 };

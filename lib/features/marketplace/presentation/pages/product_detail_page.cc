@@ -540,12 +540,11 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
       rows.push_back(make<credit_score::CreditTrustBadge>(*credit, false));
     if (!own && farmerId) {
       rows.push_back(Divider());
-      rows.push_back(Row(
-          {.spacing = 12},
-          {Expanded(
-               OutlinedButton({.onPressed = [this, profile] { push(profile); }, .label = "Profile", .icon = "person"})),
-           Expanded(
-               FilledButton({.onPressed = [this] { detach(contactSeller()); }, .label = "Message", .icon = "chat"}))}));
+      rows.push_back(Row({.spacing = 12},
+                         {Expanded(OutlinedButton(
+                              {.onPressed = [this, profile] { push(profile); }, .label = "Profile", .icon = "person"})),
+                          Expanded(FilledButton(
+                              {.action = [this] { return contactSeller(); }, .label = "Message", .icon = "chat"}))}));
     }
     return Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
@@ -656,13 +655,12 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     const bool own = isOwnListing(product(), user, employerId(ref));
     const bool staff = user && isStaff(user->role);
     std::vector<Node> actions = {
-        IconButton({.onPressed = [this] { detach(share()); }, .icon = "share", .tooltip = "Share"})};
+        IconButton({.action = [this] { return share(); }, .icon = "share", .tooltip = "Share"})};
     if (user && !own) {
       actions.push_back(IconButton(
-          {.onPressed = [this] { detach(favourite()); }, .icon = "favorite_border", .tooltip = "Add to favorites"}));
-      actions.push_back(IconButton({.onPressed = [this] { detach(restockAlert()); },
-                                    .icon = "notifications_active",
-                                    .tooltip = "Restock alert"}));
+          {.action = [this] { return favourite(); }, .icon = "favorite_border", .tooltip = "Add to favorites"}));
+      actions.push_back(IconButton(
+          {.action = [this] { return restockAlert(); }, .icon = "notifications_active", .tooltip = "Restock alert"}));
     }
     if (own) {
       actions.push_back(IconButton({.onPressed = [this] { detach(pushAndReload(paths::productRoute(id(), "images"))); },

@@ -340,10 +340,9 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
           .title = "No offers yet",
           .message = seller ? "When buyers negotiate on your listings, offers appear here"
                             : "Make an offer from a product page, or tap + to enter a product ID",
-          .action = seller
-                        ? Node()
-                        : FilledButton(
-                              {.onPressed = [this] { detach(create()); }, .label = "Make an offer", .icon = "add"})});
+          .action =
+              seller ? Node()
+                     : FilledButton({.action = [this] { return create(); }, .label = "Make an offer", .icon = "add"})});
     std::vector<Node> tiles;
     for (const auto& offer : offers) tiles.push_back(tile(offer, seller));
     return Refresh({.onRefresh = [this] { return reload(); }}, ListView(std::move(tiles), EdgeInsets::all(16)));
@@ -362,7 +361,7 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
                                 .icon = seller ? "shopping_bag" : "store",
                                 .tooltip = seller ? "View offers I sent" : "View offers on my listings"}));
     if (!seller)
-      bar.push_back(IconButton({.onPressed = [this] { detach(create()); }, .icon = "add", .tooltip = "Make an offer"}));
+      bar.push_back(IconButton({.action = [this] { return create(); }, .icon = "add", .tooltip = "Make an offer"}));
     return Scaffold(
         {.appBar = AppBar({.titleText = seller ? "Offers on my listings" : "My offers", .actions = std::move(bar)}),
          .body = widgets::asyncValueView(

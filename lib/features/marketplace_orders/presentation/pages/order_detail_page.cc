@@ -415,8 +415,8 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     if (v.seller) {
       std::vector<Node> actions;
       if (rawStatus == "confirmed")
-        actions.push_back(OutlinedButton({.onPressed = busy_ ? Callback() : Callback([this] {
-                                            detach(changeStatus(std::string(order_status::processing), false));
+        actions.push_back(OutlinedButton({.action = busy_ ? Action() : Action([this] {
+                                            return changeStatus(std::string(order_status::processing), false);
                                           }),
                                           .label = "Mark ready for pickup",
                                           .icon = "inventory_2"}));

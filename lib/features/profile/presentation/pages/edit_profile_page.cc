@@ -70,7 +70,6 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   std::optional<PickedImage> picked_;
   std::shared_ptr<const std::vector<std::uint8_t>> pickedBytes_;
   std::optional<std::string> imageAddress_;
-  bool saving_ = false;
   // The loaded record. A form opened after a failed load would send empty
   // e-mail, phone and bio as null and wipe them on the server, so it is
   // shown only once this has data.
@@ -133,7 +132,6 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
 
   Task<void> saveProfile() {
     if (!profile_.hasValue() || !form_.validate()) co_return;
-    setState([this] { saving_ = true; });
     auto orNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
     Json body = {{"full_name", fullName_.text()},
                  {"email", orNull(email_.text())},
@@ -143,7 +141,6 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
     auto sending = sendProfile(&ref().container().notifier(authProvider), ref().read(userProfileServiceProvider),
                                lifeToken(), std::move(body), pickedPath, imageAddress_);
     const ProfileSave outcome = co_await sending;
-    setState([this] { saving_ = false; });
     if (outcome.uploadFailure) {
       showFloatingMessage(context(), {.text = "Error uploading image: " + *outcome.uploadFailure});
       co_return;
@@ -203,15 +200,14 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
                 .onRetry = [this] { detach(loadProfile()); },
                 .errorText = [](std::exception_ptr e) { return "Error loading profile: " + formatApiError(e); }},
                [](const Json&) { return Node(); })});
-    auto save = [this] { detach(saveProfile()); };
-    Node saveAction = saving_ ? Padding(EdgeInsets::symmetric(16, 0), CircularProgress(std::nullopt, 20))
-                              : Padding(EdgeInsets::symmetric(8, 0),
-                                        FilledButton({.onPressed = save, .label = "Save", .icon = "check"}));
-    Node saveButton = FilledButton({.onPressed = saving_ ? Callback() : Callback(save),
-                                    .label = "Save Changes",
-                                    .icon = saving_ ? "" : "check",
-                                    .child = saving_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
-                                    .fullWidth = true});
+    // The bar's "Save" and the form's "Save Changes" are one save: both
+    // are busy while it runs.
+    auto save = [this] { return saveProfile(); };
+    const std::string saveKey = "profile/save";
+    Node saveAction = Padding(EdgeInsets::symmetric(8, 0),
+                              FilledButton({.action = save, .label = "Save", .icon = "check", .actionKey = saveKey}));
+    Node saveButton = FilledButton(
+        {.action = save, .label = "Save Changes", .icon = "check", .actionKey = saveKey, .fullWidth = true});
     Node form = Form(
         {.controller = &form_,
          .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},

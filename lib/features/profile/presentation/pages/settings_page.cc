@@ -33,6 +33,7 @@ struct Tile {
   std::optional<std::string> subtitle;
   Node trailing;
   Callback onTap;
+  Action action;  // in place of onTap, for work the press starts
 };
 
 Node tile(BuildContext& context, Tile t) {
@@ -46,7 +47,8 @@ Node tile(BuildContext& context, Tile t) {
        .title = Text(t.title, {.style = title}),
        .subtitle = subtitle,
        .trailing = t.trailing,
-       .onTap = t.onTap});
+       .onTap = t.onTap,
+       .action = t.action});
 }
 
 Node chevron() { return Icon("chevron_right", {.size = 20}); }
@@ -73,7 +75,6 @@ Node section(BuildContext& context, const std::string& title, Node content, std:
 class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
   FormController form_;
   TextEditingController current_, next_, confirm_;
-  bool changing_ = false;
   bool hidden_[3] = {true, true, true};
 
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
@@ -87,7 +88,6 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
 
   Task<void> changePassword() {
     if (!form_.validate()) co_return;
-    setState([this] { changing_ = true; });
     auto service = ref().read(auth::authServiceProvider);
     std::optional<std::string> failure;
     try {
@@ -104,7 +104,6 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
       next_.clear();
       confirm_.clear();
     }
-    setState([this] { changing_ = false; });
   }
 
   Task<bool> confirm(std::string title, std::string text, std::string action, bool danger) {
@@ -187,31 +186,29 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
   Node passwordCard(BuildContext& context) {
     const auto& t = theme::themeOf(context);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Form(
-            {.controller = &form_,
-             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                             {Text("Change Password", {.style = t.textTheme.titleSmall}),
-                              passwordField(0, current_, "Current Password",
-                                            [](const std::string& v) -> std::optional<std::string> {
-                                              if (v.empty()) return "Required";
-                                              return std::nullopt;
-                                            }),
-                              passwordField(1, next_, "New Password",
-                                            [](const std::string& v) -> std::optional<std::string> {
-                                              if (v.empty()) return "Required";
-                                              if (g_utf8_strlen(v.c_str(), -1) < 6) return "Min 6 characters";
-                                              return std::nullopt;
-                                            }),
-                              passwordField(2, confirm_, "Confirm Password",
-                                            [this](const std::string& v) -> std::optional<std::string> {
-                                              if (v != next_.text()) return "Passwords do not match";
-                                              return std::nullopt;
-                                            }),
-                              FilledButton(
-                                  {.onPressed = changing_ ? Callback() : Callback([this] { detach(changePassword()); }),
-                                   .label = "Change Password",
-                                   .child = changing_ ? make<widgets::BrandProgressIndicator>(18) : Node(),
-                                   .fullWidth = true})})}),
+        .child =
+            Form({.controller = &form_,
+                  .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                  {Text("Change Password", {.style = t.textTheme.titleSmall}),
+                                   passwordField(0, current_, "Current Password",
+                                                 [](const std::string& v) -> std::optional<std::string> {
+                                                   if (v.empty()) return "Required";
+                                                   return std::nullopt;
+                                                 }),
+                                   passwordField(1, next_, "New Password",
+                                                 [](const std::string& v) -> std::optional<std::string> {
+                                                   if (v.empty()) return "Required";
+                                                   if (g_utf8_strlen(v.c_str(), -1) < 6) return "Min 6 characters";
+                                                   return std::nullopt;
+                                                 }),
+                                   passwordField(2, confirm_, "Confirm Password",
+                                                 [this](const std::string& v) -> std::optional<std::string> {
+                                                   if (v != next_.text()) return "Passwords do not match";
+                                                   return std::nullopt;
+                                                 }),
+                                   FilledButton({.action = [this] { return changePassword(); },
+                                                 .label = "Change Password",
+                                                 .fullWidth = true})})}),
         .padding = EdgeInsets::all(16)});
   }
 
@@ -370,7 +367,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                               .title = "Request account deletion",
                                               .titleColor = kSignOutRed,
                                               .subtitle = "A super admin must approve before your account is deleted.",
-                                              .onTap = [this] { detach(requestDeletion()); }})}),
+                                              .action = [this] { return requestDeletion(); }})}),
                 kSignOutRed));
 
     std::vector<Node> column;
@@ -383,7 +380,7 @@ class SettingsPageState final : public platform::ConsumerState<SettingsPage> {
                                                    .iconColor = kSignOutRed,
                                                    .title = "Logout",
                                                    .titleColor = kSignOutRed,
-                                                   .onTap = [this] { detach(logout()); }})}));
+                                                   .action = [this] { return logout(); }})}));
     column.push_back(SizedBox(std::nullopt, 32));
 
     // The page itself takes the keyboard focus first: a window shown on this

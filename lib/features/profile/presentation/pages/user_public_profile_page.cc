@@ -211,7 +211,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     const bool farmer = textOf(p, "role") == "farmer";
     std::vector<Node> column;
     if (!own)
-      column.push_back(ElevatedButton({.onPressed = [this] { detach(startConversation()); },
+      column.push_back(ElevatedButton({.action = [this] { return startConversation(); },
                                        .label = "Send Message",
                                        .icon = "chat",
                                        .fullWidth = true}));

@@ -18,7 +18,6 @@
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
-#include "shared/widgets/submit_guard.h"
 
 namespace hub::seller_tools {
 namespace {
@@ -54,7 +53,6 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   bool farmDefault_ = true;
   // The seller's farms; a failed listing offers none, without a message.
   platform::AsyncValue<std::vector<json>> farms_ = platform::AsyncValue<std::vector<json>>::loading();
-  widgets::SubmitGuard submit_{*this};
   const int formNumber_ = nextFormNumber();
   platform::ProviderSubscription submissionWatch_;
   int nextKey_ = 0;
@@ -64,7 +62,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   // finish its images, never post the product again.
   std::optional<std::int64_t> createdId() { return submission().createdId; }
   bool attached(const ListingImage& image) { return submission().attached.count(image.key) > 0; }
-  bool saving() { return submit_.busy() || submission().running; }
+  bool saving() { return submission().running; }
 
   void initState() override {
     detach(loadFarms());
@@ -281,16 +279,12 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
     children.push_back(imagesCard(context));
     // Shown once a save stopped after the listing was created.
     if (listed && !saving()) {
-      children.push_back(OutlinedButton({.onPressed = submit_.onPressed([this] { return submit(); }),
-                                         .label = "Retry images",
-                                         .icon = "refresh",
-                                         .fullWidth = true}));
+      children.push_back(OutlinedButton(
+          {.action = [this] { return submit(); }, .label = "Retry images", .icon = "refresh", .fullWidth = true}));
     }
     if (submission().checking) children.push_back(Text(offline::kMayAlreadyBeSaved));
-    children.push_back(FilledButton({.onPressed = submit_.onPressed([this] { return submit(); }),
-                                     .label = "List Product",
-                                     .busy = saving(),
-                                     .fullWidth = true}));
+    children.push_back(FilledButton(
+        {.action = [this] { return submit(); }, .label = "List Product", .busy = saving(), .fullWidth = true}));
     return Scaffold(
         {.appBar = AppBar({.titleText = "List Product",
                            .leading = widgets::appBarBackButton(context, "/marketplace?my_products=true")}),

@@ -139,10 +139,10 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Priority listings",
-                           .leading = widgets::appBarBackButton(context, "/marketplace/seller"),
-                           .actions = {IconButton(
-                               {.onPressed = [this] { detach(load()); }, .icon = "refresh", .tooltip = "Refresh"})}}),
+        {.appBar = AppBar(
+             {.titleText = "Priority listings",
+              .leading = widgets::appBarBackButton(context, "/marketplace/seller"),
+              .actions = {IconButton({.action = [this] { return load(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = widgets::asyncValueView(
              boosts_, {.loadingMessage = "Loading listing boosts…", .onRetry = [this] { detach(load()); }},
              [&](const Boosts& b) { return content(b); })});

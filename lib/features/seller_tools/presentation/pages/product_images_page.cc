@@ -164,14 +164,18 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
                                                     }()}))
                          : SizedBox(std::nullopt, 0);
     std::vector<Node> buttons;
+    // Both wait for each other; the grid is rebuilt when either ends.
+    const std::string imageKey = imageId ? "product-image/" + std::to_string(*imageId) : std::string();
     if (imageId && !primary)
-      buttons.push_back(IconButton({.onPressed = [this, i = *imageId] { detach(setAsPrimary(i)); },
+      buttons.push_back(IconButton({.action = [this, i = *imageId] { return setAsPrimary(i); },
                                     .icon = "star",
+                                    .actionKey = imageKey,
                                     .tooltip = "Set as primary",
                                     .style = {.background = kStarAmber, .foreground = colors::white}}));
     if (imageId)
-      buttons.push_back(IconButton({.onPressed = [this, i = *imageId] { detach(deleteImage(i)); },
+      buttons.push_back(IconButton({.action = [this, i = *imageId] { return deleteImage(i); },
                                     .icon = "delete",
+                                    .actionKey = imageKey,
                                     .tooltip = "Delete",
                                     .style = {.background = kDeleteRed, .foreground = colors::white}}));
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{

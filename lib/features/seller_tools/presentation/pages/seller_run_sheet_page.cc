@@ -161,7 +161,7 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
                                        .actions = {IconButton({.onPressed = [this] { copyStops(); },
                                                                .icon = "content_copy",
                                                                .tooltip = "Copy stops"}),
-                                                   IconButton({.onPressed = [this] { detach(downloadPdf()); },
+                                                   IconButton({.action = [this] { return downloadPdf(); },
                                                                .icon = "picture_as_pdf",
                                                                .busy = downloading_,
                                                                .tooltip = "Download PDF"}),

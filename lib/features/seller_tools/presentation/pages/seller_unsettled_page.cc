@@ -67,10 +67,11 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
     const std::string subtitle = sentText(entry, "total_amount") + " MWK · " +
                                  platform::stringAt(entry, "buyer_name").value_or("Buyer") + "\n" +
                                  sentText(entry, "status");
-    Callback open, record;
+    Callback open;
+    Action record;
     if (id) {
       open = [this, i = *id] { detach(platform::Router::of(context()).pushAny(marketplace::paths::orderRoute(i))); };
-      record = [this, i = *id, entry] { detach(recordPayment(i, entry)); };
+      record = [this, i = *id, entry] { return recordPayment(i, entry); };
     }
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
         .title = title,
@@ -78,7 +79,10 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
         .color = 0xFFF9A825,
         .subtitle = subtitle,
         .onTap = open,
-        .trailing = IconButton({.onPressed = record, .icon = "payments", .tooltip = "Record payment"}),
+        .trailing = IconButton({.action = record,
+                                .icon = "payments",
+                                .actionKey = id ? "record-payment/" + std::to_string(*id) : std::string(),
+                                .tooltip = "Record payment"}),
         .badge = make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
             .label = "Not recorded", .color = widgets::CommerceStatusBadge::colorFor("pending")})});
   }

@@ -74,13 +74,15 @@ class ConflictResolutionPageState final : public platform::ConsumerState<Conflic
                                                         "Choose which version to keep."))})),
                 Text("Local Version", {.style = heading()}), card(view.local),
                 Text("Server Version", {.style = heading()}), card(view.server),
-                Row({.spacing = 12},
-                    {Expanded(OutlinedButton(
-                         {.onPressed = [this] { choose(true); }, .label = "Keep Local", .icon = "phone_android"})),
-                     Expanded(FilledButton({.onPressed = [this] { choose(false); },
-                                            .label = "Use Server",
-                                            .icon = "cloud",
-                                            .style = {.background = Color(0xFFFF7A00)}}))})}));
+                Row({.spacing = 12}, {Expanded(OutlinedButton({.action = [this] { return resolve(this, true); },
+                                                               .label = "Keep Local",
+                                                               .icon = "phone_android",
+                                                               .actionKey = kResolveKey})),
+                                      Expanded(FilledButton({.action = [this] { return resolve(this, false); },
+                                                             .label = "Use Server",
+                                                             .icon = "cloud",
+                                                             .actionKey = kResolveKey,
+                                                             .style = {.background = Color(0xFFFF7A00)}}))})}));
   }
 
   static TextStyle heading() {
@@ -107,7 +109,8 @@ class ConflictResolutionPageState final : public platform::ConsumerState<Conflic
                Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 6}, std::move(lines)));
   }
 
-  void choose(bool keepLocal) { detach(resolve(this, keepLocal)); }
+  // Keep Local and Use Server are one choice: both wait while either runs.
+  static constexpr const char* kResolveKey = "conflict/resolve";
 
   static Task<void> load(ConflictResolutionPageState* self) {
     const auto& w = self->widget();

@@ -58,10 +58,9 @@ class SyncLogsPageState final : public platform::ConsumerState<SyncLogsPage> {
                        .separatorBuilder = [](BuildContext&, int) { return Divider({.thickness = 0.5}); }}));
     }
     return Scaffold(
-        {.appBar =
-             AppBar({.titleText = "Sync history",
-                     .actions = {IconButton(
-                         {.onPressed = [this] { detach(syncNow(this)); }, .icon = "sync", .tooltip = "Sync now"})}}),
+        {.appBar = AppBar({.titleText = "Sync history",
+                           .actions = {IconButton(
+                               {.action = [this] { return syncNow(this); }, .icon = "sync", .tooltip = "Sync now"})}}),
          .body = std::move(body)});
   }
 
