@@ -188,8 +188,9 @@ TEST_F(AiToolsHub, AFailedInstallSaysWhyAndOffersTheDownloadAgain) {
   // At once, before the manager has written or received anything.
   EXPECT_FALSE(app.tester.isEnabled(byText("Download")));
   app.waitUntil([&] { return app.server.requestsTo("GET", "/packs/vision.tflite").size() >= 1; });
-  // The states are read again only on progress, and the body is held.
-  app.tester.tapWhileBusy(byText("Download"));
+  // The body is held; the label turns "Downloading…" once the manager's
+  // state says so, which may come before or after this press.
+  app.tester.tapWhileBusy(app.tester.exists(byText("Download")) ? byText("Download") : byText("Downloading…"));
   released = true;
   app.waitForText(formatPackDownloadError(
       std::make_exception_ptr(AIPackError("Checksum mismatch for poultry_health_vision_v2")), "Health scan enhanced"));
