@@ -137,6 +137,7 @@ const std::vector<TableRow> kTable = {
     {"/admin/dashboard", "AdminDashboardPage", kAdmin},
     {"/admin/home", "AdminHomePage", kMain},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
+    {"/admin/users", "AdminUsersPage", kAdmin},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},

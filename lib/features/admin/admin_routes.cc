@@ -4,6 +4,8 @@
 #include "features/admin/presentation/pages/admin_dashboard_page.h"
 #include "features/admin/presentation/pages/admin_home_page.h"
 #include "features/admin/presentation/pages/admin_monitor_page.h"
+#include "features/admin/presentation/pages/admin_users_page.h"
+#include "platform/routing/route_parameters.h"
 
 namespace hub::admin {
 
@@ -17,6 +19,9 @@ routing::RouteRows adminConsoleRoutes() {
   }));
   rows.push_back(platform::route(
       "/admin/dashboard", [](BuildContext&, const RouteState&) { return engine::make<AdminDashboardPage>(false); }));
+  rows.push_back(platform::route("/admin/users", [](BuildContext&, const RouteState& s) {
+    return engine::make<AdminUsersPage>(platform::queryText(s, "role"));
+  }));
   rows.push_back(platform::route("/admin/analytics",
                                  [](BuildContext&, const RouteState&) { return engine::make<AdminAnalyticsPage>(); }));
   rows.push_back(platform::route("/admin/monitor",
