@@ -138,6 +138,7 @@ const std::vector<TableRow> kTable = {
     {"/admin/home", "AdminHomePage", kMain},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
     {"/admin/users", "AdminUsersPage", kAdmin},
+    {"/admin/users/:userId", "AdminUserDetailPage", kAdmin},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},
@@ -307,6 +308,13 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }
+}
+
+TEST(RouteTable, AConsoleUserIdThatIsNotANumberOpensNoPage) {
+  hub::onboarding::OnboardingRegistry::setComplete(true);
+  testsupport::AppHarness app("admin");
+  app.go("/admin/users/abc");
+  EXPECT_THROW(pageOnTop(app), platform::RouteParameterError);
 }
 
 TEST(RouteTableRedirects, ASignedOutUserStaysOnTheSignInPagesAndPublicInvoices) {

@@ -4,6 +4,7 @@
 #include "features/admin/presentation/pages/admin_dashboard_page.h"
 #include "features/admin/presentation/pages/admin_home_page.h"
 #include "features/admin/presentation/pages/admin_monitor_page.h"
+#include "features/admin/presentation/pages/admin_user_detail_page.h"
 #include "features/admin/presentation/pages/admin_users_page.h"
 #include "platform/routing/route_parameters.h"
 
@@ -21,6 +22,9 @@ routing::RouteRows adminConsoleRoutes() {
       "/admin/dashboard", [](BuildContext&, const RouteState&) { return engine::make<AdminDashboardPage>(false); }));
   rows.push_back(platform::route("/admin/users", [](BuildContext&, const RouteState& s) {
     return engine::make<AdminUsersPage>(platform::queryText(s, "role"));
+  }));
+  rows.push_back(platform::route("/admin/users/:userId", [](BuildContext&, const RouteState& s) {
+    return engine::make<AdminUserDetailPage>(platform::requirePathId(s, "userId"));
   }));
   rows.push_back(platform::route("/admin/analytics",
                                  [](BuildContext&, const RouteState&) { return engine::make<AdminAnalyticsPage>(); }));
