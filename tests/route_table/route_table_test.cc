@@ -139,6 +139,7 @@ const std::vector<TableRow> kTable = {
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
     {"/admin/users", "AdminUsersPage", kAdmin},
     {"/admin/users/:userId", "AdminUserDetailPage", kAdmin},
+    {"/admin/verifications", "AdminVerificationsPage", kAdmin},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},

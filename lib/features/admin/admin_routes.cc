@@ -6,6 +6,7 @@
 #include "features/admin/presentation/pages/admin_monitor_page.h"
 #include "features/admin/presentation/pages/admin_user_detail_page.h"
 #include "features/admin/presentation/pages/admin_users_page.h"
+#include "features/admin/presentation/pages/admin_verifications_page.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::admin {
@@ -26,6 +27,8 @@ routing::RouteRows adminConsoleRoutes() {
   rows.push_back(platform::route("/admin/users/:userId", [](BuildContext&, const RouteState& s) {
     return engine::make<AdminUserDetailPage>(platform::requirePathId(s, "userId"));
   }));
+  rows.push_back(platform::route(
+      "/admin/verifications", [](BuildContext&, const RouteState&) { return engine::make<AdminVerificationsPage>(); }));
   rows.push_back(platform::route("/admin/analytics",
                                  [](BuildContext&, const RouteState&) { return engine::make<AdminAnalyticsPage>(); }));
   rows.push_back(platform::route("/admin/monitor",

@@ -5,11 +5,13 @@
 #include "core/theme/quorvel_layout.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_users_service.h"
+#include "features/admin/domain/account_roles.h"
 #include "features/admin/domain/console_permissions.h"
 #include "features/admin/domain/console_times.h"
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/widgets/admin_avatar.h"
 #include "features/admin/presentation/widgets/admin_pill.h"
+#include "features/admin/presentation/widgets/console_colors.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -21,13 +23,6 @@ namespace hub::admin {
 namespace {
 
 using namespace engine;
-
-constexpr Color kGreen{0xFF2E7D32};
-constexpr Color kOrange{0xFFFF7A00};
-constexpr Color kRed{0xFFC62828};
-
-const std::vector<std::pair<std::string, std::string>> kRoles{
-    {"customer", "Customer"}, {"farmer", "Farmer"}, {"admin", "Admin"}, {"moderator", "Moderator"}};
 
 using Loaded = std::optional<AdminUserDetail>;
 
@@ -127,23 +122,24 @@ class AdminUserDetailPageState final : public platform::ConsumerState<AdminUserD
     muted.color = th.colorScheme.onSurfaceVariant;
     const bool verified = filled_ ? verified_ : user.isVerified;
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Row(
-            {.spacing = 16},
-            {adminAvatar(context, user.profileImageUrl, user.fullName, 40),
-             Expanded(Column(
-                 {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 6},
-                 {Text(user.fullName.value_or("Unknown"),
-                       {.style = name, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
-                  Text("ID: " + std::to_string(user.id), {.style = muted}),
-                  Wrap({.spacing = 8, .runSpacing = 8},
-                       {make<AdminPill>(
-                            AdminPillProps{.label = user.role.value_or("unknown"), .color = th.colorScheme.primary}),
-                        verified
-                            ? make<AdminPill>(AdminPillProps{.label = "Verified", .color = kGreen, .icon = "verified"})
-                            : make<AdminPill>(AdminPillProps{
-                                  .label = "Unverified", .color = kOrange, .icon = "verified_user_outlined"}),
-                        make<AdminPill>(AdminPillProps{.label = user.isActive ? "Active" : "Inactive",
-                                                       .color = user.isActive ? kGreen : kRed})})}))}),
+        .child =
+            Row({.spacing = 16},
+                {adminAvatar(context, user.profileImageUrl, user.fullName, 40),
+                 Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 6},
+                                 {Text(user.fullName.value_or("Unknown"),
+                                       {.style = name, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
+                                  Text("ID: " + std::to_string(user.id), {.style = muted}),
+                                  Wrap({.spacing = 8, .runSpacing = 8},
+                                       {make<AdminPill>(AdminPillProps{.label = user.role.value_or("unknown"),
+                                                                       .color = th.colorScheme.primary}),
+                                        verified ? make<AdminPill>(AdminPillProps{
+                                                       .label = "Verified", .color = kConsoleGreen, .icon = "verified"})
+                                                 : make<AdminPill>(AdminPillProps{.label = "Unverified",
+                                                                                  .color = kConsoleOrange,
+                                                                                  .icon = "verified_user_outlined"}),
+                                        make<AdminPill>(AdminPillProps{
+                                            .label = user.isActive ? "Active" : "Inactive",
+                                            .color = user.isActive ? kConsoleGreen : kConsoleRed})})}))}),
         .padding = EdgeInsets::all(16)});
   }
 
@@ -152,12 +148,13 @@ class AdminUserDetailPageState final : public platform::ConsumerState<AdminUserD
     if (ownSuper) return TextField({.initialText = "super_admin", .label = "Role", .readOnly = true});
     const bool changeable = editing_ && allows(ConsoleAction::ChangeUserRole, viewer, user);
     DropdownProps props;
-    for (std::size_t i = 0; i < kRoles.size(); ++i) {
-      props.items.push_back({.label = kRoles[i].second});
-      if (role_ == kRoles[i].first) props.selected = int(i);
+    for (std::size_t i = 0; i < accountRoleChoices().size(); ++i) {
+      props.items.push_back({.label = accountRoleChoices()[i].second});
+      if (role_ == accountRoleChoices()[i].first) props.selected = int(i);
     }
     props.label = "Role";
-    if (changeable) props.onChanged = [this](int i) { setState([&] { role_ = kRoles[std::size_t(i)].first; }); };
+    if (changeable)
+      props.onChanged = [this](int i) { setState([&] { role_ = accountRoleChoices()[std::size_t(i)].first; }); };
     return Dropdown(std::move(props));
   }
 
@@ -240,7 +237,7 @@ class AdminUserDetailPageState final : public platform::ConsumerState<AdminUserD
                                       .label = "Delete user",
                                       .icon = "delete",
                                       .actionKey = consoleActionKey(ConsoleAction::DeleteUser, id()),
-                                      .style = {.background = kRed, .foreground = Color(0xFFFFFFFF)}}));
+                                      .style = {.background = kConsoleRed, .foreground = Color(0xFFFFFFFF)}}));
     return Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons));
   }
 
@@ -352,7 +349,7 @@ class AdminUserDetailPageState final : public platform::ConsumerState<AdminUserD
                          {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
                           FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
                                         .label = "Delete",
-                                        .style = {.background = kRed, .foreground = Color(0xFFFFFFFF)}})});
+                                        .style = {.background = kConsoleRed, .foreground = Color(0xFFFFFFFF)}})});
     });
     const std::optional<bool> yes = co_await asking;
     const AdminUserDetail* user = shown();

@@ -11,6 +11,7 @@
 #include "features/admin/presentation/widgets/admin_avatar.h"
 #include "features/admin/presentation/widgets/admin_paginated_footer.h"
 #include "features/admin/presentation/widgets/admin_pill.h"
+#include "features/admin/presentation/widgets/console_colors.h"
 #include "features/admin/presentation/widgets/create_user_dialog.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -22,9 +23,6 @@ namespace hub::admin {
 namespace {
 
 using namespace engine;
-
-constexpr Color kVerified{0xFF2E7D32};
-constexpr Color kUnverified{0xFFFF7A00};
 
 // The selector's choices; none: "All Roles".
 const std::vector<std::pair<std::optional<std::string>, std::string>> kRoleChoices{{std::nullopt, "All Roles"},
@@ -44,9 +42,9 @@ std::string contactOf(const UserModel& user) {
 Node verifiedPill(bool verified) {
   return verified
              ? make<AdminPill>(
-                   AdminPillProps{.label = "Verified", .color = kVerified, .icon = "verified", .compact = true})
+                   AdminPillProps{.label = "Verified", .color = kConsoleGreen, .icon = "verified", .compact = true})
              : make<AdminPill>(AdminPillProps{
-                   .label = "Unverified", .color = kUnverified, .icon = "verified_user_outlined", .compact = true});
+                   .label = "Unverified", .color = kConsoleOrange, .icon = "verified_user_outlined", .compact = true});
 }
 
 class AdminUsersPageState final : public platform::ConsumerState<AdminUsersPage> {

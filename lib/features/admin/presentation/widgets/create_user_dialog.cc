@@ -3,6 +3,7 @@
 #include "core/network/format_api_error.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_users_service.h"
+#include "features/admin/domain/account_roles.h"
 #include "features/admin/domain/console_permissions.h"
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "platform/state/ui/provider_scope.h"
@@ -11,9 +12,6 @@ namespace hub::admin {
 namespace {
 
 using namespace engine;
-
-const std::vector<std::pair<std::string, std::string>> kRoles{
-    {"customer", "Customer"}, {"farmer", "Farmer"}, {"admin", "Admin"}, {"moderator", "Moderator"}};
 
 bool mayCreate(const ConsoleViewer& viewer, const std::string& role) {
   return ConsolePermissions::allows(ConsoleAction::CreateUser, viewer, ConsoleTarget{.role = role});
@@ -32,7 +30,7 @@ class CreateUserDialogState final : public State<CreateUserDialog> {
     auto& container = platform::ProviderScope::containerOf(context);
     const ConsoleViewer viewer = container.read(consoleViewerProvider);
     std::vector<std::pair<std::string, std::string>> roles;
-    for (const auto& choice : kRoles)
+    for (const auto& choice : accountRoleChoices())
       if (mayCreate(viewer, choice.first)) roles.push_back(choice);
     return Dialog(
         {.title = Text("Create user"),
