@@ -1,7 +1,9 @@
 #include "features/admin/admin_routes.h"
 
+#include "features/admin/presentation/pages/admin_actions_page.h"
 #include "features/admin/presentation/pages/admin_analytics_page.h"
 #include "features/admin/presentation/pages/admin_dashboard_page.h"
+#include "features/admin/presentation/pages/admin_deletion_requests_page.h"
 #include "features/admin/presentation/pages/admin_home_page.h"
 #include "features/admin/presentation/pages/admin_monitor_page.h"
 #include "features/admin/presentation/pages/admin_user_detail_page.h"
@@ -29,6 +31,11 @@ routing::RouteRows adminConsoleRoutes() {
   }));
   rows.push_back(platform::route(
       "/admin/verifications", [](BuildContext&, const RouteState&) { return engine::make<AdminVerificationsPage>(); }));
+  rows.push_back(platform::route("/admin/actions",
+                                 [](BuildContext&, const RouteState&) { return engine::make<AdminActionsPage>(); }));
+  rows.push_back(platform::route("/admin/deletion-requests", [](BuildContext&, const RouteState&) {
+    return engine::make<AdminDeletionRequestsPage>();
+  }));
   rows.push_back(platform::route("/admin/analytics",
                                  [](BuildContext&, const RouteState&) { return engine::make<AdminAnalyticsPage>(); }));
   rows.push_back(platform::route("/admin/monitor",

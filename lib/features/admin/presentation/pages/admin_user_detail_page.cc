@@ -1,6 +1,7 @@
 #include "features/admin/presentation/pages/admin_user_detail_page.h"
 
 #include "core/network/format_api_error.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_layout.h"
 #include "engine/ui/ui.h"
@@ -35,6 +36,7 @@ class AdminUserDetailPageState final : public platform::ConsumerState<AdminUserD
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    ref.watch(authProvider);  // the viewer is the session's: read afresh for another user
     const ConsoleViewer viewer = ref.watch(consoleViewerProvider);
     // A reload keeps the record (and the form being edited) on screen.
     Node body =

@@ -1,6 +1,7 @@
 #include "features/admin/presentation/pages/admin_users_page.h"
 
 #include "core/network/format_api_error.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_layout.h"
 #include "engine/ui/ui.h"
@@ -53,9 +54,12 @@ class AdminUsersPageState final : public platform::ConsumerState<AdminUsersPage>
     query_.role = widget().initialRole;
     keepList_ = ref().listenManual(usersListProvider, [](const auto&, const auto&) {});
     list().open(query_);
+    // Another user signing in resets the list: it loads again for them.
+    keepSession_ = ref().listenManual(authProvider, [this](const auto&, const AuthState&) { list().open(query_); });
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    ref.watch(authProvider);  // the viewer and the list are the session's: built afresh for another user
     const auto& shown = ref.watch(usersListProvider);
     const ConsoleViewer viewer = ref.watch(consoleViewerProvider);
     Node body =
@@ -255,7 +259,7 @@ class AdminUsersPageState final : public platform::ConsumerState<AdminUsersPage>
 
   UserListQuery query_;
   TextEditingController search_;
-  platform::ProviderSubscription keepList_;
+  platform::ProviderSubscription keepList_, keepSession_;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/network/format_api_error.h"
+#include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_verifications_service.h"
@@ -35,9 +36,12 @@ class AdminVerificationsPageState final : public platform::ConsumerState<AdminVe
   void initState() override {
     keepList_ = ref().listenManual(verificationQueueProvider, [](const auto&, const auto&) {});
     queue().open();
+    // Another user signing in resets the list: it loads again for them.
+    keepSession_ = ref().listenManual(authProvider, [this](const auto&, const AuthState&) { queue().open(); });
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    ref.watch(authProvider);  // the viewer and the list are the session's: built afresh for another user
     const auto& shown = ref.watch(verificationQueueProvider);
     Node body = widgets::listStateView(
         shown,
@@ -164,7 +168,7 @@ class AdminVerificationsPageState final : public platform::ConsumerState<AdminVe
     co_await showing;
   }
 
-  platform::ProviderSubscription keepList_;
+  platform::ProviderSubscription keepList_, keepSession_;
 };
 
 }  // namespace
