@@ -15,6 +15,7 @@
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/list_state_view.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/responsive_container.h"
 
 namespace hub::admin {
 namespace {
@@ -74,7 +75,7 @@ class AdminActionsPageState final : public platform::ConsumerState<AdminActionsP
                           .selectedColor = Color(0xFFFF7A00).withOpacity(40.0 / 255.0)}));
     }
     return SizedBox(std::nullopt, 52,
-                    ScrollView({.axes = ScrollAxes::Horizontal, .padding = EdgeInsets::symmetric(12, 8)},
+                    ScrollView({.axes = ScrollAxes::Horizontal, .padding = EdgeInsets::symmetric(12, 3)},
                                Row({.spacing = 8}, std::move(row))));
   }
 
@@ -88,23 +89,22 @@ class AdminActionsPageState final : public platform::ConsumerState<AdminActionsP
     const bool more = s.hasMore;
     const int loaded = s.page;
     const int count = int(shared->size()) + (more ? 1 : 0);
-    return Refresh({.onRefresh = [this]() -> Task<void> {
-                     auto loading = log().setQuery(category_);
-                     co_await loading;
-                   }},
-                   Align(Alignment::topCenter(),
-                         Box({.maxWidth = 1200},
-                             ListBuilder({.padding = EdgeInsets::all(12),
-                                          .itemCount = count,
-                                          .itemBuilder = [this, shared, loaded](BuildContext& c, int i) -> Node {
-                                            if (std::size_t(i) < shared->size())
-                                              return row(c, (*shared)[std::size_t(i)]);
-                                            // One load per page: the row is keyed by the page it asks for.
-                                            return make<ShownTrigger>(
-                                                       [this] { detach(log().loadMore()); },
-                                                       Padding(EdgeInsets::all(16), Center(CircularProgress())))
-                                                .withKey("more/" + std::to_string(loaded + 1));
-                                          }}))));
+    Node rows = ListBuilder({.padding = EdgeInsets::all(12),
+                             .itemCount = count,
+                             .itemBuilder = [this, shared, loaded](BuildContext& c, int i) -> Node {
+                               if (std::size_t(i) < shared->size()) return row(c, (*shared)[std::size_t(i)]);
+                               // One load per page: the row is keyed by the page it asks for.
+                               return make<ShownTrigger>([this] { detach(log().loadMore()); },
+                                                         Padding(EdgeInsets::all(16), Center(CircularProgress())))
+                                   .withKey("more/" + std::to_string(loaded + 1));
+                             }});
+    return make<widgets::ResponsiveContainer>(
+        widgets::ResponsiveContainerProps{.child = Refresh({.onRefresh = [this]() -> Task<void> {
+                                                             auto loading = log().setQuery(category_);
+                                                             co_await loading;
+                                                           }},
+                                                           std::move(rows)),
+                                          .padding = EdgeInsets::all(0)});
   }
 
   Node row(BuildContext& context, const AdminActionRecord& record) {

@@ -92,7 +92,7 @@ class AdminDeletionRequestsPageState final : public platform::ConsumerState<Admi
       trailing = FilledButton({.action = [this, id] { return approve(id); },
                                .label = "Approve & delete",
                                .actionKey = consoleActionKey(ConsoleAction::ApproveDeletionRequest, id),
-                               .style = {.background = scheme.error, .foreground = scheme.onError}});
+                               .style = {.background = scheme.error, .foreground = Color(0xFFFFFFFF)}});
     }
     const std::string subtitle = request.subtitle();
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
@@ -111,7 +111,7 @@ class AdminDeletionRequestsPageState final : public platform::ConsumerState<Admi
                          {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
                           FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
                                         .label = "Delete user",
-                                        .style = {.background = scheme.error, .foreground = scheme.onError}})});
+                                        .style = {.background = scheme.error, .foreground = Color(0xFFFFFFFF)}})});
     });
     const std::optional<bool> yes = co_await asking;
     if (!yes.value_or(false)) co_return;

@@ -232,7 +232,7 @@ class AdminUsersPageState final : public platform::ConsumerState<AdminUsersPage>
                          {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
                           FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
                                         .label = "Delete",
-                                        .style = {.background = scheme.error, .foreground = scheme.onError}})});
+                                        .style = {.background = scheme.error, .foreground = Color(0xFFFFFFFF)}})});
     });
     const std::optional<bool> yes = co_await asking;
     if (!yes.value_or(false) || !stillAllowed(ConsoleAction::DeleteUser, user)) co_return;

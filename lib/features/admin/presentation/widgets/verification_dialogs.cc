@@ -1,5 +1,7 @@
 #include "features/admin/presentation/widgets/verification_dialogs.h"
 
+#include <algorithm>
+
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/export_saved_notice.h"
@@ -111,11 +113,14 @@ Task<bool> showReview(BuildContext& context, ReviewDialogSpec spec) {
   co_return done.value_or(false);
 }
 
-bool decodes(const std::vector<std::uint8_t>& bytes) {
+// The image's size in pixels; none when it does not decode (or is over the pixel limit).
+std::optional<Size> imageSize(const std::vector<std::uint8_t>& bytes) {
   try {
-    return platform::images::Image::decode(bytes).valid();
+    const auto image = platform::images::Image::decode(bytes);
+    if (!image.valid()) return std::nullopt;
+    return Size{double(image.width()), double(image.height())};
   } catch (...) {
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -139,13 +144,16 @@ Task<void> showVerificationDocument(BuildContext& context, std::int64_t id, Veri
   const std::string type = document.contentType;
   // Decoded in memory, within the pixel limit; an image that does not decode
   // is shown as a file.
-  const bool image = isImageContent(type) && decodes(*bytes);
+  const std::optional<Size> image = isImageContent(type) ? imageSize(*bytes) : std::nullopt;
   auto showing = showDialog<bool>(context, [bytes, type, image, id](BuildContext& dialog) {
     const auto& th = theme::themeOf(dialog);
     const Size window = WindowMetrics::sizeOf(dialog);
     Node body;
     if (image) {
-      body = Image(ImageSource::fromBytes(bytes), {.fit = BoxFit::Contain});
+      // Scaled to fit the dialog, its proportions kept (never enlarged).
+      const double scale = std::min({1.0, window.width * 0.85 / image->width, window.height * 0.75 / image->height});
+      body = Center(Image(ImageSource::fromBytes(bytes),
+                          {.width = image->width * scale, .height = image->height * scale, .fit = BoxFit::Contain}));
     } else {
       TextStyle small = th.textTheme.bodySmall;
       small.color = th.colorScheme.onSurfaceVariant;
