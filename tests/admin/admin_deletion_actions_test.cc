@@ -48,6 +48,7 @@ TEST(AdminDeletionRequests, CardsPagesAndTheApproval) {
   app.tester.expectText("User #5");
   app.tester.expectText("kofi@x.org • Requested: 2025-01-05");
   app.tester.expectText("1 of 3");
+  app.tester.expectText("n@x.org");
   EXPECT_EQ(app.tester.count(byText("Approve & delete")), 2);
 
   app.tester.tap(byText("Approve & delete").first());

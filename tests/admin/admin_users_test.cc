@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "tests/admin/console_backend.h"
 
 using namespace engine;
@@ -266,4 +268,26 @@ TEST(AdminUsers, AFailedListShowsTheErrorWithTheFilterBarAndTriesAgain) {
   EXPECT_TRUE(screen.app.tester.exists(byKind(PrimitiveKind::TextField)));
   screen.app.tester.tap(byText("Try Again"));
   screen.app.waitFor("User 10");
+}
+
+TEST(AdminUsers, OnlyTheLatestLoadIsShown) {
+  UsersScreen screen;
+  std::atomic<bool> releaseFirst{false};
+  std::atomic<int> calls{0};
+  screen.app.serve("GET", "/admin/users", [&](const RecordedRequest&) {
+    if (++calls == 1)
+      return Reply::json({{"items", {consoleUser(70, "customer", "Stale answer")}}, {"total", 1}}).until([&] {
+        return releaseFirst.load();
+      });
+    return Reply::json({{"items", {consoleUser(71, "farmer", "Fresh answer")}}, {"total", 1}});
+  });
+  screen.app.go("/admin/users");
+  screen.app.waitForRequests("GET", "/admin/users");
+  screen.app.tester.select(byKind(PrimitiveKind::Dropdown), "Farmer");
+  screen.app.waitFor("Fresh answer");
+  releaseFirst = true;
+  screen.app.waitForRequests("GET", "/admin/users", 2);
+  screen.app.settle();
+  screen.app.tester.expectText("Fresh answer");
+  EXPECT_FALSE(screen.app.tester.exists(byText("Stale answer")));
 }
