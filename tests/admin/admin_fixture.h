@@ -257,7 +257,8 @@ class AdminApp : public testsupport::AppHarness {
     rolesByToken_["harness-access"] = role;
   }
 
- private:
+  // The role and user id the back end knows the caller by (the harness's own
+  // session is user 1).
   std::string callerRole(const RecordedRequest& r) {
     const std::string header = r.headers.get("Authorization").value_or("");
     const std::string token = header.rfind("Bearer ", 0) == 0 ? header.substr(7) : std::string();
@@ -265,7 +266,14 @@ class AdminApp : public testsupport::AppHarness {
     auto it = rolesByToken_.find(token);
     return it == rolesByToken_.end() ? std::string() : it->second;
   }
+  std::int64_t callerId(const RecordedRequest& r) {
+    const std::string header = r.headers.get("Authorization").value_or("");
+    const std::string prefix = "Bearer console-user-";
+    if (header.rfind(prefix, 0) != 0) return 1;
+    return std::stoll(header.substr(prefix.size()));
+  }
 
+ private:
   std::mutex mutex_;
   std::map<std::string, std::string> rolesByToken_;
 };

@@ -133,10 +133,15 @@ const std::vector<TableRow> kTable = {
     {"/accounting/tax-summary", "TaxSummaryPage", kMain},
     {"/accounting/trial-balance", "TrialBalancePage", kMain},
     {"/admin", "-> /admin/dashboard", kAdmin},
+    {"/admin/actions", "AdminActionsPage", kAdmin},
     {"/admin/analytics", "AdminAnalyticsPage", kAdmin},
     {"/admin/dashboard", "AdminDashboardPage", kAdmin},
+    {"/admin/deletion-requests", "AdminDeletionRequestsPage", kAdmin},
     {"/admin/home", "AdminHomePage", kMain},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
+    {"/admin/users", "AdminUsersPage", kAdmin},
+    {"/admin/users/:userId", "AdminUserDetailPage", kAdmin},
+    {"/admin/verifications", "AdminVerificationsPage", kAdmin},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},
@@ -311,6 +316,13 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }
+}
+
+TEST(RouteTable, AConsoleUserIdThatIsNotANumberOpensNoPage) {
+  hub::onboarding::OnboardingRegistry::setComplete(true);
+  testsupport::AppHarness app("admin");
+  app.go("/admin/users/abc");
+  EXPECT_THROW(pageOnTop(app), platform::RouteParameterError);
 }
 
 TEST(RouteTableRedirects, ASignedOutUserStaysOnTheSignInPagesAndPublicInvoices) {

@@ -1,9 +1,15 @@
 #include "features/admin/admin_routes.h"
 
+#include "features/admin/presentation/pages/admin_actions_page.h"
 #include "features/admin/presentation/pages/admin_analytics_page.h"
 #include "features/admin/presentation/pages/admin_dashboard_page.h"
+#include "features/admin/presentation/pages/admin_deletion_requests_page.h"
 #include "features/admin/presentation/pages/admin_home_page.h"
 #include "features/admin/presentation/pages/admin_monitor_page.h"
+#include "features/admin/presentation/pages/admin_user_detail_page.h"
+#include "features/admin/presentation/pages/admin_users_page.h"
+#include "features/admin/presentation/pages/admin_verifications_page.h"
+#include "platform/routing/route_parameters.h"
 
 namespace hub::admin {
 
@@ -17,6 +23,19 @@ routing::RouteRows adminConsoleRoutes() {
   }));
   rows.push_back(platform::route(
       "/admin/dashboard", [](BuildContext&, const RouteState&) { return engine::make<AdminDashboardPage>(false); }));
+  rows.push_back(platform::route("/admin/users", [](BuildContext&, const RouteState& s) {
+    return engine::make<AdminUsersPage>(platform::queryText(s, "role"));
+  }));
+  rows.push_back(platform::route("/admin/users/:userId", [](BuildContext&, const RouteState& s) {
+    return engine::make<AdminUserDetailPage>(platform::requirePathId(s, "userId"));
+  }));
+  rows.push_back(platform::route(
+      "/admin/verifications", [](BuildContext&, const RouteState&) { return engine::make<AdminVerificationsPage>(); }));
+  rows.push_back(platform::route("/admin/actions",
+                                 [](BuildContext&, const RouteState&) { return engine::make<AdminActionsPage>(); }));
+  rows.push_back(platform::route("/admin/deletion-requests", [](BuildContext&, const RouteState&) {
+    return engine::make<AdminDeletionRequestsPage>();
+  }));
   rows.push_back(platform::route("/admin/analytics",
                                  [](BuildContext&, const RouteState&) { return engine::make<AdminAnalyticsPage>(); }));
   rows.push_back(platform::route("/admin/monitor",

@@ -4,6 +4,7 @@
 // footer never changes the page itself: the list does, in onPrevious/onNext.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/ui/component.h"
 #include "engine/ui/ui.h"
@@ -17,6 +18,7 @@ struct AdminPaginatedFooterProps {
   std::int64_t page = 1;
   std::int64_t total = 0;
   std::int64_t pageSize = 20;
+  std::string prefix = "Page ";  // before "n of m"
   engine::Callback onPrevious;
   engine::Callback onNext;
 };

@@ -5,11 +5,10 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/export_saved_notice.h"
-#include "core/utils/file_save_utils.h"
+#include "core/utils/file_save_as.h"
 #include "engine/embed/method_channel.h"
 #include "engine/ui/ui.h"
 #include "features/profile/data/account_data_service.h"
-#include "platform/dirs/user_dirs.h"
 #include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -57,21 +56,12 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       std::vector<std::uint8_t> bytes = co_await downloading;
       const std::string name = accountPackageFileName(platform::DateTime::now());
       // The user chooses where the package goes; nothing is written before that.
-      Json args = {{"title", "Save account package"},
-                   {"suggestedName", name},
-                   {"initialDirectory", platform::dirs::documentsDirectory()},
-                   {"acceptedTypeGroups", {{{"label", "Quorvel package"}, {"extensions", {"quorvel"}}}}}};
-      auto choosing = MethodChannel(kFileSelector).invoke("save", std::move(args));
-      Json chosen = co_await choosing;
-      if (chosen.is_string() && !chosen.get<std::string>().empty()) {
-        const std::string target = chosen.get<std::string>();
-        gchar* folder = g_path_get_dirname(target.c_str());
-        std::string dir = folder;
-        g_free(folder);
-        auto saving = saveBytesToFile(std::move(bytes), baseName(target), dir);
-        const std::string path = co_await saving;
-        notifyExportSaved(context(), "account package", path);
-      }
+      auto saving = saveBytesAs(std::move(bytes), {.title = "Save account package",
+                                                   .suggestedName = name,
+                                                   .typeLabel = "Quorvel package",
+                                                   .extensions = {"quorvel"}});
+      const std::optional<std::string> path = co_await saving;
+      if (path) notifyExportSaved(context(), "account package", *path);
     } catch (...) {
       const std::string text = formatApiError(std::current_exception());
       message("Export failed: " + text);
