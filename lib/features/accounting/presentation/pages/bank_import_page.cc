@@ -12,6 +12,7 @@
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/domain/bank_import.h"
+#include "features/accounting/presentation/widgets/import_problems_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/commerce_highlight_card.h"
@@ -52,6 +53,11 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
   std::optional<json> preview_;
   json rows_ = json::array();
   bool busy_ = false;
+
+  // The problems were those of the text as it was: an edit makes them stale.
+  void clearProblems() {
+    if (!problems_.empty()) setState([this] { problems_.clear(); });
+  }
 
   Task<void> validate() {
     if (busy_) co_return;
@@ -178,10 +184,9 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
                                                       .multiline = true,
                                                       .minLines = 6,
                                                       .maxLines = 1000,
-                                                      .keyboard = KeyboardType::Multiline}))};
-    for (const auto& problem : problems_)
-      children.push_back(
-          Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
+                                                      .keyboard = KeyboardType::Multiline,
+                                                      .onChanged = [this](const std::string&) { clearProblems(); }}))};
+    children.push_back(importProblemsView(context, problems_));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(FilledButton({.onPressed = busy_ ? Callback() : Callback([this] { detach(validate()); }),
                                      .label = "Validate & preview",

@@ -11,6 +11,7 @@
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/domain/journal_import.h"
+#include "features/accounting/presentation/widgets/import_problems_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/commerce_highlight_card.h"
@@ -25,6 +26,11 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
   TextEditingController text_{kBulkImportSample};
   std::vector<std::string> problems_;
   bool importing_ = false;
+
+  // The problems were those of the text as it was: an edit makes them stale.
+  void clearProblems() {
+    if (!problems_.empty()) setState([this] { problems_.clear(); });
+  }
 
   Task<void> import() {
     if (importing_) co_return;
@@ -66,11 +72,10 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
                             .multiline = true,
                             .minLines = 6,
                             .maxLines = 1000,
-                            .keyboard = KeyboardType::Multiline})),
+                            .keyboard = KeyboardType::Multiline,
+                            .onChanged = [this](const std::string&) { clearProblems(); }})),
     };
-    for (const auto& problem : problems_)
-      children.push_back(
-          Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
+    children.push_back(importProblemsView(context, problems_));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(FilledButton({.onPressed = importing_ ? Callback() : Callback([this] { detach(import()); }),
                                      .label = "Import entries",
