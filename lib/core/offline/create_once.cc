@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/network/format_api_error.h"
+#include "core/network/ordered_json_body.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/online_create_attempts.h"
@@ -70,7 +71,7 @@ CreateLookUp listedCreate(std::string path, OfflineCreateLookup rules) {
 Task<CreateOutcome> createOnce(ApiClient& client, OnlineCreate create, std::function<void()> checking) {
   OnlineCreateAttempts attempts(LocalDatabase::databaseIfReady());
   const std::string key = createKeyOf(create);
-  const json shape = create.shape.is_null() ? create.body : create.shape;
+  const json shape = create.shape.is_null() ? json(create.body) : create.shape;
 
   // Looks the record up for what the attempts so far sent, `shape` last.
   auto lookUp = [&](const OnlineCreateAttempt& earlier) -> Task<std::optional<FoundCreate>> {
@@ -116,7 +117,7 @@ Task<CreateOutcome> createOnce(ApiClient& client, OnlineCreate create, std::func
   std::exception_ptr failed;
   ApiResponse answer;
   try {
-    auto posting = client.post(create.path, create.body, {}, std::move(options));
+    auto posting = client.post(create.path, orderedJsonBody(create.body), {}, std::move(options));
     answer = co_await posting;
   } catch (const engine::Cancelled&) {
     throw;  // the record stays: the next attempt looks first

@@ -19,6 +19,10 @@ namespace hub::marketplace_orders {
 inline constexpr const char* kNoSharedPickupPoint =
     "No shared pickup point for all items — choose delivery or remove conflicting items.";
 
+// A review line's quantity: its plain decimal form with at least one decimal
+// (2 → "2.0", 2.25 → "2.25").
+std::string reviewQuantityText(double quantity);
+
 // The pickup points the back end offers for one seller's lines.
 struct PickupOptions {
   std::vector<nlohmann::json> locations;  // points that serve every line of the seller
