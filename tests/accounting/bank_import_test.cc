@@ -154,17 +154,24 @@ TEST_F(BankImportTest, ManyBadLinesKeepTheButtonReachableAndAnEditClearsThem) {
   EXPECT_LE(button.y + button.height, 900);
   app.tester.enterText(byFieldLabel("Bank statement CSV"), kBankImportSample);
   app.settle();
+  EXPECT_FALSE(app.tester.exists(byText("Line 2 has an amount that is not a number")));
   EXPECT_FALSE(app.tester.exists(byText("and 35 more")));
   EXPECT_EQ(app.requestsTo("POST", "/accounting/import/bank/preview"), 0u);
 }
 
-// Each import button sends one request for a double press.
+// Each import button sends one request for a double press and a press while
+// its request runs.
 TEST_F(BankImportTest, ADoublePressValidatesAndCommitsOnce) {
+  books.importDelay = std::chrono::milliseconds(300);
   open("/accounting/bank-import");
   app.tester.tapTwice(byText("Validate & preview"));
+  app.tester.pump(std::chrono::milliseconds(50));
+  app.tester.tapWhileBusy(byText("Validate & preview"));
   app.waitFor("Valid rows");
   EXPECT_EQ(app.requestsTo("POST", "/accounting/import/bank/preview"), 1u);
   app.tester.tapTwice(byText("Commit import"));
+  app.tester.pump(std::chrono::milliseconds(50));
+  app.tester.tapWhileBusy(byText("Commit import"));
   app.waitFor("Imported 2 draft journal entries");
   EXPECT_EQ(app.requestsTo("POST", "/accounting/import/bank"), 1u);
 }

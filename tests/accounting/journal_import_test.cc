@@ -196,14 +196,19 @@ TEST_F(JournalImportTest, ManyBadLinesKeepTheButtonReachableAndAnEditClearsThem)
   EXPECT_LE(button.y + button.height, 900);
   app.tester.enterText(byFieldLabel("Journal rows"), text + "2026-01-01,Cash,1,10,2");
   app.settle();
+  EXPECT_FALSE(app.tester.exists(byText("Line 1 has a debit account that is not a positive whole number")));
   EXPECT_FALSE(app.tester.exists(byText("and 35 more")));
   EXPECT_EQ(app.requestsTo("POST", "/accounting/journal-entries/bulk"), 0u);
 }
 
-// Each import button sends one request for a double press.
+// Each import button sends one request for a double press and a press while
+// its request runs.
 TEST_F(JournalImportTest, ADoublePressImportsOnce) {
+  books.importDelay = std::chrono::milliseconds(300);
   open("/accounting/journal/bulk");
   app.tester.tapTwice(byText("Import entries"));
+  app.tester.pump(std::chrono::milliseconds(50));
+  app.tester.tapWhileBusy(byText("Import entries"));
   app.waitFor("Created 1 entries");
   EXPECT_EQ(app.requestsTo("POST", "/accounting/journal-entries/bulk"), 1u);
 
@@ -211,6 +216,8 @@ TEST_F(JournalImportTest, ADoublePressImportsOnce) {
   app.waitFor("Opening balances");
   fillOpening("12", "30", "2500");
   app.tester.tapTwice(byText("Post opening balance"));
+  app.tester.pump(std::chrono::milliseconds(50));
+  app.tester.tapWhileBusy(byText("Post opening balance"));
   app.waitFor("Opening balance posted");
   EXPECT_EQ(app.requestsTo("POST", "/accounting/opening-balances"), 1u);
 }
