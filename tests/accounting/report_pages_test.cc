@@ -9,7 +9,6 @@
 
 #include "features/accounting/presentation/providers/report_providers.h"
 #include "platform/dirs/user_dirs.h"
-#include "shared/widgets/commerce_stat_chip.h"
 #include "tests/accounting/accounting_fixture.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/support/time_zone_scope.h"
@@ -142,11 +141,6 @@ TEST_F(ReportPagesTest, RowTextsTheNoteCardAndTheExportActions) {
   for (const auto& c : cases) {
     books.reports[c.report] = c.answer;
     open(c.route);
-    // The balance sheet's chips keep the standard width however wide the window.
-    if (std::string(c.report) == "balance-sheet") {
-      for (int i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(app.tester.rectOf(engine::byType<widgets::CommerceStatChip>().at(i)).width, 168);
-    }
     for (const auto& text : c.shown) EXPECT_TRUE(app.tester.exists(byText(text))) << c.route << ": " << text;
     for (const auto& text : c.hidden) EXPECT_FALSE(app.tester.exists(byText(text))) << c.route << ": " << text;
     for (const char* tip : {"Download CSV", "Export CSV"})

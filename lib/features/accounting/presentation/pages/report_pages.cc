@@ -1,6 +1,7 @@
 #include "features/accounting/presentation/pages/report_pages.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -183,16 +184,23 @@ class BalanceSheetState final : public ReportPageState<BalanceSheetPage> {
         {.loadingMessage = "Loading balance sheet…",
          .onRetry = [this] { this->ref().invalidate(balanceSheetProvider); }},
         [&](const Json& sheet) {
-          // Three chips of the standard width in a row that scrolls when the
-          // window is narrower than they are.
-          auto chip = [&](const char* label, const char* key, const char* icon, Color color) {
-            return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
-                .label = label, .value = rounded(sheet, key, 0), .icon = icon, .color = color});
-          };
-          Node chips = make<widgets::CommerceStatsRow>(
-              std::vector<Node>{chip("Assets", "total_assets", "account_balance_wallet", kReportGreen),
-                                chip("Liabilities", "total_liabilities", "credit_card", kReportRed),
-                                chip("Equity", "total_equity", "savings", kReportOrange)});
+          // Totals of a farm's books run to millions: the chips share the
+          // row, never narrower than the standard chip, so that a total
+          // shows whole; below three standard chips the row scrolls.
+          std::array<std::string, 3> values = {rounded(sheet, "total_assets", 0),
+                                               rounded(sheet, "total_liabilities", 0),
+                                               rounded(sheet, "total_equity", 0)};
+          Node chips = LayoutBuilder([values](BuildContext&, BoxConstraints c) {
+            const double width = c.hasBoundedWidth() ? std::max(168.0, (c.maxWidth - 24) / 3) : 168.0;
+            auto chip = [&](const char* label, const std::string& value, const char* icon, Color color) {
+              return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                  .label = label, .value = value, .icon = icon, .color = color, .width = width});
+            };
+            return make<widgets::CommerceStatsRow>(
+                std::vector<Node>{chip("Assets", values[0], "account_balance_wallet", kReportGreen),
+                                  chip("Liabilities", values[1], "credit_card", kReportRed),
+                                  chip("Equity", values[2], "savings", kReportOrange)});
+          });
           return ListView(
               {std::move(chips), SizedBox(std::nullopt, 8), Text("Amounts in MWK", {.style = {.fontSize = 12}})},
               EdgeInsets::all(16));
