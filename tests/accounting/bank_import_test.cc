@@ -150,6 +150,7 @@ TEST_F(BankImportTest, ManyBadLinesKeepTheButtonReachableAndAnEditClearsThem) {
   app.waitFor("and 35 more");
   EXPECT_TRUE(app.tester.exists(byText("Line 2 has an amount that is not a number")));
   EXPECT_FALSE(app.tester.exists(byText("Line 7 has an amount that is not a number")));
+  app.tester.scrollUntilVisible(byText("Validate & preview"), engine::byKind(engine::PrimitiveKind::Scroll));
   const auto button = app.tester.rectOf(byText("Validate & preview"));
   EXPECT_LE(button.y + button.height, 900);
   app.tester.enterText(byFieldLabel("Bank statement CSV"), kBankImportSample);

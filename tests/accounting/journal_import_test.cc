@@ -192,6 +192,7 @@ TEST_F(JournalImportTest, ManyBadLinesKeepTheButtonReachableAndAnEditClearsThem)
   app.waitFor("and 35 more");
   EXPECT_TRUE(app.tester.exists(byText("Line 1 has a debit account that is not a positive whole number")));
   EXPECT_FALSE(app.tester.exists(byText("Line 6 has a debit account that is not a positive whole number")));
+  app.tester.scrollUntilVisible(byText("Import entries"), engine::byKind(engine::PrimitiveKind::Scroll));
   const auto button = app.tester.rectOf(byText("Import entries"));
   EXPECT_LE(button.y + button.height, 900);
   app.tester.enterText(byFieldLabel("Journal rows"), text + "2026-01-01,Cash,1,10,2");

@@ -179,13 +179,13 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
   }
 
   Node entryView(BuildContext& context) {
-    std::vector<Node> children = {Expanded(TextField({.controller = &text_,
-                                                      .label = "Bank statement CSV",
-                                                      .multiline = true,
-                                                      .minLines = 6,
-                                                      .maxLines = 1000,
-                                                      .keyboard = KeyboardType::Multiline,
-                                                      .onChanged = [this](const std::string&) { clearProblems(); }}))};
+    std::vector<Node> children = {TextField({.controller = &text_,
+                                             .label = "Bank statement CSV",
+                                             .multiline = true,
+                                             .minLines = 6,
+                                             .maxLines = 1000,
+                                             .keyboard = KeyboardType::Multiline,
+                                             .onChanged = [this](const std::string&) { clearProblems(); }})};
     children.push_back(importProblemsView(context, problems_));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(FilledButton({.onPressed = busy_ ? Callback() : Callback([this] { detach(validate()); }),
@@ -193,7 +193,10 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
                                      .icon = "checklist",
                                      .busy = busy_,
                                      .fullWidth = true}));
-    return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(children));
+    // A long paste grows the field: the entry scrolls, so the problems and
+    // the button stay within reach.
+    return ListView(
+        {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children))});
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {

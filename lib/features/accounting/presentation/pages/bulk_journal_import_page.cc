@@ -67,13 +67,13 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
                                                 .child = Text(kBulkImportFormat, {.style = {.fontSize = 13}}),
                                                 .icon = "table_chart"}),
         SizedBox(std::nullopt, 12),
-        Expanded(TextField({.controller = &text_,
-                            .label = "Journal rows",
-                            .multiline = true,
-                            .minLines = 6,
-                            .maxLines = 1000,
-                            .keyboard = KeyboardType::Multiline,
-                            .onChanged = [this](const std::string&) { clearProblems(); }})),
+        TextField({.controller = &text_,
+                   .label = "Journal rows",
+                   .multiline = true,
+                   .minLines = 6,
+                   .maxLines = 1000,
+                   .keyboard = KeyboardType::Multiline,
+                   .onChanged = [this](const std::string&) { clearProblems(); }}),
     };
     children.push_back(importProblemsView(context, problems_));
     children.push_back(SizedBox(std::nullopt, 12));
@@ -82,10 +82,14 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
                                      .icon = "upload",
                                      .busy = importing_,
                                      .fullWidth = true}));
-    return Scaffold({.appBar = AppBar({.titleText = "Bulk journal import",
-                                       .leading = widgets::appBarBackButton(context, "/accounting")}),
-                     .body = Padding(EdgeInsets::all(16),
-                                     Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(children)))});
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "Bulk journal import", .leading = widgets::appBarBackButton(context, "/accounting")}),
+         // A long paste grows the field: the page scrolls, so the
+         // problems and the button stay within reach.
+         .body = ListView(
+             {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children))},
+             EdgeInsets::all(16))});
   }
 };
 
