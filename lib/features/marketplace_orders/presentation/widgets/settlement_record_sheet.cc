@@ -39,7 +39,6 @@ class SettlementSheetBody final : public StatefulComponent {
 
 class SettlementSheetState final : public State<SettlementSheetBody> {
   bool partial_ = false;
-  bool uploading_ = false;  // Record waits for the proof link
   std::string method_{payment_method::cash};
   TextEditingController amount_, reference_, notes_, proofUrl_;
   // The order's figures: as the caller had them, then as the server has
@@ -135,7 +134,6 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
 
   Task<void> uploadReceipt() {
     std::optional<std::string> failure;
-    setState([this] { uploading_ = true; });
     try {
       auto picking = ImagePickerUtil::pickAndCropImage(ImageSourceKind::gallery);
       auto picked = co_await picking;
@@ -151,7 +149,6 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { uploading_ = false; });
     if (failure) message(*failure);
   }
 
@@ -209,10 +206,9 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
     // for the proof link.
     rows.push_back(OutlinedButton(
         {.action = [this] { return uploadReceipt(); }, .label = "Upload receipt photo", .icon = "upload"}));
-    rows.push_back(
-        FilledButton({.action = remaining().sign() > 0 && !uploading_ ? Action([this] { return save(); }) : Action(),
-                      .label = partial_ ? "Record partial payment" : "Record full payment",
-                      .icon = "check"}));
+    rows.push_back(FilledButton({.action = remaining().sign() > 0 ? Action([this] { return save(); }) : Action(),
+                                 .label = partial_ ? "Record partial payment" : "Record full payment",
+                                 .icon = "check"}));
     rows.push_back(TextButton({.onPressed = [this] { Navigator::of(this->context()).pop(false); }, .label = "Cancel"}));
     return ScrollView(Padding(
         EdgeInsets::ltrb(16, 0, 16, 16),
