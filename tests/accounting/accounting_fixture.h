@@ -55,6 +55,8 @@ struct Books {
   json reports = json::object();
   std::string csv = "code,name,balance\r\n1000,Cash,\"1,500.00\"\r\n";
   std::chrono::milliseconds exportDelay{0};
+  // Before the answers of the opening balance, the bulk entries and the bank import.
+  std::chrono::milliseconds importDelay{0};
 
   bool hasAccount(const json& id) const {
     for (const auto& a : accounts)
@@ -120,7 +122,7 @@ struct Books {
       json body = r.json();
       body["post"] = true;
       body["memo"] = "Opening balance";
-      return createEntry(body);
+      return createEntry(body).after(importDelay);
     });
     server.on("POST", base + "/journal-entries/bulk", [this](const RecordedRequest& r) {
       const json list = r.json().value("entries", json());
@@ -139,10 +141,11 @@ struct Books {
         }
         created.push_back(entries.back());
       }
-      return Reply::json({{"created", created}}, 201);
+      return Reply::json({{"created", created}}, 201).after(importDelay);
     });
-    server.on("POST", base + "/import/bank/preview",
-              [this](const RecordedRequest& r) { return Reply::json(bankPreview(r.json().value("rows", json()))); });
+    server.on("POST", base + "/import/bank/preview", [this](const RecordedRequest& r) {
+      return Reply::json(bankPreview(r.json().value("rows", json()))).after(importDelay);
+    });
     server.on("POST", base + "/import/bank", [this](const RecordedRequest& r) {
       const json preview = bankPreview(r.json().value("rows", json()));
       int created = 0;
@@ -159,7 +162,7 @@ struct Books {
         audit("create", "journal_entry", entries.back()["id"]);
         ++created;
       }
-      return Reply::json({{"created", created}});
+      return Reply::json({{"created", created}}).after(importDelay);
     });
   }
 

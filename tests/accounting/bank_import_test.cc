@@ -164,6 +164,29 @@ TEST_F(BankImportTest, PreviewAndCommitRunOnceForADoubleClickAndAPressWhileTheyR
   }
 }
 
+// Forty bad lines: the first few are listed with "and N more", the button
+// stays inside the window, and an edit clears the list of the old text.
+TEST_F(BankImportTest, ManyBadLinesKeepTheButtonReachableAndAnEditClearsThem) {
+  app.tester.setWindowSize({1280, 900});
+  std::string statement = "date,description,amount\n";
+  for (int i = 0; i < 40; ++i) statement += "2026-01-01,Sale,x\n";
+  open("/accounting/bank-import");
+  app.tester.enterText(byFieldLabel("Bank statement CSV"), statement);
+  app.tester.tap(byText("Validate & preview"));
+  app.waitFor("and 35 more");
+  EXPECT_TRUE(app.tester.exists(byText("Line 2 has an amount that is not a number")));
+  EXPECT_FALSE(app.tester.exists(byText("Line 7 has an amount that is not a number")));
+  app.tester.scrollUntilVisible(byText("Validate & preview"), engine::byKind(engine::PrimitiveKind::Scroll));
+  const auto button = app.tester.rectOf(byText("Validate & preview"));
+  EXPECT_LE(button.y + button.height, 900);
+  app.tester.enterText(byFieldLabel("Bank statement CSV"), kBankImportSample);
+  app.settle();
+  EXPECT_FALSE(app.tester.exists(byText("Line 2 has an amount that is not a number")));
+  EXPECT_FALSE(app.tester.exists(byText("and 35 more")));
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/import/bank/preview"), 0u);
+}
+}
+
 TEST_F(BankImportTest, AFailedPreviewOrCommitShowsWhy) {
   open("/accounting/bank-import");
   app.server.failNext(1, 500);

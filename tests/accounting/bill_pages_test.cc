@@ -144,6 +144,14 @@ TEST_F(BillPagesTest, TheEditorTotalsExactlyAndChecksEveryLine) {
   app.tester.tap(byText("Save bill"));
   app.waitFor("Total due");
   const auto sent = app.server.requestsTo("POST", "/api/v1/accounting/bills").at(0).json();
+  // In the bill's own order, its lines' too.
+  const auto ordered =
+      nlohmann::ordered_json::parse(app.server.requestsTo("POST", "/api/v1/accounting/bills").at(0).body);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : ordered.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"issue_date", "due_date", "lines"}));
+  EXPECT_NE(app.server.requestsTo("POST", "/api/v1/accounting/bills").at(0).body.find(R"({"description":")"),
+            std::string::npos);
   EXPECT_TRUE(sent.contains("due_date"));
   EXPECT_FALSE(sent.contains("notes"));
   EXPECT_FALSE(sent.contains("bill_number"));

@@ -49,6 +49,10 @@ TEST_F(ExpenseEditorTest, OnlyAPositiveAmountIsSavedAndEmptyTextsGoAsNull) {
   EXPECT_TRUE(sent.contains("description") && sent["description"].is_null());
   EXPECT_FALSE(sent.contains("receipt_url"));
   EXPECT_FALSE(sent.contains("account_id"));
+  // In the expense's own order.
+  EXPECT_EQ(app.sent("POST", "/accounting/expenses").at(0).body,
+            R"({"expense_date":")" + localDayText(platform::DateTime::now()) +
+                R"(","amount":12.5,"vendor_name":null,"description":null})");
   EXPECT_EQ(app.router().location(), kStartPage);
 }
 

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/ui.h"
 #include "features/accounting/presentation/providers/client_form_sheet_provider.h"
 #include "features/invoicing/domain/payment_profile.h"
@@ -135,6 +137,43 @@ TEST_F(InvoiceEditorTest, OneFarmIsChosenOnLoadTwoAreNot) {
     app.go(kStartPage);
     app.server.clearRequests();
   }
+}
+
+// The body goes with its keys in the invoice's own order.
+TEST_F(InvoiceEditorTest, TheBodyKeepsTheInvoicesKeyOrder) {
+  store.farms = json::array({{{"id", 3}, {"name", "Main farm"}}});
+  open("/accounting/invoices/new");
+  type("Description *", "Eggs");
+  save("Save draft");
+  const auto sent = app.sent("POST", "/accounting/invoices");
+  ASSERT_EQ(sent.size(), 1u);
+  const auto ordered = nlohmann::ordered_json::parse(sent[0].body);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : ordered.items()) keys.push_back(key);
+  const std::vector<std::string> order = {"contact_id",
+                                          "farm_id",
+                                          "show_farm_logo",
+                                          "show_farm_name",
+                                          "template_id",
+                                          "issue_date",
+                                          "due_date",
+                                          "lines",
+                                          "notes",
+                                          "reference",
+                                          "payment_instructions",
+                                          "payment_method_keys",
+                                          "discount_type",
+                                          "discount_value",
+                                          "discount_percent",
+                                          "collection_status",
+                                          "collection_location",
+                                          "mark_sent",
+                                          "send_email_to_client"};
+  std::vector<std::string> expected;
+  for (const auto& key : order)
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) expected.push_back(key);
+  EXPECT_EQ(keys, expected);
+  EXPECT_GE(keys.size(), 12u);
 }
 
 TEST_F(InvoiceEditorTest, NoFarmSelectedTurnsBothFlagsOnAndSendsNoFarmKeys) {

@@ -64,12 +64,12 @@ TEST(JournalEntryRules, WhatIsSentIsWhatWasChecked) {
       EXPECT_EQ(std::get<std::string>(result), *c.message);
       continue;
     }
-    ASSERT_TRUE(std::holds_alternative<json>(result)) << std::get<std::string>(result);
-    for (const auto& line : std::get<json>(result)) EXPECT_TRUE(line.contains("account_id"));
+    ASSERT_TRUE(std::holds_alternative<nlohmann::ordered_json>(result)) << std::get<std::string>(result);
+    for (const auto& line : std::get<nlohmann::ordered_json>(result)) EXPECT_TRUE(line.contains("account_id"));
   }
-  auto sent = std::get<json>(journalRequestLines({{1, "100", "", " Feed "}, {2, "", "100", ""}}));
-  EXPECT_EQ(sent, json::parse(R"([{"account_id":1,"debit":100.0,"credit":0.0,"description":"Feed"},
-                                  {"account_id":2,"debit":0.0,"credit":100.0}])"));
+  auto sent = std::get<nlohmann::ordered_json>(journalRequestLines({{1, "100", "", " Feed "}, {2, "", "100", ""}}));
+  EXPECT_EQ(sent.dump(), R"([{"account_id":1,"debit":100.0,"credit":0.0,"description":"Feed"},)"
+                         R"({"account_id":2,"debit":0.0,"credit":100.0}])");
 }
 
 class JournalEditorTest : public AccountingPageTest {
@@ -95,10 +95,16 @@ TEST_F(JournalEditorTest, ABalancedEntryIsPostedAndShowsInTheList) {
   ASSERT_TRUE(saveEnabled());
   app.tester.tap(byText("Post entry"));
   app.waitFor("Journal entry saved");
-  const json body = app.sent("POST", "/accounting/journal-entries").at(0).json();
+  const auto sent = app.sent("POST", "/accounting/journal-entries").at(0);
+  const json body = sent.json();
   EXPECT_EQ(body["post"], true);
   EXPECT_EQ(body["memo"], "Egg sale");
   EXPECT_EQ(body["lines"].size(), 2u);
+  // The keys go in the entry's own order, its lines' too.
+  EXPECT_EQ(sent.body.rfind(R"({"entry_date":")", 0), 0u) << sent.body;
+  EXPECT_NE(sent.body.find(R"(","memo":"Egg sale","lines":[{"account_id":)"), std::string::npos) << sent.body;
+  EXPECT_NE(sent.body.find(R"("debit":100.0,"credit":0)"), std::string::npos) << sent.body;
+  EXPECT_NE(sent.body.find(R"(],"post":true})"), std::string::npos) << sent.body;
   settle();
   EXPECT_EQ(app.router().location(), "/accounting/journal");
   app.waitFor("JE-0001");

@@ -214,6 +214,49 @@ TEST_F(JournalImportTest, BadBulkRowsAreListedAndNothingIsSent) {
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Journal rows")), text);
 }
 
+// Forty bad lines: the first few are listed with "and N more", the button
+// stays inside the window, and an edit clears the list of the old text.
+TEST_F(JournalImportTest, ManyBadLinesKeepTheButtonReachableAndAnEditClearsThem) {
+  app.tester.setWindowSize({1280, 900});
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "2026-01-01,Cash,x,1000,2\n";
+  open("/accounting/journal/bulk");
+  app.tester.enterText(byFieldLabel("Journal rows"), text);
+  app.tester.tap(byText("Import entries"));
+  app.waitFor("and 35 more");
+  EXPECT_TRUE(app.tester.exists(byText("Line 1 has a debit account that is not a positive whole number")));
+  EXPECT_FALSE(app.tester.exists(byText("Line 6 has a debit account that is not a positive whole number")));
+  app.tester.scrollUntilVisible(byText("Import entries"), engine::byKind(engine::PrimitiveKind::Scroll));
+  const auto button = app.tester.rectOf(byText("Import entries"));
+  EXPECT_LE(button.y + button.height, 900);
+  app.tester.enterText(byFieldLabel("Journal rows"), text + "2026-01-01,Cash,1,10,2");
+  app.settle();
+  EXPECT_FALSE(app.tester.exists(byText("Line 1 has a debit account that is not a positive whole number")));
+  EXPECT_FALSE(app.tester.exists(byText("and 35 more")));
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/journal-entries/bulk"), 0u);
+}
+
+// Each import button sends one request for a double press and a press while
+// its request runs.
+TEST_F(JournalImportTest, ADoublePressImportsOnce) {
+  books.importDelay = std::chrono::milliseconds(300);
+  open("/accounting/journal/bulk");
+  app.tester.tapTwice(byText("Import entries"));
+  app.tester.pump(std::chrono::milliseconds(50));
+  app.tester.tapWhileBusy(byText("Import entries"));
+  app.waitFor("Created 1 entries");
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/journal-entries/bulk"), 1u);
+
+  open("/accounting/opening-balance");
+  app.waitFor("Opening balances");
+  fillOpening("12", "30", "2500");
+  app.tester.tapTwice(byText("Post opening balance"));
+  app.tester.pump(std::chrono::milliseconds(50));
+  app.tester.tapWhileBusy(byText("Post opening balance"));
+  app.waitFor("Opening balance posted");
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/opening-balances"), 1u);
+}
+
 TEST_F(JournalImportTest, APastePastTheRowLimitIsRefusedAndNothingIsSent) {
   std::string text;
   for (std::size_t i = 0; i <= kMaxBulkJournalRows; ++i) text += "2026-01-01,Sale,1,10,2\n";

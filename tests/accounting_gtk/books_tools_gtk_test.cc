@@ -106,6 +106,22 @@ TEST_F(BooksToolsGtk, OpeningBalanceAndImportsInBothThemes) {
       press(w, "Validate & preview");
       gtk_tests::waitForLabel(w, "Line 3 has an amount that is not a number");
     });
+    // Forty bad lines: five listed and "and 35 more", the buttons still in the window.
+    std::string manyBad;
+    for (int i = 0; i < 40; ++i) manyBad += "2026-01-01,Cash,x,1000,2\n";
+    shoot("/accounting/journal/bulk", dark, "bulk_import_many_errors", "CSV format", [manyBad](gtk_tests::Window& w) {
+      pasteText(w, manyBad.c_str());
+      press(w, "Import entries");
+      gtk_tests::waitForLabel(w, "and 35 more");
+    });
+    std::string manyBadRows = "date,description,amount\n";
+    for (int i = 0; i < 40; ++i) manyBadRows += "2026-01-01,Sale,x\n";
+    shoot("/accounting/bank-import", dark, "bank_import_many_errors", "Bank CSV import",
+          [manyBadRows](gtk_tests::Window& w) {
+            pasteText(w, manyBadRows.c_str());
+            press(w, "Validate & preview");
+            gtk_tests::waitForLabel(w, "and 35 more");
+          });
     shoot("/accounting/bank-import", dark, "bank_import_preview", "Bank CSV import", [](gtk_tests::Window& w) {
       press(w, "Validate & preview");
       gtk_tests::waitForLabel(w, "Commit import");

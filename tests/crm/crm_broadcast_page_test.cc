@@ -213,6 +213,22 @@ TEST(CrmBroadcast, ASendClosesThePageWithTheCountAndAFailureKeepsTheInput) {
   EXPECT_EQ(app.requestsTo("POST", "/crm/broadcast"), 2u);
 }
 
+// Opened directly (nothing under it), a send falls back to the CRM's home
+// rather than staying on "Sending…".
+TEST(CrmBroadcast, ASendFromAPageOpenedDirectlyGoesToTheCrm) {
+  BroadcastApp app;
+  app.previewAnswers({{"can_send", true}, {"cooldown_ok", true}});
+  app.server.onJson("POST", "/api/v1/crm/broadcast", {{"sent", 3}});
+  app.open();
+  app.tester.tap(byText(kOptIn));
+  app.type("Point of lay pullets");
+  app.waitFor("Channel preview");
+  app.tester.tap(byText(kSend));
+  app.waitFor("Sent to 3 recipients");
+  EXPECT_EQ(app.router().location(), "/crm");
+  EXPECT_FALSE(app.tester.exists(byText("Sending…")));
+}
+
 TEST(CrmBroadcast, FailuresOfTheProductsAndThePreview) {
   BroadcastApp app;
   app.server.onJson("GET", "/api/v1/marketplace/products", {{"detail", "down"}}, 500);

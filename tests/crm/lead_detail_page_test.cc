@@ -256,6 +256,35 @@ TEST(LeadDetail, QuotesAndHistoryFailingLeaveTheirSectionsOut) {
   EXPECT_FALSE(app.tester.exists(byText("Stage history")));
 }
 
+// A convert or delete whose answer is lost may have been done: the page reads
+// the lead again whatever the dialog's end.
+TEST(LeadDetail, ALostConvertOrDeleteAnswerReloadsTheLead) {
+  {
+    DetailApp app;
+    app.backend->nextId = 100;
+    app.open();
+    const auto loads = app.requestsTo("GET", "/crm/leads/7");
+    app.server.loseAnswers("POST", "/api/v1/crm/leads/:id/convert");
+    app.tester.tap(byText("Convert to client"));
+    app.waitFor("Convert to client?");
+    app.tester.tap(byText("Convert"));
+    app.waitFor("Open client");  // the server made the client
+    EXPECT_GT(app.requestsTo("GET", "/crm/leads/7"), loads);
+    EXPECT_FALSE(app.tester.exists(byText("Convert to client")));
+  }
+  {
+    DetailApp app;
+    app.open();
+    const auto loads = app.requestsTo("GET", "/crm/leads/7");
+    app.server.loseAnswers("DELETE", "/api/v1/crm/leads/:id");
+    app.tester.tap(byTooltip("Delete lead"));
+    app.waitFor("Delete lead?");
+    app.tester.tap(byText("Delete"));
+    app.waitUntil([&] { return app.requestsTo("GET", "/crm/leads/7") > loads; });
+    EXPECT_FALSE(app.tester.exists(byText("Convert to client")));  // no longer shown as it was
+  }
+}
+
 TEST(LeadDetail, DeletingLeavesTheLocalStoreAndGoesToTheList) {
   DetailApp app(json::object(), {.localDatabase = true});
   runUntilComplete(offline::crmLeadLocalRepository().upsertFromServer(app.backend->leads[7]));

@@ -6,6 +6,7 @@
 #include "engine/async/main_loop.h"
 #include "engine/testing/finder.h"
 #include "features/crm/data/crm_service.h"
+#include "features/crm/data/local_lead_filters.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/crm/crm_page_app.h"
 #include "tests/support/time_zone_scope.h"
@@ -199,8 +200,10 @@ TEST_F(BulkLeads, ChangeStageRunsOnceUntilItsAnswer) {
   app.waitFor("Quoted");
   app.tester.tap(byText("Quoted").last());
   app.tester.pump();
-  app.tester.tap(byText("Change stage"));
+  // While the change runs the bar's actions are busy: a press opens no menu.
+  app.tester.tapWhileBusy(byText("Change stage"));
   app.tester.pump();
+  EXPECT_EQ(app.tester.count(engine::byKind(engine::PrimitiveKind::MenuItem)), 0);
   app.waitFor("Updated 2 leads");
   EXPECT_EQ(app.requestsTo("POST", "/crm/leads/bulk"), 1u);
   EXPECT_EQ(lastBulk(), (json{{"ids", {1, 2}}, {"stage", "quoted"}}));
@@ -254,6 +257,55 @@ TEST(LeadsList, OfflineShowsLocalLeadsWithTheirBadges) {
   app.tester.tap(byText("Won").last());
   app.waitForContaining("Error: ");
   EXPECT_TRUE(app.tester.exists(byText("1 selected")));
+}
+
+// Offline the follow-ups list holds only the kept leads whose follow-up is
+// due; the stale list, which the kept leads cannot answer, says so.
+TEST(LeadsList, OfflineFiltersApplyToTheKeptLeadsOrSayTheyNeedAConnection) {
+  CrmPageApp app({.localDatabase = true, .syncOnlyWhenAsked = true});
+  app.network().current = platform::connectivity::LinkKind::none;
+  auto crm = app.container().read(crmServiceProvider);
+  const auto now = platform::DateTime::now();
+  engine::runUntilComplete(crm->createLead({{"name", "Ama"}, {"next_follow_up_at", now.addDays(-1).toIso8601()}}));
+  engine::runUntilComplete(crm->createLead({{"name", "Kofi"}, {"next_follow_up_at", now.addDays(3).toIso8601()}}));
+  engine::runUntilComplete(crm->createLead({{"name", "Esi"}}));
+  app.go("/crm/follow-ups");
+  app.waitFor("Ama");
+  EXPECT_FALSE(app.tester.exists(byText("Kofi")));
+  EXPECT_FALSE(app.tester.exists(byText("Esi")));
+
+  app.go("/crm/leads/stale");
+  app.waitFor("Filters need a connection");
+  for (const char* name : {"Ama", "Kofi", "Esi"}) EXPECT_FALSE(app.tester.exists(byText(name))) << name;
+  EXPECT_EQ(app.requestsTo("GET", "/crm/leads"), 0u);
+}
+
+// The rule the kept leads are filtered by.
+TEST(LocalLeadFilters, FollowUpsTagsAndAssignees) {
+  const auto now = platform::DateTime::local(2026, 3, 10, 9);
+  const json lead = {{"next_follow_up_at", "2026-03-10T18:00:00"},
+                     {"tags", {{{"id", 1}, {"name", "vip"}}}},
+                     {"assigned_to_user_id", 9}};
+  struct Case {
+    LeadFilters filters;
+    json lead;
+    bool passes;
+  };
+  const Case cases[] = {
+      {{.followUpsDue = true}, lead, true},  // later today is due today
+      {{.followUpsDue = true}, {{"next_follow_up_at", "2026-03-11T08:00:00"}}, false},
+      {{.followUpsDue = true}, json::object(), false},
+      {{.tag = "vip"}, lead, true},
+      {{.tag = "vip"}, {{"tag_names", {"vip"}}}, true},
+      {{.tag = "layers"}, lead, false},
+      {{.assignedTo = 9}, lead, true},
+      {{.assignedTo = 4}, lead, false},
+      {{.assignedTo = 9}, json::object(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(localLeadMatches(c.lead, c.filters, now), c.passes) << c.lead.dump();
+  EXPECT_THROW(requireLocalLeadFilters({.staleDays = 14}), CrmFiltersNeedConnection);
+  EXPECT_THROW(requireLocalLeadFilters({.openOnly = true}), CrmFiltersNeedConnection);
+  EXPECT_NO_THROW(requireLocalLeadFilters({.followUpsDue = true, .tag = "vip", .assignedTo = 9}));
 }
 
 // Back from a lead opened on the third page of "Load more": the three pages

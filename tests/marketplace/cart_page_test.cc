@@ -131,5 +131,40 @@ TEST(CartPage, ProceedToCheckoutPushesTheCheckout) {
   EXPECT_EQ(p.app.router().location(), "/marketplace/checkout");
 }
 
+// The cart page and the checkout never call a cart the server may still hold
+// "empty": opening either loads a cart whose first load failed, shows the
+// load while it runs and a failure with its Retry.
+TEST(CartPage, ACartNotYetLoadedShowsItsLoadOrItsFailureNeverEmpty) {
+  for (const std::string route : {"/marketplace/cart", "/marketplace/checkout"}) {
+    SCOPED_TRACE(route);
+    CartPageApp p;
+    p.backend.cart(1) = json::array({savedLine(5, 2, 1, 8)});
+    // The catalogue's read of the cart failed before the page opened.
+    p.backend.cartGetFailures = 1;
+    (void)p.lines();
+    p.app.waitForRequests("GET", "/engagement/cart", 1);
+    ASSERT_FALSE(p.app.container().notifier(cartProvider).loaded());
+
+    p.backend.cartGetDelay = 300ms;
+    p.app.go(route);
+    p.app.tester.pump(50ms);
+    EXPECT_TRUE(p.app.tester.exists(byText("Loading your cart…")));
+    EXPECT_FALSE(p.app.tester.exists(byText("Your cart is empty")));
+    p.app.waitForContaining("Eggs");
+    EXPECT_EQ(p.app.requestsTo("GET", "/engagement/cart"), 2u);
+
+    // A fresh session whose load fails on the page itself offers Retry.
+    CartPageApp q;
+    q.backend.cart(1) = json::array({savedLine(6, 1, 1, 8, 50, "Feed")});
+    q.backend.cartGetFailures = 1;
+    q.app.go(route);
+    q.app.waitFor("Try Again");
+    EXPECT_TRUE(q.app.tester.exists(byText("Cart unavailable")));
+    EXPECT_FALSE(q.app.tester.exists(byText("Your cart is empty")));
+    q.app.tester.tap(byText("Try Again"));
+    q.app.waitForContaining("Feed");
+  }
+}
+
 }  // namespace
 }  // namespace hub::marketplace

@@ -290,6 +290,18 @@ TEST(Checkout, ACartThatAnswersLateStillLoadsTheSellersOptions) {
   EXPECT_EQ(c.app.requestsTo("GET", "/marketplace/checkout/pickup-options"), 1u);
 }
 
+// The review writes a quantity in its plain form with at least one decimal.
+TEST(Checkout, TheReviewShowsQuantitiesWithAtLeastOneDecimalAsTheyAre) {
+  CheckoutApp c;
+  json feed = savedLine(2, 21, "Feed");
+  feed["quantity"] = 2.25;
+  feed["unit"] = "kg";
+  c.open(json::array({savedLine(1, 21, "Eggs"), feed}));
+  EXPECT_TRUE(c.app.tester.exists(byText("Eggs × 2.0 tray")));
+  EXPECT_TRUE(c.app.tester.exists(byText("Feed × 2.25 kg")));
+  EXPECT_EQ(marketplace_orders::reviewQuantityText(0.5), "0.5");
+}
+
 TEST(Checkout, EachSellersPaymentMethodsShowUnderThatSeller) {
   CheckoutApp c;
   c.backend.pickupOptions[21] = {{"locations", json::array({point(1, "Gate")})}};

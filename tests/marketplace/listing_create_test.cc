@@ -101,13 +101,59 @@ TEST(CreateListing, TheBodyIsSentAsTypedWithOptionalKeysLeftOut) {
   c.app.waitFor(kSubmittedForApproval);
   auto posts = c.app.sent("POST", "/marketplace/products");
   ASSERT_EQ(posts.size(), 1u);
-  EXPECT_EQ(posts[0].json(), (json{{"name", "   "},
-                                   {"description", nullptr},
-                                   {"price_per_unit", 1500.0},
-                                   {"quantity_available", 40.0},
-                                   {"unit", "tray"},
-                                   {"min_order_quantity", 1.0}}));
+  // The keys in the listing's own order.
+  EXPECT_EQ(posts[0].body,
+            R"({"name":"   ","description":null,"price_per_unit":1500.0,"quantity_available":40.0,"unit":"tray",)"
+            R"("min_order_quantity":1.0})");
   EXPECT_TRUE(c.app.sql("SELECT id FROM products").empty());
+}
+
+// A price, quantity or minimum order of 0 or below is refused under its
+// field, with or without a connection: nothing is sent, nothing kept.
+TEST(CreateListing, NumbersOfZeroOrBelowAreRefusedUnderTheirFieldsOnlineAndOffline) {
+  struct Case {
+    std::string field, typed, message;
+  };
+  const Case cases[] = {{"Price per Unit *", "0", "Enter a price above 0"},
+                        {"Price per Unit *", "-5", "Enter a price above 0"},
+                        {"Quantity Available *", "0", "Enter a quantity above 0"},
+                        {"Min Order Qty *", "-1", "Enter a minimum order above 0"},
+                        {"Min Order Qty *", "0.0", "Enter a minimum order above 0"}};
+  for (const bool online : {true, false}) {
+    for (const auto& k : cases) {
+      SCOPED_TRACE(k.field + " " + k.typed + (online ? " online" : " offline"));
+      CreateApp c;
+      if (!online) c.app.network().current = LinkKind::none;
+      c.open();
+      c.fill();
+      c.app.tester.enterText(byFieldLabel(k.field), k.typed);
+      c.app.tester.tap(byText("List Product").last());
+      c.app.settle();
+      EXPECT_EQ(c.app.tester.errorTextOf(byFieldLabel(k.field)), k.message);
+      EXPECT_TRUE(c.app.sent("POST", "/marketplace/products").empty());
+      EXPECT_TRUE(c.app.sql("SELECT id FROM products").empty());
+    }
+  }
+}
+
+// A picked file that is not an image is refused with the check's reason.
+TEST(CreateListing, AFileThatIsNoImageSaysWhy) {
+  CreateApp c;
+  c.open();
+  const auto dir = farms_test::scratchFolder("images");
+  c.files.picks.push_back(farms_test::writeFile(dir, "notes.png", "plain text"));
+  c.files.picks.push_back(farms_test::writeFile(dir, "p.png", farms_test::pngBytes()));
+  c.pick("Tap to add primary image");
+  c.pick("Add");
+  // The good image's upload holds the form open while the message shows.
+  c.backend.uploadAnswer = [](const testsupport::RecordedRequest&) {
+    return Reply::json({{"url", "/media/p.png"}}).after(std::chrono::milliseconds(500));
+  };
+  c.fill();
+  c.app.tester.tap(byText("List Product").last());
+  c.app.waitFor("Error uploading image: The selected file is not an image (JPEG, PNG, WebP, GIF or BMP).");
+  c.app.waitFor(kSubmittedForApproval);
+  EXPECT_EQ(c.app.requestsTo("POST", "/upload/image"), 1u);  // the good one only
 }
 
 TEST(CreateListing, APriceTooLargeToHoldIsRefusedAtItsField) {

@@ -85,6 +85,32 @@ TEST(EditListing, PickupLocationsAndFarmGoBackAsChosen) {
   }
 }
 
+// The edit body carries every key in the listing's order; a number of 0 or
+// below is refused under its field and nothing is sent.
+TEST(EditListing, TheBodyGoesInOrderAndNumbersOfZeroOrBelowAreRefused) {
+  EditApp e(listing({{"farm_id", 4}}));
+  e.open();
+  const std::pair<std::string, std::string> refusals[] = {{"Price per Unit *", "Enter a price above 0"},
+                                                          {"Quantity Available *", "Enter a quantity above 0"},
+                                                          {"Min Order Qty *", "Enter a minimum order above 0"}};
+  for (const auto& [field, message] : refusals) {
+    SCOPED_TRACE(field);
+    const std::string before = e.app.tester.textOf(byFieldLabel(field));
+    e.app.tester.enterText(byFieldLabel(field), "0");
+    e.app.tester.tap(byText("Update Product"));
+    e.app.settle();
+    EXPECT_EQ(e.app.tester.errorTextOf(byFieldLabel(field)), message);
+    EXPECT_EQ(e.app.requestsTo("PUT", "/marketplace/products/8"), 0u);
+    e.app.tester.enterText(byFieldLabel(field), before);
+  }
+  e.save();
+  const auto puts = e.app.sent("PUT", "/marketplace/products/8");
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].body,
+            R"({"name":"Tray of eggs","description":null,"price_per_unit":15.0,"quantity_available":40.0,)"
+            R"("unit":"tray","min_order_quantity":1.0,"farm_id":4,"pickup_location_ids":[]})");
+}
+
 TEST(EditListing, AdministratorsSaveThroughTheAdministrationPath) {
   struct Case {
     std::string role;

@@ -90,7 +90,7 @@ TEST(ListingImages, AnUploadWithoutAnAddressCreatesNoImage) {
     a.backend.uploadAnswer = answer;
     a.open();
     a.upload();
-    a.app.waitFor("Failed to upload image");
+    a.app.waitForContaining("Failed to upload image: ");
     EXPECT_EQ(a.app.requestsTo("POST", "/upload/image"), 1u);
     EXPECT_EQ(a.app.requestsTo("POST", "/marketplace/products/8/images"), 0u);
     // The button is usable again.
@@ -147,6 +147,18 @@ TEST(ListingImages, AnImagesChangeRunsOnceAndItsDeleteWaits) {
   a.app.settle();
   EXPECT_EQ(a.app.requestsTo("PUT", "/marketplace/products/8/images/2"), 1u);
   EXPECT_EQ(a.app.requestsTo("DELETE", "/marketplace/products/8/images/2"), 0u);
+}
+
+// A picked file the check refuses is never sent, and the message says why.
+TEST(ListingImages, AFileThatIsNoImageSaysWhy) {
+  ImagesApp a;
+  a.open();
+  a.files.picks.push_back(farms_test::writeFile(farms_test::scratchFolder("images"), "notes.png", "plain text"));
+  a.app.tester.tap(byText("Pick & Upload Image"));
+  a.app.settle();
+  a.app.tester.tap(byText("Choose from Gallery"));
+  a.app.waitFor("Failed to upload image: The selected file is not an image (JPEG, PNG, WebP, GIF or BMP).");
+  EXPECT_EQ(a.app.requestsTo("POST", "/upload/image"), 0u);
 }
 
 TEST(ListingImages, FailuresAreShown) {

@@ -52,6 +52,7 @@ class MarketplaceBackend {
   std::int64_t user = 1;
   std::map<std::int64_t, json> carts;  // user → array of lines as last saved
   std::chrono::milliseconds cartGetDelay{0};
+  int cartGetFailures = 0;  // the next N cart reads answer 500
   std::chrono::milliseconds cartPutDelay{0};
   // Cart PUTs that arrived while an earlier one was still being answered.
   int overlappingPuts = 0;
@@ -145,6 +146,10 @@ class MarketplaceBackend {
 
   void serveCart() {
     app_.server.on("GET", api("/engagement/cart"), [this](const RecordedRequest&) {
+      if (cartGetFailures > 0) {
+        --cartGetFailures;
+        return refuse(503, "Cart unavailable");
+      }
       return Reply::json({{"items", cart(user)}}).after(cartGetDelay);
     });
     app_.server.on("PUT", api("/engagement/cart"), [this](const RecordedRequest& r) {

@@ -73,6 +73,43 @@ TEST(SellerUnsettled, ASavedPaymentReloadsTheListAndACancelledSheetDoesNot) {
   EXPECT_TRUE(s.app.tester.exists(byText("Every order has settlement recorded")));
 }
 
+// A payment recorded on the order's page: the list is read again on the way
+// back, and a sheet opened from a stale entry reads the order before it
+// records, so the same balance is never sent twice.
+TEST(SellerUnsettled, APaymentRecordedElsewhereIsNeverRecordedAgain) {
+  SellerApp s;
+  s.backend.orders = {
+      {{"id", 42}, {"seller_id", 1}, {"status", "delivered"}, {"total_amount", 1000}, {"amount_paid", 400}}};
+  s.open("/marketplace/seller/unsettled", "Order #42");
+  s.app.tester.tap(byText("Order #42"));
+  s.app.waitForText("Record payment received");
+  s.app.tester.tap(byText("Record payment received"));
+  s.app.waitFor("Record full payment");
+  s.app.tester.tap(byText("Record full payment"));
+  s.app.waitFor("Settlement recorded");
+  s.app.router().pop();
+  s.app.waitFor("All caught up");
+  EXPECT_EQ(s.app.sent("PUT", "/orders/42/settlement").size(), 1u);
+
+  // The list still shows 400 paid; meanwhile 300 more were recorded, then the rest.
+  SellerApp t;
+  t.backend.orders = {
+      {{"id", 42}, {"seller_id", 1}, {"status", "delivered"}, {"total_amount", 1000}, {"amount_paid", 400}}};
+  t.open("/marketplace/seller/unsettled", "Order #42");
+  t.app.tester.tap(byTooltip("Record payment"));
+  t.app.waitFor("600 MWK balance remaining · Quorvel does not process buyer payments");
+  t.backend.orders[0]["amount_paid"] = 700;
+  t.app.tester.tap(byText("Record full payment"));
+  t.app.waitFor("The balance is now 300 MWK: check the amount and record again");
+  EXPECT_TRUE(t.app.sent("PUT", "/orders/42/settlement").empty());
+  EXPECT_TRUE(t.app.tester.exists(byText("300 MWK balance remaining · Quorvel does not process buyer payments")));
+  t.backend.orders[0]["amount_paid"] = 1000;
+  t.app.tester.tap(byText("Record full payment"));
+  t.app.waitFor("This order is already paid in full");
+  EXPECT_TRUE(t.app.sent("PUT", "/orders/42/settlement").empty());
+  EXPECT_FALSE(t.app.tester.isEnabled(byText("Record full payment")));
+}
+
 TEST(SellerUnsettled, AFailedLoadOffersARetryWithoutTheErrorsText) {
   SellerApp s;
   s.app.server.failNext(1, 500);

@@ -32,6 +32,7 @@ class SellerToolsBackend : public MarketplaceBackend {
   std::vector<json> demand;
   std::vector<json> prices;
   bool boardsFail = false;
+  std::chrono::milliseconds boardsDelay{0};  // before a board's answer
   // The report of "/credit-score/me"; none answers 500.
   std::optional<json> creditReport = json::object();
   // What every sell-assist engine answers; none answers 400.
@@ -77,10 +78,10 @@ class SellerToolsBackend : public MarketplaceBackend {
 
   void serveBoards() {
     app_.server.on("GET", api("/market-intelligence/demand-board"), [this](const RecordedRequest& r) {
-      return boardsFail ? refuse(500, "Board unavailable") : page(demand, r);
+      return boardsFail ? refuse(500, "Board unavailable") : page(demand, r).after(boardsDelay);
     });
     app_.server.on("GET", api("/market-intelligence/price-board"), [this](const RecordedRequest& r) {
-      return boardsFail ? refuse(500, "Board unavailable") : page(prices, r);
+      return boardsFail ? refuse(500, "Board unavailable") : page(prices, r).after(boardsDelay);
     });
     app_.server.on("POST", api("/market-intelligence/demand-board"), [this](const RecordedRequest& r) {
       json body = r.json();

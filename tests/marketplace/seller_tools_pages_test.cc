@@ -236,15 +236,30 @@ TEST(DemandBoard, WithoutCategoriesTheSheetOffersLevelAndRegionOnly) {
   EXPECT_FALSE(t.app.tester.exists(byFieldLabel("Category")));
 }
 
-TEST(DemandBoard, AFailedLoadOffersARetry) {
-  SellerToolsApp t;
-  t.backend.boardsFail = true;
-  t.app.go("/market-intelligence/demand");
-  t.app.waitFor("Failed to load demand board");
-  t.backend.boardsFail = false;
-  t.backend.demand = {{{"demand_level", "medium"}}};
-  t.app.tester.tap(byText("Try Again"));
-  t.app.waitFor("Medium Demand");
+// Both boards: the retry of a failed load shows the load while it runs.
+TEST(DemandBoard, AFailedLoadOffersARetryThatShowsItsProgress) {
+  struct Case {
+    std::string route, failed, loading, loaded;
+  };
+  const Case cases[] = {
+      {"/market-intelligence/demand", "Failed to load demand board", "Loading demand board…", "Medium Demand"},
+      {"/market-intelligence/prices", "Failed to load prices", "Loading price board…", "10 MWK / kg"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    SellerToolsApp t;
+    t.backend.boardsFail = true;
+    t.app.go(c.route);
+    t.app.waitFor(c.failed);
+    t.backend.boardsFail = false;
+    t.backend.boardsDelay = std::chrono::milliseconds(300);
+    t.backend.demand = {{{"demand_level", "medium"}}};
+    t.backend.prices = {{{"price_per_unit", 10}, {"currency", "MWK"}, {"unit", "kg"}}};
+    t.app.tester.tap(byText("Try Again"));
+    t.app.tester.pump(std::chrono::milliseconds(50));
+    EXPECT_TRUE(t.app.tester.exists(byText(c.loading)));
+    EXPECT_FALSE(t.app.tester.exists(byText(c.failed)));
+    t.app.waitFor(c.loaded);
+  }
 }
 
 // ---- price board ---------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/config/app_config.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/marketplace/marketplace_fixture.h"
@@ -187,6 +188,23 @@ TEST(SettlementSheet, OnlyAWebLinkIsTakenAsProofAndAnUploadFillsIt) {
   s.app.tester.tap(byText("Record full payment"));
   s.app.waitFor("Settlement recorded");
   EXPECT_EQ(s.settlements()[0].json()["settlement_proof_url"], "https://cdn.example/r.png");
+}
+
+// The server answers the stored receipt's path: the proof is its full link,
+// which the sheet accepts and sends.
+TEST(SettlementSheet, AnUploadedReceiptsPathIsSentAsItsFullLink) {
+  SettlementSheet s;
+  s.open(1000, 0);
+  farms_test::FileSelector files;
+  files.picks = {farms_test::writeFile(farms_test::scratchFolder("receipts"), "r.png", farms_test::pngBytes())};
+  s.app.tester.tap(byText("Upload receipt photo"));
+  const std::string link = *AppConfig::resolveImageUrl("/media/p1.png");
+  ASSERT_TRUE(link.starts_with("http"));
+  s.app.waitUntil([&] { return s.app.tester.fieldText(byFieldLabel("Proof URL (optional)")) == link; });
+  s.app.tester.tap(byText("Record full payment"));
+  s.app.waitFor("Settlement recorded");
+  ASSERT_EQ(s.settlements().size(), 1u);
+  EXPECT_EQ(s.settlements()[0].json()["settlement_proof_url"], link);
 }
 
 // While the receipt uploads, Record waits (so the proof link is not lost)

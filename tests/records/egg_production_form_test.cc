@@ -257,11 +257,11 @@ TEST(EggProductionForm, TheListingDialogPostsWhatWasTypedAndOpensTheMarketplace)
   t.waitFor("List on marketplace?");
   t.tester.enterText(byFieldLabel("Listing name"), "Fresh eggs");
   t.tester.enterText(byFieldLabel("Quantity"), "30");
-  t.tester.enterText(byFieldLabel("Price per unit (MWK)"), "abc");
+  t.tester.enterText(byFieldLabel("Price per unit (MWK)"), "120");
   t.tester.tap(byText("Create listing"));
   t.waitForRequests("POST", "/marketplace/products/draft-from-log");
-  EXPECT_EQ(t.sent("POST", "/marketplace/products/draft-from-log").at(0).json(),
-            json({{"log_id", 91}, {"name", "Fresh eggs"}, {"quantity", 30.0}, {"price_per_unit", nullptr}}));
+  EXPECT_EQ(t.sent("POST", "/marketplace/products/draft-from-log").at(0).body,
+            R"({"log_id":91,"name":"Fresh eggs","quantity":30.0,"price_per_unit":120.0})");
   t.tester.pumpUntil([&] { return t.router().location() == "/marketplace"; });
   t.tester.expectText("Listing submitted: Fresh eggs");
   // The saved form is not left behind to be saved again.

@@ -71,7 +71,7 @@ CreateLookUp listedCreate(std::string path, OfflineCreateLookup rules) {
 Task<CreateOutcome> createOnce(ApiClient& client, OnlineCreate create, std::function<void()> checking) {
   OnlineCreateAttempts attempts(LocalDatabase::databaseIfReady());
   const std::string key = createKeyOf(create);
-  const json shape = create.shape.is_null() ? create.body : create.shape;
+  const json shape = create.shape.is_null() ? json(create.body) : create.shape;
 
   // Looks the record up for what the attempts so far sent, `shape` last.
   auto lookUp = [&](const OnlineCreateAttempt& earlier) -> Task<std::optional<FoundCreate>> {
@@ -117,9 +117,7 @@ Task<CreateOutcome> createOnce(ApiClient& client, OnlineCreate create, std::func
   std::exception_ptr failed;
   ApiResponse answer;
   try {
-    auto posting = create.orderedBody
-                       ? client.post(create.path, orderedJsonBody(*create.orderedBody), {}, std::move(options))
-                       : client.post(create.path, create.body, {}, std::move(options));
+    auto posting = client.post(create.path, orderedJsonBody(create.body), {}, std::move(options));
     answer = co_await posting;
   } catch (const engine::Cancelled&) {
     throw;  // the record stays: the next attempt looks first

@@ -44,11 +44,8 @@ struct OnlineCreate {
   // import): the attempt record is kept per kind, subject and account.
   std::string kind;
   nlohmann::json subject;
-  std::string path;  // POSTed
-  nlohmann::json body;
-  // The same body with its keys in the order they go out, for a create whose
-  // request must keep it (`body` is what the attempts keep and compare).
-  std::optional<nlohmann::ordered_json> orderedBody;
+  std::string path;             // POSTed
+  nlohmann::ordered_json body;  // sent with its keys in the order written
   // What the server's record of it holds, as the lookup compares it (null:
   // the body).
   nlohmann::json shape = nullptr;

@@ -86,12 +86,12 @@ engine::Task<JsonList> AccountingService::getAccounts() { return getList("/accou
 
 engine::Task<JsonList> AccountingService::getJournalEntries() { return getList("/accounting/journal-entries"); }
 
-engine::Task<void> AccountingService::createJournalEntry(platform::DateTime entryDate, Json lines,
+engine::Task<void> AccountingService::createJournalEntry(platform::DateTime entryDate, nlohmann::ordered_json lines,
                                                          std::optional<std::string> memo, bool post) {
-  Json body = {
+  nlohmann::ordered_json body = {
       {"entry_date", localDayText(entryDate)}, {"memo", textOrNull(memo)}, {"lines", std::move(lines)}, {"post", post}};
   auto api = api_;
-  co_await api->post("/accounting/journal-entries", std::move(body));
+  co_await api->post("/accounting/journal-entries", orderedJsonBody(body));
 }
 
 engine::Task<Json> AccountingService::bulkJournalEntries(Json entries) {
@@ -121,15 +121,15 @@ engine::Task<JsonList> AccountingService::getBills() { return getList("/accounti
 
 engine::Task<Json> AccountingService::getBill(std::int64_t id) { return getMap(idPath("/accounting/bills", id)); }
 
-engine::Task<Json> AccountingService::createBill(Json bill) {
+engine::Task<Json> AccountingService::createBill(nlohmann::ordered_json bill) {
   auto api = api_;
-  auto response = co_await api->post("/accounting/bills", std::move(bill));
+  auto response = co_await api->post("/accounting/bills", orderedJsonBody(bill));
   co_return objectAnswer(std::move(response.data));
 }
 
-engine::Task<Json> AccountingService::updateBill(std::int64_t id, Json bill) {
+engine::Task<Json> AccountingService::updateBill(std::int64_t id, nlohmann::ordered_json bill) {
   auto api = api_;
-  auto response = co_await api->put(idPath("/accounting/bills", id), std::move(bill));
+  auto response = co_await api->put(idPath("/accounting/bills", id), orderedJsonBody(bill));
   co_return objectAnswer(std::move(response.data));
 }
 
@@ -143,14 +143,13 @@ engine::Task<void> AccountingService::createExpense(platform::DateTime expenseDa
                                                     std::optional<std::string> vendorName,
                                                     std::optional<std::string> description,
                                                     std::optional<std::string> receiptUrl) {
-  Json body = {{"expense_date", localDayText(expenseDate)},
-               {"amount", amount.toJson()},
-               {"vendor_name", textOrNull(vendorName)},
-               {"description", textOrNull(description)}};
+  nlohmann::ordered_json body = {{"expense_date", localDayText(expenseDate)}, {"amount", amount.toJson()}};
   if (accountId) body["account_id"] = *accountId;
+  body["vendor_name"] = textOrNull(vendorName);
+  body["description"] = textOrNull(description);
   if (receiptUrl) body["receipt_url"] = *receiptUrl;
   auto api = api_;
-  co_await api->post("/accounting/expenses", std::move(body));
+  co_await api->post("/accounting/expenses", orderedJsonBody(body));
 }
 
 engine::Task<std::string> AccountingService::uploadReceipt(std::string path) {
@@ -161,19 +160,20 @@ engine::Task<JsonList> AccountingService::getInvoices() { return getList("/accou
 
 engine::Task<Json> AccountingService::getInvoice(std::int64_t id) { return getMap(idPath("/accounting/invoices", id)); }
 
-engine::Task<Json> AccountingService::createInvoice(Json invoice) {
+engine::Task<Json> AccountingService::createInvoice(nlohmann::ordered_json invoice) {
   auto api = api_;
-  auto response = co_await api->post("/accounting/invoices", std::move(invoice));
+  auto response = co_await api->post("/accounting/invoices", orderedJsonBody(invoice));
   co_return objectAnswer(std::move(response.data));
 }
 
 engine::Task<Json> AccountingService::createInvoiceFromLead(std::int64_t leadId, std::optional<std::int64_t> farmId,
-                                                            Json lines, std::optional<std::string> notes) {
-  Json body = {{"lines", std::move(lines)}};
+                                                            nlohmann::ordered_json lines,
+                                                            std::optional<std::string> notes) {
+  nlohmann::ordered_json body = {{"lines", std::move(lines)}};
   if (notes) body["notes"] = *notes;
   if (farmId) body["farm_id"] = *farmId;
   auto api = api_;
-  auto response = co_await api->post(idPath("/accounting/invoices/from-lead", leadId), std::move(body));
+  auto response = co_await api->post(idPath("/accounting/invoices/from-lead", leadId), orderedJsonBody(body));
   co_return objectAnswer(std::move(response.data));
 }
 
@@ -188,9 +188,9 @@ engine::Task<void> AccountingService::recordOrderSettlement(std::int64_t orderId
   co_await api->put(idPath("/orders", orderId, "/settlement"), orderedJsonBody(settlement));
 }
 
-engine::Task<Json> AccountingService::updateInvoice(std::int64_t id, Json invoice) {
+engine::Task<Json> AccountingService::updateInvoice(std::int64_t id, nlohmann::ordered_json invoice) {
   auto api = api_;
-  auto response = co_await api->put(idPath("/accounting/invoices", id), std::move(invoice));
+  auto response = co_await api->put(idPath("/accounting/invoices", id), orderedJsonBody(invoice));
   co_return objectAnswer(std::move(response.data));
 }
 

@@ -55,8 +55,8 @@ class AccountingService {
   engine::Task<JsonList> getAccounts();
   engine::Task<JsonList> getJournalEntries();
   // Body in order entry_date, memo (null when absent), lines, post.
-  engine::Task<void> createJournalEntry(platform::DateTime entryDate, Json lines, std::optional<std::string> memo,
-                                        bool post);
+  engine::Task<void> createJournalEntry(platform::DateTime entryDate, nlohmann::ordered_json lines,
+                                        std::optional<std::string> memo, bool post);
   engine::Task<Json> bulkJournalEntries(Json entries);
   engine::Task<void> postOpeningBalance(platform::DateTime entryDate, Json lines);
 
@@ -65,9 +65,12 @@ class AccountingService {
 
   engine::Task<JsonList> getBills();
   engine::Task<Json> getBill(std::int64_t id);
-  engine::Task<Json> createBill(Json bill);
-  engine::Task<Json> updateBill(std::int64_t id, Json bill);
+  // The bill editor's payload, sent with its keys in the order written.
+  engine::Task<Json> createBill(nlohmann::ordered_json bill);
+  engine::Task<Json> updateBill(std::int64_t id, nlohmann::ordered_json bill);
   engine::Task<void> recordBillPayment(std::int64_t id);  // PUT without a body
+  // Body in order expense_date, amount, account_id (when given),
+  // vendor_name, description (null when absent), receipt_url (when given).
   engine::Task<void> createExpense(platform::DateTime expenseDate, DecimalAmount amount,
                                    std::optional<std::int64_t> accountId, std::optional<std::string> vendorName,
                                    std::optional<std::string> description,
@@ -77,16 +80,17 @@ class AccountingService {
 
   engine::Task<JsonList> getInvoices();
   engine::Task<Json> getInvoice(std::int64_t id);
-  engine::Task<Json> createInvoice(Json invoice);
+  // The invoice editor's payload, sent with its keys in the order written.
+  engine::Task<Json> createInvoice(nlohmann::ordered_json invoice);
   // Body: lines, then notes and farm_id only when given.
-  engine::Task<Json> createInvoiceFromLead(std::int64_t leadId, std::optional<std::int64_t> farmId, Json lines,
-                                           std::optional<std::string> notes);
+  engine::Task<Json> createInvoiceFromLead(std::int64_t leadId, std::optional<std::int64_t> farmId,
+                                           nlohmann::ordered_json lines, std::optional<std::string> notes);
   // POST "/accounting/invoices/from-order/<marketplace order id>", no body.
   engine::Task<Json> createInvoiceFromOrder(std::int64_t orderId);
   // PUT "/orders/<id>/settlement" with one payment received off the platform;
   // the answer is not read.
   engine::Task<void> recordOrderSettlement(std::int64_t orderId, nlohmann::ordered_json settlement);
-  engine::Task<Json> updateInvoice(std::int64_t id, Json invoice);
+  engine::Task<Json> updateInvoice(std::int64_t id, nlohmann::ordered_json invoice);
   engine::Task<Json> sendInvoice(std::int64_t id, bool sendEmailToClient = false);
   engine::Task<Json> voidInvoice(std::int64_t id);
   engine::Task<Json> promoteQuoteToInvoice(std::int64_t id);

@@ -34,9 +34,9 @@ JournalTotals journalTotals(const std::vector<JournalLineValues>& lines) {
   return totals;
 }
 
-std::variant<nlohmann::json, std::string> journalRequestLines(const std::vector<JournalLineValues>& lines) {
+std::variant<nlohmann::ordered_json, std::string> journalRequestLines(const std::vector<JournalLineValues>& lines) {
   if (!journalTotals(lines).balanced()) return std::string(kNotBalancedMessage);
-  nlohmann::json out = nlohmann::json::array();
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const auto& line : lines) {
     const DecimalAmount debit = *journalAmount(line.debit);
     const DecimalAmount credit = *journalAmount(line.credit);
@@ -48,7 +48,8 @@ std::variant<nlohmann::json, std::string> journalRequestLines(const std::vector<
       continue;
     }
     if (!hasAmount) continue;
-    nlohmann::json item = {{"account_id", *line.account}, {"debit", debit.toJson()}, {"credit", credit.toJson()}};
+    nlohmann::ordered_json item = {
+        {"account_id", *line.account}, {"debit", debit.toJson()}, {"credit", credit.toJson()}};
     const std::string description = trim(line.description);
     if (!description.empty()) item["description"] = description;
     out.push_back(std::move(item));

@@ -50,6 +50,6 @@ JournalTotals journalTotals(const std::vector<JournalLineValues>& lines);
 // The lines to send ({account_id, debit, credit, description?}, in order,
 // lines of an account with both amounts 0 left out), or the message that
 // stops the save.
-std::variant<nlohmann::json, std::string> journalRequestLines(const std::vector<JournalLineValues>& lines);
+std::variant<nlohmann::ordered_json, std::string> journalRequestLines(const std::vector<JournalLineValues>& lines);
 
 }  // namespace hub::accounting

@@ -13,6 +13,7 @@
 #include "features/crm/data/crm_activity_local_repository.h"
 #include "features/crm/data/crm_lead_local_repository.h"
 #include "features/crm/data/crm_paths.h"
+#include "features/crm/data/local_lead_filters.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
@@ -120,12 +121,15 @@ engine::Task<json> CrmService::listLeads(std::int64_t page, std::int64_t pageSiz
                                          LeadFilters filters) {
   auto checking = saving_.online();
   if (!co_await checking) {
+    requireLocalLeadFilters(filters);
     auto reading = localLeads().listLeads();
     auto all = co_await reading;
     const std::string needle = toLowerCase(filters.search);
+    const auto now = platform::DateTime::now();
     json items = json::array();
     for (auto& lead : all) {
       if (stage && !stage->empty() && textOf(lead, "stage") != *stage) continue;
+      if (!localLeadMatches(lead, filters, now)) continue;
       if (!needle.empty() && toLowerCase(textOf(lead, "name")).find(needle) == std::string::npos &&
           textOf(lead, "contact_phone").find(filters.search) == std::string::npos)
         continue;

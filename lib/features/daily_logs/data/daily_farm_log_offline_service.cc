@@ -163,13 +163,12 @@ offline::CreateLookUp batchLookUp(std::int64_t farmId, json logDate, json firstE
 engine::Task<void> DailyFarmLogOfflineService::postBatch(std::int64_t farmId, DailyLogBatch batch,
                                                          std::function<void()> checking) {
   const nlohmann::ordered_json ordered = batch.toJson();
-  json body = json::parse(ordered.dump());
+  const json body = json::parse(ordered.dump());
   json firstEntry = body["entries"].empty() ? json() : body["entries"][0];
   offline::OnlineCreate create{.kind = "daily_log_batch",
                                .subject = {{"farm_id", farmId}, {"log_date", batch.logDate}},
                                .path = farmPath(farmId) + "/batch",
-                               .body = std::move(body),
-                               .orderedBody = ordered,
+                               .body = ordered,
                                .lookUp = batchLookUp(farmId, batch.logDate, std::move(firstEntry))};
   auto api = api_;
   auto posting = offline::createOnce(*api, std::move(create), std::move(checking));

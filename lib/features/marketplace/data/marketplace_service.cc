@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
+#include "core/network/ordered_json_body.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/product_local_repository.h"
@@ -10,9 +11,9 @@
 
 namespace hub::marketplace {
 
-engine::Task<nlohmann::json> MarketplaceService::createDraftFromLog(nlohmann::json draft) {
+engine::Task<nlohmann::json> MarketplaceService::createDraftFromLog(nlohmann::ordered_json draft) {
   auto api = api_;
-  auto posting = api->post("/marketplace/products/draft-from-log", std::move(draft));
+  auto posting = api->post("/marketplace/products/draft-from-log", orderedJsonBody(draft));
   co_return (co_await posting).data;
 }
 

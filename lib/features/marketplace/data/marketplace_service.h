@@ -22,7 +22,7 @@ class MarketplaceService {
 
   // POST "/marketplace/products/draft-from-log" with the draft (`log_id` and
   // whatever of `name`, `quantity`, `price_per_unit` was typed): the answer.
-  engine::Task<nlohmann::json> createDraftFromLog(nlohmann::json draft);
+  engine::Task<nlohmann::json> createDraftFromLog(nlohmann::ordered_json draft);
 
   // The catalogue and the product page.
   // GET "/marketplace/products" with the load's query: the answer object

@@ -23,18 +23,6 @@ DecimalAmount price(const std::string& text, const char* field) {
   return *value;
 }
 
-json commonBody(const ListingText& text) {
-  const auto n = listingNumbers(text);
-  json body = json::object();
-  body["name"] = text.name;
-  body["description"] = text.description.empty() ? json(nullptr) : json(text.description);
-  body["price_per_unit"] = n.price.toJson();
-  body["quantity_available"] = n.quantity;
-  body["unit"] = text.unit;
-  body["min_order_quantity"] = n.minOrder;
-  return body;
-}
-
 std::string fieldText(const json& product, const char* key, const char* missing) {
   auto it = product.find(key);
   if (it == product.end() || it->is_null()) return missing;
@@ -45,25 +33,26 @@ std::string fieldText(const json& product, const char* key, const char* missing)
 }  // namespace
 
 ListingNumbers listingNumbers(const ListingText& text) {
-  return {.price = price(text.price, "Price per Unit"),
-          .quantity = number(text.quantity, "Quantity Available"),
-          .minOrder = number(text.minOrder, "Min Order Qty")};
+  ListingNumbers n{.price = price(text.price, "Price per Unit"),
+                   .quantity = number(text.quantity, "Quantity Available"),
+                   .minOrder = number(text.minOrder, "Min Order Qty")};
+  if (n.price.sign() <= 0) throw std::invalid_argument(kPriceNotAboveZero);
+  if (n.quantity <= 0) throw std::invalid_argument(kQuantityNotAboveZero);
+  if (n.minOrder <= 0) throw std::invalid_argument(kMinOrderNotAboveZero);
+  return n;
 }
 
-json createListingBody(const ListingText& text, std::optional<std::int64_t> farmId,
-                       const std::vector<std::int64_t>& pickupLocationIds) {
-  json body = commonBody(text);
-  if (farmId) body["farm_id"] = *farmId;
-  if (!pickupLocationIds.empty()) body["pickup_location_ids"] = pickupLocationIds;
-  return body;
-}
-
-json updateListingBody(const ListingText& text, std::optional<std::int64_t> farmId,
-                       const std::vector<std::int64_t>& pickupLocationIds) {
-  json body = commonBody(text);
-  body["farm_id"] = farmId ? json(*farmId) : json(nullptr);
-  body["pickup_location_ids"] = json(pickupLocationIds);
-  return body;
+ListingForm listingForm(const ListingText& text, std::optional<std::int64_t> farmId,
+                        std::vector<std::int64_t> pickupLocationIds) {
+  const auto n = listingNumbers(text);
+  return {.name = text.name,
+          .description = text.description,
+          .pricePerUnit = n.price,
+          .quantityAvailable = n.quantity,
+          .unit = text.unit,
+          .minOrderQuantity = n.minOrder,
+          .farmId = farmId,
+          .pickupLocationIds = std::move(pickupLocationIds)};
 }
 
 json imageAttachBody(std::int64_t productId, const std::string& url, bool primary, int displayOrder) {

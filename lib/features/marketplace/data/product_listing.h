@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utils/decimal_amount.h"
+#include "features/marketplace/data/product_record.h"
 
 namespace hub::marketplace {
 
@@ -23,16 +24,21 @@ struct ListingNumbers {
   double quantity = 0, minOrder = 0;
 };
 
+// What the number fields say of a value of 0 or below: nothing of it is
+// stored or sent.
+inline constexpr const char* kPriceNotAboveZero = "Enter a price above 0";
+inline constexpr const char* kQuantityNotAboveZero = "Enter a quantity above 0";
+inline constexpr const char* kMinOrderNotAboveZero = "Enter a minimum order above 0";
+
 // The three numbers, or std::invalid_argument naming the field (a price
-// beyond DecimalAmount's range: "Amount is too large").
+// beyond DecimalAmount's range: "Amount is too large"; one of 0 or below:
+// its k…NotAboveZero message).
 ListingNumbers listingNumbers(const ListingText& text);
 
-// POST "/marketplace/products": farm_id and pickup_location_ids only when set.
-nlohmann::json createListingBody(const ListingText& text, std::optional<std::int64_t> farmId,
-                                 const std::vector<std::int64_t>& pickupLocationIds);
-// PUT of an edit: every key, farm_id null and [] when none.
-nlohmann::json updateListingBody(const ListingText& text, std::optional<std::int64_t> farmId,
-                                 const std::vector<std::int64_t>& pickupLocationIds);
+// The form as its bodies send it (ListingForm::createBody, editBody); throws
+// as listingNumbers does.
+ListingForm listingForm(const ListingText& text, std::optional<std::int64_t> farmId,
+                        std::vector<std::int64_t> pickupLocationIds);
 
 // The image attachment of a new listing.
 nlohmann::json imageAttachBody(std::int64_t productId, const std::string& url, bool primary, int displayOrder);

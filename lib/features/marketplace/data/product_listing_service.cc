@@ -7,6 +7,7 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
+#include "core/network/ordered_json_body.h"
 #include "core/offline/create_once.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
@@ -31,13 +32,14 @@ engine::Task<std::vector<json>> ProductListingService::listFarms(bool administra
   co_return farms;
 }
 
-engine::Task<std::int64_t> ProductListingService::createProduct(json body, std::function<void()> checking) {
+engine::Task<std::int64_t> ProductListingService::createProduct(nlohmann::ordered_json body,
+                                                                std::function<void()> checking) {
   auto api = api_;
   // A listing is found as the offline create of one is: among the seller's
   // own, by its name, price and unit.
   const offline::OfflineCreateLookup& rules = *productOfflineEntity().push.findCreate;
   json subject = json::object();
-  for (const auto& key : rules.identifyingKeys) subject[key] = body.value(key, json());
+  for (const auto& key : rules.identifyingKeys) subject[key] = body.contains(key) ? json(body[key]) : json();
   offline::OnlineCreate create{.kind = "listing",
                                .subject = std::move(subject),
                                .path = paths::products(),
@@ -54,21 +56,6 @@ engine::Task<std::int64_t> ProductListingService::createProduct(json body, std::
 engine::Task<std::string> ProductListingService::uploadImage(std::string path) {
   auto uploading = hub::uploadImage(api_, std::move(path));
   co_return co_await uploading;
-}
-
-engine::Task<std::optional<std::string>> ProductListingService::tryUploadImage(std::string path) {
-  std::optional<std::string> url;
-  std::string failure;
-  try {
-    auto uploading = uploadImage(std::move(path));
-    url = co_await uploading;
-  } catch (const std::exception& e) {
-    failure = e.what();
-  } catch (...) {
-    failure = "unknown error";
-  }
-  if (!url) g_debug("Error uploading image: %s", failure.c_str());
-  co_return url;
 }
 
 engine::Task<void> ProductListingService::attachImage(std::int64_t productId, std::string url, bool primary,
@@ -114,16 +101,18 @@ engine::Task<NewListingSaved> ProductListingService::saveNewListing(ListingText 
                                                                     std::vector<std::int64_t> pickupIds,
                                                                     std::function<void()> checking) {
   NewListingSaved saved;
+  // Read before anything is stored or sent: a number that is none, or 0 or
+  // below, stops the save on either side.
+  const ListingForm form = listingForm(text, farmId, std::move(pickupIds));
   auto onServer = [&]() -> engine::Task<void> {
-    auto creating = createProduct(createListingBody(text, farmId, pickupIds), checking);
+    auto creating = createProduct(form.createBody(), checking);
     saved.id = co_await creating;
   };
   auto onDevice = [&]() -> engine::Task<void> {
-    const auto numbers = listingNumbers(text);
     const offline::ProductLocalRepository repository;
     auto creating =
-        repository.createProduct(text.name, text.description.empty() ? std::nullopt : std::optional(text.description),
-                                 numbers.price, numbers.quantity, text.unit, numbers.minOrder, farmId);
+        repository.createProduct(form.name, form.description.empty() ? std::nullopt : std::optional(form.description),
+                                 form.pricePerUnit, form.quantityAvailable, form.unit, form.minOrderQuantity, farmId);
     co_await creating;
   };
   auto saving = saving_.save(onServer, onDevice);
@@ -139,9 +128,11 @@ engine::Task<json> ProductListingService::getProduct(std::int64_t productId) {
   co_return objectAnswer(answer.data, path);
 }
 
-engine::Task<void> ProductListingService::updateProduct(std::int64_t productId, json body, bool administrator) {
+engine::Task<void> ProductListingService::updateProduct(std::int64_t productId, nlohmann::ordered_json body,
+                                                        bool administrator) {
   auto api = api_;
-  auto putting = api->put(administrator ? paths::adminProduct(productId) : paths::product(productId), std::move(body));
+  auto putting =
+      api->put(administrator ? paths::adminProduct(productId) : paths::product(productId), orderedJsonBody(body));
   co_await putting;
 }
 

@@ -40,11 +40,9 @@ class ProductListingService {
   // id, or that of the seller's listing found after a lost answer, or a
   // failure "Product created but no id returned". `checking` is called when
   // that lookup starts.
-  engine::Task<std::int64_t> createProduct(nlohmann::json body, std::function<void()> checking = {});
+  engine::Task<std::int64_t> createProduct(nlohmann::ordered_json body, std::function<void()> checking = {});
   // The shared image upload: the URL.
   engine::Task<std::string> uploadImage(std::string path);
-  // The same, with every failure written to the debug log and given as no URL.
-  engine::Task<std::optional<std::string>> tryUploadImage(std::string path);
   // POST "/marketplace/products/<id>/images" with imageAttachBody.
   engine::Task<void> attachImage(std::int64_t productId, std::string url, bool primary, int displayOrder);
   // GET "/marketplace/products/<id>/images": the image records; an empty
@@ -54,8 +52,8 @@ class ProductListingService {
   engine::Task<void> setPrimaryImage(std::int64_t productId, std::int64_t imageId);
   // DELETE "/marketplace/products/<id>/images/<imageId>".
   engine::Task<void> deleteImage(std::int64_t productId, std::int64_t imageId);
-  // A new listing, where it can go now: online, createProduct with
-  // createListingBody (the new id); offline, a pending local row (no pickup
+  // A new listing, where it can go now: online, createProduct with the
+  // form's createBody (the new id); offline, a pending local row (no pickup
   // locations) and a sync scheduled to send it.
   // `checking` is called when the server create looks up a lost answer.
   engine::Task<NewListingSaved> saveNewListing(ListingText text, std::optional<std::int64_t> farmId,
@@ -64,7 +62,7 @@ class ProductListingService {
   // GET "/marketplace/products/<id>": the record.
   engine::Task<nlohmann::json> getProduct(std::int64_t productId);
   // PUT "/admin/products/<id>" or "/marketplace/products/<id>".
-  engine::Task<void> updateProduct(std::int64_t productId, nlohmann::json body, bool administrator);
+  engine::Task<void> updateProduct(std::int64_t productId, nlohmann::ordered_json body, bool administrator);
 
  private:
   std::shared_ptr<ApiClient> api_;

@@ -12,6 +12,7 @@
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/domain/bank_import.h"
+#include "features/accounting/presentation/widgets/import_problems_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/commerce_highlight_card.h"
@@ -53,6 +54,11 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
   json rows_ = json::array();
   // Back and "Commit import" are one preview's: Back waits while the commit runs.
   static constexpr const char* kPreviewKey = "bank-import/preview";
+
+  // The problems were those of the text as it was: an edit makes them stale.
+  void clearProblems() {
+    if (!problems_.empty()) setState([this] { problems_.clear(); });
+  }
 
   Task<void> validate() {
     // Read on the import thread: a long paste must not freeze the window.
@@ -165,21 +171,23 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
   }
 
   Node entryView(BuildContext& context) {
-    std::vector<Node> children = {Expanded(TextField({.controller = &text_,
-                                                      .label = "Bank statement CSV",
-                                                      .multiline = true,
-                                                      .minLines = 6,
-                                                      .maxLines = 1000,
-                                                      .keyboard = KeyboardType::Multiline}))};
-    for (const auto& problem : problems_)
-      children.push_back(
-          Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
+    std::vector<Node> children = {TextField({.controller = &text_,
+                                             .label = "Bank statement CSV",
+                                             .multiline = true,
+                                             .minLines = 6,
+                                             .maxLines = 1000,
+                                             .keyboard = KeyboardType::Multiline,
+                                             .onChanged = [this](const std::string&) { clearProblems(); }})};
+    children.push_back(importProblemsView(context, problems_));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(FilledButton({.action = [this] { return validate(); },
                                      .label = "Validate & preview",
                                      .icon = "checklist",
                                      .fullWidth = true}));
-    return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(children));
+    // A long paste grows the field: the entry scrolls, so the problems and
+    // the button stay within reach.
+    return ListView(
+        {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children))});
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {

@@ -11,6 +11,7 @@
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/domain/journal_import.h"
+#include "features/accounting/presentation/widgets/import_problems_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/commerce_highlight_card.h"
@@ -24,6 +25,11 @@ namespace {
 class BulkJournalImportPageState final : public platform::ConsumerState<BulkJournalImportPage> {
   TextEditingController text_{kBulkImportSample};
   std::vector<std::string> problems_;
+
+  // The problems were those of the text as it was: an edit makes them stale.
+  void clearProblems() {
+    if (!problems_.empty()) setState([this] { problems_.clear(); });
+  }
 
   Task<void> import() {
     // Read on the import thread: a long paste must not freeze the window.
@@ -54,23 +60,26 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
                                                 .child = Text(kBulkImportFormat, {.style = {.fontSize = 13}}),
                                                 .icon = "table_chart"}),
         SizedBox(std::nullopt, 12),
-        Expanded(TextField({.controller = &text_,
-                            .label = "Journal rows",
-                            .multiline = true,
-                            .minLines = 6,
-                            .maxLines = 1000,
-                            .keyboard = KeyboardType::Multiline})),
+        TextField({.controller = &text_,
+                   .label = "Journal rows",
+                   .multiline = true,
+                   .minLines = 6,
+                   .maxLines = 1000,
+                   .keyboard = KeyboardType::Multiline,
+                   .onChanged = [this](const std::string&) { clearProblems(); }}),
     };
-    for (const auto& problem : problems_)
-      children.push_back(
-          Text(problem, {.style = {.fontSize = 13, .color = theme::themeOf(context).colorScheme.error}}));
+    children.push_back(importProblemsView(context, problems_));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(FilledButton(
         {.action = [this] { return import(); }, .label = "Import entries", .icon = "upload", .fullWidth = true}));
-    return Scaffold({.appBar = AppBar({.titleText = "Bulk journal import",
-                                       .leading = widgets::appBarBackButton(context, "/accounting")}),
-                     .body = Padding(EdgeInsets::all(16),
-                                     Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(children)))});
+    return Scaffold(
+        {.appBar =
+             AppBar({.titleText = "Bulk journal import", .leading = widgets::appBarBackButton(context, "/accounting")}),
+         // A long paste grows the field: the page scrolls, so the
+         // problems and the button stay within reach.
+         .body = ListView(
+             {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children))},
+             EdgeInsets::all(16))});
   }
 };
 

@@ -30,9 +30,9 @@ std::optional<DecimalAmount> BillLineDraft::parsedAmount() const {
   return DecimalAmount::parse(text);
 }
 
-Json BillLineDraft::toJson() const {
-  Json line = {{"description", trim(description.text())},
-               {"amount", parsedAmount().value_or(DecimalAmount()).toDouble()}};
+nlohmann::ordered_json BillLineDraft::toJson() const {
+  nlohmann::ordered_json line = {{"description", trim(description.text())},
+                                 {"amount", parsedAmount().value_or(DecimalAmount()).toDouble()}};
   if (accountId) line["account_id"] = *accountId;
   return line;
 }
@@ -126,7 +126,7 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
 
   // A new bill leaves out what is empty; a stored one sends null so that
   // clearing a field clears it on the server.
-  void putText(Json& payload, const char* key, const TextEditingController& field) const {
+  void putText(nlohmann::ordered_json& payload, const char* key, const TextEditingController& field) const {
     const std::string text = trim(field.text());
     if (!text.empty())
       payload[key] = text;
@@ -134,14 +134,14 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
       payload[key] = nullptr;
   }
 
-  Json payload() const {
-    Json out = Json::object();
+  nlohmann::ordered_json payload() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["issue_date"] = accounting::localDayText(issueDate_);
     if (dueDate_) out["due_date"] = accounting::localDayText(*dueDate_);
     if (vendorId_) out["vendor_contact_id"] = *vendorId_;
     putText(out, "bill_number", billNumber_);
     putText(out, "notes", notes_);
-    Json lines = Json::array();
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
     for (const auto& line : lines_) lines.push_back(line->toJson());
     out["lines"] = std::move(lines);
     return out;

@@ -25,7 +25,7 @@ struct BillLineDraft {
   std::optional<DecimalAmount> parsedAmount() const;
   // {"description", "amount", "account_id" only when chosen}; the amount
   // must have been checked to parse (an empty field sends 0).
-  accounting::Json toJson() const;
+  nlohmann::ordered_json toJson() const;
 };
 
 class BillsPage final : public engine::StatefulComponent {

@@ -95,7 +95,8 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
       const json* sent = platform::member(answer, "sent");
       showFloatingMessage(context(),
                           {.text = "Sent to " + (sent ? platform::textAsReceived(*sent) : "0") + " recipients"});
-      platform::Router::of(context()).pop();
+      // Opened directly there is nothing to go back to: the CRM's home.
+      widgets::popOrGo(context(), "/crm");
       co_return;
     } catch (...) {
       showFloatingMessage(context(), {.text = "Send failed: " + formatApiError(std::current_exception())});

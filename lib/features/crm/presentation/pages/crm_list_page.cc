@@ -14,6 +14,7 @@
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/data/crm_team_members.h"
 #include "features/crm/data/crm_team_provider.h"
+#include "features/crm/data/local_lead_filters.h"
 #include "features/crm/presentation/utils/crm_bulk_dialogs.h"
 #include "features/crm/presentation/widgets/contact_row.h"
 #include "features/crm/presentation/widgets/crm_list_kit.h"
@@ -414,7 +415,17 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
         widgets::listStateView(shown,
                                {.loadingMessage = leads() ? "Loading leads…" : "Loading contacts…",
                                 .onRetry = [this] { detach(list().reload()); },
-                                .errorText = [](std::exception_ptr) { return std::string("Failed to load"); },
+                                .errorText =
+                                    [](std::exception_ptr e) {
+                                      // Offline, a filter the kept leads cannot answer says so.
+                                      try {
+                                        std::rethrow_exception(e);
+                                      } catch (const CrmFiltersNeedConnection&) {
+                                        return std::string(kFiltersNeedConnection);
+                                      } catch (...) {
+                                        return std::string("Failed to load");
+                                      }
+                                    },
                                 .errorIcon = leads() ? std::nullopt : std::optional<std::string>("error_outline")},
                                [&](const Shown& s) { return rows(s, stages); });
 

@@ -318,12 +318,12 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       answer = co_await asking;
     } catch (...) {
       error(std::current_exception());
-      co_return;
     }
+    // However the dialog ended, the lead is read again: a convert whose
+    // answer was lost may still have made the client.
+    detach(load());
     if (!answer) co_return;
     message("Converted to client");
-    // The lead is now won and linked: show "Open client" from here on.
-    detach(load());
     const auto clientId = platform::optionalInt(*answer, "client_id");
     const auto contactId = platform::optionalInt(*answer, "accounting_contact_id");
     auto asking = showDialog<int>(context(), [](BuildContext& c) {
@@ -391,6 +391,9 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       done = co_await asking;
     } catch (...) {
       error(std::current_exception());
+      // A delete whose answer was lost may have removed the lead: the page
+      // reads it again rather than show it as it was.
+      detach(load());
       co_return;
     }
     if (!done) co_return;

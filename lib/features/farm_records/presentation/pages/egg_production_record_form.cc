@@ -341,7 +341,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       // The records are saved; the listing offer is only missed.
     }
     if (firstId) {
-      auto offering = seller_tools::showLogToListDialog(*this, *firstId);
+      auto offering = seller_tools::showLogToListDialog(*this, *firstId, [this] { close(); });
       if (co_await offering) co_return;
     }
     close();

@@ -419,11 +419,13 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
 
   // ---- saving ----
 
-  json payload(bool markSent) {
+  // In the order the invoice's body gives its keys.
+  nlohmann::ordered_json payload(bool markSent) {
     draft_.paymentMethodKeys = payment_.keys;
-    json body = json(draft_.payload(markSent, selectedEmail().has_value()));
+    nlohmann::ordered_json body = draft_.payload(markSent, selectedEmail().has_value());
     const std::string instructions = payment_.resolved(draft_.paymentInstructions.text());
-    body["payment_instructions"] = instructions.empty() ? json() : json(instructions);
+    body["payment_instructions"] =
+        instructions.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(instructions);
     return body;
   }
 
@@ -443,7 +445,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
       message(*problem);
       co_return;
     }
-    const json lines = json(draft_.buildLinePayload(!markSent));
+    const nlohmann::ordered_json lines = draft_.buildLinePayload(!markSent);
     if (lines.empty()) {
       message("Add at least one line item");
       co_return;
@@ -456,7 +458,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
         }
     const auto email = selectedEmail();
     const bool emailRequested = draft_.emailClient && email.has_value();
-    json body = payload(markSent);
+    const nlohmann::ordered_json body = payload(markSent);
     auto service = ref().read(accounting::accountingServiceProvider);
     json answer;
     std::optional<std::string> failure;
@@ -483,7 +485,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
         }
       } else {
         const std::int64_t id = *documentId();
-        json update = body;
+        nlohmann::ordered_json update = body;
         if (markSent) update["send_email_to_client"] = false;
         auto updating = service->updateInvoice(id, update);
         answer = co_await updating;

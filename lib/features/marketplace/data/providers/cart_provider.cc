@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "core/network/api_client_provider.h"
+#include "core/network/format_api_error.h"
 #include "core/session/auth_provider.h"
 #include "core/session/session_hooks.h"
 #include "core/utils/amount_fields.h"
@@ -43,6 +44,7 @@ CartLines CartNotifier::build() {
   service_ = std::make_shared<engagement::EngagementService>(ref().read(apiClientProvider)->boundTo(cancel_));
   owner_.reset();
   loadingFor_.reset();
+  loadFailure_.reset();
   loaded_ = loading_ = saving_ = dirty_ = false;
   beforeLoad_.clear();
   loadAfterBuild(generation_);
@@ -68,7 +70,9 @@ void CartNotifier::loadAfterBuild(std::uint64_t generation) {
       new Later{this, lifeToken(), generation}, [](gpointer data) { delete static_cast<Later*>(data); });
 }
 
-void CartNotifier::userSignedIn() {
+void CartNotifier::userSignedIn() { ensureLoaded(); }
+
+void CartNotifier::ensureLoaded() {
   if (!loaded_ && !loading_) engine::detach(loadFromServer());
 }
 
@@ -85,6 +89,10 @@ engine::Task<void> CartNotifier::loadFromServer() {
   const std::uint64_t generation = generation_;
   loading_ = true;
   loadingFor_ = user;
+  if (loadFailure_) {
+    loadFailure_.reset();
+    replaceState(state());  // a page showing the failure shows the load again
+  }
   std::vector<nlohmann::json> saved;
   try {
     auto service = service_;
@@ -93,6 +101,8 @@ engine::Task<void> CartNotifier::loadFromServer() {
     if (generation != generation_) co_return;
     loading_ = false;
     g_message("cart: the saved cart could not be loaded: %s", e.what());
+    loadFailure_ = formatApiError(e);
+    replaceState(state());
     // Changes made meanwhile wait for a load that answers.
     if (dirty_ && !saving_) engine::detach(saveLoop(generation_));
     co_return;

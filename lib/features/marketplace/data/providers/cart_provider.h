@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/async/task.h"
@@ -68,12 +69,18 @@ class CartNotifier : public platform::Notifier<CartLines> {
   // load's answer is always published, so a listener of the provider learns
   // of it.
   bool loaded() const { return loaded_; }
+  // Why the last load failed, until the next load starts (published, so a
+  // page showing the cart can offer Retry instead of an empty cart).
+  const std::optional<std::string>& loadFailure() const { return loadFailure_; }
   // Whether a save is under way or waiting to be sent.
   bool saving() const { return saving_; }
 
   // Loads the cart unless it is loaded or loading (the session was confirmed,
   // after a load that could not reach the server).
   void userSignedIn();
+  // Loads the cart unless it is loaded or loading: a page that shows the
+  // cart calls it when it opens and on Retry.
+  void ensureLoaded();
 
  private:
   using Change = std::function<CartLines(const CartLines&)>;
@@ -90,6 +97,7 @@ class CartNotifier : public platform::Notifier<CartLines> {
   std::shared_ptr<engagement::EngagementService> service_;
   std::optional<std::int64_t> owner_;  // the user whose cart was loaded
   std::optional<std::int64_t> loadingFor_;
+  std::optional<std::string> loadFailure_;
   bool loaded_ = false;
   bool loading_ = false;
   bool saving_ = false;

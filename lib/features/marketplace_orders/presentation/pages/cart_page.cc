@@ -6,6 +6,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "features/marketplace/data/providers/cart_provider.h"
+#include "features/marketplace_orders/presentation/widgets/cart_load_view.h"
 #include "platform/intl/number_format.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -82,6 +83,8 @@ Node cartItemTile(BuildContext& context, const marketplace::CartItem& item, std:
 class CartPageState final : public platform::ConsumerState<CartPage> {
   marketplace::CartNotifier& cart() { return ref().notifier(marketplace::cartProvider); }
 
+  void initState() override { cart().ensureLoaded(); }
+
   Node empty(BuildContext& context) {
     return Scaffold(
         {.appBar = AppBar({.titleText = "Shopping Cart"}),
@@ -121,6 +124,8 @@ class CartPageState final : public platform::ConsumerState<CartPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& lines = ref.watch(marketplace::cartProvider);
+    if (auto waiting = cartNotLoadedBody(cart()))
+      return Scaffold({.appBar = AppBar({.titleText = "Shopping Cart"}), .body = std::move(*waiting)});
     if (lines.empty()) return empty(context);
     const auto& s = theme::themeOf(context).colorScheme;
     std::vector<Node> cards;

@@ -1,5 +1,6 @@
 #include "features/marketplace_orders/presentation/pages/checkout_page.h"
 
+#include <cmath>
 #include <map>
 
 #include "core/offline/may_already_be_saved.h"
@@ -12,6 +13,7 @@
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
 #include "features/marketplace_orders/presentation/pages/cart_page.h"
 #include "features/marketplace_orders/presentation/providers/checkout_placement_provider.h"
+#include "features/marketplace_orders/presentation/widgets/cart_load_view.h"
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/number_text.h"
@@ -31,6 +33,18 @@ using namespace engine;
 namespace {
 
 const char* const kStepNames[] = {"Cart", "Fulfillment", "Settlement"};
+
+}  // namespace
+
+namespace {
+
+// A review line's quantity: its plain decimal form with at least one decimal
+// (2 → "2.0", 2.25 → "2.25").
+std::string reviewQuantityText(double quantity) {
+  std::string text = platform::shortestText(quantity);
+  if (std::isfinite(quantity) && text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
 
 }  // namespace
 
@@ -60,6 +74,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
     cartWatch_ = ref().listenManual(marketplace::cartProvider, [this](const auto&, const auto&) { whenCartLoaded(); });
     placementWatch_ = ref().listenManual(
         checkoutPlacementProvider, [this](const auto& before, const auto& now) { placementChanged(before, now); });
+    cart().ensureLoaded();
     whenCartLoaded();
   }
 
@@ -241,7 +256,7 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
               {Icon("store", {.size = 18}), Text(lines.front().sellerName, {.style = bold(t.textTheme.titleSmall)})})};
       for (const auto& l : lines) {
         rows.push_back(
-            Row({.spacing = 12}, {Expanded(Text(l.productName + " × " + cartQuantityText(l.quantity) + " " + l.unit)),
+            Row({.spacing = 12}, {Expanded(Text(l.productName + " × " + reviewQuantityText(l.quantity) + " " + l.unit)),
                                   Text(l.lineAmount().fixed(2))}));
       }
       rows.push_back(Divider());
@@ -389,6 +404,8 @@ class CheckoutPageState final : public platform::ConsumerState<CheckoutPage> {
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& lines = ref.watch(marketplace::cartProvider);
     const CheckoutPlacement& placement = ref.watch(checkoutPlacementProvider);
+    if (auto waiting = cartNotLoadedBody(cart()); waiting && !placement.placing)
+      return Scaffold({.appBar = AppBar({.titleText = "Checkout"}), .body = std::move(*waiting)});
     if (lines.empty() && !placement.placing)
       return Scaffold(
           {.appBar = AppBar({.titleText = "Checkout"}),

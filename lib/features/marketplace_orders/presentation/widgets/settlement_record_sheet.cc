@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "core/config/app_config.h"
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/image_picker_util.h"
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/marketplace_orders/data/marketplace_orders_service.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/widgets/commerce_highlight_card.h"
@@ -39,9 +41,13 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
   bool partial_ = false;
   std::string method_{payment_method::cash};
   TextEditingController amount_, reference_, notes_, proofUrl_;
+  // The order's figures: as the caller had them, then as the server has
+  // them now (read again before each record).
+  std::optional<DecimalAmount> total_;
+  DecimalAmount alreadyPaid_;
 
-  DecimalAmount total() const { return widget().values.total.value_or(DecimalAmount()); }
-  const DecimalAmount& alreadyPaid() const { return widget().values.alreadyPaid; }
+  DecimalAmount total() const { return total_.value_or(DecimalAmount()); }
+  const DecimalAmount& alreadyPaid() const { return alreadyPaid_; }
   DecimalAmount remaining() const {
     const DecimalAmount left = total() - alreadyPaid();
     return left.sign() > 0 ? left : DecimalAmount();
@@ -49,7 +55,28 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
   std::string remainingText() const { return settlementAmountText(remaining()); }
 
   void initState() override {
+    total_ = widget().values.total;
+    alreadyPaid_ = widget().values.alreadyPaid;
     if (remaining().sign() > 0) amount_.setText(remainingText());
+  }
+
+  // Reads the order again: a payment recorded elsewhere since the sheet
+  // opened (the order page, another device) changes the balance. True when
+  // the balance is as shown; else the sheet shows the new one and says so.
+  Task<bool> balanceStillAsShown() {
+    auto orders = platform::ProviderScope::containerOf(context()).read(marketplaceOrdersServiceProvider);
+    auto asking = orders->getOrder(widget().values.orderId);
+    const Order order = Order::fromJson(co_await asking);
+    const DecimalAmount before = remaining();
+    setState([&] {
+      total_ = order.totalAmountText.empty() ? std::nullopt : std::optional(order.totalAmount);
+      alreadyPaid_ = order.amountPaid;
+    });
+    if (remaining() == before) co_return true;
+    if (!partial_) amount_.setText(remaining().sign() > 0 ? remainingText() : "");
+    message(remaining().sign() > 0 ? "The balance is now " + remainingText() + " MWK: check the amount and record again"
+                                   : std::string("This order is already paid in full"));
+    co_return false;
   }
 
   void message(std::string text) { showFloatingMessage(context(), {.text = std::move(text)}); }
@@ -71,13 +98,25 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
       message(kProofUrlRefusal);
       co_return;
     }
+    std::optional<std::string> failure;
+    try {
+      auto checking = balanceStillAsShown();
+      if (!co_await checking) co_return;
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      failure = formatApiError(std::current_exception());
+    }
+    if (failure) {
+      message(*failure);
+      co_return;
+    }
     Settlement settlement{.amount = amount,
                           .balanceDue = remaining(),
                           .paymentMethod = method_,
                           .paymentReference = trim(reference_.text()),
                           .paymentNotes = trim(notes_.text()),
                           .settlementProofUrl = proof};
-    std::optional<std::string> failure;
     try {
       auto recording = accounts().recordOrderSettlement(widget().values.orderId, settlement.toJson());
       co_await recording;
@@ -101,7 +140,9 @@ class SettlementSheetState final : public State<SettlementSheetBody> {
       if (picked) {
         auto uploading = accounts().uploadReceipt(picked->path);
         const std::string url = co_await uploading;
-        proofUrl_.setText(url);
+        // The server may answer a path of its own ("/media/r.png"): the
+        // proof is the full link, as every shown image is.
+        proofUrl_.setText(AppConfig::resolveImageUrl(url).value_or(url));
       }
     } catch (const Cancelled&) {
       throw;

@@ -160,7 +160,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
     std::optional<std::string> failure;
     try {
       // Reads the numbers first: a field that is no number stops here.
-      if (!createdId()) marketplace::createListingBody(fields_.text(), farmId_, pickupIds_);
+      if (!createdId()) marketplace::listingForm(fields_.text(), farmId_, pickupIds_);
       auto& submitting = ref().notifier(listingSubmissionProvider(formNumber_));
       detach(submitting.submit(fields_.text(), farmId_, pickupIds_, imagesToSend()));
       co_return;

@@ -81,7 +81,7 @@ class EditProductPageState final : public platform::ConsumerState<EditProductPag
     if (!loaded_.hasValue() || !form_.validate()) co_return;
     std::optional<std::string> failure;
     try {
-      auto body = marketplace::updateListingBody(fields_.text(), farmId_, pickupIds_);
+      auto body = marketplace::listingForm(fields_.text(), farmId_, pickupIds_).editBody();
       auto service = ref().read(marketplace::productListingServiceProvider);
       auto putting = service->updateProduct(id(), std::move(body), administrator_);
       co_await putting;

@@ -54,10 +54,19 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
     if (!picked) co_return;
     setState([this] { uploading_ = true; });
     auto listing = service();
-    auto uploading = listing->tryUploadImage(picked->path);
-    const auto url = co_await uploading;
+    std::optional<std::string> url;
+    std::string uploadFailure;
+    try {
+      auto uploading = listing->uploadImage(picked->path);
+      url = co_await uploading;
+    } catch (const Cancelled&) {
+      throw;
+    } catch (...) {
+      uploadFailure = describeException(std::current_exception());
+    }
     if (!url) {
-      showFloatingMessage(context(), {.text = "Failed to upload image"});
+      // The check's or the server's reason, so the seller knows what to pick instead.
+      showFloatingMessage(context(), {.text = "Failed to upload image: " + uploadFailure});
       setState([this] { uploading_ = false; });
       co_return;
     }

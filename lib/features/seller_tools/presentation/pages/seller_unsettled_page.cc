@@ -60,6 +60,15 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
     }
   }
 
+  // A payment may be recorded on the order's page: the list is read again
+  // on the way back, so it never offers a balance already settled.
+  Task<void> openOrder(std::int64_t id) {
+    auto opening = platform::Router::of(context()).pushAny(marketplace::paths::orderRoute(id));
+    co_await opening;
+    auto reloading = reload();
+    co_await reloading;
+  }
+
   // Only an integer id opens the order or the sheet.
   Node card(const json& entry) {
     const auto id = platform::intAt(entry, "id");
@@ -70,7 +79,7 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
     Callback open;
     Action record;
     if (id) {
-      open = [this, i = *id] { detach(platform::Router::of(context()).pushAny(marketplace::paths::orderRoute(i))); };
+      open = [this, i = *id] { detach(openOrder(i)); };
       record = [this, i = *id, entry] { return recordPayment(i, entry); };
     }
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{

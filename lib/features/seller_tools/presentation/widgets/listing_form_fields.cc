@@ -2,6 +2,7 @@
 
 #include "core/utils/decimal_amount.h"
 #include "platform/json/json_values.h"
+#include "platform/json/number_text.h"
 
 namespace hub::seller_tools {
 namespace {
@@ -15,11 +16,24 @@ std::function<std::optional<std::string>(const std::string&)> requiredListingFie
   };
 }
 
-// A price must also fit an exact amount.
+// A quantity read as a number must be above 0 (one that is no number is
+// named when the form is saved).
+std::function<std::optional<std::string>(const std::string&)> listingQuantityField(const char* message,
+                                                                                   const char* notAboveZero) {
+  return [message, notAboveZero](const std::string& v) -> std::optional<std::string> {
+    if (v.empty()) return std::string(message);
+    if (auto value = platform::parseNumber(v); value && *value <= 0) return std::string(notAboveZero);
+    return std::nullopt;
+  };
+}
+
+// A price must also fit an exact amount, and be above 0.
 std::function<std::optional<std::string>(const std::string&)> listingPriceField() {
   return [](const std::string& v) -> std::optional<std::string> {
     if (v.empty()) return std::string("Please enter price");
     if (DecimalAmount::tooLarge(v)) return std::string(kAmountTooLargeMessage);
+    if (auto value = DecimalAmount::parse(v); value && value->sign() <= 0)
+      return std::string(marketplace::kPriceNotAboveZero);
     return std::nullopt;
   };
 }
@@ -45,14 +59,16 @@ std::vector<Node> ListingFields::build(bool enabled) {
                            .label = "Unit (kg, ton, etc.) *",
                            .validator = requiredListingField("Please enter unit")}))}),
       Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 16},
-          {Expanded(field({.controller = &quantity_,
-                           .label = "Quantity Available *",
-                           .keyboard = KeyboardType::Decimal,
-                           .validator = requiredListingField("Please enter quantity")})),
+          {Expanded(
+               field({.controller = &quantity_,
+                      .label = "Quantity Available *",
+                      .keyboard = KeyboardType::Decimal,
+                      .validator = listingQuantityField("Please enter quantity", marketplace::kQuantityNotAboveZero)})),
            Expanded(field({.controller = &minOrder_,
                            .label = "Min Order Qty *",
                            .keyboard = KeyboardType::Decimal,
-                           .validator = requiredListingField("Please enter minimum order quantity")}))}),
+                           .validator = listingQuantityField("Please enter minimum order quantity",
+                                                             marketplace::kMinOrderNotAboveZero)}))}),
   };
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The six text fields both listing forms share, their layout and their
-// messages. A field is refused only when empty: spaces pass, and numbers are
-// read when the form is saved.
+// messages. A field is refused when empty, and a number field when it reads
+// as 0 or below; spaces pass, and text that is no number is named when the
+// form is saved.
 
 #include <string>
 #include <vector>

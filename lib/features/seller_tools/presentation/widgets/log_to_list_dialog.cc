@@ -1,5 +1,6 @@
 #include "features/seller_tools/presentation/widgets/log_to_list_dialog.h"
 
+#include "core/utils/decimal_amount.h"
 #include "engine/async/uncaught.h"
 #include "features/marketplace/data/marketplace_service.h"
 #include "platform/json/json_values.h"
@@ -14,9 +15,35 @@ using nlohmann::json;
 
 namespace {
 
+// What "Create listing" closes with: the fields as typed, the numbers read.
 struct ListingDraft {
-  std::string name, quantity, price;
+  std::string name;
+  // None: the field was left empty.
+  std::optional<double> quantity;
+  std::optional<DecimalAmount> price;
 };
+
+std::string notANumber(const std::string& text) { return "Not a number: \"" + text + "\""; }
+
+// Why a typed number cannot be sent, shown under its field.
+std::optional<std::string> quantityProblem(const std::string& text) {
+  if (text.empty() || platform::parseNumber(text)) return std::nullopt;
+  return notANumber(text);
+}
+std::optional<std::string> priceProblem(const std::string& text) {
+  if (text.empty() || DecimalAmount::parse(text)) return std::nullopt;
+  if (DecimalAmount::tooLarge(text)) return std::string(kAmountTooLargeMessage);
+  return notANumber(text);
+}
+
+std::optional<double> typedQuantity(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return platform::parseNumber(text);
+}
+std::optional<DecimalAmount> typedPrice(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  return DecimalAmount::parse(text);
+}
 
 class ListingDialog final : public StatefulComponent {
  public:
@@ -25,6 +52,18 @@ class ListingDialog final : public StatefulComponent {
 
 class ListingDialogState final : public State<ListingDialog> {
   TextEditingController name_, quantity_, price_;
+  std::optional<std::string> quantityError_, priceError_;
+
+  // Closes with the draft, unless a typed number cannot be read: then each
+  // such field says so and nothing is sent.
+  void create(BuildContext& context) {
+    setState([this] {
+      quantityError_ = quantityProblem(quantity_.text());
+      priceError_ = priceProblem(price_.text());
+    });
+    if (quantityError_ || priceError_) return;
+    Navigator::of(context).pop(ListingDraft{name_.text(), typedQuantity(quantity_.text()), typedPrice(price_.text())});
+  }
 
  public:
   Node build(BuildContext& context) override {
@@ -33,37 +72,35 @@ class ListingDialogState final : public State<ListingDialog> {
          .content = Column(
              {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
              {TextField({.controller = &name_, .label = "Listing name"}),
-              TextField({.controller = &quantity_, .label = "Quantity", .keyboard = KeyboardType::Decimal}),
-              TextField({.controller = &price_, .label = "Price per unit (MWK)", .keyboard = KeyboardType::Decimal})}),
+              TextField({.controller = &quantity_,
+                         .label = "Quantity",
+                         .errorText = quantityError_,
+                         .keyboard = KeyboardType::Decimal,
+                         .onChanged = [this](const std::string&) { setState([this] { quantityError_.reset(); }); }}),
+              TextField({.controller = &price_,
+                         .label = "Price per unit (MWK)",
+                         .errorText = priceError_,
+                         .keyboard = KeyboardType::Decimal,
+                         .onChanged = [this](const std::string&) { setState([this] { priceError_.reset(); }); }})}),
          .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Skip"}),
-                     FilledButton(
-                         {.onPressed =
-                              [this, &context] {
-                                Navigator::of(context).pop(ListingDraft{name_.text(), quantity_.text(), price_.text()});
-                              },
-                          .label = "Create listing"})}});
+                     FilledButton({.onPressed = [this, &context] { create(context); }, .label = "Create listing"})}});
   }
 };
 
 std::unique_ptr<StateBase> ListingDialog::createState() const { return std::make_unique<ListingDialogState>(); }
 
-json typedNumber(const std::string& text) {
-  auto x = platform::parseNumber(text);
-  return x ? json(*x) : json(nullptr);
-}
-
 }  // namespace
 
-Task<bool> showLogToListDialog(StateBase& caller, std::int64_t logId) {
+Task<bool> showLogToListDialog(StateBase& caller, std::int64_t logId, std::function<void()> leaveCaller) {
   try {
     auto service = platform::ProviderScope::containerOf(caller.context()).read(marketplace::marketplaceServiceProvider);
     auto asking = showDialog<ListingDraft>(caller.context(), [](BuildContext&) { return make<ListingDialog>(); });
     auto draft = co_await asking;
     if (!draft) co_return false;
-    json body = {{"log_id", logId}};
+    nlohmann::ordered_json body = {{"log_id", logId}};
     if (!draft->name.empty()) body["name"] = draft->name;
-    if (!draft->quantity.empty()) body["quantity"] = typedNumber(draft->quantity);
-    if (!draft->price.empty()) body["price_per_unit"] = typedNumber(draft->price);
+    if (draft->quantity) body["quantity"] = *draft->quantity;
+    if (draft->price) body["price_per_unit"] = draft->price->toJson();
     std::optional<std::string> failure;
     json answer;
     try {
@@ -81,7 +118,9 @@ Task<bool> showLogToListDialog(StateBase& caller, std::int64_t logId) {
     const json* name = platform::member(answer, "name");
     showFloatingMessage(caller.context(),
                         {.text = "Listing submitted: " + (name ? platform::textAsReceived(*name) : std::string())});
-    platform::Router::of(caller.context()).replace("/marketplace");
+    auto& router = platform::Router::of(caller.context());
+    if (leaveCaller) leaveCaller();
+    detach(router.pushAny("/marketplace"));
     co_return true;
   } catch (const Cancelled&) {
     throw;

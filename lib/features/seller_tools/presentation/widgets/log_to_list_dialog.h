@@ -5,18 +5,21 @@
 // it runs on after that screen has gone.
 
 #include <cstdint>
+#include <functional>
+
 #include "engine/ui/ui.h"
 
 namespace hub::seller_tools {
 
 // "Skip" closes the dialog. "Create listing" sends a draft listing through
 // MarketplaceService with `log_id`, and `name`, `quantity` and
-// `price_per_unit` when typed (numbers read as decimals, null when they
-// are not); on success it shows "Listing submitted: " and the answer's name
-// and puts "/marketplace" in place of the caller's page (a saved form is not
-// left behind to be saved twice); a failure shows its text. The answer is
-// true when the caller's page has been put aside for the marketplace, so
-// the caller does not close itself as well.
-engine::Task<bool> showLogToListDialog(engine::StateBase& caller, std::int64_t logId);
+// `price_per_unit` when typed (numbers read as decimals; a typed number
+// that cannot be read is refused under its field and nothing is sent); on
+// success it shows "Listing submitted: " and the answer's name, calls
+// `leaveCaller` (a saved form closes itself, so it is not left behind to be
+// saved twice) and pushes "/marketplace"; a failure shows its text. The
+// answer is true when the marketplace was opened (the caller has left).
+engine::Task<bool> showLogToListDialog(engine::StateBase& caller, std::int64_t logId,
+                                       std::function<void()> leaveCaller = {});
 
 }  // namespace hub::seller_tools
