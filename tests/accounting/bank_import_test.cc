@@ -185,7 +185,6 @@ TEST_F(BankImportTest, ManyBadLinesKeepTheButtonReachableAndAnEditClearsThem) {
   EXPECT_FALSE(app.tester.exists(byText("and 35 more")));
   EXPECT_EQ(app.requestsTo("POST", "/accounting/import/bank/preview"), 0u);
 }
-}
 
 TEST_F(BankImportTest, AFailedPreviewOrCommitShowsWhy) {
   open("/accounting/bank-import");

@@ -36,17 +36,11 @@ const char* const kStepNames[] = {"Cart", "Fulfillment", "Settlement"};
 
 }  // namespace
 
-namespace {
-
-// A review line's quantity: its plain decimal form with at least one decimal
-// (2 → "2.0", 2.25 → "2.25").
 std::string reviewQuantityText(double quantity) {
   std::string text = platform::shortestText(quantity);
   if (std::isfinite(quantity) && text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }
-
-}  // namespace
 
 namespace {
 
