@@ -2,7 +2,8 @@
 // The client book on the harness's fake back end: the CRM's endpoints
 // (tags, client activities, chat rooms) with "/farmers/clients" taken over
 // by a book that pages, searches, filters by tag, staleness and follow-ups
-// due, makes clients from orders, and answers 404 for clients it lacks.
+// due, makes clients from orders, and answers 404 for clients it lacks; the
+// farmer's bookings with paging and filters, and the reminder preferences.
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,19 @@ struct BookingBackendState {
   std::map<std::int64_t, nlohmann::json> orders;
   // Sees every answer of the client list before it goes (to hold one back).
   std::function<void(const testsupport::RecordedRequest&, testsupport::Reply&)> onListAnswer;
+
+  // "/farmers/bookings", in the order listed. A booking is in the window of
+  // "from_date"/"to_date" when its "scheduled_at" is, compared as wall
+  // clocks (the zone left out); a "status" keeps only that status.
+  std::vector<nlohmann::json> bookings;
+  std::int64_t nextBookingId = 500;
+  // Sees every answer of the booking list before it goes.
+  std::function<void(const testsupport::RecordedRequest&, testsupport::Reply&)> onBookingListAnswer;
+  // "/farmers/booking-reminder-preferences": GET answers it, PUT replaces it.
+  nlohmann::json reminderPreferences = nlohmann::json::object();
+
+  nlohmann::json& addBooking(nlohmann::json booking);
+  nlohmann::json* booking(std::int64_t id);
 
   nlohmann::json& addClient(nlohmann::json client) { return crm->addClient(std::move(client)); }
   nlohmann::json* client(std::int64_t id);

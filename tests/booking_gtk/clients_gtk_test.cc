@@ -58,10 +58,11 @@ struct ClientsGtk : ::testing::Test {
     backend->addClient({{"id", 4}, {"name", "Kofi Mensah"}, {"contact_email", "kofi@farm.mw"}});
     backend->addClient({{"id", 5}, {"name", "Chikondi Banda"}, {"contact_phone", "0888 77"}});
     backend->addClient({{"id", 6}, {"name", "Bare client"}});
-    backend->crm->clientActivities[3] = {
-        {{"id", 1}, {"summary", "Rang about the Friday order"}, {"activity_type", "call"},
-         {"occurred_at", "2026-03-05T12:30:00Z"}},
-        {{"id", 2}, {"summary", "Met at the market"}}};
+    backend->crm->clientActivities[3] = {{{"id", 1},
+                                          {"summary", "Rang about the Friday order"},
+                                          {"activity_type", "call"},
+                                          {"occurred_at", "2026-03-05T12:30:00Z"}},
+                                         {{"id", 2}, {"summary", "Met at the market"}}};
     backend->clientOrders[3] = {{{"id", 9},
                                  {"order_number", "ORD-9"},
                                  {"status", "delivered"},
@@ -117,14 +118,12 @@ TEST_F(ClientsGtk, TheQuickSheet) {
     return Center(FilledButton({.onPressed = [&c] { detach(showClientFormSheet(c)); }, .label = "Open the sheet"}));
   });
   for (bool dark : {false, true})
-    gtk_tests::shootThemed(app, opener,
-                           {.name = "quick_client_sheet",
-                            .dark = dark,
-                            .ready = "Open the sheet",
-                            .act = [](gtk_tests::Window& w) {
-                              clickLast(w, "Open the sheet");
-                              gtk_tests::waitForLabel(w, "Save client");
-                            }});
+    gtk_tests::shootThemed(
+        app, opener,
+        {.name = "quick_client_sheet", .dark = dark, .ready = "Open the sheet", .act = [](gtk_tests::Window& w) {
+           clickLast(w, "Open the sheet");
+           gtk_tests::waitForLabel(w, "Save client");
+         }});
 }
 
 }  // namespace

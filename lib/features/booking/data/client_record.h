@@ -22,7 +22,7 @@ struct ClientRecord {
   std::string email;
   std::string address;
   std::string notes;
-  std::vector<std::string> tagNames;            // the names of the "tags" objects
+  std::vector<std::string> tagNames;             // the names of the "tags" objects
   std::optional<std::string> convertedFromLead;  // "converted_from_lead_id" as received
 
   static ClientRecord fromJson(const nlohmann::json& client);
