@@ -70,9 +70,12 @@ TEST(BookingTime, ReadsLenientlyWithoutTurningToLocalTime) {
     json value;
     const char* shown;  // "" for no date
   };
-  const std::vector<Case> cases = {{"2026-03-05T09:30:00Z", "09:30"},     {"2026-03-05 09:30", "09:30"},
-                                   {"2026-03-05T09:30:00+02:00", "07:30"}, {"2026-03-05", "00:00"},
-                                   {"soon", ""},                           {42, ""},
+  const std::vector<Case> cases = {{"2026-03-05T09:30:00Z", "09:30"},
+                                   {"2026-03-05 09:30", "09:30"},
+                                   {"2026-03-05T09:30:00+02:00", "07:30"},
+                                   {"2026-03-05", "00:00"},
+                                   {"soon", ""},
+                                   {42, ""},
                                    {nullptr, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value.dump());
@@ -110,11 +113,10 @@ TEST(BookingBody, ThirteenKeysInOrder) {
   EXPECT_EQ(keys, (std::vector<std::string>{"client_id", "farm_id", "title", "booking_type", "scheduled_at", "quantity",
                                             "quantity_unit", "notes", "status", "priority", "payment_status",
                                             "total_amount", "currency"}));
-  EXPECT_EQ(body.dump(),
-            R"({"client_id":12,"farm_id":null,"title":"Egg supply","booking_type":null,)"
-            R"("scheduled_at":"2026-03-09T09:30:00.000","quantity":2.0,"quantity_unit":null,"notes":null,)"
-            R"("status":"confirmed","priority":"normal","payment_status":"unpaid","total_amount":1500.35,)"
-            R"("currency":"MWK"})");
+  EXPECT_EQ(body.dump(), R"({"client_id":12,"farm_id":null,"title":"Egg supply","booking_type":null,)"
+                         R"("scheduled_at":"2026-03-09T09:30:00.000","quantity":2.0,"quantity_unit":null,"notes":null,)"
+                         R"("status":"confirmed","priority":"normal","payment_status":"unpaid","total_amount":1500.35,)"
+                         R"("currency":"MWK"})");
 }
 
 TEST(BookingBody, NumberFields) {
@@ -123,8 +125,8 @@ TEST(BookingBody, NumberFields) {
     std::optional<std::string> error;
     const char* sent;  // nullptr: refused
   };
-  const std::vector<Case> cases = {{"2", std::nullopt, "2.0"},           {" 2.5 ", std::nullopt, "2.5"},
-                                   {"", std::nullopt, "null"},           {"   ", std::nullopt, "null"},
+  const std::vector<Case> cases = {{"2", std::nullopt, "2.0"},         {" 2.5 ", std::nullopt, "2.5"},
+                                   {"", std::nullopt, "null"},         {"   ", std::nullopt, "null"},
                                    {"2,5", "Enter a number", nullptr}, {"abc", "Enter a number", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);

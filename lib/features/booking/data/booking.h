@@ -60,9 +60,9 @@ class Booking {
   // "2.0 trays", "3" without a unit; none without a quantity.
   std::optional<std::string> quantityText() const;
   std::string notes() const;
-  std::string status() const;         // "pending" when missing
-  std::string priority() const;       // "normal" when missing
-  std::string paymentStatus() const;  // "unpaid" when missing
+  std::string status() const;                      // "pending" when missing
+  std::string priority() const;                    // "normal" when missing
+  std::string paymentStatus() const;               // "unpaid" when missing
   std::optional<std::string> totalAmount() const;  // as received
   std::string currency() const;                    // "MWK" when missing
   // Whether the status, as received, is "pending" or "confirmed" (a missing
