@@ -10,8 +10,8 @@ using engine::byText;
 using nlohmann::json;
 
 constexpr const char* kPath = "/farmers/booking-reminder-preferences";
-const std::vector<const char*> kSwitches = {"3 days before due time", "2 days before due time",
-                                            "1 day before due time", "Hours before due time", "When due"};
+const std::vector<const char*> kSwitches = {"3 days before due time", "2 days before due time", "1 day before due time",
+                                            "Hours before due time", "When due"};
 
 struct ReminderSettingsTest : ::testing::Test {
   testsupport::AppHarness app{"farmer"};

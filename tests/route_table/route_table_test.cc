@@ -137,6 +137,7 @@ const std::vector<TableRow> kTable = {
     {"/admin/dashboard", "AdminDashboardPage", kAdmin},
     {"/admin/home", "AdminHomePage", kMain},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
+    {"/booking", "BookingHomePage", kMain},
     {"/booking/bookings/:id", "BookingDetailPage", kMain},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},

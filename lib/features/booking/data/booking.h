@@ -70,6 +70,7 @@ class Booking {
   bool upcoming() const;
 
   const nlohmann::json& record() const { return record_; }
+  bool operator==(const Booking&) const = default;
 
  private:
   explicit Booking(nlohmann::json record) : record_(std::move(record)) {}

@@ -52,6 +52,20 @@ engine::Task<BookingPage> BookingService::listBookings(int page, int pageSize, B
   co_return shown;
 }
 
+engine::Task<std::vector<Booking>> BookingService::upcomingBookings(platform::DateTime from) {
+  const BookingListQuery window{.from = from, .to = from.addDays(kUpcomingDays)};
+  std::vector<Booking> upcoming;
+  for (int page = 1; page <= kUpcomingMaxPages && upcoming.size() < kUpcomingShown; ++page) {
+    auto listing = listBookings(page, kUpcomingPageSize, window);
+    BookingPage answer = co_await listing;
+    for (auto& booking : answer.items)
+      if (booking.upcoming() && upcoming.size() < kUpcomingShown) upcoming.push_back(std::move(booking));
+    if (answer.items.size() < std::size_t(kUpcomingPageSize) || std::int64_t(page) * kUpcomingPageSize >= answer.total)
+      break;
+  }
+  co_return upcoming;
+}
+
 engine::Task<Booking> BookingService::getBooking(std::int64_t bookingId) {
   auto api = api_;
   const auto response = co_await api->get(bookingPath(bookingId));

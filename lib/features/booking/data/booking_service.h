@@ -34,11 +34,22 @@ struct BookingPage {
   std::int64_t total = 0;  // 0 when absent or null
 };
 
+// The home page's window: 14 calendar days, read 10 at a time, at most 10
+// pages, until 10 pending or confirmed bookings are in.
+inline constexpr int kUpcomingDays = 14;
+inline constexpr int kUpcomingPageSize = 10;
+inline constexpr int kUpcomingMaxPages = 10;
+inline constexpr std::size_t kUpcomingShown = 10;
+
 class BookingService {
  public:
   explicit BookingService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   engine::Task<BookingPage> listBookings(int page, int pageSize, BookingListQuery query = {});
+  // The pending and confirmed bookings due from `from` to the same wall-clock
+  // time 14 calendar days later, in the order received: page after page of
+  // the window until 10 are in, the window ends or 10 pages were read.
+  engine::Task<std::vector<Booking>> upcomingBookings(platform::DateTime from);
   engine::Task<Booking> getBooking(std::int64_t bookingId);
   // Reaches the server once however often it is pressed again after a lost
   // answer; `checking` is called while that is looked up.

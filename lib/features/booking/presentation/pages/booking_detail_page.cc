@@ -98,9 +98,9 @@ class BookingDetailPageState final : public platform::ConsumerState<BookingDetai
     Node back = widgets::appBarBackButton(context, "/booking/bookings");
     if (!booking_.hasValue() || booking_.hasError())
       return Scaffold({.appBar = AppBar({.titleText = "Booking", .leading = std::move(back)}),
-                       .body = widgets::asyncValueView(booking_,
-                                                       {.loadingMessage = "Loading…", .onRetry = [this] { detach(load()); }},
-                                                       [](const Booking&) { return Node(); })});
+                       .body = widgets::asyncValueView(
+                           booking_, {.loadingMessage = "Loading…", .onRetry = [this] { detach(load()); }},
+                           [](const Booking&) { return Node(); })});
     const Booking& b = *booking_.value();
     return Scaffold(
         {.appBar = AppBar(

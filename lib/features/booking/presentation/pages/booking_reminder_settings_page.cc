@@ -51,11 +51,12 @@ class BookingReminderSettingsPageState final : public platform::ConsumerState<Bo
   }
 
   Node switchRow(const char* title, const char* subtitle, bool ReminderPreferences::*value) {
-    return ListTile({.title = Text(title),
-                     .subtitle = Text(subtitle),
-                     .trailing = Switch({.value = values_.*value,
-                                         .onChanged = [this, value](bool on) { setState([&] { values_.*value = on; }); },
-                                         .semantics = {.label = title}})});
+    return ListTile(
+        {.title = Text(title),
+         .subtitle = Text(subtitle),
+         .trailing = Switch({.value = values_.*value,
+                             .onChanged = [this, value](bool on) { setState([&] { values_.*value = on; }); },
+                             .semantics = {.label = title}})});
   }
 
   Node form(const theme::ThemeDescription& t) {
@@ -82,15 +83,13 @@ class BookingReminderSettingsPageState final : public platform::ConsumerState<Bo
           EdgeInsets::symmetric(16, 4),
           Row({.spacing = 16},
               {Text("Hours before:"),
-               Expanded(DropdownOf<std::int64_t>({.items = std::move(items),
-                                                  .value = values_.hoursBeforeValue,
-                                                  .onChanged = [this](std::int64_t hours) {
-                                                    setState([&] { values_.hoursBeforeValue = hours; });
-                                                  },
-                                                  .label = "Hours before"}))})));
+               Expanded(DropdownOf<std::int64_t>(
+                   {.items = std::move(items),
+                    .value = values_.hoursBeforeValue,
+                    .onChanged = [this](std::int64_t hours) { setState([&] { values_.hoursBeforeValue = hours; }); },
+                    .label = "Hours before"}))})));
     }
-    children.push_back(
-        switchRow("When due", "Remind me when the booking is due", &ReminderPreferences::whenDue));
+    children.push_back(switchRow("When due", "Remind me when the booking is due", &ReminderPreferences::whenDue));
     children.push_back(Padding(EdgeInsets::all(16), FilledButton({.action = [this] { return save(); },
                                                                   .label = "Save settings",
                                                                   .actionKey = "booking-reminders/save",
@@ -104,16 +103,15 @@ class BookingReminderSettingsPageState final : public platform::ConsumerState<Bo
     std::vector<Node> actions;
     Node body;
     if (loaded_.hasError()) {
-      body = Center(Padding(
-          EdgeInsets::all(24),
-          Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
-                 {Text(formatApiError(loaded_.error()), {.align = TextAlign::Center}),
-                  FilledButton({.onPressed = [this] { detach(load()); }, .label = "Retry"})})));
+      body = Center(Padding(EdgeInsets::all(24),
+                            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
+                                   {Text(formatApiError(loaded_.error()), {.align = TextAlign::Center}),
+                                    FilledButton({.onPressed = [this] { detach(load()); }, .label = "Retry"})})));
     } else if (!loaded_.hasValue()) {
       body = Center(CircularProgress());
     } else {
-      actions.push_back(TextButton(
-          {.action = [this] { return save(); }, .label = "Save", .actionKey = "booking-reminders/save"}));
+      actions.push_back(
+          TextButton({.action = [this] { return save(); }, .label = "Save", .actionKey = "booking-reminders/save"}));
       body = form(t);
     }
     return Scaffold({.appBar = AppBar({.titleText = "Reminder settings",
