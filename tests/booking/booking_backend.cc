@@ -127,6 +127,12 @@ void serveBookings(testsupport::FakeBackend& server, const std::shared_ptr<Booki
 
 }  // namespace
 
+void setNow(testsupport::AppHarness& app, const platform::DateTime& now) {
+  app.useRealClock();
+  app.tester.clock().setNow(engine::TimePoint(engine::Millis(now.millisecondsSinceEpoch())));
+  engine::Clock::setCurrent(&app.tester.clock());
+}
+
 std::shared_ptr<BookingBackendState> serveBooking(testsupport::AppHarness& app) {
   auto state = std::make_shared<BookingBackendState>();
   state->crm = crm::testing::serveCrm(app);

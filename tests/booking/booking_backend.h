@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/intl/date_time.h"
 #include "tests/crm/crm_backend.h"
 #include "tests/support/app_harness/app_harness.h"
 
@@ -49,5 +50,9 @@ struct BookingBackendState {
 };
 
 std::shared_ptr<BookingBackendState> serveBooking(testsupport::AppHarness& app);
+
+// The pages' clock at `now`: the session is stored on the real clock first,
+// so that it is not taken for expired at the later date.
+void setNow(testsupport::AppHarness& app, const platform::DateTime& now);
 
 }  // namespace hub::booking::testing

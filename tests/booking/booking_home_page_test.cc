@@ -16,13 +16,7 @@ struct BookingHomeTest : ::testing::Test {
   testsupport::AppHarness app{"farmer"};
   std::shared_ptr<testing::BookingBackendState> backend = testing::serveBooking(app);
 
-  // The page's clock at `now`: the session is stored on the real clock first,
-  // so that it is not taken for expired at a later date.
-  static void at(testsupport::AppHarness& harness, const DateTime& now) {
-    harness.useRealClock();
-    harness.tester.clock().setNow(engine::TimePoint(engine::Millis(now.millisecondsSinceEpoch())));
-    engine::Clock::setCurrent(&harness.tester.clock());
-  }
+  static void at(testsupport::AppHarness& harness, const DateTime& now) { testing::setNow(harness, now); }
   void open(const std::string& shown = "Upcoming bookings") {
     app.go("/booking");
     app.waitFor(shown);

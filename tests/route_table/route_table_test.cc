@@ -138,6 +138,7 @@ const std::vector<TableRow> kTable = {
     {"/admin/home", "AdminHomePage", kMain},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
     {"/booking", "BookingHomePage", kMain},
+    {"/booking/bookings", "BookingsListPage", kMain},
     {"/booking/bookings/:id", "BookingDetailPage", kMain},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},

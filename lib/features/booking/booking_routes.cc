@@ -3,6 +3,7 @@
 #include "features/booking/presentation/pages/booking_detail_page.h"
 #include "features/booking/presentation/pages/booking_home_page.h"
 #include "features/booking/presentation/pages/booking_reminder_settings_page.h"
+#include "features/booking/presentation/pages/bookings_list_page.h"
 #include "features/booking/presentation/pages/client_detail_page.h"
 #include "features/booking/presentation/pages/client_form_page.h"
 #include "features/booking/presentation/pages/clients_list_page.h"
@@ -29,10 +30,11 @@ routing::RouteRows bookingRoutes() {
   rows.push_back(platform::route("/booking/clients/:id/edit", [](BuildContext&, const RouteState& s) {
     return make<ClientFormPage>(ClientFormPageArgs{.clientId = platform::requirePathId(s, "id")});
   }));
-  rows.push_back(
-      platform::route("/booking", [](BuildContext&, const RouteState&) { return make<BookingHomePage>(); }));
+  rows.push_back(platform::route("/booking", [](BuildContext&, const RouteState&) { return make<BookingHomePage>(); }));
   rows.push_back(platform::route("/booking/settings",
                                  [](BuildContext&, const RouteState&) { return make<BookingReminderSettingsPage>(); }));
+  rows.push_back(
+      platform::route("/booking/bookings", [](BuildContext&, const RouteState&) { return make<BookingsListPage>(); }));
   rows.push_back(platform::route("/booking/bookings/:id", [](BuildContext&, const RouteState& s) {
     return make<BookingDetailPage>(platform::requirePathId(s, "id"));
   }));

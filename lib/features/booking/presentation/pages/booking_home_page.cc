@@ -43,11 +43,11 @@ class BookingHomePageState final : public platform::ConsumerState<BookingHomePag
       ButtonProps props{.onPressed = [this, location] { open(location); }, .label = l.label, .icon = l.icon};
       buttons.push_back(l.filled ? FilledButton(std::move(props)) : OutlinedButton(std::move(props)));
     }
-    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-                        {Text("Quick actions", {.style = t.textTheme.titleMedium}),
-                         Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))}),
-        .padding = EdgeInsets::all(16)});
+    return make<widgets::QuorvelCard>(
+        widgets::QuorvelCardProps{.child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+                                                  {Text("Quick actions", {.style = t.textTheme.titleMedium}),
+                                                   Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))}),
+                                  .padding = EdgeInsets::all(16)});
   }
 
   Node upcoming(const std::vector<Booking>& bookings, const theme::ThemeDescription& t) {
@@ -55,7 +55,8 @@ class BookingHomePageState final : public platform::ConsumerState<BookingHomePag
                              Text("Upcoming bookings", {.style = t.textTheme.titleMedium}), SizedBox(0, 8)};
     if (bookings.empty())
       column.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-          .child = Center(Text("No upcoming bookings. Add a client and create a booking.", {.align = TextAlign::Center})),
+          .child =
+              Center(Text("No upcoming bookings. Add a client and create a booking.", {.align = TextAlign::Center})),
           .padding = EdgeInsets::all(24)}));
     for (const Booking& b : bookings) {
       Callback onTap;

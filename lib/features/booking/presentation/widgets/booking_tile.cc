@@ -23,7 +23,9 @@ Node BookingTile(const Booking& booking, Callback onTap) {
         EdgeInsets::ltrb(0, 0, 0, 10),
         make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
             .child = Row({.spacing = 12},
-                         {Box({.width = 48, .height = 48, .color = t.colorScheme.primaryContainer,
+                         {Box({.width = 48,
+                               .height = 48,
+                               .color = t.colorScheme.primaryContainer,
                                .radius = BorderRadius::all(12)},
                               Center(Icon("event", {.color = t.colorScheme.primary}))),
                           Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2}, std::move(lines))),
