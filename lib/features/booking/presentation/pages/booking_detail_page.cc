@@ -43,7 +43,8 @@ class BookingDetailPageState final : public platform::ConsumerState<BookingDetai
 
   void edit() { detach(platform::Router::of(context()).pushAny(bookingEditLocation(id()))); }
 
-  // The dialog's "Delete" runs the request and stays busy until it ends.
+  // The dialog's "Delete" runs the request and stays busy until it ends, so
+  // it is sent once; the dialog cannot be closed meanwhile.
   Task<void> remove() {
     auto service = ref().read(bookingServiceProvider);
     const std::int64_t bookingId = id();
@@ -107,7 +108,8 @@ class BookingDetailPageState final : public platform::ConsumerState<BookingDetai
              {.titleText = b.title(),
               .leading = std::move(back),
               .actions = {IconButton({.onPressed = [this] { edit(); }, .icon = "edit", .tooltip = "Edit"}),
-                          IconButton({.action = [this] { return remove(); }, .icon = "delete", .tooltip = "Delete"})}}),
+                          IconButton(
+                              {.onPressed = [this] { detach(remove()); }, .icon = "delete", .tooltip = "Delete"})}}),
          .body = content(b, t)});
   }
 

@@ -82,12 +82,11 @@ class BookingReminderSettingsPageState final : public platform::ConsumerState<Bo
       children.push_back(Padding(
           EdgeInsets::symmetric(16, 4),
           Row({.spacing = 16},
-              {Text("Hours before:"),
-               Expanded(DropdownOf<std::int64_t>(
-                   {.items = std::move(items),
-                    .value = values_.hoursBeforeValue,
-                    .onChanged = [this](std::int64_t hours) { setState([&] { values_.hoursBeforeValue = hours; }); },
-                    .label = "Hours before"}))})));
+              {Expanded(DropdownOf<std::int64_t>(
+                  {.items = std::move(items),
+                   .value = values_.hoursBeforeValue,
+                   .onChanged = [this](std::int64_t hours) { setState([&] { values_.hoursBeforeValue = hours; }); },
+                   .label = "Hours before:"}))})));
     }
     children.push_back(switchRow("When due", "Remind me when the booking is due", &ReminderPreferences::whenDue));
     children.push_back(Padding(EdgeInsets::all(16), FilledButton({.action = [this] { return save(); },

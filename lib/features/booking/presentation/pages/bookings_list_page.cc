@@ -73,44 +73,44 @@ class BookingsListPageState final : public platform::ConsumerState<BookingsListP
     if (shown.empty()) return emptyList(t);
     const auto items = shown.shared;
     const bool more = shown.hasMore;
-    return Refresh({.onRefresh = [this] { return refresh(); }},
-                   ListBuilder({.padding = EdgeInsets::ltrb(16, 8, 16, 88),
-                                .itemCount = int(items->size()) + 1,
-                                .itemBuilder = [this, items, more](BuildContext&, int i) -> Node {
-                                  if (std::size_t(i) < items->size()) {
-                                    const Booking& b = (*items)[std::size_t(i)];
-                                    Callback onTap;
-                                    if (auto id = b.id()) onTap = [this, id = *id] { open(bookingLocation(id)); };
-                                    Node tile = BookingListTile(b, std::move(onTap));
-                                    return b.id() ? std::move(tile).withKey(Key(*b.id())) : tile;
-                                  }
-                                  if (more)
-                                    return Center(TextButton({.onPressed = [this] { loadMore(); }, .label = "Load more"}));
-                                  return SizedBox(0, 24);
-                                }}));
+    return Refresh(
+        {.onRefresh = [this] { return refresh(); }},
+        ListBuilder({.padding = EdgeInsets::ltrb(16, 8, 16, 88),
+                     .itemCount = int(items->size()) + 1,
+                     .itemBuilder = [this, items, more](BuildContext&, int i) -> Node {
+                       if (std::size_t(i) < items->size()) {
+                         const Booking& b = (*items)[std::size_t(i)];
+                         Callback onTap;
+                         if (auto id = b.id()) onTap = [this, id = *id] { open(bookingLocation(id)); };
+                         Node tile = BookingListTile(b, std::move(onTap));
+                         return b.id() ? std::move(tile).withKey(Key(*b.id())) : tile;
+                       }
+                       if (more) return Center(TextButton({.onPressed = [this] { loadMore(); }, .label = "Load more"}));
+                       return SizedBox(0, 24);
+                     }}));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
     const ShownBookings& shown = ref.watch(bookingListProvider);
     return Scaffold(
-        {.appBar = AppBar({.titleText = "All bookings",
-                           .leading = widgets::appBarBackButton(context, "/booking"),
-                           .actions = {IconButton({.action = [this] { return showFilters(); },
-                                                   .icon = "filter_list",
-                                                   .tooltip = "Filter"}),
-                                       IconButton({.onPressed = [this] { addBooking(); },
-                                                   .icon = "add",
-                                                   .tooltip = "Add booking"})}}),
+        {.appBar = AppBar(
+             {.titleText = "All bookings",
+              .leading = widgets::appBarBackButton(context, "/booking"),
+              .actions =
+                  {IconButton(
+                       {.onPressed = [this] { detach(showFilters()); }, .icon = "filter_list", .tooltip = "Filter"}),
+                   IconButton({.onPressed = [this] { addBooking(); }, .icon = "add", .tooltip = "Add booking"})}}),
          .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-             .child = widgets::listStateView(
-                 shown,
-                 {.loadingMessage = "Loading…",
-                  .onRetry = [this] { retry(); },
-                  .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
-                 [&](const ShownBookings& s) { return rows(s, t); }),
+             .child =
+                 widgets::listStateView(shown,
+                                        {.loadingMessage = "Loading…",
+                                         .onRetry = [this] { retry(); },
+                                         .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
+                                        [&](const ShownBookings& s) { return rows(s, t); }),
              .padding = EdgeInsets::all(0)}),
-         .floatingButton = FloatingButton({.onPressed = [this] { addBooking(); }, .icon = "add", .tooltip = "Add booking"})});
+         .floatingButton =
+             FloatingButton({.onPressed = [this] { addBooking(); }, .icon = "add", .tooltip = "Add booking"})});
   }
 
   platform::ProviderSubscription keepList_;

@@ -56,16 +56,16 @@ class BookingFilterSheetState final : public State<BookingFilterSheet> {
                                          .onChanged =
                                              [this](std::string status) {
                                                setState([&] {
-                                                 query_.status = status.empty() ? std::nullopt
-                                                                                : std::optional<std::string>(status);
+                                                 query_.status =
+                                                     status.empty() ? std::nullopt : std::optional<std::string>(status);
                                                });
                                              },
                                          .label = "Status"}),
                 dayTile("From date", &BookingListQuery::from), dayTile("To date", &BookingListQuery::to),
                 Row({.mainAxis = MainAxisAlignment::SpaceBetween},
                     {TextButton({.onPressed = [this] { setState([&] { query_ = {}; }); }, .label = "Clear"}),
-                     FilledButton({.onPressed = [this] { Navigator::of(this->context()).pop(query_); },
-                                   .label = "Apply"})})}));
+                     FilledButton(
+                         {.onPressed = [this] { Navigator::of(this->context()).pop(query_); }, .label = "Apply"})})}));
   }
 
   BookingListQuery query_;
@@ -78,9 +78,9 @@ std::unique_ptr<StateBase> BookingFilterSheet::createState() const {
 }  // namespace
 
 Task<std::optional<BookingListQuery>> showBookingFilterSheet(BuildContext& context, BookingListQuery current) {
-  return showModalBottomSheet<BookingListQuery>(
-      context, [current](BuildContext&) { return make<BookingFilterSheet>(current); },
-      {.showDragHandle = true, .scrollControlled = true});
+  return showModalBottomSheet<BookingListQuery>(context,
+                                                [current](BuildContext&) { return make<BookingFilterSheet>(current); },
+                                                {.showDragHandle = true, .scrollControlled = true});
 }
 
 }  // namespace hub::booking

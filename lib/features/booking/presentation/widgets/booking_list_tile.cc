@@ -22,13 +22,12 @@ Node BookingListTile(const Booking& booking, Callback onTap) {
                 {.spacing = 12},
                 {Box({.width = 40, .height = 40, .color = t.colorScheme.primaryContainer, .shape = BoxShape::Circle},
                      Center(Icon("event", {.color = t.colorScheme.primary}))),
-                 Expanded(Column(
-                     {.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
-                     {Text(booking.title(), {.style = t.textTheme.titleSmall}),
-                      Text(std::move(who),
-                           {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
-                      Text(priorityRowText(priority),
-                           {.style = t.textTheme.bodySmall.merged({.color = priorityColor(priority)})})})),
+                 Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
+                                 {Text(booking.title(), {.style = t.textTheme.titleSmall}),
+                                  Text(std::move(who), {.style = t.textTheme.bodySmall.merged(
+                                                            {.color = t.colorScheme.onSurfaceVariant})}),
+                                  Text(priorityRowText(priority),
+                                       {.style = t.textTheme.bodySmall.merged({.color = priorityColor(priority)})})})),
                  BookingStatusChip(booking.status()), Icon("chevron_right")}),
             .padding = EdgeInsets::all(12),
             .onTap = onTap}));
