@@ -140,6 +140,8 @@ const std::vector<TableRow> kTable = {
     {"/booking", "BookingHomePage", kMain},
     {"/booking/bookings", "BookingsListPage", kMain},
     {"/booking/bookings/:id", "BookingDetailPage", kMain},
+    {"/booking/bookings/:id/edit", "BookingFormPage", kMain},
+    {"/booking/bookings/new", "BookingFormPage", kMain},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},
