@@ -117,6 +117,14 @@ void serveBookings(testsupport::FakeBackend& server, const std::shared_ptr<Booki
     std::erase_if(s->bookings, [id](const json& b) { return b.value("id", std::int64_t(-1)) == id; });
     return Reply::withStatus(204);
   });
+  server.on("GET", "/api/v1/farmers/farms", [s](const RecordedRequest& r) {
+    const int page = std::max(1, std::stoi(r.queryParam("page").value_or("1")));
+    const int size = std::max(1, std::stoi(r.queryParam("page_size").value_or("100")));
+    json items = json::array();
+    for (std::size_t i = std::size_t((page - 1) * size); i < s->farms.size() && i < std::size_t(page * size); ++i)
+      items.push_back(s->farms[i]);
+    return Reply::json({{"items", items}, {"total", s->farms.size()}});
+  });
   const std::string preferences = "/api/v1/farmers/booking-reminder-preferences";
   server.on("GET", preferences, [s](const RecordedRequest&) { return Reply::json(s->reminderPreferences); });
   server.on("PUT", preferences, [s](const RecordedRequest& r) {

@@ -41,6 +41,8 @@ struct BookingBackendState {
   std::function<void(const testsupport::RecordedRequest&, testsupport::Reply&)> onBookingListAnswer;
   // "/farmers/booking-reminder-preferences": GET answers it, PUT replaces it.
   nlohmann::json reminderPreferences = nlohmann::json::object();
+  // "/farmers/farms", paged, for the booking form's farm drop-down.
+  std::vector<nlohmann::json> farms;
 
   nlohmann::json& addBooking(nlohmann::json booking);
   nlohmann::json* booking(std::int64_t id);

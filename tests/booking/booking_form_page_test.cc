@@ -21,6 +21,7 @@ struct BookingFormTest : ::testing::Test {
   std::shared_ptr<testing::BookingBackendState> backend = testing::serveBooking(app);
 
   void SetUp() override {
+    backend->farms = {{{"id", 5}, {"name", "Hill farm"}}};
     backend->addClient({{"id", 12}, {"name", "Ama Farm"}, {"contact_email", "ama@x.mw"}});
     backend->addClient({{"id", 13}, {"name", "Kofi"}, {"contact_phone", "0999 1"}});
     backend->addClient({{"id", 14}, {"name", "Chikondi 099"}});
@@ -173,6 +174,9 @@ TEST_F(BookingFormTest, FailedLoadsAreShownAndNeverSavedOver) {
   EXPECT_FALSE(app.tester.exists(byText("Save changes")));
   EXPECT_EQ(app.requestsTo("PUT", "/farmers/bookings/9"), 0u);
 
+  open("/booking/bookings/new");
+  EXPECT_FALSE(app.tester.exists(byText("Could not load farms")));
+  EXPECT_TRUE(app.tester.exists(byFieldLabel("Farm (optional)")));
   app.server.onJson("GET", "/api/v1/farmers/clients", {{"detail", "down"}}, 500);
   app.server.onJson("GET", "/api/v1/farmers/farms", {{"detail", "down"}}, 500);
   open("/booking/bookings/new");

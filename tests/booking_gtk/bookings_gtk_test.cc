@@ -35,7 +35,10 @@ struct BookingsGtk : ::testing::Test {
                            {"status", statuses[i]},
                            {"priority", priorities[i]},
                            {"scheduled_at", i == 2 ? json() : json(at)}});
+    backend->farms = {{{"id", 5}, {"name", "Hill farm"}}, {{"id", 6}, {"name", "River farm"}}};
     *backend->booking(40) = {{"id", 40},
+                             {"client_id", 12},
+                             {"farm_id", 5},
                              {"title", "Egg supply – 2 trays"},
                              {"client_name", "Ama Farm"},
                              {"farm_name", "Hill farm"},
@@ -81,6 +84,32 @@ TEST_F(BookingsGtk, TheDetailAndTheReminders) {
     gtk_tests::waitForLabel(w, "Delete booking?");
   });
   shoot("/booking/settings", "booking_reminders", "Save settings");
+}
+
+TEST_F(BookingsGtk, TheFormAndItsClientPicker) {
+  backend->addClient({{"id", 12}, {"name", "Ama Farm"}, {"contact_email", "ama@farm.mw"}});
+  backend->addClient({{"id", 13}, {"name", "Kofi Mensah"}, {"contact_phone", "0999 123"}});
+  backend->addClient({{"id", 14}, {"name", "Chikondi Banda"}});
+  shoot("/booking/bookings/new?client_id=12", "booking_form_new", "Create booking");
+  shoot("/booking/bookings/40/edit", "booking_form_edit", "Save changes");
+  shoot("/booking/bookings/new", "booking_client_picker", "Create booking", [](gtk_tests::Window& w) {
+    GtkWidget* label = gtk_tests::findLabel(w.window(), "Client *");
+    ASSERT_TRUE(label);
+    GtkWidget* box = gtk_widget_get_parent(label);
+    GtkWidget* entry = gtk_tests::findWidget(box ? gtk_widget_get_parent(box) : w.window(),
+                                             [](GtkWidget* g) { return GTK_IS_ENTRY(g); });
+    ASSERT_TRUE(entry);
+    gtk_widget_grab_focus(entry);
+    GdkEvent* press = gdk_event_new(GDK_BUTTON_PRESS);
+    press->button.button = 1;
+    press->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(entry)));
+    gtk_widget_event(entry, press);
+    press->type = GDK_BUTTON_RELEASE;
+    gtk_widget_event(entry, press);
+    gdk_event_free(press);
+    for (int i = 0; i < 10; ++i) w.settle();
+    gtk_tests::waitForLabel(w, "Kofi Mensah");
+  });
 }
 
 }  // namespace

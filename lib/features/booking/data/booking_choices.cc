@@ -57,7 +57,8 @@ std::optional<FarmChoice> FarmChoice::fromJson(const json& farm) {
   return FarmChoice{.id = *id, .name = name.empty() ? "Farm" : std::move(name)};
 }
 
-std::vector<const ClientChoice*> filterClientChoices(const std::vector<ClientChoice>& clients, std::string_view search) {
+std::vector<const ClientChoice*> filterClientChoices(const std::vector<ClientChoice>& clients,
+                                                     std::string_view search) {
   const std::string query = lowerCase(trim(std::string(search)));
   std::vector<const ClientChoice*> shown;
   shown.reserve(clients.size());

@@ -141,8 +141,8 @@ class BookingFormPageState final : public platform::ConsumerState<BookingFormPag
   Task<void> pickDateTime() {
     const DateTime today = DateTime::now().startOfDay();
     const DateTime shownDay = scheduledAt_.toLocal() < today ? today : scheduledAt_.toLocal();
-    auto pickingDay =
-        showDatePicker(context(), {.initial = dayOf(shownDay), .first = dayOf(today), .last = dayOf(today.addDays(365))});
+    auto pickingDay = showDatePicker(
+        context(), {.initial = dayOf(shownDay), .first = dayOf(today), .last = dayOf(today.addDays(365))});
     const auto day = co_await pickingDay;
     if (!day) co_return;
     const DateTime local = scheduledAt_.toLocal();
@@ -195,18 +195,19 @@ class BookingFormPageState final : public platform::ConsumerState<BookingFormPag
 
   // A list that could not be read says so, with a retry.
   static Node loadFailure(const char* text, Callback retry) {
-    return Row({.spacing = 8}, {Expanded(Text(text)), TextButton({.onPressed = std::move(retry), .label = "Try Again"})});
+    return Row({.spacing = 8},
+               {Expanded(Text(text)), TextButton({.onPressed = std::move(retry), .label = "Try Again"})});
   }
 
   template <typename T>
   Node menuField(const char* label, const std::vector<VocabularyEntry>& entries, std::string& value,
                  const char* fallback) {
-    return DropdownOf<std::string>({.items = menu(entries),
-                                    .value = value,
-                                    .onChanged = [this, &value, fallback](std::string chosen) {
-                                      setState([&] { value = chosen.empty() ? fallback : chosen; });
-                                    },
-                                    .label = label});
+    return DropdownOf<std::string>(
+        {.items = menu(entries),
+         .value = value,
+         .onChanged = [this, &value,
+                       fallback](std::string chosen) { setState([&] { value = chosen.empty() ? fallback : chosen; }); },
+         .label = label});
   }
 
   Node form() {
@@ -221,8 +222,7 @@ class BookingFormPageState final : public platform::ConsumerState<BookingFormPag
                                   return std::nullopt;
                                 },
                                 .readOnly = true}));
-    if (clients_.hasError())
-      fields.push_back(loadFailure("Could not load clients", [this] { detach(loadClients()); }));
+    if (clients_.hasError()) fields.push_back(loadFailure("Could not load clients", [this] { detach(loadClients()); }));
     if (farms_.hasError()) {
       fields.push_back(loadFailure("Could not load farms", [this] { detach(loadFarms()); }));
     } else if (farms_.hasValue() && !farms_.value()->empty()) {
@@ -230,15 +230,16 @@ class BookingFormPageState final : public platform::ConsumerState<BookingFormPag
       for (const auto& f : *farms_.value()) items.emplace_back(f.id, f.name);
       fields.push_back(DropdownOf<std::int64_t>({.items = std::move(items),
                                                  .value = farmId_.value_or(0),
-                                                 .onChanged = [this](std::int64_t id) {
-                                                   setState([&] {
-                                                     farmId_ = id ? std::optional<std::int64_t>(id) : std::nullopt;
-                                                   });
-                                                 },
+                                                 .onChanged =
+                                                     [this](std::int64_t id) {
+                                                       setState([&] {
+                                                         farmId_ = id ? std::optional<std::int64_t>(id) : std::nullopt;
+                                                       });
+                                                     },
                                                  .label = "Farm (optional)"}));
     }
-    fields.push_back(
-        TextField({.controller = &title_, .label = "Title *", .hint = "e.g. Egg supply – 2 trays", .validator = required}));
+    fields.push_back(TextField(
+        {.controller = &title_, .label = "Title *", .hint = "e.g. Egg supply – 2 trays", .validator = required}));
     fields.push_back(
         TextField({.controller = &type_, .label = "Type (optional)", .hint = "e.g. eggs, produce, delivery"}));
     fields.push_back(ListTile({.leading = Icon("calendar_today"),
@@ -252,7 +253,8 @@ class BookingFormPageState final : public platform::ConsumerState<BookingFormPag
                                               .validator = numberFieldError}),
                                    2),
                           Expanded(TextField({.controller = &unit_, .label = "Unit", .hint = "trays, kg"}), 1)}));
-    fields.push_back(TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 2}));
+    fields.push_back(
+        TextField({.controller = &notes_, .label = "Notes", .multiline = true, .minLines = 2, .maxLines = 2}));
     fields.push_back(menuField<std::string>("Priority", bookingPriorities(), priority_, "normal"));
     fields.push_back(Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
                          {Expanded(TextField({.controller = &amount_,
@@ -275,11 +277,11 @@ class BookingFormPageState final : public platform::ConsumerState<BookingFormPag
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    return Scaffold(
-        {.appBar = AppBar({.titleText = editing() ? "Edit booking" : "New booking",
-                           .leading = widgets::appBarBackButton(context, editing() ? "/booking/bookings" : "/booking")}),
-         .body = widgets::asyncValueView(booking_, {.onRetry = [this] { detach(loadBooking()); }},
-                                         [this](bool) { return form(); })});
+    return Scaffold({.appBar = AppBar(
+                         {.titleText = editing() ? "Edit booking" : "New booking",
+                          .leading = widgets::appBarBackButton(context, editing() ? "/booking/bookings" : "/booking")}),
+                     .body = widgets::asyncValueView(booking_, {.onRetry = [this] { detach(loadBooking()); }},
+                                                     [this](bool) { return form(); })});
   }
 
   FormController form_;

@@ -35,32 +35,30 @@ class ClientPickerSheetState final : public State<ClientPickerSheet> {
   }
 
   Node build(BuildContext&) override {
-    return DraggableSheet({.initial = 0.7, .min = 0.4, .max = 0.95, .builder = [this](BuildContext& c, ScrollController& scroll) {
-                             const auto& t = theme::themeOf(c);
-                             Node clear;
-                             if (!search_.empty())
-                               clear = IconButton({.onPressed =
-                                                       [this] {
-                                                         field_.setText("");
-                                                         setState([&] { search_.clear(); });
-                                                       },
-                                                   .icon = "clear",
-                                                   .tooltip = "Clear"});
-                             return Padding(
-                                 EdgeInsets::ltrb(16, 8, 16, 0),
-                                 Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-                                        {Text("Select client", {.style = t.textTheme.titleLarge}),
-                                         TextField({.controller = &field_,
-                                                    .hint = "Search by name, email, or phone…",
-                                                    .prefixIcon = "search",
-                                                    .suffix = std::move(clear),
-                                                    .onChanged =
-                                                        [this](const std::string& text) {
-                                                          setState([&] { search_ = text; });
-                                                        },
-                                                    .autofocus = true}),
-                                         Expanded(list(t, scroll))}));
-                           }});
+    return DraggableSheet(
+        {.initial = 0.7, .min = 0.4, .max = 0.95, .builder = [this](BuildContext& c, ScrollController& scroll) {
+           const auto& t = theme::themeOf(c);
+           Node clear;
+           if (!search_.empty())
+             clear = IconButton({.onPressed =
+                                     [this] {
+                                       field_.setText("");
+                                       setState([&] { search_.clear(); });
+                                     },
+                                 .icon = "clear",
+                                 .tooltip = "Clear"});
+           return Padding(
+               EdgeInsets::ltrb(16, 8, 16, 0),
+               Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+                      {Text("Select client", {.style = t.textTheme.titleLarge}),
+                       TextField({.controller = &field_,
+                                  .hint = "Search by name, email, or phone…",
+                                  .prefixIcon = "search",
+                                  .suffix = std::move(clear),
+                                  .onChanged = [this](const std::string& text) { setState([&] { search_ = text; }); },
+                                  .autofocus = true}),
+                       Expanded(list(t, scroll))}));
+         }});
   }
 
   TextEditingController field_;
@@ -73,9 +71,9 @@ std::unique_ptr<StateBase> ClientPickerSheet::createState() const { return std::
 
 Task<std::optional<std::int64_t>> showClientPickerSheet(BuildContext& context,
                                                         std::shared_ptr<const std::vector<ClientChoice>> clients) {
-  return showModalBottomSheet<std::int64_t>(
-      context, [clients](BuildContext&) { return make<ClientPickerSheet>(clients); },
-      {.showDragHandle = true, .scrollControlled = true});
+  return showModalBottomSheet<std::int64_t>(context,
+                                            [clients](BuildContext&) { return make<ClientPickerSheet>(clients); },
+                                            {.showDragHandle = true, .scrollControlled = true});
 }
 
 }  // namespace hub::booking
