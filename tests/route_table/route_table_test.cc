@@ -307,8 +307,9 @@ void expectVisits(testsupport::AppHarness& app, const std::vector<Visit>& visits
 TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("farmer");
-  for (const char* location : {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit",
-                               "/booking/clients/abc", "/booking/clients/abc/edit"}) {
+  for (const char* location :
+       {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
+        "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }
