@@ -81,6 +81,7 @@ std::optional<std::int64_t> Booking::id() const { return integerOf(record_, "id"
 std::optional<std::int64_t> Booking::clientId() const { return integerOf(record_, "client_id"); }
 std::optional<std::int64_t> Booking::farmId() const { return integerOf(record_, "farm_id"); }
 std::string Booking::title() const { return textOf(record_, "title").value_or("Booking"); }
+std::string Booking::titleAsReceived() const { return textOf(record_, "title").value_or(""); }
 std::optional<std::string> Booking::clientName() const { return textOf(record_, "client_name"); }
 std::string Booking::farmName() const { return textOf(record_, "farm_name").value_or(""); }
 std::string Booking::bookingType() const { return textOf(record_, "booking_type").value_or(""); }

@@ -49,6 +49,7 @@ class Booking {
   std::optional<std::int64_t> clientId() const;
   std::optional<std::int64_t> farmId() const;
   std::string title() const;                      // "Booking" when missing
+  std::string titleAsReceived() const;            // "" when missing (the form's field)
   std::optional<std::string> clientName() const;  // tiles read "Client", the detail page "—" without one
   std::string clientNameOnTiles() const { return clientName().value_or("Client"); }
   std::string clientNameOnDetail() const { return clientName().value_or("—"); }

@@ -94,7 +94,7 @@ class BookingFormPageState final : public platform::ConsumerState<BookingFormPag
       auto getting = ref().read(bookingServiceProvider)->getBooking(*args().bookingId);
       const Booking b = co_await getting;
       setState([&] {
-        title_.setText(b.record().contains("title") ? b.title() : "");
+        title_.setText(b.titleAsReceived());
         type_.setText(b.bookingType());
         quantity_.setText(b.quantity().value_or(""));
         unit_.setText(b.quantityUnit());
