@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/testing/finder.h"
+#include "features/booking/data/client_record.h"
 #include "platform/routing/router.h"
 #include "tests/booking/booking_backend.h"
 
@@ -92,9 +93,9 @@ TEST_F(ClientFormTest, AFailedOrderSaysSoAndLeavesTheFormEmpty) {
 TEST_F(ClientFormTest, ReturnModeClosesWithTheRecord) {
   app.go("/booking/clients");
   app.settle();
-  std::optional<std::optional<json>> handed;
+  std::optional<std::optional<ClientRecord>> handed;
   auto pushing = [&]() -> engine::Task<void> {
-    auto push = app.router().push<json>("/booking/clients/new?return=1");
+    auto push = app.router().push<ClientRecord>("/booking/clients/new?return=1");
     handed = co_await push;
   };
   engine::detach(pushing());
@@ -104,7 +105,8 @@ TEST_F(ClientFormTest, ReturnModeClosesWithTheRecord) {
   app.waitUntil([&] { return handed.has_value(); });
   ASSERT_TRUE(handed.has_value());
   ASSERT_TRUE(handed->has_value());
-  EXPECT_EQ((**handed)["name"], "Ama");
+  EXPECT_EQ((**handed).name, "Ama");
+  EXPECT_TRUE((**handed).id.has_value());
   EXPECT_TRUE(app.tester.exists(byText("Client added")));
 
   open("/booking/clients/new?return=true");

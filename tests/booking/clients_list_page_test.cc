@@ -73,6 +73,30 @@ TEST_F(ClientsListTest, PagesOfTwentyLoadMoreUpToTheTotal) {
   EXPECT_EQ(shownRows(), 1u);
 }
 
+// Pulling the list down asks again for every page shown, keeping them; the
+// empty list can be pulled too.
+TEST_F(ClientsListTest, PullingDownReloadsThePagesShown) {
+  open();
+  ASSERT_TRUE(app.tester.exists(byText("No clients yet")));
+  addFarms(45);
+  act([&] { app.tester.pullToRefresh(byText("No clients yet")); });
+  EXPECT_EQ(shownRows(), 20u);
+  app.tester.scrollUntilVisible(byText("Load more"), engine::byKind(engine::PrimitiveKind::List).first());
+  act([&] { app.tester.tap(byText("Load more")); });
+  ASSERT_EQ(shownRows(), 40u);
+
+  backend->crm->clients[0]["name"] = "Ama Renamed";
+  const std::size_t before = app.requestsTo("GET", "/farmers/clients");
+  app.tester.scrollUntilVisible(byText("Farm 1"), engine::byKind(engine::PrimitiveKind::List).first());
+  act([&] { app.tester.pullToRefresh(byText("Farm 1")); });
+  app.waitUntil([&] { return app.requestsTo("GET", "/farmers/clients") >= before + 2; });
+  const auto& sent = app.sent("GET", "/farmers/clients");
+  EXPECT_EQ(sent[before].query, "page=1&page_size=20");
+  EXPECT_EQ(sent[before + 1].query, "page=2&page_size=20");
+  EXPECT_EQ(shownRows(), 40u);
+  EXPECT_TRUE(app.tester.exists(byText("Ama Renamed")));
+}
+
 TEST_F(ClientsListTest, AnAnswerWithoutATotalOffersNoMore) {
   json items = json::array();
   for (int i = 0; i < 20; ++i) items.push_back({{"id", i + 1}, {"name", "Farm " + std::to_string(i)}});

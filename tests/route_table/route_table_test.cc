@@ -142,10 +142,16 @@ const std::vector<TableRow> kTable = {
     {"/admin/users", "AdminUsersPage", kAdmin},
     {"/admin/users/:userId", "AdminUserDetailPage", kAdmin},
     {"/admin/verifications", "AdminVerificationsPage", kAdmin},
+    {"/booking", "BookingHomePage", kMain},
+    {"/booking/bookings", "BookingsListPage", kMain},
+    {"/booking/bookings/:id", "BookingDetailPage", kMain},
+    {"/booking/bookings/:id/edit", "BookingFormPage", kMain},
+    {"/booking/bookings/new", "BookingFormPage", kMain},
     {"/booking/clients", "ClientsListPage", kMain},
     {"/booking/clients/:id", "ClientDetailPage", kMain},
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},
     {"/booking/clients/new", "ClientFormPage", kMain},
+    {"/booking/settings", "BookingReminderSettingsPage", kMain},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
     {"/crm", "CrmHomePage", kMain},
     {"/crm/analytics", "CrmAnalyticsPage", kMain},
@@ -312,7 +318,8 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   testsupport::AppHarness app("farmer");
   for (const char* location :
        {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
-        "/booking/clients/abc/edit", "/farms/abc/briefing", "/farms/4x/quick-log"}) {
+        "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit", "/farms/abc/briefing",
+        "/farms/4x/quick-log"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

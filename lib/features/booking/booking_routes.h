@@ -1,5 +1,5 @@
 #pragma once
-// The client book's rows of the route table ("/booking/clients…").
+// The client book's and the bookings' rows of the route table ("/booking…").
 
 #include "core/routing/route_rows.h"
 

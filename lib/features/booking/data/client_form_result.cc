@@ -15,4 +15,12 @@ ClientFormResult ClientFormResult::fromMap(const nlohmann::json& client) {
           .phone = platform::optionalAsReceived(client, "contact_phone")};
 }
 
+std::optional<ClientFormResult> ClientFormResult::ofCreated(const nlohmann::json& client) {
+  try {
+    return fromMap(client);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace hub::booking

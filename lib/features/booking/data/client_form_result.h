@@ -20,6 +20,9 @@ struct ClientFormResult {
   // A missing or non-integer "id" (or "accounting_contact_id" of another
   // type than an integer) throws platform::JsonFieldError.
   static ClientFormResult fromMap(const nlohmann::json& client);
+  // The result of a create's answer; none when it names no integer id (the
+  // client exists all the same: another try would add it twice).
+  static std::optional<ClientFormResult> ofCreated(const nlohmann::json& client);
   bool operator==(const ClientFormResult&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include "core/offline/farm_local_repository.h"
 #include "features/farms/data/farm_list_merge.h"
 #include "platform/json/json_values.h"
+#include "shared/analytics/fetch_all_paged_farm_items.h"
 
 namespace hub::farms {
 
@@ -26,6 +27,11 @@ engine::Task<nlohmann::json> FarmListService::listAnswer() {
   auto request = api->get("/farmers/farms");
   ApiResponse answer = co_await request;
   co_return std::move(answer.data);
+}
+
+engine::Task<std::vector<nlohmann::json>> FarmListService::everyServerFarm(int maxPages) {
+  auto reading = analytics::fetchAllPagedFarmItems(api_, "/farmers/farms", {}, maxPages);
+  co_return co_await reading;
 }
 
 engine::Task<std::vector<nlohmann::json>> FarmListService::serverFarms() {

@@ -28,6 +28,9 @@ class FarmListService {
   // none). Fails with the request's error, or when "items" is not a list or
   // holds an entry that is not an object.
   engine::Task<std::vector<nlohmann::json>> serverFarms();
+  // Every farm of GET "/farmers/farms", page after page of 100 up to the
+  // answer's total, at most `maxPages` pages.
+  engine::Task<std::vector<nlohmann::json>> everyServerFarm(int maxPages = 50);
 
  private:
   engine::Task<nlohmann::json> listAnswer();

@@ -2,19 +2,17 @@
 
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
-#include "features/booking/data/client_record_text.h"
+#include "features/booking/data/client_record.h"
 #include "features/booking/data/farmer_client_service.h"
 #include "features/booking/locations/booking_locations.h"
 #include "features/booking/presentation/widgets/client_tile.h"
+#include "features/booking/presentation/widgets/confirm_delete_dialog.h"
 #include "features/booking/presentation/widgets/edit_activity_dialog.h"
 #include "features/chat/locations/chat_locations.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
 #include "features/crm_leads/presentation/widgets/contact_action_bar.h"
-#include "features/crm_leads/presentation/widgets/crm_confirm_dialog.h"
 #include "features/marketplace/data/marketplace_paths.h"
-#include "platform/intl/date_format.h"
-#include "platform/json/json_fields.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -28,32 +26,19 @@ namespace hub::booking {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 constexpr Color kActivityTeal = 0xFF00897B;
 constexpr Color kOrderOrange = 0xFFFF7A00;
 
-std::optional<std::string> nonEmpty(const json& record, const char* key) {
-  std::string text = recordText(record, key);
+std::optional<std::string> nonEmpty(const std::string& text) {
   if (text.empty()) return std::nullopt;
   return text;
 }
 
-// The activity's type, and when it happened in local time when that reads.
-std::string activitySubtitle(const json& activity) {
-  std::string line = nonEmpty(activity, "activity_type").value_or("note");
-  if (auto text = platform::optionalText(activity, "occurred_at"))
-    if (auto at = platform::DateTime::parseIso(*text)) {
-      const auto local = at->toLocal();
-      line += " · " + platform::formatDate(local, "MMMd") + " " + platform::formatDate(local, "jm");
-    }
-  return line;
-}
-
 struct Loaded {
-  json client;
-  std::vector<json> orders;
-  std::vector<json> activities;
+  ClientRecord client;
+  std::vector<ClientOrder> orders;
+  std::vector<ClientActivity> activities;
   std::optional<std::int64_t> chatRoom;
 };
 
@@ -74,7 +59,7 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     Loaded next;
     try {
       auto getting = service->getClient(id());
-      next.client = co_await getting;
+      next.client = ClientRecord::fromJson(co_await getting);
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -83,14 +68,14 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     }
     try {
       auto listing = service->getClientOrders(id());
-      next.orders = co_await listing;
+      next.orders = recordsOf<ClientOrder>(co_await listing);
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
     }
     try {
       auto listing = crm->listClientActivities(id());
-      next.activities = co_await listing;
+      next.activities = recordsOf<ClientActivity>(co_await listing);
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -114,20 +99,18 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     co_await load();
   }
 
-  Task<void> logActivity(json client) {
-    auto asking = crm_leads::showActivityFormSheet(context(), platform::optionalText(client, "contact_email"),
-                                                   platform::optionalText(client, "contact_phone"), {.clientId = id()});
+  Task<void> logActivity(ClientRecord client) {
+    auto asking =
+        crm_leads::showActivityFormSheet(context(), nonEmpty(client.email), nonEmpty(client.phone), {.clientId = id()});
     if ((co_await asking).value_or(false)) co_await load();
   }
 
-  Task<void> editActivity(json activity, std::int64_t activityId) {
+  Task<void> editActivity(ClientActivity activity, std::int64_t activityId) {
     auto crm = ref().read(crm::crmServiceProvider);
     const std::int64_t clientId = id();
     auto asking = showEditActivityDialog(
-        context(), recordText(activity, "summary"), [crm, clientId, activityId](std::string summary) -> Task<void> {
-          json body = json::object();
-          body["summary"] = std::move(summary);
-          auto updating = crm->updateClientActivity(clientId, activityId, std::move(body));
+        context(), activity.summary, [crm, clientId, activityId](std::string summary) -> Task<void> {
+          auto updating = crm->updateClientActivity(clientId, activityId, activitySummaryUpdate(std::move(summary)));
           co_await updating;
         });
     if ((co_await asking).value_or(false)) co_await load();
@@ -135,17 +118,9 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
 
   // A confirm dialog whose "Delete" runs `remove`; true when it ran.
   Task<bool> confirmDelete(std::string title, std::string text, std::function<Task<void>()> remove) {
-    std::optional<json> done;
+    bool done = false;
     try {
-      auto asking = crm_leads::showCrmConfirmDialog(context(), {.title = std::move(title),
-                                                                .message = std::move(text),
-                                                                .confirmLabel = "Delete",
-                                                                .destructive = true,
-                                                                .action = [remove]() -> Task<json> {
-                                                                  auto removing = remove();
-                                                                  co_await removing;
-                                                                  co_return json(true);
-                                                                }});
+      auto asking = confirmDeleteDialog(context(), std::move(title), std::move(text), std::move(remove));
       done = co_await asking;
     } catch (const Cancelled&) {
       throw;
@@ -153,7 +128,7 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
       message("Error: " + formatApiError(std::current_exception()));
       co_return false;
     }
-    co_return done.has_value();
+    co_return done;
   }
 
   Task<void> deleteActivity(std::int64_t activityId) {
@@ -176,7 +151,7 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     platform::Router::of(context()).go("/booking/clients");
   }
 
-  Task<void> activityMenu(json activity, std::int64_t activityId) {
+  Task<void> activityMenu(ClientActivity activity, std::int64_t activityId) {
     auto choosing = showModalBottomSheet<int>(context(), [](BuildContext& c) {
       return Column(
           {.size = MainAxisSize::Min},
@@ -188,43 +163,37 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
     if (chosen == 1) co_await deleteActivity(activityId);
   }
 
-  Node activityCard(const json& activity) {
-    Node card =
-        make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{.title = recordText(activity, "summary"),
-                                                                           .icon = "chat_bubble",
-                                                                           .color = kActivityTeal,
-                                                                           .subtitle = activitySubtitle(activity)});
-    const auto activityId = platform::optionalInt(activity, "id");
-    if (!activityId) return card;
-    const auto menu = [this, activity, activityId = *activityId] { detach(activityMenu(activity, activityId)); };
+  Node activityCard(const ClientActivity& activity) {
+    Node card = make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+        .title = activity.summary, .icon = "chat_bubble", .color = kActivityTeal, .subtitle = activity.subtitle()});
+    if (!activity.id) return card;
+    const auto menu = [this, activity, activityId = *activity.id] { detach(activityMenu(activity, activityId)); };
     return Gesture({.onLongPress = menu, .onSecondaryTap = [menu](Offset) { menu(); }}, std::move(card));
   }
 
-  Node orderCard(const json& order) {
-    const std::string status = recordText(order, "status");
+  Node orderCard(const ClientOrder& order) {
     Callback onTap;
-    if (auto orderId = platform::optionalInt(order, "id"))
-      onTap = [this, orderId = *orderId] { open(marketplace::paths::orderRoute(orderId)); };
+    if (order.id) onTap = [this, orderId = *order.id] { open(marketplace::paths::orderRoute(orderId)); };
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-        .title = nonEmpty(order, "order_number").value_or("Order"),
+        .title = order.title(),
         .icon = "shopping_bag",
         .color = kOrderOrange,
-        .subtitle = recordText(order, "payment_status") + " · " + recordText(order, "total_amount") + " MWK",
+        .subtitle = order.subtitle(),
         .onTap = std::move(onTap),
         .badge = make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
-            .label = status, .color = widgets::CommerceStatusBadge::colorFor(status)})});
+            .label = order.status, .color = widgets::CommerceStatusBadge::colorFor(order.status)})});
   }
 
-  Node detailRows(const json& client, const theme::ThemeDescription& t) {
+  Node detailRows(const ClientRecord& client, const theme::ThemeDescription& t) {
     struct Row_ {
-      const char* key;
+      const std::string* value;
       const char* label;
       const char* icon;
     };
     std::vector<Node> rows;
-    for (const Row_& r : {Row_{"contact_phone", "Phone", "phone"}, Row_{"contact_email", "Email", "email"},
-                          Row_{"address", "Address", "location_on"}, Row_{"notes", "Notes", "note"}}) {
-      auto value = nonEmpty(client, r.key);
+    for (const Row_& r : {Row_{&client.phone, "Phone", "phone"}, Row_{&client.email, "Email", "email"},
+                          Row_{&client.address, "Address", "location_on"}, Row_{&client.notes, "Notes", "note"}}) {
+      auto value = nonEmpty(*r.value);
       if (!value) continue;
       rows.push_back(
           Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
@@ -241,21 +210,20 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
   }
 
   Node content(const Loaded& loaded, const theme::ThemeDescription& t) {
-    const json& client = loaded.client;
-    std::vector<Node> column{
-        make<crm_leads::ContactActionBar>(nonEmpty(client, "contact_phone"), nonEmpty(client, "contact_email"))};
+    const ClientRecord& client = loaded.client;
+    std::vector<Node> column{make<crm_leads::ContactActionBar>(nonEmpty(client.phone), nonEmpty(client.email))};
     if (loaded.chatRoom)
       column.push_back(OutlinedButton({.onPressed = [this, room = *loaded.chatRoom] { open(chat::roomLocation(room)); },
                                        .label = "Open chat",
                                        .icon = "chat"}));
-    if (const json* tags = platform::member(client, "tags"); tags && tags->is_array() && !tags->empty()) {
+    if (!client.tagNames.empty()) {
       std::vector<Node> chips;
-      for (const auto& tag : *tags) chips.push_back(Chip({.label = recordText(tag, "name")}));
+      for (const auto& tag : client.tagNames) chips.push_back(Chip({.label = tag}));
       column.push_back(Wrap({.spacing = 6, .runSpacing = 6}, std::move(chips)));
     }
     if (Node rows = detailRows(client, t)) column.push_back(std::move(rows));
-    if (const json* lead = platform::member(client, "converted_from_lead_id"); lead && !lead->is_null())
-      column.push_back(Text("Converted from sales lead #" + platform::textAsReceived(*lead),
+    if (client.convertedFromLead)
+      column.push_back(Text("Converted from sales lead #" + *client.convertedFromLead,
                             {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}));
     column.push_back(OutlinedButton({.onPressed = [this] { open(newBookingLocation(id())); },
                                      .label = "New booking for this client",
@@ -289,16 +257,15 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
                {.loadingMessage = "Loading…", .onRetry = [this] { detach(load()); }, .errorIcon = "error_outline"},
                [](const Loaded&) { return Node(); })});
     const Loaded& loaded = *loaded_.value();
-    std::string name = recordText(loaded.client, "name");
     return Scaffold(
-        {.appBar = AppBar(
-             {.titleText = name.empty() ? "Unnamed" : name,
-              .leading = std::move(back),
-              .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
-                                      .icon = "edit",
-                                      .tooltip = "Edit"}),
-                          IconButton(
-                              {.action = [this] { return deleteClient(); }, .icon = "delete", .tooltip = "Delete"})}}),
+        {.appBar = AppBar({.titleText = loaded.client.shownName(),
+                           .leading = std::move(back),
+                           .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
+                                                   .icon = "edit",
+                                                   .tooltip = "Edit"}),
+                                       IconButton({.action = [this] { return deleteClient(); },
+                                                   .icon = "delete",
+                                                   .tooltip = "Delete"})}}),
          .body = content(loaded, t)});
   }
 

@@ -2,12 +2,12 @@
 
 #include "core/network/format_api_error.h"
 #include "core/utils/text.h"
-#include "features/booking/data/client_record_text.h"
+#include "features/booking/data/client_record.h"
 #include "features/booking/data/farmer_client_service.h"
+#include "features/booking/data/order_prefill.h"
 #include "features/booking/presentation/widgets/client_form_fields.h"
 #include "features/engagement/data/engagement_service.h"
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
-#include "platform/json/json_fields.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -18,7 +18,6 @@ namespace hub::booking {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 class ClientFormPageState final : public platform::ConsumerState<ClientFormPage> {
  public:
@@ -43,7 +42,7 @@ class ClientFormPageState final : public platform::ConsumerState<ClientFormPage>
     auto service = ref().read(farmerClientServiceProvider);
     try {
       auto getting = service->getClient(*args().clientId);
-      const json client = co_await getting;
+      const ClientRecord client = ClientRecord::fromJson(co_await getting);
       setState([&] {
         fields_.fill(client);
         held_ = Held::data(fields_.contact());
@@ -57,11 +56,12 @@ class ClientFormPageState final : public platform::ConsumerState<ClientFormPage>
   }
 
   Task<void> loadOrder(std::int64_t orderId) {
-    json order;
+    OrderPrefill prefill;
     std::optional<std::string> failure;
     try {
-      auto getting = ref().read(marketplace_orders::marketplaceOrdersServiceProvider)->getOrder(orderId);
-      order = co_await getting;
+      auto reading = readOrderPrefill(ref().read(marketplace_orders::marketplaceOrdersServiceProvider),
+                                      ref().read(engagement::engagementServiceProvider), orderId);
+      prefill = co_await reading;
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -72,55 +72,41 @@ class ClientFormPageState final : public platform::ConsumerState<ClientFormPage>
       setState([&] { held_ = Held::data({}); });
       co_return;
     }
-    std::string name = "Buyer #" + recordText(order, "buyer_id");
-    try {
-      auto asking = ref().read(engagement::engagementServiceProvider)->getOrderContext(orderId);
-      const json context = co_await asking;
-      if (const json* prompt = platform::member(context, "crm_prompt"); prompt && prompt->is_object())
-        if (std::string buyer = recordText(*prompt, "buyer_name"); !buyer.empty()) name = std::move(buyer);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      // The context only names the buyer.
-    }
-    const json* number = platform::member(order, "order_number");
     setState([&] {
-      fields_.name.setText(name);
-      fields_.phone.setText(recordText(order, "shipping_phone"));
-      fields_.address.setText(recordText(order, "shipping_address"));
-      fields_.notes.setText(
-          "From order " + (number && !number->is_null() ? platform::textAsReceived(*number) : std::to_string(orderId)));
+      fields_.name.setText(prefill.name);
+      fields_.phone.setText(prefill.phone);
+      fields_.address.setText(prefill.address);
+      fields_.notes.setText(prefill.notes);
       held_ = Held::data(fields_.contact());
     });
   }
 
-  Task<json> send(std::string name, ClientContact values) {
+  Task<ClientRecord> send(std::string name, ClientContact values) {
     auto service = ref().read(farmerClientServiceProvider);
     const ClientContact& before = *held_.value();
     if (editing()) {
       auto updating = service->updateClient(*args().clientId, std::move(name), std::move(values), before);
-      co_return co_await updating;
+      co_return ClientRecord::fromJson(co_await updating);
     }
     if (!args().orderId) {
       auto creating = service->createClient(std::move(name), std::move(values));
-      co_return co_await creating;
+      co_return ClientRecord::fromJson(co_await creating);
     }
     // The client is made from the order once; a failed update after it is
     // tried again on the same client.
     if (!createdFromOrder_) {
       auto creating = service->createClientFromOrder(*args().orderId);
-      const json created = co_await creating;
-      const json* id = platform::member(created, "id");
-      if (!id || !id->is_number_integer()) co_return created;
-      createdFromOrder_ = id->get<std::int64_t>();
+      ClientRecord created = ClientRecord::fromJson(co_await creating);
+      if (!created.id) co_return created;
+      createdFromOrder_ = created.id;
     }
     auto updating = service->updateClient(*createdFromOrder_, std::move(name), std::move(values), before);
-    co_return co_await updating;
+    co_return ClientRecord::fromJson(co_await updating);
   }
 
   Task<void> save() {
     if (!held_.hasValue() || !form_.validate()) co_return;
-    json saved;
+    ClientRecord saved;
     std::optional<std::string> failure;
     try {
       auto sending = send(trim(fields_.name.text()), fields_.contact());

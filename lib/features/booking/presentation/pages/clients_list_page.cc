@@ -6,7 +6,6 @@
 #include "features/booking/presentation/widgets/client_tile.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/presentation/widgets/crm_list_kit.h"
-#include "platform/json/json_fields.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -18,8 +17,7 @@ namespace hub::booking {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
-using Shown = platform::ListState<json>;
+using Shown = platform::ListState<ClientRecord>;
 
 constexpr Color kContactsTeal = 0xFF00897B;
 constexpr std::int64_t kStaleDays = 30;
@@ -82,8 +80,8 @@ class ClientsListPageState final : public platform::ConsumerState<ClientsListPag
                                 .itemCount = int(items->size()) + 1,
                                 .itemBuilder = [this, items, more](BuildContext&, int i) -> Node {
                                   if (std::size_t(i) < items->size()) {
-                                    const json& client = (*items)[std::size_t(i)];
-                                    const auto id = platform::optionalInt(client, "id");
+                                    const ClientRecord& client = (*items)[std::size_t(i)];
+                                    const auto id = client.id;
                                     Callback open;
                                     if (id) open = [this, id = *id] { detach(openClient(id)); };
                                     Node tile = ClientTile(client, std::move(open));
@@ -96,7 +94,7 @@ class ClientsListPageState final : public platform::ConsumerState<ClientsListPag
                                 }}));
   }
 
-  std::vector<Node> filters(const ClientListQuery& query, const std::vector<json>& tags) {
+  std::vector<Node> filters(const ClientListQuery& query, Node tagRow) {
     std::vector<Node> column{
         Padding(
             EdgeInsets::ltrb(16, 8, 16, 4),
@@ -123,12 +121,7 @@ class ClientsListPageState final : public platform::ConsumerState<ClientsListPag
                          q.staleDays = on ? std::optional<std::int64_t>(kStaleDays) : std::nullopt;
                        });
                      })}))};
-    if (!tags.empty())
-      column.push_back(Padding(
-          EdgeInsets::symmetric(16, 2),
-          crm::CrmFilterChipRow(crm::crmTagChips(tags, query.tag, true, [this](std::optional<std::string> name) {
-            filter([&](ClientListQuery& q) { q.tag = std::move(name); });
-          }))));
+    if (tagRow) column.push_back(std::move(tagRow));
     return column;
   }
 
@@ -136,10 +129,15 @@ class ClientsListPageState final : public platform::ConsumerState<ClientsListPag
     const Shown& shown = ref.watch(clientListProvider);
     const auto& tagsValue = ref.watch(crm::crmTagsProvider);
     // A failed tag request only leaves the tag row out.
-    const std::vector<json> tags =
-        tagsValue.hasValue() && !tagsValue.hasError() ? *tagsValue.value() : std::vector<json>{};
+    Node tagRow;
+    if (tagsValue.hasValue() && !tagsValue.hasError() && !tagsValue.value()->empty())
+      tagRow = Padding(EdgeInsets::symmetric(16, 2),
+                       crm::CrmFilterChipRow(crm::crmTagChips(
+                           *tagsValue.value(), list().query().tag, true, [this](std::optional<std::string> name) {
+                             filter([&](ClientListQuery& q) { q.tag = std::move(name); });
+                           })));
 
-    std::vector<Node> column = filters(list().query(), tags);
+    std::vector<Node> column = filters(list().query(), std::move(tagRow));
     column.push_back(Expanded(
         widgets::listStateView(shown,
                                {.loadingMessage = "Loading clients…",

@@ -2,15 +2,13 @@
 
 namespace hub::booking {
 
-using nlohmann::json;
-
-platform::ListSource<json, ClientListQuery> clientListSource(platform::Ref ref) {
+platform::ListSource<ClientRecord, ClientListQuery> clientListSource(platform::Ref ref) {
   auto service = ref.watch(farmerClientServiceProvider);
-  platform::ListSource<json, ClientListQuery> source;
-  source.server = [service](ClientListQuery query, int page) -> engine::Task<platform::ListPage<json>> {
+  platform::ListSource<ClientRecord, ClientListQuery> source;
+  source.server = [service](ClientListQuery query, int page) -> engine::Task<platform::ListPage<ClientRecord>> {
     auto listing = service->listClientsPage(page, kClientListPageSize, std::move(query));
     ClientPage answer = co_await listing;
-    platform::ListPage<json> shown{.rows = std::move(answer.items), .total = answer.total};
+    platform::ListPage<ClientRecord> shown{.rows = recordsOf<ClientRecord>(answer.items), .total = answer.total};
     shown.hasMore = std::int64_t(page) * kClientListPageSize < answer.total;
     co_return shown;
   };

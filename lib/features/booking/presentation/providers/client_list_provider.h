@@ -3,8 +3,7 @@
 // for the filters the page sets. The server keeps the book; nothing of it is
 // on the device.
 
-#include <nlohmann/json.hpp>
-
+#include "features/booking/data/client_record.h"
 #include "features/booking/data/farmer_client_service.h"
 #include "platform/state/list_notifier.h"
 
@@ -12,9 +11,9 @@ namespace hub::booking {
 
 inline constexpr int kClientListPageSize = 20;
 
-using ClientList = platform::ListNotifier<nlohmann::json, ClientListQuery>;
+using ClientList = platform::ListNotifier<ClientRecord, ClientListQuery>;
 
-platform::ListSource<nlohmann::json, ClientListQuery> clientListSource(platform::Ref ref);
+platform::ListSource<ClientRecord, ClientListQuery> clientListSource(platform::Ref ref);
 
 inline const auto clientListProvider = platform::NotifierProvider<ClientList>::autoDispose(
     [] { return std::make_unique<ClientList>(clientListSource); }, "clientListProvider");

@@ -11,7 +11,6 @@ namespace hub::booking {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 class ClientFormSheet final : public StatefulComponent {
  public:
@@ -23,11 +22,11 @@ class ClientFormSheetState final : public platform::ConsumerState<ClientFormShee
     if (!form_.validate()) co_return;
     const std::vector<std::string> tags = splitTagNames(fields_.tags.text());
     auto service = ref().read(farmerClientServiceProvider);
-    json created;
+    std::optional<ClientFormResult> result;
     std::optional<std::string> failure;
     try {
       auto creating = service->createClient(trim(fields_.name.text()), fields_.contact(), tags);
-      created = co_await creating;
+      result = ClientFormResult::ofCreated(co_await creating);
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -36,12 +35,6 @@ class ClientFormSheetState final : public platform::ConsumerState<ClientFormShee
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
-    }
-    std::optional<ClientFormResult> result;
-    try {
-      result = ClientFormResult::fromMap(created);
-    } catch (const std::exception&) {
-      // The client exists without an id to show: another try would add it twice.
     }
     if (result) {
       Navigator::of(context()).pop(*result);

@@ -1,8 +1,6 @@
 #include "features/booking/presentation/widgets/client_form_fields.h"
 
 #include "core/utils/text.h"
-#include "features/booking/data/client_record_text.h"
-#include "platform/json/json_values.h"
 
 namespace hub::booking {
 
@@ -64,12 +62,12 @@ ClientContact ClientFormFields::contact() const {
   return {.phone = valueOf(phone), .email = valueOf(email), .address = valueOf(address), .notes = valueOf(notes)};
 }
 
-void ClientFormFields::fill(const nlohmann::json& client) {
-  name.setText(recordText(client, "name"));
-  phone.setText(recordText(client, "contact_phone"));
-  email.setText(recordText(client, "contact_email"));
-  address.setText(recordText(client, "address"));
-  notes.setText(recordText(client, "notes"));
+void ClientFormFields::fill(const ClientRecord& client) {
+  name.setText(client.name);
+  phone.setText(client.phone);
+  email.setText(client.email);
+  address.setText(client.address);
+  notes.setText(client.notes);
 }
 
 }  // namespace hub::booking

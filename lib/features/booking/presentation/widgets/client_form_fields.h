@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/ui/ui.h"
-#include "features/booking/data/farmer_client_service.h"
+#include "features/booking/data/client_record.h"
 
 namespace hub::booking {
 
@@ -22,7 +22,7 @@ struct ClientFormFields {
   // The four optional values, trimmed; none where blank.
   ClientContact contact() const;
   // Fills the fields from a client record (empty text for a missing value).
-  void fill(const nlohmann::json& client);
+  void fill(const ClientRecord& client);
 };
 
 }  // namespace hub::booking

@@ -1,7 +1,5 @@
 #include "features/booking/presentation/widgets/client_tile.h"
 
-#include "features/booking/data/client_record_text.h"
-#include "platform/json/json_values.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_status_badge.h"
 
@@ -9,16 +7,10 @@ namespace hub::booking {
 
 using namespace engine;
 
-Node ClientTile(const nlohmann::json& client, Callback onTap) {
-  std::string name = recordText(client, "name");
-  std::string subtitle;
-  for (const char* key : {"contact_phone", "contact_email"}) {
-    const std::string value = recordText(client, key);
-    if (value.empty()) continue;
-    subtitle += (subtitle.empty() ? "" : " · ") + value;
-  }
+Node ClientTile(const ClientRecord& client, Callback onTap) {
+  std::string subtitle = client.contactLine();
   return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-      .title = name.empty() ? "Unnamed" : std::move(name),
+      .title = client.shownName(),
       .icon = "person",
       .color = kClientIndigo,
       .subtitle = subtitle.empty() ? std::nullopt : std::optional<std::string>(std::move(subtitle)),
