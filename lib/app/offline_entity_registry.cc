@@ -3,10 +3,10 @@
 
 #include "app/offline_entity_registry.h"
 
-#include "core/offline/collaboration_offline_entities.h"
 #include "core/offline/knowledge_request_offline_entity.h"
 #include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
+#include "features/collaboration/data/collaboration_offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
 #include "features/market_intelligence/data/price_board_read_cache.h"
@@ -17,11 +17,15 @@ namespace hub::offline {
 const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
   static const std::vector<const OfflineEntity*> entities = [] {
     std::vector<const OfflineEntity*> all = {
-        &farms::farmOfflineEntity(),          &farms::farmLogOfflineEntity(), &farms::dailyFarmLogOutboxOfflineEntity(),
-        &marketplace::productOfflineEntity(), &messageOfflineEntity(),        &knowledgeRequestOfflineEntity(),
-        &collaborationOfflineEntity(),
+        &farms::farmOfflineEntity(),
+        &farms::farmLogOfflineEntity(),
+        &farms::dailyFarmLogOutboxOfflineEntity(),
+        &marketplace::productOfflineEntity(),
+        &messageOfflineEntity(),
+        &knowledgeRequestOfflineEntity(),
+        &collaboration::collaborationOfflineEntity(),
     };
-    const auto& children = collaborationChildOfflineEntities();
+    const auto& children = collaboration::collaborationChildOfflineEntities();
     all.insert(all.end(), children.begin(), children.end());
     all.insert(all.end(), {&crm::crmLeadOfflineEntity(), &crm::crmActivityOfflineEntity()});
     return all;

@@ -5,10 +5,10 @@
 #include <map>
 #include <optional>
 
-#include "core/offline/collaboration_hatch_local_repository.h"
-#include "core/offline/collaboration_local_repository.h"
 #include "core/offline/knowledge_request_local_repository.h"
 #include "core/offline/message_local_repository.h"
+#include "features/collaboration/data/collaboration_hatch_local_repository.h"
+#include "features/collaboration/data/collaboration_local_repository.h"
 #include "features/crm/data/crm_activity_local_repository.h"
 #include "features/crm/data/crm_lead_local_repository.h"
 #include "features/market_intelligence/data/price_board_cache_repository.h"

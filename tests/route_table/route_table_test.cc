@@ -141,6 +141,9 @@ const std::vector<TableRow> kTable = {
     {"/booking/clients/:id", "ClientDetailPage", kMain},
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},
     {"/booking/clients/new", "ClientFormPage", kMain},
+    {"/collaborations", "CollaborationListPage", kMain},
+    {"/collaborations/:id", "CollaborationDetailPage", kMain},
+    {"/collaborations/new", "CreateCollaborationPage", kMain},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
     {"/crm", "CrmHomePage", kMain},
     {"/crm/analytics", "CrmAnalyticsPage", kMain},
@@ -301,8 +304,9 @@ void expectVisits(testsupport::AppHarness& app, const std::vector<Visit>& visits
 TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("farmer");
-  for (const char* location : {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit",
-                               "/booking/clients/abc", "/booking/clients/abc/edit"}) {
+  for (const char* location :
+       {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
+        "/booking/clients/abc/edit", "/collaborations/abc", "/collaborations/1.5"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }
