@@ -73,8 +73,13 @@ class CollaborationDetailPageState final : public platform::ConsumerState<Collab
         widgets::QuorvelPagePaddingProps{.child = std::move(child), .padding = EdgeInsets::all(0)});
   }
 
+  // A long name is cut on one line: the bar never grows the window.
   AppBarProps appBar(const std::string& title) {
-    return {.titleText = title, .leading = widgets::appBarBackButton(context(), kCollaborationsLocation)};
+    return {.title = Text(title, {.style = theme::themeOf(context()).textTheme.titleLarge,
+                                  .maxLines = 1,
+                                  .overflow = TextOverflow::Ellipsis}),
+            .titleText = title,
+            .leading = widgets::appBarBackButton(context(), kCollaborationsLocation)};
   }
 
   Node invitedView(const CollaborationDetail& shown) {
@@ -82,7 +87,7 @@ class CollaborationDetailPageState final : public platform::ConsumerState<Collab
         context(), "mail", "You've been invited to this collaboration. Accept to see details and participate.",
         kCollaborationOrange, answerButtons());
     return Scaffold({.appBar = AppBar(appBar(shown.collaboration.name)),
-                     .body = padded(Center(Padding(EdgeInsets::all(24), SizedBox(520, std::nullopt, card))))});
+                     .body = padded(ListView({card}, EdgeInsets::ltrb(24, 48, 24, 24)))});
   }
 
   Node tabs(const CollaborationDetail& shown) {

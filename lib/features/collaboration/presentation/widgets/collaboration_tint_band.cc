@@ -10,8 +10,7 @@ Node CollaborationTintBand(BuildContext& context, const std::string& icon, std::
                            std::vector<Node> trailing) {
   std::vector<Node> column{Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12},
                                {Icon(icon, {.color = colour}), Expanded(Text(std::move(text)))})};
-  if (!trailing.empty())
-    column.push_back(Wrap({.spacing = 8, .runSpacing = 8, .alignment = WrapAlignment::End}, std::move(trailing)));
+  if (!trailing.empty()) column.push_back(Row({.mainAxis = MainAxisAlignment::End, .spacing = 8}, std::move(trailing)));
   return Box(
       {.padding = EdgeInsets::all(14),
        .color = theme::AppTheme::accentTint(context, colour, 0.16),
