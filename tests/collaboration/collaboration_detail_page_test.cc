@@ -203,6 +203,11 @@ TEST_F(CollaborationDetailPageTest, OnlyTheLoadStartedLastIsShownAndTheTabStays)
   app.waitFor("Second name");
   // The first answer comes after the second and is dropped.
   std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  // Long enough for the first load to run to its end, were it still heard.
+  for (int i = 0; i < 20; ++i) {
+    app.settle();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   loaded();
   EXPECT_TRUE(shows("Second name"));
   EXPECT_FALSE(shows("First name"));
