@@ -32,10 +32,14 @@ class CollaborationGtk : public ::testing::Test {
     backend->collaborations[3]["status"] = "completed";
   }
 
+  // Light and dark.
   void shoot(const std::string& location, const std::string& name, const std::string& ready,
-             const std::function<void(gtk_tests::Window&)>& act = {}) {
-    gtk_tests::shootRoute(app, testsupport::AppHarness::routeTable(), location,
-                          {.name = name, .ready = ready, .act = act});
+             const std::function<void(gtk_tests::Window&, const std::string& theme)>& act = {}) {
+    for (const bool dark : {false, true})
+      gtk_tests::shootRoute(app, testsupport::AppHarness::routeTable(), location,
+                            {.name = name, .dark = dark, .ready = ready, .act = [act, dark](gtk_tests::Window& w) {
+                               if (act) act(w, dark ? "dark" : "light");
+                             }});
   }
 
   testsupport::AppHarness app{"farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}};
@@ -44,9 +48,9 @@ class CollaborationGtk : public ::testing::Test {
 
 TEST_F(CollaborationGtk, TheListAtThreeWidths) {
   shoot("/collaborations", "collaboration_list", "You have 1 pending invite. Accept or decline below.",
-        [](gtk_tests::Window& w) {
+        [](gtk_tests::Window& w, const std::string& theme) {
           for (int width : {500, 900, 1300}) {
-            const std::string shot = "collaboration_list_light_" + std::to_string(width) + "x720.png";
+            const std::string shot = "collaboration_list_" + theme + "_" + std::to_string(width) + "x720.png";
             EXPECT_TRUE(w.resize(width, 720)) << shot;
             EXPECT_TRUE(w.screenshot(gtk_tests::scratchPath(shot)));
             for (const std::string& problem : gtk_tests::unseenContent(w.window()))
