@@ -3,9 +3,9 @@
 
 #include "app/offline_entity_registry.h"
 
-#include "core/offline/collaboration_offline_entities.h"
 #include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
+#include "features/collaboration/data/collaboration_offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
 #include "features/knowledge/data/knowledge_request_offline_entity.h"
@@ -23,9 +23,9 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
         &marketplace::productOfflineEntity(),
         &messageOfflineEntity(),
         &knowledge::knowledgeRequestOfflineEntity(),
-        &collaborationOfflineEntity(),
+        &collaboration::collaborationOfflineEntity(),
     };
-    const auto& children = collaborationChildOfflineEntities();
+    const auto& children = collaboration::collaborationChildOfflineEntities();
     all.insert(all.end(), children.begin(), children.end());
     all.insert(all.end(), {&crm::crmLeadOfflineEntity(), &crm::crmActivityOfflineEntity()});
     return all;

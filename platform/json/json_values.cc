@@ -43,6 +43,11 @@ std::optional<std::int64_t> asInt(const Json& value) {
   }
 }
 
+std::optional<std::int64_t> lenientInt(const Json& value) {
+  if (!value.is_number_float()) return asInt(value);
+  return integralDouble(std::trunc(value.get<double>()));
+}
+
 std::optional<double> asDouble(const Json& value) {
   switch (value.type()) {
     case Json::value_t::number_integer:

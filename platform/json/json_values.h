@@ -25,6 +25,9 @@ namespace platform {
 using Json = nlohmann::json;
 
 std::optional<std::int64_t> asInt(const Json& value);
+// As asInt, but a finite real within int64 is truncated toward zero
+// (3.9 → 3, -2.5 → -2) instead of refused.
+std::optional<std::int64_t> lenientInt(const Json& value);
 std::optional<double> asDouble(const Json& value);
 std::optional<std::string> asString(const Json& value);
 // The value written the way it came over the wire: 12 → "12", 12.0 → "12.0",

@@ -1,11 +1,11 @@
 // Products, messages, knowledge requests and collaborations: the derived
 // repositories over the shared base.
 
-#include "core/offline/collaboration_hatch_local_repository.h"
-#include "core/offline/collaboration_local_repository.h"
-#include "core/offline/collaboration_loss_local_repository.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/offline/message_local_repository.h"
+#include "features/collaboration/data/collaboration_hatch_local_repository.h"
+#include "features/collaboration/data/collaboration_local_repository.h"
+#include "features/collaboration/data/collaboration_loss_local_repository.h"
 #include "features/knowledge/data/knowledge_request_local_repository.h"
 #include "features/marketplace/data/product_local_repository.h"
 #include "local_store_fixture.h"

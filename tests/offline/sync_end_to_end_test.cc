@@ -5,9 +5,9 @@
 #include <map>
 #include <optional>
 
-#include "core/offline/collaboration_hatch_local_repository.h"
-#include "core/offline/collaboration_local_repository.h"
 #include "core/offline/message_local_repository.h"
+#include "features/collaboration/data/collaboration_hatch_local_repository.h"
+#include "features/collaboration/data/collaboration_local_repository.h"
 #include "features/crm/data/crm_activity_local_repository.h"
 #include "features/crm/data/crm_lead_local_repository.h"
 #include "features/knowledge/data/knowledge_request_local_repository.h"

@@ -152,6 +152,9 @@ const std::vector<TableRow> kTable = {
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},
     {"/booking/clients/new", "ClientFormPage", kMain},
     {"/booking/settings", "BookingReminderSettingsPage", kMain},
+    {"/collaborations", "CollaborationListPage", kMain},
+    {"/collaborations/:id", "CollaborationDetailPage", kMain},
+    {"/collaborations/new", "CreateCollaborationPage", kMain},
     {"/conflicts/resolve", "ConflictResolutionPage", kMain},
     {"/crm", "CrmHomePage", kMain},
     {"/crm/analytics", "CrmAnalyticsPage", kMain},
@@ -318,8 +321,8 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   testsupport::AppHarness app("farmer");
   for (const char* location :
        {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
-        "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit", "/farms/abc/briefing",
-        "/farms/4x/quick-log"}) {
+        "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit", "/collaborations/abc",
+        "/collaborations/1.5", "/farms/abc/briefing", "/farms/4x/quick-log"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

@@ -1,4 +1,4 @@
-#include "core/offline/local_collab_record.h"
+#include "features/collaboration/data/local_collab_record.h"
 
 #include "core/offline/row_values.h"
 

@@ -5,14 +5,15 @@
 #include <optional>
 #include <string>
 
-#include "core/offline/local_collab_record.h"
+#include "core/utils/decimal_amount.h"
+#include "features/collaboration/data/local_collab_record.h"
 
 namespace hub::offline {
 
 struct LocalCollaborationLossRecord : LocalCollabRecord {
   std::string itemType;
   std::optional<double> quantity;
-  std::optional<double> valueAmount;
+  std::optional<DecimalAmount> valueAmount;
   std::optional<std::string> notes;
   std::optional<platform::DateTime> recordDate;
 };

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/offline/local_collab_record.h"
+#include "features/collaboration/data/local_collab_record.h"
 
 namespace hub::offline {
 

@@ -1,4 +1,4 @@
-#include "core/offline/collaboration_hatch_local_repository.h"
+#include "features/collaboration/data/collaboration_hatch_local_repository.h"
 
 namespace hub::offline {
 

@@ -1,11 +1,24 @@
-#include "core/offline/collaboration_offline_entities.h"
+#include "features/collaboration/data/collaboration_offline_entities.h"
 
 #include "core/offline/sync_failure.h"
 #include "platform/json/nesting_limited_parse.h"
 
-namespace hub::offline {
+namespace hub::collaboration {
 
 using nlohmann::json;
+using offline::isBlank;
+using offline::OfflineColumn;
+using offline::OfflineCreateLookup;
+using offline::OfflineEntity;
+using offline::OfflineIndex;
+using offline::OfflineParent;
+using offline::OfflinePull;
+using offline::OfflineRequest;
+using offline::pickColumns;
+using offline::PushTarget;
+using offline::syncedColumns;
+using offline::syncIndexes;
+using offline::UnexpectedAnswer;
 using platform::sqlite::Row;
 
 namespace {
@@ -175,4 +188,4 @@ const OfflineEntity& collaborationOfflineEntity() {
   return entity;
 }
 
-}  // namespace hub::offline
+}  // namespace hub::collaboration

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/offline/collab_record_local_repository.h"
-#include "core/offline/local_collaboration_hatch_record.h"
+#include "features/collaboration/data/collab_record_local_repository.h"
+#include "features/collaboration/data/local_collaboration_hatch_record.h"
 
 namespace hub::offline {
 

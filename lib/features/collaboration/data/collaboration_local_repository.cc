@@ -1,4 +1,4 @@
-#include "core/offline/collaboration_local_repository.h"
+#include "features/collaboration/data/collaboration_local_repository.h"
 
 namespace hub::offline {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/offline/base_local_repository.h"
-#include "core/offline/local_collaboration.h"
+#include "features/collaboration/data/local_collaboration.h"
 
 namespace hub::offline {
 

@@ -8,10 +8,10 @@
 
 #include "core/offline/offline_entity.h"
 
-namespace hub::offline {
+namespace hub::collaboration {
 
-const OfflineEntity& collaborationOfflineEntity();
+const offline::OfflineEntity& collaborationOfflineEntity();
 // In push order.
-const std::vector<const OfflineEntity*>& collaborationChildOfflineEntities();
+const std::vector<const offline::OfflineEntity*>& collaborationChildOfflineEntities();
 
-}  // namespace hub::offline
+}  // namespace hub::collaboration

@@ -1,10 +1,10 @@
-#include "core/offline/collaboration_loss_local_repository.h"
+#include "features/collaboration/data/collaboration_loss_local_repository.h"
 
 namespace hub::offline {
 
 engine::Task<LocalCollaborationLossRecord> CollaborationLossLocalRepository::createLoss(
     std::int64_t collaborationServerId, std::string itemType, std::optional<std::string> notes,
-    std::optional<double> quantity, std::optional<double> valueAmount) const {
+    std::optional<double> quantity, std::optional<DecimalAmount> valueAmount) const {
   LocalCollaborationLossRecord record;
   record.itemType = std::move(itemType);
   record.notes = std::move(notes);
@@ -17,13 +17,14 @@ engine::Task<LocalCollaborationLossRecord> CollaborationLossLocalRepository::cre
 void CollaborationLossLocalRepository::writeOwnColumns(const LocalCollaborationLossRecord& record, Row& row) const {
   row["item_type"] = record.itemType;
   row["quantity"] = orNull(record.quantity);
-  row["value_amount"] = orNull(record.valueAmount);
+  row["value_amount"] = record.valueAmount ? record.valueAmount->toJson() : Value(nullptr);
 }
 
 void CollaborationLossLocalRepository::readOwnColumns(const Row& row, LocalCollaborationLossRecord& record) const {
   record.itemType = requireText(row, "item_type");
   record.quantity = optionalReal(row, "quantity");
-  record.valueAmount = optionalReal(row, "value_amount");
+  // The amount kept in a REAL column reads back as its shortest decimal.
+  if (optionalReal(row, "value_amount")) record.valueAmount = requireAmount(row, "value_amount");
 }
 
 }  // namespace hub::offline

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "core/offline/collab_record_local_repository.h"
-#include "core/offline/local_collaboration_loss_record.h"
+#include "features/collaboration/data/collab_record_local_repository.h"
+#include "features/collaboration/data/local_collaboration_loss_record.h"
 
 namespace hub::offline {
 
@@ -19,7 +19,7 @@ class CollaborationLossLocalRepository : public CollabRecordLocalRepository<Loca
   engine::Task<LocalCollaborationLossRecord> createLoss(std::int64_t collaborationServerId, std::string itemType,
                                                         std::optional<std::string> notes = {},
                                                         std::optional<double> quantity = {},
-                                                        std::optional<double> valueAmount = {}) const;
+                                                        std::optional<DecimalAmount> valueAmount = {}) const;
 
  protected:
   void writeOwnColumns(const LocalCollaborationLossRecord& record, Row& row) const override;
