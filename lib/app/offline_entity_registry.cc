@@ -5,8 +5,8 @@
 
 #include "core/offline/collaboration_offline_entities.h"
 #include "core/offline/knowledge_request_offline_entity.h"
-#include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
+#include "features/chat/data/message_offline_entity.h"
 #include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
 #include "features/market_intelligence/data/price_board_read_cache.h"
@@ -18,7 +18,7 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
   static const std::vector<const OfflineEntity*> entities = [] {
     std::vector<const OfflineEntity*> all = {
         &farms::farmOfflineEntity(),          &farms::farmLogOfflineEntity(), &farms::dailyFarmLogOutboxOfflineEntity(),
-        &marketplace::productOfflineEntity(), &messageOfflineEntity(),        &knowledgeRequestOfflineEntity(),
+        &marketplace::productOfflineEntity(), &chat::messageOfflineEntity(),  &knowledgeRequestOfflineEntity(),
         &collaborationOfflineEntity(),
     };
     const auto& children = collaborationChildOfflineEntities();

@@ -1,5 +1,6 @@
 #include "platform/json/json_values.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/json/number_text.h"
@@ -40,6 +41,26 @@ std::optional<std::int64_t> asInt(const Json& value) {
       return parseInteger(text);
     }
     default: return std::nullopt;
+  }
+}
+
+std::optional<std::int64_t> asIntTruncating(const Json& value) {
+  if (!value.is_number_float()) return asInt(value);
+  return integralDouble(std::trunc(value.get<double>()));
+}
+
+bool asFlagLenient(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::boolean: return value.get<bool>();
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return value.get<double>() != 0.0;
+    case Json::value_t::string: {
+      std::string text = value.get<std::string>();
+      for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return text == "true" || text == "1";
+    }
+    default: return false;
   }
 }
 
