@@ -4,6 +4,7 @@
 // that nothing of it outlives the room or the session.
 
 #include "core/session/auth_provider.h"
+#include "core/storage/token_storage.h"
 #include "features/chat/data/chat_socket_address.h"
 #include "tests/chat/chat_test_base.h"
 
@@ -177,6 +178,18 @@ TEST_F(ChatChannelTest, NothingFollowsADisposedChannelEvenMidAttempt) {
     EXPECT_EQ(polls(), asked);
     EXPECT_EQ(state().currentRoom->id, 12);  // the state stays
   }
+}
+
+TEST_F(ChatChannelTest, NoChannelOpensWithoutAStoredTokenOrForAnotherUser) {
+  room().initWebSocket(12, 99, app.server.baseUrl());  // not the signed-in user
+  app.settle();
+  run(TokenStorage::clearTokens());
+  room().initWebSocket(12, kMe, app.server.baseUrl());
+  app.settle();
+  pass(5'000ms);
+  EXPECT_EQ(app.server.webSocketCount(), 0u);
+  EXPECT_FALSE(room().polling());
+  EXPECT_EQ(polls(), 0u);
 }
 
 TEST_F(ChatChannelTest, SigningOutClosesTheChannelAndEmptiesTheState) {
