@@ -41,6 +41,20 @@ class ChatChannelTest : public ChatTest {
   }
   testsupport::WebSocketPeer& peer(std::size_t i = 0) { return *chat.peers(12).at(i); }
   std::size_t polls() { return app.sent("GET", "/chat/rooms/12/poll").size(); }
+  // Fake seconds until `done` holds (one-second steps, the loopback answers
+  // of each taken in), at most a minute.
+  int secondsUntil(const std::function<bool()>& done) {
+    int seconds = 0;
+    while (!done() && seconds < 60) {
+      pass(1000ms);
+      ++seconds;
+      try {
+        app.tester.pumpUntil(done, 100ms);  // the loopback answers of this second
+      } catch (const engine::TesterError&) {
+      }
+    }
+    return seconds;
+  }
   // Fake time moves on by `total` in one-second steps, with the loopback
   // answers of each step taken in.
   void pass(std::chrono::milliseconds total) {
@@ -125,6 +139,24 @@ TEST_F(ChatChannelTest, AnUnauthorisedHandshakeRefreshesOnceAndConnectsWithTheNe
   EXPECT_EQ(app.sent("POST", "/auth/refresh").size(), 1u);
   ASSERT_EQ(chat.peers(12).size(), 1u);
   EXPECT_EQ(peer().handshakeHeaders.get("Authorization"), "Bearer fresh-access");
+  EXPECT_FALSE(room().polling());
+}
+
+TEST_F(ChatChannelTest, ReconnectsBackOffAndThreeFailuresPollUntilTheSocketIsBack) {
+  connect();
+  const std::size_t handshakes = app.sent("GET", "/chat/ws/12/1").size();
+  auto tries = [&] { return app.sent("GET", "/chat/ws/12/1").size() - handshakes; };
+  app.server.refuseWebSockets(3, 502);
+  peer().drop();
+  app.tester.pumpUntil([&] { return !room().socketConnected(); });
+  EXPECT_NEAR(secondsUntil([&] { return tries() == 1; }), 3, 1);
+  EXPECT_NEAR(secondsUntil([&] { return tries() == 2; }), 6, 1);
+  EXPECT_FALSE(room().polling());
+  EXPECT_NEAR(secondsUntil([&] { return tries() == 3; }), 12, 1);
+  app.tester.pumpUntil([&] { return room().polling(); });
+  // The socket keeps trying every 30 s; once it is back the poll stops.
+  EXPECT_NEAR(secondsUntil([&] { return room().socketConnected(); }), 30, 1);
+  app.settle();
   EXPECT_FALSE(room().polling());
 }
 
