@@ -3,8 +3,8 @@
 
 #include "app/offline_entity_registry.h"
 
-#include "core/offline/message_offline_entity.h"
 #include "core/offline/offline_entities.h"
+#include "features/chat/data/message_offline_entity.h"
 #include "features/collaboration/data/collaboration_offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
 #include "features/farms/data/farm_offline_entities.h"
@@ -21,7 +21,7 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
         &farms::farmLogOfflineEntity(),
         &farms::dailyFarmLogOutboxOfflineEntity(),
         &marketplace::productOfflineEntity(),
-        &messageOfflineEntity(),
+        &chat::messageOfflineEntity(),
         &knowledge::knowledgeRequestOfflineEntity(),
         &collaboration::collaborationOfflineEntity(),
     };

@@ -1,5 +1,6 @@
 #include "platform/json/json_values.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "platform/json/number_text.h"
@@ -43,9 +44,24 @@ std::optional<std::int64_t> asInt(const Json& value) {
   }
 }
 
-std::optional<std::int64_t> lenientInt(const Json& value) {
+std::optional<std::int64_t> asIntTruncating(const Json& value) {
   if (!value.is_number_float()) return asInt(value);
   return integralDouble(std::trunc(value.get<double>()));
+}
+
+bool asFlagLenient(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::boolean: return value.get<bool>();
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return value.get<double>() != 0.0;
+    case Json::value_t::string: {
+      std::string text = value.get<std::string>();
+      for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+      return text == "true" || text == "1";
+    }
+    default: return false;
+  }
 }
 
 std::optional<double> asDouble(const Json& value) {

@@ -11,6 +11,10 @@
 //             anything else (null, bool, array, object) → none.
 //   asDouble: integer or real → as double; string → parseNumber; else none.
 //   asString: string → itself; numbers and booleans → textAsReceived; else none.
+//   asIntTruncating: asInt, except that a finite real within int64 is
+//             truncated towards zero (3.9 → 3, -2.5 → -2) instead of refused.
+//   asFlagLenient: boolean → itself; number → true unless 0; string → true
+//             when, lower-cased, it is "true" or "1"; anything else → false.
 
 #include <cstdint>
 #include <initializer_list>
@@ -25,11 +29,10 @@ namespace platform {
 using Json = nlohmann::json;
 
 std::optional<std::int64_t> asInt(const Json& value);
-// As asInt, but a finite real within int64 is truncated toward zero
-// (3.9 → 3, -2.5 → -2) instead of refused.
-std::optional<std::int64_t> lenientInt(const Json& value);
 std::optional<double> asDouble(const Json& value);
 std::optional<std::string> asString(const Json& value);
+std::optional<std::int64_t> asIntTruncating(const Json& value);
+bool asFlagLenient(const Json& value);
 // The value written the way it came over the wire: 12 → "12", 12.0 → "12.0",
 // 1500.5 → "1500.5" (reals shortest round-trip), strings unchanged, true →
 // "true", null → "", arrays and objects as compact JSON.

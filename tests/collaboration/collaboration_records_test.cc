@@ -24,7 +24,7 @@ TEST(CollaborationRecords, TheIntegerRuleTruncatesRealsAndReadsDecimalText) {
                {nullptr, std::nullopt},
                {true, std::nullopt},
                {1e300, std::nullopt}};
-  for (const auto& c : cases) EXPECT_EQ(platform::lenientInt(c.value), c.read) << c.value.dump();
+  for (const auto& c : cases) EXPECT_EQ(platform::asIntTruncating(c.value), c.read) << c.value.dump();
 }
 
 TEST(CollaborationRecords, DefaultsAndComparisons) {

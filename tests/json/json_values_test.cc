@@ -36,6 +36,38 @@ TEST(AsInt, ReadsIntegersIntegralRealsAndNumericText) {
   for (const auto& c : cases) EXPECT_EQ(asInt(c.value), c.expected) << c.value.dump();
 }
 
+TEST(AsIntTruncating, TruncatesRealsTowardsZeroAndOtherwiseReadsAsAsInt) {
+  const IntCase cases[] = {
+      {3.9, 3},
+      {-2.5, -2},
+      {0.4, 0},
+      {1e300, std::nullopt},
+      {"42", 42},
+      {"3.9", std::nullopt},
+      {"abc", std::nullopt},
+      {true, std::nullopt},
+      {nullptr, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(asIntTruncating(c.value), c.expected) << c.value.dump();
+}
+
+TEST(AsFlagLenient, NumbersAndTrueOrOneTextAreTrue) {
+  const std::pair<Json, bool> cases[] = {
+      {true, true},
+      {false, false},
+      {2, true},
+      {0, false},
+      {0.5, true},
+      {"TRUE", true},
+      {"1", true},
+      {"yes", false},
+      {"0", false},
+      {nullptr, false},
+      {Json::object(), false},
+  };
+  for (const auto& [value, expected] : cases) EXPECT_EQ(asFlagLenient(value), expected) << value.dump();
+}
+
 TEST(AsDouble, ReadsNumbersAndNumericTextOnly) {
   EXPECT_EQ(asDouble(Json(3)), 3.0);
   EXPECT_EQ(asDouble(Json(1500.5)), 1500.5);

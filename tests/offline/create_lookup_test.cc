@@ -198,8 +198,8 @@ TEST_F(EveryEntityCreateLookup, ACreateWhoseAnswerWasLostIsAdoptedNotSentAgain) 
          return withKeys(r, {{"price_per_unit", "2.50"}, {"status", "draft"}});
        }},
       {"messages",
-       {{"room_id", "r-1"}, {"content", "Hello"}, {"sender_id", 7}},
-       "/chat/rooms/r-1/messages",
+       {{"room_id", "31"}, {"content", "Hello"}, {"sender_id", 7}},
+       "/chat/rooms/31/messages",
        [](json r) {
          return withKeys(r, {{"sender_id", 7}, {"created_at", "2030-01-01T00:00:00Z"}});
        }},
@@ -252,7 +252,7 @@ TEST_F(EveryEntityCreateLookup, ACreateWhoseAnswerWasLostIsAdoptedNotSentAgain) 
 
 TEST_F(EveryEntityCreateLookup, AnotherUsersLookAlikeIsNotAdopted) {
   const EntityCreate message{
-      "messages", {{"room_id", "r-1"}, {"content", "Hello"}, {"sender_id", 7}}, "/chat/rooms/r-1/messages", [](json r) {
+      "messages", {{"room_id", "31"}, {"content", "Hello"}, {"sender_id", 7}}, "/chat/rooms/31/messages", [](json r) {
         return withKeys(r, {{"sender_id", 7}});
       }};
   serve(message);

@@ -2,7 +2,7 @@
 // repositories over the shared base.
 
 #include "core/offline/local_database_unavailable.h"
-#include "core/offline/message_local_repository.h"
+#include "features/chat/data/message_local_repository.h"
 #include "features/collaboration/data/collaboration_hatch_local_repository.h"
 #include "features/collaboration/data/collaboration_local_repository.h"
 #include "features/collaboration/data/collaboration_loss_local_repository.h"
@@ -21,14 +21,14 @@ TEST_F(EntityRepositoriesTest, EveryCreateFailsWithoutADatabase) {
   EXPECT_THROW(
       runUntilComplete(ProductLocalRepository().createProduct("Eggs", {}, DecimalAmount::fromInteger(1), 1, "tray", 1)),
       LocalDatabaseUnavailable);
-  EXPECT_THROW(runUntilComplete(MessageLocalRepository().createMessage("hi", "text", "r1", 1)),
+  EXPECT_THROW(runUntilComplete(chat::MessageLocalRepository().createMessage("hi", "text", 1, 1)),
                LocalDatabaseUnavailable);
   EXPECT_THROW(runUntilComplete(knowledgeRequestLocalRepository().createFromPayload({})), LocalDatabaseUnavailable);
   EXPECT_THROW(runUntilComplete(CollaborationLocalRepository().createCollaboration("MWK", "a", "b")),
                LocalDatabaseUnavailable);
   EXPECT_THROW(runUntilComplete(CollaborationHatchLocalRepository().createHatch(3, 9)), LocalDatabaseUnavailable);
   EXPECT_THROW(runUntilComplete(CollaborationLossLocalRepository().createLoss(9, "feed")), LocalDatabaseUnavailable);
-  EXPECT_TRUE(runUntilComplete(MessageLocalRepository().getMessagesForRoom("r1")).empty());
+  EXPECT_TRUE(runUntilComplete(chat::MessageLocalRepository().getMessagesForRoom(1)).empty());
   EXPECT_TRUE(runUntilComplete(ProductLocalRepository().getAllLocal()).empty());
 }
 
@@ -48,14 +48,14 @@ TEST_F(EntityRepositoriesTest, AProductCreatedOfflineIsADraftAndItsJsonCarriesTh
 
 TEST_F(EntityRepositoriesTest, RoomMessagesAreLiveOnesOldestFirstWithTheirDefaults) {
   openLocal();
-  MessageLocalRepository repo;
-  auto first = runUntilComplete(repo.createMessage("first", "", "room-1", 4));
-  auto gone = runUntilComplete(repo.createMessage("gone", "text", "room-1", 4));
-  runUntilComplete(repo.createMessage("elsewhere", "text", "room-2", 4));
+  chat::MessageLocalRepository repo;
+  auto first = runUntilComplete(repo.createMessage("first", "", 1, 4));
+  auto gone = runUntilComplete(repo.createMessage("gone", "text", 1, 4));
+  runUntilComplete(repo.createMessage("elsewhere", "text", 2, 4));
   sql("UPDATE messages SET created_at = 5 WHERE id = ?", {first.id});
   sql("UPDATE messages SET deleted_at = 9 WHERE id = ?", {gone.id});
-  auto latest = runUntilComplete(repo.createMessage("latest", "image", "room-1", 4));
-  auto room = runUntilComplete(repo.getMessagesForRoom("room-1"));
+  auto latest = runUntilComplete(repo.createMessage("latest", "image", 1, 4));
+  auto room = runUntilComplete(repo.getMessagesForRoom(1));
   ASSERT_EQ(room.size(), 2u);
   EXPECT_EQ(room[0].content, "first");
   EXPECT_EQ(room[0].messageType, "text");  // stored empty

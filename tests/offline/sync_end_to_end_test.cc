@@ -5,7 +5,7 @@
 #include <map>
 #include <optional>
 
-#include "core/offline/message_local_repository.h"
+#include "features/chat/data/message_local_repository.h"
 #include "features/collaboration/data/collaboration_hatch_local_repository.h"
 #include "features/collaboration/data/collaboration_local_repository.h"
 #include "features/crm/data/crm_activity_local_repository.h"
@@ -371,7 +371,7 @@ class PushEndToEnd : public SyncEndToEnd {
 
 TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
   checker->current = LinkKind::wifi;
-  for (const char* path : {"/marketplace/products", "/chat/rooms/r9/messages", "/knowledge/requests",
+  for (const char* path : {"/marketplace/products", "/chat/rooms/9/messages", "/knowledge/requests",
                            "/collaborations/77/hatch-records", "/crm/leads", "/crm/leads/:lead/activities"})
     creates(path);
   server.on("POST", "/api/v1/collaborations/", [this](const RecordedRequest& r) {
@@ -382,7 +382,7 @@ TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
 
   const auto product = runUntilComplete(
       ProductLocalRepository().createProduct("Eggs", "Tray of 30", *DecimalAmount::parse("4.5"), 20, "tray", 1, 12));
-  const auto message = runUntilComplete(MessageLocalRepository().createMessage("Hello", "text", "r9", 7));
+  const auto message = runUntilComplete(chat::MessageLocalRepository().createMessage("Hello", "text", 9, 7));
   const auto question = runUntilComplete(knowledgeRequestLocalRepository().createFromPayload(
       {{"title", "Pale yolks"}, {"problem_description", "Since Monday"}, {"category", "egg_production"}}));
   const auto collaboration =
@@ -403,7 +403,7 @@ TEST_F(PushEndToEnd, ProductsMessagesQuestionsCollaborationsAndCrmGoUpOnce) {
     json value;
   } const expected[] = {
       {"products", product.id, "/marketplace/products", "name", "Eggs"},
-      {"messages", message.id, "/chat/rooms/r9/messages", "content", "Hello"},
+      {"messages", message.id, "/chat/rooms/9/messages", "content", "Hello"},
       {"knowledge_requests", question.id, "/knowledge/requests", "problem_description", "Since Monday"},
       {"collaborations", collaboration.id, "/collaborations/", "currency", "MWK"},
       {"collaboration_hatch_records", hatch.id, "/collaborations/77/hatch-records", "chicks_hatched", 140},

@@ -161,6 +161,12 @@ void WebSocketPeer::close(int code, const std::string& reason) {
   }
 }
 
+void WebSocketPeer::drop() {
+  if (impl && impl->connection && soup_websocket_connection_get_state(impl->connection) == SOUP_WEBSOCKET_STATE_OPEN) {
+    g_io_stream_close(soup_websocket_connection_get_io_stream(impl->connection), nullptr, nullptr);
+  }
+}
+
 struct Route {
   std::string method;
   std::string pattern;
@@ -337,6 +343,7 @@ struct FakeBackend::Impl {
           if (!gone && l->reply.heldUntil && !l->reply.heldUntil()) return G_SOURCE_CONTINUE;
           std::erase(l->self->pendingSources, l->id);
           if (!gone) {
+            if (l->reply.madeWhenReleased) l->reply = l->reply.madeWhenReleased();
             apply(l->msg, l->reply);
             soup_server_message_unpause(l->msg);
           }
@@ -390,6 +397,22 @@ struct FakeBackend::Impl {
     g_signal_connect_data(connection, "closed", G_CALLBACK(Ctx::closed), raw, nullptr, GConnectFlags(0));
     self->peers.push_back(std::move(peer));
   }
+
+  // A handshake reaches this first; a status set here refuses the upgrade.
+  static void onWebSocketRequest(SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    RecordedRequest req;
+    req.method = soup_server_message_get_method(msg);
+    req.path = path ? path : "/";
+    req.headers = collectHeaders(soup_server_message_get_request_headers(msg));
+    self->log.push_back(req);
+    if (self->refusals > 0) {
+      --self->refusals;
+      apply(msg, Reply::json({{"detail", "refused"}}, self->refusalStatus));
+    }
+  }
+  int refusals = 0;
+  int refusalStatus = 404;
 
   std::map<std::string, bool> echoByPrefix;
   bool echoFor(const std::string& path) const {
@@ -487,8 +510,14 @@ void FakeBackend::clearRequests() { impl_->log.clear(); }
 
 void FakeBackend::acceptWebSockets(const std::string& prefix, bool echo) {
   impl_->echoByPrefix[prefix] = echo;
+  soup_server_add_handler(impl_->server, prefix.c_str(), &Impl::onWebSocketRequest, impl_.get(), nullptr);
   soup_server_add_websocket_handler(impl_->server, prefix.c_str(), nullptr, nullptr, &Impl::onWebSocket, impl_.get(),
                                     nullptr);
+}
+
+void FakeBackend::refuseWebSockets(int count, int status) {
+  impl_->refusals = count;
+  impl_->refusalStatus = status;
 }
 
 size_t FakeBackend::webSocketCount() const { return impl_->peers.size(); }

@@ -55,6 +55,9 @@ struct Reply {
   // The answer waits (after `delay`) until this says true, asked every
   // `delay` or every 5 ms: a server still at work on the request.
   std::function<bool()> heldUntil;
+  // For a held answer: the answer made when it goes (what a long poll finds
+  // by then), replacing the rest of this one.
+  std::function<Reply()> madeWhenReleased;
 
   static Reply json(const nlohmann::json& value, int status = 200);
   static Reply bytes(std::string body, std::string contentType = "application/octet-stream", int status = 200);
@@ -88,6 +91,8 @@ class WebSocketPeer {
 
   void send(const std::string& text);
   void close(int code, const std::string& reason);
+  // Cuts the connection without a closing handshake (the client sees 1006).
+  void drop();
 
   struct Impl;
   std::shared_ptr<Impl> impl;
@@ -135,6 +140,10 @@ class FakeBackend {
   void acceptWebSockets(const std::string& prefix, bool echo = false);
   size_t webSocketCount() const;
   WebSocketPeer& webSocket(size_t index);
+  // The next `count` handshakes under an accepted prefix are answered with
+  // `status` (404, 401 …) instead of being upgraded; they are logged as
+  // requests, as every handshake is.
+  void refuseWebSockets(int count, int status);
 
   struct Impl;
 

@@ -272,6 +272,8 @@ http::Request ApiClient::request(http::Method method, std::string path, RequestD
   r.query = std::move(query);
   r.headers = options.headers;
   r.maxBodyBytes = options.maxBodyBytes;
+  r.sendTimeout = options.sendTimeout;
+  r.receiveTimeout = options.receiveTimeout;
   if (cancel_) r.cancelToken = *cancel_;
   return r;
 }
@@ -302,9 +304,10 @@ Task<ApiResponse> ApiClient::del(std::string path, RequestOptions options) {
   return state_->send(request(http::Method::Delete, std::move(path), {}, {}, options), options.responseType);
 }
 
-Task<ApiResponse> ApiClient::uploadXFile(std::string path, std::string filePath) {
+Task<ApiResponse> ApiClient::uploadXFile(std::string path, std::string filePath, RequestOptions options,
+                                         std::optional<std::string> fileName) {
   http::Bytes bytes;
-  std::string fileName;
+  std::string name;
   {
     gchar* contents = nullptr;
     gsize length = 0;
@@ -315,15 +318,16 @@ Task<ApiResponse> ApiClient::uploadXFile(std::string path, std::string filePath)
       throw std::runtime_error("Failed to create multipart file: " + text);
     }
     gchar* base = g_path_get_basename(filePath.c_str());
-    fileName = base;
+    name = fileName ? *fileName : std::string(base);
     g_free(base);
     bytes.assign(reinterpret_cast<std::uint8_t*>(contents), reinterpret_cast<std::uint8_t*>(contents) + length);
     g_free(contents);
   }
-  co_return co_await uploadBytes(std::move(path), std::move(fileName), std::move(bytes));
+  co_return co_await uploadBytes(std::move(path), std::move(name), std::move(bytes), std::move(options));
 }
 
-Task<ApiResponse> ApiClient::uploadBytes(std::string path, std::string fileName, http::Bytes bytes) {
+Task<ApiResponse> ApiClient::uploadBytes(std::string path, std::string fileName, http::Bytes bytes,
+                                         RequestOptions options) {
   http::MultipartForm form;
   http::MultipartFile file;
   file.field = "file";
@@ -331,7 +335,6 @@ Task<ApiResponse> ApiClient::uploadBytes(std::string path, std::string fileName,
   file.fileName = std::move(fileName);
   file.bytes = std::move(bytes);
   form.files.push_back(std::move(file));
-  RequestOptions options;
   options.headers.set("Content-Type", "multipart/form-data");
   try {
     co_return co_await post(std::move(path), std::move(form), {}, options);

@@ -21,12 +21,15 @@ namespace hub {
 // raw body; plain: the body as text whatever its content type (empty: "").
 enum class ResponseType { json, bytes, plain };
 
-// Per-request settings: extra headers, how the body comes back, and the
-// most body bytes taken, counted unpacked (unset: the client's 32 MB).
+// Per-request settings: extra headers, how the body comes back, the most
+// body bytes taken, counted unpacked (unset: the client's 32 MB), and send
+// and receive time-outs that replace the client's for this one request.
 struct RequestOptions {
   platform::http::Headers headers;
   ResponseType responseType = ResponseType::json;
   std::optional<std::uint64_t> maxBodyBytes;
+  std::optional<platform::http::Millis> sendTimeout;
+  std::optional<platform::http::Millis> receiveTimeout;
 };
 
 using RequestData = platform::http::Body;
@@ -54,11 +57,14 @@ class ApiClient {
   engine::Task<ApiResponse> del(std::string path, RequestOptions options = {});
 
   // POST of multipart form data with one part "file" holding the file at
-  // `filePath` under its own name. Failures are plain runtime errors
-  // ("Failed to create multipart file: …", "Failed to upload file: …").
-  engine::Task<ApiResponse> uploadXFile(std::string path, std::string filePath);
+  // `filePath` under its own name (or `fileName` when given). Failures are
+  // plain runtime errors ("Failed to create multipart file: …", "Failed to
+  // upload file: …"). `options` gives the time-outs and extra headers.
+  engine::Task<ApiResponse> uploadXFile(std::string path, std::string filePath, RequestOptions options = {},
+                                        std::optional<std::string> fileName = std::nullopt);
   // The same upload of bytes held in memory, under `fileName`.
-  engine::Task<ApiResponse> uploadBytes(std::string path, std::string fileName, platform::http::Bytes bytes);
+  engine::Task<ApiResponse> uploadBytes(std::string path, std::string fileName, platform::http::Bytes bytes,
+                                        RequestOptions options = {});
 
   // GET whose body comes back as raw bytes (ApiResponse::bytes), at most
   // `maxBodyBytes` of them once unpacked (unset: the client's limit).

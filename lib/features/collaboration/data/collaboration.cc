@@ -13,7 +13,7 @@ namespace {
 
 std::optional<std::int64_t> integerAt(const json& item, const char* key) {
   const json* value = platform::member(item, key);
-  return value ? platform::lenientInt(*value) : std::nullopt;
+  return value ? platform::asIntTruncating(*value) : std::nullopt;
 }
 
 std::string textAt(const json& item, const char* key, std::string fallback) {
@@ -44,7 +44,7 @@ Collaboration Collaboration::fromJson(const json& item) {
   c.distributionMode = textAt(item, "distribution_mode", "proportional");
   c.currency = textAt(item, "currency", "MWK");
   if (const json* owner = platform::member(item, "owner_id"); owner && owner->is_number())
-    c.ownerId = platform::lenientInt(*owner);
+    c.ownerId = platform::asIntTruncating(*owner);
   for (const json& member : platform::arrayAt(item, "members"))
     if (member.is_object()) c.members.push_back(CollaborationMember::fromJson(member));
   return c;

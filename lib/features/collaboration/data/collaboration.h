@@ -2,7 +2,7 @@
 // Collaboration and CollaborationMember: a collaboration as the list and the
 // detail page read it, from the server's answer or from the device's copy.
 // Values are read leniently: a missing key takes its default, integers by
-// platform::lenientInt, texts through their text form.
+// platform::asIntTruncating, texts through their text form.
 
 #include <cstdint>
 #include <optional>

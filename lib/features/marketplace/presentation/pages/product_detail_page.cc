@@ -12,6 +12,7 @@
 #include "engine/async/clock.h"
 #include "engine/ui/clipboard.h"
 #include "engine/ui/ui.h"
+#include "features/chat/data/chat_service.h"
 #include "features/chat/locations/chat_locations.h"
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
 #include "features/engagement/data/engagement_service.h"
@@ -24,7 +25,6 @@
 #include "features/marketplace/data/member_as_sent.h"
 #include "features/marketplace/data/product_record.h"
 #include "features/marketplace/data/providers/cart_provider.h"
-#include "features/profile/data/direct_chat_service.h"
 #include "features/profile/locations/profile_locations.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
 #include "platform/intl/number_format.h"
@@ -352,12 +352,12 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     const json* farmer = platform::member(product(), "farmer_id");
     const auto farmerId = farmer ? platform::asInt(*farmer) : std::nullopt;
     if (!farmerId) co_return;
-    auto chat = ref().read(profile::directChatServiceProvider);
-    std::string room;
+    auto chat = ref().read(chat::chatServiceProvider);
+    std::optional<std::int64_t> roomId;
     std::optional<std::string> failure;
     try {
       auto opening = chat->openRoomWith(*farmerId);
-      room = co_await opening;
+      roomId = co_await opening;
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -367,8 +367,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
       message("Failed to start conversation: " + *failure);
       co_return;
     }
-    // Only a whole number goes into the route.
-    if (auto roomId = paths::parseId(room)) push(chat::roomLocation(*roomId));
+    if (roomId) push(chat::roomLocation(*roomId));
   }
 
   Task<void> share() {

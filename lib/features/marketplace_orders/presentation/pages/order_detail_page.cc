@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/booking/data/farmer_client_service.h"
+#include "features/chat/data/chat_service.h"
 #include "features/chat/locations/chat_locations.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm_leads/locations/lead_locations.h"
@@ -20,7 +21,6 @@
 #include "features/marketplace_orders/data/order_record.h"
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "features/marketplace_orders/presentation/widgets/settlement_record_sheet.h"
-#include "features/profile/data/direct_chat_service.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
@@ -281,15 +281,14 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   }
 
   Task<void> contactUser(std::int64_t userId) {
-    std::string room;
-    auto chat = ref().read(profile::directChatServiceProvider);
-    auto trying = failureOf(chat->openRoomWith(userId), room);
+    std::optional<std::int64_t> roomId;
+    auto chat = ref().read(chat::chatServiceProvider);
+    auto trying = failureOf(chat->openRoomWith(userId), roomId);
     if (auto failure = co_await trying) {
       message("Error: " + *failure);
       co_return;
     }
-    // Only a whole number goes into the route.
-    if (auto roomId = marketplace::paths::parseId(room)) push(chat::roomLocation(*roomId));
+    if (roomId) push(chat::roomLocation(*roomId));
   }
 
   Task<void> reorder() {

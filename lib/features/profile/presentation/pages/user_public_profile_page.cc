@@ -9,11 +9,11 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
+#include "features/chat/data/chat_service.h"
 #include "features/chat/locations/chat_locations.h"
 #include "features/credit_score/presentation/widgets/credit_trust_badge.h"
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/marketplace/data/marketplace_paths.h"
-#include "features/profile/data/direct_chat_service.h"
 #include "features/profile/presentation/providers/user_public_profile_provider.h"
 #include "features/vet/presentation/widgets/vet_contribution_stats_card.h"
 #include "platform/intl/date_format.h"
@@ -141,8 +141,8 @@ Node statCard(BuildContext& context, const std::string& icon, const std::string&
 
 class UserPublicProfilePageState final : public platform::ConsumerState<UserPublicProfilePage> {
   Task<void> startConversation() {
-    auto chat = ref().read(directChatServiceProvider);
-    std::string roomId;
+    auto chat = ref().read(chat::chatServiceProvider);
+    std::optional<std::int64_t> roomId;
     std::optional<std::string> failure;
     try {
       auto posting = chat->openRoomWith(widget().userId);
@@ -154,9 +154,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
       showFloatingMessage(context(), {.text = "Failed to start conversation: " + *failure});
       co_return;
     }
-    // Only a whole number goes into the route.
-    if (auto id = marketplace::paths::parseId(roomId))
-      detach(platform::Router::of(context()).pushAny(chat::roomLocation(*id)));
+    if (roomId) detach(platform::Router::of(context()).pushAny(chat::roomLocation(*roomId)));
   }
 
   void push(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }

@@ -1,6 +1,6 @@
 #pragma once
-// LocalMessage: an outgoing chat message queued on the device, one field per
-// column of `messages`.
+// LocalMessage: an outgoing chat message waiting on the device, one field
+// per column of `messages`.
 
 #include <cstdint>
 #include <optional>
@@ -10,9 +10,10 @@
 
 #include "core/offline/local_sync_fields.h"
 
-namespace hub::offline {
+namespace hub::chat {
 
-struct LocalMessage : LocalSyncFields {
+struct LocalMessage : offline::LocalSyncFields {
+  // The room's integer id, kept as text (the column's type).
   std::string roomId;
   std::string content;
   std::string messageType = "text";
@@ -23,4 +24,4 @@ struct LocalMessage : LocalSyncFields {
   nlohmann::json toJson() const;
 };
 
-}  // namespace hub::offline
+}  // namespace hub::chat

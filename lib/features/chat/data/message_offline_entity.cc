@@ -1,28 +1,31 @@
-#include "core/offline/message_offline_entity.h"
+#include "features/chat/data/message_offline_entity.h"
 
-namespace hub::offline {
+namespace hub::chat {
 
 using nlohmann::json;
+using offline::isBlank;
+using offline::OfflineCreateLookup;
+using offline::OfflineRequest;
+using offline::PushTarget;
 using platform::sqlite::Row;
 
 namespace {
 
-// Rooms are named by the server's text id.
+// The room id is kept as text; only a whole number goes into the path.
 std::string messagesPath(const PushTarget& t) {
-  const json& room = t.row["room_id"];
-  return "/chat/rooms/" + (room.is_string() ? room.get<std::string>() : room.dump()) + "/messages";
+  return "/chat/rooms/" + std::to_string(offline::storedServerId(t.row.value("room_id", json()))) + "/messages";
 }
 
 }  // namespace
 
-const OfflineEntity& messageOfflineEntity() {
-  static const OfflineEntity entity{
+const offline::OfflineEntity& messageOfflineEntity() {
+  static const offline::OfflineEntity entity{
       .table = "messages",
-      .columns = syncedColumns({{"room_id", "TEXT NOT NULL"},
-                                {"content", "TEXT NOT NULL"},
-                                {"message_type", "TEXT DEFAULT 'text'"},
-                                {"sender_id", "INTEGER NOT NULL"},
-                                {"delivery_status", "TEXT DEFAULT 'queued'"}}),
+      .columns = offline::syncedColumns({{"room_id", "TEXT NOT NULL"},
+                                         {"content", "TEXT NOT NULL"},
+                                         {"message_type", "TEXT DEFAULT 'text'"},
+                                         {"sender_id", "INTEGER NOT NULL"},
+                                         {"delivery_status", "TEXT DEFAULT 'queued'"}}),
       .indexes = {{"idx_messages_room_id", "room_id"}, {"idx_messages_sync_status", "sync_status"}},
       .push =
           {
@@ -40,9 +43,8 @@ const OfflineEntity& messageOfflineEntity() {
                   OfflineCreateLookup{
                       .listPath = messagesPath, .identifyingKeys = {"content"}, .authorKey = "sender_id"},
           },
-      .pull = OfflinePull{.path = "/chat/rooms"},
   };
   return entity;
 }
 
-}  // namespace hub::offline
+}  // namespace hub::chat

@@ -1,8 +1,8 @@
-#include "core/offline/local_message.h"
+#include "features/chat/data/local_message.h"
 
 #include "core/offline/row_values.h"
 
-namespace hub::offline {
+namespace hub::chat {
 
 nlohmann::json LocalMessage::toJson() const {
   nlohmann::json row = {
@@ -16,4 +16,4 @@ nlohmann::json LocalMessage::toJson() const {
   return row;
 }
 
-}  // namespace hub::offline
+}  // namespace hub::chat
