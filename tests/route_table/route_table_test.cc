@@ -230,6 +230,7 @@ const std::vector<TableRow> kTable = {
     {"/invoices/:shareToken", "PublicInvoicePage", ""},
     {"/knowledge", "KnowledgeListPage", kMain},
     {"/knowledge/:id", "KnowledgeDetailPage", kMain},
+    {"/knowledge/ask", "KnowledgeAskPage", kMain},
     {"/login", "LoginPage", kMain},
     {"/marketplace", "ProductListPage", kMain},
     {"/marketplace/products/:id", "ProductDetailPage", kMain},

@@ -258,14 +258,14 @@ class ClientDetailPageState final : public platform::ConsumerState<ClientDetailP
                [](const Loaded&) { return Node(); })});
     const Loaded& loaded = *loaded_.value();
     return Scaffold(
-        {.appBar = AppBar({.titleText = loaded.client.shownName(),
-                           .leading = std::move(back),
-                           .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
-                                                   .icon = "edit",
-                                                   .tooltip = "Edit"}),
-                                       IconButton({.action = [this] { return deleteClient(); },
-                                                   .icon = "delete",
-                                                   .tooltip = "Delete"})}}),
+        {.appBar = AppBar(
+             {.titleText = loaded.client.shownName(),
+              .leading = std::move(back),
+              .actions = {IconButton({.onPressed = [this] { detach(openThenLoad(clientEditLocation(id()))); },
+                                      .icon = "edit",
+                                      .tooltip = "Edit"}),
+                          IconButton(
+                              {.action = [this] { return deleteClient(); }, .icon = "delete", .tooltip = "Delete"})}}),
          .body = content(loaded, t)});
   }
 

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "core/offline/sync_providers.h"
+#include "core/offline/sync_service.h"
+#include "engine/async/main_loop.h"
+#include "engine/testing/finder.h"
+#include "tests/knowledge/knowledge_fixture.h"
+
+namespace hub::knowledge {
+namespace {
+
+using engine::byFieldLabel;
+using engine::byText;
+using nlohmann::json;
+
+// The ask form over the knowledge back end, with a store of its own so that
+// a question kept on the device can be looked at and synced.
+struct AskApp {
+  testsupport::AppHarness app{"farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}};
+  testsupport::KnowledgeBackend backend;
+  AskApp() {
+    backend.serve(app);
+    app.go("/knowledge");
+    app.settle();
+    app.go("/knowledge/ask");
+    app.settle();
+  }
+  void fill(const std::string& title = "Hens stopped laying",
+            const std::string& description = "Since Monday the flock lays half as many eggs") {
+    app.tester.tap(byText("Egg Production"));
+    app.tester.enterText(byFieldLabel("Title *"), title);
+    app.tester.enterText(byFieldLabel("Problem Description *"), description);
+    app.settle();
+  }
+  std::size_t posts() { return app.server.requestsTo("POST", "/api/v1/knowledge/requests").size(); }
+  std::size_t keptRows() { return app.sql("SELECT id FROM knowledge_requests").size(); }
+  void syncPass() {
+    auto sync = app.container().read(offline::syncServiceProvider);
+    engine::runUntilComplete(sync->syncAll(offline::SyncScope::full));
+  }
+};
+
+TEST(KnowledgeAsk, AnIncompleteFormSaysWhatIsMissingAndSendsNothing) {
+  AskApp ask;
+  ask.app.tester.enterText(byFieldLabel("Title *"), "  Hen ");
+  ask.app.tester.enterText(byFieldLabel("Problem Description *"), "Too short");
+  ask.app.tester.tap(byText("Post Question"));
+  ask.app.settle();
+  ask.app.tester.expectText("Please select a category");
+  ask.app.tester.expectText("Title must be at least 5 characters");
+  ask.app.tester.expectText("Please describe the problem (min 10 chars)");
+  EXPECT_EQ(ask.posts(), 0u);
+  EXPECT_EQ(ask.keptRows(), 0u);
+}
+
+TEST(KnowledgeAsk, AHealthCategoryWarnsThatAnswersAreNoVeterinaryAdvice) {
+  AskApp ask;
+  EXPECT_FALSE(ask.app.tester.exists(engine::byTextContaining("consult a qualified veterinarian")));
+  ask.app.tester.tap(byText("Bird Health"));
+  ask.app.settle();
+  EXPECT_TRUE(ask.app.tester.exists(engine::byTextContaining("consult a qualified veterinarian")));
+  ask.app.tester.tap(byText("Housing"));
+  ask.app.settle();
+  EXPECT_FALSE(ask.app.tester.exists(engine::byTextContaining("consult a qualified veterinarian")));
+}
+
+// A double press posts once; the body holds the trimmed texts and leaves the
+// optional ones out when empty.
+TEST(KnowledgeAsk, OnlineAQuestionIsPostedOnceAndThePageCloses) {
+  AskApp ask;
+  ask.fill("  Hens stopped laying  ");
+  ask.app.tester.tapTwice(byText("Post Question"));
+  ask.app.waitFor("Question posted successfully!");
+  ASSERT_EQ(ask.posts(), 1u);
+  const json body = ask.app.server.requestsTo("POST", "/api/v1/knowledge/requests")[0].json();
+  EXPECT_EQ(body, json({{"category", "egg_production"},
+                        {"title", "Hens stopped laying"},
+                        {"problem_description", "Since Monday the flock lays half as many eggs"}}));
+  EXPECT_FALSE(ask.app.tester.exists(byText("Post Question")));
+  EXPECT_EQ(ask.keptRows(), 0u);
+}
+
+TEST(KnowledgeAsk, OfflineTheQuestionWaitsOnTheDeviceAndTheSyncPostsIt) {
+  AskApp ask;
+  ask.app.network().current = platform::connectivity::LinkKind::none;
+  ask.fill();
+  ask.app.tester.tap(byText("Post Question"));
+  ask.app.waitFor("Question saved offline — will post when you reconnect");
+  EXPECT_EQ(ask.posts(), 0u);
+  EXPECT_EQ(ask.keptRows(), 1u);
+  ask.app.network().current = platform::connectivity::LinkKind::wifi;
+  ask.syncPass();
+  EXPECT_EQ(ask.posts(), 1u);
+  EXPECT_EQ(ask.backend.questions.size(), 1u);
+}
+
+// A server failure keeps the question for the sync; a refusal keeps the form
+// as typed and stores nothing.
+TEST(KnowledgeAsk, AServerFailureQueuesTheQuestionAndARefusalKeepsTheForm) {
+  {
+    AskApp ask;
+    ask.fill();
+    ask.app.server.failNext(1, 503);
+    ask.app.tester.tap(byText("Post Question"));
+    ask.app.waitFor("Could not reach server — question queued for sync");
+    EXPECT_EQ(ask.keptRows(), 1u);
+  }
+  {
+    AskApp ask;
+    ask.fill();
+    ask.app.server.on("POST", "/api/v1/knowledge/requests", [](const testsupport::RecordedRequest&) {
+      return testsupport::Reply::json({{"detail", "Title too vague"}}, 422);
+    });
+    ask.app.tester.tap(byText("Post Question"));
+    ask.app.waitFor("Error: Title too vague");
+    EXPECT_EQ(ask.keptRows(), 0u);
+    EXPECT_TRUE(ask.app.tester.exists(byText("Post Question")));
+    EXPECT_EQ(ask.app.tester.fieldText(byFieldLabel("Title *")), "Hens stopped laying");
+  }
+}
+
+// The server stored the question but its answer was lost: the sync finds it
+// there instead of posting it a second time.
+TEST(KnowledgeAsk, ALostAnswerDoesNotPostTheQuestionTwice) {
+  AskApp ask;
+  ask.fill();
+  ask.app.server.loseAnswers("POST", "/api/v1/knowledge/requests");
+  ask.app.tester.tap(byText("Post Question"));
+  ask.app.waitFor("Could not reach server — question queued for sync");
+  ASSERT_EQ(ask.backend.questions.size(), 1u);
+  EXPECT_EQ(ask.keptRows(), 1u);
+  ask.syncPass();
+  EXPECT_EQ(ask.posts(), 1u);
+  EXPECT_EQ(ask.backend.questions.size(), 1u);
+}
+
+}  // namespace
+}  // namespace hub::knowledge
