@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/offline/sync_providers.h"
 #include "core/offline/sync_service.h"
 #include "engine/async/main_loop.h"
@@ -18,8 +20,10 @@ using nlohmann::json;
 struct AskApp {
   testsupport::AppHarness app{"farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}};
   testsupport::KnowledgeBackend backend;
-  AskApp() {
+  // `before` runs ahead of the page, for a store or a link of the test's own.
+  explicit AskApp(const std::function<void(testsupport::AppHarness&)>& before = {}) {
     backend.serve(app);
+    if (before) before(app);
     app.go("/knowledge");
     app.settle();
     app.go("/knowledge/ask");
@@ -64,6 +68,45 @@ TEST(KnowledgeAsk, AHealthCategoryWarnsThatAnswersAreNoVeterinaryAdvice) {
   EXPECT_FALSE(ask.app.tester.exists(engine::byTextContaining("consult a qualified veterinarian")));
 }
 
+// Offline, the picker offers the device's farms that the server knows; a
+// farm made on this device and not yet synced has no id to attach. Without
+// farms there is no picker and no "farm_id".
+TEST(KnowledgeAsk, TheFarmPickerOffersOnlyFarmsWithAServerId) {
+  const auto offline = [](testsupport::AppHarness& app) {
+    app.network().current = platform::connectivity::LinkKind::none;
+  };
+  {
+    AskApp ask([&](testsupport::AppHarness& app) {
+      offline(app);
+      app.sql(
+          "INSERT INTO farms (id, server_id, name, status, sync_status, created_at, updated_at, owner_user_id) "
+          "VALUES ('a', 4, 'Hilltop', 'active', 'synced', 1, 30, 1), "
+          "('b', NULL, 'Offline farm', 'active', 'pending', 1, 20, 1)");
+    });
+    ask.fill();
+    ask.app.tester.tap(byFieldLabel("Attach Farm Context (Optional)"));
+    ask.app.settle();
+    EXPECT_FALSE(ask.app.tester.exists(byText("Offline farm")));
+    ask.app.tester.tap(byText("Hilltop").last());
+    ask.app.settle();
+    ask.app.tester.tap(byText("Post Question"));
+    ask.app.waitFor("Question saved offline — will post when you reconnect");
+    const auto rows = ask.app.sql("SELECT payload_json FROM knowledge_requests");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(json::parse(rows[0].value("payload_json", json()).get<std::string>())["farm_id"], 4);
+  }
+  {
+    AskApp ask(offline);
+    ask.fill();
+    EXPECT_FALSE(ask.app.tester.exists(byFieldLabel("Attach Farm Context (Optional)")));
+    ask.app.tester.tap(byText("Post Question"));
+    ask.app.waitFor("Question saved offline — will post when you reconnect");
+    const auto rows = ask.app.sql("SELECT payload_json FROM knowledge_requests");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(json::parse(rows[0].value("payload_json", json()).get<std::string>()).contains("farm_id"));
+  }
+}
+
 // A double press posts once; the body holds the trimmed texts and leaves the
 // optional ones out when empty.
 TEST(KnowledgeAsk, OnlineAQuestionIsPostedOnceAndThePageCloses) {
@@ -100,7 +143,8 @@ TEST(KnowledgeAsk, AServerFailureQueuesTheQuestionAndARefusalKeepsTheForm) {
   {
     AskApp ask;
     ask.fill();
-    ask.app.server.failNext(1, 503);
+    ask.app.server.on("POST", "/api/v1/knowledge/requests",
+                      [](const testsupport::RecordedRequest&) { return testsupport::Reply::withStatus(503); });
     ask.app.tester.tap(byText("Post Question"));
     ask.app.waitFor("Could not reach server — question queued for sync");
     EXPECT_EQ(ask.keptRows(), 1u);
