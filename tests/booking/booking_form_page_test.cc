@@ -135,6 +135,9 @@ TEST_F(BookingFormTest, TheDateIsTomorrowAtTheTimeOpenedOrTheOnePicked) {
 TEST_F(BookingFormTest, ThePickerSearchesEveryClient) {
   for (int i = 0; i < 147; ++i) backend->addClient({{"name", "Farm " + std::to_string(i)}});
   open("/booking/bookings/new");
+  // The second page is asked only once the first has answered.
+  app.waitUntil([&] { return clientPages() == 2u; });
+  app.settle();
   EXPECT_EQ(clientPages(), 2u);
   app.tester.tap(byFieldLabel("Client *"));
   app.waitFor("Select client");
