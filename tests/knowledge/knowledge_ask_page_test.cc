@@ -6,6 +6,7 @@
 #include "core/offline/sync_service.h"
 #include "engine/async/main_loop.h"
 #include "engine/testing/finder.h"
+#include "features/knowledge/presentation/providers/ask_farms_provider.h"
 #include "tests/knowledge/knowledge_fixture.h"
 
 namespace hub::knowledge {
@@ -27,6 +28,9 @@ struct AskApp {
     app.go("/knowledge");
     app.settle();
     app.go("/knowledge/ask");
+    // The farms are read from the device first: wait for them, so that the
+    // picker is there or known to be absent.
+    app.waitUntil([&] { return app.container().read(askFarmsProvider).hasValue(); });
     app.settle();
   }
   void fill(const std::string& title = "Hens stopped laying",
