@@ -21,7 +21,7 @@ namespace {
 using namespace engine;
 
 // One dialog for both answers: its field, and what "Approve" or "Reject" sends.
-struct ReviewDialogSpec {
+struct ReviewDialogProps {
   bool approve = true;
   std::int64_t id = 0;
   std::string displayName;
@@ -29,15 +29,15 @@ struct ReviewDialogSpec {
 
 class ReviewDialog final : public StatefulComponent {
  public:
-  explicit ReviewDialog(ReviewDialogSpec spec) : spec(std::move(spec)) {}
-  ReviewDialogSpec spec;
+  explicit ReviewDialog(ReviewDialogProps props) : props(std::move(props)) {}
+  ReviewDialogProps props;
   std::unique_ptr<StateBase> createState() const override;
 };
 
 class ReviewDialogState final : public State<ReviewDialog> {
  public:
   Node build(BuildContext& context) override {
-    const auto& s = widget().spec;
+    const auto& s = widget().props;
     Node field = s.approve
                      ? TextField({.controller = &text_,
                                   .label = "ID number from document *",
@@ -76,7 +76,7 @@ class ReviewDialogState final : public State<ReviewDialog> {
 
  private:
   Task<void> send() {
-    const auto& s = widget().spec;
+    const auto& s = widget().props;
     const std::string text = trim(text_.text());
     if (s.approve && text.empty()) {
       setState([this] { missing_ = true; });
@@ -107,8 +107,8 @@ class ReviewDialogState final : public State<ReviewDialog> {
 
 std::unique_ptr<StateBase> ReviewDialog::createState() const { return std::make_unique<ReviewDialogState>(); }
 
-Task<bool> showReview(BuildContext& context, ReviewDialogSpec spec) {
-  auto asking = showDialog<bool>(context, [spec](BuildContext&) { return make<ReviewDialog>(spec); });
+Task<bool> showReview(BuildContext& context, ReviewDialogProps props) {
+  auto asking = showDialog<bool>(context, [props](BuildContext&) { return make<ReviewDialog>(props); });
   const std::optional<bool> done = co_await asking;
   co_return done.value_or(false);
 }

@@ -345,11 +345,11 @@ void EnhancedChatNotifier::upsert(ChatMessageModel message) {
   setState(state().copyWith({.messages = upsertMessage(state().messages, std::move(message))}));
 }
 
-engine::Task<ChatOutcome> EnhancedChatNotifier::editMessage(std::int64_t messageId, std::string content) {
+engine::Task<ChatOutcome> EnhancedChatNotifier::changeMessage(engine::Task<ApiResponse> request) {
   const std::uint64_t room = roomEpoch_;
   ApiResponse answer;
-  auto editing = attempt(service()->editMessage(messageId, std::move(content)), answer);
-  std::exception_ptr failure = co_await editing;
+  auto changing = attempt(std::move(request), answer);
+  std::exception_ptr failure = co_await changing;
   if (!sameRoom(room)) co_return kSkipped;
   if (failure) {
     fail(failure);
@@ -359,18 +359,12 @@ engine::Task<ChatOutcome> EnhancedChatNotifier::editMessage(std::int64_t message
   co_return kDone;
 }
 
+engine::Task<ChatOutcome> EnhancedChatNotifier::editMessage(std::int64_t messageId, std::string content) {
+  return changeMessage(service()->editMessage(messageId, std::move(content)));
+}
+
 engine::Task<ChatOutcome> EnhancedChatNotifier::deleteMessage(std::int64_t messageId) {
-  const std::uint64_t room = roomEpoch_;
-  ApiResponse answer;
-  auto deleting = attempt(service()->deleteMessage(messageId), answer);
-  std::exception_ptr failure = co_await deleting;
-  if (!sameRoom(room)) co_return kSkipped;
-  if (failure) {
-    fail(failure);
-    co_return failedWith(*state().error);
-  }
-  if (isSuccess(answer) && answer.data.is_object()) upsert(ChatMessageModel::fromJson(answer.data));
-  co_return kDone;
+  return changeMessage(service()->deleteMessage(messageId));
 }
 
 engine::Task<bool> EnhancedChatNotifier::deleteChatRoom(std::int64_t roomId) {

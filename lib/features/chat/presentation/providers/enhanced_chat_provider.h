@@ -21,6 +21,10 @@
 #include "platform/state/notifier_provider.h"
 #include "platform/streams/subscription.h"
 
+namespace hub {
+struct ApiResponse;
+}  // namespace hub
+
 namespace hub::chat {
 
 class ChatLongPollService;
@@ -97,6 +101,8 @@ class EnhancedChatNotifier : public platform::Notifier<ChatState> {
   std::optional<std::int64_t> signedInUserId() const;
   bool sameRoom(std::uint64_t room) const { return room == roomEpoch_; }
   void upsert(ChatMessageModel message);
+  // An edit or a delete: the message the server answers with replaces ours.
+  engine::Task<ChatOutcome> changeMessage(engine::Task<ApiResponse> request);
   void fail(std::exception_ptr failure);
 
   std::shared_ptr<ChatService> service() const;
