@@ -25,8 +25,13 @@ TEST(AiEntryButtons, EachFormShowsItsButtonWhosePressOnlyTellsThatItNeedsAPhone)
     app.server.onJson("GET", api("/bird-batches"), {{"items", json::array()}});
     app.go(c.route);
     app.tester.pumpUntil([&] { return app.tester.exists(c.button); });
-    app.settle();
-    const auto before = app.server.requests().size();
+    // The form's own loads may still be on their way to the fake server:
+    // count them once no more arrive.
+    std::size_t before = 0;
+    do {
+      before = app.server.requests().size();
+      app.settle();
+    } while (app.server.requests().size() != before);
     app.tester.tap(c.button);
     app.waitForText(c.message);
     EXPECT_EQ(app.router().location(), c.route);
