@@ -85,10 +85,12 @@ class TextFieldHandle final : public Handle {
     gtk_widget_show(input_);
     gtk_box_pack_start(GTK_BOX(row_), input_, TRUE, TRUE, 0);
     connect(input_, "focus-in-event", QH_CB(+[](GtkWidget*, GdkEvent*, TextFieldHandle* h) -> gboolean {
+              setClass(h->row_, "qh-focused", true);
               h->el->focusChanged(true);
               return FALSE;
             }));
     connect(input_, "focus-out-event", QH_CB(+[](GtkWidget*, GdkEvent*, TextFieldHandle* h) -> gboolean {
+              setClass(h->row_, "qh-focused", false);
               h->el->focusChanged(false);
               return FALSE;
             }));
@@ -110,6 +112,7 @@ class TextFieldHandle final : public Handle {
     setClass(helper_, "qh-field-error", error.has_value());
     setClass(helper_, "qh-field-helper", !error.has_value());
     setClass(input_, "qh-error", error.has_value());
+    setClass(row_, "qh-error", error.has_value());
     std::string counter = el->counterText();
     setLabelText(counter_, counter);
     gtk_widget_set_sensitive(input_, p.enabled);
@@ -179,6 +182,11 @@ class TextFieldHandle final : public Handle {
     keepLabel(suffixIcon_, true, p.suffixIcon);
     if (suffix_) kids.push_back(suffix_);
     setBoxChildren(row_, kids);
+    // With icons, texts or controls beside it, a one-line field draws its
+    // outline round the whole row, so that they sit inside the box.
+    const bool adorned = !multiline_ && kids.size() > 1;
+    setClass(row_, "qh-field-box", adorned);
+    setClass(input_, "qh-field-inner", adorned);
     gtk_box_set_child_packing(GTK_BOX(row_), input_, TRUE, TRUE, 0, GTK_PACK_START);
   }
 

@@ -155,8 +155,9 @@ std::string themeCss(const ThemeData& theme) {
   if (c.has("input.fill") || c.has("input.enabledBorder")) {
     const std::string radius = px(c.metric("input.radius", 4));
     std::string pad = c.padding("input");
-    css += "entry.qh-field, textview.qh-field, .qh-field-frame { background-color: " + c.color("input.fill", field) +
-           "; color: " + onSurface + "; background-image: none; box-shadow: none; min-height: 24px; border: " +
+    css += "entry.qh-field, textview.qh-field, .qh-field-frame, box.qh-field-box { background-color: " +
+           c.color("input.fill", field) + "; color: " + onSurface +
+           "; background-image: none; box-shadow: none; min-height: 24px; border: " +
            c.border("input.enabledBorder", c.border("input.border", "1px solid " + outline)) +
            "; border-radius: " + radius + ";" + (pad.empty() ? " padding: 0 12px;" : pad) + " }\n";
     css += "entry.qh-field:focus, textview.qh-field:focus { border: " +
@@ -165,13 +166,24 @@ std::string themeCss(const ThemeData& theme) {
            c.border("input.errorBorder", "1px solid " + error) + "; }\n";
     css += "entry.qh-field.qh-error:focus, textview.qh-field.qh-error:focus { border: " +
            c.border("input.focusedErrorBorder", c.border("input.errorBorder", "2px solid " + error)) + "; }\n";
+    css += "box.qh-field-box { padding-top: 0; padding-bottom: 0; }\n";
+    css += "box.qh-field-box.qh-focused { border: " + c.border("input.focusedBorder", "2px solid " + primary) + "; }\n";
+    css += "box.qh-field-box.qh-error { border: " + c.border("input.errorBorder", "1px solid " + error) + "; }\n";
+    css += "box.qh-field-box.qh-error.qh-focused { border: " +
+           c.border("input.focusedErrorBorder", c.border("input.errorBorder", "2px solid " + error)) + "; }\n";
   } else {
-    css += "entry.qh-field, textview.qh-field, .qh-field-frame { background-color: " + field + "; color: " + onSurface +
-           "; background-image: none; border: none; border-bottom: 1px solid " + outline +
+    css += "entry.qh-field, textview.qh-field, .qh-field-frame, box.qh-field-box { background-color: " + field +
+           "; color: " + onSurface + "; background-image: none; border: none; border-bottom: 1px solid " + outline +
            "; border-radius: 4px 4px 0 0; box-shadow: none; min-height: 48px; padding: 0 12px; }\n";
     css += "entry.qh-field:focus { border-bottom: 2px solid " + primary + "; }\n";
     css += "entry.qh-field.qh-error { border-bottom: 2px solid " + error + "; }\n";
+    css += "box.qh-field-box.qh-focused { border-bottom: 2px solid " + primary + "; }\n";
+    css += "box.qh-field-box.qh-error { border-bottom: 2px solid " + error + "; }\n";
   }
+  // The one-line field inside such a row: the row draws its box.
+  css +=
+      "entry.qh-field.qh-field-inner, entry.qh-field.qh-field-inner:focus, entry.qh-field.qh-field-inner.qh-error "
+      "{ border: none; background-color: transparent; box-shadow: none; padding-left: 0; padding-right: 0; }\n";
   // A text view paints its text area in a node of its own, which the
   // toolkit's theme fills with its base colour (white): it shows the field's
   // own fill instead, in every theme.

@@ -127,7 +127,16 @@ TEST_F(BillsAndReportsGtk, BillsExpensesAndReportsInBothThemes) {
       scrollFormToEnd(w);
     });
     shoot("/accounting/profit-and-loss", dark, "profit_and_loss", "Account detail");
-    shoot("/accounting/balance-sheet", dark, "balance_sheet", "Amounts in MWK");
+    shoot("/accounting/balance-sheet", dark, "balance_sheet", "Amounts in MWK", [](gtk_tests::Window& w) {
+      // Totals in the millions show whole: their chip widens; a shorter
+      // total keeps the standard chip.
+      for (const char* total : {"2350401", "380000", "1970401"}) {
+        GtkWidget* label = gtk_tests::findLabel(w.window(), total);
+        ASSERT_TRUE(label) << total;
+        EXPECT_FALSE(pango_layout_is_ellipsized(gtk_label_get_layout(GTK_LABEL(label)))) << total;
+      }
+      EXPECT_TRUE(gtk_tests::unseenContent(w.window()).empty());
+    });
     shoot("/accounting/trial-balance", dark, "trial_balance", "1000 Cash");
     shoot("/accounting/general-ledger", dark, "general_ledger", "2026-01-05 · JE-0001");
     shoot("/accounting/cash-flow", dark, "cash_flow", "Note");

@@ -77,6 +77,11 @@ TEST(BookingService, CreateSendsPendingOnceUpdateAndDeleteUseTheId) {
   const json created = app.sent("POST", "/farmers/bookings").back().json();
   EXPECT_EQ(created["status"], "pending");
   EXPECT_EQ(created.size(), 13u);
+  // The create goes out in the body's key order too.
+  const std::string posted = app.sent("POST", "/farmers/bookings").back().body;
+  EXPECT_EQ(posted.find("\"client_id\""), 1u);
+  EXPECT_LT(posted.find("\"title\""), posted.find("\"scheduled_at\""));
+  EXPECT_LT(posted.find("\"total_amount\""), posted.find("\"currency\""));
   ASSERT_EQ(app.backend->bookings.size(), 1u);
 
   const std::int64_t id = app.backend->bookings[0]["id"];

@@ -745,5 +745,37 @@ TEST(GtkControls, ARadioListChoosesOneOptionAtATime) {
   EXPECT_EQ(checkedOptions(w.window()), std::vector<std::string>{"Point 3"});
 }
 
+// ---- text field adornments -------------------------------------------------------------
+
+// The outline of a one-line field goes round its icons, texts and controls,
+// so that a drop-down arrow or a search glass sits inside the box.
+TEST(GtkTextFields, IconsAndTextsBesideTheInputLieInsideItsOutline) {
+  Window w(600, 300);
+  w.mount(Column({.crossAxis = CrossAxisAlignment::Stretch},
+                 {TextField({.label = "Client *", .hint = "Select client", .suffixIcon = "arrow_drop_down"}),
+                  TextField({.hint = "Search", .prefixIcon = "search", .suffixText = "kg"})}));
+  const auto entries = findWidgets(w.window(), [](GtkWidget* g) { return GTK_IS_ENTRY(g); });
+  ASSERT_EQ(entries.size(), 2u);
+  for (GtkWidget* entry : entries) {
+    GtkWidget* row = gtk_widget_get_parent(entry);
+    GtkWidget* outlined = gtk_style_context_has_class(gtk_widget_get_style_context(row), "qh-field-box") ? row : entry;
+    GtkAllocation box;
+    gtk_widget_get_allocation(outlined, &box);
+    GList* kids = gtk_container_get_children(GTK_CONTAINER(row));
+    int beside = 0;
+    for (GList* k = kids; k; k = k->next) {
+      GtkWidget* kid = GTK_WIDGET(k->data);
+      if (kid == entry || !gtk_widget_get_visible(kid)) continue;
+      ++beside;
+      GtkAllocation a;
+      gtk_widget_get_allocation(kid, &a);
+      EXPECT_GE(a.x, box.x);
+      EXPECT_LE(a.x + a.width, box.x + box.width);
+    }
+    g_list_free(kids);
+    EXPECT_GT(beside, 0);
+  }
+}
+
 }  // namespace
 }  // namespace gtk_tests

@@ -139,9 +139,12 @@ TEST(ThemeCss, ComponentLookKeysBecomeRulesOfTheRenderersClasses) {
     const char* selector;
     std::string part;
   } expects[] = {
-      {"entry.qh-field, textview.qh-field, .qh-field-frame", "background-color: " + cssColor(0xFFFFFFFF)},
-      {"entry.qh-field, textview.qh-field, .qh-field-frame", "border: 1px solid " + cssColor(0xFFEBE4DA)},
-      {"entry.qh-field, textview.qh-field, .qh-field-frame", "border-radius: 12px; padding: 16px 16px;"},
+      {"entry.qh-field, textview.qh-field, .qh-field-frame, box.qh-field-box",
+       "background-color: " + cssColor(0xFFFFFFFF)},
+      {"entry.qh-field, textview.qh-field, .qh-field-frame, box.qh-field-box",
+       "border: 1px solid " + cssColor(0xFFEBE4DA)},
+      {"entry.qh-field, textview.qh-field, .qh-field-frame, box.qh-field-box",
+       "border-radius: 12px; padding: 16px 16px;"},
       {"entry.qh-field:focus, textview.qh-field:focus", "border: 2px solid " + cssColor(0xFFFF7A00)},
       {"entry.qh-field.qh-error, textview.qh-field.qh-error", "border: 1px solid " + cssColor(0xFFC62828)},
       {"label.qh-field-label", "font-weight: 600; color: " + cssColor(0xFFE06800)},
@@ -200,7 +203,7 @@ TEST(ThemeCss, ComponentLookKeysBecomeRulesOfTheRenderersClasses) {
 TEST(ThemeCss, WithoutTheKeysTheRendererKeepsItsOwnLook) {
   const std::string css = themeCss(plainTheme());
   // The underlined field, the 20-px buttons, 8-px chips and 28-px dialogs.
-  EXPECT_NE(ruleOf(css, "entry.qh-field, textview.qh-field, .qh-field-frame")
+  EXPECT_NE(ruleOf(css, "entry.qh-field, textview.qh-field, .qh-field-frame, box.qh-field-box")
                 .find("border-bottom: 1px solid " + cssColor(0xFF79747E)),
             std::string::npos);
   EXPECT_NE(ruleOf(css, "button.qh-button.qh-filled").find("background-color: " + cssColor(0xFF6750A4)),

@@ -17,14 +17,14 @@ Node CommerceStatChip::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
   TextStyle value = t.textTheme.headlineSmall;
   value.fontWeight = 800;
-  Node content = Row(
-      {make<QuorvelIconChip>(QuorvelIconChipProps{props.icon, commerceStatChipColor(props), 20, 8}),
-       SizedBox(12, std::nullopt),
-       Expanded(Column(
-           {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-           {Text(props.value, {.style = value, .maxLines = 1, .overflow = TextOverflow::Ellipsis, .softWrap = false}),
-            Text(props.label,
-                 {.style = t.textTheme.labelSmall, .maxLines = 2, .overflow = TextOverflow::Ellipsis})}))});
+  const bool widens = props.widensForValue && props.width;
+  Node texts =
+      Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+             {Text(props.value, {.style = value, .maxLines = 1, .overflow = TextOverflow::Ellipsis, .softWrap = false}),
+              Text(props.label, {.style = t.textTheme.labelSmall, .maxLines = 2, .overflow = TextOverflow::Ellipsis})});
+  Node content = Row({.size = widens ? MainAxisSize::Min : MainAxisSize::Max},
+                     {make<QuorvelIconChip>(QuorvelIconChipProps{props.icon, commerceStatChipColor(props), 20, 8}),
+                      SizedBox(12, std::nullopt), widens ? std::move(texts) : Expanded(std::move(texts))});
   BoxProps box;
   if (t.isDark()) {
     box.color = t.cardColor;
@@ -33,7 +33,10 @@ Node CommerceStatChip::build(BuildContext& context) const {
   } else {
     box = theme::AppTheme::lightCardDecoration(t, true).toBoxProps();
   }
-  box.width = props.width;
+  if (widens)
+    box.minWidth = props.width;
+  else
+    box.width = props.width;
   box.padding = EdgeInsets::all(16);
   Node chip = Box(std::move(box), std::move(content));
   if (props.onTap)

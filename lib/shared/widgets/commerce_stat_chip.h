@@ -17,6 +17,10 @@ struct CommerceStatChipProps {
   bool warning = false;
   // Absent: as wide as the parent allows (inside a column).
   std::optional<double> width = 168.0;
+  // In a scrolling row: `width` is the least, and a value that needs more
+  // room widens the chip instead of being cut (a farm's totals run to
+  // millions).
+  bool widensForValue = false;
 };
 
 // `color`, else amber when warning, else orange.

@@ -75,10 +75,10 @@ engine::Task<Booking> BookingService::getBooking(std::int64_t bookingId) {
 
 engine::Task<void> BookingService::createBooking(BookingDraft draft, std::function<void()> checking) {
   draft.status = "pending";
-  json body = json(bookingBody(draft));
+  nlohmann::ordered_json body = bookingBody(draft);
   const offline::OfflineCreateLookup rules = bookingLookup();
   json subject = json::object();
-  for (const auto& key : rules.identifyingKeys) subject[key] = body.value(key, json());
+  for (const auto& key : rules.identifyingKeys) subject[key] = body.contains(key) ? json(body[key]) : json();
   offline::OnlineCreate create{.kind = "booking",
                                .subject = std::move(subject),
                                .path = kBookings,

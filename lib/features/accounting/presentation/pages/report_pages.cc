@@ -178,23 +178,19 @@ class BalanceSheetState final : public ReportPageState<BalanceSheetPage> {
         {.loadingMessage = "Loading balance sheet…",
          .onRetry = [this] { this->ref().invalidate(balanceSheetProvider); }},
         [&](const Json& sheet) {
-          // Totals of a farm's books run to millions: the chips share the
-          // row, never narrower than the standard chip, so that a total
-          // shows whole; below three standard chips the row scrolls.
+          // Standard chips in a scrolling row; a total of millions widens
+          // its chip rather than being cut.
           std::array<std::string, 3> values = {rounded(sheet, "total_assets", 0),
                                                rounded(sheet, "total_liabilities", 0),
                                                rounded(sheet, "total_equity", 0)};
-          Node chips = LayoutBuilder([values](BuildContext&, BoxConstraints c) {
-            const double width = c.hasBoundedWidth() ? std::max(168.0, (c.maxWidth - 24) / 3) : 168.0;
-            auto chip = [&](const char* label, const std::string& value, const char* icon, Color color) {
-              return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
-                  .label = label, .value = value, .icon = icon, .color = color, .width = width});
-            };
-            return make<widgets::CommerceStatsRow>(
-                std::vector<Node>{chip("Assets", values[0], "account_balance_wallet", kReportGreen),
-                                  chip("Liabilities", values[1], "credit_card", kReportRed),
-                                  chip("Equity", values[2], "savings", kReportOrange)});
-          });
+          auto chip = [&](const char* label, const std::string& value, const char* icon, Color color) {
+            return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                .label = label, .value = value, .icon = icon, .color = color, .widensForValue = true});
+          };
+          Node chips = make<widgets::CommerceStatsRow>(
+              std::vector<Node>{chip("Assets", values[0], "account_balance_wallet", kReportGreen),
+                                chip("Liabilities", values[1], "credit_card", kReportRed),
+                                chip("Equity", values[2], "savings", kReportOrange)});
           return ListView(
               {std::move(chips), SizedBox(std::nullopt, 8), Text("Amounts in MWK", {.style = {.fontSize = 12}})},
               EdgeInsets::all(16));
