@@ -335,8 +335,10 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
 TEST(RouteTable, AConsoleUserIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("admin");
-  app.go("/admin/users/abc");
-  EXPECT_THROW(pageOnTop(app), platform::RouteParameterError);
+  for (const char* location : {"/admin/users/abc", "/admin/orders/12a", "/admin/orders/1.5"}) {
+    app.go(location);
+    EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
+  }
 }
 
 TEST(RouteTableRedirects, ASignedOutUserStaysOnTheSignInPagesAndPublicInvoices) {

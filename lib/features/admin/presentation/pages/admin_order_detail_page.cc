@@ -42,9 +42,11 @@ class AdminOrderDetailPageState final : public platform::ConsumerState<AdminOrde
   void reload() { ref().invalidate(adminOrderPageProvider(id())); }
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
   bool allowed(ConsoleAction action) { return ConsolePermissions::allows(action, ref().read(consoleViewerProvider)); }
-  const AdminOrderDetail* order() {
-    const auto& loaded = ref().read(adminOrderPageProvider(id()));
-    return loaded.hasValue() && loaded.value()->order ? &*loaded.value()->order : nullptr;
+  // The order shown, copied: the provider's value may change while a dialog is open.
+  std::optional<AdminOrderDetail> order() {
+    const auto loaded = ref().read(adminOrderPageProvider(id()));
+    if (!loaded.hasValue()) return std::nullopt;
+    return loaded.value()->order;
   }
 
   Node content(BuildContext& context, const AdminOrderPage& page) {
@@ -140,7 +142,7 @@ class AdminOrderDetailPageState final : public platform::ConsumerState<AdminOrde
   }
 
   Task<void> updateStatus() {
-    const AdminOrderDetail* shown = order();
+    const std::optional<AdminOrderDetail> shown = order();
     if (!shown) co_return;
     auto asking = showOrderStatusDialog(context(), {.title = "Update order #" + shown->number(),
                                                     .fieldLabel = "New status",
@@ -155,7 +157,7 @@ class AdminOrderDetailPageState final : public platform::ConsumerState<AdminOrde
   }
 
   Task<void> updateSettlement() {
-    const AdminOrderDetail* shown = order();
+    const std::optional<AdminOrderDetail> shown = order();
     if (!shown) co_return;
     auto asking = showSettlementDialog(context(), {.title = "Payment \u00b7 #" + shown->number(),
                                                    .preset = shown->paymentStatus,
