@@ -7,6 +7,7 @@
 #include "features/admin/domain/console_permissions.h"
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/providers/admin_order_page_provider.h"
+#include "features/admin/presentation/widgets/admin_pill.h"
 #include "features/admin/presentation/widgets/order_admin_dialogs.h"
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
 #include "platform/state/ui/consumer.h"
@@ -94,11 +95,12 @@ class AdminOrderDetailPageState final : public platform::ConsumerState<AdminOrde
     TextStyle heading = th.textTheme.titleMedium;
     heading.fontWeight = 700;
     TextStyle chipText = th.textTheme.labelMedium;
-    chipText.color = kOverviewGreen;
+    // The green itself is too dark to read on the dark theme's surface.
+    chipText.color = th.colorScheme.isDark() ? Color(0xFFA5D6A7) : kOverviewGreen;
     chipText.fontWeight = 600;
     const auto chip = [&](const std::string& label, const std::string& value) {
       return Box({.padding = EdgeInsets::symmetric(10, 6),
-                  .color = kOverviewGreen.withAlpha(28),
+                  .color = adminTint(context, kOverviewGreen),
                   .radius = BorderRadius::all(999)},
                  Text(label + ": " + value, {.style = chipText}));
     };
