@@ -236,10 +236,10 @@ TEST(AdminFarms, ASlowEarlierPageNeverReplacesALaterOne) {
   FarmsScreen screen;
   screen.backend.farms = MarketBackend::numbered(30, [](auto id) { return consoleFarm(id, "active"); });
   screen.open();
-  std::atomic<bool> release{false};
+  std::atomic<bool> release{false}, answered{false};
   screen.backend.hold = [&](const std::string& method, const RecordedRequest& r) -> std::function<bool()> {
-    if (method == "GET" && r.queryParam("page") == "1") return [&] { return release.load(); };
-    return nullptr;
+    if (method != "GET" || r.queryParam("page") != "1") return nullptr;
+    return [&] { return answered = release.load(); };
   };
   screen.app.tester.tap(byTooltip("Refresh"));  // page 1 again, held
   screen.app.waitForRequests("GET", "/admin/farms", 2);
@@ -247,7 +247,8 @@ TEST(AdminFarms, ASlowEarlierPageNeverReplacesALaterOne) {
   screen.app.waitForRequests("GET", "/admin/farms", 3);
   screen.app.waitFor("Farm 21");
   release = true;
-  screen.app.waitUntil([&] { return screen.app.requestsTo("GET", "/admin/farms") == 3; });
+  screen.app.waitUntil([&] { return answered.load(); });
+  screen.app.settle();
   screen.app.settle();
   screen.app.tester.expectText("Page 2 / 2");
   screen.app.tester.expectText("Farm 21");

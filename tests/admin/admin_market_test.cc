@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "features/admin/presentation/widgets/console_status_controls.h"
 #include "tests/admin/market_backend.h"
 
@@ -146,6 +148,29 @@ TEST(AdminMarketProducts, AFilterWithoutMatchesKeepsTheBarAndAllReloads) {
   screen.app.waitFor("Eggs");
   EXPECT_EQ(screen.productLists().size(), 3u);
   EXPECT_FALSE(screen.productLists().back().queryParam("status"));
+}
+
+TEST(AdminMarketProducts, ASlowAnswerToAnEarlierFilterIsDropped) {
+  MarketScreen screen;
+  screen.backend.products = {consoleProduct(1, "pending", "Eggs"), consoleProduct(2, "active", "Manure")};
+  screen.open();
+  std::atomic<bool> release{false}, answered{false};
+  screen.backend.hold = [&](const std::string& method, const RecordedRequest& r) -> std::function<bool()> {
+    if (method != "GET" || r.queryParam("status") != "pending") return nullptr;
+    return [&] { return answered = release.load(); };
+  };
+  screen.app.tester.tap(chipLabelled("Pending"));
+  screen.app.waitForRequests("GET", "/admin/products", 2);
+  screen.app.tester.tap(chipLabelled("All"));
+  screen.app.waitForRequests("GET", "/admin/products", 3);
+  screen.app.settle();
+  release = true;
+  screen.app.waitUntil([&] { return answered.load(); });
+  screen.app.settle();
+  screen.app.settle();
+  screen.app.tester.expectText("Manure");
+  EXPECT_TRUE(screen.app.tester.isSelected(chipLabelled("All")));
+  EXPECT_FALSE(screen.app.tester.isSelected(chipLabelled("Pending")));
 }
 
 TEST(AdminMarketProducts, DeleteAsksFirstAndSendsOnce) {
