@@ -259,10 +259,33 @@ TEST(AdminFarms, ApprovingSendsOnceAndReloads) {
   FarmsScreen screen;
   screen.backend.farms = {consoleFarm(9, "pending", "Waiting")};
   screen.open();
-  screen.app.tester.tapTwice(byText("Approve"));
+  // The sheet's approval and the row's share one busy state.
+  std::atomic<bool> release{false};
+  screen.backend.hold = [&](const std::string& method, const RecordedRequest&) -> std::function<bool()> {
+    if (method != "POST") return nullptr;
+    return [&] { return release.load(); };
+  };
+  screen.openSheet("Waiting");
+  screen.app.tester.tap(byText("Approve Farm"));
+  screen.app.waitForRequests("POST", "/admin/farms/9/approve");
+  screen.app.settle();
+  EXPECT_FALSE(screen.app.tester.exists(byText("Admin Actions")));
+  EXPECT_TRUE(screen.app.tester.isBusy(byText("Approve")));
+  screen.app.tester.tap(byText("Approve"));
+  release = true;
   screen.app.waitFor("Farm approved successfully");
   EXPECT_EQ(screen.app.requestsTo("POST", "/admin/farms/9/approve"), 1u);
   screen.app.waitForRequests("GET", "/admin/farms", 2);
+  screen.app.settle();
+  screen.backend.hold = nullptr;
+  screen.backend.farms[0]["status"] = "pending";
+  screen.app.tester.tap(byTooltip("Refresh"));
+  screen.app.waitForRequests("GET", "/admin/farms", 3);
+  screen.app.waitFor("Approve");
+  screen.app.tester.tapTwice(byText("Approve"));
+  screen.app.waitUntil([&] { return screen.app.requestsTo("POST", "/admin/farms/9/approve") == 2; });
+  screen.app.waitForRequests("GET", "/admin/farms", 4);
+  EXPECT_EQ(screen.app.requestsTo("POST", "/admin/farms/9/approve"), 2u);
   screen.app.settle();
   EXPECT_FALSE(screen.app.tester.exists(byText("Approve")));
   screen.app.tester.expectText("Active");

@@ -44,7 +44,9 @@ json fullOrder() {
 }
 
 TEST(AdminOrderDetail, TheOverviewItemsAndActivityReadAsTheyCome) {
-  OrderScreen screen(fullOrder());
+  json order = fullOrder();
+  order["total_amount"] = 1500.005;
+  OrderScreen screen(order);
   screen.backend.orderActions[8] =
       json::array({{{"description", "Marked shipped"}, {"created_at", "2025-01-05T15:07:00Z"}, {"admin_id", 2}},
                    {{"admin_id", 7}},
@@ -52,14 +54,14 @@ TEST(AdminOrderDetail, TheOverviewItemsAndActivityReadAsTheyCome) {
   screen.open();
   auto& t = screen.app.tester;
   t.expectText("Order #ORD-8");
-  for (const char* text : {"Status: shipped", "Payment: pending", "Total: 1500", "Buyer: #3", "Seller: #4",
+  for (const char* text : {"Status: shipped", "Payment: pending", "Total: 1500.01", "Buyer: #3", "Seller: #4",
                            "Address: Area 47, Lilongwe", "Phone: +265999", "Notes: Leave at gate"})
     t.expectText(text);
   t.expectText("Eggs");
   t.expectText("3 tray x 2500");
   t.expectText("7500");
   t.expectText("Item");
-  t.expectText("1  x 10.5");
+  t.expectText("1  x 10.50");
   t.expectText("Marked shipped");
   t.expectText("Jan 5, 2025 3:07 PM \u00b7 Admin #2");
   t.expectText("Admin #7");

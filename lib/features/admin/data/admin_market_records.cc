@@ -16,6 +16,12 @@ std::string receivedOr(const json& j, std::string_view key, std::string fallback
   return optionalAsReceived(j, key).value_or(std::move(fallback));
 }
 
+// An amount of the order page: as the cards write it, empty when absent.
+std::string amountOrEmpty(const json& j, std::string_view key) {
+  const json* value = platform::member(j, key);
+  return value && !value->is_null() ? adminAmountText(value) : std::string();
+}
+
 }  // namespace
 
 const std::vector<std::string>& adminOrderStatuses() {
@@ -97,7 +103,7 @@ AdminOrderDetail AdminOrderDetail::fromJson(const json& j) {
   d.status = optionalText(j, "status");
   d.paymentStatus = optionalText(j, "payment_status");
   d.paymentMethod = optionalText(j, "payment_method");
-  d.totalAmount = receivedOr(j, "total_amount", "");
+  d.totalAmount = amountOrEmpty(j, "total_amount");
   d.buyerId = receivedOr(j, "buyer_id", "");
   d.sellerId = receivedOr(j, "seller_id", "");
   d.shippingAddress = optionalAsReceived(j, "shipping_address");
@@ -107,8 +113,8 @@ AdminOrderDetail AdminOrderDetail::fromJson(const json& j) {
     d.items.push_back({.productName = optionalAsReceived(item, "product_name").value_or("Item"),
                        .quantity = receivedOr(item, "quantity", ""),
                        .unit = receivedOr(item, "unit", ""),
-                       .unitPrice = receivedOr(item, "unit_price", ""),
-                       .totalPrice = receivedOr(item, "total_price", "")});
+                       .unitPrice = amountOrEmpty(item, "unit_price"),
+                       .totalPrice = amountOrEmpty(item, "total_price")});
   return d;
 }
 

@@ -62,7 +62,8 @@ struct AdminOrder {
 
 struct AdminOrderItem {
   std::string productName = "Item";
-  std::string quantity, unit, unitPrice, totalPrice;  // as received, empty when absent
+  std::string quantity, unit;         // as received, empty when absent
+  std::string unitPrice, totalPrice;  // as adminAmountText writes them, empty when absent
 
   // quantity + " " + unit + " x " + unit_price
   std::string subtitle() const;
@@ -84,7 +85,8 @@ struct AdminOrderDetail {
   std::optional<std::string> status;
   std::optional<std::string> paymentStatus;
   std::optional<std::string> paymentMethod;
-  std::string totalAmount, buyerId, sellerId;  // as received, empty when absent
+  std::string totalAmount;        // as adminAmountText writes it, empty when absent
+  std::string buyerId, sellerId;  // as received, empty when absent
   std::optional<std::string> shippingAddress, shippingPhone, notes;
   std::vector<AdminOrderItem> items;
 
