@@ -1,6 +1,5 @@
 #include "features/admin/presentation/pages/admin_farms_page.h"
 
-#include "core/network/format_api_error.h"
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
@@ -10,6 +9,7 @@
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/providers/admin_market_lists.h"
 #include "features/admin/presentation/widgets/admin_dialogs.h"
+#include "features/admin/presentation/widgets/console_send.h"
 #include "features/admin/presentation/widgets/console_status_controls.h"
 #include "features/admin/presentation/widgets/farm_sheets.h"
 #include "features/farm_detail/locations/farm_locations.h"
@@ -77,7 +77,6 @@ class AdminFarmsPageState final : public platform::ConsumerState<AdminFarmsPage>
   void goTo(int page) { detach(farms().setQuery(query_, std::max(1, page))); }
   void reload() { goTo(shownPage()); }
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
-  void failed() { message("Error: " + formatApiError(std::current_exception())); }
 
   Node searchField() {
     Node clear = search_.text().empty() ? Node{}
@@ -182,15 +181,8 @@ class AdminFarmsPageState final : public platform::ConsumerState<AdminFarmsPage>
 
   Task<void> approve(std::int64_t id) {
     if (!allowed(ConsoleAction::ApproveFarm)) co_return;
-    try {
-      auto sending = ref().read(adminFarmsServiceProvider)->approveFarm(id);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failed();
-      co_return;
-    }
+    auto sending = sendReported(*this, ref().read(adminFarmsServiceProvider)->approveFarm(id));
+    if (!co_await sending) co_return;
     message("Farm approved successfully");
     reload();
   }
@@ -199,30 +191,16 @@ class AdminFarmsPageState final : public platform::ConsumerState<AdminFarmsPage>
     auto asking = showAdminRejectReasonDialog(context(), "Reject farm");
     const std::optional<std::string> reason = co_await asking;
     if (!reason || !allowed(ConsoleAction::RejectFarm)) co_return;
-    try {
-      auto sending = ref().read(adminFarmsServiceProvider)->rejectFarm(id, *reason);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failed();
-      co_return;
-    }
+    auto sending = sendReported(*this, ref().read(adminFarmsServiceProvider)->rejectFarm(id, *reason));
+    if (!co_await sending) co_return;
     message("Farm rejected");
     reload();
   }
 
   Task<void> setStatus(std::int64_t id, std::string status) {
     if (!allowed(ConsoleAction::SetFarmStatus)) co_return;
-    try {
-      auto sending = ref().read(adminFarmsServiceProvider)->updateFarmStatus(id, status);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failed();
-      co_return;
-    }
+    auto sending = sendReported(*this, ref().read(adminFarmsServiceProvider)->updateFarmStatus(id, status));
+    if (!co_await sending) co_return;
     message("Farm status updated to " + upperCaseStatus(status));
     reload();
   }

@@ -1,6 +1,5 @@
 #include "features/admin/presentation/pages/admin_market_products_tab.h"
 
-#include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_market_service.h"
@@ -8,6 +7,7 @@
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/providers/admin_market_lists.h"
 #include "features/admin/presentation/widgets/admin_dialogs.h"
+#include "features/admin/presentation/widgets/console_send.h"
 #include "features/admin/presentation/widgets/console_status_controls.h"
 #include "features/admin/presentation/widgets/market_admin_cards.h"
 #include "features/marketplace/data/marketplace_paths.h"
@@ -62,7 +62,6 @@ class AdminMarketProductsTabState final : public platform::ConsumerState<AdminMa
   void reload() { goTo(shownPage()); }
   platform::Router& router() { return platform::Router::of(context()); }
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
-  void failed() { message("Error: " + formatApiError(std::current_exception())); }
   bool allowed(ConsoleAction action) { return ConsolePermissions::allows(action, ref().read(consoleViewerProvider)); }
 
   Node list(BuildContext& context, const platform::ListState<AdminProduct>& s) {
@@ -118,15 +117,8 @@ class AdminMarketProductsTabState final : public platform::ConsumerState<AdminMa
 
   Task<void> approve(std::int64_t id) {
     if (!allowed(ConsoleAction::ApproveProduct)) co_return;
-    try {
-      auto sending = ref().read(adminMarketServiceProvider)->approveProduct(id);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failed();
-      co_return;
-    }
+    auto sending = sendReported(*this, ref().read(adminMarketServiceProvider)->approveProduct(id));
+    if (!co_await sending) co_return;
     message("Product approved successfully");
     reload();
   }
@@ -135,15 +127,8 @@ class AdminMarketProductsTabState final : public platform::ConsumerState<AdminMa
     auto asking = showAdminRejectReasonDialog(context(), "Reject product listing");
     const std::optional<std::string> reason = co_await asking;
     if (!reason || !allowed(ConsoleAction::RejectProduct)) co_return;
-    try {
-      auto sending = ref().read(adminMarketServiceProvider)->rejectProduct(id, *reason);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failed();
-      co_return;
-    }
+    auto sending = sendReported(*this, ref().read(adminMarketServiceProvider)->rejectProduct(id, *reason));
+    if (!co_await sending) co_return;
     message("Product rejected");
     reload();
   }
@@ -152,15 +137,8 @@ class AdminMarketProductsTabState final : public platform::ConsumerState<AdminMa
     auto asking = confirmProductDelete(context());
     const bool yes = co_await asking;
     if (!yes || !allowed(ConsoleAction::DeleteProduct)) co_return;
-    try {
-      auto sending = ref().read(adminMarketServiceProvider)->deleteProduct(id);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failed();
-      co_return;
-    }
+    auto sending = sendReported(*this, ref().read(adminMarketServiceProvider)->deleteProduct(id));
+    if (!co_await sending) co_return;
     message("Product deleted successfully");
     reload();
   }

@@ -1,6 +1,5 @@
 #include "features/admin/presentation/pages/admin_order_detail_page.h"
 
-#include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_market_service.h"
@@ -8,6 +7,7 @@
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/providers/admin_order_page_provider.h"
 #include "features/admin/presentation/widgets/admin_pill.h"
+#include "features/admin/presentation/widgets/console_send.h"
 #include "features/admin/presentation/widgets/order_admin_dialogs.h"
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
 #include "platform/state/ui/consumer.h"
@@ -130,15 +130,9 @@ class AdminOrderDetailPageState final : public platform::ConsumerState<AdminOrde
   }
 
   // Failures show their text alone; nothing reloads.
-  Task<void> sent(Task<void> sending, std::string done) {
-    try {
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      message(formatApiError(std::current_exception()));
-      co_return;
-    }
+  Task<void> sent(Task<void> request, std::string done) {
+    auto sending = sendReported(*this, std::move(request), "");
+    if (!co_await sending) co_return;
     message(done);
     reload();
   }

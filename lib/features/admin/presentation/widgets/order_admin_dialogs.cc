@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/network/format_api_error.h"
 #include "engine/ui/ui.h"
+#include "features/admin/presentation/widgets/console_send.h"
 #include "features/admin/presentation/widgets/console_status_controls.h"
 
 namespace hub::admin {
@@ -74,15 +74,8 @@ class OrderStatusDialogState final : public State<OrderStatusDialog> {
   Task<void> sendChoice() {
     const auto status = chosen();
     if (!status) co_return;
-    try {
-      auto sending = widget().props.send(*status);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      showFloatingMessage(context(), {.text = widget().props.failurePrefix + formatApiError(std::current_exception())});
-      co_return;
-    }
+    auto sending = sendReported(*this, widget().props.send(*status), widget().props.failurePrefix);
+    if (!co_await sending) co_return;
     Navigator::of(context()).pop(*status);
   }
 
@@ -146,15 +139,8 @@ class SettlementDialogState final : public State<SettlementDialog> {
   Task<void> sendChoice() {
     const auto settlement = chosen();
     if (!settlement) co_return;
-    try {
-      auto sending = widget().props.send(*settlement);
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      showFloatingMessage(context(), {.text = widget().props.failurePrefix + formatApiError(std::current_exception())});
-      co_return;
-    }
+    auto sending = sendReported(*this, widget().props.send(*settlement), widget().props.failurePrefix);
+    if (!co_await sending) co_return;
     Navigator::of(context()).pop(*settlement);
   }
 
