@@ -64,7 +64,8 @@ class AdminFarmsPageState final : public platform::ConsumerState<AdminFarmsPage>
               .actions =
                   {IconButton(
                        {.onPressed = [this] { router().go("/admin"); }, .icon = "home", .tooltip = "Admin Home"}),
-                   IconButton({.action = [this] { return filters(); }, .icon = "filter_list", .tooltip = "Filters"}),
+                   IconButton(
+                       {.onPressed = [this] { detach(filters()); }, .icon = "filter_list", .tooltip = "Filters"}),
                    IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column))});
   }

@@ -50,7 +50,7 @@ class FarmFilterSheetState final : public State<FarmFilterSheet> {
     return Padding(
         EdgeInsets::all(20),
         Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-               {Text("Filters", {.style = heading}), Text("Status", {.style = th.textTheme.titleSmall}),
+               {Text("Filters", {.style = heading}),
                 Dropdown({.items = std::move(items),
                           .selected = selected,
                           .onChanged = [this](int i) { choose(kFarmStatusChoices[std::size_t(i)].first); },
