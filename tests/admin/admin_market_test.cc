@@ -213,6 +213,33 @@ TEST(AdminMarketProducts, ApprovingSendsAtOnceAndTheListingLeavesThePendingFilte
   EXPECT_EQ(screen.productLists().size(), 2u);
 }
 
+TEST(AdminMarketProducts, RejectingAsksAReasonAndTheMenuIsBusyUntilTheAnswer) {
+  MarketScreen screen;
+  screen.backend.products = {consoleProduct(1, "pending", "Eggs")};
+  screen.open();
+  screen.menu("Eggs", "Reject");
+  screen.app.tester.expectText("Reject product listing");
+  screen.app.tester.tap(byText("Cancel"));
+  screen.app.settle();
+  EXPECT_EQ(screen.app.requestsTo("POST", "/admin/products/1/reject"), 0u);
+
+  std::atomic<bool> release{false};
+  screen.backend.hold = [&](const std::string& method, const RecordedRequest&) -> std::function<bool()> {
+    if (method != "POST") return nullptr;
+    return [&] { return release.load(); };
+  };
+  screen.menu("Eggs", "Reject");
+  screen.app.tester.enterText(byFieldLabel("Reason for rejection"), " Blurry photos ");
+  screen.app.tester.tap(descendant(byKind(PrimitiveKind::Dialog), byText("Reject")));
+  screen.app.waitForRequests("POST", "/admin/products/1/reject");
+  screen.app.settle();
+  EXPECT_TRUE(screen.app.tester.isBusy(byTooltip("Actions for Eggs")));
+  release = true;
+  screen.app.waitFor("Product rejected");
+  EXPECT_EQ(screen.app.sent("POST", "/admin/products/1/reject")[0].json(), json({{"reason", "Blurry photos"}}));
+  screen.app.waitForRequests("GET", "/admin/products", 2);
+}
+
 TEST(AdminMarketProducts, ReturningFromTheEditPageReloads) {
   MarketScreen screen;
   screen.backend.products = {consoleProduct(1, "active", "Eggs")};
