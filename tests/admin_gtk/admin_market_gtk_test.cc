@@ -115,7 +115,7 @@ TEST_F(AdminMarketGtk, OrderDialogs) {
                                       [&c, order, settlement] {
                                         const auto never = [](auto) -> Task<void> { co_return; };
                                         if (settlement)
-                                          detach(showOrderSettlementDialog(c, order, never));
+                                          detach(showSettlementDialog(c, order, never));
                                         else
                                           detach(showUpdateOrderStatusDialog(c, order, never));
                                       },

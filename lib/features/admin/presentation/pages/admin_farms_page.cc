@@ -112,7 +112,7 @@ class AdminFarmsPageState final : public platform::ConsumerState<AdminFarmsPage>
   }
 
   Task<void> filters() {
-    auto asking = showFarmFilterSheet(context(), query_.status, [this, life = lifeToken()](auto status) {
+    auto asking = showFilterSheet(context(), query_.status, [this, life = lifeToken()](auto status) {
       if (life.alive()) setState([&] { query_.status = std::move(status); });
     });
     const bool applied = co_await asking;

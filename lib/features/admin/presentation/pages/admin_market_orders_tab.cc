@@ -54,9 +54,10 @@ class AdminMarketOrdersTabState final : public platform::ConsumerState<AdminMark
     std::vector<Node> cards;
     for (const AdminOrder& order : s.rows()) {
       const std::int64_t id = order.id.value_or(0);
-      Node card = orderAdminCard(context, {.order = order,
-                                           .onTap = [this, id] { detach(openOrder(id)); },
-                                           .onMenu = [this, order](OrderMenuChoice c) { return menu(c, order); }});
+      Node card = make<OrderAdminCard>(
+          OrderAdminCardProps{.order = order,
+                              .onTap = [this, id] { detach(openOrder(id)); },
+                              .onMenu = [this, order](OrderMenuChoice c) { return menu(c, order); }});
       cards.push_back(order.id ? std::move(card).withKey("order/" + std::to_string(id)) : std::move(card));
     }
     const int page = std::max(1, s.page);
@@ -92,8 +93,7 @@ class AdminMarketOrdersTabState final : public platform::ConsumerState<AdminMark
         co_return;
       }
       case OrderMenuChoice::settlement: {
-        auto asking =
-            showOrderSettlementDialog(context(), order, [this, id](AdminSettlement s) { return settle(id, s); });
+        auto asking = showSettlementDialog(context(), order, [this, id](AdminSettlement s) { return settle(id, s); });
         const auto sent = co_await asking;
         if (!sent) co_return;
         message("Payment updated");

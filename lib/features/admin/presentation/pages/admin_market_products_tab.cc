@@ -70,10 +70,10 @@ class AdminMarketProductsTabState final : public platform::ConsumerState<AdminMa
           .icon = "inventory", .title = "No products found", .message = "Products will appear here"});
     std::vector<Node> cards;
     for (const AdminProduct& product : s.rows()) {
-      Node card = productAdminCard(
-          context, {.product = product,
-                    .onTap = [this, id = product.id.value_or(0)] { detach(router().pushAny(paths::productRoute(id))); },
-                    .onMenu = [this, product](ProductMenuChoice c) { return menu(c, product); }});
+      Node card = make<ProductAdminCard>(ProductAdminCardProps{
+          .product = product,
+          .onTap = [this, id = product.id.value_or(0)] { detach(router().pushAny(paths::productRoute(id))); },
+          .onMenu = [this, product](ProductMenuChoice c) { return menu(c, product); }});
       cards.push_back(product.id ? std::move(card).withKey("product/" + std::to_string(*product.id)) : std::move(card));
     }
     const int page = std::max(1, s.page);

@@ -155,12 +155,12 @@ class AdminOrderDetailPageState final : public platform::ConsumerState<AdminOrde
   Task<void> updateSettlement() {
     const std::optional<AdminOrderDetail> shown = order();
     if (!shown) co_return;
-    auto asking = showSettlementDialog(context(), {.title = "Payment \u00b7 #" + shown->number(),
-                                                   .preset = shown->paymentStatus,
-                                                   .methodLabel = "Payment method",
-                                                   .methodPreset = shown->paymentMethod.value_or(""),
-                                                   .referenceLabel = "Reference",
-                                                   .needsChoice = false});
+    auto asking = showPaymentDialog(context(), {.title = "Payment \u00b7 #" + shown->number(),
+                                                .preset = shown->paymentStatus,
+                                                .methodLabel = "Payment method",
+                                                .methodPreset = shown->paymentMethod.value_or(""),
+                                                .referenceLabel = "Reference",
+                                                .needsChoice = false});
     const std::optional<AdminSettlement> settlement = co_await asking;
     if (!settlement || !allowed(ConsoleAction::RecordSettlement)) co_return;
     auto sending = sent(ref().read(adminMarketServiceProvider)->settleOrder(id(), *settlement), "Payment updated");

@@ -179,8 +179,8 @@ Node farmStatusTile(BuildContext& context, const std::string& status, double siz
              Icon("agriculture", {.size = size * 0.5, .color = colour}));
 }
 
-Task<bool> showFarmFilterSheet(BuildContext& context, std::optional<std::string> status,
-                               std::function<void(std::optional<std::string>)> onChanged) {
+Task<bool> showFilterSheet(BuildContext& context, std::optional<std::string> status,
+                           std::function<void(std::optional<std::string>)> onChanged) {
   auto asking = showModalBottomSheet<bool>(
       context,
       [status, onChanged](BuildContext&) {

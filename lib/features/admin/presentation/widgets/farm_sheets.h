@@ -1,5 +1,5 @@
 #pragma once
-// The farm list's two sheets: the status filter (`showFarmFilterSheet`) and
+// The farm list's two sheets: the status filter (`showFilterSheet`) and
 // one farm's details with the actions its status allows
 // (`showFarmDetailSheet`). Every action button of the detail sheet closes
 // the sheet, then runs the page's action under the action's busy key.
@@ -16,8 +16,8 @@ namespace hub::admin {
 
 // "Choosing an entry writes the filter at once" (`onChanged`); true when the
 // sheet closed through "Apply Filters".
-engine::Task<bool> showFarmFilterSheet(engine::BuildContext& context, std::optional<std::string> status,
-                                       std::function<void(std::optional<std::string>)> onChanged);
+engine::Task<bool> showFilterSheet(engine::BuildContext& context, std::optional<std::string> status,
+                                   std::function<void(std::optional<std::string>)> onChanged);
 
 struct FarmSheetActions {
   std::function<engine::Task<void>()> approve;

@@ -54,7 +54,7 @@ std::vector<ProductMenuChoice> productMenuChoices(const AdminProduct& product) {
   return out;
 }
 
-Node productAdminCard(BuildContext& context, ProductAdminCardProps props) {
+Node ProductAdminCard::build(BuildContext& context) const {
   const auto& th = theme::themeOf(context);
   const AdminProduct& product = props.product;
   const std::string status = product.statusText();
@@ -109,7 +109,7 @@ std::string adminOrderStatusIcon(std::string_view status) {
   return "help_outline";
 }
 
-Node orderAdminCard(BuildContext& context, OrderAdminCardProps props) {
+Node OrderAdminCard::build(BuildContext& context) const {
   const auto& th = theme::themeOf(context);
   const AdminOrder& order = props.order;
   const std::string status = order.statusText();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/async/task.h"
+#include "engine/ui/component.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_market_records.h"
 
@@ -24,7 +25,12 @@ struct ProductAdminCardProps {
   engine::Callback onTap;
   std::function<engine::Task<void>(ProductMenuChoice)> onMenu;
 };
-engine::Node productAdminCard(engine::BuildContext& context, ProductAdminCardProps props);
+class ProductAdminCard final : public engine::StatelessComponent {
+ public:
+  explicit ProductAdminCard(ProductAdminCardProps props) : props(std::move(props)) {}
+  ProductAdminCardProps props;
+  engine::Node build(engine::BuildContext& context) const override;
+};
 
 enum class OrderMenuChoice { view, update, settlement };
 
@@ -37,6 +43,11 @@ struct OrderAdminCardProps {
   engine::Callback onTap;
   std::function<engine::Task<void>(OrderMenuChoice)> onMenu;
 };
-engine::Node orderAdminCard(engine::BuildContext& context, OrderAdminCardProps props);
+class OrderAdminCard final : public engine::StatelessComponent {
+ public:
+  explicit OrderAdminCard(OrderAdminCardProps props) : props(std::move(props)) {}
+  OrderAdminCardProps props;
+  engine::Node build(engine::BuildContext& context) const override;
+};
 
 }  // namespace hub::admin

@@ -157,7 +157,7 @@ Task<std::optional<std::string>> showOrderStatusDialog(BuildContext& context, Or
                                  [props = std::move(props)](BuildContext&) { return make<OrderStatusDialog>(props); });
 }
 
-Task<std::optional<AdminSettlement>> showSettlementDialog(BuildContext& context, SettlementDialogProps props) {
+Task<std::optional<AdminSettlement>> showPaymentDialog(BuildContext& context, SettlementDialogProps props) {
   return showDialog<AdminSettlement>(
       context, [props = std::move(props)](BuildContext&) { return make<SettlementDialog>(props); });
 }
@@ -174,16 +174,16 @@ Task<std::optional<std::string>> showUpdateOrderStatusDialog(BuildContext& conte
                                          .failurePrefix = "Error: "});
 }
 
-Task<std::optional<AdminSettlement>> showOrderSettlementDialog(BuildContext& context, const AdminOrder& order,
-                                                               std::function<Task<void>(AdminSettlement)> send) {
-  return showSettlementDialog(context, {.title = "Payment \u00b7 Order #" + order.number(),
-                                        .preset = order.paymentStatus,
-                                        .methodLabel = "Method (optional)",
-                                        .methodHint = "cash, mobile money, bank",
-                                        .referenceLabel = "Reference (optional)",
-                                        .needsChoice = true,
-                                        .send = std::move(send),
-                                        .failurePrefix = ""});
+Task<std::optional<AdminSettlement>> showSettlementDialog(BuildContext& context, const AdminOrder& order,
+                                                          std::function<Task<void>(AdminSettlement)> send) {
+  return showPaymentDialog(context, {.title = "Payment \u00b7 Order #" + order.number(),
+                                     .preset = order.paymentStatus,
+                                     .methodLabel = "Method (optional)",
+                                     .methodHint = "cash, mobile money, bank",
+                                     .referenceLabel = "Reference (optional)",
+                                     .needsChoice = true,
+                                     .send = std::move(send),
+                                     .failurePrefix = ""});
 }
 
 }  // namespace hub::admin

@@ -46,13 +46,13 @@ struct SettlementDialogProps {
 
 // The settlement chosen (and sent, with `send`); none when cancelled or
 // when no payment status was selected.
-engine::Task<std::optional<AdminSettlement>> showSettlementDialog(engine::BuildContext& context,
-                                                                  SettlementDialogProps props);
+engine::Task<std::optional<AdminSettlement>> showPaymentDialog(engine::BuildContext& context,
+                                                               SettlementDialogProps props);
 
 // The orders tab's forms: sent from the dialog.
 engine::Task<std::optional<std::string>> showUpdateOrderStatusDialog(
     engine::BuildContext& context, const AdminOrder& order, std::function<engine::Task<void>(std::string)> send);
-engine::Task<std::optional<AdminSettlement>> showOrderSettlementDialog(
+engine::Task<std::optional<AdminSettlement>> showSettlementDialog(
     engine::BuildContext& context, const AdminOrder& order, std::function<engine::Task<void>(AdminSettlement)> send);
 
 }  // namespace hub::admin
