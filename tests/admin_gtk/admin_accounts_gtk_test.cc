@@ -9,6 +9,7 @@
 #include <glib.h>
 
 #include "tests/admin/console_backend.h"
+#include "tests/admin_gtk/console_gtk_shots.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
@@ -73,15 +74,10 @@ class AdminAccountsGtk : public ::testing::Test {
 
   void shoot(const std::string& location, bool dark, const std::string& name, const std::string& ready,
              const std::function<void(gtk_tests::Window&)>& act = {}) {
-    gtk_tests::shootRoute(app, testsupport::AppHarness::routeTable(), location,
-                          {.name = name, .dark = dark, .ready = ready, .act = act});
+    testing::shootConsole(app, location, dark, name, ready, act);
   }
-
   static void press(gtk_tests::Window& w, const std::string& name, const std::string& then) {
-    GtkWidget* button = gtk_tests::findPushButton(w.window(), name);
-    ASSERT_TRUE(button) << name;
-    ASSERT_TRUE(gtk_tests::pressAccessibly(button)) << name;
-    gtk_tests::waitForLabel(w, then);
+    testing::pressAndWait(w, name, then);
   }
 };
 

@@ -137,8 +137,11 @@ const std::vector<TableRow> kTable = {
     {"/admin/analytics", "AdminAnalyticsPage", kAdmin},
     {"/admin/dashboard", "AdminDashboardPage", kAdmin},
     {"/admin/deletion-requests", "AdminDeletionRequestsPage", kAdmin},
+    {"/admin/farms", "AdminFarmsPage", kAdmin},
     {"/admin/home", "AdminHomePage", kMain},
+    {"/admin/market", "AdminMarketPage", kAdmin},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
+    {"/admin/orders/:orderId", "AdminOrderDetailPage", kAdmin},
     {"/admin/users", "AdminUsersPage", kAdmin},
     {"/admin/users/:userId", "AdminUserDetailPage", kAdmin},
     {"/admin/verifications", "AdminVerificationsPage", kAdmin},
@@ -332,8 +335,10 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
 TEST(RouteTable, AConsoleUserIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("admin");
-  app.go("/admin/users/abc");
-  EXPECT_THROW(pageOnTop(app), platform::RouteParameterError);
+  for (const char* location : {"/admin/users/abc", "/admin/orders/12a", "/admin/orders/1.5"}) {
+    app.go(location);
+    EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
+  }
 }
 
 TEST(RouteTableRedirects, ASignedOutUserStaysOnTheSignInPagesAndPublicInvoices) {

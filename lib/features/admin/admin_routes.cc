@@ -4,8 +4,11 @@
 #include "features/admin/presentation/pages/admin_analytics_page.h"
 #include "features/admin/presentation/pages/admin_dashboard_page.h"
 #include "features/admin/presentation/pages/admin_deletion_requests_page.h"
+#include "features/admin/presentation/pages/admin_farms_page.h"
 #include "features/admin/presentation/pages/admin_home_page.h"
+#include "features/admin/presentation/pages/admin_market_page.h"
 #include "features/admin/presentation/pages/admin_monitor_page.h"
+#include "features/admin/presentation/pages/admin_order_detail_page.h"
 #include "features/admin/presentation/pages/admin_user_detail_page.h"
 #include "features/admin/presentation/pages/admin_users_page.h"
 #include "features/admin/presentation/pages/admin_verifications_page.h"
@@ -28,6 +31,15 @@ routing::RouteRows adminConsoleRoutes() {
   }));
   rows.push_back(platform::route("/admin/users/:userId", [](BuildContext&, const RouteState& s) {
     return engine::make<AdminUserDetailPage>(platform::requirePathId(s, "userId"));
+  }));
+  rows.push_back(
+      platform::route("/admin/farms", [](BuildContext&, const RouteState&) { return engine::make<AdminFarmsPage>(); }));
+  rows.push_back(platform::route("/admin/market", [](BuildContext&, const RouteState& s) {
+    return engine::make<AdminMarketPage>(
+        adminMarketStartFor(platform::queryText(s, "tab"), platform::queryText(s, "status")));
+  }));
+  rows.push_back(platform::route("/admin/orders/:orderId", [](BuildContext&, const RouteState& s) {
+    return engine::make<AdminOrderDetailPage>(platform::requirePathId(s, "orderId"));
   }));
   rows.push_back(platform::route(
       "/admin/verifications", [](BuildContext&, const RouteState&) { return engine::make<AdminVerificationsPage>(); }));

@@ -1,31 +1,12 @@
 #include "features/admin/data/admin_users_service.h"
 
 #include "core/network/api_client_provider.h"
+#include "features/admin/data/console_list_body.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::admin {
 
 using nlohmann::json;
-
-namespace {
-
-// "items" (absent: none) and "total" (absent: 0) of a console list.
-const json& listItems(const json& body) {
-  static const json kNone = json::array();
-  platform::requireObject(body, "list");
-  const auto it = body.find("items");
-  if (it == body.end() || it->is_null()) return kNone;
-  if (!it->is_array()) throw platform::JsonFieldError("items", "not a list");
-  return *it;
-}
-
-std::int64_t listTotal(const json& body) { return platform::intOr(body, "total", 0); }
-
-bool emptyBody(const json& data) {
-  return data.is_null() || (data.is_string() && data.get_ref<const std::string&>().empty());
-}
-
-}  // namespace
 
 engine::Task<UserListAnswer> AdminUsersService::getUsers(UserListQuery query, int page) {
   QueryParameters params{{"page", std::to_string(page)}, {"page_size", std::to_string(kConsolePageSize)}};
@@ -35,14 +16,14 @@ engine::Task<UserListAnswer> AdminUsersService::getUsers(UserListQuery query, in
   auto request = api->get("/admin/users", std::move(params));
   auto response = co_await request;
   UserListAnswer answer;
-  for (const json& item : listItems(response.data)) {
+  for (const json& item : consoleListItems(response.data)) {
     try {
       answer.rows.push_back(UserModel::fromJson(item));
     } catch (const platform::JsonFieldError&) {
       answer.rows.push_back(std::nullopt);
     }
   }
-  answer.total = listTotal(response.data);
+  answer.total = consoleListTotal(response.data);
   co_return answer;
 }
 
@@ -74,7 +55,7 @@ engine::Task<std::optional<AdminUserDetail>> AdminUsersService::getUser(std::int
   auto api = api_;
   auto request = api->get(userPath(id));
   auto response = co_await request;
-  if (emptyBody(response.data)) co_return std::nullopt;
+  if (consoleEmptyBody(response.data)) co_return std::nullopt;
   co_return AdminUserDetail::fromJson(response.data, id);
 }
 
@@ -104,8 +85,8 @@ engine::Task<DeletionRequestsAnswer> AdminUsersService::getDeletionRequests(int 
                                                                       {"page_size", std::to_string(kConsolePageSize)}});
   auto response = co_await request;
   DeletionRequestsAnswer answer;
-  for (const json& item : listItems(response.data)) answer.rows.push_back(DeletionRequest::fromJson(item));
-  answer.total = listTotal(response.data);
+  for (const json& item : consoleListItems(response.data)) answer.rows.push_back(DeletionRequest::fromJson(item));
+  answer.total = consoleListTotal(response.data);
   co_return answer;
 }
 

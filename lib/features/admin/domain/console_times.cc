@@ -50,6 +50,13 @@ std::string accountTimeText(const std::optional<std::string>& text) {
   return platform::formatDate(*time, "yyyy-MM-dd HH:mm:ss");
 }
 
+std::string recordDateText(const std::optional<std::string>& text) {
+  if (!text) return "N/A";
+  const auto time = wallClockAsGiven(*text);
+  if (!time) return *text;
+  return platform::formatDate(*time, "MMM d, yyyy");
+}
+
 std::optional<std::string> actionTimeText(std::string_view text) {
   const auto time = wallClockAsGiven(text);
   if (!time) return std::nullopt;

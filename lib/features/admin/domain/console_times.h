@@ -18,6 +18,10 @@ std::optional<platform::DateTime> wallClockAsGiven(std::string_view text);
 // "2025-01-05 14:03:09"; "N/A" when absent, the text itself when it does not parse.
 std::string accountTimeText(const std::optional<std::string>& text);
 
+// "Jan 5, 2025" (the date as given, no zone conversion); "N/A" when absent,
+// the text itself when it does not parse.
+std::string recordDateText(const std::optional<std::string>& text);
+
 // "Jan 5, 2025 3:04 PM"; none when it does not parse.
 std::optional<std::string> actionTimeText(std::string_view text);
 

@@ -7,5 +7,6 @@
 namespace hub::admin {
 
 inline std::string adminUserLocation(std::int64_t userId) { return "/admin/users/" + std::to_string(userId); }
+inline std::string adminOrderLocation(std::int64_t orderId) { return "/admin/orders/" + std::to_string(orderId); }
 
 }  // namespace hub::admin

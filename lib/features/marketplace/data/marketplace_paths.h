@@ -27,7 +27,12 @@ inline std::string product(std::int64_t productId) { return products() + "/" + i
 inline std::string productChild(std::int64_t productId, std::string_view child) {
   return product(productId) + "/" + std::string(child);
 }
+inline std::string adminProducts() { return "/admin/products"; }
 inline std::string adminProduct(std::int64_t productId) { return "/admin/products/" + id(productId); }
+// "/admin/products/<id>/approve", "…/reject".
+inline std::string adminProductChild(std::int64_t productId, std::string_view child) {
+  return adminProduct(productId) + "/" + std::string(child);
+}
 
 // "/orders/" (the list and the create keep the trailing slash), "/orders/<id>"
 // and one of its sub-paths ("status", "delivery-fee", "settlement").
@@ -36,7 +41,13 @@ inline std::string order(std::int64_t orderId) { return orders() + id(orderId); 
 inline std::string orderChild(std::int64_t orderId, std::string_view child) {
   return order(orderId) + "/" + std::string(child);
 }
-inline std::string adminOrderOverride(std::int64_t orderId) { return "/admin/orders/" + id(orderId) + "/override"; }
+inline std::string adminOrders() { return "/admin/orders"; }
+inline std::string adminOrder(std::int64_t orderId) { return adminOrders() + "/" + id(orderId); }
+// "/admin/orders/<id>/actions", "…/settlement".
+inline std::string adminOrderChild(std::int64_t orderId, std::string_view child) {
+  return adminOrder(orderId) + "/" + std::string(child);
+}
+inline std::string adminOrderOverride(std::int64_t orderId) { return adminOrderChild(orderId, "override"); }
 
 // "/marketplace/offers", "/marketplace/offers/<id>" and its actions.
 inline std::string offers() { return "/marketplace/offers"; }

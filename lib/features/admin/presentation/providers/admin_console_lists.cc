@@ -12,13 +12,13 @@ namespace hub::admin {
 
 namespace {
 
-void requireAllowed(ConsoleAction action, const ConsoleViewer& viewer) {
-  if (!ConsolePermissions::allows(action, viewer)) throw std::runtime_error("Not enough permissions");
-}
-
 bool morePages(int page, std::int64_t total) { return std::int64_t(page) < consolePageCount(total); }
 
 }  // namespace
+
+void requireConsoleAllowed(ConsoleAction action, const ConsoleViewer& viewer) {
+  if (!ConsolePermissions::allows(action, viewer)) throw std::runtime_error("Not enough permissions");
+}
 
 int consolePageCount(std::int64_t total) {
   if (total < 1) return 1;
@@ -31,7 +31,7 @@ platform::ListSource<UserRow, UserListQuery> usersSource(platform::Ref ref) {
   platform::ListSource<UserRow, UserListQuery> source;
   source.paging = platform::ListPaging::numbered;
   source.server = [viewer, service](UserListQuery query, int page) -> engine::Task<platform::ListPage<UserRow>> {
-    requireAllowed(ConsoleAction::ListUsers, viewer);
+    requireConsoleAllowed(ConsoleAction::ListUsers, viewer);
     auto asking = service->getUsers(std::move(query), page);
     UserListAnswer answer = co_await asking;
     co_return platform::ListPage<UserRow>{.rows = std::move(answer.rows),
@@ -48,7 +48,7 @@ platform::ListSource<PendingVerificationItem, std::monostate> verificationQueueS
   source.paging = platform::ListPaging::numbered;
   source.server = [viewer, service](std::monostate,
                                     int page) -> engine::Task<platform::ListPage<PendingVerificationItem>> {
-    requireAllowed(ConsoleAction::ListVerifications, viewer);
+    requireConsoleAllowed(ConsoleAction::ListVerifications, viewer);
     auto asking = service->getPending(page);
     VerificationQueueAnswer answer = co_await asking;
     co_return platform::ListPage<PendingVerificationItem>{
@@ -63,7 +63,7 @@ platform::ListSource<DeletionRequest, std::monostate> deletionRequestsSource(pla
   platform::ListSource<DeletionRequest, std::monostate> source;
   source.paging = platform::ListPaging::numbered;
   source.server = [viewer, service](std::monostate, int page) -> engine::Task<platform::ListPage<DeletionRequest>> {
-    requireAllowed(ConsoleAction::ListDeletionRequests, viewer);
+    requireConsoleAllowed(ConsoleAction::ListDeletionRequests, viewer);
     auto asking = service->getDeletionRequests(page);
     DeletionRequestsAnswer answer = co_await asking;
     co_return platform::ListPage<DeletionRequest>{
@@ -79,7 +79,7 @@ platform::ListSource<AdminActionRecord, std::optional<std::string>> adminActions
   source.paging = platform::ListPaging::loadMore;
   source.server = [viewer, service](std::optional<std::string> category,
                                     int page) -> engine::Task<platform::ListPage<AdminActionRecord>> {
-    requireAllowed(ConsoleAction::ListAdminActions, viewer);
+    requireConsoleAllowed(ConsoleAction::ListAdminActions, viewer);
     auto asking = service->getActions(page, std::move(category));
     std::vector<AdminActionRecord> rows = co_await asking;
     const bool full = rows.size() >= std::size_t(kActionsPageSize);

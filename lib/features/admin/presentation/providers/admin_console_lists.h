@@ -13,6 +13,7 @@
 #include "features/admin/data/admin_users_service.h"
 #include "features/admin/data/deletion_request.h"
 #include "features/admin/data/pending_verification_item.h"
+#include "features/admin/domain/console_permissions.h"
 #include "platform/state/list_notifier.h"
 
 namespace hub::admin {
@@ -29,6 +30,10 @@ platform::ListSource<UserRow, UserListQuery> usersSource(platform::Ref ref);
 platform::ListSource<PendingVerificationItem, std::monostate> verificationQueueSource(platform::Ref ref);
 platform::ListSource<DeletionRequest, std::monostate> deletionRequestsSource(platform::Ref ref);
 platform::ListSource<AdminActionRecord, std::optional<std::string>> adminActionsSource(platform::Ref ref);
+
+// Throws "Not enough permissions" unless the table allows `action` to `viewer`:
+// a list source asks it before it sends.
+void requireConsoleAllowed(ConsoleAction action, const ConsoleViewer& viewer);
 
 // The pages of a numbered console list: ceil(total / 20), held to 1..999.
 int consolePageCount(std::int64_t total);

@@ -25,7 +25,7 @@ Node AdminPaginatedFooter::build(BuildContext& context) const {
           {IconButton({.onPressed = canGoBack ? props.onPrevious : Callback{},
                        .icon = "chevron_left",
                        .tooltip = "Previous page"}),
-           Text(props.prefix + std::to_string(props.page) + " of " + std::to_string(pages),
+           Text(props.prefix + std::to_string(props.page) + props.separator + std::to_string(pages),
                 {.style = theme::themeOf(context).textTheme.labelLarge}),
            IconButton(
                {.onPressed = canGoOn ? props.onNext : Callback{}, .icon = "chevron_right", .tooltip = "Next page"})}));

@@ -19,6 +19,7 @@ struct AdminPaginatedFooterProps {
   std::int64_t total = 0;
   std::int64_t pageSize = 20;
   std::string prefix = "Page ";  // before "n of m"
+  std::string separator = " of ";
   engine::Callback onPrevious;
   engine::Callback onNext;
 };
