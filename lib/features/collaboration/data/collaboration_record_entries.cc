@@ -33,8 +33,11 @@ std::optional<DecimalAmount> readTypedNumber(const std::string& typed, const cha
 ordered_json nullWhenNone(const std::optional<std::string>& text) {
   return text ? ordered_json(*text) : ordered_json();
 }
+// A whole number goes as one (1500, not 1500.0), as it was typed.
 ordered_json nullWhenNone(const std::optional<DecimalAmount>& amount) {
-  return amount ? ordered_json(amount->toJson()) : ordered_json();
+  if (!amount) return ordered_json();
+  if (const auto whole = platform::parseInteger(amount->exactText())) return *whole;
+  return ordered_json(amount->toJson());
 }
 
 }  // namespace

@@ -30,9 +30,14 @@ Node header(std::string title, std::string icon, const Callback& add) {
       .title = std::move(title), .actionLabel = "Add", .onAction = add, .icon = std::move(icon)});
 }
 
+// Three sections share the tab: each empty state gets a compact height of
+// its own (a scroller nested in the tab's list would take no height).
+constexpr double kEmptyStateHeight = 220;
+
 Node empty(std::string icon, std::string title, std::string message) {
-  return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-      .icon = std::move(icon), .title = std::move(title), .message = std::move(message)});
+  return SizedBox(std::nullopt, kEmptyStateHeight,
+                  make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+                      .icon = std::move(icon), .title = std::move(title), .message = std::move(message)}));
 }
 
 Node rowsCard(std::vector<Node> rows) {
