@@ -229,10 +229,13 @@ TEST_F(RecordsPageTest, AnEditSendsTheSixValuesBackAndRefusesAnEmptyTitle) {
   menu(byTooltip("Activity actions").first(), "Edit");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Value")), "1500");
   type("Title", " ");
+  type("Activity type", "");
   confirm("Save");
   EXPECT_EQ(fieldMessage("Title"), "Enter a title");
+  EXPECT_EQ(fieldMessage("Activity type"), "Enter an activity type");
   EXPECT_EQ(app.requestsTo("PATCH", "/collaborations/7/activity-records/41"), 0u);
   type("Title", "Eggs");
+  type("Activity type", "harvest");
   confirm("Save");
   app.waitFor("Activity updated");
   EXPECT_EQ(app.sent("PATCH", "/collaborations/7/activity-records/41").back().json(),
