@@ -37,9 +37,10 @@ std::vector<ReviewEntry> entriesOf(const ordered_json& object, bool withoutMarke
 
 std::string formatPendingValue(const ordered_json& value) {
   if (value.is_null()) return "—";
-  if (value.is_number_float()) return platform::textAsReceived(json(value.get<double>()));
-  if (value.is_number() || value.is_boolean()) return value.dump();
-  return reviewText(value);
+  // Objects and arrays as sent, their members in order; a scalar read back
+  // as received (1500.0 stays "1500.0", a text unchanged).
+  if (value.is_structured()) return value.dump();
+  return platform::textAsReceived(platform::parseJson(value.dump()));
 }
 
 GovernanceRecords governanceRecords(const CollaborationLists& lists) {

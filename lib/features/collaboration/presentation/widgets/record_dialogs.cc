@@ -11,6 +11,8 @@ using namespace engine;
 
 using Values = std::map<std::string, std::string>;
 
+constexpr double kDialogWidth = 380;
+
 struct FieldSpec {
   std::string key;  // the body key it fills
   std::string label;
@@ -101,8 +103,11 @@ class RecordDialogState final : public State<RecordDialog> {
     }
     return Dialog(
         {.title = Text(widget().props.title),
-         .content = ScrollView(Column(
-             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(column))),
+         // One width for every record dialog, however few fields share a row.
+         .content =
+             ScrollView(Box({.minWidth = kDialogWidth},
+                            Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                   std::move(column)))),
          .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
                      FilledButton({.action = [this] { return confirm(); }, .label = widget().props.confirmLabel})},
          .maxWidth = 480});
