@@ -156,6 +156,21 @@ TEST_F(RecordsPageTest, ALostAnswerLeavesAnAttemptThePushLooksUpFirst) {
   EXPECT_EQ(row["server_id"], backend->listOf(7, "/loss-records")[0]["id"]);
 }
 
+TEST_F(RecordsPageTest, ALostAnswerFoundOnTheServerIsTheRecord) {
+  open(7, "Activity");
+  backend->holds["POST /collaborations/7/hatch-records"] = std::chrono::seconds(40);
+  add(1);
+  type("Chicks hatched *", "7");
+  confirm("Save");
+  app.waitForRequests("POST", kHatches);
+  app.tester.pump(std::chrono::seconds(31));
+  app.waitFor("Hatch result recorded");
+  EXPECT_EQ(app.requestsTo("POST", kHatches), 1u);
+  EXPECT_EQ(backend->listOf(7, "/hatch-records").size(), 1u);
+  EXPECT_TRUE(rows("collaboration_hatch_records").empty());
+  EXPECT_EQ(app.sql("SELECT * FROM online_create_attempts").size(), 0u);
+}
+
 TEST_F(RecordsPageTest, ADroppedConnectionKeepsTheHatchAndWhatWasSent) {
   open(7, "Activity");
   backend->failures["POST /collaborations/7/hatch-records"] = 0;
