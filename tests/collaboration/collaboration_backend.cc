@@ -163,6 +163,7 @@ std::shared_ptr<CollaborationBackendState> serveCollaborations(testsupport::AppH
       return Reply::json(*c);
     });
   });
+  serveCollaborationRecords(app, state);
   return state;
 }
 

@@ -37,6 +37,29 @@ struct CollaborationBackendState {
   std::int64_t nextId = 100;
   std::int64_t nextMemberId = 500;
 
+  // Records, approvals, removals and deletion (collaboration_records_backend.cc).
+  // Who the requests come from (the signed-in user of the test).
+  std::int64_t actingUser = kViewer;
+  // Requests for removal or deletion are held for an answer instead of
+  // carried out at once; edits and deletions of activity records wait for
+  // approval (202).
+  bool holdRemovals = false, holdDeletions = false, holdActivityChanges = false;
+  // A pending change: the item the list shows, its detail written as raw
+  // JSON (its keys in the order written) and what approving it does.
+  struct HeldChange {
+    std::int64_t collaborationId = 0;
+    std::string detail;
+    std::function<void()> apply;
+  };
+  std::map<std::int64_t, HeldChange> heldChanges;
+  // By method and path ("POST /collaborations/7/request-deletion"): this
+  // answer instead of the fixture's own.
+  std::map<std::string, std::function<testsupport::Reply()>> answers;
+  // `change` listed under "/pending-changes" of `id`, `detail` its detail.
+  void holdChange(std::int64_t id, nlohmann::json change, std::string detail, std::function<void()> apply = {});
+  // The items of a bare list ("/hatch-records"), created empty.
+  nlohmann::json& listOf(std::int64_t id, const std::string& suffix);
+
   // A collaboration owned by `owner`, listed with `members` (each gets an id
   // unless it has one); the owner is an accepted member.
   nlohmann::json& add(std::int64_t id, std::string name, std::int64_t owner = kViewer,
@@ -47,5 +70,7 @@ struct CollaborationBackendState {
 };
 
 std::shared_ptr<CollaborationBackendState> serveCollaborations(testsupport::AppHarness& app);
+// The records, approvals, removals and deletion endpoints (serveCollaborations adds them).
+void serveCollaborationRecords(testsupport::AppHarness& app, std::shared_ptr<CollaborationBackendState> state);
 
 }  // namespace hub::collaboration::testing

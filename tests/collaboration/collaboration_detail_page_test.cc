@@ -100,7 +100,7 @@ TEST_F(CollaborationDetailPageTest, AFailedListShowsTheCopyTheLoadKept) {
     open(7);
     EXPECT_TRUE(shows("Members")) << c.name;
     EXPECT_TRUE(shows("Egg pool")) << c.name;
-    EXPECT_TRUE(shows("0 members")) << c.name;  // the copy has no members, so no owner controls
+    EXPECT_FALSE(shows("Owner 1")) << c.name;  // the copy has no members, so no owner controls
     EXPECT_FALSE(shows("Invite")) << c.name;
     EXPECT_EQ(syncStatusOf(7), "synced") << c.name;
   }
@@ -124,7 +124,7 @@ TEST_F(CollaborationDetailPageTest, AFailingPendingChangesListStillLoads) {
   backend->failures["/collaborations/7/pending-changes"] = 500;
   open(7);
   EXPECT_TRUE(shows("Members"));
-  EXPECT_TRUE(shows("0 pending changes"));
+  EXPECT_FALSE(shows("Pending changes"));
   EXPECT_FALSE(shows("Failed to load collaboration"));
 }
 

@@ -59,6 +59,12 @@ CreateNotConfirmed::CreateNotConfirmed(const std::string& reason)
     : std::runtime_error("This may already have been saved, and it could not be checked yet (" + reason +
                          "). Try again: it is checked before it is sent again.") {}
 
+Task<void> forgetOnlineCreate(const OnlineCreate& create) {
+  OnlineCreateAttempts attempts(LocalDatabase::databaseIfReady());
+  auto forgetting = attempts.forget(createKeyOf(create));
+  co_await forgetting;
+}
+
 CreateLookUp listedCreate(std::string path, OfflineCreateLookup rules) {
   auto shared = std::make_shared<const OfflineCreateLookup>(std::move(rules));
   return [path = std::move(path), shared](ApiClient& client, std::vector<json> sent,

@@ -67,6 +67,11 @@ class CreateNotConfirmed : public std::runtime_error {
 // `checking` is called when a lookup starts (the caller shows kMayAlreadyBeSaved).
 engine::Task<CreateOutcome> createOnce(ApiClient& client, OnlineCreate create, std::function<void()> checking = {});
 
+// The create is no longer this path's to settle (a row of the device's push
+// took it over, with what was sent): its record goes, so that a later create
+// of the same subject is posted, not looked up.
+engine::Task<void> forgetOnlineCreate(const OnlineCreate& create);
+
 // A lookup of the list at `path` with `rules` (its query, since key,
 // identifying and author keys), by the signed-in account.
 CreateLookUp listedCreate(std::string path, OfflineCreateLookup rules);

@@ -21,24 +21,8 @@ std::string recordCount(std::size_t count, const std::string& singular, const st
   return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
 
-Node MembersTab::build(BuildContext&) const {
-  std::vector<Node> after;
-  if (props.owner && props.invite)
-    after.push_back(FilledButton({.action = props.invite, .label = "Invite", .icon = "person_add"}));
-  return counts({recordCount(props.collaboration.members.size(), "member", "members"),
-                 recordCount(props.lists.pendingRemovals.size(), "pending removal", "pending removals"),
-                 recordCount(props.lists.pendingChanges.size(), "pending change", "pending changes")},
-                std::move(after));
-}
-
 Node ContribTab::build(BuildContext&) const {
   return counts({recordCount(props.lists.contributions.size(), "contribution", "contributions")});
-}
-
-Node ActivityTab::build(BuildContext&) const {
-  return counts({recordCount(props.lists.activityRecords.size(), "activity record", "activity records"),
-                 recordCount(props.lists.hatchRecords.size(), "hatch record", "hatch records"),
-                 recordCount(props.lists.lossRecords.size(), "loss record", "loss records")});
 }
 
 Node SalesTab::build(BuildContext&) const {

@@ -1,7 +1,7 @@
 #pragma once
-// The five tabs of a collaboration's detail page. Until their own screens
-// come, each says how many records it holds; the Members tab also offers the
-// owner the invitation by e-mail or phone.
+// Three tabs of a collaboration's detail page (Contrib, Sales, Profit): until
+// their own screens come, each says how many records it holds. The Members
+// and Activity tabs have files of their own.
 
 #include <functional>
 
@@ -11,32 +11,13 @@
 
 namespace hub::collaboration {
 
-struct MembersTabProps {
-  Collaboration collaboration;
-  CollaborationLists lists;
-  bool owner = false;
-  engine::Action invite;  // the owner's "Invite"
-};
-class MembersTab final : public engine::StatelessComponent {
- public:
-  explicit MembersTab(MembersTabProps props) : props(std::move(props)) {}
-  MembersTabProps props;
-  engine::Node build(engine::BuildContext& context) const override;
-};
-
-// Contrib, Activity, Sales and Profit: their lists' counts.
+// Contrib, Sales and Profit: their lists' counts.
 struct RecordsTabProps {
   CollaborationLists lists;
 };
 class ContribTab final : public engine::StatelessComponent {
  public:
   explicit ContribTab(RecordsTabProps props) : props(std::move(props)) {}
-  RecordsTabProps props;
-  engine::Node build(engine::BuildContext& context) const override;
-};
-class ActivityTab final : public engine::StatelessComponent {
- public:
-  explicit ActivityTab(RecordsTabProps props) : props(std::move(props)) {}
   RecordsTabProps props;
   engine::Node build(engine::BuildContext& context) const override;
 };
