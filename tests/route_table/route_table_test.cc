@@ -173,6 +173,8 @@ const std::vector<TableRow> kTable = {
     {"/crm/pipeline", "PipelinePage", kMain},
     {"/crm/settings", "CrmSettingsPage", kMain},
     {"/engagement/achievements", "AchievementsPage", kMain},
+    {"/engagement/challenges", "ChallengesPage", kMain},
+    {"/engagement/daily-spin", "DailySpinPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},
     {"/farms/:farmId/logs/:logId", "FarmLogDetailPage", kMain},

@@ -1,6 +1,8 @@
 #include "features/engagement/engagement_routes.h"
 
 #include "features/engagement/presentation/pages/achievements_page.h"
+#include "features/engagement/presentation/pages/challenges_page.h"
+#include "features/engagement/presentation/pages/daily_spin_page.h"
 #include "features/engagement/presentation/pages/morning_briefing_page.h"
 #include "features/engagement/presentation/pages/quick_log_page.h"
 #include "platform/routing/route_parameters.h"
@@ -9,6 +11,13 @@ namespace hub::engagement {
 namespace {
 
 using platform::RouteState;
+
+// A row of a page without parameters.
+template <typename Page>
+platform::RouteNode plainRow(std::string path) {
+  return platform::route(std::move(path),
+                         [](engine::BuildContext&, const RouteState&) { return engine::make<Page>(); });
+}
 
 // A row of one farm's page; an ":id" that is not a whole number leaves the
 // router's error placeholder.
@@ -26,6 +35,8 @@ routing::RouteRows engagementRoutes() {
   rows.push_back(platform::route("/engagement/achievements", [](engine::BuildContext&, const RouteState&) {
     return engine::make<AchievementsPage>();
   }));
+  rows.push_back(plainRow<DailySpinPage>("/engagement/daily-spin"));
+  rows.push_back(plainRow<ChallengesPage>("/engagement/challenges"));
   rows.push_back(farmRow<MorningBriefingPage>("/farms/:id/briefing"));
   rows.push_back(farmRow<QuickLogPage>("/farms/:id/quick-log"));
   return rows;
