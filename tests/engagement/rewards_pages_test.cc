@@ -8,7 +8,9 @@ namespace {
 
 using engine::byIcon;
 using engine::byText;
+using nlohmann::json;
 using testing::EngagementBackend;
+using testsupport::Reply;
 
 constexpr const char* kSpin = "/api/v1/engagement/daily-spin";
 

@@ -175,6 +175,7 @@ const std::vector<TableRow> kTable = {
     {"/engagement/achievements", "AchievementsPage", kMain},
     {"/engagement/challenges", "ChallengesPage", kMain},
     {"/engagement/daily-spin", "DailySpinPage", kMain},
+    {"/engagement/group-buys", "GroupBuysPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},
     {"/farms/:farmId/logs/:logId", "FarmLogDetailPage", kMain},
