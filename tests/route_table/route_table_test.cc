@@ -177,6 +177,7 @@ const std::vector<TableRow> kTable = {
     {"/engagement/daily-spin", "DailySpinPage", kMain},
     {"/engagement/delivery-planner", "DeliveryPlannerPage", kMain},
     {"/engagement/group-buys", "GroupBuysPage", kMain},
+    {"/engagement/posts", "FarmerPostsPage", kMain},
     {"/engagement/savings", "SavingsPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},
