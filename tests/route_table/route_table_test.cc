@@ -176,6 +176,7 @@ const std::vector<TableRow> kTable = {
     {"/engagement/challenges", "ChallengesPage", kMain},
     {"/engagement/daily-spin", "DailySpinPage", kMain},
     {"/engagement/delivery-planner", "DeliveryPlannerPage", kMain},
+    {"/engagement/favorites", "FavoritesPage", kMain},
     {"/engagement/group-buys", "GroupBuysPage", kMain},
     {"/engagement/posts", "FarmerPostsPage", kMain},
     {"/engagement/savings", "SavingsPage", kMain},

@@ -5,6 +5,7 @@
 #include "features/engagement/presentation/pages/daily_spin_page.h"
 #include "features/engagement/presentation/pages/delivery_planner_page.h"
 #include "features/engagement/presentation/pages/farmer_posts_page.h"
+#include "features/engagement/presentation/pages/favorites_page.h"
 #include "features/engagement/presentation/pages/group_buys_page.h"
 #include "features/engagement/presentation/pages/morning_briefing_page.h"
 #include "features/engagement/presentation/pages/quick_log_page.h"
@@ -45,6 +46,7 @@ routing::RouteRows engagementRoutes() {
   rows.push_back(plainRow<SavingsPage>("/engagement/savings"));
   rows.push_back(plainRow<DeliveryPlannerPage>("/engagement/delivery-planner"));
   rows.push_back(plainRow<FarmerPostsPage>("/engagement/posts"));
+  rows.push_back(plainRow<FavoritesPage>("/engagement/favorites"));
   rows.push_back(farmRow<MorningBriefingPage>("/farms/:id/briefing"));
   rows.push_back(farmRow<QuickLogPage>("/farms/:id/quick-log"));
   return rows;

@@ -1,6 +1,7 @@
 #include "features/engagement/data/favorite.h"
 
 #include "features/engagement/data/strict_fields.h"
+#include "features/marketplace/data/marketplace_paths.h"
 #include "platform/json/json_fields.h"
 
 namespace hub::engagement {
@@ -22,6 +23,13 @@ std::string Favorite::title() const {
   if (productName) return *productName;
   if (farmerName) return *farmerName;
   return "Favorite";
+}
+
+std::optional<std::string> Favorite::destination() const {
+  if (productId) return marketplace::paths::productRoute(*productId);
+  // A product favourite whose id is no integer opens nothing, not its farmer.
+  if (!hasProductKey && farmerId) return marketplace::paths::storefrontRoute(*farmerId);
+  return std::nullopt;
 }
 
 }  // namespace hub::engagement

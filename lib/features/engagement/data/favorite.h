@@ -24,6 +24,9 @@ struct Favorite {
   bool isFarmer() const;
   // "product_name", else "farmer_name", else "Favorite".
   std::string title() const;
+  // Where a tap goes: the product's page, else the farmer's storefront; none
+  // without an integer id of either.
+  std::optional<std::string> destination() const;
 
   bool operator==(const Favorite&) const = default;
 };
