@@ -235,6 +235,7 @@ const std::vector<TableRow> kTable = {
     {"/help", "HelpIndexPage", kMain},
     {"/home", "HomePage", kMain},
     {"/invoices/:shareToken", "PublicInvoicePage", ""},
+    {"/storefront/:farmerId", "FarmerStorefrontPage", kMain},
     {"/knowledge", "KnowledgeListPage", kMain},
     {"/knowledge/:id", "KnowledgeDetailPage", kMain},
     {"/knowledge/ask", "KnowledgeAskPage", kMain},
@@ -330,7 +331,7 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   for (const char* location :
        {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
         "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit", "/collaborations/abc",
-        "/collaborations/1.5", "/farms/abc/briefing", "/farms/4x/quick-log"}) {
+        "/collaborations/1.5", "/farms/abc/briefing", "/farms/4x/quick-log", "/storefront/abc"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

@@ -5,6 +5,7 @@
 #include "features/engagement/presentation/pages/daily_spin_page.h"
 #include "features/engagement/presentation/pages/delivery_planner_page.h"
 #include "features/engagement/presentation/pages/farmer_posts_page.h"
+#include "features/engagement/presentation/pages/farmer_storefront_page.h"
 #include "features/engagement/presentation/pages/favorites_page.h"
 #include "features/engagement/presentation/pages/group_buys_page.h"
 #include "features/engagement/presentation/pages/morning_briefing_page.h"
@@ -47,6 +48,10 @@ routing::RouteRows engagementRoutes() {
   rows.push_back(plainRow<DeliveryPlannerPage>("/engagement/delivery-planner"));
   rows.push_back(plainRow<FarmerPostsPage>("/engagement/posts"));
   rows.push_back(plainRow<FavoritesPage>("/engagement/favorites"));
+  // A farmer id that is not a whole number leaves the router's error placeholder.
+  rows.push_back(platform::route("/storefront/:farmerId", [](engine::BuildContext&, const RouteState& s) {
+    return engine::make<FarmerStorefrontPage>(platform::requirePathId(s, "farmerId"));
+  }));
   rows.push_back(farmRow<MorningBriefingPage>("/farms/:id/briefing"));
   rows.push_back(farmRow<QuickLogPage>("/farms/:id/quick-log"));
   return rows;
