@@ -180,6 +180,7 @@ const std::vector<TableRow> kTable = {
     {"/engagement/group-buys", "GroupBuysPage", kMain},
     {"/engagement/posts", "FarmerPostsPage", kMain},
     {"/engagement/savings", "SavingsPage", kMain},
+    {"/engagement/standing-orders", "StandingOrdersPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},
     {"/farms/:farmId/logs/:logId", "FarmLogDetailPage", kMain},

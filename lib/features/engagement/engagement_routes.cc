@@ -11,6 +11,7 @@
 #include "features/engagement/presentation/pages/morning_briefing_page.h"
 #include "features/engagement/presentation/pages/quick_log_page.h"
 #include "features/engagement/presentation/pages/savings_page.h"
+#include "features/engagement/presentation/pages/standing_orders_page.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::engagement {
@@ -48,6 +49,7 @@ routing::RouteRows engagementRoutes() {
   rows.push_back(plainRow<DeliveryPlannerPage>("/engagement/delivery-planner"));
   rows.push_back(plainRow<FarmerPostsPage>("/engagement/posts"));
   rows.push_back(plainRow<FavoritesPage>("/engagement/favorites"));
+  rows.push_back(plainRow<StandingOrdersPage>("/engagement/standing-orders"));
   // A farmer id that is not a whole number leaves the router's error placeholder.
   rows.push_back(platform::route("/storefront/:farmerId", [](engine::BuildContext&, const RouteState& s) {
     return engine::make<FarmerStorefrontPage>(platform::requirePathId(s, "farmerId"));
