@@ -237,3 +237,48 @@ TEST(StandingOrdersPage, AFailedListShowsTryAgain) {
 
 }  // namespace
 }  // namespace hub::engagement
+
+namespace hub::engagement {
+namespace {
+
+// A create whose answer was lost is looked up in the view's list before
+// anything goes again: the server holds one order or one group buy.
+TEST(EngagementCreates, ALostAnswerIsLookedUpNotPostedAgain) {
+  {
+    testsupport::AppHarness app("customer");
+    EngagementBackend backend(app);
+    app.go("/engagement/standing-orders");
+    app.waitFor("No recurring orders yet");
+    openCreateSheet(app);
+    app.tester.enterText(byFieldLabel("Farmer ID"), "8");
+    app.tester.enterText(byFieldLabel("Product name"), "Eggs");
+    app.server.loseAnswers("POST", "/api/v1/engagement/standing-orders");
+    app.tester.tap(byText("Create standing order").last());
+    app.waitUntil([&] { return !app.tester.exists(byText("New standing order")); });
+    app.waitFor("Eggs");
+    EXPECT_EQ(app.requestsTo("POST", kOrders), 1u);
+    EXPECT_EQ(backend.standingOrders.size(), 1u);
+    const auto lookups = app.sent("GET", kOrders);
+    ASSERT_GE(lookups.size(), 2u);
+    EXPECT_EQ(lookups[1].queryParam("as_farmer"), "false");
+  }
+  {
+    testsupport::AppHarness app("farmer");
+    EngagementBackend backend(app);
+    app.go("/engagement/group-buys");
+    app.waitFor("No group buys");
+    app.tester.tap(byTooltip("Create group buy"));
+    app.waitFor("Create group buy");
+    app.tester.enterText(byFieldLabel("Title"), "Layer mash");
+    app.tester.enterText(byFieldLabel("Target quantity"), "10");
+    app.server.loseAnswers("POST", "/api/v1/engagement/group-buys");
+    app.tester.tap(byText("Create"));
+    app.waitUntil([&] { return !app.tester.exists(byText("Create group buy")); });
+    app.waitFor("Layer mash");
+    EXPECT_EQ(app.requestsTo("POST", "/engagement/group-buys"), 1u);
+    EXPECT_EQ(backend.groupBuys.size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace hub::engagement

@@ -40,7 +40,7 @@ class GroupBuysPageState final : public platform::ConsumerState<GroupBuysPage> {
     try {
       auto service = ref().read(engagementServiceProvider);
       auto creating = service->startGroupBuy(
-          buy, [this] { showFloatingMessage(context(), {.text = offline::kMayAlreadyBeSaved}); });
+          buy, whileAlive([this] { showFloatingMessage(context(), {.text = offline::kMayAlreadyBeSaved}); }));
       co_await creating;
     } catch (...) {
       co_return "Error: " + formatApiError(std::current_exception());

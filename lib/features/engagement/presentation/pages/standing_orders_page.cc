@@ -48,7 +48,7 @@ class StandingOrdersPageState final : public platform::ConsumerState<StandingOrd
     }
     auto service = ref().read(engagementServiceProvider);
     return request(service->placeStandingOrder(
-        order, farmer, [this] { showFloatingMessage(context(), {.text = offline::kMayAlreadyBeSaved}); }));
+        order, farmer, whileAlive([this] { showFloatingMessage(context(), {.text = offline::kMayAlreadyBeSaved}); })));
   }
 
   Task<void> create() {
