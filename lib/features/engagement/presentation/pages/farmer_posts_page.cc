@@ -88,11 +88,14 @@ class FarmerPostsPageState final : public platform::ConsumerState<FarmerPostsPag
   }
 
   Node feed(BuildContext& context, const std::vector<FarmPost>& posts) {
+    // Below the composer the empty state gets a height of its own: unbounded,
+    // it would reach past the end of the scrolling page.
     if (posts.empty())
-      return make<widgets::EmptyStateWidget>(
-          widgets::EmptyStateWidgetProps{.icon = "dynamic_feed",
-                                         .title = "No farm updates yet",
-                                         .message = "Farmer posts last 24 hours. Pull to refresh later."});
+      return SizedBox(std::nullopt, 320,
+                      make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+                          .icon = "dynamic_feed",
+                          .title = "No farm updates yet",
+                          .message = "Farmer posts last 24 hours. Pull to refresh later."}));
     std::vector<Node> cards;
     for (const auto& post : posts) cards.push_back(farmPostCard(context, post));
     return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(cards));
