@@ -280,5 +280,30 @@ TEST(EngagementCreates, ALostAnswerIsLookedUpNotPostedAgain) {
   }
 }
 
+// The notice that a lookup runs is shown only while its page is: leaving
+// the page while the create is out shows nothing afterwards.
+TEST(EngagementCreates, ALookupAfterThePageHasGoneShowsNothing) {
+  // The attempts on record are this test's own.
+  testsupport::AppHarness app("customer", {.localDatabase = true, .syncOnlyWhenAsked = true});
+  EngagementBackend backend(app);
+  app.go("/engagement/standing-orders");
+  app.waitFor("No recurring orders yet");
+  openCreateSheet(app);
+  app.tester.enterText(byFieldLabel("Farmer ID"), "8");
+  app.tester.enterText(byFieldLabel("Product name"), "Broilers");
+  // The order is stored, and its answer lost a moment later, once the page has gone.
+  app.server.on("POST", "/api/v1/engagement/standing-orders", [&](const testsupport::RecordedRequest& r) {
+    json stored = r.json();
+    stored["id"] = backend.nextId++;
+    backend.standingOrders.push_back(stored);
+    return testsupport::Reply::json(stored, 201).after(std::chrono::milliseconds(300));
+  });
+  app.server.loseAnswers("POST", "/api/v1/engagement/standing-orders");
+  app.tester.tap(byText("Create standing order").last());
+  app.go("/engagement/achievements");
+  app.waitForRequests("GET", kOrders, 2);  // the lookup ran after the page had gone
+  app.tester.expectNoText("This may already have been saved — checking…");
+}
+
 }  // namespace
 }  // namespace hub::engagement
