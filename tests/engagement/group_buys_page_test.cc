@@ -186,3 +186,26 @@ TEST(GroupBuysPage, AFailedListShowsTryAgain) {
 
 }  // namespace
 }  // namespace hub::engagement
+
+namespace hub::engagement {
+namespace {
+
+TEST(GroupBuysPage, AnotherUserGetsTheListAskedAgainAndTheirRole) {
+  testsupport::AppHarness app("customer");
+  EngagementBackend backend(app);
+  backend.groupBuys = json::array({{{"id", 1}, {"title", "Layer feed"}, {"unit", "bags"}}});
+  app.go("/engagement/group-buys");
+  app.waitFor("Layer feed");
+  EXPECT_FALSE(app.tester.exists(byTooltip("Create group buy")));
+  UserModel farmer;
+  farmer.id = 2;
+  farmer.fullName = "Second Farmer";
+  farmer.role = "farmer";
+  app.signIn(farmer);
+  app.waitForRequests("GET", kList, 2);
+  app.waitFor("Layer feed");
+  EXPECT_TRUE(app.tester.exists(byTooltip("Create group buy")));
+}
+
+}  // namespace
+}  // namespace hub::engagement
