@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engagement/engagement_fixture.h"
+#include "tests/engagement/storefront_sample.h"
 
 namespace hub::engagement {
 namespace {
@@ -14,41 +15,11 @@ using testsupport::Reply;
 
 constexpr const char* kCredit = "/api/v1/credit-score/farmers/8/summary";
 
-json store() {
-  return {{"farmer_name", "Chisomo Farms"},
-          {"is_verified", true},
-          {"bio", "Layers since 2019"},
-          {"reputation", {{"overall_score", 4.26}}},
-          {"rating_summary", {{"count", 12}, {"avg_quality", 4.5}}},
-          {"products",
-           {{{"id", 31},
-             {"name", "Eggs"},
-             {"price_per_unit", 3500},
-             {"unit", "tray"},
-             {"quantity_available", 40},
-             {"rating_count", 3},
-             {"avg_rating", 4.7}},
-            {{"id", 32},
-             {"name", "Manure"},
-             {"price_per_unit", 1200.5},
-             {"unit", "bag"},
-             {"quantity_available", 10},
-             {"rating_count", 0},
-             {"avg_rating", 0}}}},
-          {"active_posts", {{{"message", "Trays ready at noon"}}, json::object()}}};
-}
-
 TEST(FarmerStorefrontPage, TheStorefrontThenTheCreditSummary) {
   testsupport::AppHarness app("customer");
   EngagementBackend backend(app);
-  backend.storefronts[8] = store();
-  app.server.onJson("GET", kCredit,
-                    {{"credit_score", 82},
-                     {"grade", "A"},
-                     {"trust_tier", "Gold"},
-                     {"sample_orders", 40},
-                     {"sample_reviews", 12},
-                     {"is_verified", true}});
+  backend.storefronts[8] = testing::sampleStorefront();
+  app.server.onJson("GET", kCredit, testing::sampleCreditSummary());
   app.go("/storefront/8");
   app.waitFor("Layers since 2019");
   app.tester.expectText("Verified");
@@ -90,7 +61,7 @@ TEST(FarmerStorefrontPage, LinesShowOnlyWhatTheAnswerHolds) {
     SCOPED_TRACE(c.change.dump());
     testsupport::AppHarness app("customer");
     EngagementBackend backend(app);
-    json answer = store();
+    json answer = testing::sampleStorefront();
     for (const auto& [key, value] : c.change.items()) {
       if (value.is_null())
         answer.erase(key);
@@ -108,7 +79,7 @@ TEST(FarmerStorefrontPage, LinesShowOnlyWhatTheAnswerHolds) {
 TEST(FarmerStorefrontPage, AFailedCreditSummaryOnlyDropsTheBadge) {
   testsupport::AppHarness app("customer");
   EngagementBackend backend(app);
-  backend.storefronts[8] = store();
+  backend.storefronts[8] = testing::sampleStorefront();
   app.server.onJson("GET", kCredit, {{"detail", "Server error"}}, 500);
   app.go("/storefront/8");
   app.waitFor("Layers since 2019");
@@ -129,7 +100,7 @@ TEST(FarmerStorefrontPage, AStorefrontNotFoundShowsItsTextWithoutRetry) {
 TEST(FarmerStorefrontPage, AddToFavoritesPostsTheFarmerAlone) {
   testsupport::AppHarness app("customer");
   EngagementBackend backend(app);
-  backend.storefronts[8] = store();
+  backend.storefronts[8] = testing::sampleStorefront();
   app.go("/storefront/8");
   app.waitFor("Layers since 2019");
   app.tester.tapTwice(byTooltip("Add to favorites"));

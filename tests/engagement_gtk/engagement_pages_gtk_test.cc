@@ -6,6 +6,7 @@
 
 #include "features/engagement/engagement_routes.h"
 #include "tests/engagement/engagement_fixture.h"
+#include "tests/engagement/storefront_sample.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 
@@ -170,40 +171,11 @@ TEST(EngagementPagesGtk, Favourites) {
   }
 }
 
-json storefront() {
-  return {{"farmer_name", "Chisomo Farms"},
-          {"is_verified", true},
-          {"bio", "Layers and broilers on the Chikwawa road since 2019."},
-          {"reputation", {{"overall_score", 4.26}}},
-          {"rating_summary", {{"count", 12}, {"avg_quality", 4.5}}},
-          {"products",
-           {{{"id", 31},
-             {"name", "Fresh eggs"},
-             {"price_per_unit", 3500},
-             {"unit", "tray"},
-             {"quantity_available", 40},
-             {"rating_count", 3},
-             {"avg_rating", 4.7}},
-            {{"id", 32},
-             {"name", "Manure"},
-             {"price_per_unit", 1200.5},
-             {"unit", "bag"},
-             {"quantity_available", 10},
-             {"rating_count", 0}}}},
-          {"active_posts", {{{"message", "Trays ready at noon"}}}}};
-}
-
 TEST(EngagementPagesGtk, TheStorefrontWithItsBadgeAndPosts) {
   for (bool dark : {false, true}) {
     Pages p("customer");
-    p.backend->storefronts[8] = storefront();
-    p.app.server.onJson("GET", "/api/v1/credit-score/farmers/8/summary",
-                        {{"credit_score", 82},
-                         {"grade", "A"},
-                         {"trust_tier", "Gold"},
-                         {"sample_orders", 40},
-                         {"sample_reviews", 12},
-                         {"is_verified", true}});
+    p.backend->storefronts[8] = testing::sampleStorefront();
+    p.app.server.onJson("GET", "/api/v1/credit-score/farmers/8/summary", testing::sampleCreditSummary());
     p.shoot("/storefront/8", dark, "storefront", "Trays ready at noon");
     p.backend->storefronts[9] = {{"farmer_name", "New Farm"}};
     p.shoot("/storefront/9", dark, "storefront_empty", "No products listed");
