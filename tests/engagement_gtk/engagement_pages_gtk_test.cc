@@ -154,6 +154,8 @@ TEST(EngagementPagesGtk, FarmPostsWithTheComposer) {
           {"message", "Broilers at 2 kg live weight this week."}},
          {{"message", "Manure bags for the garden."}}});
     farmer.shoot("/engagement/posts", dark, "farm_posts_composer", "Manure bags for the garden.");
+    farmer.backend->fail("GET", "/engagement/posts");
+    farmer.shoot("/engagement/posts", dark, "farm_posts_error_composer", "Try Again");
     Pages customer("customer");
     customer.backend->posts = farmer.backend->posts;
     customer.shoot("/engagement/posts", dark, "farm_posts", "Manure bags for the garden.");

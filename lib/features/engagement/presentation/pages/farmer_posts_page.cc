@@ -22,6 +22,7 @@ namespace {
 using namespace engine;
 
 constexpr const char* kQuantityAsNumber = "Enter the quantity as a number";
+constexpr double kFeedStateHeight = 320;
 
 class FarmerPostsPageState final : public platform::ConsumerState<FarmerPostsPage> {
   // The button is busy until the answer; both fields keep their text unless
@@ -91,7 +92,7 @@ class FarmerPostsPageState final : public platform::ConsumerState<FarmerPostsPag
     // Below the composer the empty state gets a height of its own: unbounded,
     // it would reach past the end of the scrolling page.
     if (posts.empty())
-      return SizedBox(std::nullopt, 320,
+      return SizedBox(std::nullopt, kFeedStateHeight,
                       make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
                           .icon = "dynamic_feed",
                           .title = "No farm updates yet",
@@ -107,10 +108,14 @@ class FarmerPostsPageState final : public platform::ConsumerState<FarmerPostsPag
     if (auth.user && auth.user->role == "farmer") children.push_back(composer(context));
     children.push_back(
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Recent posts", .icon = "dynamic_feed"}));
-    children.push_back(widgets::asyncValueView(
-        ref.watch(postsFeedProvider),
+    const auto& posts = ref.watch(postsFeedProvider);
+    Node shown = widgets::asyncValueView(
+        posts,
         {.loadingMessage = "Loading farm updates…", .onRetry = [this] { this->ref().invalidate(postsFeedProvider); }},
-        [&](const std::vector<FarmPost>& posts) { return feed(context, posts); }));
+        [&](const std::vector<FarmPost>& list) { return feed(context, list); });
+    // The loading and error views, like the empty state, get a height of their own below the composer.
+    children.push_back(posts.hasValue() ? std::move(shown)
+                                        : SizedBox(std::nullopt, kFeedStateHeight, std::move(shown)));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Farm updates", .leading = widgets::appBarBackButton(context, "/home")}),
          .body =
