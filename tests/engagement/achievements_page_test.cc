@@ -38,3 +38,36 @@ TEST(AchievementsPage, FailuresShowTheErrorAndRetryFetchesAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AchievementsPage, TheShareRoundsHalfAwayAndABadgePastItsTargetShowsAFullBar) {
+  testsupport::AppHarness app("farmer");
+  app.server.onJson("GET", kPath,
+                    json::array({{{"name", "First log"}, {"earned", true}},
+                                 {{"name", "Week streak"}, {"earned", true}},
+                                 {{"name", "Big flock"}, {"progress", 12}, {"target_value", 10}}}));
+  app.go("/engagement/achievements");
+  app.waitForText("2 of 3 badges earned");
+  app.tester.expectText("67%");
+  app.tester.expectText("12/10");
+  const auto bars = app.tester.findAll(engine::byKind(engine::PrimitiveKind::Progress));
+  ASSERT_EQ(bars.size(), 2u);  // the summary's and the one badge not earned
+  EXPECT_DOUBLE_EQ(app.tester.primitive(engine::byKind(engine::PrimitiveKind::Progress).last())
+                       .props<engine::ProgressProps>()
+                       .value.value_or(-1),
+                   1.0);
+}
+
+TEST(AchievementsPage, TheEmptyViewCanBePulledToRefresh) {
+  testsupport::AppHarness app("customer");
+  app.server.onJson("GET", kPath, json::array());
+  app.go("/engagement/achievements");
+  app.waitFor("No achievements yet");
+  app.server.onJson("GET", kPath, json::array({{{"name", "First log"}, {"earned", true}}}));
+  app.tester.pullToRefresh(engine::byText("No achievements yet"));
+  app.waitFor("1 of 1 badges earned");
+  EXPECT_EQ(app.requestsTo("GET", "/engagement/achievements"), 2u);
+}
+
+}  // namespace

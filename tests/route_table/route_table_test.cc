@@ -176,6 +176,14 @@ const std::vector<TableRow> kTable = {
     {"/crm/pipeline", "PipelinePage", kMain},
     {"/crm/settings", "CrmSettingsPage", kMain},
     {"/engagement/achievements", "AchievementsPage", kMain},
+    {"/engagement/challenges", "ChallengesPage", kMain},
+    {"/engagement/daily-spin", "DailySpinPage", kMain},
+    {"/engagement/delivery-planner", "DeliveryPlannerPage", kMain},
+    {"/engagement/favorites", "FavoritesPage", kMain},
+    {"/engagement/group-buys", "GroupBuysPage", kMain},
+    {"/engagement/posts", "FarmerPostsPage", kMain},
+    {"/engagement/savings", "SavingsPage", kMain},
+    {"/engagement/standing-orders", "StandingOrdersPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},
     {"/farms/:farmId/logs/:logId", "FarmLogDetailPage", kMain},
@@ -231,6 +239,7 @@ const std::vector<TableRow> kTable = {
     {"/help", "HelpIndexPage", kMain},
     {"/home", "HomePage", kMain},
     {"/invoices/:shareToken", "PublicInvoicePage", ""},
+    {"/storefront/:farmerId", "FarmerStorefrontPage", kMain},
     {"/knowledge", "KnowledgeListPage", kMain},
     {"/knowledge/:id", "KnowledgeDetailPage", kMain},
     {"/knowledge/ask", "KnowledgeAskPage", kMain},
@@ -326,7 +335,7 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   for (const char* location :
        {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
         "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit", "/collaborations/abc",
-        "/collaborations/1.5", "/farms/abc/briefing", "/farms/4x/quick-log"}) {
+        "/collaborations/1.5", "/farms/abc/briefing", "/farms/4x/quick-log", "/storefront/abc"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

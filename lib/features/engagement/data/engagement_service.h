@@ -3,6 +3,7 @@
 // answers and catches nothing; screens decide what a failure shows.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/decimal_amount.h"
+#include "features/engagement/data/farm_post.h"
+#include "features/engagement/data/group_buy.h"
+#include "features/engagement/data/standing_order.h"
 #include "platform/state/provider.h"
 
 namespace hub::engagement {
@@ -105,10 +109,18 @@ class EngagementService {
   engine::Task<std::vector<nlohmann::json>> getGroupBuys();
   engine::Task<void> joinGroupBuy(std::int64_t groupBuyId, double quantity);
   engine::Task<void> createGroupBuy(nlohmann::ordered_json groupBuy);
+  // A farmer's new group buy, posted once (offline::createOnce): after a lost
+  // answer the open group buys are looked up for it before it goes again;
+  // `checking` is called when that lookup starts.
+  engine::Task<void> startGroupBuy(const NewGroupBuy& groupBuy, std::function<void()> checking = {});
 
   // GET "/engagement/posts": a list of objects; POST "/engagement/posts".
   engine::Task<std::vector<nlohmann::json>> getPostsFeed();
   engine::Task<void> createPost(nlohmann::ordered_json post);
+  // A post is sent once per press and never looked up: the feed holds every
+  // farmer's posts with no author id, so a post of this account cannot be
+  // told from another's.
+  engine::Task<void> publishPost(const NewPost& post);
 
   // GET "/engagement/favorites": a list of objects; DELETE
   // "/engagement/favorites/<id>".
@@ -126,6 +138,10 @@ class EngagementService {
   // POST "/engagement/standing-orders/<id>/pause" and ".../cancel" (no body).
   engine::Task<std::vector<nlohmann::json>> getStandingOrders(bool asFarmer);
   engine::Task<void> createStandingOrder(nlohmann::ordered_json standingOrder);
+  // Posted once (offline::createOnce): after a lost answer the list of the
+  // view it was made in (`asFarmer`) is looked up for it before it goes again.
+  engine::Task<void> placeStandingOrder(const NewStandingOrder& standingOrder, bool asFarmer,
+                                        std::function<void()> checking = {});
   engine::Task<void> pauseStandingOrder(std::int64_t standingOrderId);
   engine::Task<void> cancelStandingOrder(std::int64_t standingOrderId);
 
