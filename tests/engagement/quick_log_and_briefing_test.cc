@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "engagement_fixture.h"
 #include "features/engagement/presentation/pages/quick_log_page.h"
 
@@ -105,6 +107,27 @@ TEST_F(QuickLogTest, ABatchWhoseAnswerIsLostIsFoundNotPostedAgain) {
   EXPECT_EQ(app.requestsTo("POST", kBatch), 1u);
   EXPECT_FALSE(app.sent("POST", kBatch)[0].headers.get("Idempotency-Key").value_or("").empty());
   EXPECT_GE(app.requestsTo("GET", "/farmers/farms/4/daily-logs"), 1u);
+}
+
+// The save's answer is lost after the user has left the screen: the look-up
+// that follows runs without it, and nothing reaches the gone page.
+TEST_F(QuickLogTest, AnAnswerLostAfterTheScreenClosedIsLookedUpWithoutIt) {
+  std::atomic<bool> release{false};
+  app.server.on("POST", std::string("/api/v1") + kBatch, [&](const RecordedRequest&) {
+    Reply reply;
+    reply.heldUntil = [&] { return release.load(); };
+    reply.drop = true;
+    return reply;
+  });
+  open();
+  app.tester.tap(byText("Save today's log"));
+  app.waitUntil([&] { return app.requestsTo("POST", kBatch) == 1u; });
+  app.router().pop();
+  app.waitUntil([&] { return app.router().location() == "/home"; });
+  release = true;
+  app.waitUntil([&] { return app.requestsTo("GET", "/farmers/farms/4/daily-logs") >= 1u; });
+  app.settle();
+  EXPECT_EQ(app.router().location(), "/home");
 }
 
 TEST_F(QuickLogTest, AFailedEventStillConfirmsAndCloses) {

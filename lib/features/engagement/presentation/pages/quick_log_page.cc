@@ -59,8 +59,9 @@ class QuickLogPageState final : public platform::ConsumerState<QuickLogPage> {
     std::optional<std::string> failure;
     try {
       auto service = ref().read(daily_logs::dailyFarmLogOfflineServiceProvider);
-      auto posting = service->postBatch(
-          widget().farmId, batch, [this] { showFloatingMessage(context(), {.text = offline::kMayAlreadyBeSaved}); });
+      auto posting = service->postBatch(widget().farmId, batch, whileAlive([this] {
+                                          showFloatingMessage(context(), {.text = offline::kMayAlreadyBeSaved});
+                                        }));
       co_await posting;
     } catch (...) {
       failure = "Error: " + formatApiError(std::current_exception());
