@@ -173,6 +173,7 @@ const std::vector<TableRow> kTable = {
     {"/crm/pipeline", "PipelinePage", kMain},
     {"/crm/settings", "CrmSettingsPage", kMain},
     {"/engagement/achievements", "AchievementsPage", kMain},
+    {"/notifications", "NotificationsPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},
     {"/farms/:farmId/logs/:logId", "FarmLogDetailPage", kMain},
