@@ -173,6 +173,8 @@ const std::vector<TableRow> kTable = {
     {"/crm/pipeline", "PipelinePage", kMain},
     {"/crm/settings", "CrmSettingsPage", kMain},
     {"/engagement/achievements", "AchievementsPage", kMain},
+    {"/engagement/log-reminders", "LogReminderSettingsPage", kMain},
+    {"/engagement/notification-preferences", "NotificationPreferencesPage", kMain},
     {"/notifications", "NotificationsPage", kMain},
     {"/farmer-team", "FarmerTeamPage", kMain},
     {"/farms", "FarmListPage", kMain},
