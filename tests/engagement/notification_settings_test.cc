@@ -121,6 +121,30 @@ TEST(NotificationPreferencesPage, TheSmsCardNeedsAPhoneAndQuietHoursSaveAsChosen
   EXPECT_EQ(sent.size(), 22u);
 }
 
+TEST(NotificationPreferencesPage, BothSaveButtonsSendOneSaveWhileItIsOut) {
+  testsupport::AppHarness app("farmer");
+  EngagementBackend backend(app);
+  bool release = false;
+  app.server.on("PUT", "/api/v1/engagement/notification-preferences", [&](const testsupport::RecordedRequest&) {
+    testsupport::Reply reply = testsupport::Reply::json(nullptr);
+    reply.heldUntil = [&] { return release; };
+    return reply;
+  });
+  app.go("/engagement/notification-preferences");
+  app.waitFor("Chat messages");
+  app.tester.tap(byText("Chat messages"));
+  app.settle();
+  app.tester.tap(byText("Save preferences"));
+  app.waitForRequests("PUT", "/engagement/notification-preferences");
+  app.tester.expectText("Saving…");
+  app.tester.tapWhileBusy(byText("Save"));
+  app.tester.tapWhileBusy(byText("Saving…"));
+  release = true;
+  app.waitFor("Notification preferences saved");
+  EXPECT_EQ(app.requestsTo("PUT", "/engagement/notification-preferences"), 1u);
+  EXPECT_EQ(app.sent("PUT", "/engagement/notification-preferences").back().json()["chat_messages"], false);
+}
+
 TEST(LogReminderSettingsPage, LoadsStepsAndSavesTheHoursAsShown) {
   testsupport::AppHarness app("farmer");
   EngagementBackend backend(app);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
+#include "core/theme/color_lerp.h"
 #include "core/theme/quorvel_tokens.h"
 #include "features/notifications/data/notification_categories.h"
 #include "features/notifications/data/notification_time.h"
@@ -68,13 +69,16 @@ Node NotificationTile::build(BuildContext& context) const {
       Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 4}, std::move(lines)))};
   if (unread) row.push_back(Box({.width = 8, .height = 8, .color = accent, .shape = BoxShape::Circle}));
 
-  Node card = make<widgets::QuorvelCard>(
-      widgets::QuorvelCardProps{.child = Row({.crossAxis = CrossAxisAlignment::Center, .spacing = 12}, std::move(row)),
-                                .padding = EdgeInsets::all(14),
-                                .margin = EdgeInsets::symmetric(0, 4),
-                                .onTap = props.onTap,
-                                .color = unread ? std::optional<Color>(accent.withAlpha(8)) : std::nullopt,
-                                .elevation = unread ? 1.0 : 0.0});
+  Node card = make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
+      .child = Row({.crossAxis = CrossAxisAlignment::Center, .spacing = 12}, std::move(row)),
+      .padding = EdgeInsets::all(14),
+      .margin = EdgeInsets::symmetric(0, 4),
+      .onTap = props.onTap,
+      // The accent at alpha 8 laid over the card, opaque: a see-through card
+      // would let its shadow show across it.
+      .color = unread ? std::optional<Color>(theme::lerpColor(th.cardColor, accent.withAlpha(255), 8.0 / 255.0))
+                      : std::nullopt,
+      .elevation = unread ? 1.0 : 0.0});
 
   const Callback menu = props.onMenu;
   card = Gesture({.onSecondaryTap =
