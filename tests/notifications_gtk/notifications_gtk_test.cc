@@ -103,6 +103,36 @@ TEST(NotificationsGtk, ARowMidSwipe) {
   }
 }
 
+// The row's label, in the window's coordinates (x only), or a large number when gone.
+int labelX(gtk_tests::Window& w, const std::string& text) {
+  GtkWidget* label = gtk_tests::findLabel(w.window(), text);
+  int x = 0, y = 0;
+  if (!label || !gtk_widget_translate_coordinates(label, w.window(), 0, 0, &x, &y)) return 1 << 20;
+  return x;
+}
+
+TEST(NotificationsGtk, ARowWhoseDeleteFailsSlidesBackToItsPlace) {
+  testsupport::AppHarness app("farmer");
+  app.useRealClock();
+  EngagementBackend backend(app);
+  backend.notifications = inbox();
+  backend.fail("DELETE", "/notifications/2");
+  gtk_tests::shootRoute(
+      app, testsupport::AppHarness::routeTable(), "/notifications",
+      {.name = "notifications_failed_swipe", .ready = "Order #1042 shipped", .act = [](gtk_tests::Window& w) {
+         const std::string title = "Order #1042 shipped";
+         const int home = labelX(w, title);
+         gtk_tests::Pointer pointer(w.window());
+         pointer.press(gtk_tests::findLabel(w.window(), title));
+         pointer.moveBy(-900, 0, 8);
+         pointer.release();
+         gtk_tests::waitForLabel(w, "Error: Server error");
+         const gint64 giveUp = g_get_monotonic_time() + 3 * G_USEC_PER_SEC;
+         while (labelX(w, title) != home && g_get_monotonic_time() < giveUp) w.settle();
+         EXPECT_EQ(labelX(w, title), home) << "the row did not come back";
+       }});
+}
+
 TEST(NotificationsGtk, ThePreferencesOfAFarmerWithSmsAndOfACustomer) {
   for (bool dark : {false, true}) {
     testsupport::AppHarness app("farmer");
