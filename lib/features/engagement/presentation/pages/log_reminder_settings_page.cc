@@ -8,6 +8,7 @@
 #include "shared/utils/email_or_phone.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
+#include "shared/widgets/responsive_container.h"
 
 namespace hub::engagement {
 namespace {
@@ -135,9 +136,10 @@ class LogReminderSettingsPageState final : public platform::ConsumerState<LogRem
     items.push_back(
         switchRow("Streak at risk (after 8pm)", edit_.streakAtRiskEnabled, &LogReminderSettings::streakAtRiskEnabled));
     items.push_back(FilledButton({.action = [this] { return save(); }, .label = "Save reminders", .icon = "save"}));
-    return ScrollView({.padding = EdgeInsets::all(16)},
-                      Center(Box({.maxWidth = 720},
-                                 Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(items)))));
+    return ScrollView({},
+                      make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                          .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(items)),
+                          .maxWidth = 720}));
   }
 
   platform::AsyncValue<LogReminderSettings> loaded_ = platform::AsyncValue<LogReminderSettings>::loading();

@@ -11,6 +11,7 @@
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/quorvel_card.h"
+#include "shared/widgets/responsive_container.h"
 
 namespace hub::engagement {
 namespace {
@@ -198,9 +199,10 @@ class NotificationPreferencesPageState final : public platform::ConsumerState<No
     ButtonProps saveButton{.label = saving_ ? "Saving…" : "Save preferences", .icon = "save", .actionKey = kSaveKey};
     if (dirty_) saveButton.action = [this] { return save(); };
     cards.push_back(FilledButton(std::move(saveButton)));
-    return ScrollView({.padding = EdgeInsets::all(16)},
-                      Center(Box({.maxWidth = 760},
-                                 Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 16}, std::move(cards)))));
+    return ScrollView({},
+                      make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
+                          .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 16}, std::move(cards)),
+                          .maxWidth = 760}));
   }
 
   Loaded loaded_ = Loaded::loading();
