@@ -76,7 +76,8 @@ TEST(NotificationPreferencesPage, RowsFollowTheRoleAndAHiddenRowGoesBackAsLoaded
     app.go("/engagement/notification-preferences");
     app.waitFor("Activity & messages");
     app.tester.expectText("Quiet hours");
-    for (const char* hidden : {"Booking reminders", "Farmer updates", "Marketplace nudges"})
+    EXPECT_EQ(app.tester.count(byText("Off")), 2);  // {}: both ends off
+    for (const char* hidden : {"Booking reminders", "Farmer updates", "Marketplace nudges", "SMS notifications"})
       app.tester.expectNoText(hidden);
   }
 }
