@@ -29,6 +29,7 @@
 #include "features/market_intelligence/market_intelligence_routes.h"
 #include "features/marketplace/marketplace_routes.h"
 #include "features/marketplace_orders/marketplace_orders_routes.h"
+#include "features/notifications/notifications_routes.h"
 #include "features/onboarding/onboarding_routes.h"
 #include "features/profile/profile_routes.h"
 #include "features/seller_tools/seller_tools_routes.h"
@@ -65,6 +66,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, marketplace_orders::marketplaceOrdersRoutes());
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
+  appendRows(main, notifications::notificationsRoutes());
   appendRows(main, knowledge::knowledgeRoutes());
   appendRows(main, collaboration::collaborationRoutes());
   // Seller tools, market intelligence and credit.

@@ -145,6 +145,10 @@ class ListNotifier : public Notifier<ListState<Row>> {
       s.shared = std::move(rows);
     });
   }
+  // Changes what is shown (a row the user marked or removed, the total that
+  // went with it) as the server now has it, asking nothing; a load under way
+  // still replaces it when it ends.
+  void amend(const std::function<void(State&)>& change) { publish(change); }
   // The first page for `query`; numbered paging may ask another.
   engine::Task<void> setQuery(Query query, int page = 1) {
     query_ = std::move(query);

@@ -63,6 +63,15 @@ TEST_F(WrapperTest, RelativeActionUrlOpensTheRouteWithASlash) {
   tester.expectNoText("Tap to open");
 }
 
+TEST_F(WrapperTest, ALinkThatIsNoPathOfTheAppIsNotFollowed) {
+  for (const char* link : {"//evil.example/x", "/no/such/page", "/farms/12/../../admin"}) {
+    send({{"action_url", link}});
+    tester.tap(byText("Farm news"));
+    tester.pumpUntilSettled();
+    EXPECT_EQ(router.location(), "/home") << link;
+  }
+}
+
 TEST_F(WrapperTest, ExternalLinkHasAButtonAndTheTextOnlyDismisses) {
   send({{"action_url", "  https://quorvel.example/news  "}});
   tester.expectNoText("Tap to open");

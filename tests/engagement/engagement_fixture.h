@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class EngagementBackend {
     serveShopping();
     serveStandingOrders();
     servePreferences();
+    serveNotifications();
   }
   // The harness outlives this fixture and may still serve a late request
   // while it shuts down: from here on every request is refused before it
@@ -83,6 +85,13 @@ class EngagementBackend {
   json standingOrders = json::array();  // objects with "id", "status", "as_farmer" (which list shows it)
   json notificationPrefs = {
       {"push_enabled", true}, {"sms_enabled", false}, {"quiet_hours_start", 21}, {"quiet_hours_end", 6}};
+
+  // The inbox: GET "/notifications" lists these (the unread ones for
+  // is_read=false) with "unread_count" counted from them, unless
+  // `unreadCount` says otherwise; mark-read, read-all and the deletes change
+  // them. Invite answers are in the request log.
+  json notifications = json::array();
+  std::optional<json> unreadCount;
 
   std::int64_t nextId = 500;
 
@@ -269,6 +278,48 @@ class EngagementBackend {
       notificationPrefs.update(r.json());
       return noContent();
     });
+  }
+
+  void serveNotifications() {
+    serve("GET", "/notifications", [this](const RecordedRequest& r) {
+      const bool unreadOnly = r.queryParam("is_read") == "false";
+      json items = json::array();
+      int unread = 0;
+      for (const auto& n : notifications) {
+        const bool read = n.value("is_read", json()) == true;
+        if (!read) ++unread;
+        if (!unreadOnly || !read) items.push_back(n);
+      }
+      return Reply::json({{"items", items}, {"unread_count", unreadCount.value_or(json(unread))}});
+    });
+    serve("POST", "/notifications/:id/read", [this](const RecordedRequest& r) {
+      json* n = byId(notifications, idOf(r));
+      if (!n) return notFound();
+      (*n)["is_read"] = true;
+      return noContent();
+    });
+    serve("POST", "/notifications/read-all", [this](const RecordedRequest&) {
+      for (auto& n : notifications) n["is_read"] = true;
+      unreadCount.reset();
+      return noContent();
+    });
+    serve("DELETE", "/notifications/:id", [this](const RecordedRequest& r) {
+      const auto id = idOf(r);
+      const auto before = notifications.size();
+      notifications.erase(std::remove_if(notifications.begin(), notifications.end(),
+                                         [id](const json& n) { return n.value("id", json()) == id; }),
+                          notifications.end());
+      return notifications.size() == before ? notFound() : noContent();
+    });
+    // DELETE "/notifications/" (the fake server reads it as "/notifications").
+    serve("DELETE", "/notifications", [this](const RecordedRequest&) {
+      notifications = json::array();
+      unreadCount.reset();
+      return noContent();
+    });
+    for (const char* answer : {"accept", "decline"})
+      serve("POST", std::string("/collaborations/members/:id/") + answer,
+            [](const RecordedRequest&) { return noContent(); });
   }
 
   testsupport::AppHarness& app_;

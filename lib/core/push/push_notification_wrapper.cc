@@ -1,5 +1,7 @@
 #include "core/push/push_notification_wrapper.h"
 
+#include "core/routing/in_app_link.h"
+
 #include "core/push/push_message.h"
 #include "core/push/push_messaging.h"
 #include "core/push/push_routes.h"
@@ -193,9 +195,12 @@ class PushNotificationWrapperState final : public State<PushNotificationWrapper>
     });
   }
 
+  // A message's link goes into the app only as one of its own paths.
   void go(const std::string& route) {
     try {
-      platform::Router::of(context()).go(route);
+      auto& router = platform::Router::of(context());
+      if (!routing::isInAppLink(router.routes(), route)) return;
+      router.go(route);
     } catch (...) {
       // A failing navigation is dropped.
     }

@@ -8,7 +8,9 @@
 #include "features/engagement/presentation/pages/farmer_storefront_page.h"
 #include "features/engagement/presentation/pages/favorites_page.h"
 #include "features/engagement/presentation/pages/group_buys_page.h"
+#include "features/engagement/presentation/pages/log_reminder_settings_page.h"
 #include "features/engagement/presentation/pages/morning_briefing_page.h"
+#include "features/engagement/presentation/pages/notification_preferences_page.h"
 #include "features/engagement/presentation/pages/quick_log_page.h"
 #include "features/engagement/presentation/pages/savings_page.h"
 #include "features/engagement/presentation/pages/standing_orders_page.h"
@@ -54,6 +56,8 @@ routing::RouteRows engagementRoutes() {
   rows.push_back(platform::route("/storefront/:farmerId", [](engine::BuildContext&, const RouteState& s) {
     return engine::make<FarmerStorefrontPage>(platform::requirePathId(s, "farmerId"));
   }));
+  rows.push_back(plainRow<LogReminderSettingsPage>("/engagement/log-reminders"));
+  rows.push_back(plainRow<NotificationPreferencesPage>("/engagement/notification-preferences"));
   rows.push_back(farmRow<MorningBriefingPage>("/farms/:id/briefing"));
   rows.push_back(farmRow<QuickLogPage>("/farms/:id/quick-log"));
   return rows;
