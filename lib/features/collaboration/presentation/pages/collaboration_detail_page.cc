@@ -3,6 +3,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/collaboration/locations/collaboration_locations.h"
+#include "features/collaboration/presentation/pages/collaboration_money_actions.h"
 #include "features/collaboration/presentation/providers/collaboration_detail_notifier.h"
 #include "features/collaboration/presentation/widgets/collaboration_card.h"
 #include "features/collaboration/presentation/widgets/collaboration_tabs.h"
@@ -110,9 +111,11 @@ class CollaborationDetailPageState final : public platform::ConsumerState<Collab
     std::vector<Node> pages{
         make<MembersTab>(MembersTabProps{
             .collaboration = c, .lists = shown.lists, .owner = owner, .invite = [this] { return invite(); }}),
-        make<ContribTab>(RecordsTabProps{.lists = shown.lists}),
-        make<ActivityTab>(RecordsTabProps{.lists = shown.lists}), make<SalesTab>(RecordsTabProps{.lists = shown.lists}),
-        make<ProfitTab>(RecordsTabProps{.lists = shown.lists})};
+        money_.contribTab(shown),
+        make<ActivityTab>(RecordsTabProps{.lists = shown.lists}),
+        money_.salesTab(shown),
+        money_.profitTab(shown, owner),
+    };
     column.push_back(Expanded(TabView({.controller = &tabs_, .children = std::move(pages), .keepAlive = false})));
     AppBarProps bar = appBar(c.name);
     bar.actions = {
@@ -146,6 +149,8 @@ class CollaborationDetailPageState final : public platform::ConsumerState<Collab
 
   platform::ProviderSubscription keep_;
   TabController tabs_{kTabCount, 0};
+  CollaborationMoneyActions money_{[this]() -> BuildContext& { return context(); },
+                                   [this]() -> CollaborationDetailNotifier& { return detail(); }};
 };
 
 }  // namespace

@@ -31,24 +31,10 @@ Node MembersTab::build(BuildContext&) const {
                 std::move(after));
 }
 
-Node ContribTab::build(BuildContext&) const {
-  return counts({recordCount(props.lists.contributions.size(), "contribution", "contributions")});
-}
-
 Node ActivityTab::build(BuildContext&) const {
   return counts({recordCount(props.lists.activityRecords.size(), "activity record", "activity records"),
                  recordCount(props.lists.hatchRecords.size(), "hatch record", "hatch records"),
                  recordCount(props.lists.lossRecords.size(), "loss record", "loss records")});
-}
-
-Node SalesTab::build(BuildContext&) const {
-  return counts({recordCount(props.lists.sales.size(), "sale", "sales"),
-                 recordCount(props.lists.expenses.size(), "expense", "expenses")});
-}
-
-Node ProfitTab::build(BuildContext&) const {
-  return counts({props.lists.profitPreview ? "Profit preview ready" : "No profit preview",
-                 recordCount(props.lists.payouts.size(), "payout", "payouts")});
 }
 
 }  // namespace hub::collaboration

@@ -1,7 +1,8 @@
 #pragma once
-// The five tabs of a collaboration's detail page. Until their own screens
-// come, each says how many records it holds; the Members tab also offers the
-// owner the invitation by e-mail or phone.
+// The Members and Activity tabs of a collaboration's detail page (the money
+// tabs are collaboration_money_tabs.h). Until their own screens come, each
+// says how many records it holds; the Members tab also offers the owner the
+// invitation by e-mail or phone.
 
 #include <functional>
 
@@ -24,31 +25,13 @@ class MembersTab final : public engine::StatelessComponent {
   engine::Node build(engine::BuildContext& context) const override;
 };
 
-// Contrib, Activity, Sales and Profit: their lists' counts.
+// Activity: its lists' counts.
 struct RecordsTabProps {
   CollaborationLists lists;
-};
-class ContribTab final : public engine::StatelessComponent {
- public:
-  explicit ContribTab(RecordsTabProps props) : props(std::move(props)) {}
-  RecordsTabProps props;
-  engine::Node build(engine::BuildContext& context) const override;
 };
 class ActivityTab final : public engine::StatelessComponent {
  public:
   explicit ActivityTab(RecordsTabProps props) : props(std::move(props)) {}
-  RecordsTabProps props;
-  engine::Node build(engine::BuildContext& context) const override;
-};
-class SalesTab final : public engine::StatelessComponent {
- public:
-  explicit SalesTab(RecordsTabProps props) : props(std::move(props)) {}
-  RecordsTabProps props;
-  engine::Node build(engine::BuildContext& context) const override;
-};
-class ProfitTab final : public engine::StatelessComponent {
- public:
-  explicit ProfitTab(RecordsTabProps props) : props(std::move(props)) {}
   RecordsTabProps props;
   engine::Node build(engine::BuildContext& context) const override;
 };
