@@ -5,6 +5,7 @@
 #include "core/utils/text.h"
 #include "features/collaboration/data/collaboration_paths.h"
 #include "features/collaboration/data/collaboration_service.h"
+#include "platform/json/number_text.h"
 
 namespace hub::collaboration {
 
@@ -18,7 +19,11 @@ ordered_json textOrNull(const std::string& text) {
   return trimmed.empty() ? ordered_json() : ordered_json(std::move(trimmed));
 }
 
-ordered_json number(const DecimalAmount& amount) { return ordered_json(amount.toJson()); }
+// A whole amount goes as an integer (1500), any other as the shortest real (1500.5).
+ordered_json number(const DecimalAmount& amount) {
+  if (const auto whole = platform::parseInteger(amount.exactText(), platform::Blanks::Refuse)) return *whole;
+  return ordered_json(amount.toJson());
+}
 
 ordered_json contributionBody(const ContributionEntry& e, bool withContributor) {
   ordered_json body = ordered_json::object();
