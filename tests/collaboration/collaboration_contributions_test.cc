@@ -96,8 +96,8 @@ TEST_F(ContributionsTest, TheAddDialogStartsAtTheViewerWhenAcceptedAndSendsEvery
     const auto before = app.requestsTo("POST", path);
     press("Add");
     app.waitForRequests("POST", path, before + 1);
-    app.waitFor("Contribution recorded");
-    EXPECT_FALSE(dialogOpen());
+    app.waitUntil([&] { return !dialogOpen(); });
+    EXPECT_TRUE(shows("Contribution recorded"));
     const auto sent = app.sent("POST", path).back();
     // Keys in order, blanks as null, the value as the number typed.
     EXPECT_EQ(sent.body, "{\"contributor_user_id\":" + std::to_string(c.contributor) +

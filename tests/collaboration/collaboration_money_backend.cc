@@ -50,8 +50,9 @@ json preview(CollaborationBackendState& s, std::int64_t id) {
   for (const auto& item : listOf(s, id, "/contributions")) contributed += amountOf(item, "value_amount");
   const DecimalAmount net = revenue - expenses;
   const std::string mode = c.value("distribution_mode", "proportional");
+  const json everyone = c.value("members", json::array());
   std::vector<const json*> members;
-  for (const auto& m : c.value("members", json::array()))
+  for (const auto& m : everyone)
     if (m.value("status", "") == "accepted") members.push_back(&m);
   json shares = json::array();
   for (const json* m : members) {
@@ -128,7 +129,8 @@ void serveCollaborationMoney(testsupport::AppHarness& app, std::shared_ptr<Colla
         if (s->needsApproval.count(id)) return Reply::json({{"status", "pending"}}, 202);
         for (auto& record : listOf(*s, id, suffix))
           if (record.value("id", json()) == json(std::stoll(r.param("record")))) {
-            for (const auto& [key, value] : r.json().items()) record[key] = value;
+            const json body = r.json();
+            for (const auto& [key, value] : body.items()) record[key] = value;
             return Reply::json(record);
           }
         return Reply::json({{"detail", "Record not found"}}, 404);

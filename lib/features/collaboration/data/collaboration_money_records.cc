@@ -49,7 +49,7 @@ DecimalAmount givenContributions(const json& preview) {
 
 ProfitShare shareFrom(const json& item) {
   ProfitShare share;
-  share.memberName = textOf(item, "member_name", "Member");
+  share.memberName = platform::optionalAsReceived(item, "member_name");
   share.percent = amountAt(item, "contribution_percent");
   // A return that is there but no number is 0: the value is not consulted then.
   share.returned = present(item, "return_to_contributor") ? amountAt(item, "return_to_contributor")

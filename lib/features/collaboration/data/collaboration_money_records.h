@@ -50,7 +50,8 @@ struct PayoutRecord {
 };
 
 struct ProfitShare {
-  std::string memberName = "Member";
+  std::optional<std::string> memberName;  // as sent
+  std::string shownName() const { return memberName.value_or("Member"); }
   DecimalAmount percent;
   // The return: `return_to_contributor`, or `contribution_value` without
   // one. The total: `total_return`, or the return plus the profit share

@@ -185,7 +185,7 @@ Node ProfitTab::build(BuildContext& context) const {
   } else {
     std::vector<Node> rows;
     for (const auto& s : pv.shares) {
-      const std::string name = trim(s.memberName);
+      const std::string name = trim(s.memberName.value_or(""));
       std::string initial = name.empty() ? "?" : std::string(1, char(std::toupper((unsigned char)name[0])));
       Node avatar = Box({.width = 40,
                          .height = 40,
@@ -195,7 +195,7 @@ Node ProfitTab::build(BuildContext& context) const {
                         Text(std::move(initial), {.style = {.fontWeight = 700, .color = kCollaborationOrange}}));
       rows.push_back(
           ListTile({.leading = std::move(avatar),
-                    .title = Text(s.memberName),
+                    .title = Text(s.shownName()),
                     .subtitle = Text(shareSubtitle(p.currency, s),
                                      {.style = {.fontSize = 12}, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
                     .trailing = strong(moneyText(p.currency, s.total))}));
