@@ -16,8 +16,9 @@ using namespace engine;
 namespace {
 
 const EdgeInsets kTabPadding = EdgeInsets::all(16);
+constexpr double kEmptyHeight = 220;
 
-Node card(Node child, std::optional<EdgeInsets> padding = std::nullopt) {
+Node card(Node child, std::optional<EdgeInsets> padding = EdgeInsets::all(16)) {
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = std::move(child), .padding = padding});
 }
 
@@ -25,9 +26,12 @@ Node header(std::string title, std::string icon) {
   return make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = std::move(title), .icon = std::move(icon)});
 }
 
+// A height of its own: in the tab's scroll view the empty state is laid out
+// compact, instead of taking the whole viewport.
 Node empty(std::string icon, std::string title, std::string message) {
-  return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-      .icon = std::move(icon), .title = std::move(title), .message = std::move(message)});
+  return SizedBox(std::nullopt, kEmptyHeight,
+                  make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+                      .icon = std::move(icon), .title = std::move(title), .message = std::move(message)}));
 }
 
 // An icon on a small square of its accent tint.
@@ -81,9 +85,9 @@ Node rowsCard(std::vector<Node> rows) {
 }
 
 Node list(std::vector<Node> children) {
-  return ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                          std::move(children))},
-                  kTabPadding);
+  return ScrollView(
+      Padding(kTabPadding, Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                  std::move(children))));
 }
 
 }  // namespace

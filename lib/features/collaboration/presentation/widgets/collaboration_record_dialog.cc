@@ -9,6 +9,7 @@ using namespace engine;
 namespace {
 
 constexpr double kDialogWidth = 460;
+constexpr double kContentWidth = 412;
 
 class DeleteRecordDialog final : public StatefulComponent {
  public:
@@ -43,13 +44,15 @@ Node recordDialog(BuildContext& context, RecordDialogFrame frame) {
     fields.push_back(Text(std::move(frame.failure), {.style = {.fontSize = 13, .color = scheme.error}}));
   ButtonProps confirm{.action = std::move(frame.confirm), .label = std::move(frame.confirmLabel)};
   if (frame.destructive) confirm.style = {.background = scheme.error, .foreground = scheme.onError};
-  return Dialog(
-      {.title = Text(std::move(frame.title)),
-       .content = ScrollView(Column(
-           {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(fields))),
-       .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
-                   FilledButton(std::move(confirm))},
-       .maxWidth = kDialogWidth});
+  return Dialog({.title = Text(std::move(frame.title)),
+                 // Wide enough for a name beside a field, whatever the texts.
+                 .content = ScrollView(
+                     Box({.minWidth = kContentWidth},
+                         Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                                std::move(fields)))),
+                 .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
+                             FilledButton(std::move(confirm))},
+                 .maxWidth = kDialogWidth});
 }
 
 Task<std::optional<std::string>> confirmRecordDelete(BuildContext& context, std::string title,

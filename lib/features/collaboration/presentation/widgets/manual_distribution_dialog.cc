@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-constexpr double kPercentWidth = 110;
+constexpr double kPercentWidth = 230;
 
 using SaveShares = std::function<Task<RecordOutcome>(std::vector<ManualShare>)>;
 
