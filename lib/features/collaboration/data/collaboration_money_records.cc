@@ -122,19 +122,23 @@ ProfitPreview readProfitPreview(const std::optional<json>& answer) {
   return preview;
 }
 
-MoneyRecords moneyRecordsOf(const CollaborationLists& lists) {
-  MoneyRecords records;
-  for (const json& item : lists.contributions)
-    if (item.is_object()) records.contributions.push_back(readContribution(item));
-  for (const json& item : lists.sales)
-    if (item.is_object()) records.sales.push_back(readSale(item));
-  for (const json& item : lists.expenses)
-    if (item.is_object()) records.expenses.push_back(readExpense(item));
-  for (const json& item : lists.payouts)
-    if (item.is_object()) records.payouts.push_back(readPayout(item));
-  records.preview = readProfitPreview(lists.profitPreview);
+namespace money_reading {
+
+template <typename Record>
+std::vector<Record> readEach(const Records& items, Record (*read)(const json&)) {
+  std::vector<Record> records;
+  records.reserve(items.size());
+  for (const json& item : items)
+    if (item.is_object()) records.push_back(read(item));
   return records;
 }
+
+}  // namespace money_reading
+
+std::vector<ContributionRecord> readContributions(const Records& items) { return readEach(items, readContribution); }
+std::vector<SaleRecord> readSales(const Records& items) { return readEach(items, readSale); }
+std::vector<ExpenseRecord> readExpenses(const Records& items) { return readEach(items, readExpense); }
+std::vector<PayoutRecord> readPayouts(const Records& items) { return readEach(items, readPayout); }
 
 DecimalAmount totalContributions(const std::vector<ContributionRecord>& contributions) {
   DecimalAmount sum;

@@ -76,15 +76,11 @@ PayoutRecord readPayout(const nlohmann::json& item);
 // None (no preview loaded) reads as an empty preview.
 ProfitPreview readProfitPreview(const std::optional<nlohmann::json>& preview);
 
-// The typed lists the Contrib, Sales and Profit tabs show.
-struct MoneyRecords {
-  std::vector<ContributionRecord> contributions;
-  std::vector<SaleRecord> sales;
-  std::vector<ExpenseRecord> expenses;
-  std::vector<PayoutRecord> payouts;
-  ProfitPreview preview;
-};
-MoneyRecords moneyRecordsOf(const CollaborationLists& lists);
+// A list as the tabs show it: every item that is an object, in order.
+std::vector<ContributionRecord> readContributions(const Records& items);
+std::vector<SaleRecord> readSales(const Records& items);
+std::vector<ExpenseRecord> readExpenses(const Records& items);
+std::vector<PayoutRecord> readPayouts(const Records& items);
 
 // The sums the tabs show, exact.
 DecimalAmount totalContributions(const std::vector<ContributionRecord>& contributions);

@@ -28,17 +28,16 @@ void CollaborationMoneyActions::say(const std::optional<std::string>& message) {
 Node CollaborationMoneyActions::contribTab(const CollaborationDetail& shown) {
   return make<ContribTab>(
       ContribTabProps{.currency = shown.collaboration.currency,
-                      .contributions = moneyRecordsOf(shown.lists).contributions,
+                      .contributions = readContributions(shown.lists.contributions),
                       .add = [this] { return addContribution(); },
                       .edit = [this](ContributionRecord r) { return editContribution(std::move(r)); },
                       .remove = [this](ContributionRecord r) { return deleteContribution(std::move(r)); }});
 }
 
 Node CollaborationMoneyActions::salesTab(const CollaborationDetail& shown) {
-  auto records = moneyRecordsOf(shown.lists);
   return make<SalesTab>(SalesTabProps{.currency = shown.collaboration.currency,
-                                      .sales = std::move(records.sales),
-                                      .expenses = std::move(records.expenses),
+                                      .sales = readSales(shown.lists.sales),
+                                      .expenses = readExpenses(shown.lists.expenses),
                                       .addSale = [this] { return addSale(); },
                                       .addExpense = [this] { return addExpense(); },
                                       .edit = [this](SaleRecord r) { return editSale(std::move(r)); },
@@ -46,10 +45,9 @@ Node CollaborationMoneyActions::salesTab(const CollaborationDetail& shown) {
 }
 
 Node CollaborationMoneyActions::profitTab(const CollaborationDetail& shown, bool owner) {
-  auto records = moneyRecordsOf(shown.lists);
   return make<ProfitTab>(ProfitTabProps{.currency = shown.collaboration.currency,
-                                        .preview = std::move(records.preview),
-                                        .payouts = std::move(records.payouts),
+                                        .preview = readProfitPreview(shown.lists.profitPreview),
+                                        .payouts = readPayouts(shown.lists.payouts),
                                         .owner = owner,
                                         .calculate = [this] { return calculate(); },
                                         .recordPayout = [this] { return recordPayout(); }});

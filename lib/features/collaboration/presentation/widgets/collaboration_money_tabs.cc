@@ -84,6 +84,19 @@ Node rowsCard(std::vector<Node> rows) {
               EdgeInsets::symmetric(0, 4));
 }
 
+// One row of a card cut in slices: a lazy list's rows, each built alone.
+Node cardSlice(BuildContext& context, Node child, bool first, bool last) {
+  const auto& t = theme::themeOf(context);
+  const double top = first ? 16 : 0, bottom = last ? 16 : 0;
+  const BorderRadius radius{top, top, bottom, bottom};
+  BoxProps box = t.isDark() ? BoxProps{.color = t.cardColor, .radius = radius}
+                            : theme::AppTheme::lightCardDecoration(t, false, std::nullopt, radius).toBoxProps();
+  box.shadows.clear();  // a shadow per slice would draw lines between the rows
+  box.padding = EdgeInsets::ltrb(0, first ? 4 : 0, 0, last ? 4 : 0);
+  box.clip = true;
+  return Box(std::move(box), std::move(child));
+}
+
 Node list(std::vector<Node> children) {
   return ScrollView(
       Padding(kTabPadding, Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
@@ -92,27 +105,33 @@ Node list(std::vector<Node> children) {
 
 }  // namespace
 
+// A list that may hold thousands: rows are built as they come into view, each
+// a slice of one card (rounded at the first and the last).
 Node ContribTab::build(BuildContext& context) const {
-  const auto& p = props;
+  auto p = std::make_shared<const ContribTabProps>(props);
   Node summary =
       card(Row({.spacing = 12}, {iconSquare(context, "inventory_2", kCollaborationOrange),
                                  Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
                                                  {muted(context, "Total contributions"),
-                                                  Text(moneyText(p.currency, totalContributions(p.contributions)),
+                                                  Text(moneyText(p->currency, totalContributions(p->contributions)),
                                                        {.style = totalStyle(context)})}))}));
-  std::vector<Node> children{Row(
-      {.spacing = 12}, {Expanded(std::move(summary)), FilledButton({.action = p.add, .label = "Add", .icon = "add"})})};
-  if (p.contributions.empty()) {
-    children.push_back(empty("inventory_2", "No contributions yet", "Add member contributions to track shares"));
-  } else {
-    std::vector<Node> rows;
-    for (const auto& c : p.contributions)
-      rows.push_back(row(iconSquare(context, "add_box", kCollaborationOrange, 36),
-                         c.memberName + " • " + statusLabel(c.type), recordDay(c.contributedAt),
-                         trailingWith(moneyText(p.currency, c.value), rowMenu(c, p.edit, p.remove))));
-    children.push_back(rowsCard(std::move(rows)));
-  }
-  return list(std::move(children));
+  Node head = Padding(EdgeInsets::ltrb(0, 0, 0, 12),
+                      Row({.spacing = 12}, {Expanded(std::move(summary)),
+                                            FilledButton({.action = p->add, .label = "Add", .icon = "add"})}));
+  const int rows = int(p->contributions.size());
+  return ListBuilder({.padding = kTabPadding,
+                      .itemCount = 1 + std::max(rows, 1),
+                      .itemBuilder = [p, head, rows](BuildContext& context, int index) -> Node {
+                        if (index == 0) return head;
+                        if (rows == 0)
+                          return empty("inventory_2", "No contributions yet",
+                                       "Add member contributions to track shares");
+                        const auto& c = p->contributions[std::size_t(index - 1)];
+                        Node tile = row(iconSquare(context, "add_box", kCollaborationOrange, 36),
+                                        c.memberName + " • " + statusLabel(c.type), recordDay(c.contributedAt),
+                                        trailingWith(moneyText(p->currency, c.value), rowMenu(c, p->edit, p->remove)));
+                        return cardSlice(context, std::move(tile), index == 1, index == rows);
+                      }});
 }
 
 Node SalesTab::build(BuildContext& context) const {
