@@ -1,6 +1,9 @@
 // The Profit tab, payouts, the manual distribution and the calculation:
 // the preview's fallbacks, the share rows, who records a payout, the
 // percent checks and what each request carries.
+#include <atomic>
+#include <thread>
+
 #include "features/collaboration/presentation/pages/collaboration_detail_page.h"
 #include "features/collaboration/presentation/widgets/manual_distribution_dialog.h"
 #include "tests/collaboration/collaboration_money_test_support.h"
@@ -218,9 +221,19 @@ TEST_F(ProfitTest, CalculatePostsNoBodyOnceAndShowsTheNewFigures) {
   backend->lists[7]["/sales"] = json::array({{{"id", 1}, {"total_revenue", 900}}});
   backend->lists[7]["/expenses"] = json::array({{{"amount", 300}}});
   openProfit();
+  std::atomic<bool> answered = false;
+  backend->gates["/collaborations/7/profit/calculate"] = [&] { return answered.load(); };
   app.tester.tapTwice(byText("Calculate"));
-  app.waitFor("Profit calculated");
+  app.waitForRequests("POST", "/collaborations/7/profit/calculate");
+  EXPECT_TRUE(app.tester.isBusy(byText("Calculate")));
+  app.tester.tap(byText("Calculate"));  // still busy: nothing is sent
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    app.settle();
+  }
   EXPECT_EQ(app.requestsTo("POST", "/collaborations/7/profit/calculate"), 1u);
+  answered = true;
+  app.waitFor("Profit calculated");
   EXPECT_EQ(app.sent("POST", "/collaborations/7/profit/calculate").back().body, "");
   shown();
   EXPECT_TRUE(shows("MWK 600.00"));  // the net profit

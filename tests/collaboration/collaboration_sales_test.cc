@@ -1,5 +1,8 @@
 // The Sales tab and its dialogs: totals, rows without and with menus, the
 // sale and expense checks, bodies, and the answers of edits and deletions.
+#include <atomic>
+#include <thread>
+
 #include "tests/collaboration/collaboration_money_test_support.h"
 
 namespace hub::collaboration {
@@ -68,7 +71,18 @@ TEST_F(SalesTest, ASaleIsCheckedWhereItIsTypedAndSentOnce) {
   EXPECT_EQ(app.requestsTo("POST", sales), 0u);
   type("Description *", " Eggs to market ");
   type("Total revenue (MWK) *", "12000");
+  std::atomic<bool> answered = false;
+  backend->gates["POST " + sales] = [&] { return answered.load(); };
   app.tester.tapTwice(inDialog(byText("Save")));  // a second press sends nothing
+  app.waitForRequests("POST", sales);
+  EXPECT_TRUE(app.tester.isBusy(inDialog(byText("Save"))));
+  app.tester.key("Escape");  // nor does the dialog close while it is busy
+  for (int i = 0; i < 10; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    app.settle();
+  }
+  EXPECT_TRUE(dialogOpen());
+  answered = true;
   app.waitFor("Sale recorded");
   EXPECT_EQ(app.requestsTo("POST", sales), 1u);
   EXPECT_EQ(app.sent("POST", sales).back().body,
