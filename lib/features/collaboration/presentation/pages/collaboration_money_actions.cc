@@ -21,8 +21,10 @@ std::string CollaborationMoneyActions::currency() {
   return c ? c->currency : "MWK";
 }
 
+// After an answer: the page may have gone meanwhile, and then says nothing.
 void CollaborationMoneyActions::say(const std::optional<std::string>& message) {
-  if (message && !message->empty()) showFloatingMessage(context_(), {.text = *message});
+  BuildContext& context = context_();
+  if (context.mounted() && message && !message->empty()) showFloatingMessage(context, {.text = *message});
 }
 
 Node CollaborationMoneyActions::contribTab(const CollaborationDetail& shown) {
