@@ -1,6 +1,7 @@
 // The money operations of CollaborationDetailNotifier: contributions, sales,
 // expenses, payouts, the manual distribution and the profit calculation.
-// A failure reads "Error: " and the request's own text.
+// Each sends one request; done, the page loads again behind its message; a
+// failure reads "Error: " and the request's own text.
 #include "features/collaboration/data/collaboration_service.h"
 #include "features/collaboration/presentation/providers/collaboration_detail_notifier.h"
 
@@ -8,7 +9,10 @@ namespace hub::collaboration {
 
 namespace {
 
-constexpr int kAccepted = 202;
+constexpr int kAccepted = 202;  // the change waits for another member
+
+using Service = std::shared_ptr<CollaborationService>;
+using Message = std::function<std::string(int status)>;
 
 RecordOutcome failed(std::exception_ptr failure) {
   try {
@@ -20,155 +24,93 @@ RecordOutcome failed(std::exception_ptr failure) {
   }
 }
 
-const char* editMessage(int status, const char* done) {
-  return status == kAccepted ? "Change pending approval from another member" : done;
+Message always(std::string message) {
+  return [message = std::move(message)](int) { return message; };
+}
+Message edited(std::string done) {
+  return [done = std::move(done)](int status) {
+    return status == kAccepted ? std::string("Change pending approval from another member") : done;
+  };
+}
+Message deleted(std::string done) {
+  return [done = std::move(done)](int status) {
+    return status == kAccepted ? std::string("Delete pending approval from another member") : done;
+  };
 }
 
-const char* deleteMessage(int status, const char* done) {
-  return status == kAccepted ? "Delete pending approval from another member" : done;
+engine::Task<int> withoutStatus(engine::Task<void> request) {
+  co_await request;
+  co_return 0;
 }
 
-// Done: the page loads again behind the message.
-RecordOutcome reloaded(CollaborationDetailNotifier& self, std::string message) {
+// Awaits `request` (its answer's status) while `service` lives, then loads
+// the page again; bound to the notifier, so nothing follows once it is gone.
+engine::Task<RecordOutcome> sent(CollaborationDetailNotifier& self, Service service, engine::Task<int> request,
+                                 Message message) {
+  int status = 0;
+  try {
+    status = co_await request;
+  } catch (const engine::Cancelled&) {
+    throw;
+  } catch (...) {
+    co_return failed(std::current_exception());
+  }
   engine::detach(self.loadAll());
-  return {.message = std::move(message), .done = true};
+  co_return RecordOutcome{.message = message(status), .done = true};
 }
 
 }  // namespace
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::addContribution(ContributionEntry entry) {
-  auto service = ref().read(collaborationServiceProvider);
-  try {
-    auto asking = service->addContribution(id_, std::move(entry));
-    co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, "Contribution recorded");
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, withoutStatus(s->addContribution(id_, std::move(entry))), always("Contribution recorded"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::editContribution(std::int64_t contributionId,
                                                                           ContributionEntry entry) {
-  auto service = ref().read(collaborationServiceProvider);
-  int status = 0;
-  try {
-    auto asking = service->editContribution(id_, contributionId, std::move(entry));
-    status = co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, editMessage(status, "Contribution updated"));
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, s->editContribution(id_, contributionId, std::move(entry)), edited("Contribution updated"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::deleteContribution(std::int64_t contributionId) {
-  auto service = ref().read(collaborationServiceProvider);
-  int status = 0;
-  try {
-    auto asking = service->deleteContribution(id_, contributionId);
-    status = co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, deleteMessage(status, "Contribution deleted"));
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, s->deleteContribution(id_, contributionId), deleted("Contribution deleted"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::recordSale(SaleEntry entry) {
-  auto service = ref().read(collaborationServiceProvider);
-  try {
-    auto asking = service->recordSale(id_, std::move(entry));
-    co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, "Sale recorded");
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, withoutStatus(s->recordSale(id_, std::move(entry))), always("Sale recorded"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::editSale(std::int64_t saleId, SaleEntry entry) {
-  auto service = ref().read(collaborationServiceProvider);
-  int status = 0;
-  try {
-    auto asking = service->editSale(id_, saleId, std::move(entry));
-    status = co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, editMessage(status, "Sale updated"));
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, s->editSale(id_, saleId, std::move(entry)), edited("Sale updated"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::deleteSale(std::int64_t saleId) {
-  auto service = ref().read(collaborationServiceProvider);
-  int status = 0;
-  try {
-    auto asking = service->deleteSale(id_, saleId);
-    status = co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, deleteMessage(status, "Sale deleted"));
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, s->deleteSale(id_, saleId), deleted("Sale deleted"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::recordExpense(ExpenseEntry entry) {
-  auto service = ref().read(collaborationServiceProvider);
-  try {
-    auto asking = service->recordExpense(id_, std::move(entry));
-    co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, "Expense recorded");
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, withoutStatus(s->recordExpense(id_, std::move(entry))), always("Expense recorded"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::recordPayout(PayoutEntry entry) {
-  auto service = ref().read(collaborationServiceProvider);
-  try {
-    auto asking = service->recordPayout(id_, std::move(entry));
-    co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, "Payout recorded");
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, withoutStatus(s->recordPayout(id_, std::move(entry))), always("Payout recorded"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::saveManualDistribution(std::vector<ManualShare> shares) {
-  auto service = ref().read(collaborationServiceProvider);
-  try {
-    auto asking = service->saveManualDistribution(id_, std::move(shares));
-    co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, "Manual distribution saved");
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, withoutStatus(s->saveManualDistribution(id_, std::move(shares))),
+              always("Manual distribution saved"));
 }
 
 engine::Task<RecordOutcome> CollaborationDetailNotifier::calculateProfit() {
-  auto service = ref().read(collaborationServiceProvider);
-  try {
-    auto asking = service->calculateProfit(id_);
-    co_await asking;
-  } catch (const engine::Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return failed(std::current_exception());
-  }
-  co_return reloaded(*this, "Profit calculated");
+  Service s = ref().read(collaborationServiceProvider);
+  return sent(*this, s, withoutStatus(s->calculateProfit(id_)), always("Profit calculated"));
 }
 
 }  // namespace hub::collaboration
