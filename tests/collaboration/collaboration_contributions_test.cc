@@ -207,5 +207,22 @@ TEST_F(ContributionsTest, AFailureKeepsTheDialogOpenWithItsEntries) {
   EXPECT_EQ(app.tester.fieldText(byFieldLabel("Value (MWK) *")), "25");
 }
 
+TEST_F(ContributionsTest, ALostAnswerIsLookedUpInsteadOfSentAgain) {
+  pool();
+  app.server.loseAnswers("POST", "/api/v1/collaborations/:id/contributions");
+  openContrib();
+  const auto loads = app.requestsTo("GET", path);
+  app.tester.tap(byText("Add"));
+  app.settle();
+  type("Value (MWK) *", "75.25");
+  press("Add");
+  app.waitUntil([&] { return !dialogOpen(); });
+  EXPECT_TRUE(shows("Contribution recorded"));
+  EXPECT_EQ(app.requestsTo("POST", path), 1u);  // found on the server: not sent again
+  app.waitForRequests("GET", path, loads + 2);  // the lookup, then the reload
+  shown();
+  EXPECT_EQ(app.tester.count(byText("MWK 75.25")), 2);  // one record: the total and its row
+}
+
 }  // namespace
 }  // namespace hub::collaboration
