@@ -40,7 +40,8 @@ TEST_F(ContributionsTest, TotalsAreExactAndRowsReadAsReceived) {
   EXPECT_TRUE(shows("Bo • "));
   EXPECT_EQ(app.tester.count(byText("MWK 0.00")), 2);     // the missing and the "abc" value
   EXPECT_EQ(app.tester.count(byText("Jan 5, 2025")), 3);  // UTC days, and the zoneless one as written
-  EXPECT_EQ(app.tester.count(byTooltip("Actions")), 4);   // every row has its menu
+  EXPECT_EQ(app.tester.count(rowMenus()), 4);
+  EXPECT_TRUE(app.tester.exists(byTooltip("Actions for Member • Feed")));  // every row has its menu
 
   const struct {
     json values;

@@ -3,6 +3,7 @@
 // collaboration with accepted members, its tabs, its dialogs.
 
 #include "engine/testing/finder.h"
+#include "engine/ui/element.h"
 #include "features/collaboration/presentation/providers/collaboration_detail_notifier.h"
 #include "tests/collaboration/collaboration_test_support.h"
 
@@ -42,9 +43,17 @@ struct CollaborationMoneyTest : CollaborationTest {
   void type(const std::string& field, const std::string& text) {
     app.tester.enterText(engine::byFieldLabel(field), text);
   }
+  // The rows' menus, each named "Actions for " and its row's title.
+  static engine::Finder rowMenus() {
+    return engine::Finder("row menus", [](engine::Element& e) {
+      auto* p = dynamic_cast<engine::PrimitiveElement*>(&e);
+      return p && p->primitiveKind() == engine::PrimitiveKind::MenuButton &&
+             p->props<engine::MenuButtonProps>().tooltip.rfind("Actions for ", 0) == 0;
+    });
+  }
   // Picks `item` ("Edit", "Delete") of the row menu at `row`.
   void choose(int row, const std::string& item) {
-    app.tester.tap(engine::byTooltip("Actions").at(row));
+    app.tester.tap(rowMenus().at(row));
     app.settle();
     app.tester.tap(engine::byText(item));
     app.settle();

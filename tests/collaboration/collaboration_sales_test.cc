@@ -37,7 +37,7 @@ TEST_F(SalesTest, TotalsRowsAndMenus) {
   EXPECT_EQ(app.tester.count(byText("Sale")), 3);  // the button and the two sales without a description
   EXPECT_TRUE(shows("Expense"));                   // the button, and the expense without a type
   EXPECT_TRUE(shows("Jan 5, 2025"));
-  EXPECT_EQ(app.tester.count(byTooltip("Actions")), 3);  // sales have menus, expenses none
+  EXPECT_EQ(app.tester.count(rowMenus()), 3);  // sales have menus, expenses none
 
   backend->lists[7]["/expenses"] = json::array();
   engine::detach(detail().loadAll());

@@ -55,15 +55,16 @@ Node muted(BuildContext& context, std::string text) {
   return Text(std::move(text), {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})});
 }
 
-// The vertical-dots menu of a row: "Edit" and "Delete".
+// The vertical-dots menu of a row: "Edit" and "Delete"; named after the row.
 template <typename Record>
-Node rowMenu(const Record& record, const RecordAction<Record>& edit, const RecordAction<Record>& remove) {
+Node rowMenu(const std::string& title, const Record& record, const RecordAction<Record>& edit,
+             const RecordAction<Record>& remove) {
   return MenuButton({.items = {{.label = "Edit", .icon = "edit"}, {.label = "Delete", .icon = "delete"}},
                      .action = [record, edit, remove](int chosen) -> Task<void> {
                        const auto& act = chosen == 0 ? edit : remove;
                        return act ? act(record) : engine::ready();
                      },
-                     .tooltip = "Actions"});
+                     .tooltip = "Actions for " + title});
 }
 
 Node row(Node leading, std::string title, std::string subtitle, Node trailing) {
@@ -119,19 +120,18 @@ Node ContribTab::build(BuildContext& context) const {
                       Row({.spacing = 12}, {Expanded(std::move(summary)),
                                             FilledButton({.action = p->add, .label = "Add", .icon = "add"})}));
   const int rows = int(p->contributions.size());
-  return ListBuilder({.padding = kTabPadding,
-                      .itemCount = 1 + std::max(rows, 1),
-                      .itemBuilder = [p, head, rows](BuildContext& context, int index) -> Node {
-                        if (index == 0) return head;
-                        if (rows == 0)
-                          return empty("inventory_2", "No contributions yet",
-                                       "Add member contributions to track shares");
-                        const auto& c = p->contributions[std::size_t(index - 1)];
-                        Node tile = row(iconSquare(context, "add_box", kCollaborationOrange, 36),
-                                        c.memberName + " • " + statusLabel(c.type), recordDay(c.contributedAt),
-                                        trailingWith(moneyText(p->currency, c.value), rowMenu(c, p->edit, p->remove)));
-                        return cardSlice(context, std::move(tile), index == 1, index == rows);
-                      }});
+  return ListBuilder(
+      {.padding = kTabPadding,
+       .itemCount = 1 + std::max(rows, 1),
+       .itemBuilder = [p, head, rows](BuildContext& context, int index) -> Node {
+         if (index == 0) return head;
+         if (rows == 0) return empty("inventory_2", "No contributions yet", "Add member contributions to track shares");
+         const auto& c = p->contributions[std::size_t(index - 1)];
+         const std::string title = c.memberName + " • " + statusLabel(c.type);
+         Node tile = row(iconSquare(context, "add_box", kCollaborationOrange, 36), title, recordDay(c.contributedAt),
+                         trailingWith(moneyText(p->currency, c.value), rowMenu(title, c, p->edit, p->remove)));
+         return cardSlice(context, std::move(tile), index == 1, index == rows);
+       }});
 }
 
 Node SalesTab::build(BuildContext& context) const {
@@ -153,9 +153,9 @@ Node SalesTab::build(BuildContext& context) const {
   } else {
     std::vector<Node> rows;
     for (const auto& s : p.sales)
-      rows.push_back(row(Icon("receipt_long", {.color = kCollaborationOrange}), s.shownDescription(),
-                         recordDay(s.soldAt),
-                         trailingWith(moneyText(p.currency, s.totalRevenue), rowMenu(s, p.edit, p.remove))));
+      rows.push_back(
+          row(Icon("receipt_long", {.color = kCollaborationOrange}), s.shownDescription(), recordDay(s.soldAt),
+              trailingWith(moneyText(p.currency, s.totalRevenue), rowMenu(s.shownDescription(), s, p.edit, p.remove))));
     children.push_back(rowsCard(std::move(rows)));
   }
   children.push_back(header("Expenses", "shopping_cart_checkout"));
