@@ -72,24 +72,27 @@ json* CollaborationBackendState::member(std::int64_t memberId) {
   return nullptr;
 }
 
+Reply shapedReply(CollaborationBackendState& state, const RecordedRequest& r, const std::function<Reply()>& answer) {
+  const std::string path = r.path.substr(std::string("/api/v1").size());
+  const std::string withMethod = r.method + " " + path;
+  for (const auto& key : {path, withMethod})
+    if (auto f = state.failures.find(key); f != state.failures.end())
+      return f->second == 0 ? Reply::dropped() : Reply::json({{"detail", "Refused by the test"}}, f->second);
+  Reply reply = answer();
+  for (const auto& key : {path, withMethod}) {
+    if (auto h = state.holds.find(key); h != state.holds.end()) reply.after(h->second);
+    if (auto g = state.gates.find(key); g != state.gates.end()) reply.until(g->second);
+  }
+  return reply;
+}
+
 std::shared_ptr<CollaborationBackendState> serveCollaborations(testsupport::AppHarness& app) {
   auto state = std::make_shared<CollaborationBackendState>();
   auto s = state;
   auto& server = app.server;
   const std::string base = "/api/v1/collaborations";
-  // The hold or failure set for the request's path, else `answer`.
   auto shaped = [s](const RecordedRequest& r, const std::function<Reply()>& answer) {
-    const std::string path = r.path.substr(std::string("/api/v1").size());
-    const std::string withMethod = r.method + " " + path;
-    for (const auto& key : {path, withMethod})
-      if (auto f = s->failures.find(key); f != s->failures.end())
-        return f->second == 0 ? Reply::dropped() : Reply::json({{"detail", "Refused by the test"}}, f->second);
-    Reply reply = answer();
-    for (const auto& key : {path, withMethod}) {
-      if (auto h = s->holds.find(key); h != s->holds.end()) reply.after(h->second);
-      if (auto g = s->gates.find(key); g != s->gates.end()) reply.until(g->second);
-    }
-    return reply;
+    return shapedReply(*s, r, answer);
   };
   auto found = [s](const RecordedRequest& r) -> json* {
     const auto it = s->collaborations.find(std::stoll(r.param("id")));
@@ -164,6 +167,7 @@ std::shared_ptr<CollaborationBackendState> serveCollaborations(testsupport::AppH
     });
   });
   serveCollaborationRecords(app, state);
+  serveCollaborationMoney(app, state);
   return state;
 }
 

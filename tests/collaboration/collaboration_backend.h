@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct CollaborationBackendState {
   std::map<std::string, std::chrono::milliseconds> holds;
   std::map<std::string, std::function<bool()>> gates;
   std::map<std::string, int> failures;
+  // Collaborations whose edits and deletions wait for another member (202).
+  std::set<std::int64_t> needsApproval;
+  // The manual distribution last saved, by collaboration: its "items".
+  std::map<std::int64_t, nlohmann::json> manualDistributions;
   std::int64_t nextId = 100;
   std::int64_t nextMemberId = 500;
 
@@ -72,5 +77,16 @@ struct CollaborationBackendState {
 std::shared_ptr<CollaborationBackendState> serveCollaborations(testsupport::AppHarness& app);
 // The records, approvals, removals and deletion endpoints (serveCollaborations adds them).
 void serveCollaborationRecords(testsupport::AppHarness& app, std::shared_ptr<CollaborationBackendState> state);
+
+// The hold or failure set for the request's path (or method and path), else `answer`.
+testsupport::Reply shapedReply(CollaborationBackendState& state, const testsupport::RecordedRequest& request,
+                               const std::function<testsupport::Reply()>& answer);
+
+// The money records (collaboration_money_backend.cc): contributions, sales
+// and expenses kept in the detail lists, payouts (the owner's only, else
+// 403), the manual distribution and the profit preview that "/profit/calculate"
+// works out from them by the collaboration's mode (proportional, equal or
+// manual). Edits and deletions answer 202 where the collaboration needs approval.
+void serveCollaborationMoney(testsupport::AppHarness& app, std::shared_ptr<CollaborationBackendState> state);
 
 }  // namespace hub::collaboration::testing

@@ -211,8 +211,8 @@ TEST_F(CollaborationDetailPageTest, OnlyTheLoadStartedLastIsShownAndTheTabStays)
   loaded();
   EXPECT_TRUE(shows("Second name"));
   EXPECT_FALSE(shows("First name"));
-  EXPECT_TRUE(app.tester.isSelected(byText("Profit")));
-  EXPECT_TRUE(shows("0 payouts"));
+  EXPECT_TRUE(app.tester.isSelected(byText("Profit").first()));  // the tab, over the card's title
+  EXPECT_TRUE(shows("No payouts recorded"));
 }
 
 TEST_F(CollaborationDetailPageTest, TheTenListsGoTogetherAfterTheCollaboration) {

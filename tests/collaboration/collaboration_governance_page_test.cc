@@ -265,6 +265,15 @@ TEST_F(GovernancePageTest, WhoSeesWhichControl) {
   EXPECT_EQ(app.tester.count(byText("Approve")), 3);
 }
 
+// The owner's "Set manual percentages" opens the manual distribution.
+TEST_F(GovernancePageTest, SetManualPercentagesOpensTheManualDistribution) {
+  backend->collaborations[7]["distribution_mode"] = "manual";
+  open(7);
+  app.tester.tap(byText("Set manual percentages"));
+  app.waitFor("Manual distribution (%)");
+  EXPECT_TRUE(dialogOpen());
+}
+
 TEST_F(GovernancePageTest, TheSummaryShowsValuesAsReceived) {
   const struct {
     const char* status;

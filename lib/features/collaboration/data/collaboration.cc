@@ -29,6 +29,7 @@ CollaborationMember CollaborationMember::fromJson(const json& item) {
   if (const json* raw = platform::member(item, "user_id"); raw && raw->is_number()) m.userIdNumber = m.userId;
   m.status = textAt(item, "status", "");
   m.fullName = textAt(item, "full_name", "Member");
+  m.named = platform::optionalAsReceived(item, "full_name").has_value();
   m.role = textAt(item, "role", "member");
   return m;
 }

@@ -22,6 +22,7 @@ struct CollaborationMember {
   std::string status;
   std::string fullName = "Member";
   std::string role = "member";
+  bool named = false;  // full_name was sent ("Member" stands in otherwise)
 
   static CollaborationMember fromJson(const nlohmann::json& item);
   // "invited" in any letter case.

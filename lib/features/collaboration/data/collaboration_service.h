@@ -15,6 +15,7 @@
 #include "features/collaboration/data/collaboration.h"
 #include "features/collaboration/data/collaboration_cache.h"
 #include "features/collaboration/data/collaboration_lists.h"
+#include "features/collaboration/data/collaboration_money_entries.h"
 #include "platform/state/provider.h"
 
 namespace hub::collaboration {
@@ -54,6 +55,22 @@ class CollaborationService {
   // request's error.
   engine::Task<offline::SavedWhere> saveSettings(std::int64_t id, std::optional<std::string> status,
                                                  std::optional<std::string> distributionMode) const;
+
+  // The money records (collaboration_money_service.cc), online only. A
+  // create reaches the server once (offline::createOnce); an edit or a
+  // deletion gives the answer's status (202: it waits for another member).
+  engine::Task<void> addContribution(std::int64_t id, ContributionEntry entry) const;
+  engine::Task<int> editContribution(std::int64_t id, std::int64_t contributionId, ContributionEntry entry) const;
+  engine::Task<int> deleteContribution(std::int64_t id, std::int64_t contributionId) const;
+  engine::Task<void> recordSale(std::int64_t id, SaleEntry entry) const;
+  engine::Task<int> editSale(std::int64_t id, std::int64_t saleId, SaleEntry entry) const;
+  engine::Task<int> deleteSale(std::int64_t id, std::int64_t saleId) const;
+  engine::Task<void> recordExpense(std::int64_t id, ExpenseEntry entry) const;
+  engine::Task<void> recordPayout(std::int64_t id, PayoutEntry entry) const;
+  // PUT ".../manual-distribution" with every row, in order.
+  engine::Task<void> saveManualDistribution(std::int64_t id, std::vector<ManualShare> shares) const;
+  // POST ".../profit/calculate" without a body.
+  engine::Task<void> calculateProfit(std::int64_t id) const;
 
   // The device's copy (CollaborationCache).
   const CollaborationCache& cache() const { return *cache_; }

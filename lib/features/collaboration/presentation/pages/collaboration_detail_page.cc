@@ -3,16 +3,15 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/collaboration/locations/collaboration_locations.h"
+#include "features/collaboration/presentation/pages/collaboration_money_actions.h"
 #include "features/collaboration/presentation/providers/collaboration_detail_notifier.h"
 #include "features/collaboration/presentation/providers/collaboration_governance_actions.h"
 #include "features/collaboration/presentation/providers/collaboration_record_actions.h"
 #include "features/collaboration/presentation/widgets/activity_tab.h"
 #include "features/collaboration/presentation/widgets/collaboration_card.h"
-#include "features/collaboration/presentation/widgets/collaboration_tabs.h"
 #include "features/collaboration/presentation/widgets/collaboration_tint_band.h"
 #include "features/collaboration/presentation/widgets/governance_dialogs.h"
 #include "features/collaboration/presentation/widgets/invite_member_dialog.h"
-#include "features/collaboration/presentation/widgets/manual_distribution_hook.h"
 #include "features/collaboration/presentation/widgets/members_tab.h"
 #include "features/collaboration/presentation/widgets/record_dialogs.h"
 #include "platform/routing/router.h"
@@ -170,7 +169,7 @@ class CollaborationDetailPageState final : public platform::ConsumerState<Collab
         .decline = [this] { return answer(false); },
         .updateSettings = [this](std::optional<std::string> s,
                                  std::optional<std::string> m) { return changeSettings(std::move(s), std::move(m)); },
-        .setManualPercentages = [this] { return openManualDistribution(context(), detail()); },
+        .setManualPercentages = [this] { return money_.setManualPercentages(); },
         .requestDeletion = [this] { return askDeletion(); },
         .approveDeletion = [this](std::int64_t id) { return answerDeletionRequest(id, true); },
         .rejectDeletion = [this](std::int64_t id) { return answerDeletionRequest(id, false); },
@@ -243,10 +242,8 @@ class CollaborationDetailPageState final : public platform::ConsumerState<Collab
           EdgeInsets::ltrb(16, 12, 16, 0),
           CollaborationTintBand(context(), "cloud_upload", "Changes saved on this device wait to sync", kWaitingGrey)));
     const bool owner = c.ownedBy(user);
-    std::vector<Node> pages{membersTab(shown, owner, mine && mine->invited()),
-                            make<ContribTab>(RecordsTabProps{.lists = shown.lists}), activityTab(shown),
-                            make<SalesTab>(RecordsTabProps{.lists = shown.lists}),
-                            make<ProfitTab>(RecordsTabProps{.lists = shown.lists})};
+    std::vector<Node> pages{membersTab(shown, owner, mine && mine->invited()), money_.contribTab(shown),
+                            activityTab(shown), money_.salesTab(shown), money_.profitTab(shown, owner)};
     column.push_back(Expanded(TabView({.controller = &tabs_, .children = std::move(pages), .keepAlive = false})));
     AppBarProps bar = appBar(c.name);
     bar.actions = {
@@ -280,6 +277,8 @@ class CollaborationDetailPageState final : public platform::ConsumerState<Collab
 
   platform::ProviderSubscription keep_;
   TabController tabs_{kTabCount, 0};
+  CollaborationMoneyActions money_{[this]() -> BuildContext& { return context(); },
+                                   [this]() -> CollaborationDetailNotifier& { return detail(); }};
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/async/task.h"
 #include "features/collaboration/data/collaboration.h"
 #include "features/collaboration/data/collaboration_lists.h"
+#include "features/collaboration/data/collaboration_money_entries.h"
 #include "platform/state/async_value.h"
 #include "platform/state/notifier_provider.h"
 
@@ -35,6 +36,13 @@ using CollaborationDetailState = platform::AsyncValue<CollaborationDetail>;
 struct CollaborationOutcome {
   std::string message;
   bool close = false;
+};
+
+// What a money record's request ends with: its message, and whether it was
+// done (a dialog closes then; a failure keeps it open with its entries).
+struct RecordOutcome {
+  std::string message;
+  bool done = false;
 };
 
 class CollaborationDetailNotifier : public platform::Notifier<CollaborationDetailState> {
@@ -61,6 +69,19 @@ class CollaborationDetailNotifier : public platform::Notifier<CollaborationDetai
   // cannot be reached.
   engine::Task<CollaborationOutcome> updateSettings(std::optional<std::string> status,
                                                     std::optional<std::string> distributionMode);
+
+  // The money records (collaboration_money_operations.cc): each sends one
+  // request and, once it is done, loads the page again.
+  engine::Task<RecordOutcome> addContribution(ContributionEntry entry);
+  engine::Task<RecordOutcome> editContribution(std::int64_t contributionId, ContributionEntry entry);
+  engine::Task<RecordOutcome> deleteContribution(std::int64_t contributionId);
+  engine::Task<RecordOutcome> recordSale(SaleEntry entry);
+  engine::Task<RecordOutcome> editSale(std::int64_t saleId, SaleEntry entry);
+  engine::Task<RecordOutcome> deleteSale(std::int64_t saleId);
+  engine::Task<RecordOutcome> recordExpense(ExpenseEntry entry);
+  engine::Task<RecordOutcome> recordPayout(PayoutEntry entry);
+  engine::Task<RecordOutcome> saveManualDistribution(std::vector<ManualShare> shares);
+  engine::Task<RecordOutcome> calculateProfit();
 
  private:
   // The life of one full load: starting another ends it, so that only the

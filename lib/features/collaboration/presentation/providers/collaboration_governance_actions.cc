@@ -28,7 +28,7 @@ engine::Task<RecordOutcome> governed(CollaborationDetailNotifier& detail, std::f
     co_return RecordOutcome{.message = "Error: " + formatApiError(std::current_exception())};
   }
   engine::detach(detail.loadAll());
-  co_return RecordOutcome{.message = message(*answer), .ok = true};
+  co_return RecordOutcome{.message = message(*answer), .done = true};
 }
 
 engine::Task<bool> done(engine::Task<void> request) {

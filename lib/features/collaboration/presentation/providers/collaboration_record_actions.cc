@@ -8,7 +8,7 @@ namespace hub::collaboration {
 
 namespace {
 
-RecordOutcome failed(std::exception_ptr failure) { return {.message = "Error: " + formatApiError(failure)}; }
+RecordOutcome recordFailed(std::exception_ptr failure) { return {.message = "Error: " + formatApiError(failure)}; }
 
 std::shared_ptr<CollaborationRecordService> recordsOf(CollaborationDetailNotifier& detail) {
   return detail.ref().read(collaborationRecordServiceProvider);
@@ -20,10 +20,10 @@ engine::Task<RecordOutcome> afterSave(CollaborationDetailNotifier& detail, offli
   if (where == offline::SavedWhere::device) {
     auto showing = detail.loadLocal();
     co_await showing;
-    co_return RecordOutcome{.message = kSavedOffline, .ok = true};
+    co_return RecordOutcome{.message = kSavedOffline, .done = true};
   }
   engine::detach(detail.loadAll());
-  co_return RecordOutcome{.message = onServer, .ok = true};
+  co_return RecordOutcome{.message = onServer, .done = true};
 }
 
 }  // namespace
@@ -37,7 +37,7 @@ engine::Task<RecordOutcome> recordHatch(CollaborationDetailNotifier& detail, Hat
   } catch (const engine::Cancelled&) {
     throw;
   } catch (...) {
-    co_return failed(std::current_exception());
+    co_return recordFailed(std::current_exception());
   }
   auto after = afterSave(detail, where, "Hatch result recorded");
   co_return co_await after;
@@ -52,7 +52,7 @@ engine::Task<RecordOutcome> recordLoss(CollaborationDetailNotifier& detail, Loss
   } catch (const engine::Cancelled&) {
     throw;
   } catch (...) {
-    co_return failed(std::current_exception());
+    co_return recordFailed(std::current_exception());
   }
   auto after = afterSave(detail, where, "Loss recorded");
   co_return co_await after;
@@ -66,10 +66,10 @@ engine::Task<RecordOutcome> addActivity(CollaborationDetailNotifier& detail, Act
   } catch (const engine::Cancelled&) {
     throw;
   } catch (...) {
-    co_return failed(std::current_exception());
+    co_return recordFailed(std::current_exception());
   }
   engine::detach(detail.loadAll());
-  co_return RecordOutcome{.message = "Activity recorded", .ok = true};
+  co_return RecordOutcome{.message = "Activity recorded", .done = true};
 }
 
 engine::Task<RecordOutcome> editActivity(CollaborationDetailNotifier& detail, std::int64_t recordId,
@@ -82,10 +82,10 @@ engine::Task<RecordOutcome> editActivity(CollaborationDetailNotifier& detail, st
   } catch (const engine::Cancelled&) {
     throw;
   } catch (...) {
-    co_return failed(std::current_exception());
+    co_return recordFailed(std::current_exception());
   }
   engine::detach(detail.loadAll());
-  co_return RecordOutcome{.message = pending ? kChangePending : "Activity updated", .ok = true};
+  co_return RecordOutcome{.message = pending ? kChangePending : "Activity updated", .done = true};
 }
 
 engine::Task<RecordOutcome> deleteActivity(CollaborationDetailNotifier& detail, std::int64_t recordId) {
@@ -97,10 +97,10 @@ engine::Task<RecordOutcome> deleteActivity(CollaborationDetailNotifier& detail, 
   } catch (const engine::Cancelled&) {
     throw;
   } catch (...) {
-    co_return failed(std::current_exception());
+    co_return recordFailed(std::current_exception());
   }
   engine::detach(detail.loadAll());
-  co_return RecordOutcome{.message = pending ? kDeletePending : "Activity deleted", .ok = true};
+  co_return RecordOutcome{.message = pending ? kDeletePending : "Activity deleted", .done = true};
 }
 
 }  // namespace hub::collaboration

@@ -16,12 +16,6 @@ inline constexpr const char* kSavedOffline = "Saved offline. Will sync when onli
 inline constexpr const char* kChangePending = "Change pending approval from another member";
 inline constexpr const char* kDeletePending = "Delete pending approval from another member";
 
-// `ok` is false when the request failed: a dialog stays open then.
-struct RecordOutcome {
-  std::string message;
-  bool ok = false;
-};
-
 engine::Task<RecordOutcome> recordHatch(CollaborationDetailNotifier& detail, HatchEntry entry);
 engine::Task<RecordOutcome> recordLoss(CollaborationDetailNotifier& detail, LossEntry entry);
 engine::Task<RecordOutcome> addActivity(CollaborationDetailNotifier& detail, ActivityEntry entry);

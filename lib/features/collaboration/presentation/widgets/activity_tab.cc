@@ -5,7 +5,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/collaboration/presentation/widgets/collaboration_card.h"
-#include "shared/widgets/empty_state_widget.h"
+#include "features/collaboration/presentation/widgets/collaboration_tab_empty_state.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
 
@@ -28,16 +28,6 @@ std::string joined(const std::vector<std::string>& parts) {
 Node header(std::string title, std::string icon, const Callback& add) {
   return make<widgets::SectionHeader>(widgets::SectionHeaderProps{
       .title = std::move(title), .actionLabel = "Add", .onAction = add, .icon = std::move(icon)});
-}
-
-// Three sections share the tab: each empty state gets a compact height of
-// its own (a scroller nested in the tab's list would take no height).
-constexpr double kEmptyStateHeight = 220;
-
-Node empty(std::string icon, std::string title, std::string message) {
-  return SizedBox(std::nullopt, kEmptyStateHeight,
-                  make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
-                      .icon = std::move(icon), .title = std::move(title), .message = std::move(message)}));
 }
 
 Node rowsCard(std::vector<Node> rows) {
@@ -69,8 +59,8 @@ Node ActivityTab::build(BuildContext& context) const {
 
   list.push_back(header("Activity", "agriculture", props.addActivity));
   if (records.activities.empty()) {
-    list.push_back(
-        empty("content_paste", "No activity yet", "Add any collaboration activity (harvest, sale, loss, etc.)"));
+    list.push_back(collaborationTabEmptyState("content_paste", "No activity yet",
+                                              "Add any collaboration activity (harvest, sale, loss, etc.)"));
   } else {
     std::vector<Node> rows;
     for (const ActivityRecord& r : records.activities) {
@@ -90,7 +80,7 @@ Node ActivityTab::build(BuildContext& context) const {
 
   list.push_back(header("Hatch results", "egg", props.addHatch));
   if (records.hatches.empty()) {
-    list.push_back(empty("egg", "No hatch records yet", "Record hatch results to track outcomes"));
+    list.push_back(collaborationTabEmptyState("egg", "No hatch records yet", "Record hatch results to track outcomes"));
   } else {
     std::vector<Node> rows;
     for (const HatchRecord& r : records.hatches)
@@ -101,7 +91,7 @@ Node ActivityTab::build(BuildContext& context) const {
 
   list.push_back(header("Losses", "warning", props.addLoss));
   if (records.losses.empty()) {
-    list.push_back(empty("warning", "No loss records yet", "Record losses for transparency"));
+    list.push_back(collaborationTabEmptyState("warning", "No loss records yet", "Record losses for transparency"));
   } else {
     std::vector<Node> rows;
     for (const LossRecord& r : records.losses)

@@ -26,7 +26,7 @@ struct Submitted {
   std::optional<RecordOutcome> outcome;
 };
 
-struct RecordDialogProps {
+struct FieldsRecordDialogProps {
   std::string title;
   std::string confirmLabel = "Save";
   std::vector<std::vector<FieldSpec>> rows;  // one or two fields a row
@@ -35,14 +35,14 @@ struct RecordDialogProps {
   std::function<Task<Submitted>(Values)> submit;
 };
 
-class RecordDialog final : public StatefulComponent {
+class FieldsRecordDialog final : public StatefulComponent {
  public:
-  explicit RecordDialog(RecordDialogProps props) : props(std::move(props)) {}
-  RecordDialogProps props;
+  explicit FieldsRecordDialog(FieldsRecordDialogProps props) : props(std::move(props)) {}
+  FieldsRecordDialogProps props;
   std::unique_ptr<StateBase> createState() const override;
 };
 
-class RecordDialogState final : public State<RecordDialog> {
+class FieldsRecordDialogState final : public State<FieldsRecordDialog> {
  public:
   void initState() override {
     for (const auto& row : widget().props.rows)
@@ -63,7 +63,7 @@ class RecordDialogState final : public State<RecordDialog> {
     Submitted done = co_await submitting;
     setState([&] { messages_ = done.messages; });
     if (!done.outcome) co_return;
-    if (!done.outcome->ok) {
+    if (!done.outcome->done) {
       showFloatingMessage(context(), {.text = done.outcome->message});
       co_return;
     }
@@ -118,7 +118,9 @@ class RecordDialogState final : public State<RecordDialog> {
   std::string kind_ = "harvest";
 };
 
-std::unique_ptr<StateBase> RecordDialog::createState() const { return std::make_unique<RecordDialogState>(); }
+std::unique_ptr<StateBase> FieldsRecordDialog::createState() const {
+  return std::make_unique<FieldsRecordDialogState>();
+}
 
 // Sends the entry when every field reads; the messages otherwise.
 template <typename Entry>
@@ -129,9 +131,9 @@ Task<Submitted> sendChecked(Checked<Entry> checked, RecordSend<Entry> send) {
   co_return Submitted{.outcome = std::move(outcome)};
 }
 
-Task<std::optional<std::string>> showRecordDialog(BuildContext& context, RecordDialogProps props) {
+Task<std::optional<std::string>> showRecordDialog(BuildContext& context, FieldsRecordDialogProps props) {
   return showDialog<std::string>(context,
-                                 [props = std::move(props)](BuildContext&) { return make<RecordDialog>(props); });
+                                 [props = std::move(props)](BuildContext&) { return make<FieldsRecordDialog>(props); });
 }
 
 std::string valueLabel(const std::string& currency) { return "Value (" + currency + ")"; }
