@@ -33,6 +33,7 @@
 #include "features/profile/profile_routes.h"
 #include "features/seller_tools/seller_tools_routes.h"
 #include "features/sync/sync_routes.h"
+#include "features/vet/vet_routes.h"
 
 namespace hub::routing {
 
@@ -66,6 +67,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   appendRows(main, knowledge::knowledgeRoutes());
+  appendRows(main, vet::vetRoutes());
   appendRows(main, collaboration::collaborationRoutes());
   // Seller tools, market intelligence and credit.
   appendRows(main, seller_tools::sellerToolsRoutes());

@@ -248,6 +248,7 @@ const std::vector<TableRow> kTable = {
     {"/profile/activities", "AllActivitiesPage", kMain},
     {"/profile/edit", "EditProfilePage", kMain},
     {"/profile/verification", "VerificationPage", kMain},
+    {"/profile/vet-credential", "VetCredentialPage", kMain},
     {"/register", "RegisterPage", kMain},
     {"/reset-password", "ResetPasswordPage", kMain},
     {"/reset-password/confirm", "ResetPasswordConfirmPage", kMain},

@@ -117,7 +117,8 @@ class VetBackend {
   }
   static json contribution(std::int64_t id, const std::string& label, const std::string& vetLabel,
                            const std::string& status = "pending") {
-    return {{"id", id}, {"visual_label", label}, {"vet_label", vetLabel}, {"user_name", "Dr Banda"}, {"status", status}};
+    return {
+        {"id", id}, {"visual_label", label}, {"vet_label", vetLabel}, {"user_name", "Dr Banda"}, {"status", status}};
   }
 
  private:
