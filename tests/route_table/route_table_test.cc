@@ -102,6 +102,7 @@ const std::vector<TableRow> kTable = {
     {"/ai-tools/farms/:id/health-scan/history", "PoultryHealthScanHistoryPage", kMain},
     {"/ai-tools/farms/:id/insights", "OfflineFarmInsightsPage", kMain},
     {"/ai-tools/packs", "AiPackSettingsPage", kMain},
+    {"/ai/vet-contributions", "VetContributionPage", kMain},
     {"/accounting/bank-import", "BankImportPage", kMain},
     {"/accounting/chart", "ChartOfAccountsPage", kMain},
     {"/accounting/contacts", "AccountingContactsPage", kMain},

@@ -11,7 +11,7 @@ using engine::byText;
 using nlohmann::json;
 using testing::VetApp;
 
-void openPage(VetApp& t) {
+void openCredentialPage(VetApp& t) {
   t.app.go("/profile/vet-credential");
   t.app.waitFor("Certified veterinarian");
 }
@@ -30,7 +30,7 @@ TEST(VetCredentialPage, AnIncompleteApplicationSaysWhatIsMissingAndSendsNothing)
   for (const auto& c : cases) {
     VetApp t;
     t.chosen = testing::scratchPhoto("licence.png");
-    openPage(t);
+    openCredentialPage(t);
     t.app.tester.enterText(byFieldLabel("License number *"), c.licence);
     if (c.document) {
       t.app.tester.tap(byText("Upload license document"));
@@ -45,7 +45,7 @@ TEST(VetCredentialPage, AnIncompleteApplicationSaysWhatIsMissingAndSendsNothing)
 TEST(VetCredentialPage, AnApplicationIsSentOnceAndThePageShowsItPending) {
   VetApp t;
   t.chosen = testing::scratchPhoto("licence.png");
-  openPage(t);
+  openCredentialPage(t);
   t.app.tester.enterText(byFieldLabel("License number *"), " L-1 ");
   t.app.tester.enterText(byFieldLabel("Issuing body (optional)"), "  ");
   t.app.tester.tap(byText("Upload license document"));
@@ -68,20 +68,20 @@ TEST(VetCredentialPage, EachStandingShowsWhatItAllows) {
   {
     VetApp t;
     t.backend.latestCredential = json{{"status", "rejected"}};
-    openPage(t);
+    openCredentialPage(t);
     t.app.waitFor("Rejected: See admin note");
     EXPECT_TRUE(t.app.tester.exists(byFieldLabel("License number *")));
   }
   {
     VetApp t;
     t.backend.latestCredential = json{{"status", "rejected"}, {"rejection_reason", "Photo unreadable"}};
-    openPage(t);
+    openCredentialPage(t);
     t.app.waitFor("Rejected: Photo unreadable");
   }
   {
     VetApp t(true);
     t.backend.stats = {{"approved", 3}, {"pending", 1}};
-    openPage(t);
+    openCredentialPage(t);
     t.app.waitFor("3 approved · 1 pending · 0 rejected");
     for (const char* text : {"Certified vet", "Contribute to AI model"}) t.app.tester.expectText(text);
     EXPECT_FALSE(t.app.tester.exists(byFieldLabel("License number *")));
@@ -89,7 +89,7 @@ TEST(VetCredentialPage, EachStandingShowsWhatItAllows) {
   {
     VetApp t(true);
     t.app.server.onJson("GET", "/api/v1/vet/ai-contributions/me/stats", {{"detail", "boom"}}, 500);
-    openPage(t);
+    openCredentialPage(t);
     t.app.waitFor("Contribute to AI model");
     t.app.tester.expectNoText("AI contribution stats");
   }
@@ -103,8 +103,9 @@ TEST(VetCredentialPage, AFailedLookupOffersTryAgainAndNoForm) {
   t.app.waitFor("Could not load your application");
   EXPECT_FALSE(t.app.tester.exists(byFieldLabel("License number *")));
   t.backend.latestCredential = json{{"status", "pending"}};
-  t.app.server.on("GET", "/api/v1/vet/credentials/me",
-                  [](const testsupport::RecordedRequest&) { return testsupport::Reply::json({{"status", "pending"}}); });
+  t.app.server.on("GET", "/api/v1/vet/credentials/me", [](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"status", "pending"}});
+  });
   t.app.tester.tap(byText("Try Again"));
   t.app.waitFor("Application pending review");
 }

@@ -67,8 +67,10 @@ class VetCredentialPageState final : public platform::ConsumerState<VetCredentia
       return Column(
           {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 12},
           {Chip({.label = "Certified vet", .icon = "verified"}),
-           FilledButton({.onPressed = [this] { detach(platform::Router::of(this->context()).pushAny(kVetContributionsLocation)); },
-                         .label = "Contribute to AI model"})});
+           FilledButton(
+               {.onPressed =
+                    [this] { detach(platform::Router::of(this->context()).pushAny(kVetContributionsLocation)); },
+                .label = "Contribute to AI model"})});
     if (status == "pending") return Chip({.label = "Application pending review"});
     if (status == "rejected") {
       TextStyle red = t.textTheme.bodyMedium;
@@ -98,14 +100,14 @@ class VetCredentialPageState final : public platform::ConsumerState<VetCredentia
                                 {.style = t.textTheme.bodyMedium})};
     if (Node line = standingLine(context, certified, standing.application)) card.push_back(std::move(line));
     std::vector<Node> column{make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
-                        std::move(card)),
+        .child =
+            Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8}, std::move(card)),
         .padding = EdgeInsets::all(16)})};
     if (certified && standing.counts) column.push_back(make<VetContributionStatsCard>(*standing.counts));
     const bool pending = standing.application && standing.application->status == "pending";
     if (!certified && !pending) column.push_back(form());
-    return ListView(
-        {Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 16}, std::move(column))}, EdgeInsets::all(16));
+    return ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 16}, std::move(column))},
+                    EdgeInsets::all(16));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
@@ -113,8 +115,8 @@ class VetCredentialPageState final : public platform::ConsumerState<VetCredentia
     const bool certified = auth.user && auth.user->isCertifiedVet;
     const auto& standing = ref.watch(vetStandingProvider);
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Veterinarian credentials",
-                           .leading = widgets::appBarBackButton(context, "/settings")}),
+        {.appBar = AppBar(
+             {.titleText = "Veterinarian credentials", .leading = widgets::appBarBackButton(context, "/settings")}),
          .body = widgets::asyncValueView(
              standing,
              {.onRetry = [this] { this->ref().invalidate(vetStandingProvider); },
