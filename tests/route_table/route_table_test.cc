@@ -142,6 +142,8 @@ const std::vector<TableRow> kTable = {
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
     {"/admin/users", "AdminUsersPage", kAdmin},
     {"/admin/users/:userId", "AdminUserDetailPage", kAdmin},
+    {"/admin/vet/contributions", "AdminVetContributionsPage", kAdmin},
+    {"/admin/vet/credentials", "AdminVetCredentialsPage", kAdmin},
     {"/admin/verifications", "AdminVerificationsPage", kAdmin},
     {"/booking", "BookingHomePage", kMain},
     {"/booking/bookings", "BookingsListPage", kMain},

@@ -36,7 +36,7 @@ TEST(VetContributionPage, AScanHandsOverItsPhotoAndLabels) {
   openContributionPage(
       t, "?imagePath=" + platform::percentEncode(photo) + "&scanType=droppings&visualLabel=bloody_droppings");
   EXPECT_FALSE(t.app.tester.exists(byText("Select photo")));  // the preview instead
-  t.app.tester.expectText("bloody droppings");
+  EXPECT_EQ(t.app.tester.textOf(byFieldLabel("Visual label")), "bloody droppings");
   t.app.tester.expectText("Scan type: droppings");
   EXPECT_EQ(t.app.tester.fieldText(byFieldLabel("Condition ID (vet label)")), "coccidiosis");
 
