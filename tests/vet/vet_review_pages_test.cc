@@ -4,9 +4,9 @@
 
 #include <glib.h>
 
+#include "core/network/api_client_provider.h"
 #include "engine/embed/messenger.h"
 #include "engine/testing/finder.h"
-#include "core/network/api_client_provider.h"
 #include "features/admin/data/vet_review_service.h"
 #include "tests/vet/vet_page_support.h"
 
@@ -48,9 +48,9 @@ struct SaveChooser {
 TEST(VetCredentialReview, RowsShowTheLicenceAndTheQueueShowsItsFirstFifty) {
   ReviewApp t;
   for (int i = 1; i <= 60; ++i)
-    t.backend.applications.push_back(VetBackend::application(i, "Dr " + std::to_string(i), "L-" + std::to_string(i),
-                                                            i == 2 ? std::optional<std::string>("Vet Board")
-                                                                   : std::nullopt));
+    t.backend.applications.push_back(
+        VetBackend::application(i, "Dr " + std::to_string(i), "L-" + std::to_string(i),
+                                i == 2 ? std::optional<std::string>("Vet Board") : std::nullopt));
   t.open("/admin/vet/credentials", "Dr 1");
   t.app.tester.expectText("License L-1 · —");
   t.app.tester.expectText("License L-2 · Vet Board");
@@ -61,7 +61,8 @@ TEST(VetCredentialReview, RowsShowTheLicenceAndTheQueueShowsItsFirstFifty) {
 
 TEST(VetCredentialReview, ApprovingSendsOnceAndABlankReasonRejectsNothing) {
   ReviewApp t;
-  t.backend.applications = {VetBackend::application(1, "Dr Banda", "L-1"), VetBackend::application(2, "Dr Phiri", "L-2")};
+  t.backend.applications = {VetBackend::application(1, "Dr Banda", "L-1"),
+                            VetBackend::application(2, "Dr Phiri", "L-2")};
   t.open("/admin/vet/credentials", "Dr Banda");
   t.app.tester.tapTwice(byTooltip("Approve").first());
   t.app.waitUntil([&] { return !t.app.tester.exists(byText("Dr Banda")); });
@@ -116,7 +117,8 @@ std::string onePixelPng() {
 
 TEST(VetCredentialReview, TheLicenceOpensFromItsBytesAndAnEmptyAnswerOpensNothing) {
   ReviewApp t;
-  t.backend.applications = {VetBackend::application(1, "Dr Banda", "L-1"), VetBackend::application(2, "Dr Phiri", "L-2"),
+  t.backend.applications = {VetBackend::application(1, "Dr Banda", "L-1"),
+                            VetBackend::application(2, "Dr Phiri", "L-2"),
                             VetBackend::application(3, "Dr Mwale", "L-3")};
   t.backend.licences[1] = "";
   t.backend.licences[2] = onePixelPng();

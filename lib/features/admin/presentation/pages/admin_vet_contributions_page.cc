@@ -47,16 +47,17 @@ class AdminVetContributionsPageState final : public platform::ConsumerState<Admi
     std::vector<MenuEntry> filters;
     for (const auto& f : kFilters) filters.push_back({.label = f.label});
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Vet AI contributions",
-                           .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
-                           .actions = {IconButton({.action = [this] { return exportArchive(); },
-                                                   .icon = "download",
-                                                   .actionKey = consoleActionKey(ConsoleAction::ExportVetContributions, 0),
-                                                   .tooltip = "Download export zip"}),
-                                       MenuButton({.items = std::move(filters),
-                                                   .onSelected = [this](int i) { chooseFilter(i); },
-                                                   .icon = "filter_list",
-                                                   .tooltip = "Filter by status"})}}),
+        {.appBar =
+             AppBar({.titleText = "Vet AI contributions",
+                     .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+                     .actions = {IconButton({.action = [this] { return exportArchive(); },
+                                             .icon = "download",
+                                             .actionKey = consoleActionKey(ConsoleAction::ExportVetContributions, 0),
+                                             .tooltip = "Download export zip"}),
+                                 MenuButton({.items = std::move(filters),
+                                             .onSelected = [this](int i) { chooseFilter(i); },
+                                             .icon = "filter_list",
+                                             .tooltip = "Filter by status"})}}),
          .body = std::move(body)});
   }
 

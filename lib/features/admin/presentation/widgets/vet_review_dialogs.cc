@@ -36,21 +36,22 @@ class ReasonDialog final : public StatefulComponent {
 class ReasonDialogState final : public State<ReasonDialog> {
   TextEditingController reason_;
   Node build(BuildContext& context) override {
-    return Dialog({.title = Text(widget().title),
-                   .content = TextField({.controller = &reason_,
-                                         .label = widget().fieldLabel,
-                                         .multiline = true,
-                                         .minLines = 1,
-                                         .maxLines = 3,
-                                         .keyboard = KeyboardType::Multiline,
-                                         .autofocus = true}),
-                   .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
-                               FilledButton({.onPressed = [this, &context] {
-                                               Navigator::of(context).pop(std::string(trim(reason_.text())));
-                                             },
-                                             .label = "Reject",
-                                             .style = {.background = kConsoleRed, .foreground = Color(0xFFFFFFFF)}})},
-                   .maxWidth = 480});
+    return Dialog(
+        {.title = Text(widget().title),
+         .content = TextField({.controller = &reason_,
+                               .label = widget().fieldLabel,
+                               .multiline = true,
+                               .minLines = 1,
+                               .maxLines = 3,
+                               .keyboard = KeyboardType::Multiline,
+                               .autofocus = true}),
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
+                     FilledButton(
+                         {.onPressed = [this,
+                                        &context] { Navigator::of(context).pop(std::string(trim(reason_.text()))); },
+                          .label = "Reject",
+                          .style = {.background = kConsoleRed, .foreground = Color(0xFFFFFFFF)}})},
+         .maxWidth = 480});
   }
 };
 
@@ -86,13 +87,14 @@ class LabelsDialogState final : public State<LabelsDialog> {
     };
     return Dialog(
         {.title = Text("Edit labels"),
-         .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                           {Dropdown(std::move(labels)),
-                            TextField({.controller = &vetLabel_, .label = "Condition ID (vet label)"})}),
+         .content = Column(
+             {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+             {Dropdown(std::move(labels)), TextField({.controller = &vetLabel_, .label = "Condition ID (vet label)"})}),
          .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
-                     FilledButton({.onPressed = [this, &context] {
-                                     Navigator::of(context).pop(VetLabels{label_, trim(vetLabel_.text())});
-                                   },
+                     FilledButton({.onPressed =
+                                       [this, &context] {
+                                         Navigator::of(context).pop(VetLabels{label_, trim(vetLabel_.text())});
+                                       },
                                    .label = "Save"})},
          .maxWidth = 480});
   }
@@ -119,14 +121,15 @@ Task<void> showImageBytesDialog(BuildContext& context, std::string title, std::v
                                                {.style = th.textTheme.bodyMedium, .align = TextAlign::Center}));
     }
     return Dialog(
-        {.child = Box({.maxWidth = window.width * 0.9, .maxHeight = window.height * 0.9},
-                      Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                             {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0), Text(title, {.style = th.textTheme.titleMedium})),
-                                   Spacer(),
-                                   IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
-                                               .icon = "close",
-                                               .tooltip = "Close"})}),
-                              Flexible(std::move(body))})),
+        {.child =
+             Box({.maxWidth = window.width * 0.9, .maxHeight = window.height * 0.9},
+                 Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                        {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0), Text(title, {.style = th.textTheme.titleMedium})),
+                              Spacer(),
+                              IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
+                                          .icon = "close",
+                                          .tooltip = "Close"})}),
+                         Flexible(std::move(body))})),
          .maxWidth = window.width * 0.9});
   });
   co_await showing;
