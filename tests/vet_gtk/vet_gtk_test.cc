@@ -10,6 +10,7 @@
 #include "core/ai/services/health_scan_photo_store.h"
 #include "platform/routing/route_location.h"
 #include "tests/gtk/gtk_fixture.h"
+#include "tests/marketplace_gtk/solid_pictures.h"
 #include "tests/support/screenshots/themed_screenshots.h"
 #include "tests/vet/vet_page_support.h"
 
@@ -19,19 +20,6 @@ namespace {
 using nlohmann::json;
 using testing::VetBackend;
 
-// A photo of `width` × `height` in one colour, as PNG bytes or a file.
-std::string pngBytes(int width, int height, guint32 rgba) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, TRUE, 8, width, height);
-  gdk_pixbuf_fill(pixbuf, rgba);
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, "png", nullptr, nullptr);
-  std::string out(buffer, size);
-  g_free(buffer);
-  g_object_unref(pixbuf);
-  return out;
-}
-
 void click(gtk_tests::Window& w, const std::string& name) {
   GtkWidget* button = gtk_tests::findPushButton(w.window(), name);
   ASSERT_TRUE(button) << name;
@@ -39,8 +27,8 @@ void click(gtk_tests::Window& w, const std::string& name) {
   for (int i = 0; i < 5; ++i) w.settle();
 }
 
-void shoot(testsupport::AppHarness& app, const std::string& location, const std::string& name,
-           const std::string& ready, const std::function<void(gtk_tests::Window&)>& act = {}) {
+void shoot(testsupport::AppHarness& app, const std::string& location, const std::string& name, const std::string& ready,
+           const std::function<void(gtk_tests::Window&)>& act = {}) {
   for (bool dark : {false, true})
     gtk_tests::shootRoute(app, testsupport::AppHarness::routeTable(), location,
                           {.name = name, .dark = dark, .ready = ready, .act = act});
@@ -71,11 +59,10 @@ TEST(VetGtk, TheContributionPageFromAScanAndClosed) {
     testing::VetApp t(true, true);
     t.app.useRealClock();
     t.backend.stats = {{"approved", 4}, {"pending", 1}};
-    t.backend.ownContributions =
-        json::array({{{"visual_label", "pale_comb"}, {"status", "approved"}},
-                     {{"visual_label", "bloody_droppings"}, {"status", "pending"}}});
+    t.backend.ownContributions = json::array({{{"visual_label", "pale_comb"}, {"status", "approved"}},
+                                              {{"visual_label", "bloody_droppings"}, {"status", "pending"}}});
     const std::string photo = ai::HealthScanPhotoStore::directory() + "/scan_gtk.png";
-    const std::string bytes = pngBytes(480, 320, 0x8D6E63FF);
+    const std::string bytes = marketplace_gtk::solidPng(0x8D6E63FF, 480, 320);
     g_file_set_contents(photo.c_str(), bytes.data(), gssize(bytes.size()), nullptr);
     shoot(t.app,
           "/ai/vet-contributions?imagePath=" + platform::percentEncode(photo) +
@@ -95,7 +82,7 @@ TEST(VetGtk, TheConsoleReviewsAndTheLicenceViewer) {
   VetBackend backend{app};
   backend.applications = {VetBackend::application(1, "Dr Chikondi Banda", "MW-VET-2231", "Veterinary Council"),
                           VetBackend::application(2, "Dr Kofi Mensah", "GH-1187")};
-  backend.licences[1] = pngBytes(640, 420, 0xE3F2FDFF);
+  backend.licences[1] = marketplace_gtk::solidPng(0xE3F2FDFF, 640, 420);
   backend.contributions = {VetBackend::contribution(1, "bloody_droppings", "coccidiosis"),
                            VetBackend::contribution(2, "swollen_head", "infectious_coryza"),
                            VetBackend::contribution(3, "odd_label", "unknown")};

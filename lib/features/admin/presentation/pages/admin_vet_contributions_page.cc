@@ -116,15 +116,8 @@ class AdminVetContributionsPageState final : public platform::ConsumerState<Admi
 
   // Runs one decision; a failure is said and the row stays.
   Task<void> decide(Task<void> sending) {
-    try {
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      message("Error: " + formatApiError(std::current_exception()));
-      co_return;
-    }
-    refresh();
+    auto deciding = sendReviewDecision(context(), std::move(sending));
+    if (co_await deciding) refresh();
   }
 
   Task<void> approve(std::int64_t id) {
@@ -149,18 +142,8 @@ class AdminVetContributionsPageState final : public platform::ConsumerState<Admi
   }
 
   Task<void> viewImage(std::int64_t id) {
-    std::vector<std::uint8_t> bytes;
-    try {
-      auto fetching = service()->contributionImage(id);
-      bytes = co_await fetching;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      message("Failed to load image: " + formatApiError(std::current_exception()));
-      co_return;
-    }
-    if (bytes.empty()) co_return;
-    auto showing = showImageBytesDialog(context(), "Contribution image", std::move(bytes));
+    auto showing = showDownloadedImage(context(), service()->contributionImage(id), "Contribution image",
+                                       "Failed to load image: ");
     co_await showing;
   }
 

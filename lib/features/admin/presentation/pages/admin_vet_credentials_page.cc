@@ -40,7 +40,6 @@ class AdminVetCredentialsPageState final : public platform::ConsumerState<AdminV
  private:
   VetCredentialQueue& queue() { return ref().notifier(vetCredentialQueueProvider); }
   void refresh() { detach(queue().load()); }
-  void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
   std::shared_ptr<VetReviewService> service() { return ref().read(vetReviewServiceProvider); }
 
   Node list(BuildContext& context, const platform::ListState<PendingVetCredential>& s) {
@@ -77,15 +76,8 @@ class AdminVetCredentialsPageState final : public platform::ConsumerState<AdminV
 
   // Runs one decision; a failure is said and the row stays.
   Task<void> decide(Task<void> sending) {
-    try {
-      co_await sending;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      message("Error: " + formatApiError(std::current_exception()));
-      co_return;
-    }
-    refresh();
+    auto deciding = sendReviewDecision(context(), std::move(sending));
+    if (co_await deciding) refresh();
   }
 
   Task<void> approve(std::int64_t id) {
@@ -102,18 +94,8 @@ class AdminVetCredentialsPageState final : public platform::ConsumerState<AdminV
   }
 
   Task<void> viewLicence(std::int64_t id) {
-    std::vector<std::uint8_t> bytes;
-    try {
-      auto fetching = service()->credentialDocument(id);
-      bytes = co_await fetching;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      message("Failed to load document: " + formatApiError(std::current_exception()));
-      co_return;
-    }
-    if (bytes.empty()) co_return;
-    auto showing = showImageBytesDialog(context(), "License document", std::move(bytes));
+    auto showing = showDownloadedImage(context(), service()->credentialDocument(id), "License document",
+                                       "Failed to load document: ");
     co_await showing;
   }
 

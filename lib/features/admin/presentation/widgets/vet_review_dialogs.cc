@@ -1,31 +1,19 @@
 #include "features/admin/presentation/widgets/vet_review_dialogs.h"
 
-#include <algorithm>
-
 #include "core/ai/engines/visual_label_conditions.h"
 #include "core/ai/services/health_assessment_bridge.h"
+#include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
 #include "features/admin/presentation/widgets/console_colors.h"
-#include "platform/images/image.h"
+#include "features/admin/presentation/widgets/image_bytes_view.h"
 
 namespace hub::admin {
 
 using namespace engine;
 
 namespace {
-
-// The image's size in pixels; none when it does not decode (or is over the pixel limit).
-std::optional<Size> decodedSize(const std::vector<std::uint8_t>& bytes) {
-  try {
-    const auto image = platform::images::Image::decode(bytes);
-    if (!image.valid()) return std::nullopt;
-    return Size{double(image.width()), double(image.height())};
-  } catch (...) {
-    return std::nullopt;
-  }
-}
 
 class ReasonDialog final : public StatefulComponent {
  public:
@@ -106,33 +94,44 @@ std::unique_ptr<StateBase> LabelsDialog::createState() const { return std::make_
 
 Task<void> showImageBytesDialog(BuildContext& context, std::string title, std::vector<std::uint8_t> bytes) {
   auto shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-  const std::optional<Size> image = decodedSize(*shared);
+  const std::optional<Size> image = decodedImageSize(*shared);
   auto showing = showDialog<bool>(context, [shared, image, title](BuildContext& dialog) {
-    const auto& th = theme::themeOf(dialog);
-    const Size window = WindowMetrics::sizeOf(dialog);
-    Node body;
-    if (image) {
-      // Scaled to fit the dialog, its proportions kept (never enlarged).
-      const double scale = std::min({1.0, window.width * 0.85 / image->width, window.height * 0.75 / image->height});
-      body = Center(Image(ImageSource::fromBytes(shared),
-                          {.width = image->width * scale, .height = image->height * scale, .fit = BoxFit::Contain}));
-    } else {
-      body = Padding(EdgeInsets::all(24), Text("This file is not an image that can be shown.",
-                                               {.style = th.textTheme.bodyMedium, .align = TextAlign::Center}));
-    }
-    return Dialog(
-        {.child =
-             Box({.maxWidth = window.width * 0.9, .maxHeight = window.height * 0.9},
-                 Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                        {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0), Text(title, {.style = th.textTheme.titleMedium})),
-                              Spacer(),
-                              IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
-                                          .icon = "close",
-                                          .tooltip = "Close"})}),
-                         Flexible(std::move(body))})),
-         .maxWidth = window.width * 0.9});
+    Node body = image
+                    ? fittedImage(shared, *image, WindowMetrics::sizeOf(dialog))
+                    : Padding(EdgeInsets::all(24),
+                              Text("This file is not an image that can be shown.",
+                                   {.style = theme::themeOf(dialog).textTheme.bodyMedium, .align = TextAlign::Center}));
+    return imageViewerFrame(dialog, title, std::move(body));
   });
   co_await showing;
+}
+
+Task<void> showDownloadedImage(BuildContext& context, Task<std::vector<std::uint8_t>> fetching, std::string title,
+                               std::string failurePrefix) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = co_await fetching;
+  } catch (const Cancelled&) {
+    throw;
+  } catch (...) {
+    showFloatingMessage(context, {.text = failurePrefix + formatApiError(std::current_exception())});
+    co_return;
+  }
+  if (bytes.empty()) co_return;
+  auto showing = showImageBytesDialog(context, std::move(title), std::move(bytes));
+  co_await showing;
+}
+
+Task<bool> sendReviewDecision(BuildContext& context, Task<void> sending) {
+  try {
+    co_await sending;
+  } catch (const Cancelled&) {
+    throw;
+  } catch (...) {
+    showFloatingMessage(context, {.text = "Error: " + formatApiError(std::current_exception())});
+    co_return false;
+  }
+  co_return true;
 }
 
 Task<std::optional<std::string>> askRejectionReason(BuildContext& context, std::string title, std::string fieldLabel) {

@@ -15,6 +15,13 @@ namespace hub::admin {
 
 engine::Task<void> showImageBytesDialog(engine::BuildContext& context, std::string title,
                                         std::vector<std::uint8_t> bytes);
+// The download's image in the viewer; an empty answer shows nothing, a
+// failure `failurePrefix` and the error's text.
+engine::Task<void> showDownloadedImage(engine::BuildContext& context, engine::Task<std::vector<std::uint8_t>> fetching,
+                                       std::string title, std::string failurePrefix);
+// A review decision sent: true once answered; a failure says "Error: " and
+// its text, and the caller keeps its rows as they are.
+engine::Task<bool> sendReviewDecision(engine::BuildContext& context, engine::Task<void> sending);
 
 // The reason typed, trimmed (possibly empty); none when cancelled.
 engine::Task<std::optional<std::string>> askRejectionReason(engine::BuildContext& context, std::string title,
