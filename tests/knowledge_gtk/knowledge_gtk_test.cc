@@ -134,6 +134,29 @@ TEST_F(KnowledgeGtk, TheEndOfTheAskFormWithTheFarmPicker) {
   app.server.onJson("GET", "/api/v1/farmers/farms",
                     {{"items", json::array({{{"id", 4}, {"name", "Green Valley"}}})}, {"total", 1}});
   shoot("/knowledge/ask", "knowledge_ask_end", "Attach Farm Context (Optional)", gtk_tests::scrollToEnd);
+  // The picker's menu opens at the picker, also on a scrolled form.
+  shoot("/knowledge/ask", "knowledge_ask_farm_menu", "Attach Farm Context (Optional)", [](gtk_tests::Window& w) {
+    gtk_tests::scrollToEnd(w);
+    GtkWidget* picker = gtk_tests::findWidget(w.window(), [](GtkWidget* g) {
+      return GTK_IS_BUTTON(g) && gtk_widget_get_mapped(g) && gtk_tests::findLabel(g, "No farm") != nullptr;
+    });
+    ASSERT_TRUE(picker);
+    gtk_button_clicked(GTK_BUTTON(picker));
+    settleFor(w);
+    gtk_tests::waitForLabel(w, "Green Valley");
+    GtkWidget* item = nullptr;
+    for (GtkWidget* label : gtk_tests::findWidgets(w.window(), [](GtkWidget* g) {
+           return GTK_IS_LABEL(g) && gtk_widget_get_mapped(g) &&
+                  std::string(gtk_label_get_text(GTK_LABEL(g))) == "Green Valley";
+         }))
+      item = label;
+    ASSERT_TRUE(item);
+    int px = 0, py = 0, mx = 0, my = 0;
+    gtk_widget_translate_coordinates(picker, w.window(), 0, 0, &px, &py);
+    gtk_widget_translate_coordinates(item, w.window(), 0, 0, &mx, &my);
+    EXPECT_NEAR(mx, px, 80) << "the menu opens at the picker";
+    EXPECT_NEAR(my, py, 200) << "the menu opens at the picker";
+  });
 }
 
 TEST_F(KnowledgeGtk, AHighRiskQuestionWithAnAcceptedResponse) {

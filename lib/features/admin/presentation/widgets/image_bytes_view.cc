@@ -28,16 +28,17 @@ Node fittedImage(SharedBytes bytes, Size image, Size window) {
 Node imageViewerFrame(BuildContext& dialog, const std::string& title, Node body) {
   const auto& th = theme::themeOf(dialog);
   const Size window = WindowMetrics::sizeOf(dialog);
-  return Dialog({.child = Box({.maxWidth = window.width * 0.9, .maxHeight = window.height * 0.9},
-                              Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                                     {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0),
-                                                   Text(title, {.style = th.textTheme.titleMedium})),
-                                           Spacer(),
-                                           IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
-                                                       .icon = "close",
-                                                       .tooltip = "Close"})}),
-                                      Flexible(std::move(body))})),
-                 .maxWidth = window.width * 0.9});
+  return Dialog(
+      {.child = Box(
+           {.maxWidth = window.width * 0.9, .maxHeight = window.height * 0.9},
+           Column(
+               {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+               {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0), Text(title, {.style = th.textTheme.titleMedium})), Spacer(),
+                     IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
+                                 .icon = "close",
+                                 .tooltip = "Close"})}),
+                Flexible(std::move(body))})),
+       .maxWidth = window.width * 0.9});
 }
 
 }  // namespace hub::admin
