@@ -8,6 +8,7 @@
 #include "engine/embed/messenger.h"
 #include "engine/testing/finder.h"
 #include "features/admin/data/vet_review_service.h"
+#include "tests/admin/console_files.h"
 #include "tests/vet/vet_page_support.h"
 
 namespace hub::vet {
@@ -16,6 +17,8 @@ namespace {
 using engine::byFieldLabel;
 using engine::byText;
 using engine::byTooltip;
+using hub::admin::testing::onePixelPng;
+using hub::admin::testing::SaveChooser;
 using nlohmann::json;
 using testing::VetBackend;
 
@@ -30,19 +33,6 @@ struct ReviewApp {
     app.go(location);
     app.waitFor(ready);
   }
-};
-
-// The file selector's "save" answers `target` (none: cancelled).
-struct SaveChooser {
-  std::optional<std::string> target;
-  int asked = 0;
-  engine::Messenger::ScopedHandler handler{"quorvel_hub/file_selector",
-                                           [this](engine::MethodCall call) -> engine::Task<json> {
-                                             if (call.method != "save") co_return json();
-                                             ++asked;
-                                             if (!target) co_return json();
-                                             co_return json(*target);
-                                           }};
 };
 
 TEST(VetCredentialReview, RowsShowTheLicenceAndTheQueueShowsItsFirstFifty) {
@@ -104,15 +94,6 @@ TEST(VetCredentialReview, FailuresAreShownAndTheRowStays) {
   t.app.tester.tap(byTooltip("Approve"));
   t.app.waitFor("Error: Already reviewed");
   t.app.tester.expectText("Dr Banda");
-}
-
-std::string onePixelPng() {
-  gsize size = 0;
-  guchar* raw = g_base64_decode(
-      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==", &size);
-  std::string out(reinterpret_cast<char*>(raw), size);
-  g_free(raw);
-  return out;
 }
 
 TEST(VetCredentialReview, TheLicenceOpensFromItsBytesAndAnEmptyAnswerOpensNothing) {
