@@ -176,10 +176,16 @@ class ModalRouteHandle final : public Handle {
     }
     x = std::clamp(x, 8, std::max(8, W - mw - 8));
     if (y + mh > H - 8) y = std::max(8, y - h - mh);
+    y = std::clamp(y, 8, std::max(8, H - mh - 8));  // an anchor scrolled away keeps the menu in the window
     LayoutSpec pos = layout_widget_spec(menuSlot_);
     if (pos.positioned && pos.positioned->left == double(x) && pos.positioned->top == double(y)) return;
     pos.positioned = PositionedProps{.left = double(x), .top = double(y)};
     layout_widget_set_spec(menuSlot_, pos);
+    // Called from the route's own allocation, after its children were placed:
+    // a resize queued now is not taken up, so the menu is placed again here.
+    GtkAllocation placed;
+    gtk_widget_get_allocation(placer_, &placed);
+    gtk_widget_size_allocate(placer_, &placed);
   }
 
   gboolean clicked(GdkEventButton* ev) {

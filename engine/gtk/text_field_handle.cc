@@ -237,6 +237,8 @@ class TextFieldHandle final : public Handle {
     TextEditingController* c = el->textController();
     if (c && c->value() == v) return;
     el->textEdited(std::move(v));
+    // The page need not rebuild on a keystroke: the counter follows the text here.
+    if (el->mounted()) setLabelText(counter_, el->counterText());
   }
 
   // Shows the controller's text and selection when they differ from what the

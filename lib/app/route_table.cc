@@ -34,6 +34,7 @@
 #include "features/profile/profile_routes.h"
 #include "features/seller_tools/seller_tools_routes.h"
 #include "features/sync/sync_routes.h"
+#include "features/vet/vet_routes.h"
 
 namespace hub::routing {
 
@@ -68,6 +69,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
   appendRows(main, engagement::engagementRoutes());
   appendRows(main, notifications::notificationsRoutes());
   appendRows(main, knowledge::knowledgeRoutes());
+  appendRows(main, vet::vetRoutes());
   appendRows(main, collaboration::collaborationRoutes());
   // Seller tools, market intelligence and credit.
   appendRows(main, seller_tools::sellerToolsRoutes());

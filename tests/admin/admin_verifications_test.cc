@@ -8,12 +8,15 @@
 
 #include "engine/embed/messenger.h"
 #include "tests/admin/console_backend.h"
+#include "tests/admin/console_files.h"
 
 using namespace engine;
 using namespace hub;
 using namespace hub::admin;
 using hub::admin::testing::AdminApp;
 using hub::admin::testing::ConsoleBackend;
+using hub::admin::testing::onePixelPng;
+using hub::admin::testing::SaveChooser;
 using nlohmann::json;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
@@ -45,26 +48,6 @@ struct QueueScreen {
   AdminApp app;
   ConsoleBackend backend;
 };
-
-// The file selector's "save" answers `target` (none: cancelled).
-struct SaveChooser {
-  std::optional<std::string> target;
-  int asked = 0;
-  Messenger::ScopedHandler handler{"quorvel_hub/file_selector", [this](MethodCall call) -> Task<json> {
-                                     ++asked;
-                                     if (call.method != "save" || !target) co_return json();
-                                     co_return json(*target);
-                                   }};
-};
-
-std::string onePixelPng() {
-  gsize size = 0;
-  guchar* raw = g_base64_decode(
-      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==", &size);
-  std::string out(reinterpret_cast<char*>(raw), size);
-  g_free(raw);
-  return out;
-}
 
 }  // namespace
 

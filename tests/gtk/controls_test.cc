@@ -577,6 +577,20 @@ TEST(GtkTextFields, OneCharacterFieldsFitNarrowBoxes) {
   }
 }
 
+// Typing into a field whose page does not rebuild still moves its counter.
+TEST(GtkTextFields, TheCounterFollowsWhatIsTyped) {
+  Window w(600, 200);
+  TextEditingController text;
+  w.mount(TextField({.controller = &text, .maxLength = 300, .semantics = {.label = "Title"}}));
+  GtkWidget* entry = gtk_tests::findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_ENTRY(x); });
+  ASSERT_TRUE(entry);
+  EXPECT_TRUE(findLabel(w.window(), "0/300"));
+  gtk_entry_set_text(GTK_ENTRY(entry), "Hens");
+  for (int i = 0; i < 3; ++i) w.settle();
+  EXPECT_EQ(text.text(), "Hens");
+  EXPECT_TRUE(findLabel(w.window(), "4/300"));
+}
+
 // ---- rebuilds keep the widgets ----------------------------------------------------------
 
 class Relabelled final : public StatefulComponent {

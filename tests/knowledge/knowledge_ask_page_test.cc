@@ -61,6 +61,35 @@ TEST(KnowledgeAsk, AnIncompleteFormSaysWhatIsMissingAndSendsNothing) {
   EXPECT_EQ(ask.keptRows(), 0u);
 }
 
+// The limits count the trimmed text: a title needs 5 characters, a
+// description 10. No category is chosen, so nothing can be sent either way.
+TEST(KnowledgeAsk, TheLengthLimitsCountTheTrimmedText) {
+  struct Case {
+    const char* title;
+    const char* description;
+    bool titleFails;
+    bool descriptionFails;
+  };
+  const Case cases[] = {
+      {"   Hens   ", "  123456789  ", true, true},
+      {"   Flock   ", "  1234567890  ", false, false},
+      {"Hen s", "12345 6789", false, false},  // inner blanks count
+      {"     ", "          ", true, true},
+  };
+  AskApp ask;
+  for (const auto& c : cases) {
+    ask.app.tester.enterText(byFieldLabel("Title *"), c.title);
+    ask.app.tester.enterText(byFieldLabel("Problem Description *"), c.description);
+    ask.app.tester.tap(byText("Post Question"));
+    ask.app.settle();
+    EXPECT_EQ(ask.app.tester.exists(byText("Title must be at least 5 characters")), c.titleFails) << c.title;
+    EXPECT_EQ(ask.app.tester.exists(byText("Please describe the problem (min 10 chars)")), c.descriptionFails)
+        << c.description;
+  }
+  EXPECT_EQ(ask.posts(), 0u);
+  EXPECT_EQ(ask.keptRows(), 0u);
+}
+
 TEST(KnowledgeAsk, AHealthCategoryWarnsThatAnswersAreNoVeterinaryAdvice) {
   AskApp ask;
   EXPECT_FALSE(ask.app.tester.exists(engine::byTextContaining("consult a qualified veterinarian")));

@@ -93,6 +93,34 @@ TEST_F(KnowledgeListTest, RemovingTheCategoryChipKeepsThePage) {
   app.waitFor("Page 3 / 4");
 }
 
+// The ask form, left without posting, brings the list back as it was: the
+// same page, category and search.
+TEST_F(KnowledgeListTest, BackFromTheAskFormReloadsTheSamePageAndFilters) {
+  addQuestions(30, {{"category", "housing"}, {"problem_description", "About eggs"}});
+  addQuestions(5, {{"category", "general"}});
+  app.go("/knowledge");
+  app.waitFor("Page 1 / 2");
+  search("eggs");
+  app.tester.tap(byTooltip("Filter"));
+  app.waitFor("Filter by Category");
+  app.tester.tap(byText("Housing").last());
+  app.tester.tap(byText("Apply"));
+  app.waitFor("Page 1 / 2");
+  app.tester.tap(byTooltip("Next page"));
+  app.waitFor("Page 2 / 2");
+  const auto loads = app.server.requestsTo("GET", "/api/v1/knowledge/requests").size();
+  app.tester.tap(byText("Ask Question"));
+  app.waitFor("Ask a Question");
+  app.tester.back();
+  app.waitForRequests("GET", "/knowledge/requests", loads + 1);
+  app.waitFor("Page 2 / 2");
+  const auto request = last("/api/v1/knowledge/requests");
+  EXPECT_EQ(request.queryParam("page"), "2");
+  EXPECT_EQ(request.queryParam("category"), "housing");
+  EXPECT_EQ(request.queryParam("search"), "eggs");
+  EXPECT_EQ(app.router().location(), "/knowledge");
+}
+
 TEST_F(KnowledgeListTest, ALateAnswerForAnEarlierPageIsDropped) {
   addQuestions(70);
   app.go("/knowledge");

@@ -12,6 +12,8 @@
 #include "features/admin/presentation/pages/admin_user_detail_page.h"
 #include "features/admin/presentation/pages/admin_users_page.h"
 #include "features/admin/presentation/pages/admin_verifications_page.h"
+#include "features/admin/presentation/pages/admin_vet_contributions_page.h"
+#include "features/admin/presentation/pages/admin_vet_credentials_page.h"
 #include "platform/routing/route_parameters.h"
 
 namespace hub::admin {
@@ -52,6 +54,12 @@ routing::RouteRows adminConsoleRoutes() {
                                  [](BuildContext&, const RouteState&) { return engine::make<AdminAnalyticsPage>(); }));
   rows.push_back(platform::route("/admin/monitor",
                                  [](BuildContext&, const RouteState&) { return engine::make<AdminMonitorPage>(); }));
+  rows.push_back(platform::route("/admin/vet/credentials", [](BuildContext&, const RouteState&) {
+    return engine::make<AdminVetCredentialsPage>();
+  }));
+  rows.push_back(platform::route("/admin/vet/contributions", [](BuildContext&, const RouteState&) {
+    return engine::make<AdminVetContributionsPage>();
+  }));
   return rows;
 }
 

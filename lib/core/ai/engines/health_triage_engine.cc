@@ -1,40 +1,22 @@
 #include "core/ai/engines/health_triage_engine.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
-#include <utility>
 
 #include "core/ai/engines/health_condition_registry.h"
 #include "core/ai/engines/health_triage_questionnaire.h"
+#include "core/ai/engines/visual_label_conditions.h"
 
 namespace hub::ai {
 
 namespace {
 
-// The condition the strongest visual signal boosts.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kSignalCondition = {{
-    {"bloody_droppings", "coccidiosis"},
-    {"green_droppings", "digestive_abnormal"},
-    {"watery_droppings", "watery_diarrhea"},
-    {"white_urate_excess", "white_urate_excess"},
-    {"brown_abnormal_droppings", "brown_enteritis"},
-    {"worm_like_patterns", "worms_internal"},
-    {"fowl_pox_lesion", "fowl_pox"},
-    {"peck_wound", "peck_wounds"},
-    {"bumblefoot_pad", "bumblefoot"},
-    {"scaly_leg_texture", "scaly_leg_mite"},
-    {"pale_comb", "anemia_pale_comb"},
-    {"cyanotic_comb", "avian_influenza_suspect"},
-    {"swollen_head", "infectious_coryza"},
-    {"feather_damage", "external_parasites"},
-    {"sick_posture", "respiratory_distress"},
-    {"hemorrhagic_lesion", "fowl_cholera"},
-}};
-
+// The condition the strongest visual signal boosts: its default condition,
+// except for a normal appearance, which boosts nothing.
 std::string_view boostedCondition(std::string_view signal) {
-  for (const auto& [key, condition] : kSignalCondition)
-    if (key == signal) return condition;
+  if (signal == "normal_appearance") return {};
+  for (const auto& row : visualLabelConditions())
+    if (row.label == signal) return row.condition;
   return {};
 }
 

@@ -12,7 +12,7 @@
 #include "features/admin/domain/verification_texts.h"
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/widgets/console_colors.h"
-#include "platform/images/image.h"
+#include "features/admin/presentation/widgets/image_bytes_view.h"
 #include "platform/state/ui/provider_scope.h"
 
 namespace hub::admin {
@@ -113,17 +113,6 @@ Task<bool> showReview(BuildContext& context, ReviewDialogProps props) {
   co_return done.value_or(false);
 }
 
-// The image's size in pixels; none when it does not decode (or is over the pixel limit).
-std::optional<Size> imageSize(const std::vector<std::uint8_t>& bytes) {
-  try {
-    const auto image = platform::images::Image::decode(bytes);
-    if (!image.valid()) return std::nullopt;
-    return Size{double(image.width()), double(image.height())};
-  } catch (...) {
-    return std::nullopt;
-  }
-}
-
 std::string suggestedName(std::int64_t id, const std::string& contentType) {
   const std::string base = "verification-" + std::to_string(id);
   return contentType.find("pdf") != std::string::npos ? base + ".pdf" : base;
@@ -144,16 +133,13 @@ Task<void> showVerificationDocument(BuildContext& context, std::int64_t id, Veri
   const std::string type = document.contentType;
   // Decoded in memory, within the pixel limit; an image that does not decode
   // is shown as a file.
-  const std::optional<Size> image = isImageContent(type) ? imageSize(*bytes) : std::nullopt;
+  const std::optional<Size> image = isImageContent(type) ? decodedImageSize(*bytes) : std::nullopt;
   auto showing = showDialog<bool>(context, [bytes, type, image, id](BuildContext& dialog) {
     const auto& th = theme::themeOf(dialog);
     const Size window = WindowMetrics::sizeOf(dialog);
     Node body;
     if (image) {
-      // Scaled to fit the dialog, its proportions kept (never enlarged).
-      const double scale = std::min({1.0, window.width * 0.85 / image->width, window.height * 0.75 / image->height});
-      body = Center(Image(ImageSource::fromBytes(bytes),
-                          {.width = image->width * scale, .height = image->height * scale, .fit = BoxFit::Contain}));
+      body = fittedImage(bytes, *image, window);
     } else {
       TextStyle small = th.textTheme.bodySmall;
       small.color = th.colorScheme.onSurfaceVariant;
@@ -180,17 +166,7 @@ Task<void> showVerificationDocument(BuildContext& context, std::int64_t id, Veri
                                 .label = "Save…",
                                 .icon = "download"})})));
     }
-    return Dialog(
-        {.child = Box({.maxWidth = window.width * 0.9, .maxHeight = window.height * 0.9},
-                      Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                             {Row({Padding(EdgeInsets::ltrb(16, 0, 0, 0),
-                                           Text("Verification document", {.style = th.textTheme.titleMedium})),
-                                   Spacer(),
-                                   IconButton({.onPressed = [&dialog] { Navigator::of(dialog).pop(); },
-                                               .icon = "close",
-                                               .tooltip = "Close"})}),
-                              Flexible(std::move(body))})),
-         .maxWidth = window.width * 0.9});
+    return imageViewerFrame(dialog, "Verification document", std::move(body));
   });
   co_await showing;
 }

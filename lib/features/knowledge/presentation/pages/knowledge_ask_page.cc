@@ -123,7 +123,8 @@ class KnowledgeAskPageState final : public platform::ConsumerState<KnowledgeAskP
                          {Icon("info_outline", {.size = 20, .color = t.colorScheme.primary}),
                           Expanded(Text("Provide structured details so experienced farmers can give you actionable "
                                         "advice.",
-                                        {.style = t.textTheme.bodyMedium}))})}),
+                                        {.style = t.textTheme.bodyMedium}))}),
+            .padding = EdgeInsets::all(16)}),
         Text("Category *", {.style = heading}), categoryChips()};
     if (category_ && isHealthCategory(*category_)) form.push_back(healthNotice(context));
     form.push_back(TextField({.controller = &title_,

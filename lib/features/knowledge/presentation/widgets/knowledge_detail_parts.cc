@@ -56,7 +56,8 @@ Node sectionCard(BuildContext& context, const char* title, const char* symbol, N
       .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
                       {Row({.spacing = 8}, {Icon(symbol, {.size = 18, .color = t.colorScheme.primary}),
                                             Text(title, {.style = heading})}),
-                       std::move(content)})});
+                       std::move(content)}),
+      .padding = EdgeInsets::all(16)});
 }
 
 Node textSection(BuildContext& context, const char* title, const char* symbol, const std::string& text) {
@@ -150,7 +151,9 @@ Node responseCard(BuildContext& context, const KnowledgeResponse& response, cons
   std::optional<widgets::CardShape> shape;
   if (response.isAccepted) shape = widgets::CardShape{.side = BorderSide{.color = kGreen, .width = 2}};
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-      .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(content)), .shape = shape});
+      .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(content)),
+      .padding = EdgeInsets::all(16),
+      .shape = shape});
 }
 
 Node relatedCard(BuildContext& context, const RelatedQuestion& related, const ResponseActions& actions) {
@@ -165,6 +168,7 @@ Node relatedCard(BuildContext& context, const RelatedQuestion& related, const Re
                                                  .overflow = TextOverflow::Ellipsis}),
                             Text(std::to_string(related.responseCount) + " responses", {.style = muted(context)})})),
            Icon("chevron_right", {.size = 20})}),
+      .padding = EdgeInsets::all(16),
       .onTap = std::move(tap)});
 }
 
@@ -209,7 +213,8 @@ Node questionView(BuildContext& context, const QuestionDetail& detail, const Vie
         .child =
             Column({.spacing = 6}, {Icon("chat_bubble_outline", {.size = 32, .color = t.colorScheme.onSurfaceVariant}),
                                     Text("No responses yet", {.style = t.textTheme.titleSmall}),
-                                    Text("Be the first to share your experience!", {.style = muted(context)})})}));
+                                    Text("Be the first to share your experience!", {.style = muted(context)})}),
+        .padding = EdgeInsets::all(24)}));
   } else {
     for (const auto& response : detail.responses) column.push_back(responseCard(context, response, rights, actions));
   }

@@ -25,15 +25,15 @@ Node authorRow(BuildContext& context, const KnowledgeAuthor& author) {
   const auto& t = theme::themeOf(context);
   TextStyle initial = t.textTheme.labelSmall;
   initial.color = t.colorScheme.onPrimaryContainer;
-  return Row(
-      {.size = MainAxisSize::Min, .spacing = 6},
-      {Box({.width = 22,
-            .height = 22,
-            .alignment = Alignment::center(),
-            .color = t.colorScheme.primaryContainer,
-            .shape = BoxShape::Circle,
-            .child = Text(author.initial(), {.style = initial})}),
-       Text(author.shownName(), {.style = t.textTheme.bodySmall, .maxLines = 1, .overflow = TextOverflow::Ellipsis})});
+  return Row({.size = MainAxisSize::Min, .spacing = 6},
+             {Box({.width = 22,
+                   .height = 22,
+                   .alignment = Alignment::center(),
+                   .color = t.colorScheme.primaryContainer,
+                   .shape = BoxShape::Circle,
+                   .child = Text(author.initial(), {.style = initial})}),
+              Flexible(Text(author.shownName(),
+                            {.style = t.textTheme.bodySmall, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))});
 }
 
 }  // namespace
@@ -56,8 +56,8 @@ Node questionCard(BuildContext& context, const KnowledgeQuestion& question, Call
   TextStyle body = t.textTheme.bodyMedium;
   body.color = t.colorScheme.onSurfaceVariant;
   std::vector<Node> bottom;
-  if (question.author) bottom.push_back(Flexible(authorRow(context, *question.author)));
-  bottom.push_back(Spacer());
+  // The author takes the room left of the counts, so the counts stay at the end.
+  bottom.push_back(question.author ? Expanded(authorRow(context, *question.author)) : Spacer());
   bottom.push_back(count(context, "chat_bubble_outline", question.responseCount));
   bottom.push_back(count(context, "visibility", question.viewCount));
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
@@ -67,6 +67,7 @@ Node questionCard(BuildContext& context, const KnowledgeQuestion& question, Call
                   Text(question.title, {.style = title, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
                   Text(question.problemDescription, {.style = body, .maxLines = 2, .overflow = TextOverflow::Ellipsis}),
                   Row({.spacing = 12}, std::move(bottom))}),
+      .padding = EdgeInsets::all(16),
       .onTap = std::move(onTap)});
 }
 

@@ -217,7 +217,8 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
     if (!bio.empty()) column.push_back(titledCard(context, "info_outline", "About", {Text(bio)}));
     if (isTrue(p, "is_certified_vet")) {
       const Json* stats = platform::member(p, "vet_contribution_stats");
-      if (stats && stats->is_object()) column.push_back(make<vet::VetContributionStatsCard>(*stats));
+      if (stats && stats->is_object())
+        column.push_back(make<vet::VetContributionStatsCard>(vet::VetContributionCounts::fromJson(*stats)));
     }
     const Json& farms = platform::arrayAt(p, "farms");
     const Json& reputation = platform::objectAt(p, "reputation");

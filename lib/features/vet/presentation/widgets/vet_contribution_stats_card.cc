@@ -2,7 +2,6 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
-#include "platform/json/json_values.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::vet {
@@ -11,18 +10,12 @@ using namespace engine;
 
 Node VetContributionStatsCard::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
-  auto count = [&](const char* key) {
-    const nlohmann::json* v = platform::member(stats, key);
-    return v && !v->is_null() ? platform::textAsReceived(*v) : std::string("0");
-  };
   TextStyle title = t.textTheme.titleSmall;
   title.fontWeight = 600;
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = Column(
           {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 6},
-          {Text("AI contribution stats", {.style = title}),
-           Text(count("approved") + " approved · " + count("pending") + " pending · " + count("rejected") + " rejected",
-                {.style = t.textTheme.bodyMedium})}),
+          {Text("AI contribution stats", {.style = title}), Text(counts.line(), {.style = t.textTheme.bodyMedium})}),
       .padding = EdgeInsets::all(16)});
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 // VetContributionStatsCard: how a veterinarian's labelled photos fared.
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/component.h"
+#include "features/vet/data/vet_records.h"
 
 namespace hub::vet {
 
 class VetContributionStatsCard final : public engine::StatelessComponent {
  public:
-  explicit VetContributionStatsCard(nlohmann::json stats) : stats(std::move(stats)) {}
-  nlohmann::json stats;
+  explicit VetContributionStatsCard(VetContributionCounts counts) : counts(counts) {}
+  VetContributionCounts counts;
   engine::Node build(engine::BuildContext& context) const override;
 };
 
