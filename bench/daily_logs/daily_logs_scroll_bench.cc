@@ -197,13 +197,7 @@ int main(int argc, char** argv) {
   }
   std::printf("load after: %s\n", loadAverage().c_str());
   std::printf("%d pages of %d, %.0f px of list, %zu frames\n", pagesToRead, pageCount, listHeight, frames.size());
-  if (undrawn) std::printf("%d steps painted nothing (not counted as frames)\n", undrawn);
-  std::printf("frame (scroll step to painted): p50 %.2f ms, p95 %.2f ms, worst %.2f ms\n", percentile(frames, 0.5),
-              percentile(frames, 0.95), *std::max_element(frames.begin(), frames.end()));
-  std::printf("of which GTK layout and paint: p50 %.2f ms, p95 %.2f ms\n", percentile(paints, 0.5),
-              percentile(paints, 0.95));
-  std::printf("CPU time of this thread per frame: p50 %.2f ms, p95 %.2f ms\n", percentile(cpu, 0.5),
-              percentile(cpu, 0.95));
+  bench_support::printFrameFigures(frames, paints, cpu, undrawn);
   if (!intervals.empty()) {
     const double pace = percentile(intervals, 0.5);
     const auto late = std::count_if(intervals.begin(), intervals.end(), [&](double i) { return i > 1.5 * pace; });

@@ -113,15 +113,7 @@ int main(int argc, char** argv) {
   std::printf("first row painted %.1f ms after the inbox was opened\n", firstRow);
   std::printf("%d rows, %.0f px of list, %zu frames of %.0f px%s\n", total, gtk_adjustment_get_upper(adjustment),
               scroll.frames.size(), step, reachedEnd ? "" : " (the last row never showed)");
-  if (scroll.undrawn) std::printf("%d steps painted nothing (not counted as frames)\n", scroll.undrawn);
-  auto& f = scroll.frames;
-  std::printf("frame (scroll step to painted): p50 %.2f ms, p95 %.2f ms, worst %.2f ms\n",
-              bench_support::percentile(f, 0.5), bench_support::percentile(f, 0.95),
-              *std::max_element(f.begin(), f.end()));
-  std::printf("of which GTK layout and paint: p50 %.2f ms, p95 %.2f ms\n",
-              bench_support::percentile(scroll.paints, 0.5), bench_support::percentile(scroll.paints, 0.95));
-  std::printf("CPU time of this thread per frame: p50 %.2f ms, p95 %.2f ms\n",
-              bench_support::percentile(scroll.cpu, 0.5), bench_support::percentile(scroll.cpu, 0.95));
+  bench_support::printFrameFigures(scroll);
   w.mount(SizedBox(0, 0));
   w.settle();
   return 0;

@@ -8,6 +8,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+
 #include <time.h>
 
 #include <algorithm>
@@ -170,6 +172,22 @@ inline bool waitForLabel(gtk_tests::Window& w, const std::string& text) {
     g_usleep(1'000);
   }
   return false;
+}
+
+// The scroll's figures as every scroll benchmark prints them: steps that
+// painted nothing, the frame time, GTK's share of it and this thread's CPU.
+inline void printFrameFigures(const std::vector<double>& frames, const std::vector<double>& paints,
+                              const std::vector<double>& cpu, int undrawn) {
+  if (undrawn) std::printf("%d steps painted nothing (not counted as frames)\n", undrawn);
+  std::printf("frame (scroll step to painted): p50 %.2f ms, p95 %.2f ms, worst %.2f ms\n", percentile(frames, 0.5),
+              percentile(frames, 0.95), frames.empty() ? 0.0 : *std::max_element(frames.begin(), frames.end()));
+  std::printf("of which GTK layout and paint: p50 %.2f ms, p95 %.2f ms\n", percentile(paints, 0.5),
+              percentile(paints, 0.95));
+  std::printf("CPU time of this thread per frame: p50 %.2f ms, p95 %.2f ms\n", percentile(cpu, 0.5),
+              percentile(cpu, 0.95));
+}
+inline void printFrameFigures(const FrameScroll& scroll) {
+  printFrameFigures(scroll.frames, scroll.paints, scroll.cpu, scroll.undrawn);
 }
 
 }  // namespace bench_support
