@@ -97,6 +97,25 @@ std::string buttonRules(const Keys& k, const ThemeData& t, const ButtonKind& b) 
   return css;
 }
 
+// A field's own labels: its label, helper and error text. They come last:
+// at the weight of the containers' label rules (".qh-root label",
+// ".qh-dialog-content label", ".qh-list-tile label"...) the later rule wins,
+// and a field in a dialog shows its error in the error colour, not the
+// dialog's text colour.
+std::string fieldLabelRules(const Keys& c, const ThemeData& theme, const std::string& variant,
+                            const std::string& error) {
+  std::string css;
+  css += "label.qh-field-label { color: " + variant + "; }\n";
+  css += "label.qh-field-helper { color: " + variant + "; }\n";
+  css += "label.qh-field-error { color: " + error + "; }\n";
+  css += fontRule(theme, "bodySmall", "label.qh-field-helper, label.qh-field-error, label.qh-field-label");
+  // The renderer shows a field's label above it, where it floats once the
+  // field is in use.
+  if (c.hasText("input.floatingLabel") || c.hasText("input.label"))
+    css += fontRule(theme, styleName(c, "input.floatingLabel", "input.label"), "label.qh-field-label", true);
+  return css;
+}
+
 }  // namespace
 
 std::string themeCss(const ThemeData& theme) {
@@ -189,16 +208,6 @@ std::string themeCss(const ThemeData& theme) {
   // own fill instead, in every theme.
   css +=
       "textview.qh-field text { background-color: transparent; background-image: none; color: " + onSurface + "; }\n";
-  // "label.": outweighs the inherited colour of ".qh-root label".
-  css += "label.qh-field-label { color: " + variant + "; }\n";
-  css += "label.qh-field-helper { color: " + variant + "; }\n";
-  css += "label.qh-field-error { color: " + error + "; }\n";
-  css += fontRule(theme, "bodySmall", "label.qh-field-helper, label.qh-field-error, label.qh-field-label");
-  // The renderer shows a field's label above it, where it floats once the
-  // field is in use.
-  if (c.hasText("input.floatingLabel") || c.hasText("input.label"))
-    css += fontRule(theme, styleName(c, "input.floatingLabel", "input.label"), "label.qh-field-label", true);
-
   // Toggles, progress and sliders.
   css += "switch:checked { background-color: " + c.color("switch.trackOn", primary) +
          "; border-color: " + c.color("switch.trackOn", primary) + "; }\n";
@@ -396,6 +405,7 @@ std::string themeCss(const ThemeData& theme) {
     css += ".qh-time-picker spinbutton, .qh-time-picker spinbutton entry { background-image: none; background-color: " +
            c.color("timePicker.field", field) + "; }\n";
   }
+  css += fieldLabelRules(c, theme, variant, error);
   return css;
 }
 
