@@ -389,4 +389,39 @@ TEST(ThemeCss, AFieldInADialogShowsItsErrorInTheErrorColour) {
   }
 }
 
+// Buttons side by side stand equally tall: a tonal button takes the filled
+// look's insets, radius and label font; the other looks have equal ones of
+// their own (the outlined one with its 1.5-px border, as the app's theme).
+TEST(ThemeCss, FilledTonalOutlinedAndElevatedButtonsOfOneLookStandEquallyTall) {
+  using namespace engine;
+  ThemeData looks = plainTheme();
+  for (const char* kind : {"button.filled", "button.outlined", "button.elevated"}) {
+    looks.metrics[std::string(kind) + ".radius"] = 12;
+    looks.metrics[std::string(kind) + ".padding.h"] = 28;
+    looks.metrics[std::string(kind) + ".padding.v"] = 16;
+    looks.textStyles[std::string(kind) + ".text"] = TextStyle{.fontSize = 16, .fontWeight = 600};
+  }
+  looks.colors["button.outlined.border"] = Color(0xFFD9D0C4);
+  looks.metrics["button.outlined.border.width"] = 1.5;
+  for (const ThemeData& theme : {plainTheme(), looks}) {
+    gtk_tests::Window w(800, 200);
+    w.mount(Theme(
+        std::make_shared<ThemeData>(theme),
+        Row({.crossAxis = CrossAxisAlignment::Start},
+            {FilledButton({.onPressed = [] {}, .label = "Filled"}), TonalButton({.onPressed = [] {}, .label = "Tonal"}),
+             OutlinedButton({.onPressed = [] {}, .label = "Outlined"}),
+             ElevatedButton({.onPressed = [] {}, .label = "Elevated"})})));
+    w.settle();
+    GtkWidget* filled = gtk_tests::findPushButton(w.window(), "Filled");
+    ASSERT_TRUE(filled);
+    const int height = gtk_widget_get_allocated_height(filled);
+    EXPECT_GE(height, 40);
+    for (const char* other : {"Tonal", "Outlined", "Elevated"}) {
+      GtkWidget* button = gtk_tests::findPushButton(w.window(), other);
+      ASSERT_TRUE(button) << other;
+      EXPECT_EQ(gtk_widget_get_allocated_height(button), height) << other;
+    }
+  }
+}
+
 }  // namespace
