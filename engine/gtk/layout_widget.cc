@@ -452,6 +452,29 @@ void place(GtkWidget* child, double x, double y, double w, double h) {
   gtk_widget_size_allocate(child, &a);
 }
 
+// A box whose margins are negative reaches over its neighbours only to draw
+// (a scroller that leaves its content's shadows room): a windowed child
+// takes pointer input only inside the box's own area, so what lies beside
+// still gets its clicks.
+void limit_input_to(GtkWidget* child, const GtkAllocation& box, bool reaches) {
+  GdkWindow* window = gtk_widget_get_has_window(child) ? gtk_widget_get_window(child) : nullptr;
+  if (!window || !gtk_widget_get_realized(child)) return;
+  static const char* const kLimited = "qh-input-limited";
+  if (!reaches) {
+    // Only undo a limit of ours: other widgets' shapes are their own.
+    if (g_object_get_data(G_OBJECT(child), kLimited)) gdk_window_input_shape_combine_region(window, nullptr, 0, 0);
+    g_object_set_data(G_OBJECT(child), kLimited, nullptr);
+    return;
+  }
+  g_object_set_data(G_OBJECT(child), kLimited, GINT_TO_POINTER(1));
+  GtkAllocation a;
+  gtk_widget_get_allocation(child, &a);
+  const cairo_rectangle_int_t own{box.x - a.x, box.y - a.y, box.width, box.height};
+  cairo_region_t* region = cairo_region_create_rectangle(&own);
+  gdk_window_input_shape_combine_region(window, region, 0, 0);
+  cairo_region_destroy(region);
+}
+
 void allocate(Layout* self, const GtkAllocation& box) {
   const LayoutSpec& s = *self->rules;
   auto kids = visible_children(self);
@@ -575,6 +598,8 @@ void allocate(Layout* self, const GtkAllocation& box) {
         } else {
           place(k, ix, iy, iw, ih);
         }
+        const EdgeInsets& m = s.margin;
+        limit_input_to(k, box, m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0);
       }
       return;
     }
@@ -635,13 +660,13 @@ void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
     for (GtkWidget* c : *self->children) {
       if (!shown_child(c)) continue;
       GtkAllocation cc;
-      if (!gtk_widget_get_has_window(c)) {
-        gtk_widget_get_clip(c, &cc);
-      } else if (is_layout_widget(c)) {
+      if (is_layout_widget(c) && gtk_widget_get_has_window(c)) {
         gtk_widget_get_allocation(c, &cc);
         cc = layer_rect(QH_LAYOUT(c), cc);
       } else {
-        continue;
+        // Any other child, windowed ones too (a scroller that reaches past
+        // this box to leave its content's shadows room), draws in its clip.
+        gtk_widget_get_clip(c, &cc);
       }
       gdk_rectangle_union(&clip, &cc, &clip);
     }

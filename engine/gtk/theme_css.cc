@@ -75,25 +75,47 @@ struct ButtonKind {
   const char* key;       // "button.<kind>"
   const char* cssClass;  // the renderer's class
   std::string background, foreground, radius, padding, shadow;
+  // The look whose shape (radius, insets, label font) the kind takes, when
+  // not its own: a tonal button is a filled one in other colours.
+  const char* shapeKey = nullptr;
 };
 
 std::string buttonRules(const Keys& k, const ThemeData& t, const ButtonKind& b) {
-  const std::string key = b.key;
+  const std::string key = b.key, shape = b.shapeKey ? b.shapeKey : b.key;
   const std::string sel = std::string("button.qh-button.") + b.cssClass;
   std::string css = sel + " { background-color: " + k.color(key + ".background", b.background) +
                     "; color: " + k.color(key + ".foreground", b.foreground) + ";";
   if (k.has(key + ".border")) css += " border: " + k.border(key + ".border", "") + ";";
-  css += " border-radius: " + (k.hasMetric(key + ".radius") ? px(k.metric(key + ".radius", 0)) : b.radius) + ";";
+  css += " border-radius: " + (k.hasMetric(shape + ".radius") ? px(k.metric(shape + ".radius", 0)) : b.radius) + ";";
   // A look's insets make the button's size, as the look's toolkit counts it
   // (GTK's min-height would come on top of them).
-  std::string pad = k.padding(key);
+  std::string pad = k.padding(shape);
   css += pad.empty() ? b.padding : pad + " min-height: 0;";
   css += " box-shadow: " +
          (k.hasMetric(key + ".elevation") ? k.shadow(k.metric(key + ".elevation", 0), key + ".shadow", 0x4D000000)
                                           : b.shadow) +
          "; }\n";
-  if (k.hasText(key + ".text")) css += fontRule(t, key + ".text", sel + " label");
+  if (k.hasText(shape + ".text")) css += fontRule(t, shape + ".text", sel + " label");
   if (k.has(key + ".hover")) css += sel + ":hover { background-image: image(" + k.color(key + ".hover", "") + "); }\n";
+  return css;
+}
+
+// A field's own labels: its label, helper and error text. They come last:
+// at the weight of the containers' label rules (".qh-root label",
+// ".qh-dialog-content label", ".qh-list-tile label"...) the later rule wins,
+// and a field in a dialog shows its error in the error colour, not the
+// dialog's text colour.
+std::string fieldLabelRules(const Keys& c, const ThemeData& theme, const std::string& variant,
+                            const std::string& error) {
+  std::string css;
+  css += "label.qh-field-label { color: " + variant + "; }\n";
+  css += "label.qh-field-helper { color: " + variant + "; }\n";
+  css += "label.qh-field-error { color: " + error + "; }\n";
+  css += fontRule(theme, "bodySmall", "label.qh-field-helper, label.qh-field-error, label.qh-field-label");
+  // The renderer shows a field's label above it, where it floats once the
+  // field is in use.
+  if (c.hasText("input.floatingLabel") || c.hasText("input.label"))
+    css += fontRule(theme, styleName(c, "input.floatingLabel", "input.label"), "label.qh-field-label", true);
   return css;
 }
 
@@ -133,6 +155,7 @@ std::string themeCss(const ThemeData& theme) {
       " min-height: 40px; padding: 0 24px; border: 1px solid transparent; -gtk-icon-shadow: none; }\n";
   const ButtonKind kinds[] = {
       {"button.filled", "qh-filled", primary, onPrimary, "20px", "", "none"},
+      {"button.tonal", "qh-tonal", tonal, onTonal, "20px", "", "none", "button.filled"},
       {"button.elevated", "qh-elevated", card, primary, "20px", "", "0 1px 3px rgba(0,0,0,0.3)"},
       {"button.outlined", "qh-outlined", "transparent", primary, "20px", "", "none"},
       {"button.text", "qh-text", "transparent", primary, "20px", " padding: 0 12px;", "none"},
@@ -141,7 +164,6 @@ std::string themeCss(const ThemeData& theme) {
       {"button.floating", "qh-fab", fab, onFab, "16px", " min-height: 56px; min-width: 56px; padding: 0 16px;",
        "0 3px 6px rgba(0,0,0,0.3)"},
   };
-  css += "button.qh-tonal { background-color: " + tonal + "; color: " + onTonal + "; }\n";
   css += "button.qh-outlined { border-color: " + outline + "; }\n";
   css += "button.qh-button:hover { background-image: image(rgba(127,127,127,0.12)); }\n";
   css += "button.qh-button:active { background-image: image(rgba(127,127,127,0.24)); }\n";
@@ -189,16 +211,6 @@ std::string themeCss(const ThemeData& theme) {
   // own fill instead, in every theme.
   css +=
       "textview.qh-field text { background-color: transparent; background-image: none; color: " + onSurface + "; }\n";
-  // "label.": outweighs the inherited colour of ".qh-root label".
-  css += "label.qh-field-label { color: " + variant + "; }\n";
-  css += "label.qh-field-helper { color: " + variant + "; }\n";
-  css += "label.qh-field-error { color: " + error + "; }\n";
-  css += fontRule(theme, "bodySmall", "label.qh-field-helper, label.qh-field-error, label.qh-field-label");
-  // The renderer shows a field's label above it, where it floats once the
-  // field is in use.
-  if (c.hasText("input.floatingLabel") || c.hasText("input.label"))
-    css += fontRule(theme, styleName(c, "input.floatingLabel", "input.label"), "label.qh-field-label", true);
-
   // Toggles, progress and sliders.
   css += "switch:checked { background-color: " + c.color("switch.trackOn", primary) +
          "; border-color: " + c.color("switch.trackOn", primary) + "; }\n";
@@ -396,6 +408,7 @@ std::string themeCss(const ThemeData& theme) {
     css += ".qh-time-picker spinbutton, .qh-time-picker spinbutton entry { background-image: none; background-color: " +
            c.color("timePicker.field", field) + "; }\n";
   }
+  css += fieldLabelRules(c, theme, variant, error);
   return css;
 }
 

@@ -455,8 +455,13 @@ void PrimitiveElement::selectIndex(int i) try {
     case PrimitiveKind::MenuButton: {
       const auto& p = props<MenuButtonProps>();
       if (!enabled() || i < 0 || size_t(i) >= p.items.size()) return;
-      auto fn = p.onSelected;
-      fn(i);
+      // As a choice from the open menu: the busy action, else the callback.
+      if (p.action) {
+        startAction([action = p.action, i] { return action(i); });
+      } else if (p.onSelected) {
+        auto fn = p.onSelected;
+        fn(i);
+      }
       break;
     }
     case PrimitiveKind::TabBar: {

@@ -53,13 +53,22 @@ TEST(BusyAction, EachPressKindRunsOnceForTwoTapsInAFrameAndRefusesTapsWhileBusy)
          t.tap(byTooltip("More"));  // no menu while the chosen item runs
          EXPECT_FALSE(t.exists(byText("Go")));
        }},
+      // The test kit's choice runs the item's action as the menu's would.
+      {"menu button (select)",
+       [](Action a) {
+         return MenuButton({.items = {{.label = "Go"}}, .action = [a](int) { return a(); }, .tooltip = "More"});
+       },
+       [](Tester& t) {
+         t.select(byTooltip("More"), "Go");
+         t.select(byTooltip("More"), "Go");  // refused while the first runs
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Runs runs;
     Tester t;
     t.mount(c.control(runs.action()));
-    const Finder control = c.name == std::string("menu button") ? byTooltip("More") : byText("Go");
+    const Finder control = std::string(c.name).starts_with("menu button") ? byTooltip("More") : byText("Go");
     c.press(t);
     EXPECT_EQ(runs.count, 1);
     EXPECT_TRUE(t.isBusy(control));

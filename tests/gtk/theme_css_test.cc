@@ -357,4 +357,71 @@ TEST(ThemeCss, DialogContentAndListTileIconsTakeTheirLooks) {
   EXPECT_EQ(colorOf(gtk_tests::findLabel(tile, "Tile")), cssColor(0xFF1C1814));
 }
 
+// A field in a dialog keeps its own text looks: its error in the theme's
+// error colour and its helper in the small body style, not in the dialog
+// content's colour and size.
+TEST(ThemeCss, AFieldInADialogShowsItsErrorInTheErrorColour) {
+  using namespace engine;
+  auto theme = std::make_shared<ThemeData>(plainTheme());
+  theme->colors["error"] = Color(0xFFC62828);
+  theme->textStyles["dialog.content"] = TextStyle{.fontSize = 17, .color = Color(0xFF102030)};
+  theme->textStyles["bodySmall"] = TextStyle{.fontSize = 12};
+  gtk_tests::Window w(500, 500);
+  w.mount(Theme(theme, Dialog({.title = Text("New record"),
+                               .content = Column({TextField({.label = "Name", .errorText = "Enter a name"}),
+                                                  TextField({.label = "Note", .helper = "Optional"})})})));
+  w.settle();
+  for (const char* text : {"Enter a name", "Optional"}) {
+    GtkWidget* label = gtk_tests::findLabel(w.window(), text);
+    ASSERT_TRUE(label) << text;
+    GtkStyleContext* style = gtk_widget_get_style_context(label);
+    GdkRGBA c;
+    gtk_style_context_get_color(style, gtk_widget_get_state_flags(label), &c);
+    const auto channel = [](double v) { return std::uint32_t(std::lround(v * 255)); };
+    const Color shown(0xFF000000u | channel(c.red) << 16 | channel(c.green) << 8 | channel(c.blue));
+    EXPECT_NE(cssColor(shown), cssColor(0xFF102030)) << text;
+    if (std::string(text) == "Enter a name") {
+      EXPECT_EQ(cssColor(shown), cssColor(0xFFC62828));
+    }
+    double size = 0;
+    gtk_style_context_get(style, gtk_widget_get_state_flags(label), "font-size", &size, nullptr);
+    EXPECT_NEAR(size, 12, 0.01) << text;
+  }
+}
+
+// Buttons side by side stand equally tall: a tonal button takes the filled
+// look's insets, radius and label font; the other looks have equal ones of
+// their own (the outlined one with its 1.5-px border, as the app's theme).
+TEST(ThemeCss, FilledTonalOutlinedAndElevatedButtonsOfOneLookStandEquallyTall) {
+  using namespace engine;
+  ThemeData looks = plainTheme();
+  for (const char* kind : {"button.filled", "button.outlined", "button.elevated"}) {
+    looks.metrics[std::string(kind) + ".radius"] = 12;
+    looks.metrics[std::string(kind) + ".padding.h"] = 28;
+    looks.metrics[std::string(kind) + ".padding.v"] = 16;
+    looks.textStyles[std::string(kind) + ".text"] = TextStyle{.fontSize = 16, .fontWeight = 600};
+  }
+  looks.colors["button.outlined.border"] = Color(0xFFD9D0C4);
+  looks.metrics["button.outlined.border.width"] = 1.5;
+  for (const ThemeData& theme : {plainTheme(), looks}) {
+    gtk_tests::Window w(800, 200);
+    w.mount(Theme(
+        std::make_shared<ThemeData>(theme),
+        Row({.crossAxis = CrossAxisAlignment::Start},
+            {FilledButton({.onPressed = [] {}, .label = "Filled"}), TonalButton({.onPressed = [] {}, .label = "Tonal"}),
+             OutlinedButton({.onPressed = [] {}, .label = "Outlined"}),
+             ElevatedButton({.onPressed = [] {}, .label = "Elevated"})})));
+    w.settle();
+    GtkWidget* filled = gtk_tests::findPushButton(w.window(), "Filled");
+    ASSERT_TRUE(filled);
+    const int height = gtk_widget_get_allocated_height(filled);
+    EXPECT_GE(height, 40);
+    for (const char* other : {"Tonal", "Outlined", "Elevated"}) {
+      GtkWidget* button = gtk_tests::findPushButton(w.window(), other);
+      ASSERT_TRUE(button) << other;
+      EXPECT_EQ(gtk_widget_get_allocated_height(button), height) << other;
+    }
+  }
+}
+
 }  // namespace

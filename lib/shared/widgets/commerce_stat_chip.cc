@@ -1,5 +1,8 @@
 #include "shared/widgets/commerce_stat_chip.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "shared/widgets/quorvel_icon_chip.h"
@@ -44,8 +47,33 @@ Node CommerceStatChip::build(BuildContext& context) const {
   return chip;
 }
 
-Node CommerceStatsRow::build(BuildContext&) const {
-  return ScrollView({.axes = ScrollAxes::Horizontal}, Row({.size = MainAxisSize::Min, .spacing = 12}, children));
+namespace {
+
+// How far a box's shadows reach beyond it, as the renderer draws them (each
+// grown by its spread and half its blur, then moved by its offset).
+EdgeInsets shadowReach(const std::vector<Shadow>& shadows) {
+  EdgeInsets r;
+  for (const Shadow& s : shadows) {
+    const double grow = std::max(0.0, s.spread + s.blur / 2);
+    r.left = std::max(r.left, std::ceil(grow - s.offset.x));
+    r.top = std::max(r.top, std::ceil(grow - s.offset.y));
+    r.right = std::max(r.right, std::ceil(grow + s.offset.x));
+    r.bottom = std::max(r.bottom, std::ceil(grow + s.offset.y));
+  }
+  return r;
+}
+
+}  // namespace
+
+Node CommerceStatsRow::build(BuildContext& context) const {
+  // The scroller cuts what is drawn beyond it: it leaves the chips' shadows
+  // room inside, and takes the same room out round itself, so the row
+  // stands where it would without it.
+  const EdgeInsets room = shadowReach(theme::AppTheme::lightCardDecoration(context, true).shadows);
+  Node row = ScrollView({.axes = ScrollAxes::Horizontal, .padding = room},
+                        Row({.size = MainAxisSize::Min, .spacing = 12}, children));
+  if (room == EdgeInsets{}) return row;
+  return Box({.margin = {-room.left, -room.top, -room.right, -room.bottom}}, std::move(row));
 }
 
 }  // namespace hub::widgets
