@@ -37,6 +37,13 @@ using CsvBytes = platform::http::Bytes;
 inline constexpr const char* kNotSyncedMessage =
     "This lead has not reached the server yet; try again once it has synced";
 
+// What converting a lead made: the client (for bookings) and the accounting
+// contact (for invoices), each when the answer names it.
+struct LeadConversion {
+  std::optional<std::int64_t> clientId;
+  std::optional<std::int64_t> accountingContactId;
+};
+
 struct LeadFilters {
   std::string search;
   bool openOnly = false;
@@ -82,7 +89,7 @@ class CrmService {
   engine::Task<CsvBytes> exportLeadsCsv(std::optional<std::string> stage = std::nullopt,
                                         std::optional<std::string> tag = std::nullopt);
   engine::Task<std::vector<nlohmann::json>> getStageHistory(std::int64_t leadId);
-  engine::Task<nlohmann::json> convertLead(std::int64_t leadId);
+  engine::Task<LeadConversion> convertLead(std::int64_t leadId);
   engine::Task<nlohmann::json> mergeLead(std::int64_t leadId, std::int64_t clientId);
   engine::Task<CrmLead> createLeadFromOrder(std::int64_t orderId);
   // The id for a request only the back end can answer (convert, merge,
