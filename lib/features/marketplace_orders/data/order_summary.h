@@ -19,8 +19,8 @@ std::optional<std::string> orderFieldText(const nlohmann::json& record, std::str
 struct OrderSummary {
   std::optional<std::int64_t> id;
   std::optional<std::string> orderNumber;
-  std::string idText;       // the id as sent, "" when missing
-  std::string status;       // as sent, "" when missing
+  std::string idText;  // the id as sent, "" when missing
+  std::string status;  // as sent, "" when missing
   std::optional<std::string> paymentStatus;
   std::optional<std::string> createdAt;  // ISO 8601 as sent
   std::string totalAmountText = "0";
