@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "features/marketplace/data/product_category.h"
 #include "features/marketplace/data/product_catalogue.h"
+#include "features/marketplace/data/product_category.h"
 
 #include "core/network/api_client.h"
 #include "platform/state/provider.h"
