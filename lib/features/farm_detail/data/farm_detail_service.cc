@@ -14,23 +14,23 @@ namespace hub::farm_detail {
 
 using nlohmann::json;
 
-engine::Task<std::optional<json>> FarmDetailService::cachedFarm(std::int64_t farmId) {
+engine::Task<std::optional<FarmDetailRecord>> FarmDetailService::cachedFarm(std::int64_t farmId) {
   try {
     offline::FarmLocalRepository repo;
     auto reading = repo.getByServerId(farmId);
-    if (auto local = co_await reading) co_return local->toApiMap();
+    if (auto local = co_await reading) co_return FarmDetailRecord::fromJson(local->toApiMap());
   } catch (const std::exception& e) {
     g_message("Farm %lld: no cached copy: %s", static_cast<long long>(farmId), e.what());
   }
   co_return std::nullopt;
 }
 
-engine::Task<std::optional<json>> FarmDetailService::getFarm(std::int64_t farmId) {
+engine::Task<std::optional<FarmDetailRecord>> FarmDetailService::getFarm(std::int64_t farmId) {
   auto api = api_;
   auto request = api->get(farm_paths::farm(farmId));
   ApiResponse answer = co_await request;
   if (!answer.data.is_object()) co_return std::nullopt;
-  co_return std::move(answer.data);
+  co_return FarmDetailRecord::fromJson(answer.data);
 }
 
 namespace {
