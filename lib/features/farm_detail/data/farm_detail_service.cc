@@ -84,6 +84,14 @@ engine::Task<std::vector<json>> FarmDetailService::dailyLogsBetween(std::int64_t
   co_return co_await fetching;
 }
 
+engine::Task<std::vector<DailyEggBar>> FarmDetailService::dailyEggBarsAround(std::int64_t farmId,
+                                                                             platform::DateTime now) {
+  const DailyLogWindow window = analyticsLogWindow(now);
+  auto reading = dailyLogsBetween(farmId, window.start, window.end);
+  const auto logs = co_await reading;
+  co_return dailyEggBars(logs, now);
+}
+
 std::shared_ptr<FarmDetailService> createFarmDetailService(platform::Ref ref) {
   return std::make_shared<FarmDetailService>(ref.watch(apiClientProvider));
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farm_detail/data/daily_egg_bars.h"
 #include "features/farm_detail/data/farm_dashboard.h"
 #include "features/farm_detail/data/farm_detail_record.h"
 #include "platform/intl/date_time.h"
@@ -47,6 +48,9 @@ class FarmDetailService {
   // Every daily log of the farm from `start` to `end`, page after page.
   engine::Task<std::vector<nlohmann::json>> dailyLogsBetween(std::int64_t farmId, platform::DateTime start,
                                                              platform::DateTime end);
+  // The egg bars of the analytics window around `now` (analyticsLogWindow),
+  // from every daily log in it.
+  engine::Task<std::vector<DailyEggBar>> dailyEggBarsAround(std::int64_t farmId, platform::DateTime now);
 
  private:
   std::shared_ptr<ApiClient> api_;
