@@ -457,7 +457,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     const std::string stage = platform::textOr(l, "stage", "new");
     std::vector<Node> body;
 
-    std::vector<Node> badges{make<LeadStageBadge>(stage, stages)};
+    std::vector<Node> badges{make<LeadStageBadge>(stage, CrmStages::label(stage, stages))};
     if (platform::optionalText(l, "priority") == "high")
       badges.push_back(make<widgets::CommerceStatusBadge>(
           widgets::CommerceStatusBadgeProps{.label = "High priority", .color = kDetailAmber}));
