@@ -69,10 +69,11 @@ class GestureHandle final : public Handle {
 
   void update() override {
     const auto& p = el->props<GestureProps>();
+    const bool taps = p.onTap || p.action;
     setAccessible(widget(), p.semantics.label,
-                  p.semantics.role == SemanticRole::None && p.onTap ? SemanticRole::Button : p.semantics.role);
+                  p.semantics.role == SemanticRole::None && taps ? SemanticRole::Button : p.semantics.role);
     setFocusRingRadius(widget(), p.inkRadius);
-    setKeyboardActivatable(*this, widget(), bool(p.onTap), p.semantics.label);
+    setKeyboardActivatable(*this, widget(), taps, p.semantics.label);
   }
 
  private:
@@ -100,7 +101,7 @@ class GestureHandle final : public Handle {
     dragging_ = false;
     startX_ = lastX_ = ev->x;
     startY_ = lastY_ = ev->y;
-    return p.onTap || p.onDragStart || p.onLongPress || p.onDoubleTap;
+    return p.onTap || p.action || p.onDragStart || p.onLongPress || p.onDoubleTap;
   }
 
   gboolean moved(GdkEventMotion* ev) {
@@ -131,7 +132,7 @@ class GestureHandle final : public Handle {
     GtkAllocation a;
     gtk_widget_get_allocation(widget(), &a);
     if (ev->x < 0 || ev->y < 0 || ev->x > a.width || ev->y > a.height) return FALSE;
-    if (!p.onTap) return FALSE;
+    if (!p.onTap && !p.action) return FALSE;
     el->tap();
     return TRUE;
   }

@@ -43,7 +43,10 @@ bool takesTap(PrimitiveElement& p) {
     case PrimitiveKind::MenuItem:
     case PrimitiveKind::Dropdown:
     case PrimitiveKind::TextField: return true;
-    case PrimitiveKind::Gesture: return bool(p.props<GestureProps>().onTap);
+    case PrimitiveKind::Gesture: {
+      const auto& g = p.props<GestureProps>();
+      return g.onTap || g.action;
+    }
     case PrimitiveKind::ListTile: {
       const auto& t = p.props<ListTileProps>();
       return t.onTap || t.action || t.onLongPress;

@@ -72,6 +72,11 @@ class ComponentTree {
 
   // Whether an action started under `key` (ButtonProps::actionKey) runs.
   bool actionKeyRunning(const std::string& key) const;
+  // Runs `action` under `key` as a press of a button with that actionKey
+  // would, so that its buttons show it busy and refuse a press until it
+  // ends: for a form's done key, which submits what its button submits.
+  // Refused (false) while an action of that key runs.
+  bool startKeyedAction(const std::string& key, Action action);
 
   // ---- engine internals ----
   void scheduleBuild(Element* e);

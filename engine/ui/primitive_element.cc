@@ -503,8 +503,8 @@ bool PrimitiveElement::enabled() const {
     }
     case PrimitiveKind::Gesture: {
       const auto& p = props<GestureProps>();
-      return p.onTap || p.onDoubleTap || p.onLongPress || p.onSecondaryTap || p.onHover || p.onDragStart ||
-             p.onDragUpdate || p.onDragEnd;
+      return (p.action && !busy() && !inRouteHoldingAction()) || p.onTap || p.onDoubleTap || p.onLongPress ||
+             p.onSecondaryTap || p.onHover || p.onDragStart || p.onDragUpdate || p.onDragEnd;
     }
     case PrimitiveKind::TextField: return props<TextFieldProps>().enabled;
     case PrimitiveKind::Checkbox: return bool(props<CheckboxProps>().onChanged);

@@ -129,7 +129,12 @@ void PrimitiveElement::tap() try {
       break;
     }
     case PrimitiveKind::Gesture: {
-      auto fn = props<GestureProps>().onTap;
+      const auto& p = props<GestureProps>();
+      if (p.action) {
+        if (!inRouteHoldingAction()) startAction(p.action);
+        break;
+      }
+      auto fn = p.onTap;
       if (fn) fn();
       break;
     }
@@ -740,6 +745,14 @@ void PrimitiveElement::startAction(Action action) {
     if (route && routeLife.alive()) route->routeActionsChanged(-1);
   };
   detach(runAction(std::move(action), std::move(done)));
+}
+
+bool ComponentTree::startKeyedAction(const std::string& key, Action action) {
+  if (!action || key.empty() || actionKeyRunning(key)) return false;
+  auto keys = runningKeys_;
+  keys->begin(key);
+  detach(runAction(std::move(action), [keys, key] { keys->end(key); }));
+  return true;
 }
 
 void PrimitiveElement::searchClosed() try {

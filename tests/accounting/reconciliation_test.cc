@@ -95,6 +95,29 @@ TEST_F(ReconciliationTest, TheDialogSendsTheEndingBalanceOrRefusesIt) {
   EXPECT_EQ(app.requestsTo("POST", "/accounting/reconciliations"), 2u);
 }
 
+// Two clicks on "Create" in one frame, a third and Escape while it is sent:
+// one reconciliation, and the dialog waits for it.
+TEST_F(ReconciliationTest, CreateRunsOnceAndHoldsTheDialog) {
+  bool released = false;
+  app.server.on("POST", "/api/v1/accounting/reconciliations", [&](const RecordedRequest&) {
+    return Reply::json({{"id", 8}, {"statement_end_date", "2026-01-31"}, {"status", "open"}}).until([&] {
+      return released;
+    });
+  });
+  open("/accounting/reconciliation");
+  app.waitFor("Rec #7 · 2026-01-31");
+  openDialog();
+  app.tester.enterText(byFieldLabel("Statement ending balance (MWK)"), "10");
+  app.tester.tapTwice(byText("Create"));
+  app.waitForRequests("POST", "/accounting/reconciliations");
+  app.tester.tapWhileBusy(byText("Create"));
+  app.tester.key("Escape");
+  EXPECT_TRUE(app.tester.exists(byText("New reconciliation")));
+  released = true;
+  app.waitUntil([&] { return !app.tester.exists(byText("Statement end date")); });
+  EXPECT_EQ(app.requestsTo("POST", "/accounting/reconciliations"), 1u);
+}
+
 TEST_F(ReconciliationTest, NoBankAccountOrAFailedLoadIsSaid) {
   books.accounts = json::array({{{"id", 2}, {"code", "4000"}, {"name", "Egg sales"}, {"account_type", "revenue"}}});
   open("/accounting/reconciliation");

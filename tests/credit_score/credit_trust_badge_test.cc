@@ -61,26 +61,27 @@ engine::Color textColour(testsupport::AppHarness& app, const std::string& text) 
 
 TEST(CreditTrustBadge, BothFormsWordAndColourTheSummary) {
   testsupport::AppHarness app;
-  app.show(engine::make<CreditTrustBadge>(json::object(), true));
+  app.show(engine::make<CreditTrustBadge>(CreditSummary::fromJson(json::object()), true));
   EXPECT_EQ(textColour(app, "Trust — · 0"), kWeakColour);
   EXPECT_FALSE(app.tester.exists(byIcon("verified")));
   EXPECT_TRUE(app.tester.exists(byIcon("account_balance")));
 
-  app.show(engine::make<CreditTrustBadge>(json::object(), false));
+  app.show(engine::make<CreditTrustBadge>(CreditSummary::fromJson(json::object()), false));
   app.tester.expectText("Credit score · —");
   app.tester.expectText(" tier · 0 orders · 0 reviews");
   EXPECT_EQ(textColour(app, "0"), kWeakColour);
   EXPECT_FALSE(app.tester.exists(byIcon("verified")));
 
   const json verified = {{"credit_score", 79.6}, {"grade", "B"}, {"is_verified", true}};
-  app.show(engine::make<CreditTrustBadge>(verified, true));
+  app.show(engine::make<CreditTrustBadge>(CreditSummary::fromJson(verified), true));
   EXPECT_EQ(textColour(app, "Trust B · 80"), kFairColour);
   EXPECT_TRUE(app.tester.exists(byIcon("verified")));
-  app.show(engine::make<CreditTrustBadge>(verified, false));
+  app.show(engine::make<CreditTrustBadge>(CreditSummary::fromJson(verified), false));
   EXPECT_EQ(textColour(app, "80"), kFairColour);
   EXPECT_TRUE(app.tester.exists(byIcon("verified")));
 
-  app.show(engine::make<CreditTrustBadge>(json{{"credit_score", 80}, {"is_verified", "true"}}, false));
+  app.show(engine::make<CreditTrustBadge>(CreditSummary::fromJson(json{{"credit_score", 80}, {"is_verified", "true"}}),
+                                          false));
   EXPECT_EQ(textColour(app, "80"), kGoodColour);
   EXPECT_FALSE(app.tester.exists(byIcon("verified")));
 }

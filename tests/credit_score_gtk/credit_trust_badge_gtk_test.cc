@@ -41,8 +41,10 @@ class BadgeGallery final : public StatelessComponent {
     };
     std::vector<Node> rows;
     for (const auto& s : summaries)
-      rows.push_back(Row({.spacing = 24}, {SizedBox(200, std::nullopt, Row({}, {make<CreditTrustBadge>(s, true)})),
-                                           SizedBox(420, std::nullopt, make<CreditTrustBadge>(s, false))}));
+      rows.push_back(
+          Row({.spacing = 24},
+              {SizedBox(200, std::nullopt, Row({}, {make<CreditTrustBadge>(CreditSummary::fromJson(s), true)})),
+               SizedBox(420, std::nullopt, make<CreditTrustBadge>(CreditSummary::fromJson(s), false))}));
     return Box({.padding = EdgeInsets::all(24), .color = t.colorScheme.surface},
                Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 16}, std::move(rows)));
   }

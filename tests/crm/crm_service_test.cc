@@ -62,7 +62,7 @@ TEST(CrmService, EachMethodSendsItsOneRequest) {
   EXPECT_EQ(runUntilComplete(crm.updateActivity(7, activityId, {{"outcome", "interested"}}))["outcome"], "interested");
   runUntilComplete(crm.deleteActivity(7, activityId));
   EXPECT_EQ(app.requestsTo("DELETE", "/crm/leads/7/activities/" + std::to_string(activityId)), 1u);
-  EXPECT_TRUE(runUntilComplete(crm.convertLead(7)).contains("accounting_contact_id"));
+  EXPECT_TRUE(runUntilComplete(crm.convertLead(7)).accountingContactId.has_value());
   app.backend->addClient({{"id", 31}, {"name", "Banda"}});
   EXPECT_EQ(runUntilComplete(crm.mergeLead(7, 31))["client_id"], 31);
   EXPECT_EQ(app.last("POST", "/crm/leads/7/merge").json(), (json{{"client_id", 31}}));

@@ -10,6 +10,7 @@
 #include "features/farm_detail/data/farm_task.h"
 #include "features/farm_detail/data/farm_task_values.h"
 #include "features/farms/data/farm_form_values.h"
+#include "features/farms/data/farm_list_entry.h"
 #include "features/farms/data/farm_list_merge.h"
 #include "features/farms/data/farm_profile_values.h"
 #include "features/farms/presentation/pages/farm_list_page.h"
@@ -72,12 +73,30 @@ TEST(FarmCardRules, StatusPillTextAndColour) {
 }
 
 TEST(FarmSwitcherRules, IdsAndLabels) {
-  EXPECT_EQ(switcherFarmId({{"id", 4}}), 4);
-  EXPECT_EQ(switcherFarmId({{"id", nullptr}, {"farm_id", 6}}), 6);
-  EXPECT_EQ(switcherFarmId({{"id", "4"}}), std::nullopt);
-  EXPECT_EQ(switcherFarmLabel({{"name", "Hill"}, {"farm_name", "x"}}), "Hill");
-  EXPECT_EQ(switcherFarmLabel({{"farm_name", "Vale"}}), "Vale");
-  EXPECT_EQ(switcherFarmLabel(json::object()), "Farm");
+  auto id = [](const json& farm) { return FarmChoice::forSwitcher(farm).id; };
+  auto label = [](const json& farm) { return FarmChoice::forSwitcher(farm).label; };
+  EXPECT_EQ(id({{"id", 4}}), 4);
+  EXPECT_EQ(id({{"id", nullptr}, {"farm_id", 6}}), 6);
+  EXPECT_EQ(id({{"id", "4"}}), std::nullopt);
+  EXPECT_EQ(label({{"name", "Hill"}, {"farm_name", "x"}}), "Hill");
+  EXPECT_EQ(label({{"farm_name", "Vale"}}), "Vale");
+  EXPECT_EQ(label(json::object()), "Farm");
+}
+
+// The list's entries merge as the farm objects do: the device's farms the
+// server does not list first, then the server's in its order.
+TEST(FarmListRules, EntriesMergeAsTheirObjects) {
+  const std::vector<json> local = {{{"local_id", "a"}, {"name", "Offline"}}, {{"id", 9}, {"name", "Cached 9"}}};
+  const auto server =
+      serverFarmsInOrder({{"items", {{{"id", 9}, {"name", "Server 9"}}, {{"id", 12}, {"name", "Server 12"}}}}});
+  std::vector<FarmListEntry> localEntries, serverEntries;
+  for (const auto& f : local) localEntries.push_back(FarmListEntry::fromJson(f));
+  for (const auto& f : server) serverEntries.push_back(FarmListEntry::fromJson(f));
+  std::vector<std::string> names;
+  for (const auto& e : mergeFarmEntries(localEntries, serverEntries)) names.push_back(e.name.value_or("?"));
+  EXPECT_EQ(names, (std::vector<std::string>{"Offline", "Server 9", "Server 12"}));
+  EXPECT_TRUE(localEntries[0].localOnly);
+  EXPECT_FALSE(localEntries[1].localOnly);
 }
 
 TEST(FarmFormValues, CreateAndEditBodies) {

@@ -112,6 +112,28 @@ TEST(FarmTasks, StatusChangesFromTheMenuAndTheDialog) {
   app.waitForContaining("Error: PUT /farmers/farms/5/tasks/4");
 }
 
+// A task's card is busy from its tap until the status it chose is sent: a
+// tap while that runs opens no second dialog and sends nothing more.
+TEST(FarmTasks, ACardTappedWhileItsChangeRunsDoesNothing) {
+  AppHarness app("farmer", kWithLocalFarms);
+  bool released = false;
+  app.server.onJson("GET", "/api/v1" + kTasks, answer({{{"id", 4}, {"title", "Feed"}, {"status", "pending"}}}));
+  app.server.on("PUT", "/api/v1" + kTasks + "/4",
+                [&](const RecordedRequest&) { return Reply::json(Json::object()).until([&] { return released; }); });
+  app.go("/farms/5/tasks");
+  app.waitFor("Feed");
+  app.tester.tapTwice(byText("Feed"));
+  app.waitFor("Close (pending)");
+  app.tester.tap(byText("Mark skipped"));
+  app.waitForRequests("PUT", kTasks + "/4");
+  app.tester.tapWhileBusy(byText("Feed"));
+  app.settle();
+  EXPECT_FALSE(app.tester.exists(byText("Close (pending)")));
+  released = true;
+  app.waitForRequests("GET", kTasks, 2);
+  EXPECT_EQ(app.sent("PUT", kTasks + "/4").size(), 1u);
+}
+
 TEST(FarmTasks, CreatingSendsTheTrimmedTaskAndAFailureKeepsTheInput) {
   AppHarness app("farmer", kWithLocalFarms);
   app.server.onJson("GET", "/api/v1" + kTasks, answer({}));

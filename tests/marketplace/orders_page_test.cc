@@ -126,8 +126,9 @@ TEST(OrderCard, StatusColourAndIconIgnoreLetterCase) {
     EXPECT_EQ(orderStatusColor(c.status), engine::Color{c.colour});
     EXPECT_EQ(orderStatusIcon(c.status), c.icon);
   }
-  EXPECT_EQ(orderCardDate(json{{"created_at", "not a date"}}), std::nullopt);
-  EXPECT_EQ(orderPaymentChip(json{{"payment_status", ""}}), std::nullopt);
+  EXPECT_EQ(orderCardDate(marketplace_orders::OrderSummary::fromJson(json{{"created_at", "not a date"}})),
+            std::nullopt);
+  EXPECT_EQ(orderPaymentChip(marketplace_orders::OrderSummary::fromJson(json{{"payment_status", ""}})), std::nullopt);
 }
 
 }  // namespace

@@ -111,5 +111,35 @@ TEST(RegisterPage, AFailedRequestKeepsTheFormAndSaysWhy) {
   EXPECT_TRUE(h.tester.isEnabled(byText("Create Account").last()));
 }
 
+// Two clicks in one frame, a press and the keyboard's done key while the
+// request runs: one registration.
+TEST(RegisterPage, SendsOneRegistrationForADoubleClickAPressAndTheDoneKeyWhileItRuns) {
+  SignInHarness h;
+  bool released = false;
+  h.server.on("POST", "/api/v1/auth/register", [&](const auto&) {
+    return Reply::json({{"id", 9}}).until([&] { return released; });
+  });
+  h.open("/register");
+  fillForm(h, "ama@example.com", "");
+  h.tester.tapTwice(byText("Create Account").last());
+  h.waitUntil([&] { return h.requestsTo("POST", "/auth/register") == 1; });
+  h.tester.tapWhileBusy(byText("Create Account").last());
+  h.tester.submit(byFieldLabel("Confirm Password"));
+  released = true;
+  h.waitForLocation("/login");
+  EXPECT_EQ(h.requestsTo("POST", "/auth/register"), 1u);
+}
+
+// The done key alone sends the form as the button does.
+TEST(RegisterPage, TheDoneKeySendsTheForm) {
+  SignInHarness h;
+  h.server.onJson("POST", "/api/v1/auth/register", {{"id", 9}});
+  h.open("/register");
+  fillForm(h, "ama@example.com", "");
+  h.tester.submit(byFieldLabel("Confirm Password"));
+  h.waitForLocation("/login");
+  EXPECT_EQ(h.requestsTo("POST", "/auth/register"), 1u);
+}
+
 }  // namespace
 }  // namespace signin_test

@@ -19,6 +19,7 @@ struct DragDetails {
 // highlight shaped by `inkRadius`. A region with no callback ignores input.
 struct GestureProps {
   Callback onTap;
+  Action action;  // in place of onTap: busy as ButtonProps::action
   Callback onDoubleTap;
   Callback onLongPress;
   std::function<void(Offset)> onSecondaryTap;  // right click, position within the region

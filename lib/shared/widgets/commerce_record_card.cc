@@ -43,7 +43,7 @@ Node CommerceRecordCard::build(BuildContext& context) const {
       return Row({.crossAxis = CrossAxisAlignment::Start}, std::move(children));
     });
   } else {
-    if (props.onTap) row.push_back(Icon("chevron_right", {.color = t.colorScheme.onSurfaceVariant}));
+    if (props.onTap || props.action) row.push_back(Icon("chevron_right", {.color = t.colorScheme.onSurfaceVariant}));
     content = Row({.crossAxis = CrossAxisAlignment::Start}, std::move(row));
   }
   return make<QuorvelCard>(QuorvelCardProps{
@@ -51,6 +51,7 @@ Node CommerceRecordCard::build(BuildContext& context) const {
       .padding = EdgeInsets::all(16),
       .margin = EdgeInsets::ltrb(0, 0, 0, 10),
       .onTap = props.onTap,
+      .action = props.action,
   });
 }
 

@@ -13,6 +13,7 @@ struct CommerceRecordCardProps {
   engine::Color color;
   std::optional<std::string> subtitle;
   engine::Callback onTap;
+  engine::Action action;  // in place of onTap: a tap that starts work
   engine::Node trailing;
   engine::Node badge;
 };

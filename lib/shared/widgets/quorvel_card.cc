@@ -19,16 +19,20 @@ Node QuorvelCard::build(BuildContext& context) const {
   const auto& t = theme::themeOf(context);
   BorderRadius radius = quorvelCardRadius(props);
   Node content = props.padding ? Padding(*props.padding, props.child) : props.child;
+  const bool tappable = props.onTap || props.action;
+  auto tap = [&] {
+    return GestureProps{.onTap = props.onTap, .action = props.action, .ink = true, .inkRadius = radius};
+  };
   Node card;
   if (!t.isDark()) {
     BoxProps box = theme::AppTheme::lightCardDecoration(t, quorvelCardRaised(props), props.color, radius).toBoxProps();
     box.clip = true;
     card = Box(std::move(box), std::move(content));
-    if (props.onTap) card = Gesture({.onTap = props.onTap, .ink = true, .inkRadius = radius}, std::move(card));
+    if (tappable) card = Gesture(tap(), std::move(card));
   } else {
     // Dark cards are flat: no tint and no shadow, an outline only when the
     // caller's shape has one.
-    if (props.onTap) content = Gesture({.onTap = props.onTap, .ink = true, .inkRadius = radius}, std::move(content));
+    if (tappable) content = Gesture(tap(), std::move(content));
     BoxProps box;
     box.color = props.color.value_or(t.cardColor);
     box.radius = radius;

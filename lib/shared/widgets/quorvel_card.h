@@ -19,6 +19,7 @@ struct QuorvelCardProps {
   engine::Node child;
   std::optional<engine::EdgeInsets> padding, margin;
   engine::Callback onTap;
+  engine::Action action;  // in place of onTap: a tap that starts work, busy until it ends
   std::optional<engine::Color> color;
   std::optional<engine::BorderRadius> borderRadius;
   std::optional<double> elevation;

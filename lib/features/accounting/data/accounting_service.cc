@@ -71,6 +71,18 @@ engine::Task<void> AccountingService::updateSettings(Json changes) {
   co_await api->put("/accounting/settings", std::move(changes));
 }
 
+engine::Task<AutomationSettings> AccountingService::getAutomationSettings() {
+  auto reading = getSettings();
+  co_return AutomationSettings::fromJson(co_await reading);
+}
+
+engine::Task<void> AccountingService::updateSetting(std::string key, std::variant<bool, std::string> value) {
+  Json changes = Json::object();
+  std::visit([&](const auto& v) { changes[key] = v; }, value);
+  auto writing = updateSettings(std::move(changes));
+  co_await writing;
+}
+
 engine::Task<Json> AccountingService::getSellerDashboard() { return getMap("/marketplace/seller/dashboard"); }
 
 engine::Task<Json> AccountingService::getFulfillmentSettings() {

@@ -12,12 +12,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
 #include "core/utils/decimal_amount.h"
+#include "features/accounting/domain/automation_settings.h"
 #include "platform/intl/date_time.h"
 #include "platform/state/provider.h"
 
@@ -44,8 +46,12 @@ class AccountingService {
   engine::Task<Json> getContactStatement(std::int64_t contactId);
 
   engine::Task<Json> getSettings();
+  // The same answer read as the automation switches and choices.
+  engine::Task<AutomationSettings> getAutomationSettings();
   // Only the keys being changed.
   engine::Task<void> updateSettings(Json changes);
+  // One setting: a switch's state or a choice's value.
+  engine::Task<void> updateSetting(std::string key, std::variant<bool, std::string> value);
 
   // The seller's marketplace summary and fulfilment settings (written whole).
   engine::Task<Json> getSellerDashboard();

@@ -233,9 +233,30 @@ engine::Task<std::vector<json>> CrmService::getStageHistory(std::int64_t leadId)
   co_return listAnswer(co_await api->get(crm_paths::child("leads", leadId, "stage-history")));
 }
 
-engine::Task<json> CrmService::convertLead(std::int64_t leadId) {
+json CrmActivityDraft::toJson() const {
+  json activity = json::object();
+  activity["activity_type"] = activityType;
+  activity["summary"] = summary;
+  if (!outcome.empty()) activity["outcome"] = outcome;
+  if (nextFollowUp) activity["next_follow_up_at"] = nextFollowUp->toUtc().toIso8601();
+  return activity;
+}
+
+engine::Task<CrmActivity> CrmService::logLeadActivity(CrmLeadRef lead, CrmActivityDraft activity) {
+  auto creating = createLeadActivity(lead, activity.toJson());
+  co_return co_await creating;
+}
+
+engine::Task<CrmActivity> CrmService::logClientActivity(std::int64_t clientId, CrmActivityDraft activity) {
+  auto creating = createClientActivity(clientId, activity.toJson());
+  co_return co_await creating;
+}
+
+engine::Task<LeadConversion> CrmService::convertLead(std::int64_t leadId) {
   auto api = api_;
-  co_return mapAnswer(co_await api->post(crm_paths::child("leads", leadId, "convert")));
+  const json answer = mapAnswer(co_await api->post(crm_paths::child("leads", leadId, "convert")));
+  co_return LeadConversion{.clientId = platform::optionalInt(answer, "client_id"),
+                           .accountingContactId = platform::optionalInt(answer, "accounting_contact_id")};
 }
 
 engine::Task<json> CrmService::mergeLead(std::int64_t leadId, std::int64_t clientId) {

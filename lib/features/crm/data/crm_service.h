@@ -22,6 +22,7 @@
 #include "core/network/api_client.h"
 #include "core/offline/offline_saving.h"
 #include "features/crm/data/crm_lead_ref.h"
+#include "platform/intl/date_time.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
 
@@ -36,6 +37,24 @@ using CsvBytes = platform::http::Bytes;
 // names no cause.
 inline constexpr const char* kNotSyncedMessage =
     "This lead has not reached the server yet; try again once it has synced";
+
+// What converting a lead made: the client (for bookings) and the accounting
+// contact (for invoices), each when the answer names it.
+struct LeadConversion {
+  std::optional<std::int64_t> clientId;
+  std::optional<std::int64_t> accountingContactId;
+};
+
+// A logged activity as the activity sheet sends it; "outcome" only when
+// chosen, "next_follow_up_at" (UTC) only when set.
+struct CrmActivityDraft {
+  std::string activityType;
+  std::string summary;
+  std::string outcome;
+  std::optional<platform::DateTime> nextFollowUp;
+
+  nlohmann::json toJson() const;
+};
 
 struct LeadFilters {
   std::string search;
@@ -82,7 +101,7 @@ class CrmService {
   engine::Task<CsvBytes> exportLeadsCsv(std::optional<std::string> stage = std::nullopt,
                                         std::optional<std::string> tag = std::nullopt);
   engine::Task<std::vector<nlohmann::json>> getStageHistory(std::int64_t leadId);
-  engine::Task<nlohmann::json> convertLead(std::int64_t leadId);
+  engine::Task<LeadConversion> convertLead(std::int64_t leadId);
   engine::Task<nlohmann::json> mergeLead(std::int64_t leadId, std::int64_t clientId);
   engine::Task<CrmLead> createLeadFromOrder(std::int64_t orderId);
   // The id for a request only the back end can answer (convert, merge,
@@ -100,10 +119,13 @@ class CrmService {
   // Offline (or for a lead not yet synced) the activity waits in the local
   // store; a lead the store does not hold is refused.
   engine::Task<CrmActivity> createLeadActivity(CrmLeadRef lead, nlohmann::json activity);
+  // The sheet's draft, as createLeadActivity and createClientActivity send it.
+  engine::Task<CrmActivity> logLeadActivity(CrmLeadRef lead, CrmActivityDraft activity);
   engine::Task<CrmActivity> updateActivity(std::int64_t leadId, std::int64_t activityId, nlohmann::json changes);
   engine::Task<void> deleteActivity(std::int64_t leadId, std::int64_t activityId);
   engine::Task<std::vector<CrmActivity>> listClientActivities(std::int64_t clientId);
   engine::Task<CrmActivity> createClientActivity(std::int64_t clientId, nlohmann::json activity);
+  engine::Task<CrmActivity> logClientActivity(std::int64_t clientId, CrmActivityDraft activity);
   engine::Task<CrmActivity> updateClientActivity(std::int64_t clientId, std::int64_t activityId,
                                                  nlohmann::json changes);
   engine::Task<void> deleteClientActivity(std::int64_t clientId, std::int64_t activityId);

@@ -371,4 +371,9 @@ engine::Task<std::optional<json>> DailyFarmLogOfflineService::loadLog(std::int64
   co_return std::nullopt;
 }
 
+engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveNewLog(DailyFarmLogDraft draft) {
+  auto saving = saveLog(draft.farmId, draft.toJson());
+  co_return co_await saving;
+}
+
 }  // namespace hub::daily_logs

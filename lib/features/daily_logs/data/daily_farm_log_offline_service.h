@@ -19,6 +19,7 @@
 #include "core/offline/offline_saving.h"
 #include "engine/async/life.h"
 #include "engine/async/task.h"
+#include "features/daily_logs/data/daily_farm_log_draft.h"
 #include "features/daily_logs/data/daily_farm_log_save_result.h"
 #include "features/daily_logs/data/daily_log_batch.h"
 #include "platform/state/provider.h"
@@ -48,6 +49,8 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
   engine::Task<DailyFarmLogSaveResult> saveLog(std::int64_t farmId, nlohmann::json payload,
                                                std::optional<std::string> localOutboxId = {},
                                                std::optional<std::int64_t> serverId = {});
+  // A new log from the form's draft, as saveLog.
+  engine::Task<DailyFarmLogSaveResult> saveNewLog(DailyFarmLogDraft draft);
 
   // The record, or none when there is no such log (a day without a record, a
   // server id the back end does not know, a date that is not a day). Local

@@ -14,23 +14,23 @@ namespace hub::farm_detail {
 
 using nlohmann::json;
 
-engine::Task<std::optional<json>> FarmDetailService::cachedFarm(std::int64_t farmId) {
+engine::Task<std::optional<FarmDetailRecord>> FarmDetailService::cachedFarm(std::int64_t farmId) {
   try {
     offline::FarmLocalRepository repo;
     auto reading = repo.getByServerId(farmId);
-    if (auto local = co_await reading) co_return local->toApiMap();
+    if (auto local = co_await reading) co_return FarmDetailRecord::fromJson(local->toApiMap());
   } catch (const std::exception& e) {
     g_message("Farm %lld: no cached copy: %s", static_cast<long long>(farmId), e.what());
   }
   co_return std::nullopt;
 }
 
-engine::Task<std::optional<json>> FarmDetailService::getFarm(std::int64_t farmId) {
+engine::Task<std::optional<FarmDetailRecord>> FarmDetailService::getFarm(std::int64_t farmId) {
   auto api = api_;
   auto request = api->get(farm_paths::farm(farmId));
   ApiResponse answer = co_await request;
   if (!answer.data.is_object()) co_return std::nullopt;
-  co_return std::move(answer.data);
+  co_return FarmDetailRecord::fromJson(answer.data);
 }
 
 namespace {
@@ -82,6 +82,14 @@ engine::Task<std::vector<json>> FarmDetailService::dailyLogsBetween(std::int64_t
   auto fetching = analytics::fetchAllPagedFarmItems(api_, farm_paths::child(farmId, "daily-logs"),
                                                     {{"start_date", start.toIso8601()}, {"end_date", end.toIso8601()}});
   co_return co_await fetching;
+}
+
+engine::Task<std::vector<DailyEggBar>> FarmDetailService::dailyEggBarsAround(std::int64_t farmId,
+                                                                             platform::DateTime now) {
+  const DailyLogWindow window = analyticsLogWindow(now);
+  auto reading = dailyLogsBetween(farmId, window.start, window.end);
+  const auto logs = co_await reading;
+  co_return dailyEggBars(logs, now);
 }
 
 std::shared_ptr<FarmDetailService> createFarmDetailService(platform::Ref ref) {

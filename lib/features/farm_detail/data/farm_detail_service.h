@@ -12,7 +12,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farm_detail/data/daily_egg_bars.h"
 #include "features/farm_detail/data/farm_dashboard.h"
+#include "features/farm_detail/data/farm_detail_record.h"
 #include "platform/intl/date_time.h"
 #include "platform/state/provider.h"
 
@@ -24,9 +26,9 @@ class FarmDetailService {
 
   // The device's copy of server farm `farmId` in its toApiMap form; none when
   // there is none or the local store cannot be read.
-  engine::Task<std::optional<nlohmann::json>> cachedFarm(std::int64_t farmId);
+  engine::Task<std::optional<FarmDetailRecord>> cachedFarm(std::int64_t farmId);
   // GET "/farmers/farms/<farm>": the answer object, none for any other body.
-  engine::Task<std::optional<nlohmann::json>> getFarm(std::int64_t farmId);
+  engine::Task<std::optional<FarmDetailRecord>> getFarm(std::int64_t farmId);
   // The server no longer has the farm: the device forgets it too. A local
   // failure is logged; the farm then stays in the local store.
   engine::Task<void> forgetGoneFarm(std::int64_t farmId);
@@ -46,6 +48,9 @@ class FarmDetailService {
   // Every daily log of the farm from `start` to `end`, page after page.
   engine::Task<std::vector<nlohmann::json>> dailyLogsBetween(std::int64_t farmId, platform::DateTime start,
                                                              platform::DateTime end);
+  // The egg bars of the analytics window around `now` (analyticsLogWindow),
+  // from every daily log in it.
+  engine::Task<std::vector<DailyEggBar>> dailyEggBarsAround(std::int64_t farmId, platform::DateTime now);
 
  private:
   std::shared_ptr<ApiClient> api_;

@@ -33,15 +33,15 @@ engine::Task<FarmLog> FarmLogsService::getLog(std::int64_t farmId, std::int64_t 
   co_return FarmLog::fromJson(answer.data);
 }
 
-engine::Task<ApiResponse> FarmLogsService::createLog(std::int64_t farmId, json body) {
+engine::Task<ApiResponse> FarmLogsService::createLog(std::int64_t farmId, FarmLogForm form) {
   auto api = api_;
-  auto request = api->post(farm_paths::child(farmId, kLogsCollection), std::move(body));
+  auto request = api->post(farm_paths::child(farmId, kLogsCollection), farmLogBody(farmId, form));
   co_return co_await request;
 }
 
-engine::Task<ApiResponse> FarmLogsService::updateLog(std::int64_t farmId, std::int64_t logId, json body) {
+engine::Task<ApiResponse> FarmLogsService::updateLog(std::int64_t farmId, std::int64_t logId, FarmLogForm form) {
   auto api = api_;
-  auto request = api->put(farm_paths::childItem(farmId, kLogsCollection, logId), std::move(body));
+  auto request = api->put(farm_paths::childItem(farmId, kLogsCollection, logId), farmLogBody(farmId, form));
   co_return co_await request;
 }
 

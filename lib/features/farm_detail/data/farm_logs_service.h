@@ -11,6 +11,7 @@
 
 #include "core/network/api_client.h"
 #include "features/farm_detail/data/farm_log.h"
+#include "features/farm_detail/data/farm_log_values.h"
 #include "platform/state/provider.h"
 
 namespace hub::farm_detail {
@@ -25,9 +26,10 @@ class FarmLogsService {
   engine::Task<std::vector<FarmLog>> listLogs(std::int64_t farmId);
   // GET ".../logs/<log>": the answer object; any other body raises.
   engine::Task<FarmLog> getLog(std::int64_t farmId, std::int64_t logId);
-  // POST ".../logs" and PUT ".../logs/<log>" with `body`; the answer is not read.
-  engine::Task<ApiResponse> createLog(std::int64_t farmId, nlohmann::json body);
-  engine::Task<ApiResponse> updateLog(std::int64_t farmId, std::int64_t logId, nlohmann::json body);
+  // POST ".../logs" and PUT ".../logs/<log>" with the form's body
+  // (farmLogBody); the answer is not read.
+  engine::Task<ApiResponse> createLog(std::int64_t farmId, FarmLogForm form);
+  engine::Task<ApiResponse> updateLog(std::int64_t farmId, std::int64_t logId, FarmLogForm form);
 
  private:
   std::shared_ptr<ApiClient> api_;

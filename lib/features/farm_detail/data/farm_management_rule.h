@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/session/user_model.h"
+#include "features/farm_detail/data/farm_detail_record.h"
 #include "features/farmer_team/data/team_context_state.h"
 
 namespace hub::farm_detail {
@@ -23,6 +24,8 @@ struct FarmViewer {
 // farm's "farmer_id"; a copy from this account's local store, which carries
 // no owner, counts as their own); an employee the farms of the farmer who
 // employs them, and only with the "farms.view" permission.
+bool canManageFarm(const FarmDetailRecord* farm, const FarmViewer& viewer);
+// The same for a farm object as received (none or no object: no one).
 bool canManageFarm(const nlohmann::json* farm, const FarmViewer& viewer);
 
 // The two deletions are the owner's and the staff's: employees never see them

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
+#include "core/network/api_request_error.h"
+#include "platform/json/json_values.h"
 
 namespace hub::farmer_team {
 
@@ -14,12 +16,12 @@ std::string FarmerTeamService::memberPath(std::int64_t memberId) {
   return std::string(kMembersPath) + "/" + std::to_string(memberId);
 }
 
-engine::Task<std::optional<nlohmann::json>> FarmerTeamService::getContext() {
+engine::Task<TeamContextState> FarmerTeamService::getContext() {
   auto api = api_;
   auto request = api->get("/farmer-team/context");
   ApiResponse response = co_await request;
-  if (response.statusCode != 200) co_return std::nullopt;
-  co_return std::move(response.data);
+  if (response.statusCode != 200) co_return TeamContextState{};
+  co_return TeamContextState::fromJson(response.data);
 }
 
 engine::Task<std::vector<nlohmann::json>> FarmerTeamService::getMembers() {
@@ -43,23 +45,31 @@ engine::Task<std::vector<nlohmann::json>> FarmerTeamService::getMembers() {
   co_return members;
 }
 
-engine::Task<nlohmann::json> FarmerTeamService::getPermissionsCatalog() {
+engine::Task<std::vector<TeamMember>> FarmerTeamService::listMembers() {
+  auto reading = getMembers();
+  const auto records = co_await reading;
+  std::vector<TeamMember> members;
+  for (const auto& record : records) members.push_back(TeamMember::fromJson(record));
+  co_return members;
+}
+
+engine::Task<TeamPermissionCatalog> FarmerTeamService::getPermissionsCatalog() {
   auto api = api_;
   auto request = api->get("/farmer-team/permissions");
   ApiResponse response = co_await request;
-  if (response.statusCode == 200 && response.data.is_object()) co_return std::move(response.data);
-  co_return nlohmann::json::object();
+  if (response.statusCode == 200 && response.data.is_object()) co_return TeamPermissionCatalog::fromJson(response.data);
+  co_return TeamPermissionCatalog{};
 }
 
-engine::Task<void> FarmerTeamService::addMember(nlohmann::json body) {
+engine::Task<void> FarmerTeamService::addMember(TeamMemberDraft draft) {
   auto api = api_;
-  auto posting = api->post(kMembersPath, std::move(body));
+  auto posting = api->post(kMembersPath, draft.toJson());
   co_await posting;
 }
 
-engine::Task<void> FarmerTeamService::updateMember(std::int64_t memberId, nlohmann::json body) {
+engine::Task<void> FarmerTeamService::updateMember(std::int64_t memberId, TeamMemberDraft draft) {
   auto api = api_;
-  auto patching = api->patch(memberPath(memberId), std::move(body));
+  auto patching = api->patch(memberPath(memberId), draft.toJson());
   co_await patching;
 }
 
@@ -71,6 +81,26 @@ engine::Task<void> FarmerTeamService::removeMember(std::int64_t memberId) {
 
 std::shared_ptr<FarmerTeamService> createFarmerTeamService(platform::Ref ref) {
   return std::make_shared<FarmerTeamService>(ref.watch(apiClientProvider));
+}
+
+std::string apiErrorMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiRequestError& e) {
+    if (const auto& r = e.response()) {
+      if (r->data.is_object()) {
+        auto it = r->data.find("detail");
+        if (it != r->data.end() && !it->is_null()) return platform::textAsReceived(*it);
+      }
+      if (r->data.is_string() && !r->data.get<std::string>().empty()) return r->data.get<std::string>();
+    }
+    if (e.message()) return *e.message();
+    return e.what();
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "Request failed";
+  }
 }
 
 }  // namespace hub::farmer_team

@@ -54,6 +54,32 @@ engine::Task<std::vector<nlohmann::json>> FarmListService::serverFarmsInOrder() 
   co_return farms::serverFarmsInOrder(answer);
 }
 
+engine::Task<std::vector<FarmListEntry>> FarmListService::localFarmEntries() {
+  auto reading = localFarms();
+  std::vector<FarmListEntry> entries;
+  for (const auto& farm : co_await reading) entries.push_back(FarmListEntry::fromJson(farm));
+  co_return entries;
+}
+
+engine::Task<std::vector<FarmListEntry>> FarmListService::serverFarmEntries() {
+  auto asking = serverFarmsInOrder();
+  std::vector<FarmListEntry> entries;
+  for (const auto& farm : co_await asking) entries.push_back(FarmListEntry::fromJson(farm));
+  co_return entries;
+}
+
+engine::Task<std::vector<FarmChoice>> FarmListService::openableServerFarms() {
+  auto asking = serverFarms();
+  std::vector<FarmChoice> choices;
+  for (const auto& farm : co_await asking)
+    if (const nlohmann::json* id = platform::member(farm, "id"); id && id->is_number_integer()) {
+      const nlohmann::json* name = platform::member(farm, "name");
+      choices.push_back({.id = id->get<std::int64_t>(),
+                         .label = name && !name->is_null() ? platform::textAsReceived(*name) : "Farm"});
+    }
+  co_return choices;
+}
+
 std::shared_ptr<FarmListService> createFarmListService(platform::Ref ref) {
   return std::make_shared<FarmListService>(ref.watch(apiClientProvider));
 }

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farms/data/farm_list_entry.h"
 #include "platform/state/provider.h"
 
 namespace hub::farms {
@@ -31,6 +32,13 @@ class FarmListService {
   // Every farm of GET "/farmers/farms", page after page of 100 up to the
   // answer's total, at most `maxPages` pages.
   engine::Task<std::vector<nlohmann::json>> everyServerFarm(int maxPages = 50);
+
+  // The same reads as the farm list's entries.
+  engine::Task<std::vector<FarmListEntry>> localFarmEntries();
+  engine::Task<std::vector<FarmListEntry>> serverFarmEntries();
+  // The farms of serverFarms() with an integer "id", labelled by "name" (else
+  // "Farm"): the farms a page that needs one may open.
+  engine::Task<std::vector<FarmChoice>> openableServerFarms();
 
  private:
   engine::Task<nlohmann::json> listAnswer();

@@ -36,7 +36,7 @@ FarmOverviewView FarmOverviewView::fromAnswer(const nlohmann::json& answer) {
       if (farm.is_object()) {
         if (const auto* id = platform::member(farm, "farm_id"); id && id->is_number_integer())
           tile.farmId = id->get<std::int64_t>();
-        view.farms.push_back(farm);
+        view.farms.push_back(FarmChoice::forSwitcher(farm));
       }
       view.tiles.push_back(std::move(tile));
     }

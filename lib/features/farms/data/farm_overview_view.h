@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "features/farms/data/farm_list_entry.h"
+
 namespace hub::farms {
 
 struct FarmOverviewTileView {
@@ -23,7 +25,7 @@ struct FarmOverviewView {
   std::string heading;  // "5 farms"
   std::string eggs, pendingTasks, missedLogs, avgHealth;
   std::vector<FarmOverviewTileView> tiles;
-  std::vector<nlohmann::json> farms;  // the entries that are objects, for the strip
+  std::vector<FarmChoice> farms;  // the entries that are objects, for the strip
 
   // A wrongly shaped part (an "aggregate" that is not an object, "farms" not
   // a list, an entry not an object) counts as missing.

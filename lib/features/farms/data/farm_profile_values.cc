@@ -63,4 +63,6 @@ json farmProfileBody(const FarmProfileForm& f) {
           {"default_egg_price_xl_mwk", price(f.priceXl)}};
 }
 
+FarmProfile sentFarmProfile(const FarmProfileForm& form) { return FarmProfile::fromJson(farmProfileBody(form)); }
+
 }  // namespace hub::farms

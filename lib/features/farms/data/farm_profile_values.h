@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utils/decimal_amount.h"
+#include "features/farms/data/farm_profile.h"
 
 namespace hub::farms {
 
@@ -31,5 +32,8 @@ struct FarmProfileForm {
 // The POST or PUT body; counts empty → 0, empty texts → null (blanks are sent
 // as typed). Throws like parseOptionalPrice for a price that is not a number.
 nlohmann::json farmProfileBody(const FarmProfileForm& form);
+// The profile that body describes (what the farm holds once it is saved);
+// throws as farmProfileBody does.
+FarmProfile sentFarmProfile(const FarmProfileForm& form);
 
 }  // namespace hub::farms

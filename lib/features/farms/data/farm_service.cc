@@ -54,16 +54,17 @@ engine::Task<void> FarmService::updateFarm(std::int64_t farmId, nlohmann::json b
   co_await putting;
 }
 
-engine::Task<std::optional<nlohmann::json>> FarmService::getProfile(std::int64_t farmId) {
+engine::Task<std::optional<FarmProfile>> FarmService::getProfile(std::int64_t farmId) {
   auto api = api_;
   auto request = api->get(farm_paths::child(farmId, "profile"));
   ApiResponse answer = co_await request;
   if (answer.data.is_null()) co_return std::nullopt;
   if (!answer.data.is_object()) throw std::runtime_error("Unexpected profile answer");
-  co_return std::move(answer.data);
+  co_return FarmProfile::fromJson(answer.data);
 }
 
-engine::Task<void> FarmService::saveProfile(std::int64_t farmId, nlohmann::json body, bool exists) {
+engine::Task<void> FarmService::saveProfile(std::int64_t farmId, FarmProfileForm form, bool exists) {
+  nlohmann::json body = farmProfileBody(form);
   auto api = api_;
   const std::string path = farm_paths::child(farmId, "profile");
   auto saving = exists ? api->put(path, std::move(body)) : api->post(path, std::move(body));

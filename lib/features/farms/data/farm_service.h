@@ -14,6 +14,8 @@
 #include "core/network/api_client.h"
 #include "core/offline/offline_saving.h"
 #include "features/farms/data/farm_form_values.h"
+#include "features/farms/data/farm_profile.h"
+#include "features/farms/data/farm_profile_values.h"
 #include "platform/state/provider.h"
 
 namespace hub::farms {
@@ -41,9 +43,9 @@ class FarmService {
   // GET "/farmers/farms/<farm>/profile": the profile object, or none for a
   // null answer; another answer raises. A farm without a profile is answered
   // 404, which raises as the request's error like any other failure.
-  engine::Task<std::optional<nlohmann::json>> getProfile(std::int64_t farmId);
-  // POST (`exists` false) or PUT the profile `body` (farmProfileBody).
-  engine::Task<void> saveProfile(std::int64_t farmId, nlohmann::json body, bool exists);
+  engine::Task<std::optional<FarmProfile>> getProfile(std::int64_t farmId);
+  // POST (`exists` false) or PUT the form's body (farmProfileBody).
+  engine::Task<void> saveProfile(std::int64_t farmId, FarmProfileForm form, bool exists);
   // The shared image upload of a picked logo: the address the server gave it.
   engine::Task<std::string> uploadLogo(std::string path);
 

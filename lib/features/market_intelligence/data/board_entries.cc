@@ -54,7 +54,7 @@ BoardPage BoardPage::fromJson(const json& body) {
     if (!items->is_array()) throw std::runtime_error("The board's items are not a list");
     for (const auto& item : *items) {
       if (!item.is_object()) throw std::runtime_error("The board holds an entry that is not a record");
-      page.items.push_back(item);
+      page.items.push_back(BoardEntry::fromJson(item));
     }
   }
   page.total = platform::intAt(body, "total").value_or(0);
@@ -154,18 +154,54 @@ nlohmann::ordered_json demandPostBody(std::string_view description, double quant
   return body;
 }
 
-std::optional<DecimalAmount> pageAveragePrice(const std::vector<json>& entries) {
+namespace {
+
+std::optional<DecimalAmount> numericPrice(const json& entry) {
+  const json* price = platform::member(entry, "price_per_unit");
+  return price && price->is_number() ? DecimalAmount::fromJson(*price) : std::nullopt;
+}
+
+std::optional<DecimalAmount> averageOf(const std::vector<std::optional<DecimalAmount>>& prices) {
   DecimalAmount sum;
   int count = 0;
-  for (const auto& entry : entries) {
-    const json* price = platform::member(entry, "price_per_unit");
-    const auto amount = price && price->is_number() ? DecimalAmount::fromJson(*price) : std::nullopt;
+  for (const auto& amount : prices) {
     if (!amount) continue;
     sum += *amount;
     ++count;
   }
   if (count == 0) return std::nullopt;
   return sum.dividedBy(count, 2);
+}
+
+}  // namespace
+
+std::optional<DecimalAmount> pageAveragePrice(const std::vector<json>& entries) {
+  std::vector<std::optional<DecimalAmount>> prices;
+  for (const auto& entry : entries) prices.push_back(numericPrice(entry));
+  return averageOf(prices);
+}
+
+std::optional<DecimalAmount> pageAveragePrice(const std::vector<BoardEntry>& entries) {
+  std::vector<std::optional<DecimalAmount>> prices;
+  for (const auto& entry : entries) prices.push_back(entry.pricePerUnit);
+  return averageOf(prices);
+}
+
+BoardEntry BoardEntry::fromJson(const json& entry) {
+  BoardEntry e;
+  e.demandLevel = demandLevelOf(entry);
+  e.region = entryRegion(entry);
+  e.quantityText = demandQuantityText(entry);
+  e.effectiveDate = writtenDate(entry, "effective_date");
+  e.createdAt = writtenDate(entry, "created_at");
+  e.categoryName = presentText(entry, "category_name");
+  e.buyerName = presentText(entry, "buyer_name");
+  e.description = presentText(entry, "description");
+  e.source = presentText(entry, "source");
+  e.pricePerUnit = numericPrice(entry);
+  e.priceTitle = priceEntryTitle(entry);
+  e.priceSubtitle = priceEntrySubtitle(entry);
+  return e;
 }
 
 std::string averagePriceText(const DecimalAmount& average) { return average.fixed(2); }

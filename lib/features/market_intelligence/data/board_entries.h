@@ -2,7 +2,8 @@
 // The records of the demand and price boards and the rules the boards show
 // them by: the query of one page, the pager, the demand levels and their
 // looks, the page average of the prices, and the body of a new entry.
-// Entries stay JSON objects: every key is optional and shown as received.
+// Every key of an entry is optional and shown as received; BoardEntry holds
+// what the boards show of one, read by the rules below.
 
 #include <cstdint>
 #include <optional>
@@ -41,11 +42,13 @@ struct BoardFilters {
 // each only when set (a region of blanks is none).
 std::vector<std::pair<std::string, std::string>> boardQuery(const BoardFilters& filters);
 
+struct BoardEntry;
+
 // One page of a board: `items` (absent or null: none) and `total` (absent or
 // null: 0). An answer that is no object, or items that are no list of
 // objects, raises.
 struct BoardPage {
-  std::vector<nlohmann::json> items;
+  std::vector<BoardEntry> items;
   std::int64_t total = 0;
   static BoardPage fromJson(const nlohmann::json& body);
 };
@@ -120,4 +123,28 @@ struct PriceEntryDraft {
   // The body of the POST, keys in the order the board expects; valid() only.
   nlohmann::ordered_json toJson() const;
 };
+// ---- one entry --------------------------------------------------------------
+
+// What the demand and price cards and the detail sheet show of one entry.
+struct BoardEntry {
+  std::string demandLevel;  // demandLevelOf
+  std::string region;       // entryRegion
+  std::optional<std::string> quantityText;
+  std::optional<platform::DateTime> effectiveDate;
+  std::optional<platform::DateTime> createdAt;
+  std::optional<std::string> categoryName;
+  std::optional<std::string> buyerName;
+  std::optional<std::string> description;
+  std::optional<std::string> source;
+  std::optional<DecimalAmount> pricePerUnit;  // a numeric price only
+  std::string priceTitle;                     // priceEntryTitle
+  std::string priceSubtitle;                  // priceEntrySubtitle
+
+  static BoardEntry fromJson(const nlohmann::json& entry);
+  bool operator==(const BoardEntry&) const = default;
+};
+
+// As pageAveragePrice of the entries' objects.
+std::optional<DecimalAmount> pageAveragePrice(const std::vector<BoardEntry>& entries);
+
 }  // namespace hub::market_intelligence

@@ -24,12 +24,15 @@ engine::Task<nlohmann::json> MarketplaceService::listProducts(CatalogueQuery que
   co_return objectAnswer(response.data, paths::products());
 }
 
-engine::Task<std::vector<nlohmann::json>> MarketplaceService::listCategories() {
+engine::Task<std::vector<ProductCategory>> MarketplaceService::listCategories() {
   auto api = api_;
   auto request = api->get("/marketplace/categories");
   auto response = co_await request;
-  if (response.data.is_null()) co_return std::vector<nlohmann::json>{};
-  co_return listAnswer(response.data, "/marketplace/categories");
+  std::vector<ProductCategory> categories;
+  if (response.data.is_null()) co_return categories;
+  for (const auto& record : listAnswer(response.data, "/marketplace/categories"))
+    categories.push_back(ProductCategory::fromJson(record));
+  co_return categories;
 }
 
 engine::Task<std::vector<nlohmann::json>> MarketplaceService::localCatalogueEntries() {

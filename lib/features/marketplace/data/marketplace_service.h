@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "features/marketplace/data/product_catalogue.h"
+#include "features/marketplace/data/product_category.h"
 
 #include "core/network/api_client.h"
 #include "platform/state/provider.h"
@@ -28,8 +29,8 @@ class MarketplaceService {
   // GET "/marketplace/products" with the load's query: the answer object
   // (read it with serverCatalogueItems and catalogueTotal).
   engine::Task<nlohmann::json> listProducts(CatalogueQuery query);
-  // GET "/marketplace/categories": a list of objects.
-  engine::Task<std::vector<nlohmann::json>> listCategories();
+  // GET "/marketplace/categories": a list of objects, read as categories.
+  engine::Task<std::vector<ProductCategory>> listCategories();
   // The seller's listings kept on this device (the signed-in owner's only),
   // most recently changed first, as catalogue entries.
   engine::Task<std::vector<nlohmann::json>> localCatalogueEntries();

@@ -74,14 +74,15 @@ std::string imagePath(std::int64_t productId, std::int64_t imageId) {
 
 }  // namespace
 
-engine::Task<std::vector<json>> ProductListingService::listImages(std::int64_t productId) {
+engine::Task<std::vector<ProductImage>> ProductListingService::listImages(std::int64_t productId) {
   auto api = api_;
   const std::string path = paths::productChild(productId, "images");
   auto request = api->get(path);
   auto answer = co_await request;
-  if (answer.data.is_null() || (answer.data.is_string() && answer.data.get<std::string>().empty()))
-    co_return std::vector<json>{};
-  co_return listAnswer(answer.data, path);
+  std::vector<ProductImage> images;
+  if (answer.data.is_null() || (answer.data.is_string() && answer.data.get<std::string>().empty())) co_return images;
+  for (const auto& record : listAnswer(answer.data, path)) images.push_back(ProductImage::fromJson(record));
+  co_return images;
 }
 
 engine::Task<void> ProductListingService::setPrimaryImage(std::int64_t productId, std::int64_t imageId) {

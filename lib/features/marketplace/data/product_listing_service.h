@@ -14,6 +14,7 @@
 
 #include "core/network/api_client.h"
 #include "core/offline/offline_saving.h"
+#include "features/marketplace/data/product_image.h"
 #include "features/marketplace/data/product_listing.h"
 #include "platform/state/provider.h"
 
@@ -47,7 +48,7 @@ class ProductListingService {
   engine::Task<void> attachImage(std::int64_t productId, std::string url, bool primary, int displayOrder);
   // GET "/marketplace/products/<id>/images": the image records; an empty
   // answer is no image.
-  engine::Task<std::vector<nlohmann::json>> listImages(std::int64_t productId);
+  engine::Task<std::vector<ProductImage>> listImages(std::int64_t productId);
   // PUT "/marketplace/products/<id>/images/<imageId>" {"image_type": "primary"}.
   engine::Task<void> setPrimaryImage(std::int64_t productId, std::int64_t imageId);
   // DELETE "/marketplace/products/<id>/images/<imageId>".

@@ -13,8 +13,7 @@ engine::Task<MarketplaceConfig> MarketplaceOrdersService::getMarketplaceConfig()
   co_return MarketplaceConfig::fromJson((co_await request).data);
 }
 
-engine::Task<nlohmann::json> MarketplaceOrdersService::createOrderOnce(OrderDraft draft,
-                                                                       std::function<void()> checking) {
+engine::Task<OrderSummary> MarketplaceOrdersService::createOrderOnce(OrderDraft draft, std::function<void()> checking) {
   auto api = api_;
   const std::string path = marketplace::paths::orders();
   // The buyer's orders come whole; one holds this seller and these lines.
@@ -26,7 +25,7 @@ engine::Task<nlohmann::json> MarketplaceOrdersService::createOrderOnce(OrderDraf
       .lookUp = offline::listedCreate(
           path, {.query = {{"role", "buyer"}}, .identifyingKeys = {"seller_id", "items"}, .wholeList = true})};
   auto posting = offline::createOnce(*api, std::move(create), std::move(checking));
-  co_return (co_await posting).answer;
+  co_return OrderSummary::fromJson((co_await posting).answer);
 }
 
 engine::Task<std::vector<nlohmann::json>> MarketplaceOrdersService::listOrders(std::optional<std::string> status,

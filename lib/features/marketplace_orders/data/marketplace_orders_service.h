@@ -16,6 +16,7 @@
 #include "core/network/api_client.h"
 #include "features/marketplace_orders/data/marketplace_config.h"
 #include "features/marketplace_orders/data/order_record.h"
+#include "features/marketplace_orders/data/order_summary.h"
 #include "platform/state/provider.h"
 
 namespace hub::marketplace_orders {
@@ -27,9 +28,9 @@ class MarketplaceOrdersService {
   // GET "/marketplace/config".
   engine::Task<MarketplaceConfig> getMarketplaceConfig();
   // POST "/orders/" with one seller's order, once (core/offline/create_once.h):
-  // the answer as sent, or the buyer's order found after a lost answer.
-  // `checking` is called when that lookup starts.
-  engine::Task<nlohmann::json> createOrderOnce(OrderDraft draft, std::function<void()> checking);
+  // the order the answer names, or the buyer's order found after a lost
+  // answer. `checking` is called when that lookup starts.
+  engine::Task<OrderSummary> createOrderOnce(OrderDraft draft, std::function<void()> checking);
   // GET "/orders/" with `status` and `role` when given (not empty): the
   // answer's `items` (absent or null: none). An `items` that is not a list
   // of objects fails.

@@ -6,18 +6,20 @@ namespace hub::marketplace_orders {
 
 namespace {
 
-engine::Task<platform::ListPage<nlohmann::json>> ordersOf(std::shared_ptr<MarketplaceOrdersService> service,
-                                                          OrdersQuery query) {
+engine::Task<platform::ListPage<OrderSummary>> ordersOf(std::shared_ptr<MarketplaceOrdersService> service,
+                                                        OrdersQuery query) {
   auto listing = service->listOrders(query.status, query.role);
-  auto orders = co_await listing;
-  co_return platform::ListPage<nlohmann::json>{.rows = std::move(orders)};
+  const auto orders = co_await listing;
+  platform::ListPage<OrderSummary> page;
+  for (const auto& order : orders) page.rows.push_back(OrderSummary::fromJson(order));
+  co_return page;
 }
 
 }  // namespace
 
-platform::ListSource<nlohmann::json, OrdersQuery> ordersSource(platform::Ref ref) {
+platform::ListSource<OrderSummary, OrdersQuery> ordersSource(platform::Ref ref) {
   auto service = ref.watch(marketplaceOrdersServiceProvider);
-  platform::ListSource<nlohmann::json, OrdersQuery> source;
+  platform::ListSource<OrderSummary, OrdersQuery> source;
   source.server = [service](OrdersQuery query, int) { return ordersOf(service, std::move(query)); };
   return source;
 }

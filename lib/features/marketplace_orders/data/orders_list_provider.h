@@ -5,8 +5,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "features/marketplace_orders/data/order_summary.h"
 #include "platform/state/list_notifier.h"
 
 namespace hub::marketplace_orders {
@@ -17,9 +16,9 @@ struct OrdersQuery {
   bool operator==(const OrdersQuery&) const = default;
 };
 
-using OrdersList = platform::ListNotifier<nlohmann::json, OrdersQuery>;
+using OrdersList = platform::ListNotifier<OrderSummary, OrdersQuery>;
 
-platform::ListSource<nlohmann::json, OrdersQuery> ordersSource(platform::Ref ref);
+platform::ListSource<OrderSummary, OrdersQuery> ordersSource(platform::Ref ref);
 
 // By the screen's own role ("" when it has none), so that "Sales" and "My
 // Orders" keep lists of their own.

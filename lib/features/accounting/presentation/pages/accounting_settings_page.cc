@@ -46,8 +46,8 @@ class AccountingSettingsPageState final : public platform::ConsumerState<Account
     std::optional<AutomationSettings> read;
     std::exception_ptr failure;
     try {
-      auto reading = ref().read(accountingServiceProvider)->getSettings();
-      read = AutomationSettings::fromJson(co_await reading);
+      auto reading = ref().read(accountingServiceProvider)->getAutomationSettings();
+      read = co_await reading;
     } catch (...) {
       failure = std::current_exception();
     }
@@ -60,12 +60,12 @@ class AccountingSettingsPageState final : public platform::ConsumerState<Account
     }
   }
 
-  Task<void> change(nlohmann::json body) {
+  Task<void> change(std::string key, std::variant<bool, std::string> value) {
     if (changing_) co_return;
     setState([this] { changing_ = true; });
     std::optional<std::string> failure;
     try {
-      auto writing = ref().read(accountingServiceProvider)->updateSettings(std::move(body));
+      auto writing = ref().read(accountingServiceProvider)->updateSetting(std::move(key), std::move(value));
       co_await writing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -84,13 +84,13 @@ class AccountingSettingsPageState final : public platform::ConsumerState<Account
   void pick(const std::string& value) {
     if (changing_) return;
     setState([&] { picked_ = value; });
-    detach(change({{kRevenueRecognitionKey, value}}));
+    detach(change(kRevenueRecognitionKey, value));
   }
 
   Node switchCard(const std::string& title, const char* line, const char* key, bool on) {
     const bool idle = !changing_;
     const std::string k = key;
-    auto toggle = [this, k, on] { detach(change({{k, !on}})); };
+    auto toggle = [this, k, on] { detach(change(k, !on)); };
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = ListTile({.title = Text(title),
                            .subtitle = line ? Text(line) : Node(),

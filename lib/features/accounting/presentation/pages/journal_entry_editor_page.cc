@@ -70,7 +70,7 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
     try {
       auto service = ref().read(accountingServiceProvider);
       auto creating =
-          service->createJournalEntry(entryDate_, std::get<nlohmann::ordered_json>(std::move(lines)),
+          service->createJournalEntry(entryDate_, std::get<0>(std::move(lines)),
                                       memo.empty() ? std::nullopt : std::optional<std::string>(memo), post_);
       co_await creating;
     } catch (...) {

@@ -35,7 +35,7 @@ class OpeningBalancePageState final : public platform::ConsumerState<OpeningBala
     std::optional<std::string> failure;
     try {
       auto service = ref().read(accountingServiceProvider);
-      auto posting = service->postOpeningBalance(entryDate_, std::get<nlohmann::json>(std::move(lines)));
+      auto posting = service->postOpeningBalance(entryDate_, std::get<0>(std::move(lines)));
       co_await posting;
     } catch (...) {
       failure = formatApiError(std::current_exception());

@@ -61,7 +61,7 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
   TextEditingController balance_;
   platform::DateTime endDate_ = platform::DateTime::now();
   std::optional<std::string> balanceError_;
-  bool creating_ = false;
+  bool creating_ = false;  // the balance field only: the Create action holds the dialog
 
   void initState() override { account_ = idOf(widget().accounts.front()); }
 
@@ -75,7 +75,7 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
   }
 
   Task<void> create() {
-    if (creating_ || !account_) co_return;
+    if (!account_) co_return;
     const std::string typed = trim(balance_.text());
     const auto balance = typed.empty() ? std::optional<DecimalAmount>(DecimalAmount()) : DecimalAmount::parse(typed);
     if (!balance) {
@@ -126,12 +126,8 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
                         .trailing = Icon("calendar_today"),
                         .onTap = [this] { detach(pickDate()); },
                         .padding = EdgeInsets()})}),
-         .actions = {TextButton({.onPressed = creating_ ? Callback()
-                                                        : Callback([&context] { Navigator::of(context).pop(false); }),
-                                 .label = "Cancel"}),
-                     FilledButton({.onPressed = creating_ ? Callback() : Callback([this] { detach(create()); }),
-                                   .label = "Create",
-                                   .busy = creating_})}});
+         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
+                     FilledButton({.action = [this] { return create(); }, .label = "Create"})}});
   }
 };
 

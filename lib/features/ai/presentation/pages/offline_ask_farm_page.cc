@@ -1,6 +1,7 @@
 #include "features/ai/presentation/pages/offline_ask_farm_page.h"
 
 #include "core/theme/app_theme_scope.h"
+#include "engine/ui/component_tree.h"
 #include "features/ai/data/offline_ai_tools_service.h"
 #include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "platform/state/ui/consumer.h"
@@ -13,21 +14,24 @@ namespace {
 
 using namespace engine;
 
+// The ask's busy key: the button and the error's retry ask once between them.
+constexpr const char* kAskKey = "ai/ask-farm";
+
 class OfflineAskFarmPageState final : public platform::ConsumerState<OfflineAskFarmPage> {
  public:
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    std::vector<Node> children{TextField({.controller = &question_,
-                                          .label = "Your question",
-                                          .hint = "e.g. How many eggs last week?",
-                                          .multiline = true,
-                                          .maxLines = 3,
-                                          .keyboard = KeyboardType::Multiline}),
-                               FilledButton({.onPressed = busy_ ? Callback{} : Callback([this] { detach(ask()); }),
-                                             .label = "Ask (offline)",
-                                             .icon = "send",
-                                             .busy = busy_})};
+    std::vector<Node> children{
+        TextField({.controller = &question_,
+                   .label = "Your question",
+                   .hint = "e.g. How many eggs last week?",
+                   .multiline = true,
+                   .maxLines = 3,
+                   .keyboard = KeyboardType::Multiline}),
+        FilledButton(
+            {.action = [this] { return ask(); }, .label = "Ask (offline)", .icon = "send", .actionKey = kAskKey})};
     if (error_) {
-      children.push_back(widgets::asyncErrorView(error_, {.onRetry = [this] { detach(ask()); }}));
+      children.push_back(widgets::asyncErrorView(
+          error_, {.onRetry = [this] { this->context().tree().startKeyedAction(kAskKey, [this] { return ask(); }); }}));
     } else if (result_) {
       children.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
@@ -46,11 +50,7 @@ class OfflineAskFarmPageState final : public platform::ConsumerState<OfflineAskF
   // The question goes as typed; the engine answers an empty one itself. A
   // failing local read gives the button back with the error and a retry.
   Task<void> ask() {
-    if (busy_) co_return;
-    setState([this] {
-      busy_ = true;
-      error_ = nullptr;
-    });
+    setState([this] { error_ = nullptr; });
     auto service = ref().read(offlineAiToolsServiceProvider);
     std::optional<AskFarmResult> answer;
     std::exception_ptr failure;
@@ -61,7 +61,6 @@ class OfflineAskFarmPageState final : public platform::ConsumerState<OfflineAskF
       failure = std::current_exception();
     }
     setState([&] {
-      busy_ = false;
       error_ = failure;
       if (answer) result_ = std::move(*answer);
     });
@@ -70,7 +69,6 @@ class OfflineAskFarmPageState final : public platform::ConsumerState<OfflineAskF
   TextEditingController question_;
   std::optional<AskFarmResult> result_;
   std::exception_ptr error_;
-  bool busy_ = false;
 };
 
 }  // namespace

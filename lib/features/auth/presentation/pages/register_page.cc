@@ -3,6 +3,7 @@
 #include "core/session/auth_provider.h"
 #include "core/session/friendly_auth_error.h"
 #include "core/utils/text.h"
+#include "engine/ui/component_tree.h"
 #include "features/auth/data/auth_service.h"
 #include "features/auth/data/registration_request.h"
 #include "features/auth/data/simple_email_pattern.h"
@@ -26,6 +27,9 @@ using widgets::AuthLogoHeader;
 using widgets::AuthPageShell;
 
 constexpr const char* kEmailOrPhoneRequired = "Enter email or phone number";
+// The registration's busy key: the button and the keyboard's done key send
+// one registration between them.
+constexpr const char* kRegisterKey = "auth/register";
 
 class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
  public:
@@ -86,9 +90,12 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
                             .validator = eitherRequired,
                             .semantics = {.label = "Phone Number"}}),
                  newPasswordField(password_, "Password", "Please enter a password"),
-                 passwordConfirmationField(confirmation_, password_, "Confirm Password", [this] { startRegister(); }),
-                 make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
-                     .onPressed = [this] { startRegister(); }, .label = "Create Account", .isLoading = busy_}),
+                 passwordConfirmationField(confirmation_, password_, "Confirm Password",
+                                           [this] { registerFromDoneKey(); }),
+                 make<widgets::QuorvelPrimaryButton>(
+                     widgets::QuorvelPrimaryButtonProps{.label = "Create Account",
+                                                        .action = [this] { return handleRegister(); },
+                                                        .actionKey = kRegisterKey}),
                  signInLinkRow(context, "Already have an account? "),
              })});
     return make<AuthPageShell>(AuthPageShell::Props{
@@ -96,9 +103,9 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
   }
 
  private:
-  void startRegister() {
-    if (busy_) return;  // the keyboard's done key must not send a second registration
-    detach(handleRegister());
+  // As a press of "Create Account": refused while a registration runs.
+  void registerFromDoneKey() {
+    context().tree().startKeyedAction(kRegisterKey, [this] { return handleRegister(); });
   }
 
   Task<void> handleRegister() {
@@ -113,7 +120,6 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
       showAuthError(context(), "Passwords do not match. Please try again.");
       co_return;
     }
-    setState([&] { busy_ = true; });
     const std::string password = password_.text();
     RegistrationForm form{.fullName = fullName_.text(),
                           .email = email,
@@ -148,14 +154,12 @@ class RegisterPageState final : public platform::ConsumerState<RegisterPage> {
     } catch (...) {
       showAuthError(context(), friendlyAuthError(std::current_exception()));
     }
-    setState([&] { busy_ = false; });
   }
 
   FormController form_;
   TextEditingController fullName_, email_, phone_, password_, confirmation_, referral_;
   AnimationController fade_{800ms};
   std::string role_ = "farmer";
-  bool busy_ = false;
 };
 
 }  // namespace

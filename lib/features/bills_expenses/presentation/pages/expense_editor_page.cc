@@ -33,6 +33,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   // The expense accounts the category menu offers; a failed load leaves the
   // form usable with the default account and offers a retry.
   platform::AsyncValue<JsonList> expenseAccounts_ = platform::AsyncValue<JsonList>::loading();
+  // Shown (the tile's spinner) and holding the save: the receipt goes with it.
   bool uploading_ = false;
   platform::DateTime expenseDate_ = platform::DateTime::now();
   TextEditingController amount_;
@@ -69,7 +70,6 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   }
 
   Task<void> attachReceipt() {
-    if (uploading_) co_return;
     setState([this] { uploading_ = true; });
     std::optional<std::string> failure;
     try {
@@ -160,7 +160,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
              .title = Text(receiptUrl_ ? "Receipt attached" : "Attach receipt (optional)"),
              .subtitle = receiptUrl_ ? Text(*receiptUrl_, {.maxLines = 1, .overflow = TextOverflow::Ellipsis}) : Node(),
              .trailing = std::move(trailing),
-             .onTap = uploading_ ? Callback() : Callback([this] { detach(attachReceipt()); })})});
+             .action = [this] { return attachReceipt(); }})});
   }
 
   Node form() {

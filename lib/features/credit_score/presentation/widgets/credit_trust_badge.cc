@@ -3,7 +3,6 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
-#include "features/credit_score/data/credit_summary.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::credit_score {
@@ -63,8 +62,7 @@ Node fullCard(BuildContext& context, const CreditSummary& s) {
 }  // namespace
 
 Node CreditTrustBadge::build(BuildContext& context) const {
-  const CreditSummary s = CreditSummary::fromJson(summary);
-  return compact ? compactChip(context, s) : fullCard(context, s);
+  return compact ? compactChip(context, summary) : fullCard(context, summary);
 }
 
 }  // namespace hub::credit_score

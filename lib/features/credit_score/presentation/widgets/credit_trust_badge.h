@@ -5,16 +5,15 @@
 // reviews line. It words and colours what it is given; callers that have no
 // summary show no badge.
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/component.h"
+#include "features/credit_score/data/credit_summary.h"
 
 namespace hub::credit_score {
 
 class CreditTrustBadge final : public engine::StatelessComponent {
  public:
-  CreditTrustBadge(nlohmann::json summary, bool compact) : summary(std::move(summary)), compact(compact) {}
-  nlohmann::json summary;
+  CreditTrustBadge(CreditSummary summary, bool compact) : summary(std::move(summary)), compact(compact) {}
+  CreditSummary summary;
   bool compact;
   engine::Node build(engine::BuildContext& context) const override;
 };

@@ -1,5 +1,6 @@
 #include "features/crm/presentation/widgets/contact_row.h"
 
+#include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
 #include "platform/json/json_fields.h"
@@ -37,7 +38,8 @@ Node ContactRow(ContactRowProps props) {
                       .semantics = {.label = "Select " + title}});
   } else if (lead) {
     if (auto stage = platform::optionalText(contact, "stage"))
-      badge = make<LeadStageBadge>(*stage, props.stages ? *props.stages : std::vector<json>{});
+      badge =
+          make<LeadStageBadge>(*stage, CrmStages::label(*stage, props.stages ? *props.stages : std::vector<json>{}));
   } else {
     badge =
         make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = "Client", .color = kClientColor});

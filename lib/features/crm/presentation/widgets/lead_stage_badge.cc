@@ -16,8 +16,8 @@ engine::Color LeadStageBadge::colorFor(std::string_view key) {
 }
 
 engine::Node LeadStageBadge::build(engine::BuildContext&) const {
-  return engine::make<widgets::CommerceStatusBadge>(
-      widgets::CommerceStatusBadgeProps{.label = CrmStages::label(stageKey, stages), .color = colorFor(stageKey)});
+  return engine::make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
+      .label = label ? *label : CrmStages::label(stageKey), .color = colorFor(stageKey)});
 }
 
 }  // namespace hub::crm

@@ -1,12 +1,11 @@
 #pragma once
-// LeadStageBadge: one lead's stage as a status pill, labelled by CrmStages
-// and coloured by the stage key alone (never by a custom label).
+// LeadStageBadge: one lead's stage as a status pill, labelled as given (the
+// farmer's stage label, CrmStages::label) or else by the built-in label, and
+// coloured by the stage key alone (never by a custom label).
 
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/ui.h"
 
@@ -14,10 +13,10 @@ namespace hub::crm {
 
 class LeadStageBadge final : public engine::StatelessComponent {
  public:
-  explicit LeadStageBadge(std::string stageKey, std::vector<nlohmann::json> stages = {})
-      : stageKey(std::move(stageKey)), stages(std::move(stages)) {}
+  explicit LeadStageBadge(std::string stageKey, std::optional<std::string> label = std::nullopt)
+      : stageKey(std::move(stageKey)), label(std::move(label)) {}
   std::string stageKey;
-  std::vector<nlohmann::json> stages;
+  std::optional<std::string> label;
   engine::Node build(engine::BuildContext& context) const override;
 
   // The built-in stages' colours; any other key takes the kit's status colour.

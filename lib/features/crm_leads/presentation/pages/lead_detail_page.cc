@@ -1,6 +1,7 @@
 #include "features/crm_leads/presentation/pages/lead_detail_page.h"
 
 #include <cstdint>
+#include <memory>
 
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
@@ -298,34 +299,35 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (chosen == 1) co_await deleteActivity(std::move(activity));
   }
 
-  Task<json> sendConvert() {
+  Task<void> sendConvert(std::shared_ptr<crm::LeadConversion> made) {
     auto resolving = backendId();
     const auto id = co_await resolving;
     auto service = ref().read(crmServiceProvider);
     auto converting = service->convertLead(id);
-    co_return co_await converting;
+    *made = co_await converting;
   }
 
   Task<void> convert() {
-    std::optional<json> answer;
+    auto made = std::make_shared<crm::LeadConversion>();
+    bool converted = false;
     try {
       auto asking = showCrmConfirmDialog(
           context(),
           {.title = "Convert to client?",
            .message = "This creates a client record for bookings and invoicing. The lead will be marked as won.",
            .confirmLabel = "Convert",
-           .action = [this] { return sendConvert(); }});
-      answer = co_await asking;
+           .action = [this, made] { return sendConvert(made); }});
+      converted = co_await asking;
     } catch (...) {
       error(std::current_exception());
     }
     // However the dialog ended, the lead is read again: a convert whose
     // answer was lost may still have made the client.
     detach(load());
-    if (!answer) co_return;
+    if (!converted) co_return;
     message("Converted to client");
-    const auto clientId = platform::optionalInt(*answer, "client_id");
-    const auto contactId = platform::optionalInt(*answer, "accounting_contact_id");
+    const auto clientId = made->clientId;
+    const auto contactId = made->accountingContactId;
     auto asking = showDialog<int>(context(), [](BuildContext& c) {
       return AlertDialog("Client created", "What would you like to do next?",
                          {TextButton({.onPressed = [&c] { Navigator::of(c).pop(0); }, .label = "View client"}),
@@ -371,17 +373,16 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     }
   }
 
-  Task<json> sendDelete() {
+  Task<void> sendDelete() {
     auto resolving = backendId();
     const auto id = co_await resolving;
     auto service = ref().read(crmServiceProvider);
     auto removing = service->deleteLead(id);
     co_await removing;
-    co_return json(true);
   }
 
   Task<void> remove() {
-    std::optional<json> done;
+    bool done = false;
     try {
       auto asking = showCrmConfirmDialog(context(), {.title = "Delete lead?",
                                                      .message = "This removes the prospect and all logged activities.",
@@ -456,7 +457,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     const std::string stage = platform::textOr(l, "stage", "new");
     std::vector<Node> body;
 
-    std::vector<Node> badges{make<LeadStageBadge>(stage, stages)};
+    std::vector<Node> badges{make<LeadStageBadge>(stage, CrmStages::label(stage, stages))};
     if (platform::optionalText(l, "priority") == "high")
       badges.push_back(make<widgets::CommerceStatusBadge>(
           widgets::CommerceStatusBadgeProps{.label = "High priority", .color = kDetailAmber}));

@@ -58,13 +58,14 @@ Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap)
     parts.push_back("Assigned #" + (assignee->is_null() ? std::string() : platform::textAsReceived(*assignee)));
   std::string subtitle;
   for (const auto& part : parts) subtitle += (subtitle.empty() ? "" : " · ") + part;
-  return make<widgets::CommerceRecordCard>(
-      widgets::CommerceRecordCardProps{.title = leadName(lead),
-                                       .icon = "person",
-                                       .color = kLeadTeal,
-                                       .subtitle = subtitle.empty() ? std::nullopt : std::optional(subtitle),
-                                       .onTap = std::move(onTap),
-                                       .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"), stages)});
+  return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
+      .title = leadName(lead),
+      .icon = "person",
+      .color = kLeadTeal,
+      .subtitle = subtitle.empty() ? std::nullopt : std::optional(subtitle),
+      .onTap = std::move(onTap),
+      .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"),
+                                    CrmStages::label(platform::textOr(lead, "stage", "new"), stages))});
 }
 
 // LeadTile: a card as a column shows it, dragged after a long press where

@@ -18,7 +18,6 @@ using crm::crmServiceProvider;
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 using platform::DateTime;
 
 const std::vector<std::pair<std::string, std::string>> kTypes{
@@ -63,20 +62,17 @@ class ActivitySheetState final : public platform::ConsumerState<ActivitySheet> {
   Task<void> save() {
     const std::string summary = trim(summary_.text());
     if (summary.empty()) co_return;
-    json activity = json::object();
-    activity["activity_type"] = type_;
-    activity["summary"] = summary;
-    if (!outcome_.empty()) activity["outcome"] = outcome_;
-    if (followUp_) activity["next_follow_up_at"] = followUp_->toUtc().toIso8601();
+    crm::CrmActivityDraft activity{
+        .activityType = type_, .summary = summary, .outcome = outcome_, .nextFollowUp = followUp_};
     const auto& props = widget().props;
     auto service = ref().read(crmServiceProvider);
     std::optional<std::string> failure;
     try {
       if (props.target.leadId) {
-        auto saving = service->createLeadActivity(*props.target.leadId, std::move(activity));
+        auto saving = service->logLeadActivity(*props.target.leadId, std::move(activity));
         co_await saving;
       } else if (props.target.clientId) {
-        auto saving = service->createClientActivity(*props.target.clientId, std::move(activity));
+        auto saving = service->logClientActivity(*props.target.clientId, std::move(activity));
         co_await saving;
       } else {
         throw std::invalid_argument("No lead or client to log the activity for");

@@ -9,11 +9,10 @@ namespace hub::crm_leads {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
-// The outcome the dialog closes with: the action's answer or its failure.
+// The outcome the dialog closes with: the action's success or its failure.
 struct Outcome {
-  std::optional<json> answer;
+  bool done = false;
   std::exception_ptr error;
 };
 
@@ -31,7 +30,8 @@ class ConfirmDialogState final : public State<ConfirmDialog> {
     auto outcome = widget().outcome;
     try {
       auto running = widget().dialog.action();
-      outcome->answer = co_await running;
+      co_await running;
+      outcome->done = true;
     } catch (...) {
       outcome->error = std::current_exception();
     }
@@ -54,13 +54,13 @@ std::unique_ptr<StateBase> ConfirmDialog::createState() const { return std::make
 
 }  // namespace
 
-Task<std::optional<json>> showCrmConfirmDialog(BuildContext& context, CrmConfirmDialog dialog) {
+Task<bool> showCrmConfirmDialog(BuildContext& context, CrmConfirmDialog dialog) {
   auto outcome = std::make_shared<Outcome>();
   auto asking = showDialog<bool>(
       context, [dialog = std::move(dialog), outcome](BuildContext&) { return make<ConfirmDialog>(dialog, outcome); });
   co_await asking;
   if (outcome->error) std::rethrow_exception(outcome->error);
-  co_return outcome->answer;
+  co_return outcome->done;
 }
 
 }  // namespace hub::crm_leads

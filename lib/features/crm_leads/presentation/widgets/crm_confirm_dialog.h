@@ -1,14 +1,11 @@
 #pragma once
 // showCrmConfirmDialog: a question with "Cancel" and a confirm button that
 // runs the action itself. The confirm button acts once: it stays busy until
-// the action's request has ended, then the dialog closes with the action's
-// result (none when cancelled or dismissed).
+// the action's request has ended, then the dialog closes. What the action
+// brings back, the caller's action keeps itself.
 
 #include <functional>
-#include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/ui.h"
 
@@ -19,12 +16,11 @@ struct CrmConfirmDialog {
   std::string message;
   std::string confirmLabel;
   bool destructive = false;  // error-coloured confirm button
-  // Completes with what the dialog hands back; a failure closes the dialog
-  // and reaches the caller as its exception.
-  std::function<engine::Task<nlohmann::json>()> action;
+  // A failure closes the dialog and reaches the caller as its exception.
+  std::function<engine::Task<void>()> action;
 };
 
-engine::Task<std::optional<nlohmann::json>> showCrmConfirmDialog(engine::BuildContext& context,
-                                                                 CrmConfirmDialog dialog);
+// True once the action has succeeded; false when cancelled or dismissed.
+engine::Task<bool> showCrmConfirmDialog(engine::BuildContext& context, CrmConfirmDialog dialog);
 
 }  // namespace hub::crm_leads

@@ -18,10 +18,7 @@
 
 namespace hub::daily_logs {
 
-using farm_records::optionalDecimalValue;
-using farm_records::optionalTextValue;
 using farm_records::RecordDateField;
-using farm_records::recordDayIso;
 using farm_records::recordDecimalField;
 using farm_records::recordFieldRow;
 using farm_records::recordForChoice;
@@ -33,7 +30,6 @@ using farm_records::recordSaveButton;
 using farm_records::todayDayText;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -56,17 +52,16 @@ class DailyFarmLogFormState final : public farm_records::RecordGroupsFormState<D
     if (groups().empty()) byGroup_ = false;
   }
 
-  json payload() {
-    json log = {{"farm_id", widget().farmId}};
-    if (byGroup_ && selectedGroupId_) log["group_id"] = *selectedGroupId_;
-    log["log_date"] = recordDayIso(date_.text());
-    log["weather_conditions"] = optionalTextValue(weather_.text());
-    log["temperature"] = optionalDecimalValue(temperature_.text());
-    log["humidity"] = optionalDecimalValue(humidity_.text());
-    log["activities"] = optionalTextValue(activities_.text());
-    log["observations"] = optionalTextValue(observations_.text());
-    log["notes"] = optionalTextValue(notes_.text());
-    return log;
+  DailyFarmLogDraft draft() {
+    return {.farmId = widget().farmId,
+            .groupId = byGroup_ ? selectedGroupId_ : std::nullopt,
+            .day = date_.text(),
+            .weather = weather_.text(),
+            .temperature = temperature_.text(),
+            .humidity = humidity_.text(),
+            .activities = activities_.text(),
+            .observations = observations_.text(),
+            .notes = notes_.text()};
   }
 
   Task<void> submit() {
@@ -78,7 +73,7 @@ class DailyFarmLogFormState final : public farm_records::RecordGroupsFormState<D
     std::optional<std::string> failure;
     try {
       auto service = ref().read(dailyFarmLogOfflineServiceProvider);
-      auto saving = service->saveLog(widget().farmId, payload());
+      auto saving = service->saveNewLog(draft());
       result = co_await saving;
     } catch (const Cancelled&) {
       throw;

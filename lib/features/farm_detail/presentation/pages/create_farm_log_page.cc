@@ -8,7 +8,6 @@
 #include "features/farm_detail/data/farm_logs_service.h"
 #include "features/farms/presentation/widgets/form_save.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -21,7 +20,6 @@ using farms::formSaveButton;
 using farms::sendFormSave;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -120,8 +118,7 @@ class CreateFarmLogPageState final : public platform::ConsumerState<CreateFarmLo
   Task<void> submit() {
     if (!loaded_.hasValue()) co_return;
     form_.validate();
-    const json body = farmLogBody(widget().farmId,
-                                  {logDate_, weather_.text(), activities_.text(), observations_.text(), notes_.text()});
+    const FarmLogForm body{logDate_, weather_.text(), activities_.text(), observations_.text(), notes_.text()};
     auto logs = ref().read(farmLogsServiceProvider);
     auto saving = sendFormSave(*this, isEdit() ? logs->updateLog(widget().farmId, *widget().logId, body)
                                                : logs->createLog(widget().farmId, body));

@@ -4,7 +4,6 @@
 #include "engine/async/uncaught.h"
 #include "engine/ui/tab_controller.h"
 #include "features/daily_logs/presentation/pages/daily_logs_list_page.h"
-#include "features/farm_detail/data/farm_detail_values.h"
 #include "features/farm_detail/data/farm_management_rule.h"
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/pages/farmer_dashboard_page.h"
@@ -25,7 +24,6 @@ namespace hub::farm_detail {
 using daily_logs::DailyLogsListPage;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -54,7 +52,7 @@ class FarmDetailPageState final : public platform::ConsumerState<FarmDetailPage>
 
   Node build(BuildContext&, platform::WidgetRef& ref) override {
     const FarmDetailState state = ref.watch(farmDetailProvider(widget().farmId));
-    const std::optional<json> farm = state.hasValue() ? *state.value() : std::nullopt;
+    const std::optional<FarmDetailRecord> farm = state.hasValue() ? *state.value() : std::nullopt;
     if (!farm && !state.isLoading() && state.hasError()) return errorView(loadFailureOf(state.error()));
     if (!farm && state.isLoading())
       return Scaffold({.appBar = AppBar({.titleText = "Farm Details"}),
@@ -88,7 +86,7 @@ class FarmDetailPageState final : public platform::ConsumerState<FarmDetailPage>
                          .icon = notFound ? "agriculture" : "error_outline"}))});
   }
 
-  Node managerView(const std::optional<json>& farm, bool canDelete) {
+  Node managerView(const std::optional<FarmDetailRecord>& farm, bool canDelete) {
     const std::int64_t id = widget().farmId;
     auto push = [this](std::string location) {
       return [this, location] { detach(platform::Router::of(context()).pushAny(location)); };
@@ -103,7 +101,7 @@ class FarmDetailPageState final : public platform::ConsumerState<FarmDetailPage>
                                make<DailyLogsListPage>(id), make<FarmHealthTab>(id), make<FarmAnalyticsTab>(id)};
     return Scaffold(
         {.appBar = AppBar(
-             {.titleText = farmText(*farm, "name").value_or("Farm Details"),
+             {.titleText = farm->name.value_or("Farm Details"),
               .actions =
                   {IconButton(
                        {.onPressed = push(farmLocation(id, "records/new")), .icon = "add", .tooltip = "Add Record"}),

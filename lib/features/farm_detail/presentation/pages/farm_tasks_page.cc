@@ -170,7 +170,7 @@ class FarmTasksPageState final : public platform::ConsumerState<FarmTasksPage> {
         .icon = "task_alt",
         .color = colour,
         .subtitle = task.subtitle(),
-        .onTap = [this, task] { detach(showTask(task)); },
+        .action = [this, task] { return showTask(task); },
         .trailing = MenuButton(
             {.items = {{.label = kMarkLabels[0]}, {.label = kMarkLabels[1]}, {.label = kMarkLabels[2]}},
              .action = id ? std::function<Task<void>(int)>([this, taskId = *id](int i) { return markTask(taskId, i); })

@@ -5,8 +5,6 @@
 
 namespace hub::farm_detail {
 
-using nlohmann::json;
-
 namespace {
 
 constexpr int kFarmNotFound = 404;
@@ -19,7 +17,9 @@ FarmLoadFailure failureFor(int status) {
   return {"Failed to load farm details", false};
 }
 
-std::optional<json> shownFarm(const FarmDetailState& state) { return state.hasValue() ? *state.value() : std::nullopt; }
+std::optional<FarmDetailRecord> shownFarm(const FarmDetailState& state) {
+  return state.hasValue() ? *state.value() : std::nullopt;
+}
 
 }  // namespace
 
@@ -33,7 +33,7 @@ engine::Task<void> FarmDetailNotifier::load() {
   auto service = ref().read(farmDetailServiceProvider);
   setState(shownFarm(state()) ? state().asReloading() : FarmDetailState::loading());
   auto reading = service->cachedFarm(farmId_);
-  const std::optional<json> cached = co_await reading;
+  const std::optional<FarmDetailRecord> cached = co_await reading;
   if (generation != generation_) co_return;
   if (cached) setState(FarmDetailState::data(cached));
   int status = -1;

@@ -9,9 +9,8 @@
 #include <stdexcept>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/async/task.h"
+#include "features/farm_detail/data/farm_detail_record.h"
 #include "platform/state/async_value.h"
 #include "platform/state/notifier_provider.h"
 
@@ -23,8 +22,8 @@ struct FarmLoadFailure : std::runtime_error {
   bool notFound;
 };
 
-// The farm's answer object; none when the server's answer was no object.
-using FarmDetailState = platform::AsyncValue<std::optional<nlohmann::json>>;
+// The farm; none when the server's answer was no object.
+using FarmDetailState = platform::AsyncValue<std::optional<FarmDetailRecord>>;
 
 class FarmDetailNotifier : public platform::Notifier<FarmDetailState> {
  public:

@@ -5,8 +5,6 @@
 
 namespace hub::farm_detail {
 
-using nlohmann::json;
-
 engine::Task<std::optional<FarmDashboard>> fetchFarmDashboard(platform::Ref ref, std::int64_t farmId) {
   auto service = ref.read(farmDetailServiceProvider);
   auto fetching = service->getDashboard(farmId);
@@ -15,12 +13,10 @@ engine::Task<std::optional<FarmDashboard>> fetchFarmDashboard(platform::Ref ref,
 
 engine::Task<FarmAnalytics> fetchFarmAnalytics(platform::Ref ref, std::int64_t farmId) {
   auto service = ref.read(farmDetailServiceProvider);
-  const auto now = platform::DateTime::now();
-  const DailyLogWindow window = analyticsLogWindow(now);
   // Both requests run at once; every page of the window is read, so a busy
   // farm's week is never cut short.
   auto dashboardRequest = service->getDashboard(farmId);
-  auto logsRequest = service->dailyLogsBetween(farmId, window.start, window.end);
+  auto barsRequest = service->dailyEggBarsAround(farmId, platform::DateTime::now());
   FarmAnalytics result;
   std::exception_ptr failure;
   try {
@@ -29,14 +25,12 @@ engine::Task<FarmAnalytics> fetchFarmAnalytics(platform::Ref ref, std::int64_t f
   } catch (...) {
     failure = std::current_exception();
   }
-  std::vector<json> logs;
   try {
-    logs = co_await logsRequest;
+    result.bars = co_await barsRequest;
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(failure);
-  result.bars = dailyEggBars(logs, now);
   co_return result;
 }
 

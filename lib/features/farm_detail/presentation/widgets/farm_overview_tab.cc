@@ -3,10 +3,8 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/data/farm_detail_service.h"
-#include "features/farm_detail/data/farm_detail_values.h"
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_detail/presentation/widgets/farm_info_row.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/empty_state_widget.h"
@@ -15,7 +13,6 @@
 namespace hub::farm_detail {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -48,22 +45,21 @@ class FarmOverviewTabState final : public platform::ConsumerState<FarmOverviewTa
   }
 
  private:
-  std::int64_t farmId() const { return platform::intAt(*widget().farm, "id").value_or(widget().farmId); }
+  std::int64_t farmId() const { return widget().farm->id.value_or(widget().farmId); }
   std::string farmPath() const { return farmLocation(farmId()); }
 
   Node infoCard(BuildContext& context) {
     const auto& t = theme::themeOf(context);
-    const json& f = *widget().farm;
+    const FarmDetailRecord& f = *widget().farm;
     std::vector<Node> rows = {Text("Farm Information", {.style = t.textTheme.titleLarge}),
-                              make<FarmInfoRow>("Name", farmText(f, "name").value_or("N/A")),
-                              make<FarmInfoRow>("Status", farmText(f, "status").value_or("N/A")),
-                              make<FarmInfoRow>("Location", farmText(f, "location").value_or("N/A"))};
-    if (auto area = farmText(f, "total_area")) rows.push_back(make<FarmInfoRow>("Total Area", *area + " acres"));
-    auto latitude = farmText(f, "latitude"), longitude = farmText(f, "longitude");
+                              make<FarmInfoRow>("Name", f.name.value_or("N/A")),
+                              make<FarmInfoRow>("Status", f.status.value_or("N/A")),
+                              make<FarmInfoRow>("Location", f.location.value_or("N/A"))};
+    if (auto area = f.totalArea) rows.push_back(make<FarmInfoRow>("Total Area", *area + " acres"));
+    auto latitude = f.latitude, longitude = f.longitude;
     if (latitude && longitude) rows.push_back(make<FarmInfoRow>("Coordinates", *latitude + ", " + *longitude));
-    if (auto established = farmEstablished(f, "yyyy-MM-dd"))
-      rows.push_back(make<FarmInfoRow>("Established", *established));
-    if (auto description = farmText(f, "description")) {
+    if (auto established = f.established("yyyy-MM-dd")) rows.push_back(make<FarmInfoRow>("Established", *established));
+    if (auto description = f.description) {
       rows.push_back(SizedBox(std::nullopt, 8));
       rows.push_back(Text("Description", {.style = t.textTheme.titleMedium}));
       rows.push_back(Text(*description, {.style = t.textTheme.bodyMedium}));

@@ -3,11 +3,9 @@
 #include "core/config/app_config.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
-#include "features/farm_detail/data/farm_detail_values.h"
 #include "features/farm_detail/presentation/widgets/farm_info_row.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/profile/locations/profile_locations.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/quorvel_card.h"
@@ -27,8 +25,8 @@ Node page(std::string title, Node body) {
        .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(body)})});
 }
 
-Node logo(const nlohmann::json& farm) {
-  auto address = AppConfig::resolveImageUrl(farmText(farm, "logo_url"));
+Node logo(const FarmDetailRecord& farm) {
+  auto address = AppConfig::resolveImageUrl(farm.logoUrl);
   if (!address) return Node();
   return Column(
       {.size = MainAxisSize::Min},
@@ -52,13 +50,13 @@ Node FarmPublicView::build(BuildContext& context) const {
                             .action = FilledButton({.onPressed = [&context] { platform::Router::of(context).pop(); },
                                                     .label = "Go back",
                                                     .icon = "arrow_back"})}));
-  const nlohmann::json& f = *farm;
+  const FarmDetailRecord& f = *farm;
   std::vector<Node> about = {Text("About this farm", {.style = t.textTheme.titleLarge}), SizedBox(std::nullopt, 12),
-                             make<FarmInfoRow>("Name", farmText(f, "name").value_or("\u2014")),
-                             make<FarmInfoRow>("Location", farmText(f, "location").value_or("\u2014"))};
-  if (auto area = farmText(f, "total_area")) about.push_back(make<FarmInfoRow>("Size", *area + " (area units)"));
-  if (auto year = farmEstablished(f, "yyyy")) about.push_back(make<FarmInfoRow>("Established", *year));
-  if (auto description = farmText(f, "description"); description && !trim(*description).empty()) {
+                             make<FarmInfoRow>("Name", f.name.value_or("\u2014")),
+                             make<FarmInfoRow>("Location", f.location.value_or("\u2014"))};
+  if (auto area = f.totalArea) about.push_back(make<FarmInfoRow>("Size", *area + " (area units)"));
+  if (auto year = f.established("yyyy")) about.push_back(make<FarmInfoRow>("Established", *year));
+  if (auto description = f.description; description && !trim(*description).empty()) {
     about.push_back(SizedBox(std::nullopt, 12));
     about.push_back(Text("Description", {.style = t.textTheme.titleSmall}));
     about.push_back(SizedBox(std::nullopt, 6));
@@ -70,7 +68,7 @@ Node FarmPublicView::build(BuildContext& context) const {
           .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(about)),
           .padding = EdgeInsets::all(16)}),
       SizedBox(std::nullopt, 16)};
-  if (auto owner = platform::intAt(f, "farmer_id")) {
+  if (auto owner = f.farmerId) {
     column.push_back(
         FilledButton({.onPressed =
                           [&context, id = *owner] {
@@ -87,7 +85,7 @@ Node FarmPublicView::build(BuildContext& context) const {
                                      .label = "View seller profile",
                                      .icon = "person"}));
   }
-  return page(farmText(f, "name").value_or("Farm"),
+  return page(f.name.value_or("Farm"),
               ScrollView(Padding(
                   EdgeInsets::all(16),
                   Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(column)))));

@@ -5,16 +5,15 @@
 
 #include <optional>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/ui.h"
+#include "features/farm_detail/data/farm_detail_record.h"
 
 namespace hub::farm_detail {
 
 class FarmPublicView final : public engine::StatelessComponent {
  public:
-  explicit FarmPublicView(std::optional<nlohmann::json> farm) : farm(std::move(farm)) {}
-  std::optional<nlohmann::json> farm;  // none: the "Farm not found" state
+  explicit FarmPublicView(std::optional<FarmDetailRecord> farm) : farm(std::move(farm)) {}
+  std::optional<FarmDetailRecord> farm;  // none: the "Farm not found" state
   engine::Node build(engine::BuildContext& context) const override;
 };
 

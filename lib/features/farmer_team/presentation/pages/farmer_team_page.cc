@@ -10,8 +10,6 @@
 #include "engine/ui/ui.h"
 #include "features/farmer_team/data/farmer_team_service.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
-#include "platform/json/json_fields.h"
-#include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/empty_state_widget.h"
 #include "shared/widgets/loading_widget.h"
@@ -22,15 +20,8 @@ namespace hub::farmer_team {
 namespace {
 
 using namespace engine;
-using Json = nlohmann::json;
 
 constexpr Color kGreen = 0xFF2E7D32;
-
-std::optional<std::string> employeeField(const Json& member, const char* key) {
-  const Json* value = platform::memberAt(member, {"employee", key});
-  if (!value || value->is_null()) return std::nullopt;
-  return platform::textAsReceived(*value);
-}
 
 std::string initials(const std::string& name) {
   std::vector<std::string> pieces;
@@ -54,31 +45,13 @@ std::string initials(const std::string& name) {
   return first(pieces[0]) + first(pieces[1]);
 }
 
-// The member's id when it is a whole number: only such an id may go into the
-// path of an edit or a removal, so a member without one offers neither.
-std::optional<std::int64_t> memberId(const Json& member) {
-  try {
-    return platform::requiredInt(member, "id");
-  } catch (const platform::JsonFieldError&) {
-    return std::nullopt;
-  }
-}
-
-std::vector<std::string> memberPermissions(const Json& member) {
-  std::vector<std::string> keys;
-  const Json* list = platform::member(member, "permissions");
-  if (list && list->is_array())
-    for (const auto& k : *list) keys.push_back(platform::textAsReceived(k));
-  return keys;
-}
-
 // ---- the form sheet ----------------------------------------------------------
 
-using SubmitAction = std::function<Task<void>(Json)>;
+using SubmitAction = std::function<Task<void>(TeamMemberDraft)>;
 
 class EmployeeFormSheet final : public StatefulComponent {
  public:
-  Json catalog;
+  TeamPermissionCatalog catalog;
   std::string title;
   std::string submitLabel;
   std::optional<std::string> initialJobTitle;
@@ -115,13 +88,10 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
       showFloatingMessage(context(), {.text = "Select at least one permission"});
       co_return;
     }
-    const std::string job = trim(jobTitle_.text());
-    Json body = {{"job_title", job.empty() ? Json(nullptr) : Json(job)}, {"permissions", selected_}};
-    if (!widget().isEdit) {
-      body["full_name"] = trim(fullName_.text());
-      body["email"] = trim(email_.text());
-      body["password"] = password_.text();
-    }
+    TeamMemberDraft body{.jobTitle = trim(jobTitle_.text()), .permissions = selected_};
+    if (!widget().isEdit)
+      body.account = TeamMemberDraft::Account{
+          .fullName = trim(fullName_.text()), .email = trim(email_.text()), .password = password_.text()};
     std::optional<std::string> failure;
     try {
       auto submitting = widget().submit(std::move(body));
@@ -169,12 +139,9 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
     TextStyle heading = t.textTheme.titleSmall;
     heading.fontWeight = 600;
     fields.push_back(Padding(EdgeInsets::ltrb(0, 8, 0, 0), Text("Permissions", {.style = heading})));
-    const Json& keys = platform::arrayAt(w.catalog, "permissions");
-    const Json& descriptions = platform::objectAt(w.catalog, "descriptions");
-    for (const auto& k : keys) {
-      const std::string key = platform::textAsReceived(k);
-      const Json* d = platform::member(descriptions, key);
-      const std::string label = d && !d->is_null() ? platform::textAsReceived(*d) : key;
+    for (const auto& permission : w.catalog.permissions) {
+      const std::string& key = permission.key;
+      const std::string& label = permission.label;
       fields.push_back(
           Checkbox({.value = isSelected(key), .onChanged = [this, key](bool on) { toggle(key, on); }, .label = label})
               .withKey("perm:" + key));
@@ -186,7 +153,7 @@ class EmployeeFormSheetState final : public State<EmployeeFormSheet> {
     // checkbox row), at most 88 % of the window; beyond that the form scrolls.
     const double maxHeight = WindowMetrics::sizeOf(context).height * 0.88;
     const double textFields = w.isEdit ? 1 : 4;
-    const double wanted = 160 + textFields * 96 + 40 + static_cast<double>(keys.size()) * 52;
+    const double wanted = 160 + textFields * 96 + 40 + static_cast<double>(w.catalog.permissions.size()) * 52;
     return Box(
         {.padding = EdgeInsets::ltrb(20, 12, 20, 20), .height = std::min(maxHeight, wanted)},
         Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
@@ -230,13 +197,13 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     theme::AppTheme::showSuccessSnackBar(context(), doneMessage);
   }
 
-  Task<void> showAddSheet(Json catalog) {
+  Task<void> showAddSheet(TeamPermissionCatalog catalog) {
     EmployeeFormSheet sheet;
     sheet.catalog = std::move(catalog);
     sheet.title = "Add employee";
     sheet.submitLabel = "Create account";
     auto service = ref().read(farmerTeamServiceProvider);
-    sheet.submit = [service](Json body) -> Task<void> {
+    sheet.submit = [service](TeamMemberDraft body) -> Task<void> {
       auto posting = service->addMember(std::move(body));
       co_await posting;
     };
@@ -244,19 +211,18 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     co_await running;
   }
 
-  Task<void> showEditSheet(std::int64_t id, Json member) {
+  Task<void> showEditSheet(std::int64_t id, TeamMember member) {
     const auto catalog = ref().read(teamPermissionsCatalogProvider);
     if (!catalog.hasValue()) co_return;
     EmployeeFormSheet sheet;
     sheet.catalog = *catalog.value();
     sheet.title = "Edit employee";
     sheet.submitLabel = "Save changes";
-    if (const Json* job = platform::member(member, "job_title"); job && !job->is_null())
-      sheet.initialJobTitle = platform::textAsReceived(*job);
-    sheet.initialPermissions = memberPermissions(member);
+    sheet.initialJobTitle = member.jobTitle;
+    sheet.initialPermissions = member.permissions;
     sheet.isEdit = true;
     auto service = ref().read(farmerTeamServiceProvider);
-    sheet.submit = [service, id](Json body) -> Task<void> {
+    sheet.submit = [service, id](TeamMemberDraft body) -> Task<void> {
       auto patching = service->updateMember(id, std::move(body));
       co_await patching;
     };
@@ -264,8 +230,8 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     co_await running;
   }
 
-  Task<void> confirmRemove(std::int64_t id, Json member) {
-    const std::string name = employeeField(member, "full_name").value_or("this employee");
+  Task<void> confirmRemove(std::int64_t id, TeamMember member) {
+    const std::string name = member.fullName.value_or("this employee");
     auto asking = showDialog<bool>(context(), [name](BuildContext& dialog) {
       const auto& s = theme::themeOf(dialog).colorScheme;
       return Dialog(
@@ -310,14 +276,13 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
         Text(permissionLabel(key), {.style = style}));
   }
 
-  Node employeeCard(BuildContext& context, const Json& member) {
+  Node employeeCard(BuildContext& context, const TeamMember& member) {
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
-    const std::string name = employeeField(member, "full_name").value_or("Employee");
-    const auto email = employeeField(member, "email");
-    std::optional<std::string> job;
-    if (const Json* j = platform::member(member, "job_title"); j && !j->is_null()) job = platform::textAsReceived(*j);
-    const auto permissions = memberPermissions(member);
+    const std::string name = member.fullName.value_or("Employee");
+    const auto& email = member.email;
+    const auto& job = member.jobTitle;
+    const auto& permissions = member.permissions;
     TextStyle nameStyle = t.textTheme.titleMedium;
     nameStyle.fontWeight = 600;
     TextStyle small = t.textTheme.bodySmall;
@@ -342,8 +307,8 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
         Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
                         std::move(info)))};
     Callback onTap;
-    if (const auto id = memberId(member)) {
-      Json copy = member;
+    if (const auto id = member.id) {
+      TeamMember copy = member;
       row.push_back(MenuButton({.items = {{.label = "Edit permissions", .icon = "edit"},
                                           {.label = "Remove", .icon = "person_remove", .destructive = true}},
                                 .onSelected =
@@ -382,8 +347,8 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
 
   // The list with its header; `viewport` is the height the scroll area has,
   // so that the empty state fills what the header leaves.
-  Node teamList(BuildContext& context, const std::vector<Json>& list, const std::optional<Json>& catalog,
-                double viewport) {
+  Node teamList(BuildContext& context, const std::vector<TeamMember>& list,
+                const std::optional<TeamPermissionCatalog>& catalog, double viewport) {
     constexpr double kPadding = 16, kSpacing = 12, kHeaderHeight = 76;
     std::vector<Node> rows = {headerCard(context, list.size())};
     if (list.empty()) {
@@ -404,7 +369,7 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
       // Keyed by id where there is one, so that a card keeps its state when
       // the list reloads; members without one by their place.
       for (size_t i = 0; i < list.size(); ++i) {
-        const auto id = memberId(list[i]);
+        const auto id = list[i].id;
         rows.push_back(employeeCard(context, list[i])
                            .withKey(id ? "member:" + std::to_string(*id) : "member#" + std::to_string(i)));
       }
@@ -422,10 +387,10 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
                        .padding = EdgeInsets{}})));
   }
 
-  Node teamBody(BuildContext& context, const platform::AsyncValue<std::vector<Json>>& members,
-                const std::optional<Json>& catalog) {
+  Node teamBody(BuildContext& context, const platform::AsyncValue<std::vector<TeamMember>>& members,
+                const std::optional<TeamPermissionCatalog>& catalog) {
     return members.when<Node>(
-        [&](const std::vector<Json>& list) -> Node {
+        [&](const std::vector<TeamMember>& list) -> Node {
           return LayoutBuilder([this, list, catalog](BuildContext& inner, BoxConstraints constraints) -> Node {
             return teamList(inner, list, catalog, constraints.hasBoundedHeight() ? constraints.maxHeight : 0);
           });
@@ -456,7 +421,7 @@ class FarmerTeamPageState final : public platform::ConsumerState<FarmerTeamPage>
     }
     const auto members = ref.watch(teamMembersProvider);
     const auto catalogValue = ref.watch(teamPermissionsCatalogProvider);
-    std::optional<Json> catalog;
+    std::optional<TeamPermissionCatalog> catalog;
     if (catalogValue.hasValue()) catalog = *catalogValue.value();
     Node fab;
     if (catalog)

@@ -2,13 +2,10 @@
 // The employer context of the signed-in user, and the farm team's members and
 // permission catalogue as the farmer sees them.
 
-#include <exception>
-#include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "features/farmer_team/data/team_context_state.h"
+#include "features/farmer_team/data/team_member.h"
 #include "platform/state/future_provider.h"
 
 namespace hub::farmer_team {
@@ -25,25 +22,21 @@ inline const auto teamContextProvider = platform::AsyncNotifierProvider<TeamCont
 
 // The member records; fetched again
 // on every visit of the page.
-engine::Task<std::vector<nlohmann::json>> fetchTeamMembers(platform::Ref ref);
+engine::Task<std::vector<TeamMember>> fetchTeamMembers(platform::Ref ref);
 inline const auto teamMembersProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>::autoDispose(fetchTeamMembers, "teamMembersProvider");
+    platform::FutureProvider<std::vector<TeamMember>>::autoDispose(fetchTeamMembers, "teamMembersProvider");
 
-// The permission catalogue: "permissions" (keys in order) and
-// "descriptions"; once read, kept for the application's life. A failed read
-// is not kept: the page's next visit or refresh asks again.
-engine::Task<nlohmann::json> fetchTeamPermissionsCatalog(platform::Ref ref);
+// The permission catalogue (keys in order, with their descriptions); once
+// read, kept for the application's life. A failed read is not kept: the
+// page's next visit or refresh asks again.
+engine::Task<TeamPermissionCatalog> fetchTeamPermissionsCatalog(platform::Ref ref);
 inline const auto teamPermissionsCatalogProvider =
-    platform::FutureProvider<nlohmann::json>(fetchTeamPermissionsCatalog, "teamPermissionsCatalogProvider");
+    platform::FutureProvider<TeamPermissionCatalog>(fetchTeamPermissionsCatalog, "teamPermissionsCatalogProvider");
 
 // Invalidates the catalogue when it holds a failure, so that it is read again.
 void retryFailedTeamPermissionsCatalog(platform::ProviderContainer& container);
 
 // Invalidates the member list (and a failed catalogue) and waits for the new list.
 engine::Task<void> refreshFarmTeamMembers(platform::ProviderContainer* container);
-
-// The text of a failed team request: the answer's "detail", else a non-empty
-// text body, else the failure's message.
-std::string apiErrorMessage(std::exception_ptr error);
 
 }  // namespace hub::farmer_team

@@ -7,7 +7,6 @@
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/farms/presentation/providers/farm_list_notifier.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/breakpoints.h"
@@ -21,28 +20,15 @@
 namespace hub::farms {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 constexpr Color kFarmGreen{0xFF43A047};
 
-std::optional<std::string> textAt(const json& farm, const char* key) {
-  const json* v = platform::member(farm, key);
-  if (!v || v->is_null()) return std::nullopt;
-  return platform::textAsReceived(*v);
-}
-
-std::optional<std::int64_t> serverIdOf(const json& farm) {
-  const json* id = platform::member(farm, "id");
-  if (!id || !id->is_number_integer()) return std::nullopt;
-  return id->get<std::int64_t>();
-}
-
-bool isLocalOnly(const json& farm) {
-  const json* id = platform::member(farm, "id");
-  const json* local = platform::member(farm, "local_id");
-  return (!id || id->is_null()) && local && !local->is_null();
+std::vector<FarmChoice> choicesOf(const std::vector<FarmListEntry>& farms) {
+  std::vector<FarmChoice> choices;
+  for (const auto& farm : farms) choices.push_back(farm.choice);
+  return choices;
 }
 
 void openFarm(BuildContext& context, std::int64_t id) {
@@ -52,22 +38,22 @@ void openFarm(BuildContext& context, std::int64_t id) {
 // _FarmCard of the farm list.
 class FarmCard final : public StatelessComponent {
  public:
-  explicit FarmCard(json farm) : farm(std::move(farm)) {}
-  json farm;
+  explicit FarmCard(FarmListEntry farm) : farm(std::move(farm)) {}
+  FarmListEntry farm;
 
   Node build(BuildContext& context) const override {
     const auto& t = theme::themeOf(context);
-    const auto id = serverIdOf(farm);
-    const bool localOnly = isLocalOnly(farm);
-    const std::string status = farmStatusLabel(textAt(farm, "status"));
-    const Color statusColor = farmStatusColor(textAt(farm, "status").value_or("unknown"));
+    const auto id = farm.serverId;
+    const bool localOnly = farm.localOnly;
+    const std::string status = farmStatusLabel(farm.status);
+    const Color statusColor = farmStatusColor(farm.status.value_or("unknown"));
 
     std::vector<Node> nameRow = {
-        Flexible(Text(textAt(farm, "name").value_or("Unnamed Farm"),
+        Flexible(Text(farm.name.value_or("Unnamed Farm"),
                       {.style = t.textTheme.titleMedium, .maxLines = 1, .overflow = TextOverflow::Ellipsis})),
-        make<offline::EntitySyncBadge>(textAt(farm, "sync_status"))};
+        make<offline::EntitySyncBadge>(farm.syncStatus)};
     std::vector<Node> heading = {Row({.spacing = 8}, std::move(nameRow))};
-    if (auto location = textAt(farm, "location"))
+    if (auto location = farm.location)
       heading.push_back(
           Row({.spacing = 4},
               {Icon("location_on", {.size = 14, .color = t.colorScheme.onSurfaceVariant}),
@@ -88,7 +74,7 @@ class FarmCard final : public StatelessComponent {
                   .color = statusColor.withOpacity(0.12),
                   .radius = BorderRadius::all(12)},
                  Text(status, {.style = {.fontSize = 11, .fontWeight = 700, .color = statusColor}}))})};
-    if (auto area = textAt(farm, "total_area"))
+    if (auto area = farm.totalArea)
       rows.push_back(Row({.spacing = 6}, {Icon("square_foot", {.size = 16, .color = t.colorScheme.onSurfaceVariant}),
                                           Text(*area + " acres", {.style = t.textTheme.bodyMedium})}));
     Node actions;
@@ -150,8 +136,8 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
   }
 
  private:
-  Node bodyFor(BuildContext& context, const platform::ListState<json>& value) {
-    const std::vector<json>& farms = value.rows();
+  Node bodyFor(BuildContext& context, const platform::ListState<FarmListEntry>& value) {
+    const std::vector<FarmListEntry>& farms = value.rows();
     if ((value.loading || value.page == 0) && !value.error && farms.empty())
       return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading farms\u2026"});
     if (value.error && farms.empty())
@@ -170,11 +156,11 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
                   {.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm", .icon = "add"})})}));
     Node header = farms.size() >= 2
                       ? Padding(EdgeInsets::ltrb(0, 0, 0, 12),
-                                make<FarmSwitcherStrip>(farms, std::nullopt,
+                                make<FarmSwitcherStrip>(choicesOf(farms), std::nullopt,
                                                         [this](std::int64_t id) { openFarm(this->context(), id); }))
                       : Node();
     std::vector<Node> cards;
-    for (const json& farm : farms) cards.push_back(make<FarmCard>(farm));
+    for (const FarmListEntry& farm : farms) cards.push_back(make<FarmCard>(farm));
     const double width = WindowMetrics::sizeOf(context).width;
     Node list;
     if (widgets::Breakpoints::isMobile(width)) {

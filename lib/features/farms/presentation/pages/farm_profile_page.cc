@@ -16,7 +16,6 @@
 namespace hub::farms {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -123,7 +122,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
   // `quiet`: a reload after a save keeps the form on screen.
   Task<void> loadProfile(bool quiet = false) {
     if (!quiet) setState([this] { profile_ = platform::AsyncValue<Profile>::loading(); });
-    std::optional<json> loaded;
+    std::optional<FarmProfile> loaded;
     bool missing = false;
     std::exception_ptr failure;
     try {
@@ -142,7 +141,7 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       if (!quiet) setState([&] { profile_ = platform::AsyncValue<Profile>::error(failure); });
       co_return;
     }
-    const FarmProfile profile = loaded ? FarmProfile::fromJson(*loaded) : FarmProfile{};
+    const FarmProfile profile = loaded ? *loaded : FarmProfile{};
     // A farm without a profile starts with empty counts; a stored profile
     // without them has 0.
     const std::string noCount = missing ? "" : "0";
@@ -169,21 +168,21 @@ class FarmProfilePageState final : public platform::ConsumerState<FarmProfilePag
       showFloatingMessage(context(), {.text = "Please select farm type and production focus"});
       co_return;
     }
-    json body;
+    const FarmProfileForm form{*farmType_,      *productionFocus_, male_.text(),     female_.text(),
+                               country_.text(), region_.text(),    district_.text(), priceS_.text(),
+                               priceM_.text(),  priceL_.text(),    priceXl_.text()};
+    FarmProfile sent;
     try {
-      body =
-          farmProfileBody({*farmType_, *productionFocus_, male_.text(), female_.text(), country_.text(), region_.text(),
-                           district_.text(), priceS_.text(), priceM_.text(), priceL_.text(), priceXl_.text()});
+      sent = sentFarmProfile(form);
     } catch (const std::exception& e) {
       showFloatingMessage(context(), {.text = std::string("Error: ") + e.what()});
       co_return;
     }
     auto service = ref().read(farmServiceProvider);
-    auto saving = sendFormSave(*this, service->saveProfile(widget().farmId, body, profile_.value()->has_value()));
+    auto saving = sendFormSave(*this, service->saveProfile(widget().farmId, form, profile_.value()->has_value()));
     if (!co_await saving) co_return;
     // Until the reload answers, the next save updates what was just created.
-    if (!*profile_.value())
-      setState([&] { profile_ = platform::AsyncValue<Profile>::data(FarmProfile::fromJson(body)); });
+    if (!*profile_.value()) setState([&] { profile_ = platform::AsyncValue<Profile>::data(sent); });
     showFloatingMessage(context(), {.text = "Farm profile saved successfully"});
     detach(loadProfile(true));
   }

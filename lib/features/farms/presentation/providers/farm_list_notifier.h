@@ -7,15 +7,15 @@
 
 #include <variant>
 
-#include <nlohmann/json.hpp>
+#include "features/farms/data/farm_list_entry.h"
 
 #include "platform/state/list_notifier.h"
 
 namespace hub::farms {
 
-using FarmList = platform::ListNotifier<nlohmann::json, std::monostate>;
+using FarmList = platform::ListNotifier<FarmListEntry, std::monostate>;
 
-platform::ListSource<nlohmann::json, std::monostate> farmListSource(platform::Ref ref);
+platform::ListSource<FarmListEntry, std::monostate> farmListSource(platform::Ref ref);
 
 inline const auto farmListProvider = platform::NotifierProvider<FarmList>::autoDispose(
     [] { return std::make_unique<FarmList>(farmListSource); }, "farmListProvider");

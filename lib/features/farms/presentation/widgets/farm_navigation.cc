@@ -1,47 +1,21 @@
 #include "features/farms/presentation/widgets/farm_navigation.h"
 
 #include "features/farms/data/farm_list_service.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/widget_ref.h"
 
 namespace hub::farms {
 
 using namespace engine;
-using nlohmann::json;
-
-namespace {
-
-std::string nameOr(const json& farm, const char* fallback) {
-  const json* name = platform::member(farm, "name");
-  return name && !name->is_null() ? platform::textAsReceived(*name) : fallback;
-}
-
-}  // namespace
-
-std::optional<std::int64_t> switcherFarmId(const json& farm) {
-  const json* id = platform::member(farm, "id");
-  if (!id || id->is_null()) id = platform::member(farm, "farm_id");
-  if (!id || !id->is_number_integer()) return std::nullopt;
-  return id->get<std::int64_t>();
-}
-
-std::string switcherFarmLabel(const json& farm) {
-  if (const json* name = platform::member(farm, "name"); name && !name->is_null())
-    return platform::textAsReceived(*name);
-  if (const json* name = platform::member(farm, "farm_name"); name && !name->is_null())
-    return platform::textAsReceived(*name);
-  return "Farm";
-}
 
 Node FarmSwitcherStrip::build(BuildContext&) const {
   if (farms.size() < 2) return SizedBox(0, 0);
   std::vector<Node> chips;
-  for (const json& farm : farms) {
-    auto id = switcherFarmId(farm);
+  for (const FarmChoice& farm : farms) {
+    auto id = farm.id;
     if (!id) continue;
     chips.push_back(Chip({.variant = ChipVariant::Filter,
-                          .label = switcherFarmLabel(farm),
+                          .label = farm.label,
                           .selected = currentFarmId == id,
                           .onSelected = [select = onSelect, farmId = *id](bool) {
                             if (select) select(farmId);
@@ -53,12 +27,12 @@ Node FarmSwitcherStrip::build(BuildContext&) const {
 
 Task<void> openFarmScopedRoute(StateBase& caller, platform::WidgetRef& ref,
                                std::function<std::string(std::int64_t)> pathForFarm) {
-  std::vector<json> farms;
+  std::vector<std::pair<std::int64_t, std::string>> choices;
   bool failed = false;
   try {
     auto service = ref.read(farmListServiceProvider);
-    auto request = service->serverFarms();
-    farms = co_await request;
+    auto request = service->openableServerFarms();
+    for (const auto& farm : co_await request) choices.emplace_back(*farm.id, farm.label);
   } catch (...) {
     failed = true;
   }
@@ -69,10 +43,6 @@ Task<void> openFarmScopedRoute(StateBase& caller, platform::WidgetRef& ref,
     detach(router.pushAny("/farms"));
     co_return;
   }
-  std::vector<std::pair<std::int64_t, std::string>> choices;
-  for (const json& farm : farms)
-    if (const json* id = platform::member(farm, "id"); id && id->is_number_integer())
-      choices.emplace_back(id->get<std::int64_t>(), nameOr(farm, "Farm"));
   // A list of farms none of which can be opened is no better than none.
   if (choices.empty()) {
     showFloatingMessage(context, {.text = "Add a farm first to use this feature."});

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/async/task.h"
 #include "engine/ui/ui.h"
+#include "features/farms/data/farm_list_entry.h"
 
 namespace platform {
 class WidgetRef;
@@ -20,17 +19,13 @@ class WidgetRef;
 
 namespace hub::farms {
 
-// The farm id a chip stands for: "id", else "farm_id"; none unless an integer.
-std::optional<std::int64_t> switcherFarmId(const nlohmann::json& farm);
-// "name", else "farm_name", else "Farm".
-std::string switcherFarmLabel(const nlohmann::json& farm);
-
+// A chip a farm (FarmChoice::forSwitcher), those without an id left out.
 class FarmSwitcherStrip final : public engine::StatelessComponent {
  public:
-  FarmSwitcherStrip(std::vector<nlohmann::json> farms, std::optional<std::int64_t> currentFarmId,
+  FarmSwitcherStrip(std::vector<FarmChoice> farms, std::optional<std::int64_t> currentFarmId,
                     std::function<void(std::int64_t)> onSelect)
       : farms(std::move(farms)), currentFarmId(currentFarmId), onSelect(std::move(onSelect)) {}
-  std::vector<nlohmann::json> farms;
+  std::vector<FarmChoice> farms;
   std::optional<std::int64_t> currentFarmId;
   std::function<void(std::int64_t)> onSelect;
   engine::Node build(engine::BuildContext& context) const override;

@@ -1,4 +1,5 @@
 #include "features/invoicing/presentation/pages/invoice_branding_page.h"
+#include "features/invoicing/data/invoice_settings_writes.h"
 
 #include <chrono>
 #include <vector>
@@ -173,9 +174,7 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
     next.footerTagline = tagline.empty() ? std::nullopt : std::optional(tagline);
     std::optional<std::string> failure;
     try {
-      auto writing = ref()
-                         .read(accounting::accountingServiceProvider)
-                         ->updateSettings({{"invoice_branding", nlohmann::json(next.toJson())}});
+      auto writing = saveInvoiceBranding(ref().read(accounting::accountingServiceProvider), next);
       co_await writing;
     } catch (...) {
       failure = formatApiError(std::current_exception());

@@ -1,4 +1,5 @@
 #include "features/invoicing/presentation/pages/invoice_payment_profile_page.h"
+#include "features/invoicing/data/invoice_settings_writes.h"
 
 #include <algorithm>
 #include <vector>
@@ -104,11 +105,11 @@ class InvoicePaymentProfilePageState final : public platform::ConsumerState<Invo
       showFloatingMessage(context(), {.text = kNoPaymentMethodMessage});
       co_return;
     }
-    const nlohmann::json stored = typed.toJson();
+    std::optional<PaymentProfile> stored;
     std::optional<std::string> failure;
     try {
-      auto writing = ref().read(accounting::accountingServiceProvider)->updateSettings({{"payment_profile", stored}});
-      co_await writing;
+      auto writing = savePaymentProfile(ref().read(accounting::accountingServiceProvider), typed);
+      stored = co_await writing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
@@ -120,7 +121,7 @@ class InvoicePaymentProfilePageState final : public platform::ConsumerState<Invo
     // The profile as stored: its payment method keys name the same entries
     // as those of the profile the editor reads back later (empty rows gone).
     auto& router = platform::Router::of(context());
-    if (!router.pop(PaymentProfile::fromJson(stored))) router.go("/accounting");
+    if (!router.pop(*stored)) router.go("/accounting");
   }
 
   template <typename Form>

@@ -18,7 +18,7 @@ namespace hub::market_intelligence {
 template <typename Page>
 class BoardPageState : public platform::ConsumerState<Page> {
  protected:
-  using Shown = platform::ListState<nlohmann::json>;
+  using Shown = platform::ListState<BoardEntry>;
 
   BoardFilters filters_;
   engine::TextEditingController region_;

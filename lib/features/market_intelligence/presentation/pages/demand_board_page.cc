@@ -12,7 +12,6 @@ namespace hub::market_intelligence {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 const std::pair<const char*, const char*> kLevels[] = {{"high", "High"}, {"medium", "Medium"}, {"low", "Low"}};
 
@@ -126,7 +125,7 @@ class DemandBoardPageState final : public BoardPageState<DemandBoardPage> {
     if (apply.value_or(false)) reloadFromFirstPage();
   }
 
-  Task<void> showDetail(json entry) {
+  Task<void> showDetail(BoardEntry entry) {
     auto shown = showModalBottomSheet<bool>(
         context(), [entry](BuildContext& sheet) { return demandDetailSheet(sheet, entry); },
         SheetOptions{.showDragHandle = false, .scrollControlled = true});

@@ -18,7 +18,6 @@ namespace hub::market_intelligence {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 constexpr Color kBrandOrange{0xFFFF7A00};
 

@@ -4,19 +4,17 @@
 
 namespace hub::market_intelligence {
 
-using nlohmann::json;
-
-platform::ListSource<json, BoardFilters> boardSource(platform::Ref ref, BoardKind kind) {
+platform::ListSource<BoardEntry, BoardFilters> boardSource(platform::Ref ref, BoardKind kind) {
   auto service = ref.watch(marketIntelligenceServiceProvider);
-  platform::ListSource<json, BoardFilters> source;
+  platform::ListSource<BoardEntry, BoardFilters> source;
   source.paging = platform::ListPaging::numbered;
-  source.server = [service, kind](BoardFilters filters, int page) -> engine::Task<platform::ListPage<json>> {
+  source.server = [service, kind](BoardFilters filters, int page) -> engine::Task<platform::ListPage<BoardEntry>> {
     filters.page = page;
     auto fetching = kind == BoardKind::demand ? service->getDemandBoard(std::move(filters))
                                               : service->getPriceBoard(std::move(filters));
     BoardPage answer = co_await fetching;
     const bool more = std::int64_t(page) * kBoardPageSize < answer.total;
-    co_return platform::ListPage<json>{.rows = std::move(answer.items), .total = answer.total, .hasMore = more};
+    co_return platform::ListPage<BoardEntry>{.rows = std::move(answer.items), .total = answer.total, .hasMore = more};
   };
   return source;
 }

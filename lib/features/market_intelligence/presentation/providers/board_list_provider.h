@@ -2,8 +2,6 @@
 // The demand and price boards, one numbered page of 20 at a time: the page
 // shown is always the one whose entries came last asked for.
 
-#include <nlohmann/json.hpp>
-
 #include "features/market_intelligence/data/board_entries.h"
 #include "platform/state/list_notifier.h"
 
@@ -11,9 +9,9 @@ namespace hub::market_intelligence {
 
 enum class BoardKind { demand, prices };
 
-using BoardList = platform::ListNotifier<nlohmann::json, BoardFilters>;
+using BoardList = platform::ListNotifier<BoardEntry, BoardFilters>;
 
-platform::ListSource<nlohmann::json, BoardFilters> boardSource(platform::Ref ref, BoardKind kind);
+platform::ListSource<BoardEntry, BoardFilters> boardSource(platform::Ref ref, BoardKind kind);
 
 inline const auto boardListProvider = platform::NotifierProvider<BoardList>::family<BoardKind>(
     [](const BoardKind& kind) {

@@ -7,7 +7,6 @@
 namespace hub::market_intelligence {
 
 using namespace engine;
-using nlohmann::json;
 
 Node boardPagerBar(const BoardPager& pager, Callback onBack, Callback onNext) {
   if (!pager.shown) return {};
@@ -40,9 +39,9 @@ Node iconText(const std::string& icon, const std::string& text, const TextStyle&
 
 }  // namespace
 
-Node demandCard(BuildContext& context, const json& entry, Callback onTap) {
+Node demandCard(BuildContext& context, const BoardEntry& entry, Callback onTap) {
   const auto& t = theme::themeOf(context);
-  const std::string level = demandLevelOf(entry);
+  const std::string& level = entry.demandLevel;
   const DemandLevelLook look = demandLevelLook(level);
   TextStyle badge = t.textTheme.labelSmall;
   badge.fontWeight = 700;
@@ -52,8 +51,8 @@ Node demandCard(BuildContext& context, const json& entry, Callback onTap) {
   TextStyle muted = t.textTheme.bodySmall;
   muted.color = t.colorScheme.onSurfaceVariant;
   std::vector<Node> second;
-  const auto quantity = demandQuantityText(entry);
-  const auto date = writtenDate(entry, "effective_date");
+  const auto& quantity = entry.quantityText;
+  const auto& date = entry.effectiveDate;
   if (quantity) second.push_back(iconText("inventory_2", *quantity, strong, t.colorScheme.onSurfaceVariant));
   if (quantity && date) second.push_back(Text("•", {.style = muted}));
   if (date)
@@ -64,7 +63,7 @@ Node demandCard(BuildContext& context, const json& entry, Callback onTap) {
                                 .color = look.colour.withAlpha(20),
                                 .radius = BorderRadius::all(999)},
                                Text(demandBadgeText(level), {.style = badge})),
-                           Expanded(Text(entryRegion(entry), {.maxLines = 1, .overflow = TextOverflow::Ellipsis}))})};
+                           Expanded(Text(entry.region, {.maxLines = 1, .overflow = TextOverflow::Ellipsis}))})};
   if (!second.empty()) middle.push_back(Row({.spacing = 6}, std::move(second)));
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = Row({.spacing = 12},
@@ -76,11 +75,11 @@ Node demandCard(BuildContext& context, const json& entry, Callback onTap) {
       .onTap = std::move(onTap)});
 }
 
-Node demandDetailSheet(BuildContext& context, const json& entry) {
+Node demandDetailSheet(BuildContext& context, const BoardEntry& entry) {
   return DraggableSheet(
       {.initial = 0.5, .min = 0.3, .max = 0.8, .builder = [entry](BuildContext& sheet, ScrollController& scroll) {
          const auto& t = theme::themeOf(sheet);
-         const std::string level = demandLevelOf(entry);
+         const std::string& level = entry.demandLevel;
          const DemandLevelLook look = demandLevelLook(level);
          TextStyle badge = t.textTheme.titleMedium;
          badge.fontWeight = 700;
@@ -95,20 +94,18 @@ Node demandDetailSheet(BuildContext& context, const json& entry) {
              Row({.spacing = 12},
                  {levelTile(look, 48, 25),
                   Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
-                                  {Text(demandBadgeText(level), {.style = badge}), Text(entryRegion(entry))}))})};
+                                  {Text(demandBadgeText(level), {.style = badge}), Text(entry.region)}))})};
          const auto row = [&](const std::string& name, const std::optional<std::string>& value) {
            if (!value) return;
            children.push_back(Row({.crossAxis = CrossAxisAlignment::Start},
                                   {SizedBox(140, std::nullopt, Text(name, {.style = label})), Expanded(Text(*value))}));
          };
-         row("Category", presentText(entry, "category_name"));
-         row("Quantity Demanded", demandQuantityText(entry));
-         if (const auto date = writtenDate(entry, "effective_date"))
-           row("Effective Date", platform::formatDate(*date, "MMMM d, yyyy"));
-         row("Posted By", presentText(entry, "buyer_name"));
-         if (const auto created = writtenDate(entry, "created_at"))
-           row("Created", platform::formatDate(*created, "MMM d, yyyy h:mm a"));
-         if (const auto description = presentText(entry, "description")) {
+         row("Category", entry.categoryName);
+         row("Quantity Demanded", entry.quantityText);
+         if (const auto date = entry.effectiveDate) row("Effective Date", platform::formatDate(*date, "MMMM d, yyyy"));
+         row("Posted By", entry.buyerName);
+         if (const auto created = entry.createdAt) row("Created", platform::formatDate(*created, "MMM d, yyyy h:mm a"));
+         if (const auto description = entry.description) {
            children.push_back(Text("Description", {.style = heading}));
            children.push_back(Text(*description));
          }
@@ -124,7 +121,7 @@ Node demandDetailSheet(BuildContext& context, const json& entry) {
        }});
 }
 
-Node priceEntryCard(BuildContext& context, const json& entry) {
+Node priceEntryCard(BuildContext& context, const BoardEntry& entry) {
   const auto& t = theme::themeOf(context);
   constexpr Color kGreen{0xFF43A047};
   TextStyle title = t.textTheme.titleSmall;
@@ -139,10 +136,9 @@ Node priceEntryCard(BuildContext& context, const json& entry) {
            .color = kGreen.withAlpha(20),
            .radius = BorderRadius::all(10)},
           Icon("trending_up", {.size = 22, .color = kGreen})),
-      Expanded(
-          Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
-                 {Text(priceEntryTitle(entry), {.style = title}), Text(priceEntrySubtitle(entry), {.style = muted})}))};
-  if (const auto source = presentText(entry, "source"))
+      Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 4},
+                      {Text(entry.priceTitle, {.style = title}), Text(entry.priceSubtitle, {.style = muted})}))};
+  if (const auto source = entry.source)
     row.push_back(Box({.padding = EdgeInsets::symmetric(8, 2),
                        .color = t.colorScheme.surfaceContainerHighest,
                        .radius = BorderRadius::all(999)},

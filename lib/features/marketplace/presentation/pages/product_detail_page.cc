@@ -536,7 +536,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
                                        .inkRadius = BorderRadius::all(12)},
                                       identity)};
     if (const json* credit = platform::member(p, "farmer_credit"); credit && credit->is_object())
-      rows.push_back(make<credit_score::CreditTrustBadge>(*credit, false));
+      rows.push_back(make<credit_score::CreditTrustBadge>(credit_score::CreditSummary::fromJson(*credit), false));
     if (!own && farmerId) {
       rows.push_back(Divider());
       rows.push_back(Row({.spacing = 12},

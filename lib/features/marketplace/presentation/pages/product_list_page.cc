@@ -56,7 +56,7 @@ struct SheetChoices {
 class FilterSheet final : public StatefulComponent {
  public:
   bool myProducts = false;
-  std::vector<json> categories;
+  std::vector<ProductCategory> categories;
   SheetChoices start;
   std::function<void(const SheetChoices&)> onChanged;
   std::unique_ptr<StateBase> createState() const override;
@@ -86,9 +86,7 @@ class FilterSheetState final : public State<FilterSheet> {
     if (!widget().categories.empty()) {
       std::vector<std::pair<std::optional<std::int64_t>, std::string>> items = {{std::nullopt, "All categories"}};
       for (const auto& c : widget().categories) {
-        const json* name = platform::member(c, "name");
-        items.push_back(
-            {platform::intAt(c, "id"), name && !name->is_null() ? platform::textAsReceived(*name) : "Unknown"});
+        items.push_back({c.id, c.name.value_or("Unknown")});
       }
       rows.push_back(Text("Category", {.style = label}));
       rows.push_back(DropdownOf<std::optional<std::int64_t>>(
@@ -146,7 +144,7 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
   TextEditingController search_;
   // The filters as chosen; the list loads with them when they are applied.
   CatalogueQuery query_;
-  std::vector<json> categories_;
+  std::vector<ProductCategory> categories_;
   platform::ProviderSubscription keepList_;
 
   bool mine() const { return widget().myProducts; }
@@ -234,11 +232,7 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
   std::optional<std::string> categoryName(std::optional<std::int64_t> id) const {
     if (!id) return std::nullopt;
     for (const auto& c : categories_)
-      if (platform::intAt(c, "id") == id) {
-        const json* name = platform::member(c, "name");
-        if (!name || name->is_null()) return std::nullopt;
-        return platform::textAsReceived(*name);
-      }
+      if (c.id == id) return c.name;
     return std::nullopt;
   }
 

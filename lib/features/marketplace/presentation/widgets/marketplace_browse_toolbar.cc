@@ -1,12 +1,10 @@
 #include "features/marketplace/presentation/widgets/marketplace_browse_toolbar.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "platform/json/json_values.h"
 
 namespace hub::marketplace {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -60,9 +58,8 @@ Node MarketplaceBrowseToolbar::build(BuildContext& context) const {
                 if (choose) choose(std::nullopt);
               }})};
     for (const auto& category : p.categories) {
-      const auto id = platform::intAt(category, "id");
-      const json* name = platform::member(category, "name");
-      std::string label = name && !name->is_null() ? platform::textAsReceived(*name) : std::string("Category");
+      const auto id = category.id;
+      std::string label = category.name.value_or("Category");
       chips.push_back(Chip({.variant = ChipVariant::Choice,
                             .label = std::move(label),
                             .selected = id && p.categoryId == id,

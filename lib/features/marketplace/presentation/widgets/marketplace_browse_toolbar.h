@@ -9,16 +9,15 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/ui.h"
 #include "features/marketplace/data/product_catalogue.h"
+#include "features/marketplace/data/product_category.h"
 
 namespace hub::marketplace {
 
 struct MarketplaceBrowseToolbarProps {
   engine::TextEditingController* search = nullptr;
-  std::vector<nlohmann::json> categories;
+  std::vector<ProductCategory> categories;
   std::optional<std::int64_t> categoryId;
   std::function<void(std::optional<std::int64_t>)> onCategoryChanged;
   MarketplaceSort sort = MarketplaceSort::featured;

@@ -243,7 +243,8 @@ class MarketplaceProductCardState final : public platform::ConsumerState<Marketp
         rows.push_back(Row({.spacing = 4}, std::move(line)));
       }
       if (const json* credit = platform::member(p, "farmer_credit"); credit && credit->is_object())
-        rows.push_back(Row({}, {make<credit_score::CreditTrustBadge>(*credit, true)}));
+        rows.push_back(
+            Row({}, {make<credit_score::CreditTrustBadge>(credit_score::CreditSummary::fromJson(*credit), true)}));
     }
     return Padding(
         EdgeInsets::ltrb(12, 10, 12, 12),

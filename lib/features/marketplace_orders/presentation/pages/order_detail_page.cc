@@ -408,7 +408,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     }
 
     std::vector<Node> info = {infoRow(context, "Order Number", o.orderNumber.value_or("N/A"))};
-    if (auto date = orderLocalTime(raw, "created_at", "MMM d, yyyy • h:mm a"))
+    if (auto date = orderLocalTime(platform::stringAt(raw, "created_at"), "MMM d, yyyy • h:mm a"))
       info.push_back(infoRow(context, "Date", *date));
     info.push_back(infoRow(context, "Settlement", orderFieldText(raw, "payment_status").value_or("N/A")));
     if (v.seller) {
@@ -432,7 +432,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       info.push_back(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
                             std::move(actions)));
     }
-    if (auto delivered = orderLocalTime(raw, "delivered_at", "MMM d, yyyy"))
+    if (auto delivered = orderLocalTime(platform::stringAt(raw, "delivered_at"), "MMM d, yyyy"))
       info.push_back(Padding(EdgeInsets::ltrb(0, 8, 0, 0), infoRow(context, "Delivered", *delivered)));
     blocks.push_back(section(context, "Order Information", "info_outline", std::move(info)));
 

@@ -5,7 +5,6 @@
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace_orders/data/orders_list_provider.h"
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -15,7 +14,6 @@
 namespace hub::marketplace_orders {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -61,16 +59,16 @@ class OrdersPageState final : public platform::ConsumerState<OrdersPage> {
   // Every load, a refresh too, shows the spinner alone; the newest decides.
   Task<void> loadOrders() { return orders().setQuery(query()); }
 
-  Node list(const std::shared_ptr<const std::vector<json>>& shown) {
-    const std::vector<json>& orders = *shown;
+  Node list(const std::shared_ptr<const std::vector<OrderSummary>>& shown) {
+    const std::vector<OrderSummary>& orders = *shown;
     if (orders.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "receipt", .title = "No orders found", .message = "Your orders will appear here"});
     // The list is not paged: only the cards near the viewport are built.
     auto card = [this, shown](BuildContext& context, int index) -> Node {
       if (index < 0 || size_t(index) >= shown->size()) return SizedBox(0, 0);
-      const json& order = (*shown)[size_t(index)];
-      const auto id = platform::intAt(order, "id");
+      const OrderSummary& order = (*shown)[size_t(index)];
+      const auto id = order.id;
       return orderCard(context, order,
                        id ? Callback([this, id] {
                          detach(platform::Router::of(this->context()).pushAny(marketplace::paths::orderRoute(*id)));

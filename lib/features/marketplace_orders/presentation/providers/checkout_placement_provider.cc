@@ -5,12 +5,8 @@
 #include "core/session/session_hooks.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
-#include "features/marketplace_orders/presentation/widgets/order_card.h"
-#include "platform/json/json_values.h"
 
 namespace hub::marketplace_orders {
-
-using nlohmann::json;
 
 namespace {
 
@@ -50,12 +46,12 @@ engine::Task<void> CheckoutPlacementNotifier::place(std::vector<SellerOrder> ord
           next.checking = true;
           setState(next);
         });
-        const json answer = co_await posting;
+        const OrderSummary order = co_await posting;
         if (session != sessionCount_) co_return;
         setState({.placing = true});
-        auto number = orderFieldText(answer, "order_number");
-        auto id = platform::intAt(answer, "id");
-        placed.push_back(number ? *number : id ? "Order #" + std::to_string(*id) : "the order for " + o.sellerName);
+        placed.push_back(order.orderNumber ? *order.orderNumber
+                         : order.id        ? "Order #" + std::to_string(*order.id)
+                                           : "the order for " + o.sellerName);
         auto& cart = ref().notifier(marketplace::cartProvider);
         for (const auto& line : o.draft.items) cart.removeItem(line.productId);
       } catch (const engine::Cancelled&) {

@@ -4,20 +4,11 @@
 #include "core/utils/text.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
-#include "platform/json/json_values.h"
-#include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::marketplace_orders {
 
 using namespace engine;
-using nlohmann::json;
-
-std::optional<std::string> orderFieldText(const json& record, std::string_view key) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
 
 Color orderStatusColor(std::string_view status) {
   const std::string s = toLowerCase(status);
@@ -40,36 +31,30 @@ std::string orderStatusIcon(std::string_view status) {
   return "receipt";
 }
 
-std::string orderCardTitle(const json& order) {
-  if (auto number = orderFieldText(order, "order_number")) return *number;
-  return "Order #" + orderFieldText(order, "id").value_or("");
-}
-
-std::optional<std::string> orderLocalTime(const json& order, std::string_view key, std::string_view pattern) {
-  auto text = platform::stringAt(order, key);
+std::optional<std::string> orderLocalTime(const std::optional<std::string>& text, std::string_view pattern) {
   if (!text) return std::nullopt;
   auto moment = platform::DateTime::parseIso(*text);
   if (!moment) return std::nullopt;
   return platform::formatDate(moment->toLocal(), pattern);
 }
 
-std::optional<std::string> orderCardDate(const json& order) {
-  auto day = orderLocalTime(order, "created_at", "yMMMd");
+std::optional<std::string> orderCardDate(const OrderSummary& order) {
+  auto day = orderLocalTime(order.createdAt, "yMMMd");
   if (!day) return std::nullopt;
-  return *day + " " + *orderLocalTime(order, "created_at", "jm");
+  return *day + " " + *orderLocalTime(order.createdAt, "jm");
 }
 
-std::optional<std::string> orderPaymentChip(const json& order) {
-  auto payment = orderFieldText(order, "payment_status");
+std::optional<std::string> orderPaymentChip(const OrderSummary& order) {
+  const auto& payment = order.paymentStatus;
   if (!payment || payment->empty()) return std::nullopt;
   return *payment == "pending" ? std::string("Not recorded paid") : *payment;
 }
 
-std::string orderCardTotal(const json& order) { return orderFieldText(order, "total_amount").value_or("0") + " MWK"; }
+std::string orderCardTotal(const OrderSummary& order) { return order.totalAmountText + " MWK"; }
 
-Node orderCard(BuildContext& context, const json& order, Callback onTap) {
+Node orderCard(BuildContext& context, const OrderSummary& order, Callback onTap) {
   const auto& t = theme::themeOf(context);
-  const std::string status = orderFieldText(order, "status").value_or("");
+  const std::string& status = order.status;
   const Color colour = orderStatusColor(status);
   auto chip = [&](const std::string& text) {
     TextStyle small = t.textTheme.labelSmall;
@@ -80,7 +65,7 @@ Node orderCard(BuildContext& context, const json& order, Callback onTap) {
   };
   TextStyle bold = t.textTheme.titleSmall;
   bold.fontWeight = 700;
-  std::vector<Node> middle = {Text(orderCardTitle(order), {.style = bold})};
+  std::vector<Node> middle = {Text(order.title(), {.style = bold})};
   if (auto date = orderCardDate(order)) middle.push_back(Text(*date, {.style = t.textTheme.bodySmall}));
   std::vector<Node> chips = {chip(status)};
   if (auto payment = orderPaymentChip(order)) chips.push_back(chip(*payment));

@@ -232,7 +232,7 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
                statCard(context, "receipt_long", textOf(reputation, "total_orders", "0"), "Orders", kBlue),
                statCard(context, "rate_review", textOf(reputation, "total_reviews", "0"), "Reviews", kAmber)}));
       if (credit)
-        column.push_back(make<credit_score::CreditTrustBadge>(*credit, false));
+        column.push_back(make<credit_score::CreditTrustBadge>(credit_score::CreditSummary::fromJson(*credit), false));
       else if (hasReputation)
         column.push_back(reputationCard(context, reputation));
       if (!farms.empty()) {

@@ -1,4 +1,5 @@
 #include "features/seller_tools/presentation/pages/edit_product_page.h"
+#include "features/seller_tools/data/listing_farm.h"
 
 #include <exception>
 

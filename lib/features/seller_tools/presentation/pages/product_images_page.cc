@@ -9,7 +9,6 @@
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/product_listing_service.h"
 #include "features/seller_tools/presentation/providers/product_images_provider.h"
-#include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -20,17 +19,14 @@ namespace hub::seller_tools {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 constexpr Color kPrimaryGreen = 0xFF2E7D32;
 constexpr Color kStarAmber = 0xFFF9A825;
 constexpr Color kDeleteRed = 0xFFC62828;
 
-bool isPrimary(const json& image) { return platform::stringAt(image, "image_type") == std::optional("primary"); }
-
 class ProductImagesPageState final : public platform::ConsumerState<ProductImagesPage> {
   std::string imageType_ = "secondary";
-  bool uploading_ = false;
+  bool uploading_ = false;  // the label only: the button's action holds it busy
 
   std::int64_t id() const { return widget().productId; }
   void reload() { ref().invalidate(productImagesProvider(id())); }
@@ -143,24 +139,23 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
                               [this](int i) { setState([this, i] { imageType_ = i == 0 ? "primary" : "secondary"; }); },
                           .label = "Image Type"}),
                      Text("Select whether this is a primary or secondary image", {.style = t.textTheme.bodySmall})}),
-             FilledButton({.onPressed = uploading_ ? Callback() : Callback([this] { detach(addImage()); }),
+             FilledButton({.action = [this] { return addImage(); },
                            .label = uploading_ ? "Uploading..." : "Pick & Upload Image",
                            .icon = "add_photo_alternate",
-                           .busy = uploading_,
                            .fullWidth = true})}),
         .padding = EdgeInsets::all(16)});
   }
 
-  Node picture(const theme::ThemeDescription& t, const json& image) {
+  Node picture(const theme::ThemeDescription& t, const marketplace::ProductImage& image) {
     Node broken = Center(Icon("broken_image", {.size = 48, .color = t.colorScheme.onSurfaceVariant}));
-    const auto url = AppConfig::resolveImageUrl(platform::stringAt(image, "image_url"));
+    const auto url = AppConfig::resolveImageUrl(image.url);
     if (!url || url->empty()) return broken;
     return Image(ImageSource::url(*url), {.fit = BoxFit::Cover, .error = broken});
   }
 
-  Node tile(const theme::ThemeDescription& t, const json& image) {
-    const bool primary = isPrimary(image);
-    const auto imageId = platform::intAt(image, "id");
+  Node tile(const theme::ThemeDescription& t, const marketplace::ProductImage& image) {
+    const bool primary = image.primary;
+    const auto imageId = image.id;
     Node strip = primary ? Box({.padding = EdgeInsets::symmetric(8, 2),
                                 .color = Color(kPrimaryGreen).withOpacity(0.2),
                                 .radius = BorderRadius::all(4)},
@@ -196,7 +191,7 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
         .padding = EdgeInsets::all(0)});
   }
 
-  Node list(const theme::ThemeDescription& t, const std::vector<json>& images) {
+  Node list(const theme::ThemeDescription& t, const std::vector<marketplace::ProductImage>& images) {
     std::vector<Node> rows = {
         addCard(t), Text("Product Images (" + std::to_string(images.size()) + ")", {.style = t.textTheme.titleMedium})};
     if (images.empty()) {
@@ -235,7 +230,7 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
              {.loadingMessage = "Loading images...",
               .onRetry = [this] { reload(); },
               .errorText = [](std::exception_ptr) { return std::string("Failed to load images"); }},
-             [&](const std::vector<json>& list) { return this->list(t, list); })});
+             [&](const std::vector<marketplace::ProductImage>& list) { return this->list(t, list); })});
   }
 };
 

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/async/task.h"
 #include "features/marketplace/data/product_listing.h"
 #include "platform/state/notifier_provider.h"

@@ -4,7 +4,7 @@
 
 namespace hub::seller_tools {
 
-engine::Task<std::vector<nlohmann::json>> fetchProductImages(platform::Ref ref, std::int64_t productId) {
+engine::Task<std::vector<marketplace::ProductImage>> fetchProductImages(platform::Ref ref, std::int64_t productId) {
   auto service = ref.read(marketplace::productListingServiceProvider);
   auto listing = service->listImages(productId);
   co_return co_await listing;

@@ -6,15 +6,15 @@
 #include <cstdint>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "features/marketplace/data/product_image.h"
 
 #include "platform/state/future_provider.h"
 
 namespace hub::seller_tools {
 
-engine::Task<std::vector<nlohmann::json>> fetchProductImages(platform::Ref ref, std::int64_t productId);
+engine::Task<std::vector<marketplace::ProductImage>> fetchProductImages(platform::Ref ref, std::int64_t productId);
 
 inline const auto productImagesProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>::family<std::int64_t>(fetchProductImages, true);
+    platform::FutureProvider<std::vector<marketplace::ProductImage>>::family<std::int64_t>(fetchProductImages, true);
 
 }  // namespace hub::seller_tools

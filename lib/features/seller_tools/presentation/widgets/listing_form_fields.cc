@@ -1,7 +1,6 @@
 #include "features/seller_tools/presentation/widgets/listing_form_fields.h"
 
 #include "core/utils/decimal_amount.h"
-#include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 
 namespace hub::seller_tools {
@@ -88,13 +87,6 @@ void ListingFields::fill(const marketplace::ListingText& text) {
   quantity_.setText(text.quantity);
   unit_.setText(text.unit);
   minOrder_.setText(text.minOrder);
-}
-
-std::string listingFarmName(const nlohmann::json& farm) {
-  auto it = farm.find("name");
-  if (it != farm.end())
-    if (auto name = platform::asString(*it)) return *name;
-  return "Unnamed Farm";
 }
 
 }  // namespace hub::seller_tools

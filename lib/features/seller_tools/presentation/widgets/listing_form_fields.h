@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/ui.h"
 #include "features/marketplace/data/product_listing.h"
 
@@ -27,8 +25,5 @@ class ListingFields {
  private:
   engine::TextEditingController name_, description_, price_, quantity_, unit_, minOrder_;
 };
-
-// A farm's "name" for the drop-down, "Unnamed Farm" when missing.
-std::string listingFarmName(const nlohmann::json& farm);
 
 }  // namespace hub::seller_tools
