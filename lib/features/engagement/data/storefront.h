@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "features/credit_score/data/credit_summary.h"
 #include "features/engagement/data/buyer_aids.h"
 
 namespace hub::engagement {
@@ -42,7 +43,7 @@ struct Storefront {
   std::vector<StorefrontProduct> products;
   std::vector<std::string> activePosts;  // each post's "message", or "Update"
   // The farmer's public trust summary, as CreditTrustBadge reads it.
-  std::optional<nlohmann::json> creditSummary;
+  std::optional<credit_score::CreditSummary> creditSummary;
 
   static Storefront fromJson(const nlohmann::json& json);
 

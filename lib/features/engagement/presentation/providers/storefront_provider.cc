@@ -12,7 +12,7 @@ engine::Task<Storefront> fetchStorefront(platform::Ref ref, std::int64_t farmerI
   auto credit = ref.read(credit_score::creditScoreServiceProvider);
   try {
     auto summary = co_await credit->getFarmerSummary(farmerId);
-    store.creditSummary = std::move(summary);
+    store.creditSummary = credit_score::CreditSummary::fromJson(summary);
   } catch (...) {
     // The trust badge is left out; the storefront shows without it.
   }
