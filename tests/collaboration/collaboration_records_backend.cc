@@ -112,7 +112,10 @@ void serveCollaborationRecords(testsupport::AppHarness& app, std::shared_ptr<Col
                            {"action", "update"},
                            {"requested_by_name", nameOf(s->collaborations[id], s->actingUser)}}
                           .dump(),
-                      [s, id, recordId, body] {
+                      // The state keeps this change: a weak hold, or it would keep itself.
+                      [weak = std::weak_ptr<CollaborationBackendState>(s), id, recordId, body] {
+                        auto s = weak.lock();
+                        if (!s) return;
                         if (json* held = itemWithId(s->listOf(id, "/activity-records"), recordId))
                           for (const auto& [k, v] : body.items()) (*held)[k] = v;
                       });

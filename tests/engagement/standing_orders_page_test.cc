@@ -1,6 +1,8 @@
 // The standing orders page and its sheets against the engagement back end.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "platform/intl/date_time.h"
 #include "tests/engagement/engagement_fixture.h"
 #include "tests/support/time_zone_scope.h"
@@ -291,16 +293,21 @@ TEST(EngagementCreates, ALookupAfterThePageHasGoneShowsNothing) {
   openCreateSheet(app);
   app.tester.enterText(byFieldLabel("Farmer ID"), "8");
   app.tester.enterText(byFieldLabel("Product name"), "Broilers");
-  // The order is stored, and its answer lost a moment later, once the page has gone.
+  // The order is stored, and its answer lost once the page has gone.
+  std::atomic<bool> gone{false};
   app.server.on("POST", "/api/v1/engagement/standing-orders", [&](const testsupport::RecordedRequest& r) {
     json stored = r.json();
     stored["id"] = backend.nextId++;
     backend.standingOrders.push_back(stored);
-    return testsupport::Reply::json(stored, 201).after(std::chrono::milliseconds(300));
+    testsupport::Reply lost;
+    lost.heldUntil = [&] { return gone.load(); };
+    lost.drop = true;
+    return lost;
   });
-  app.server.loseAnswers("POST", "/api/v1/engagement/standing-orders");
   app.tester.tap(byText("Create standing order").last());
+  app.waitForRequests("POST", kOrders, 1);
   app.go("/engagement/achievements");
+  gone = true;
   app.waitForRequests("GET", kOrders, 2);  // the lookup ran after the page had gone
   app.tester.expectNoText("This may already have been saved — checking…");
 }
