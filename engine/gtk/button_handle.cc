@@ -136,7 +136,8 @@ class ButtonHandle final : public Handle {
       gtk_widget_grab_focus(button_);
     }
     rebuildContent();
-    std::string name = !p.semantics.label.empty() ? p.semantics.label : !p.label.empty() ? p.label : p.tooltip;
+    const std::string& shown = buttonLabel(p, el->busy());
+    std::string name = !p.semantics.label.empty() ? p.semantics.label : !shown.empty() ? shown : p.tooltip;
     setAccessible(button_, name, SemanticRole::Button);
   }
 
@@ -198,9 +199,9 @@ class ButtonHandle final : public Handle {
     }
     if (child_) {
       kids.push_back(child_);
-    } else if (!p.label.empty()) {
-      if (!label_) label_ = owned(this, text_label_new_shown(p.label));
-      setLabelText(label_, p.label);
+    } else if (const std::string& shown = buttonLabel(p, busy); !shown.empty()) {
+      if (!label_) label_ = owned(this, text_label_new_shown(shown));
+      setLabelText(label_, shown);
       kids.push_back(label_);
     }
     setBoxChildren(content_, kids);

@@ -532,8 +532,9 @@ struct HeadlessRenderer::Impl {
     if (auto* child = kid(e, Slot::Child)) {
       content = place(*child, c.deflate(pad).loosen(), {pad.left, pad.top});
     } else {
-      content.width = textWidth(p.label, 14);
-      if (!p.icon.empty() || p.busy) content.width += 18 + (p.label.empty() ? 0 : 8);
+      const std::string& shown = buttonLabel(p, e.busy());
+      content.width = textWidth(shown, 14);
+      if (!p.icon.empty() || e.busy()) content.width += 18 + (shown.empty() ? 0 : 8);
     }
     double w = content.width + pad.horizontal();
     double h = std::max(p.style.minHeight.value_or(40.0), content.height + pad.vertical());

@@ -214,9 +214,12 @@ void Tester::tap(const Finder& f) {
   frame();
 }
 
+// Both presses land on what the first found, as a double click does, even
+// when the first changes the label it was found by ("Posting…").
 void Tester::tapTwice(const Finder& f) {
-  press(f);
-  press(f);
+  Element& m = firstOf(*this, f);
+  press(m, f);
+  press(m, f);
   frame();
 }
 
@@ -231,8 +234,9 @@ void Tester::tapWhileBusy(const Finder& f) {
   tap(f);
 }
 
-void Tester::press(const Finder& f) {
-  Element& m = firstOf(*this, f);
+void Tester::press(const Finder& f) { press(firstOf(*this, f), f); }
+
+void Tester::press(Element& m, const Finder& f) {
   PrimitiveElement* hit = m.renderElement();
   if (hit && f.item) {
     int i = f.item(*hit);

@@ -129,6 +129,7 @@ class Tester {
  private:
   void frame();
   void press(const Finder& f);  // a tap without the frame after it
+  void press(Element& found, const Finder& f);
   PrimitiveElement& fieldAt(const Finder& f);
 
   FakeClock clock_;

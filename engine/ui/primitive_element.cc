@@ -575,7 +575,7 @@ std::string PrimitiveElement::visibleText() const {
       const auto& p = props<TextProps>();
       return p.spans.empty() ? p.text : plainText(p.spans);
     }
-    case PrimitiveKind::Button: return props<ButtonProps>().label;
+    case PrimitiveKind::Button: return buttonLabel(props<ButtonProps>(), busy());
     case PrimitiveKind::TextField:
       return textController() && !props<TextFieldProps>().obscure ? textController()->text() : std::string();
     case PrimitiveKind::Checkbox: return props<CheckboxProps>().label;

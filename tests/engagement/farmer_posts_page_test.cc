@@ -68,6 +68,7 @@ TEST(FarmerPostsPage, WhatIsSentIsTrimmedAndTheQuantityChecked) {
   EXPECT_EQ(app.tester.fieldText(byFieldLabel(kMessage)), "");
   EXPECT_EQ(app.tester.fieldText(byFieldLabel(kQuantity)), "");
   // An empty quantity sends no key.
+  app.waitFor("Post for 24 hours");  // no longer "Posting…"
   app.tester.enterText(byFieldLabel(kMessage), "Layers for sale");
   app.tester.tap(byText("Post for 24 hours"));
   app.waitForRequests("POST", kPosts, 2);

@@ -86,6 +86,21 @@ TEST(BusyAction, EachPressKindRunsOnceForTwoTapsInAFrameAndRefusesTapsWhileBusy)
 // A plain press acts once a frame: the second click of two faster than the
 // window redraws would act on what the first has not changed yet (a step
 // counter would skip a step).
+TEST(BusyAction, ABusyLabelIsReadWhileTheActionRuns) {
+  Runs runs;
+  Tester t;
+  t.mount(Builder([&](BuildContext&) {
+    return FilledButton({.action = runs.action(), .label = "Post for 24 hours", .busyLabel = "Posting…"});
+  }));
+  t.tap(byText("Post for 24 hours"));
+  t.pump();
+  EXPECT_TRUE(t.exists(byText("Posting…")));
+  EXPECT_FALSE(t.exists(byText("Post for 24 hours")));
+  runs.gates.front().resolve();
+  t.pump();
+  EXPECT_TRUE(t.exists(byText("Post for 24 hours")));
+}
+
 TEST(BusyAction, APlainPressActsOnceUntilTheNextFrame) {
   int steps = 0;
   Tester t;

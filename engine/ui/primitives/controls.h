@@ -47,6 +47,8 @@ struct ButtonProps {
   Action action;
   Callback onLongPress;
   std::string label;
+  // Read in place of `label` while the button is busy ("Posting…").
+  std::string busyLabel;
   std::string icon;
   Node child;
   bool busy = false;
@@ -67,6 +69,10 @@ Node IconButton(ButtonProps props);  // props.icon, props.tooltip
 Node FloatingButton(ButtonProps props);
 Node ExtendedFloatingButton(ButtonProps props);
 bool buttonEnabled(const ButtonProps& p);
+// The label a button shows: its busy label while busy, when it has one.
+inline const std::string& buttonLabel(const ButtonProps& p, bool busy) {
+  return busy && !p.busyLabel.empty() ? p.busyLabel : p.label;
+}
 
 // Text being edited: selection offsets count Unicode code points.
 struct TextSelection {

@@ -76,6 +76,7 @@ class CreateCollaborationPageState final : public platform::ConsumerState<Create
                           TextField({.controller = &currency_, .label = "Currency"}),
                           FilledButton({.action = [this] { return submit(); },
                                         .label = "Create",
+                                        .busyLabel = "Creating…",
                                         .icon = "check",
                                         .fullWidth = true})})}));
   }

@@ -69,22 +69,24 @@ class FarmerPostsPageState final : public platform::ConsumerState<FarmerPostsPag
     TextStyle bold = t.textTheme.titleSmall;
     bold.fontWeight = 700;
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column(
-            {.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
-            {Row({.spacing = 8},
-                 {Icon("campaign", {.color = colors::orange}), Text("Share an update", {.style = bold})}),
-             Text("Visible to buyers for 24 hours."),
-             TextField({.controller = &message_,
-                        .label = "What's fresh today?",
-                        .multiline = true,
-                        .minLines = 2,
-                        .maxLines = 3,
-                        .keyboard = KeyboardType::Multiline}),
-             TextField({.controller = &quantity_,
-                        .label = "Quantity available (optional)",
-                        .errorText = quantityError_,
-                        .keyboard = KeyboardType::Decimal}),
-             FilledButton({.action = [this] { return publish(); }, .label = "Post for 24 hours", .icon = "send"})}),
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12},
+                        {Row({.spacing = 8},
+                             {Icon("campaign", {.color = colors::orange}), Text("Share an update", {.style = bold})}),
+                         Text("Visible to buyers for 24 hours."),
+                         TextField({.controller = &message_,
+                                    .label = "What's fresh today?",
+                                    .multiline = true,
+                                    .minLines = 2,
+                                    .maxLines = 3,
+                                    .keyboard = KeyboardType::Multiline}),
+                         TextField({.controller = &quantity_,
+                                    .label = "Quantity available (optional)",
+                                    .errorText = quantityError_,
+                                    .keyboard = KeyboardType::Decimal}),
+                         FilledButton({.action = [this] { return publish(); },
+                                       .label = "Post for 24 hours",
+                                       .busyLabel = "Posting…",
+                                       .icon = "send"})}),
         .padding = EdgeInsets::all(16)});
   }
 
