@@ -61,6 +61,15 @@ class TextFieldHandle final : public Handle {
       gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(input_), 10);
       connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_)), "changed",
               QH_CB(+[](GtkTextBuffer*, TextFieldHandle* h) { h->edited(); }));
+      // A field whose keyboard action is Send (a chat composer) submits on
+      // Enter; Shift+Enter still starts a new line.
+      connect(input_, "key-press-event", QH_CB(+[](GtkWidget*, GdkEventKey* ev, TextFieldHandle* h) -> gboolean {
+                const bool enter = ev->keyval == GDK_KEY_Return || ev->keyval == GDK_KEY_KP_Enter;
+                if (!enter || (ev->state & GDK_SHIFT_MASK)) return FALSE;
+                if (h->el->props<TextFieldProps>().action != KeyboardAction::Send) return FALSE;
+                h->el->submitted();
+                return TRUE;
+              }));
       // A text view draws no border of its own: the field's outline (and
       // its focus and error outlines) are drawn over its text area, which
       // covers the whole view, as an entry draws its frame.

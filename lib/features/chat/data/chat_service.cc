@@ -36,9 +36,23 @@ std::string roomSocketPath(std::int64_t roomId, std::int64_t userId) {
   return "api/v1/chat/ws/" + std::to_string(roomId) + "/" + std::to_string(userId);
 }
 
-engine::Task<ApiResponse> ChatService::listRooms() {
+engine::Task<std::vector<ChatRoomSummary>> ChatService::listRooms() {
   auto api = api_;
-  co_return co_await api->get("/chat/rooms");
+  auto asking = api->get("/chat/rooms");
+  const ApiResponse answer = co_await asking;
+  const json* items = nullptr;
+  if (answer.data.is_array()) {
+    items = &answer.data;
+  } else if (const json* direct = platform::member(answer.data, "items"); direct && direct->is_array()) {
+    items = direct;
+  } else if (const json* data = platform::member(answer.data, "data"); data && data->is_object()) {
+    if (const json* nested = platform::member(*data, "items"); nested && nested->is_array()) items = nested;
+  }
+  std::vector<ChatRoomSummary> rooms;
+  if (!items) co_return rooms;
+  for (const auto& item : *items)
+    if (item.is_object()) rooms.push_back(ChatRoomSummary::fromJson(item));
+  co_return rooms;
 }
 
 engine::Task<ChatRoomModel> ChatService::getRoom(std::int64_t roomId) {
@@ -154,11 +168,17 @@ engine::Task<std::vector<ChatEvent>> ChatService::poll(std::int64_t roomId, std:
   co_return events;
 }
 
-engine::Task<ApiResponse> ChatService::searchUsers(std::string query, int pageSize, std::optional<std::string> role) {
+engine::Task<std::vector<ChatUser>> ChatService::searchUsers(std::string query, int pageSize,
+                                                             std::optional<std::string> role) {
   QueryParameters params{{"q", std::move(query)}, {"page", "1"}, {"page_size", std::to_string(pageSize)}};
   if (role) params.push_back({"role", *role});
   auto api = api_;
-  co_return co_await api->get("/users/search", std::move(params));
+  auto asking = api->get("/users/search", std::move(params));
+  const ApiResponse answer = co_await asking;
+  std::vector<ChatUser> users;
+  for (const auto& item : platform::arrayAt(answer.data, "items"))
+    if (item.is_object()) users.push_back(ChatUser::fromJson(item));
+  co_return users;
 }
 
 engine::Task<std::optional<std::int64_t>> ChatService::openRoomWith(std::int64_t userId) {

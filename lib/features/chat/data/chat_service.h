@@ -17,6 +17,7 @@
 #include "features/chat/data/chat_events.h"
 #include "features/chat/data/chat_message_list.h"
 #include "features/chat/data/chat_room_model.h"
+#include "features/chat/data/chat_room_summary.h"
 #include "platform/state/provider.h"
 
 namespace hub::chat {
@@ -46,8 +47,11 @@ class ChatService {
  public:
   explicit ChatService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
-  // GET "/chat/rooms": the user's conversations as the back end lists them.
-  engine::Task<ApiResponse> listRooms();
+  // GET "/chat/rooms": the user's conversations in the back end's order. The
+  // answer may be the array, an object with "items", or one with "data"
+  // holding "items"; anything else is no conversations. Elements that are no
+  // objects are skipped.
+  engine::Task<std::vector<ChatRoomSummary>> listRooms();
   // GET "/chat/rooms/<id>": the room; "Failed to load conversation" for an
   // answer other than 200 with an object, "Invalid room data" without an id.
   engine::Task<ChatRoomModel> getRoom(std::int64_t roomId);
@@ -77,8 +81,10 @@ class ChatService {
   // GET "/chat/rooms/<id>/poll" with "since_id" and "timeout" (the seconds
   // the back end may hold it open): its items as "message" events.
   engine::Task<std::vector<ChatEvent>> poll(std::int64_t roomId, std::int64_t sinceId, int holdSeconds);
-  // GET "/users/search" with "q", "page" 1, "page_size" and "role" when given.
-  engine::Task<ApiResponse> searchUsers(std::string query, int pageSize, std::optional<std::string> role = {});
+  // GET "/users/search" with "q", "page" 1, "page_size" and "role" when
+  // given: the answer's "items" (none when missing).
+  engine::Task<std::vector<ChatUser>> searchUsers(std::string query, int pageSize,
+                                                  std::optional<std::string> role = {});
   // POST "/chat/rooms/<user id>": the one-to-one room with another user. The
   // room's id when the answer's "id" is a whole number, else none.
   engine::Task<std::optional<std::int64_t>> openRoomWith(std::int64_t userId);
