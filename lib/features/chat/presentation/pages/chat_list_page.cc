@@ -62,8 +62,9 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
   }
 
   Task<void> search() {
-    const auto& shown = ref().read(chatRoomsProvider).value();
-    auto searching = showConversationSearch(context(), shown.value_or(std::vector<ChatRoomSummary>{}), myUserId());
+    std::vector<ChatRoomSummary> loaded =
+        ref().read(chatRoomsProvider).value().value_or(std::vector<ChatRoomSummary>{});
+    auto searching = showConversationSearch(context(), std::move(loaded), myUserId());
     const std::optional<std::int64_t> chosen = co_await searching;
     if (chosen) detach(openRoom(*chosen));
   }
@@ -105,26 +106,26 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const ChatRooms& shown = ref.watch(chatRoomsProvider);
-    Node body = widgets::asyncValueView(
-        shown,
-        {.loadingMessage = "Loading conversations…",
-         .onRetry = [this] { detach(rooms().load()); },
-         .errorText = [](std::exception_ptr e) {
-           try {
-             std::rethrow_exception(e);
-           } catch (const std::exception& error) {
-             return std::string(error.what());
-           }
-         }},
-        [&](const std::vector<ChatRoomSummary>& rooms) { return list(context, rooms); });
+    Node body =
+        widgets::asyncValueView(shown,
+                                {.loadingMessage = "Loading conversations…",
+                                 .onRetry = [this] { detach(rooms().load()); },
+                                 .errorText =
+                                     [](std::exception_ptr e) {
+                                       try {
+                                         std::rethrow_exception(e);
+                                       } catch (const std::exception& error) {
+                                         return std::string(error.what());
+                                       }
+                                     }},
+                                [&](const std::vector<ChatRoomSummary>& rooms) { return list(context, rooms); });
     body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(body)});
     if (widget().homeTab) {
-      return Stack({.fit = StackFit::Expand},
-                   {Column({.crossAxis = CrossAxisAlignment::Stretch},
-                           {make<widgets::NestedTabHeader>(
-                                widgets::NestedTabHeaderProps{.title = "Messages", .actions = {searchButton()}}),
-                            Expanded(std::move(body))}),
-                    Positioned({.right = 16, .bottom = 16}, newButton())});
+      return Stack({.fit = StackFit::Expand}, {Column({.crossAxis = CrossAxisAlignment::Stretch},
+                                                      {make<widgets::NestedTabHeader>(widgets::NestedTabHeaderProps{
+                                                           .title = "Messages", .actions = {searchButton()}}),
+                                                       Expanded(std::move(body))}),
+                                               Positioned({.right = 16, .bottom = 16}, newButton())});
     }
     return Scaffold({.appBar = AppBar({.titleText = "Messages",
                                        .leading = widgets::appBarBackButton(context, "/home"),

@@ -74,13 +74,13 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
   }
   static Task<void> done() { co_return; }
 
-
   void initState() override {
-    keepRoom_ = ref().listenManual(enhancedChatProvider, whileAlive([this](const std::optional<ChatState>& before, const ChatState& now) {
-      // A new message, own or received, brings the end into view.
-      const std::size_t had = before ? before->messages.size() : 0;
-      if (!now.messages.empty() && now.messages.size() > had) scrollToBottom();
-    }));
+    keepRoom_ = ref().listenManual(enhancedChatProvider,
+                                   whileAlive([this](const std::optional<ChatState>& before, const ChatState& now) {
+                                     // A new message, own or received, brings the end into view.
+                                     const std::size_t had = before ? before->messages.size() : 0;
+                                     if (!now.messages.empty() && now.messages.size() > had) scrollToBottom();
+                                   }));
     composer_.addListener(whileAlive([this] { setState(); }));
     detach(startAfterFirstFrame());
   }
@@ -126,16 +126,17 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
 
   void scrollToBottom() {
     scrollTimer_ = Clock::current().timer(Millis(0), whileAlive([this] {
-      if (scroll_.hasClients()) scroll_.animateTo(scroll_.maxExtent(), Millis(250), curves::easeOut);
-    }));
+                                            if (scroll_.hasClients())
+                                              scroll_.animateTo(scroll_.maxExtent(), Millis(250), curves::easeOut);
+                                          }));
   }
 
   // The quoted message's row, by its place in the list (rows are about 72 px).
   void scrollToMessage(std::int64_t messageId) {
     const auto at = ref().read(enhancedChatProvider).messages.indexOf(messageId);
     if (!at || !scroll_.hasClients()) return;
-    const double offset = std::clamp(double(*at) * kEstimatedRowHeight - scroll_.viewportExtent() * 0.2, 0.0,
-                                     scroll_.maxExtent());
+    const double offset =
+        std::clamp(double(*at) * kEstimatedRowHeight - scroll_.viewportExtent() * 0.2, 0.0, scroll_.maxExtent());
     scroll_.animateTo(offset, Millis(300), curves::easeInOut);
   }
 
@@ -254,9 +255,9 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
     failure(co_await deleting);
   }
   Task<void> remove(ChatMessageModel m) {
-    auto confirming =
-        confirmDeletion(context(), "Delete message", "This message will be deleted from the conversation on all devices.",
-                        whileAliveTask([this, id = m.id] { return removeMessage(id); }));
+    auto confirming = confirmDeletion(context(), "Delete message",
+                                      "This message will be deleted from the conversation on all devices.",
+                                      whileAliveTask([this, id = m.id] { return removeMessage(id); }));
     co_await confirming;
   }
   Task<void> forward(ChatMessageModel m) {
@@ -357,7 +358,8 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
       bubble.onDiscard = [this, m] { return discard(m); };
     }
     std::vector<Node> parts;
-    if (i == 0 || differentDays(messages[i - 1].createdAt, m.createdAt)) parts.push_back(daySeparator(context, m.createdAt));
+    if (i == 0 || differentDays(messages[i - 1].createdAt, m.createdAt))
+      parts.push_back(daySeparator(context, m.createdAt));
     parts.push_back(messageBubble(context, std::move(bubble)));
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(parts));
   }
@@ -387,16 +389,19 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
     first.fontWeight = 600;
     TextStyle second = t.textTheme.bodySmall;
     second.color = t.colorScheme.onSurfaceVariant;
-    std::vector<Node> lines{Text("Replying to " + replyTo_->senderName.value_or("Unknown"), {.style = first, .maxLines = 1})};
+    std::vector<Node> lines{
+        Text("Replying to " + replyTo_->senderName.value_or("Unknown"), {.style = first, .maxLines = 1})};
     const std::string snippet = replySnippet(replyTo_->content, replyTo_->messageType);
-    if (!snippet.empty()) lines.push_back(Text(snippet, {.style = second, .maxLines = 1, .overflow = TextOverflow::Ellipsis}));
-    return Box({.padding = EdgeInsets::ltrb(12, 6, 4, 6), .color = t.colorScheme.surfaceContainerHigh},
-               Row({.spacing = 8},
-                   {Box({.width = 3, .height = 32, .color = t.colorScheme.primary}),
-                    Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines))),
-                    IconButton({.onPressed = [this] { setState([&] { replyTo_.reset(); }); },
-                                .icon = "close",
-                                .tooltip = "Cancel reply"})}));
+    if (!snippet.empty())
+      lines.push_back(Text(snippet, {.style = second, .maxLines = 1, .overflow = TextOverflow::Ellipsis}));
+    return Box(
+        {.padding = EdgeInsets::ltrb(12, 6, 4, 6), .color = t.colorScheme.surfaceContainerHigh},
+        Row({.spacing = 8},
+            {Box({.width = 3, .height = 32, .color = t.colorScheme.primary}),
+             Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines))),
+             IconButton({.onPressed = [this] { setState([&] { replyTo_.reset(); }); },
+                         .icon = "close",
+                         .tooltip = "Cancel reply"})}));
   }
 
   Node composer(BuildContext& context, const ChatState& s) {
@@ -405,9 +410,8 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
     if (!s.currentRoom) {
       TextStyle muted = t.textTheme.bodyMedium;
       muted.color = t.colorScheme.onSurfaceVariant;
-      inner = Row({.spacing = 8},
-                  {Expanded(Text("Not connected", {.style = muted})),
-                   TextButton({.action = [this] { return initChat(); }, .label = "Retry"})});
+      inner = Row({.spacing = 8}, {Expanded(Text("Not connected", {.style = muted})),
+                                   TextButton({.action = [this] { return initChat(); }, .label = "Retry"})});
     } else {
       Node sendChild;
       if (s.isSending) sendChild = CircularProgress(std::nullopt, 18);
@@ -416,17 +420,18 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
           {IconButton({.action = s.isSending ? Action() : Action([this] { return showAttachOptions(); }),
                        .icon = "add_circle_outline",
                        .tooltip = "Attach"}),
-           Expanded(Box({.maxHeight = 120},
-                        TextField({.controller = &composer_,
-                                   .hint = "Type a message…",
-                                   .multiline = true,
-                                   .minLines = 1,
-                                   .maxLines = 5,
-                                   .showCounter = false,
-                                   .action = KeyboardAction::Send,
-                                   .onChanged = [this](const std::string& text) { room().setTyping(!trimmed(text).empty()); },
-                                   .onSubmitted = [this](const std::string&) { detach(send()); },
-                                   .semantics = {.label = "Type a message…"}}))),
+           Expanded(Box(
+               {.maxHeight = 120},
+               TextField({.controller = &composer_,
+                          .hint = "Type a message…",
+                          .multiline = true,
+                          .minLines = 1,
+                          .maxLines = 5,
+                          .showCounter = false,
+                          .action = KeyboardAction::Send,
+                          .onChanged = [this](const std::string& text) { room().setTyping(!trimmed(text).empty()); },
+                          .onSubmitted = [this](const std::string&) { detach(send()); },
+                          .semantics = {.label = "Type a message…"}}))),
            IconButton({.action = s.isSending ? Action() : Action([this] { return send(); }),
                        .icon = "send",
                        .child = std::move(sendChild),
@@ -463,7 +468,8 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
     }
     std::vector<Node> column{Expanded(std::move(main))};
     if (someoneTyping(s))
-      column.push_back(Padding(EdgeInsets::ltrb(16, 2, 16, 2), make<widgets::TypingIndicator>(otherName(s) + " is typing")));
+      column.push_back(
+          Padding(EdgeInsets::ltrb(16, 2, 16, 2), make<widgets::TypingIndicator>(otherName(s) + " is typing")));
     if (Node bar = replyBar(context)) column.push_back(std::move(bar));
     column.push_back(composer(context, s));
     return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column));
@@ -473,14 +479,14 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
     const ChatState& s = ref.watch(enhancedChatProvider);
     watchLoading(s);
     return Scaffold(
-        {.appBar = AppBar({.title = header(context, s),
-                           .leading = widgets::appBarBackButton(context, kChatLocation),
-                           .actions = {IconButton({.action = [this] { return initChat(); },
-                                                   .icon = "refresh",
-                                                   .tooltip = "Refresh"}),
-                                       MenuButton({.items = {{.label = "Delete chat", .icon = "delete", .destructive = true}},
-                                                   .action = [this](int) { return deleteChat(); },
-                                                   .tooltip = "More"})}}),
+        {.appBar = AppBar(
+             {.title = header(context, s),
+              .leading = widgets::appBarBackButton(context, kChatLocation),
+              .actions = {IconButton(
+                              {.action = [this] { return initChat(); }, .icon = "refresh", .tooltip = "Refresh"}),
+                          MenuButton({.items = {{.label = "Delete chat", .icon = "delete", .destructive = true}},
+                                      .action = [this](int) { return deleteChat(); },
+                                      .tooltip = "More"})}}),
          .body = make<widgets::QuorvelPagePadding>(
              widgets::QuorvelPagePaddingProps{.child = body(context, s), .padding = EdgeInsets::all(0)})});
   }

@@ -44,9 +44,8 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
   void search(const std::string& text) {
     const std::string q = trimmed(text);
     if (q.empty()) return;
-    detach(users().search({.query = q,
-                           .pageSize = 30,
-                           .role = role_ == "all" ? std::nullopt : std::optional<std::string>(role_)}));
+    detach(users().search(
+        {.query = q, .pageSize = 30, .role = role_ == "all" ? std::nullopt : std::optional<std::string>(role_)}));
   }
 
   void onChanged(const std::string& text) {
@@ -99,10 +98,10 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
 
   Node chip(const char* label, const char* role) {
     const bool selected = role_ == role;
-    return Chip({.variant = ChipVariant::Choice,
-                 .label = label,
-                 .selected = selected,
-                 .onSelected = [this, role](bool) { chooseRole(role); }});
+    return Chip(
+        {.variant = ChipVariant::Choice, .label = label, .selected = selected, .onSelected = [this, role](bool) {
+           chooseRole(role);
+         }});
   }
 
   Node body(BuildContext& context, const UserSearchState& found) {
@@ -112,14 +111,15 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
     if (found.loading) return Center(CircularProgress());
     const auto& scheme = theme::themeOf(context).colorScheme;
     if (found.error)
-      return Center(Padding(
-          EdgeInsets::all(24),
-          Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
-                 {Icon("error_outline", {.size = 40, .color = scheme.error}),
-                  Text(*found.error, {.align = TextAlign::Center}),
-                  FilledButton({.onPressed = [this] { search(query_.text()); }, .label = "Retry"})})));
+      return Center(
+          Padding(EdgeInsets::all(24),
+                  Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 12},
+                         {Icon("error_outline", {.size = 40, .color = scheme.error}),
+                          Text(*found.error, {.align = TextAlign::Center}),
+                          FilledButton({.onPressed = [this] { search(query_.text()); }, .label = "Retry"})})));
     if (found.users.empty())
-      return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{.icon = "people", .title = "No users found"});
+      return make<widgets::EmptyStateWidget>(
+          widgets::EmptyStateWidgetProps{.icon = "people", .title = "No users found"});
     const AuthState& auth = ref().read(authProvider);
     const bool staff = auth.user && isStaffRole(auth.user->role);
     std::vector<Node> rows;
@@ -127,7 +127,8 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
       if (!rows.empty()) rows.push_back(Divider({.indent = 72}));
       const std::int64_t id = user.id;
       // One start at a time: the tapped row is busy, the others wait.
-      rows.push_back(chatUserTile(context, user, staff, [this, id] { return start(id); }, !starting_));
+      rows.push_back(chatUserTile(
+          context, user, staff, [this, id] { return start(id); }, !starting_));
     }
     return ListView(std::move(rows));
   }
@@ -150,12 +151,12 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
         Padding(EdgeInsets::ltrb(16, 0, 16, 8),
                 Wrap({.spacing = 8, .runSpacing = 8},
                      {chip("All", "all"), chip("Farmers", "farmer"), chip("Customers", "customer")})),
-        Divider(),
-        Expanded(body(context, found))};
+        Divider(), Expanded(body(context, found))};
     if (starting_)
-      column.push_back(Box({.padding = EdgeInsets::all(12), .color = theme::themeOf(context).colorScheme.surfaceContainerHigh},
-                           Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
-                               {CircularProgress(std::nullopt, 18), Text("Starting conversation…")})));
+      column.push_back(
+          Box({.padding = EdgeInsets::all(12), .color = theme::themeOf(context).colorScheme.surfaceContainerHigh},
+              Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+                  {CircularProgress(std::nullopt, 18), Text("Starting conversation…")})));
     return Scaffold({.appBar = AppBar({.titleText = "New Conversation",
                                        .leading = widgets::appBarBackButton(context, kChatLocation)}),
                      .body = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column))});

@@ -32,16 +32,17 @@ class FieldDialogState final : public State<FieldDialog> {
   void initState() override { field_.setText(widget().initial); }
   Node build(BuildContext& context) override {
     BuildContext* c = &context;
-    return Dialog({.title = Text(widget().title),
-                   .content = TextField({.controller = &field_,
-                                         .hint = widget().hint,
-                                         .multiline = widget().maxLines > 1,
-                                         .maxLines = widget().maxLines,
-                                         .autofocus = true,
-                                         .semantics = {.label = widget().hint}}),
-                   .actions = {TextButton({.onPressed = [this, c] { widget().cancel(*c); }, .label = widget().cancelLabel}),
-                               FilledButton({.action = [this, c] { return widget().confirm(*c, field_.text()); },
-                                             .label = widget().confirmLabel})}});
+    return Dialog(
+        {.title = Text(widget().title),
+         .content = TextField({.controller = &field_,
+                               .hint = widget().hint,
+                               .multiline = widget().maxLines > 1,
+                               .maxLines = widget().maxLines,
+                               .autofocus = true,
+                               .semantics = {.label = widget().hint}}),
+         .actions = {TextButton({.onPressed = [this, c] { widget().cancel(*c); }, .label = widget().cancelLabel}),
+                     FilledButton({.action = [this, c] { return widget().confirm(*c, field_.text()); },
+                                   .label = widget().confirmLabel})}});
   }
 };
 
@@ -75,21 +76,19 @@ Task<void> closeWithCaption(BuildContext& c, std::string text) {
 Task<bool> confirmDeletion(BuildContext& context, std::string title, std::string text,
                            std::function<Task<void>()> onConfirm) {
   auto asking = showDialog<bool>(context, [title, text, onConfirm](BuildContext& c) {
-    Node remove = onConfirm ? FilledButton({.action = [&c, onConfirm] { return runThenClose(c, onConfirm, true); },
-                                            .label = "Delete",
-                                            .style = kRed})
-                            : FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
-                                            .label = "Delete",
-                                            .style = kRed});
-    return AlertDialog(title, text,
-                       {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
-                        std::move(remove)});
+    Node remove =
+        onConfirm ? FilledButton({.action = [&c, onConfirm] { return runThenClose(c, onConfirm, true); },
+                                  .label = "Delete",
+                                  .style = kRed})
+                  : FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); }, .label = "Delete", .style = kRed});
+    return AlertDialog(
+        title, text,
+        {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}), std::move(remove)});
   });
   co_return (co_await asking).value_or(false);
 }
 
-Task<void> editMessageDialog(BuildContext& context, std::string content,
-                             std::function<Task<void>(std::string)> save) {
+Task<void> editMessageDialog(BuildContext& context, std::string content, std::function<Task<void>(std::string)> save) {
   FieldDialog dialog;
   dialog.title = "Edit message";
   dialog.hint = "Update your message";

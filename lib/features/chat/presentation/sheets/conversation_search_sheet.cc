@@ -19,7 +19,9 @@ class ConversationSearch final : public StatefulComponent {
 class ConversationSearchState final : public State<ConversationSearch> {
   TextEditingController query_;
 
-  void initState() override { query_.addListener(whileAlive([this] { setState(); })); }
+  void initState() override {
+    query_.addListener(whileAlive([this] { setState(); }));
+  }
 
   Node results(BuildContext& context, ScrollController& scroll) {
     std::vector<Node> rows;
@@ -27,9 +29,9 @@ class ConversationSearchState final : public State<ConversationSearch> {
       if (!room.matches(query_.text(), widget().myUserId)) continue;
       if (!rows.empty()) rows.push_back(Divider({.indent = 72}));
       const std::int64_t id = room.room.id;
-      rows.push_back(chatRoomTile(context, {.summary = room,
-                                            .myUserId = widget().myUserId,
-                                            .onOpen = [&context, id] { Navigator::of(context).pop(id); }}));
+      rows.push_back(chatRoomTile(context, {.summary = room, .myUserId = widget().myUserId, .onOpen = [&context, id] {
+                                              Navigator::of(context).pop(id);
+                                            }}));
     }
     if (rows.empty()) {
       TextStyle muted = theme::themeOf(context).textTheme.bodyMedium;
@@ -40,17 +42,18 @@ class ConversationSearchState final : public State<ConversationSearch> {
   }
 
   Node build(BuildContext& context) override {
-    return DraggableSheet({.initial = 0.6, .min = 0.4, .max = 0.9, .builder = [this](BuildContext& c, ScrollController& scroll) {
-      return Column({.crossAxis = CrossAxisAlignment::Stretch},
-                    {Padding(EdgeInsets::ltrb(16, 8, 16, 8),
-                             TextField({.controller = &query_,
-                                        .hint = "Search conversations…",
-                                        .prefixIcon = "search",
-                                        .action = KeyboardAction::Search,
-                                        .autofocus = true,
-                                        .semantics = {.label = "Search conversations…"}})),
-                     Expanded(results(c, scroll))});
-    }});
+    return DraggableSheet(
+        {.initial = 0.6, .min = 0.4, .max = 0.9, .builder = [this](BuildContext& c, ScrollController& scroll) {
+           return Column(
+               {.crossAxis = CrossAxisAlignment::Stretch},
+               {Padding(EdgeInsets::ltrb(16, 8, 16, 8), TextField({.controller = &query_,
+                                                                   .hint = "Search conversations…",
+                                                                   .prefixIcon = "search",
+                                                                   .action = KeyboardAction::Search,
+                                                                   .autofocus = true,
+                                                                   .semantics = {.label = "Search conversations…"}})),
+                Expanded(results(c, scroll))});
+         }});
   }
 };
 

@@ -33,7 +33,8 @@ class ForwardSheetState final : public platform::ConsumerState<ForwardSheet> {
   void dispose() override { debounce_.cancel(); }
 
   void load(std::string text) {
-    detach(ref().notifier(userSearchProvider(kForwardKey))
+    detach(ref()
+               .notifier(userSearchProvider(kForwardKey))
                .search({.query = std::move(text), .pageSize = 50, .leaveOut = widget().leaveOut, .withReach = false}));
   }
   void onChanged(const std::string& text) {
@@ -51,42 +52,44 @@ class ForwardSheetState final : public platform::ConsumerState<ForwardSheet> {
                            {Text(*found.error, {.align = TextAlign::Center}),
                             FilledButton({.onPressed = [this] { load(query_.text()); }, .label = "Retry"})}));
     if (found.users.empty())
-      return Center(Text(query_.text().empty() ? "Search for a user to forward to" : "No users found", {.style = muted}));
+      return Center(
+          Text(query_.text().empty() ? "Search for a user to forward to" : "No users found", {.style = muted}));
     std::vector<Node> rows;
     for (const auto& user : found.users) {
       const std::string name = user.fullName.value_or("User");
       TextStyle roleStyle = t.textTheme.bodySmall;
       roleStyle.color = t.colorScheme.onSurfaceVariant;
       const std::int64_t id = user.id;
-      rows.push_back(ListTile({.leading = chatAvatar(context, {.picture = user.profileImageUrl,
-                                                               .name = name,
-                                                               .radius = 20,
-                                                               .tint = theme::AppTheme::accentTint(context, t.colorScheme.primary),
-                                                               .letters = t.colorScheme.primary}),
-                               .title = Text(name, {.maxLines = 1, .overflow = TextOverflow::Ellipsis}),
-                               .subtitle = user.role.empty() ? Node() : Text(user.role, {.style = roleStyle}),
-                               .onTap = [&context, id] { Navigator::of(context).pop(id); }}));
+      rows.push_back(
+          ListTile({.leading = chatAvatar(context, {.picture = user.profileImageUrl,
+                                                    .name = name,
+                                                    .radius = 20,
+                                                    .tint = theme::AppTheme::accentTint(context, t.colorScheme.primary),
+                                                    .letters = t.colorScheme.primary}),
+                    .title = Text(name, {.maxLines = 1, .overflow = TextOverflow::Ellipsis}),
+                    .subtitle = user.role.empty() ? Node() : Text(user.role, {.style = roleStyle}),
+                    .onTap = [&context, id] { Navigator::of(context).pop(id); }}));
     }
     return ListView(std::move(rows), {}, &scroll);
   }
 
   Node build(BuildContext&, platform::WidgetRef& ref) override {
     const UserSearchState& found = ref.watch(userSearchProvider(kForwardKey));
-    return DraggableSheet({.initial = 0.6, .min = 0.3, .max = 0.95, .builder = [this, found](BuildContext& c, ScrollController& scroll) {
-      TextStyle title = theme::themeOf(c).textTheme.titleMedium;
-      title.fontWeight = 700;
-      return Column({.crossAxis = CrossAxisAlignment::Stretch},
-                    {Padding(EdgeInsets::ltrb(16, 4, 16, 8), Text("Forward to", {.style = title})),
-                     Padding(EdgeInsets::ltrb(16, 0, 16, 8),
-                             TextField({.controller = &query_,
-                                        .hint = "Search by name…",
-                                        .prefixIcon = "search",
-                                        .onChanged = [this](const std::string& text) { onChanged(text); },
-                                        .autofocus = true,
-                                        .semantics = {.label = "Search by name…"}})),
-                     Divider(),
-                     Expanded(body(c, found, scroll))});
-    }});
+    return DraggableSheet(
+        {.initial = 0.6, .min = 0.3, .max = 0.95, .builder = [this, found](BuildContext& c, ScrollController& scroll) {
+           TextStyle title = theme::themeOf(c).textTheme.titleMedium;
+           title.fontWeight = 700;
+           return Column({.crossAxis = CrossAxisAlignment::Stretch},
+                         {Padding(EdgeInsets::ltrb(16, 4, 16, 8), Text("Forward to", {.style = title})),
+                          Padding(EdgeInsets::ltrb(16, 0, 16, 8),
+                                  TextField({.controller = &query_,
+                                             .hint = "Search by name…",
+                                             .prefixIcon = "search",
+                                             .onChanged = [this](const std::string& text) { onChanged(text); },
+                                             .autofocus = true,
+                                             .semantics = {.label = "Search by name…"}})),
+                          Divider(), Expanded(body(c, found, scroll))});
+         }});
   }
 };
 

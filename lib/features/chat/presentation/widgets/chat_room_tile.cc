@@ -48,9 +48,11 @@ Node chatRoomTile(BuildContext& context, ChatRoomTileProps props) {
 
   TextStyle titleStyle = t.textTheme.titleMedium;
   titleStyle.fontWeight = unread ? 700 : 600;
-  std::vector<Node> title{Flexible(Text(name, {.style = titleStyle, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))};
+  std::vector<Node> title{
+      Flexible(Text(name, {.style = titleStyle, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))};
   if (s.otherUserIsVerified)
-    title.push_back(Icon("verified", {.size = 16, .color = isStaffRole(s.otherUserRole) ? kStaffAmber : scheme.primary}));
+    title.push_back(
+        Icon("verified", {.size = 16, .color = isStaffRole(s.otherUserRole) ? kStaffAmber : scheme.primary}));
 
   TextStyle subtitleStyle = t.textTheme.bodyMedium;
   subtitleStyle.color = unread ? scheme.onSurface : scheme.onSurfaceVariant;
@@ -84,9 +86,9 @@ Node chatRoomTile(BuildContext& context, ChatRoomTileProps props) {
     TextStyle pill = t.textTheme.labelSmall;
     pill.color = scheme.onPrimary;
     pill.fontWeight = 700;
-    timeColumn.push_back(Box({.padding = EdgeInsets::symmetric(7, 2), .color = scheme.primary, .radius = BorderRadius::all(10)},
-                             Text(s.unreadCount >= 100 ? std::string("99+") : std::to_string(s.unreadCount),
-                                  {.style = pill})));
+    timeColumn.push_back(
+        Box({.padding = EdgeInsets::symmetric(7, 2), .color = scheme.primary, .radius = BorderRadius::all(10)},
+            Text(s.unreadCount >= 100 ? std::string("99+") : std::to_string(s.unreadCount), {.style = pill})));
   }
   trailing.push_back(Column({.mainAxis = MainAxisAlignment::Center,
                              .crossAxis = CrossAxisAlignment::End,

@@ -31,16 +31,17 @@ Node chatUserTile(BuildContext& context, const ChatUser& user, bool viewerIsStaf
 
   TextStyle titleStyle = t.textTheme.titleMedium;
   titleStyle.fontWeight = 600;
-  std::vector<Node> title{Flexible(Text(name, {.style = titleStyle, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))};
+  std::vector<Node> title{
+      Flexible(Text(name, {.style = titleStyle, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))};
   if (user.isVerified)
     title.push_back(
         Icon("verified", {.size = 16, .color = isStaffRole(user.role) ? Color(0xFFFFC107) : Color(0xFF1565C0)}));
 
   TextStyle roleStyle = t.textTheme.bodySmall;
   roleStyle.color = look.colour;
-  std::vector<Node> lines{Row({.size = MainAxisSize::Min, .spacing = 4},
-                              {Icon(look.icon, {.size = 14, .color = look.colour}),
-                               Text(roleLabel(user.role), {.style = roleStyle})})};
+  std::vector<Node> lines{
+      Row({.size = MainAxisSize::Min, .spacing = 4},
+          {Icon(look.icon, {.size = 14, .color = look.colour}), Text(roleLabel(user.role), {.style = roleStyle})})};
   const std::string contact = viewerIsStaff && !user.email.empty() ? user.email : user.phoneNumber;
   if (!contact.empty()) {
     TextStyle muted = t.textTheme.bodySmall;

@@ -37,9 +37,9 @@ Task<void> showActionSheet(BuildContext& context, MessageBubbleProps props) {
   auto shown = showModalBottomSheet<std::string>(context, [actions](BuildContext& c) {
     std::vector<Node> rows;
     for (const auto& a : actions)
-      rows.push_back(ListTile({.leading = Icon(a.icon),
-                               .title = Text(a.label),
-                               .onTap = [&c, value = a.value] { Navigator::of(c).pop(value); }}));
+      rows.push_back(ListTile({.leading = Icon(a.icon), .title = Text(a.label), .onTap = [&c, value = a.value] {
+                                 Navigator::of(c).pop(value);
+                               }}));
     return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows));
   });
   const std::optional<std::string> chosen = co_await shown;
@@ -60,12 +60,14 @@ Node quote(BuildContext& context, const MessageBubbleProps& p, Color muted, Colo
                               {Flexible(Text(m.replyToSenderName.value_or("Unknown"), {.style = name, .maxLines = 1})),
                                Icon("arrow_upward", {.size = 12, .color = muted})})};
   if (hasSnippet)
-    lines.push_back(Text(*m.replyToContentSnippet, {.style = snippet, .maxLines = 2, .overflow = TextOverflow::Ellipsis}));
+    lines.push_back(
+        Text(*m.replyToContentSnippet, {.style = snippet, .maxLines = 2, .overflow = TextOverflow::Ellipsis}));
   const std::int64_t id = *m.replyToMessageId;
   auto onQuote = p.onQuote;
-  return Gesture({.onTap = [onQuote, id] {
-                    if (onQuote) onQuote(id);
-                  },
+  return Gesture({.onTap =
+                      [onQuote, id] {
+                        if (onQuote) onQuote(id);
+                      },
                   .cursor = MouseCursor::Pointer,
                   .semantics = {.label = "Show the quoted message", .role = SemanticRole::Button}},
                  Row({.size = MainAxisSize::Min},
@@ -78,17 +80,19 @@ Node quote(BuildContext& context, const MessageBubbleProps& p, Color muted, Colo
 }
 
 Node attachment(BuildContext& context, const ChatMessageModel& m, Color muted, Color text) {
+  if (!m.fileUrl || m.fileUrl->empty()) return {};
+  // "" for a stored text that is no address of ours: shown, never loaded or opened.
   const std::string address = messageFileAddress(m.fileUrl);
-  if (address.empty()) return {};
   const auto& t = theme::themeOf(context);
   if (m.messageType == "image") {
-    Node picture = Image(ImageSource::url(address),
-                         {.width = 220,
-                          .fit = BoxFit::Cover,
-                          .radius = BorderRadius::all(8),
-                          .placeholder = SizedBox(220, 120, Center(CircularProgress(std::nullopt, 24))),
-                          .error = Icon("broken_image", {.size = 48, .color = muted}),
-                          .semantics = {.label = "Picture"}});
+    if (address.empty()) return Icon("broken_image", {.size = 48, .color = muted});
+    Node picture =
+        Image(ImageSource::url(address), {.width = 220,
+                                          .fit = BoxFit::Cover,
+                                          .radius = BorderRadius::all(8),
+                                          .placeholder = SizedBox(220, 120, Center(CircularProgress(std::nullopt, 24))),
+                                          .error = Icon("broken_image", {.size = 48, .color = muted}),
+                                          .semantics = {.label = "Picture"}});
     return Gesture({.onTap = [address] { detach(openAddress(address)); },
                     .cursor = MouseCursor::Pointer,
                     .semantics = {.label = "Open picture", .role = SemanticRole::Button}},
@@ -102,18 +106,19 @@ Node attachment(BuildContext& context, const ChatMessageModel& m, Color muted, C
   if (m.messageType == "file") {
     TextStyle label = t.textTheme.bodyMedium;
     label.color = text;
-    return Row({.size = MainAxisSize::Min, .spacing = 6},
-               {Icon("description", {.color = text}),
-                Flexible(Text(m.content.empty() ? std::string("Document") : m.content,
-                              {.style = label, .maxLines = 1, .overflow = TextOverflow::Ellipsis})),
-                IconButton({.onPressed = [address] { detach(openAddress(address)); },
-                            .icon = "download",
-                            .tooltip = "Download"})});
+    return Row(
+        {.size = MainAxisSize::Min, .spacing = 6},
+        {Icon("description", {.color = text}),
+         Flexible(Text(m.content.empty() ? std::string("Document") : m.content,
+                       {.style = label, .maxLines = 1, .overflow = TextOverflow::Ellipsis})),
+         IconButton(
+             {.onPressed = [address] { detach(openAddress(address)); }, .icon = "download", .tooltip = "Download"})});
   }
   if (m.messageType == "voice_note") {
     TextStyle label = t.textTheme.bodyMedium;
     label.color = text;
-    return Row({.size = MainAxisSize::Min, .spacing = 6}, {Icon("mic", {.color = text}), Text("Voice note", {.style = label})});
+    return Row({.size = MainAxisSize::Min, .spacing = 6},
+               {Icon("mic", {.color = text}), Text("Voice note", {.style = label})});
   }
   return {};
 }
@@ -136,6 +141,15 @@ std::vector<MessageAction> messageActions(const MessageBubbleProps& p, bool shee
 }
 
 std::string messageFileAddress(const std::optional<std::string>& fileUrl) {
+  if (!fileUrl) return "";
+  // A stored text naming another scheme ("javascript:", "file:") is no file of ours.
+  const std::string& text = *fileUrl;
+  const auto colon = text.find(':');
+  if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(text[0])) &&
+      std::all_of(text.begin(), text.begin() + std::ptrdiff_t(colon),
+                  [](unsigned char c) { return std::isalnum(c) || c == '+' || c == '-' || c == '.'; }) &&
+      !opensOutside(text))
+    return "";
   return AppConfig::resolveImageUrl(fileUrl).value_or("");
 }
 
@@ -205,7 +219,8 @@ Node messageBubble(BuildContext& context, MessageBubbleProps props) {
   contents.push_back(Row({.size = MainAxisSize::Min, .spacing = 4}, std::move(footer)));
 
   const double small6 = 6, round = 16;
-  const BorderRadius corners = props.own ? BorderRadius{round, round, small6, round} : BorderRadius{round, round, round, small6};
+  const BorderRadius corners =
+      props.own ? BorderRadius{round, round, small6, round} : BorderRadius{round, round, round, small6};
   Node bubble = Box({.padding = EdgeInsets::ltrb(12, 8, 6, 4), .color = background, .radius = corners},
                     Column({.crossAxis = side, .size = MainAxisSize::Min, .spacing = 4}, std::move(contents)));
   const bool hasSheet = !messageActions(props, true).empty();
