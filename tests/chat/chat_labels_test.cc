@@ -83,8 +83,11 @@ TEST(ChatRecords, RoomSummariesAndUsers) {
   EXPECT_EQ(room.unreadCount, 150);
   // The search never matches the "User" fallback.
   EXPECT_FALSE(room.matches("user", 1));
-  const auto named = ChatRoomSummary::fromJson(
-      {{"id", 4}, {"user1_id", 1}, {"user2_id", 8}, {"user2_name", "Chikondi Banda"}, {"last_message_preview", "Eggs ready"}});
+  const auto named = ChatRoomSummary::fromJson({{"id", 4},
+                                                {"user1_id", 1},
+                                                {"user2_id", 8},
+                                                {"user2_name", "Chikondi Banda"},
+                                                {"last_message_preview", "Eggs ready"}});
   EXPECT_TRUE(named.matches("EGGS", 1));
   EXPECT_TRUE(named.matches("chik", 1));
   EXPECT_FALSE(named.matches("maize", 1));

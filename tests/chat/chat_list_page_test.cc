@@ -51,15 +51,16 @@ TEST_F(ChatListTest, ARefusedListAsksToSignInAgain) {
 
 TEST_F(ChatListTest, RowsNameThePartyCountUnreadAndFallBackToTheType) {
   const auto recent = platform::DateTime::now().addSeconds(-30).toUtc().toIso8601();
-  app.server.onJson("GET", "/api/v1/chat/rooms",
-                    json::array({roomRecord(3, 7,
-                                            {{"user2_name", nullptr},
-                                             {"unread_count", 150},
-                                             {"last_message_type", "IMAGE"},
-                                             {"last_message_preview", "  "},
-                                             {"last_message_at", recent}}),
-                                 roomRecord(4, 8, {{"user2_name", "Chikondi Banda"}, {"last_message_preview", "Eggs ready"}}),
-                                 "not a room"}));
+  app.server.onJson(
+      "GET", "/api/v1/chat/rooms",
+      json::array({roomRecord(3, 7,
+                              {{"user2_name", nullptr},
+                               {"unread_count", 150},
+                               {"last_message_type", "IMAGE"},
+                               {"last_message_preview", "  "},
+                               {"last_message_at", recent}}),
+                   roomRecord(4, 8, {{"user2_name", "Chikondi Banda"}, {"last_message_preview", "Eggs ready"}}),
+                   "not a room"}));
   app.go("/chat");
   app.waitFor("User 7");
   app.tester.expectText("U7");
@@ -116,7 +117,8 @@ TEST_F(NewConversationTest, TypingIsDebouncedAndTheChipsFilterTheRole) {
   const auto field = engine::byFieldLabel("Search by name, email, or phone…");
   app.tester.tap(byText("Farmers"));
   app.settle();
-  for (const auto& r : searches()) ADD_FAILURE() << r.path << " q=" << r.queryParam("q").value_or("-");  // nothing typed, nothing asked
+  for (const auto& r : searches())
+    ADD_FAILURE() << r.path << " q=" << r.queryParam("q").value_or("-");  // nothing typed, nothing asked
   app.tester.enterText(field, "C");
   app.tester.pump(200ms);
   app.tester.enterText(field, "Ch");
@@ -144,13 +146,14 @@ TEST_F(NewConversationTest, TypingIsDebouncedAndTheChipsFilterTheRole) {
 }
 
 TEST_F(NewConversationTest, UsersShowByRoleAndTheViewer) {
-  app.server.onJson("GET", "/api/v1/users/search",
-                    {{"items", json::array({{{"id", 5}, {"role", "farmer"}, {"email", "a@x.example"}, {"phone_number", "0991"}},
-                                            {{"id", 6},
-                                             {"full_name", "Root Admin"},
-                                             {"role", "super_admin"},
-                                             {"is_verified", true},
-                                             {"email", "root@x.example"}}})}});
+  app.server.onJson(
+      "GET", "/api/v1/users/search",
+      {{"items", json::array({{{"id", 5}, {"role", "farmer"}, {"email", "a@x.example"}, {"phone_number", "0991"}},
+                              {{"id", 6},
+                               {"full_name", "Root Admin"},
+                               {"role", "super_admin"},
+                               {"is_verified", true},
+                               {"email", "root@x.example"}}})}});
   app.go("/chat/new");
   app.tester.enterText(engine::byFieldLabel("Search by name, email, or phone…"), "a");
   app.tester.pump(400ms);
@@ -179,8 +182,9 @@ TEST_F(NewConversationTest, AFailedStartSaysSoAndASuccessTakesThePlaceOfThePage)
   app.waitFor("You cannot message this user");
   app.tester.expectNoText("Starting conversation…");
 
-  app.server.on("POST", "/api/v1/chat/rooms/7",
-                [](const RecordedRequest&) { return Reply::json({{"id", 12}, {"user1_id", 1}, {"user2_id", 7}}); });
+  app.server.on("POST", "/api/v1/chat/rooms/7", [](const RecordedRequest&) {
+    return Reply::json({{"id", 12}, {"user1_id", 1}, {"user2_id", 7}});
+  });
   chat.addRoom(12, kMe, kOther);
   app.tester.tap(byText("Other User"));
   app.waitUntil([&] { return app.router().location() == "/chat/12"; });

@@ -116,16 +116,26 @@ TEST_F(ChatRoomPageTest, BubblesOfEveryKind) {
   chat.addRoom(12, kMe, kOther);
   serveMessages(json::array(
       {stored({{"id", 1}, {"sender_id", kMe}, {"content", ""}, {"is_deleted", true}, {"is_forwarded", true}}),
-       stored({{"id", 2}, {"sender_id", kOther}, {"content", "March invoice"}, {"message_type", "file"},
+       stored({{"id", 2},
+               {"sender_id", kOther},
+               {"content", "March invoice"},
+               {"message_type", "file"},
                {"file_url", "/files/invoice.pdf"}}),
-       stored({{"id", 3}, {"sender_id", kOther}, {"content", ""}, {"message_type", "file"},
+       stored({{"id", 3},
+               {"sender_id", kOther},
+               {"content", ""},
+               {"message_type", "file"},
                {"file_url", "javascript:alert(1)"}}),
        stored({{"id", 4}, {"sender_id", kOther}, {"content", "see above"}, {"reply_to_message_id", 2}}),
-       stored({{"id", 5}, {"sender_id", kOther}, {"content", "quoted"}, {"reply_to_message_id", 2},
-               {"reply_to_sender_name", "Chikondi"}, {"reply_to_content_snippet", "March invoice"}})}));
+       stored({{"id", 5},
+               {"sender_id", kOther},
+               {"content", "quoted"},
+               {"reply_to_message_id", 2},
+               {"reply_to_sender_name", "Chikondi"},
+               {"reply_to_content_snippet", "March invoice"}})}));
   openRoom();
   app.tester.expectText("This message was deleted");
-  app.tester.expectNoText("Forwarded");  // a deleted message shows only its mark, time and ticks
+  app.tester.expectNoText("Forwarded");                     // a deleted message shows only its mark, time and ticks
   EXPECT_EQ(app.tester.count(byText("March invoice")), 3);  // the label, the caption and the quote's snippet
   app.tester.expectText("Document");
   // A reply without a name or snippet shows no quote; one with them does.

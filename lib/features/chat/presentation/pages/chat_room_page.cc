@@ -62,6 +62,7 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
   Timer watchdog_;
   bool watchdogArmed_ = false;
   Timer scrollTimer_;
+  Timer settleTimer_;
   platform::ProviderSubscription keepRoom_;
 
   // A task-making callback that makes nothing once the page is gone.
@@ -88,6 +89,7 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
   void dispose() override {
     watchdog_.cancel();
     scrollTimer_.cancel();
+    settleTimer_.cancel();
     room().dispose();
   }
 

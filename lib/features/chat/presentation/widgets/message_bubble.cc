@@ -184,7 +184,7 @@ Node messageBubble(BuildContext& context, MessageBubbleProps props) {
       TextStyle body = t.textTheme.bodyLarge;
       body.color = text;
       body.height = 1.4;
-      contents.push_back(Text(m.content, {.style = body, .selectable = true}));
+      contents.push_back(Text(m.content, {.style = body}));
     }
   }
 
@@ -212,8 +212,8 @@ Node messageBubble(BuildContext& context, MessageBubbleProps props) {
     for (const auto& a : menu) entries.push_back({.label = a.label});
     footer.push_back(MenuButton({.items = std::move(entries),
                                  .onSelected = [props, menu](int i) { runAction(props, menu[std::size_t(i)].value); },
-                                 .icon = "more_vert",
-                                 .tooltip = "Message actions"}));
+                                 .tooltip = "Message actions",
+                                 .child = Icon("more_vert", {.size = 16, .color = muted})}));
   }
   contents.push_back(SizedBox(std::nullopt, 4));
   contents.push_back(Row({.size = MainAxisSize::Min, .spacing = 4}, std::move(footer)));

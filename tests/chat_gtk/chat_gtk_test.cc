@@ -1,0 +1,221 @@
+// The chat's pages in a real window, light and dark: the conversation list
+// (its route and the home tab), the new conversation page, the room (empty,
+// with every kind of bubble, someone typing, the reply bar, queued and
+// failed messages) and the forward sheet.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "engine/async/main_loop.h"
+#include "features/chat/presentation/providers/enhanced_chat_provider.h"
+#include "features/chat/presentation/sheets/forward_sheet.h"
+#include "tests/chat/chat_fixture.h"
+#include "tests/gtk/gtk_fixture.h"
+#include "tests/gtk/pointer_input.h"
+#include "tests/support/screenshots/themed_screenshots.h"
+
+namespace hub::chat {
+namespace {
+
+using namespace engine;
+using testing::ChatBackend;
+using testing::json;
+
+void clickLast(gtk_tests::Window& w, const std::string& text) {
+  auto labels = gtk_tests::findWidgets(w.window(), [&](GtkWidget* g) {
+    return GTK_IS_LABEL(g) && gtk_widget_get_mapped(g) && text == gtk_label_get_text(GTK_LABEL(g));
+  });
+  ASSERT_FALSE(labels.empty()) << text;
+  GtkWidget* button = gtk_widget_get_ancestor(labels.back(), GTK_TYPE_BUTTON);
+  ASSERT_TRUE(button) << text;
+  gtk_button_clicked(GTK_BUTTON(button));
+  for (int i = 0; i < 5; ++i) w.settle();
+}
+
+void openActionSheet(gtk_tests::Window& w, const std::string& text) {
+  GtkWidget* bubble = gtk_tests::findLabel(w.window(), text);
+  ASSERT_TRUE(bubble) << text;
+  gtk_tests::Pointer mouse(w.window());
+  mouse.press(bubble, 3);
+  mouse.release();
+  gtk_tests::waitForLabel(w, "Forward");
+}
+
+class ChatGtk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app.useRealClock();
+    const auto now = platform::DateTime::now().toUtc();
+    json rooms = json::array(
+        {{{"id", 12},
+          {"user1_id", 1},
+          {"user2_id", 7},
+          {"user2_name", "Chikondi Banda"},
+          {"other_user_online", true},
+          {"other_user_is_verified", true},
+          {"last_message_preview", "The layers are laying well this week, see you at the market on Saturday"},
+          {"last_message_at", now.addSeconds(-300).toIso8601()},
+          {"unread_count", 3}},
+         {{"id", 13},
+          {"user1_id", 1},
+          {"user2_id", 8},
+          {"user2_name", "Thoko Phiri"},
+          {"other_user_role", "admin"},
+          {"other_user_is_verified", true},
+          {"last_message_type", "image"},
+          {"last_message_at", now.addSeconds(-3 * 86'400).toIso8601()},
+          {"unread_count", 150}},
+         {{"id", 14},
+          {"user1_id", 1},
+          {"user2_id", 9},
+          {"last_message_at", now.addSeconds(-400 * 86'400).toIso8601()}}});
+    app.server.onJson("GET", "/api/v1/chat/rooms", rooms);
+    app.server.onJson("GET", "/api/v1/users/search",
+                      {{"items", json::array({{{"id", 7},
+                                               {"full_name", "Chikondi Banda"},
+                                               {"role", "farmer"},
+                                               {"phone_number", "+265 991 000 111"},
+                                               {"is_verified", true}},
+                                              {{"id", 8}, {"full_name", "Thoko Phiri"}, {"role", "customer"}},
+                                              {{"id", 10}, {"role", "super_admin"}, {"is_verified", true}}})}});
+    chat.addRoom(12, 1, 7);
+    chat.addRoom(15, 1, 11);
+  }
+
+  void shoot(const std::string& location, const std::string& name, const std::string& ready,
+             const std::function<void(gtk_tests::Window&)>& act = {}) {
+    for (const bool dark : {false, true})
+      gtk_tests::shootRoute(app, testsupport::AppHarness::routeTable(), location,
+                            {.name = name, .dark = dark, .ready = ready, .act = act});
+  }
+
+  // Every kind of bubble, on two days.
+  void fillRoom() {
+    const auto yesterday = platform::DateTime::now().toUtc().addSeconds(-86'400);
+    auto add = [&](json m) {
+      m["room_id"] = 12;
+      if (!m.contains("created_at")) m["created_at"] = yesterday.toIso8601();
+      if (!m.contains("message_type")) m["message_type"] = "text";
+      messages.push_back(m);
+    };
+    add({{"id", 1}, {"sender_id", 7}, {"content", "Moni! Do you still have the point-of-lay pullets?"}});
+    add({{"id", 2},
+         {"sender_id", 1},
+         {"content", "Yes, forty of them. They are vaccinated."},
+         {"delivery_status", "seen"}});
+    add({{"id", 3}, {"sender_id", 7}, {"content", ""}, {"message_type", "image"}, {"file_url", "/files/missing.png"}});
+    add({{"id", 4},
+         {"sender_id", 1},
+         {"content", "March invoice"},
+         {"message_type", "file"},
+         {"file_url", "/files/inv.pdf"},
+         {"delivery_status", "delivered"}});
+    add({{"id", 5},
+         {"sender_id", 7},
+         {"content", "The coop"},
+         {"message_type", "video"},
+         {"file_url", "/files/v.mp4"}});
+    add({{"id", 6}, {"sender_id", 7}, {"content", ""}, {"message_type", "voice_note"}, {"file_url", "/files/n.ogg"}});
+    add({{"id", 7}, {"sender_id", 1}, {"content", ""}, {"is_deleted", true}});
+    add({{"id", 8},
+         {"sender_id", 7},
+         {"content", "Forty is perfect"},
+         {"is_forwarded", true},
+         {"is_edited", true},
+         {"reply_to_message_id", 2},
+         {"reply_to_sender_name", "Test User"},
+         {"reply_to_content_snippet", "Yes, forty of them. They are vaccinated."},
+         {"created_at", platform::DateTime::now().toUtc().toIso8601()}});
+    json newestFirst = json::array();
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) newestFirst.push_back(*it);
+    app.server.onJson("GET", "/api/v1/chat/rooms/12/messages", {{"items", newestFirst}, {"total", messages.size()}});
+  }
+
+  testsupport::AppHarness app{"farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}};
+  ChatBackend chat{app};
+  std::vector<json> messages;
+};
+
+TEST_F(ChatGtk, TheListAsRouteAndHomeTab) {
+  shoot("/chat", "chat_list", "Chikondi Banda");
+  shoot("/home", "chat_list_home_tab", "Home", [](gtk_tests::Window& w) {
+    clickLast(w, "Messages");
+    gtk_tests::waitForLabel(w, "Thoko Phiri");
+  });
+}
+
+TEST_F(ChatGtk, TheNewConversationPage) {
+  shoot("/chat/new", "chat_new_conversation", "Search for users to chat", [](gtk_tests::Window& w) {
+    GtkWidget* entry = gtk_tests::findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_ENTRY(g); });
+    ASSERT_TRUE(entry);
+    gtk_entry_set_text(GTK_ENTRY(entry), "Ch");
+    gtk_tests::waitForLabel(w, "Super_admin");
+  });
+}
+
+TEST_F(ChatGtk, TheEmptyRoom) { shoot("/chat/15", "chat_room_empty", "Say hello to User 11!"); }
+
+TEST_F(ChatGtk, TheRoomWithEveryKindOfBubble) {
+  fillRoom();
+  shoot("/chat/12", "chat_room_bubbles", "Forty is perfect");
+}
+
+TEST_F(ChatGtk, SomeoneTypingAndTheReplyBar) {
+  fillRoom();
+  ChatBackend* backend = &chat;
+  auto* room = &app.container().notifier(enhancedChatProvider);
+  shoot("/chat/12", "chat_room_typing_reply", "Forty is perfect", [backend, room](gtk_tests::Window& w) {
+    // This page's socket (the last page's one is closed with it).
+    for (int i = 0; i < 400 && !room->socketConnected(); ++i) w.settle();
+    ASSERT_TRUE(room->socketConnected());
+    for (int i = 0; i < 5; ++i) w.settle();
+    backend->push(12, {{"type", "typing"}, {"user_id", 7}, {"is_typing", true}});
+    gtk_tests::waitForLabel(w, "User 7 is typing");
+    // Reply to the first message from its action sheet (a right click).
+    openActionSheet(w, "Moni! Do you still have the point-of-lay pullets?");
+    // The sheet slides in: press its row once it has come to rest.
+    for (int i = 0; i < 30; ++i) w.settle();
+    for (int attempt = 0; attempt < 5 && !gtk_tests::findLabel(w.window(), "Replying to Unknown"); ++attempt) {
+      GtkWidget* reply = gtk_tests::findLabel(w.window(), "Reply");
+      if (!reply) break;
+      gtk_tests::Pointer mouse(w.window());
+      mouse.press(reply, 1);
+      mouse.release();
+      for (int i = 0; i < 10; ++i) w.settle();
+    }
+    gtk_tests::waitForLabel(w, "Replying to Unknown");
+  });
+}
+
+TEST_F(ChatGtk, TheActionSheet) {
+  fillRoom();
+  shoot("/chat/12", "chat_room_action_sheet", "Forty is perfect",
+        [](gtk_tests::Window& w) { openActionSheet(w, "Moni! Do you still have the point-of-lay pullets?"); });
+}
+
+TEST_F(ChatGtk, QueuedAndFailedMessages) {
+  // Two texts written offline; the server refused the second one's push.
+  auto& room = app.container().notifier(enhancedChatProvider);
+  app.network().current = platform::connectivity::LinkKind::none;
+  engine::runUntilComplete(room.loadChatRoom(12));
+  engine::runUntilComplete(room.sendMessage("Waiting for the network", std::nullopt));
+  engine::runUntilComplete(room.sendMessage("Refused by the server", std::nullopt));
+  app.sql("UPDATE messages SET sync_status = 'error' WHERE content = 'Refused by the server'");
+  app.network().current = platform::connectivity::LinkKind::wifi;
+  shoot("/chat/12", "chat_room_queued_failed", "Not sent");
+}
+
+TEST_F(ChatGtk, TheForwardSheet) {
+  Node opener = Builder([](BuildContext& c) {
+    return Center(FilledButton({.onPressed = [&c] { detach(showForwardSheet(c, 1)); }, .label = "Open the sheet"}));
+  });
+  for (bool dark : {false, true})
+    gtk_tests::shootThemed(
+        app, opener,
+        {.name = "chat_forward_sheet", .dark = dark, .ready = "Open the sheet", .act = [](gtk_tests::Window& w) {
+           clickLast(w, "Open the sheet");
+           gtk_tests::waitForLabel(w, "Thoko Phiri");
+         }});
+}
+
+}  // namespace
+}  // namespace hub::chat
