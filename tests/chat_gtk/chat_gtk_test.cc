@@ -31,6 +31,15 @@ void clickLast(gtk_tests::Window& w, const std::string& text) {
   for (int i = 0; i < 5; ++i) w.settle();
 }
 
+// The window's loop for about `millis` of real time (the list's scroll to its end).
+void restFor(gtk_tests::Window& w, int millis) {
+  const gint64 until = g_get_monotonic_time() + gint64(millis) * 1000;
+  while (g_get_monotonic_time() < until) {
+    w.settle();
+    g_usleep(10'000);
+  }
+}
+
 void openActionSheet(gtk_tests::Window& w, const std::string& text) {
   GtkWidget* bubble = gtk_tests::findLabel(w.window(), text);
   ASSERT_TRUE(bubble) << text;
@@ -156,7 +165,7 @@ TEST_F(ChatGtk, TheEmptyRoom) { shoot("/chat/15", "chat_room_empty", "Say hello 
 
 TEST_F(ChatGtk, TheRoomWithEveryKindOfBubble) {
   fillRoom();
-  shoot("/chat/12", "chat_room_bubbles", "Forty is perfect");
+  shoot("/chat/12", "chat_room_bubbles", "Forty is perfect", [](gtk_tests::Window& w) { restFor(w, 1500); });
 }
 
 TEST_F(ChatGtk, SomeoneTypingAndTheReplyBar) {

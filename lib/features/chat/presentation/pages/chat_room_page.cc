@@ -62,7 +62,6 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
   Timer watchdog_;
   bool watchdogArmed_ = false;
   Timer scrollTimer_;
-  Timer settleTimer_;
   platform::ProviderSubscription keepRoom_;
 
   // A task-making callback that makes nothing once the page is gone.
@@ -89,7 +88,6 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
   void dispose() override {
     watchdog_.cancel();
     scrollTimer_.cancel();
-    settleTimer_.cancel();
     room().dispose();
   }
 
@@ -126,10 +124,14 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
     scrollToBottom();
   }
 
-  void scrollToBottom() {
-    scrollTimer_ = Clock::current().timer(Millis(0), whileAlive([this] {
-                                            if (scroll_.hasClients())
+  // After the frame, and again while the rows laid out since (pictures, the
+  // first build of the list) leave it short of its end.
+  void scrollToBottom() { scrollToBottomIn(Millis(0), 4); }
+  void scrollToBottomIn(Millis after, int triesLeft) {
+    scrollTimer_ = Clock::current().timer(after, whileAlive([this, triesLeft] {
+                                            if (scroll_.hasClients() && !scroll_.atEnd())
                                               scroll_.animateTo(scroll_.maxExtent(), Millis(250), curves::easeOut);
+                                            if (triesLeft > 1) scrollToBottomIn(Millis(300), triesLeft - 1);
                                           }));
   }
 
