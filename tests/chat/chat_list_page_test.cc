@@ -145,6 +145,30 @@ TEST_F(NewConversationTest, TypingIsDebouncedAndTheChipsFilterTheRole) {
   app.tester.expectText("Search for users to chat");
 }
 
+TEST_F(NewConversationTest, ASlowerAnswerToAnOlderSearchIsDropped) {
+  app.server.on("GET", "/api/v1/users/search", [](const RecordedRequest& r) {
+    const std::string q = r.queryParam("q").value_or("");
+    Reply reply = Reply::json({{"items", json::array({{{"id", 5}, {"full_name", "Answer to " + q}}})}});
+    return q == "Ch" ? reply.after(std::chrono::milliseconds(400)) : reply;
+  });
+  app.go("/chat/new");
+  const auto field = engine::byFieldLabel("Search by name, email, or phone…");
+  app.tester.enterText(field, "Ch");
+  app.tester.pump(400ms);
+  app.waitForRequests("GET", "/users/search");
+  app.tester.enterText(field, "Chi");
+  app.tester.pump(400ms);
+  app.waitForRequests("GET", "/users/search", 2);
+  app.waitFor("Answer to Chi");
+  try {
+    app.tester.pumpUntil([] { return false; }, 600ms);  // the older answer arrives meanwhile
+  } catch (const engine::TesterError&) {
+  }
+  app.settle();
+  app.tester.expectText("Answer to Chi");
+  app.tester.expectNoText("Answer to Ch");
+}
+
 TEST_F(NewConversationTest, UsersShowByRoleAndTheViewer) {
   app.server.onJson(
       "GET", "/api/v1/users/search",
