@@ -244,6 +244,46 @@ TEST_F(ChatRoomPageTest, AVoiceNoteIsPickedAsAudioAndADismissedCaptionSendsNone)
   EXPECT_EQ(chat.messages(12)[0]["file_url"], "https://files.example/chat/1.jpg");
 }
 
+TEST_F(ChatRoomPageTest, APhotoIsUploadedWithItsCaptionAndOpensFromTheServerOnly) {
+  chat.addRoom(12, kMe, kOther);
+  app.server.on("POST", "/api/v1/upload/chat", [](const RecordedRequest&) {
+    return Reply::json({{"url", "/files/eggs.jpg"}});
+  });
+  openRoom();
+  const char* tmp = g_getenv("QH_TEST_TMP");
+  const std::string file = std::string(tmp ? tmp : g_get_tmp_dir()) + "/chat-eggs.jpg";
+  { std::ofstream(file) << "not really a picture"; }
+  platform.picks = {file};
+  app.tester.tap(byTooltip("Attach"));
+  app.settle();
+  app.tester.tap(byText("Photo"));
+  app.waitFor("Add a caption");
+  app.tester.enterText(byFieldLabel("Say something…"), "  Today's eggs ");
+  app.tester.tap(byText("Send"));
+  app.waitUntil([&] { return state().messages.size() == 1; });
+  app.settle();
+  ASSERT_EQ(chat.messages(12).size(), 1u);
+  EXPECT_EQ(chat.messages(12)[0]["message_type"], "image");
+  EXPECT_EQ(chat.messages(12)[0]["content"], "Today's eggs");
+  EXPECT_EQ(chat.messages(12)[0]["file_url"], "/files/eggs.jpg");
+  app.tester.tap(engine::bySemanticsLabel("Open picture"));
+  app.settle();
+  ASSERT_EQ(platform.opened.size(), 1u);
+  EXPECT_EQ(platform.opened[0], app.server.baseUrl() + "/files/eggs.jpg");
+
+  // A failed upload says so and sends nothing.
+  app.server.onJson("POST", "/api/v1/upload/chat", {{"detail", "File too large"}}, 413);
+  platform.picks = {file};
+  app.waitUntil([&] { return !app.tester.isBusy(byTooltip("Attach")); });
+  app.tester.tap(byTooltip("Attach"));
+  app.waitFor("Document");
+  app.tester.tap(byText("Document"));
+  app.waitForRequests("POST", "/upload/chat", 2);
+  app.waitForContaining("Error: Failed to upload file");
+  app.tester.expectNoText("Add a caption");
+  EXPECT_EQ(chat.messages(12).size(), 1u);
+}
+
 TEST_F(ChatRoomPageTest, AFailedChatDeletionKeepsTheRoom) {
   chat.addRoom(12, kMe, kOther);
   openRoom();
