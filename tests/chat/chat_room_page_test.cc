@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/offline/sync_providers.h"
 #include "engine/embed/messenger.h"
 #include "engine/testing/finder.h"
 #include "tests/chat/chat_test_base.h"
@@ -282,6 +283,45 @@ TEST_F(ChatRoomPageTest, APhotoIsUploadedWithItsCaptionAndOpensFromTheServerOnly
   app.waitForContaining("Error: Failed to upload file");
   app.tester.expectNoText("Add a caption");
   EXPECT_EQ(chat.messages(12).size(), 1u);
+}
+
+// As a new user would: find someone, start the room, write, hear back, go
+// offline and write again.
+TEST_F(ChatRoomPageTest, FindSomeoneStartARoomAndTalk) {
+  app.server.onJson("GET", "/api/v1/users/search",
+                    {{"items", json::array({{{"id", kOther}, {"full_name", "Chikondi Banda"}, {"role", "farmer"}}})}});
+  app.go("/chat/new");
+  app.tester.enterText(byFieldLabel("Search by name, email, or phone…"), "Chik");
+  app.tester.pump(400ms);
+  app.waitFor("Chikondi Banda");
+  app.tester.tap(byText("Chikondi Banda"));
+  app.waitUntil([&] { return app.router().location() == "/chat/1"; });
+  app.tester.pump(1ms);
+  app.waitUntil([&] { return room().socketConnected(); });
+  app.settle();
+
+  app.tester.enterText(byFieldLabel("Type a message…"), "Moni");
+  app.tester.tap(byTooltip("Send"));
+  app.waitUntil([&] { return state().messages.size() == 1 && !state().isSending; });
+  chat.incoming(1, kOther, "Muli bwanji?");
+  chat.push(1, {{"type", "typing"}, {"user_id", kOther}, {"is_typing", true}});
+  app.waitFor("Muli bwanji?");
+  app.waitFor("User 7 is typing");
+  app.tester.expectText("typing…");
+
+  app.network().current = platform::connectivity::LinkKind::none;
+  app.tester.enterText(byFieldLabel("Type a message…"), "Offline hello");
+  app.tester.tap(byTooltip("Send"));
+  app.waitUntil([&] { return state().messages.size() == 3; });
+  app.settle();
+  EXPECT_TRUE(app.tester.exists(engine::bySemanticsLabel("Waiting to send")));
+  app.network().current = platform::connectivity::LinkKind::wifi;
+  engine::runUntilComplete(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::full));
+  app.waitUntil([&] { return state().messages.size() == 3 && state().messages[2].id > 0; });
+  app.settle();
+  EXPECT_FALSE(app.tester.exists(engine::bySemanticsLabel("Waiting to send")));
+  EXPECT_EQ(app.tester.count(byText("Offline hello")), 1);
+  EXPECT_EQ(chat.messages(1).size(), 3u);
 }
 
 TEST_F(ChatRoomPageTest, AFailedChatDeletionKeepsTheRoom) {
