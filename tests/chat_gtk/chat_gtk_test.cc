@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
 #include "features/chat/presentation/providers/enhanced_chat_provider.h"
 #include "features/chat/presentation/sheets/forward_sheet.h"
+#include "platform/routing/ui/router_view.h"
 #include "tests/chat/chat_fixture.h"
 #include "tests/gtk/gtk_fixture.h"
 #include "tests/gtk/pointer_input.h"
@@ -52,7 +54,6 @@ void openActionSheet(gtk_tests::Window& w, const std::string& text) {
 class ChatGtk : public ::testing::Test {
  protected:
   void SetUp() override {
-    app.useRealClock();
     const auto now = platform::DateTime::now().toUtc();
     json rooms = json::array(
         {{{"id", 12},
@@ -140,6 +141,8 @@ class ChatGtk : public ::testing::Test {
   }
 
   testsupport::AppHarness app{"farmer", {.localDatabase = true, .syncOnlyWhenAsked = true}};
+  // The window runs in real time; the server's message times are taken from it too.
+  bool realClock = (app.useRealClock(), true);
   ChatBackend chat{app};
   std::vector<json> messages;
 };
@@ -211,6 +214,87 @@ TEST_F(ChatGtk, QueuedAndFailedMessages) {
   app.sql("UPDATE messages SET sync_status = 'error' WHERE content = 'Refused by the server'");
   app.network().current = platform::connectivity::LinkKind::wifi;
   shoot("/chat/12", "chat_room_queued_failed", "Not sent");
+}
+
+// As a new user would: find Chikondi, start a room, write "Moni" and press
+// Enter; the peer answers over the socket and types; a text written offline
+// shows the clock and reaches the server once when the network is back.
+TEST_F(ChatGtk, ANewUserFindsSomeoneAndTalks) {
+  ChatBackend* backend = &chat;
+  testsupport::AppHarness* harness = &app;
+  auto* room = &app.container().notifier(enhancedChatProvider);
+  platform::Router router({.routes = testsupport::AppHarness::routeTable(), .initialLocation = "/chat/new"});
+  gtk_tests::shootThemed(
+      app, make<platform::RouterView>(router),
+      {.name = "chat_first_conversation",
+       .ready = "Search for users to chat",
+       .act = [backend, harness, room](gtk_tests::Window& w) {
+         GtkWidget* search = gtk_tests::findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_ENTRY(g); });
+         ASSERT_TRUE(search);
+         gtk_entry_set_text(GTK_ENTRY(search), "Chik");
+         gtk_tests::waitForLabel(w, "Chikondi Banda");
+         {
+           gtk_tests::Pointer mouse(w.window());
+           mouse.press(gtk_tests::findLabel(w.window(), "Chikondi Banda"), 1);
+           mouse.release();
+         }
+         for (int i = 0; i < 400 && !room->socketConnected(); ++i) {
+           w.settle();
+           g_usleep(5'000);
+         }
+         ASSERT_TRUE(room->socketConnected());
+         ASSERT_TRUE(room->state().currentRoom);
+         ASSERT_EQ(room->state().currentRoom->id, 12);
+
+         auto write = [&w](const std::string& text) {
+           GtkWidget* composer = gtk_tests::findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_TEXT_VIEW(g); });
+           ASSERT_TRUE(composer);
+           gtk_tests::giveKeyboardFocus(w.window());
+           gtk_widget_grab_focus(composer);
+           gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(composer)), text.c_str(), -1);
+           for (int i = 0; i < 3; ++i) w.settle();
+           gtk_tests::pressKey(w.window(), GDK_KEY_Return);
+           for (int i = 0; i < 5; ++i) w.settle();
+         };
+         write("Moni");
+         gtk_tests::waitForLabel(w, "Moni");
+         for (int i = 0; i < 200 && backend->messages(12).empty(); ++i) {
+           w.settle();
+           g_usleep(5'000);
+         }
+         ASSERT_EQ(backend->messages(12).size(), 1u);
+         EXPECT_EQ(backend->messages(12)[0]["content"], "Moni");
+
+         backend->incoming(12, 7, "Muli bwanji?");
+         backend->push(12, {{"type", "typing"}, {"user_id", 7}, {"is_typing", true}});
+         gtk_tests::waitForLabel(w, "Muli bwanji?");
+         gtk_tests::waitForLabel(w, "User 7 is typing");
+
+         harness->network().current = platform::connectivity::LinkKind::none;
+         write("Offline hello");
+         gtk_tests::waitForLabel(w, "Offline hello");
+         for (int i = 0; i < 200 && room->state().messages.size() < 3; ++i) w.settle();
+         ASSERT_EQ(room->state().messages.size(), 3u);
+         EXPECT_LT(room->state().messages[2].id, 0) << "queued, not sent";
+         EXPECT_EQ(backend->messages(12).size(), 2u);
+         gtk_tests::shootWindow(w, "chat_first_conversation_queued");
+
+         harness->network().current = platform::connectivity::LinkKind::wifi;
+         detach(harness->container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::full));
+         for (int i = 0; i < 600 && !(room->state().messages.size() == 3 && room->state().messages[2].id > 0); ++i) {
+           w.settle();
+           g_usleep(5'000);
+         }
+         ASSERT_GT(room->state().messages[2].id, 0);
+         EXPECT_EQ(backend->messages(12).size(), 3u);
+         EXPECT_EQ(gtk_tests::findWidgets(w.window(),
+                                          [](GtkWidget* g) {
+                                            return GTK_IS_LABEL(g) && gtk_widget_get_mapped(g) &&
+                                                   std::string("Offline hello") == gtk_label_get_text(GTK_LABEL(g));
+                                          })
+                       .size(),
+                   1u);
+       }});
 }
 
 TEST_F(ChatGtk, TheForwardSheet) {
