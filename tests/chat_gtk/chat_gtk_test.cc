@@ -1,12 +1,19 @@
 // The chat's pages in a real window, light and dark: the conversation list
 // (its route and the home tab), the new conversation page, the room (empty,
 // with every kind of bubble, someone typing, the reply bar, queued and
-// failed messages) and the forward sheet.
+// failed messages) and the forward sheet; and what a new user does there:
+// the first conversation, online and offline, the message actions, and a
+// photo and a PDF sent and opened.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <fstream>
+#include <functional>
+
 #include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
+#include "engine/embed/method_channel.h"
 #include "features/chat/presentation/providers/enhanced_chat_provider.h"
 #include "features/chat/presentation/sheets/forward_sheet.h"
 #include "platform/routing/ui/router_view.h"
@@ -49,6 +56,65 @@ void openActionSheet(gtk_tests::Window& w, const std::string& text) {
   mouse.press(bubble, 3);
   mouse.release();
   gtk_tests::waitForLabel(w, "Forward");
+}
+
+// Presses the row `label` of a sheet that slides in, again until `done`.
+void pressUntil(gtk_tests::Window& w, const std::string& label, const std::function<bool()>& done) {
+  for (int i = 0; i < 30; ++i) w.settle();
+  for (int attempt = 0; attempt < 8 && !done(); ++attempt) {
+    GtkWidget* row = gtk_tests::findLabel(w.window(), label);
+    if (row) {
+      gtk_tests::Pointer mouse(w.window());
+      mouse.press(row, 1);
+      mouse.release();
+    }
+    for (int i = 0; i < 10; ++i) {
+      w.settle();
+      g_usleep(5'000);
+    }
+  }
+  ASSERT_TRUE(done()) << label;
+}
+
+// The window's loop until `done` (real time, about three seconds at most).
+void settleUntil(gtk_tests::Window& w, const std::function<bool()>& done) {
+  for (int i = 0; i < 600 && !done(); ++i) {
+    w.settle();
+    g_usleep(5'000);
+  }
+}
+
+GtkWidget* byTooltip(gtk_tests::Window& w, const std::string& tooltip) {
+  return gtk_tests::findWidget(w.window(), [&](GtkWidget* g) {
+    gchar* text = gtk_widget_get_tooltip_text(g);
+    const bool match = text && tooltip == text && gtk_widget_get_mapped(g);
+    g_free(text);
+    return match;
+  });
+}
+
+// Writes `text` in the composer and presses Enter.
+void write(gtk_tests::Window& w, const std::string& text) {
+  GtkWidget* composer = gtk_tests::findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_TEXT_VIEW(g); });
+  ASSERT_TRUE(composer);
+  gtk_tests::giveKeyboardFocus(w.window());
+  gtk_widget_grab_focus(composer);
+  gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(composer)), text.c_str(), -1);
+  for (int i = 0; i < 3; ++i) w.settle();
+  gtk_tests::pressKey(w.window(), GDK_KEY_Return);
+  for (int i = 0; i < 5; ++i) w.settle();
+}
+
+// Types `text` into the last text field shown (a dialog's, over the page's).
+void fillLastField(gtk_tests::Window& w, const std::string& text) {
+  auto fields = gtk_tests::findWidgets(
+      w.window(), [](GtkWidget* g) { return (GTK_IS_ENTRY(g) || GTK_IS_TEXT_VIEW(g)) && gtk_widget_get_mapped(g); });
+  ASSERT_FALSE(fields.empty());
+  GtkWidget* field = fields.back();
+  if (GTK_IS_ENTRY(field))
+    gtk_entry_set_text(GTK_ENTRY(field), text.c_str());
+  else
+    gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(field)), text.c_str(), -1);
 }
 
 class ChatGtk : public ::testing::Test {
@@ -246,17 +312,7 @@ TEST_F(ChatGtk, ANewUserFindsSomeoneAndTalks) {
          ASSERT_TRUE(room->state().currentRoom);
          ASSERT_EQ(room->state().currentRoom->id, 12);
 
-         auto write = [&w](const std::string& text) {
-           GtkWidget* composer = gtk_tests::findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_TEXT_VIEW(g); });
-           ASSERT_TRUE(composer);
-           gtk_tests::giveKeyboardFocus(w.window());
-           gtk_widget_grab_focus(composer);
-           gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(composer)), text.c_str(), -1);
-           for (int i = 0; i < 3; ++i) w.settle();
-           gtk_tests::pressKey(w.window(), GDK_KEY_Return);
-           for (int i = 0; i < 5; ++i) w.settle();
-         };
-         write("Moni");
+         write(w, "Moni");
          gtk_tests::waitForLabel(w, "Moni");
          for (int i = 0; i < 200 && backend->messages(12).empty(); ++i) {
            w.settle();
@@ -271,7 +327,7 @@ TEST_F(ChatGtk, ANewUserFindsSomeoneAndTalks) {
          gtk_tests::waitForLabel(w, "User 7 is typing");
 
          harness->network().current = platform::connectivity::LinkKind::none;
-         write("Offline hello");
+         write(w, "Offline hello");
          gtk_tests::waitForLabel(w, "Offline hello");
          for (int i = 0; i < 200 && room->state().messages.size() < 3; ++i) w.settle();
          ASSERT_EQ(room->state().messages.size(), 3u);
@@ -294,6 +350,117 @@ TEST_F(ChatGtk, ANewUserFindsSomeoneAndTalks) {
                                           })
                        .size(),
                    1u);
+       }});
+}
+
+// Reply with a quote, edit, forward to a third user and delete, through the
+// action sheet of a right click, as a user would.
+TEST_F(ChatGtk, ReplyEditForwardAndDelete) {
+  const json theirs = chat.incoming(12, 7, "Do you still have pullets?", true);
+  chat.incoming(12, 1, "Moni", true);
+  chat.forwardRoom = 13;
+  ChatBackend* backend = &chat;
+  testsupport::AppHarness* harness = &app;
+  const std::int64_t quoted = theirs["id"];
+  gtk_tests::shootRoute(
+      app, testsupport::AppHarness::routeTable(), "/chat/12",
+      {.name = "chat_room_after_actions",
+       .ready = "Do you still have pullets?",
+       .act = [backend, harness, quoted](gtk_tests::Window& w) {
+         openActionSheet(w, "Do you still have pullets?");
+         pressUntil(w, "Reply", [&] { return gtk_tests::findLabel(w.window(), "Replying to Unknown"); });
+         write(w, "Forty, all vaccinated");
+         settleUntil(w, [&] { return backend->messages(12).size() == 3; });
+         ASSERT_EQ(backend->messages(12).size(), 3u);
+         EXPECT_EQ(backend->messages(12)[2]["reply_to_message_id"], quoted);
+         gtk_tests::waitForLabel(w, "Forty, all vaccinated");
+
+         openActionSheet(w, "Moni");
+         pressUntil(w, "Edit", [&] { return gtk_tests::findLabel(w.window(), "Edit message"); });
+         fillLastField(w, "Moni!");
+         for (int i = 0; i < 3; ++i) w.settle();
+         clickLast(w, "Save");
+         gtk_tests::waitForLabel(w, "Moni!");
+         EXPECT_EQ(harness->requestsTo("PATCH", "/chat/messages/2"), 1u);
+
+         openActionSheet(w, "Moni!");
+         pressUntil(w, "Forward", [&] { return gtk_tests::findLabel(w.window(), "Thoko Phiri"); });
+         gtk_tests::waitForLabel(w, "Thoko Phiri");
+         pressUntil(w, "Thoko Phiri", [&] { return gtk_tests::findLabel(w.window(), "Message forwarded"); });
+         EXPECT_EQ(harness->requestsTo("POST", "/chat/messages/2/forward"), 1u);
+
+         openActionSheet(w, "Forty, all vaccinated");
+         pressUntil(w, "Delete", [&] {
+           return gtk_tests::findLabel(w.window(),
+                                       "This message will be deleted from the conversation on all devices.");
+         });
+         clickLast(w, "Delete");
+         gtk_tests::waitForLabel(w, "This message was deleted");
+         EXPECT_EQ(harness->requestsTo("DELETE", "/chat/messages/3"), 1u);
+       }});
+}
+
+// A photo and a PDF sent from the attachment sheet, then opened: both from
+// the server, through the URL launcher.
+TEST_F(ChatGtk, APhotoAndAPdfAreSentAndOpened) {
+  std::vector<std::string> picks;
+  std::vector<std::string> opened;
+  engine::Messenger::ScopedHandler chooser{"quorvel_hub/file_selector",
+                                           [&picks](engine::MethodCall) -> engine::Task<json> {
+                                             if (picks.empty()) co_return json();
+                                             json next = json::array({picks.front()});
+                                             picks.erase(picks.begin());
+                                             co_return next;
+                                           }};
+  engine::Messenger::ScopedHandler launcher{"quorvel_hub/url_launcher",
+                                            [&opened](engine::MethodCall call) -> engine::Task<json> {
+                                              opened.push_back(call.args.value("url", ""));
+                                              co_return true;
+                                            }};
+  int uploads = 0;
+  app.server.on("POST", "/api/v1/upload/chat", [&uploads](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"url", ++uploads == 1 ? "/files/eggs.png" : "/files/march.pdf"}});
+  });
+  const std::string photo = gtk_tests::scratchPath("chat-eggs.png");
+  const std::string pdf = gtk_tests::scratchPath("march.pdf");
+  { std::ofstream(photo) << "not really a picture"; }
+  { std::ofstream(pdf) << "%PDF-1.4"; }
+  picks = {photo, pdf};
+  ChatBackend* backend = &chat;
+  const std::string server = app.server.baseUrl();
+  gtk_tests::shootRoute(
+      app, testsupport::AppHarness::routeTable(), "/chat/15",
+      {.name = "chat_room_photo_pdf", .ready = "Say hello to User 11!", .act = [&](gtk_tests::Window& w) {
+         auto attach = [&](const std::string& kind, const std::string& caption) {
+           GtkWidget* button = byTooltip(w, "Attach");
+           ASSERT_TRUE(button);
+           gtk_button_clicked(GTK_BUTTON(button));
+           for (int i = 0; i < 5; ++i) w.settle();
+           gtk_tests::waitForLabel(w, kind);
+           pressUntil(w, kind, [&] { return gtk_tests::findLabel(w.window(), "Add a caption"); });
+           fillLastField(w, caption);
+           for (int i = 0; i < 3; ++i) w.settle();
+           clickLast(w, "Send");
+         };
+         attach("Photo", "Today's eggs");
+         settleUntil(w, [&] { return backend->messages(15).size() == 1; });
+         attach("Document", "March invoice");
+         settleUntil(w, [&] { return backend->messages(15).size() == 2; });
+         ASSERT_EQ(backend->messages(15).size(), 2u);
+         EXPECT_EQ(backend->messages(15)[0]["message_type"], "image");
+         EXPECT_EQ(backend->messages(15)[1]["message_type"], "file");
+         gtk_tests::waitForLabel(w, "Today's eggs");
+         restFor(w, 500);
+
+         GtkWidget* picture = gtk_tests::findPushButton(w.window(), "Open picture");
+         ASSERT_TRUE(picture);
+         ASSERT_TRUE(gtk_tests::pressAccessibly(picture));
+         GtkWidget* download = byTooltip(w, "Download");
+         ASSERT_TRUE(download);
+         gtk_button_clicked(GTK_BUTTON(download));
+         settleUntil(w, [&] { return opened.size() == 2; });
+         std::sort(opened.begin(), opened.end());  // the two open at once
+         EXPECT_EQ(opened, (std::vector<std::string>{server + "/files/eggs.png", server + "/files/march.pdf"}));
        }});
 }
 
