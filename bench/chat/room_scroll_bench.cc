@@ -97,26 +97,11 @@ int main(int argc, char** argv) {
     w.settle();
     g_usleep(10'000);
   }
-  GtkAdjustment* adjustment = bench_support::listAdjustment(w.window());
-  if (!adjustment) {
-    std::fprintf(stderr, "no scrolled list found\n");
-    return 1;
-  }
-  gtk_adjustment_set_value(adjustment, 0);
-  w.settle();
-  std::printf("load before: %s\n", bench_support::loadAverage().c_str());
-  bench_support::FrameScroll scroll(w.window(), adjustment);
-  if (!scroll.run(step)) {
-    std::fprintf(stderr, "the frames stopped while the list scrolled\n");
-    return 1;
-  }
-  if (scroll.frames.empty()) {
-    std::fprintf(stderr, "no frame was drawn\n");
-    return 1;
-  }
-  std::printf("load after: %s\n", bench_support::loadAverage().c_str());
-  std::printf("%d bubbles, %.0f px of list, %zu frames of %.0f px\n", total, gtk_adjustment_get_upper(adjustment),
-              scroll.frames.size(), step);
+  auto measured = bench_support::scrollFromTop(w, step);
+  if (!measured) return 1;
+  const bench_support::FrameScroll& scroll = *measured;
+  std::printf("%d bubbles, %.0f px of list, %zu frames of %.0f px\n", total,
+              gtk_adjustment_get_upper(bench_support::listAdjustment(w.window())), scroll.frames.size(), step);
   if (scroll.undrawn) std::printf("%d steps painted nothing (not counted as frames)\n", scroll.undrawn);
   auto& f = scroll.frames;
   std::printf("frame (scroll step to painted): p50 %.2f ms, p95 %.2f ms, worst %.2f ms\n",
