@@ -1,6 +1,6 @@
-// The open conversation's two hot paths: realtime events applied to a room
-// of 5,000 messages (each one publishes a new state, so each copies the
-// list), and a load of 5,000 messages decoded from the answer's text with 50
+// The open conversation's two hot paths: realtime frames read and applied
+// to a room of 5,000 messages (each one publishes a new state, which shares
+// the messages it leaves unchanged), and a load of 5,000 messages decoded from the answer's text with 50
 // messages waiting on the device merged in.
 
 #include <benchmark/benchmark.h>
@@ -72,7 +72,7 @@ void BM_ApplyEventsToALongRoom(benchmark::State& st) {
     ChatState state = start;
     for (const auto& event : events) {
       const auto began = std::chrono::steady_clock::now();
-      if (auto next = applyChatEvent(state, event, context)) state = std::move(*next);
+      if (auto next = applyChatEvent(state, ChatEvent::fromJson(event), context)) state = std::move(*next);
       micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - began).count());
     }
     benchmark::DoNotOptimize(state);

@@ -13,7 +13,9 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,31 @@ inline void printFrameFigures(const std::vector<double>& frames, const std::vect
 }
 inline void printFrameFigures(const FrameScroll& scroll) {
   printFrameFigures(scroll.frames, scroll.paints, scroll.cpu, scroll.undrawn);
+}
+
+// Scrolls the window's list from its top to its end, one step per frame,
+// and prints the machine's load before and after; null (the reason on
+// stderr) when there is no list, the frames stopped or none was drawn.
+inline std::unique_ptr<FrameScroll> scrollFromTop(gtk_tests::Window& w, double step) {
+  GtkAdjustment* adjustment = listAdjustment(w.window());
+  if (!adjustment) {
+    std::fprintf(stderr, "no scrolled list found\n");
+    return nullptr;
+  }
+  gtk_adjustment_set_value(adjustment, 0);
+  w.settle();
+  std::printf("load before: %s\n", loadAverage().c_str());
+  auto scroll = std::make_unique<FrameScroll>(w.window(), adjustment);
+  if (!scroll->run(step)) {
+    std::fprintf(stderr, "the frames stopped while the list scrolled\n");
+    return nullptr;
+  }
+  if (scroll->frames.empty()) {
+    std::fprintf(stderr, "no frame was drawn\n");
+    return nullptr;
+  }
+  std::printf("load after: %s\n", loadAverage().c_str());
+  return scroll;
 }
 
 }  // namespace bench_support

@@ -3,6 +3,7 @@
 
 #include "engine/gtk/control_handles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/async/clock.h"
@@ -60,15 +61,52 @@ class TextFieldHandle final : public Handle {
       gtk_text_view_set_top_margin(GTK_TEXT_VIEW(input_), 10);
       gtk_text_view_set_bottom_margin(GTK_TEXT_VIEW(input_), 10);
       connect(gtk_text_view_get_buffer(GTK_TEXT_VIEW(input_)), "changed",
-              QH_CB(+[](GtkTextBuffer*, TextFieldHandle* h) { h->edited(); }));
+              QH_CB(+[](GtkTextBuffer*, TextFieldHandle* h) {
+                gtk_widget_queue_draw(h->input_);  // the hint shows only while empty
+                h->edited();
+              }));
+      // A field whose keyboard action is Send (a chat composer) submits on
+      // Enter; Shift+Enter still starts a new line.
+      connect(input_, "key-press-event", QH_CB(+[](GtkWidget*, GdkEventKey* ev, TextFieldHandle* h) -> gboolean {
+                const bool enter = ev->keyval == GDK_KEY_Return || ev->keyval == GDK_KEY_KP_Enter;
+                if (!enter || (ev->state & GDK_SHIFT_MASK)) return FALSE;
+                if (h->el->props<TextFieldProps>().action != KeyboardAction::Send) return FALSE;
+                h->el->submitted();
+                return TRUE;
+              }));
       // A text view draws no border of its own: the field's outline (and
       // its focus and error outlines) are drawn over its text area, which
-      // covers the whole view, as an entry draws its frame.
+      // covers the whole view, as an entry draws its frame. Nor does it
+      // draw a placeholder: an empty field shows its hint faded, where the
+      // text begins, as an entry does.
       connect(
-          input_, "draw", QH_CB(+[](GtkWidget* view, cairo_t* cr, TextFieldHandle*) -> gboolean {
-            if (gtk_cairo_should_draw_window(cr, gtk_text_view_get_window(GTK_TEXT_VIEW(view), GTK_TEXT_WINDOW_TEXT)))
-              gtk_render_frame(gtk_widget_get_style_context(view), cr, 0, 0, gtk_widget_get_allocated_width(view),
-                               gtk_widget_get_allocated_height(view));
+          input_, "draw", QH_CB(+[](GtkWidget* view, cairo_t* cr, TextFieldHandle* h) -> gboolean {
+            if (!gtk_cairo_should_draw_window(cr, gtk_text_view_get_window(GTK_TEXT_VIEW(view), GTK_TEXT_WINDOW_TEXT)))
+              return FALSE;
+            GtkStyleContext* style = gtk_widget_get_style_context(view);
+            const int width = gtk_widget_get_allocated_width(view);
+            gtk_render_frame(style, cr, 0, 0, width, gtk_widget_get_allocated_height(view));
+            const std::string& hint = h->el->props<TextFieldProps>().hint;
+            if (!hint.empty() && gtk_text_buffer_get_char_count(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view))) == 0) {
+              // Where the first character would go, in the view's coordinates.
+              GtkTextIter start;
+              GdkRectangle at;
+              gtk_text_buffer_get_start_iter(gtk_text_view_get_buffer(GTK_TEXT_VIEW(view)), &start);
+              gtk_text_view_get_iter_location(GTK_TEXT_VIEW(view), &start, &at);
+              int x = 0, y = 0;
+              gtk_text_view_buffer_to_window_coords(GTK_TEXT_VIEW(view), GTK_TEXT_WINDOW_WIDGET, at.x, at.y, &x, &y);
+              PangoLayout* layout = gtk_widget_create_pango_layout(view, hint.c_str());
+              pango_layout_set_width(layout, std::max(1, width - 2 * x) * PANGO_SCALE);
+              pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+              GdkRGBA colour;
+              gtk_style_context_get_color(style, gtk_style_context_get_state(style), &colour);
+              cairo_save(cr);
+              cairo_set_source_rgba(cr, colour.red, colour.green, colour.blue, colour.alpha * 0.55);
+              cairo_move_to(cr, x, y);
+              pango_cairo_show_layout(cr, layout);
+              cairo_restore(cr);
+              g_object_unref(layout);
+            }
             return FALSE;
           }),
           true);
@@ -121,6 +159,7 @@ class TextFieldHandle final : public Handle {
       int lines = std::max(1, p.minLines);
       gtk_widget_set_size_request(input_, -1, lines * 20 + 20);
       gtk_text_view_set_input_purpose(GTK_TEXT_VIEW(input_), purposeFor(p.keyboard));
+      gtk_widget_queue_draw(input_);  // the hint may have changed
     } else {
       GtkEntry* entry = GTK_ENTRY(input_);
       gtk_editable_set_editable(GTK_EDITABLE(entry), !p.readOnly);

@@ -10,6 +10,7 @@
 #include "features/auth/auth_routes.h"
 #include "features/bills_expenses/bills_expenses_routes.h"
 #include "features/booking/booking_routes.h"
+#include "features/chat/chat_routes.h"
 #include "features/collaboration/collaboration_routes.h"
 #include "features/credit_score/credit_score_routes.h"
 #include "features/crm/crm_routes.h"
@@ -68,6 +69,7 @@ std::vector<platform::RouteNode> buildRouteTable() {
   // Engagement, notifications, chat, knowledge and collaboration.
   appendRows(main, engagement::engagementRoutes());
   appendRows(main, notifications::notificationsRoutes());
+  appendRows(main, chat::chatRoutes());
   appendRows(main, knowledge::knowledgeRoutes());
   appendRows(main, vet::vetRoutes());
   appendRows(main, collaboration::collaborationRoutes());

@@ -3,6 +3,8 @@
 // poll, reconnection and the catch-up after a drop, the typing signal, and
 // that nothing of it outlives the room or the session.
 
+#include <glib.h>
+
 #include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "features/chat/data/chat_socket_address.h"
@@ -91,6 +93,39 @@ TEST_F(ChatChannelTest, OpensWithTheBearerTokenAndAppliesOnlyThisRoomsEvents) {
   EXPECT_EQ(state().messages[0].deliveryStatus, MessageDeliveryStatus::seen);
   EXPECT_TRUE(state().messages[0].isRead);
   EXPECT_EQ(state().messages[1].deliveryStatus, MessageDeliveryStatus::sent);
+}
+
+// The warnings logged while it lives.
+class LoggedWarnings {
+ public:
+  LoggedWarnings() { previous_ = g_log_set_default_handler(&LoggedWarnings::keep, this); }
+  ~LoggedWarnings() { g_log_set_default_handler(previous_, nullptr); }
+  std::vector<std::string> lines;
+
+ private:
+  static void keep(const gchar*, GLogLevelFlags level, const gchar* message, gpointer self) {
+    if (level & G_LOG_LEVEL_WARNING) static_cast<LoggedWarnings*>(self)->lines.push_back(message);
+  }
+  GLogFunc previous_;
+};
+
+TEST_F(ChatChannelTest, PlainWsToAnotherMachineIsWarnedOfWithoutTheToken) {
+  LoggedWarnings warnings;
+  connect();  // the loopback fake: no warning
+  EXPECT_TRUE(warnings.lines.empty());
+  // A documentation address nobody answers at: the warning comes before the try.
+  room().initWebSocket(12, kMe, "http://192.0.2.1:9");
+  app.tester.pumpUntil([&] { return !warnings.lines.empty(); });
+  room().dispose();
+  ASSERT_EQ(warnings.lines.size(), 1u);
+  EXPECT_NE(warnings.lines[0].find("ws://192.0.2.1:9/api/v1/chat/ws/12/1"), std::string::npos) << warnings.lines[0];
+  EXPECT_NE(warnings.lines[0].find("unencrypted"), std::string::npos);
+  EXPECT_EQ(warnings.lines[0].find("harness-access"), std::string::npos);
+  // wss:// to the same machine is no cleartext.
+  room().initWebSocket(12, kMe, "https://192.0.2.1:9");
+  app.settle();
+  room().dispose();
+  EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
 TEST_F(ChatChannelTest, ARefusedHandshakeFallsBackToThePoll) {

@@ -21,7 +21,8 @@ std::int64_t queryInt(const RecordedRequest& r, const char* name, std::int64_t f
 
 }  // namespace
 
-ChatBackend::ChatBackend(testsupport::AppHarness& app) : app_(app) {
+ChatBackend::ChatBackend(testsupport::AppHarness& app)
+    : app_(app), startMillis_(platform::DateTime::now().millisecondsSinceEpoch() / 1000 * 1000) {
   auto& s = app_.server;
   s.acceptWebSockets("/api/v1/chat/ws/");
   s.on("GET", "/api/v1/chat/rooms", [this](const RecordedRequest&) {
@@ -107,16 +108,15 @@ void ChatBackend::addRoom(std::int64_t roomId, std::int64_t user1, std::int64_t 
 
 json ChatBackend::stored(std::int64_t roomId, std::int64_t senderId, const json& body, bool announce) {
   const std::int64_t id = nextId_++;
-  json m = {
-      {"id", id},
-      {"room_id", roomId},
-      {"sender_id", senderId},
-      {"content", body.value("content", "")},
-      {"message_type", body.value("message_type", "text")},
-      {"delivery_status", "sent"},
-      {"is_read", false},
-      // One second apart: the server's order is its ids'.
-      {"created_at", platform::DateTime::fromMillisecondsSinceEpoch(1'704'067'200'000 + id * 1000, true).toIso8601()}};
+  json m = {{"id", id},
+            {"room_id", roomId},
+            {"sender_id", senderId},
+            {"content", body.value("content", "")},
+            {"message_type", body.value("message_type", "text")},
+            {"delivery_status", "sent"},
+            {"is_read", false},
+            // One second apart from the fixture's start: the server's order is its ids'.
+            {"created_at", platform::DateTime::fromMillisecondsSinceEpoch(startMillis_ + id * 1000, true).toIso8601()}};
   if (body.contains("file_url")) m["file_url"] = body["file_url"];
   if (body.contains("reply_to_message_id")) m["reply_to_message_id"] = body["reply_to_message_id"];
   (*messages_)[roomId].push_back(m);

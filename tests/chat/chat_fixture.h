@@ -63,6 +63,8 @@ class ChatBackend {
 
   testsupport::AppHarness& app_;
   std::int64_t nextId_ = 1;
+  // The clock's time at the start, in whole seconds.
+  std::int64_t startMillis_;
   std::map<std::int64_t, json> rooms_;
   // Shared with the answers the server still holds, which may outlive the fixture.
   std::shared_ptr<std::map<std::int64_t, std::vector<json>>> messages_ =

@@ -142,11 +142,16 @@ TEST(MessageList, DeviceRowsJoinOnceAndGiveWayToTheirServerMessage) {
   EXPECT_EQ(ids(mergeDeviceRows({at(1, 10), at(40, 60)}, {pending}, 12)), (std::vector<std::int64_t>{1, 40}));
 }
 
+// A frame as the channel reads it, applied.
+std::optional<ChatState> applyFrame(const ChatState& state, const json& frame, const ChatEventContext& context) {
+  return applyChatEvent(state, ChatEvent::fromJson(frame), context);
+}
+
 TEST(ChatEvents, MarksMoveForwardAndForeignEventsChangeNothing) {
   ChatState state;
   state.messages = {at(1, 10, 7), at(2, 20, 9)};
   const ChatEventContext context{.roomId = 12, .myUserId = 7, .otherUserId = 9};
-  auto seen = applyChatEvent(state, {{"type", "seen"}, {"message_id", 1}}, context);
+  auto seen = applyFrame(state, {{"type", "seen"}, {"message_id", 1}}, context);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->messages[0].deliveryStatus, MessageDeliveryStatus::seen);
   EXPECT_TRUE(seen->messages[0].isRead);
@@ -160,26 +165,26 @@ TEST(ChatEvents, MarksMoveForwardAndForeignEventsChangeNothing) {
       {{"type", "message_edit"}, {"message_id", "x"}, {"content", "a"}},  // no id
       {{"type", "unknown"}},
   };
-  for (const auto& event : unchanged) EXPECT_FALSE(applyChatEvent(*seen, event, context)) << event.dump();
+  for (const auto& event : unchanged) EXPECT_FALSE(applyFrame(*seen, event, context)) << event.dump();
 
-  auto typing = applyChatEvent(state, {{"type", "typing"}, {"user_id", 9}, {"is_typing", true}}, context);
+  auto typing = applyFrame(state, {{"type", "typing"}, {"user_id", 9}, {"is_typing", true}}, context);
   ASSERT_TRUE(typing);
   EXPECT_EQ(typing->typingUsers, std::vector<std::int64_t>{9});
-  auto left = applyChatEvent(*typing, {{"type", "user_left"}, {"user_id", 9}}, context);
+  auto left = applyFrame(*typing, {{"type", "user_left"}, {"user_id", 9}}, context);
   ASSERT_TRUE(left);
   EXPECT_TRUE(left->typingUsers.empty());
 
-  auto edited = applyChatEvent(state, {{"type", "message_edit"}, {"message_id", 2}, {"content", "new"}}, context);
+  auto edited = applyFrame(state, {{"type", "message_edit"}, {"message_id", 2}, {"content", "new"}}, context);
   ASSERT_TRUE(edited);
   EXPECT_EQ(edited->messages[1].content, "new");
   EXPECT_TRUE(edited->messages[1].isEdited);
-  auto deleted = applyChatEvent(*edited, {{"type", "message_delete"}, {"message_id", 2}}, context);
+  auto deleted = applyFrame(*edited, {{"type", "message_delete"}, {"message_id", 2}}, context);
   ASSERT_TRUE(deleted);
   EXPECT_TRUE(deleted->messages[1].isDeleted);
   EXPECT_FALSE(deleted->messages[1].isEdited);
   EXPECT_EQ(deleted->messages[1].content, "");
 
-  auto replaced = applyChatEvent(state, {{"type", "message"}, {"id", 1}, {"room_id", 12}, {"content", "v2"}}, context);
+  auto replaced = applyFrame(state, {{"type", "message"}, {"id", 1}, {"room_id", 12}, {"content", "v2"}}, context);
   ASSERT_TRUE(replaced);
   EXPECT_EQ(ids(replaced->messages), (std::vector<std::int64_t>{1, 2}));
   EXPECT_EQ(replaced->messages[0].content, "v2");

@@ -79,6 +79,20 @@ TEST_F(ChatTest, AServerRefusalIsToldAndQueuesNothingWhileAnUnreachedServerQueue
   EXPECT_EQ(app.sql("SELECT id FROM messages").size(), 1u);
 }
 
+TEST_F(ChatTest, AnAnswerLostAfterTheServerStoredTheMessageIsLookedUpNotQueued) {
+  chat.addRoom(12, kMe, kOther);
+  chat.incoming(12, kOther, "Hello");  // another's message of the same text is not ours
+  open(12);
+  app.server.loseAnswers("POST", "/api/v1/chat/rooms/12/messages");
+  EXPECT_EQ(run(room().sendMessage("Hello", std::nullopt)).kind, Kind::done);
+  EXPECT_EQ(ids(), (std::vector<std::int64_t>{1, 2}));
+  EXPECT_EQ(state().messages[1].senderId, kMe);
+  EXPECT_TRUE(app.sql("SELECT id FROM messages").empty());
+  run(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::full));
+  EXPECT_EQ(chat.messages(12).size(), 2u);
+  EXPECT_EQ(app.sent("POST", "/chat/rooms/12/messages").size(), 1u);
+}
+
 TEST_F(ChatTest, APushRefusedMarksTheMessageFailedAndARetrySendsItOnceMore) {
   chat.addRoom(12, kMe, kOther);
   open(12);

@@ -791,5 +791,29 @@ TEST(GtkTextFields, IconsAndTextsBesideTheInputLieInsideItsOutline) {
   }
 }
 
+// A text view has no placeholder of its own: an empty field of several lines
+// draws its hint, and a field with any text (even a space) does not.
+TEST(GtkTextField, AnEmptyFieldOfSeveralLinesShowsItsHint) {
+  TextEditingController text;
+  Window w(400, 200);
+  w.mount(Column({.crossAxis = CrossAxisAlignment::Stretch},
+                 {TextField({.controller = &text, .hint = "Type a message…", .maxLines = 5})}));
+  w.settle();
+  GtkWidget* view = findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_TEXT_VIEW(g); });
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 100 && gtk_widget_get_allocated_width(view) < 200; ++i) {
+    w.settle();
+    g_usleep(5'000);
+  }
+  ASSERT_GE(gtk_widget_get_allocated_width(view), 200);  // laid out across the window
+  const auto empty = pixelsOf(view);
+  text.setText(" ");
+  w.settle();
+  EXPECT_NE(pixelsOf(view), empty) << "the empty field drew no hint, or it stayed over the text";
+  text.clear();
+  w.settle();
+  EXPECT_EQ(pixelsOf(view), empty) << "the hint did not come back";
+}
+
 }  // namespace
 }  // namespace gtk_tests

@@ -158,6 +158,9 @@ const std::vector<TableRow> kTable = {
     {"/booking/clients/:id/edit", "ClientFormPage", kMain},
     {"/booking/clients/new", "ClientFormPage", kMain},
     {"/booking/settings", "BookingReminderSettingsPage", kMain},
+    {"/chat", "ChatListPage", kMain},
+    {"/chat/:id", "ChatRoomPage", kMain},
+    {"/chat/new", "NewConversationPage", kMain},
     {"/collaborations", "CollaborationListPage", kMain},
     {"/collaborations/:id", "CollaborationDetailPage", kMain},
     {"/collaborations/new", "CreateCollaborationPage", kMain},
@@ -342,7 +345,8 @@ TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   for (const char* location :
        {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
         "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit", "/collaborations/abc",
-        "/collaborations/1.5", "/farms/abc/briefing", "/farms/4x/quick-log", "/storefront/abc"}) {
+        "/collaborations/1.5", "/chat/abc", "/chat/1.5", "/farms/abc/briefing", "/farms/4x/quick-log",
+        "/storefront/abc"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

@@ -19,7 +19,9 @@ struct PickedFile {
   std::optional<std::uint64_t> size;
 };
 
-// The chosen file, or none when the user cancelled.
-engine::Task<std::optional<PickedFile>> pickOneFile(std::string typeLabel, std::vector<std::string> extensions);
+// The chosen file, or none when the user cancelled. `mimeTypes` ("audio/*")
+// narrow the chooser beside the extensions; neither given: any file.
+engine::Task<std::optional<PickedFile>> pickOneFile(std::string typeLabel, std::vector<std::string> extensions,
+                                                    std::vector<std::string> mimeTypes = {});
 
 }  // namespace hub

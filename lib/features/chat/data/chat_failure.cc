@@ -16,7 +16,66 @@ bool mentionsBrowserTransport(std::string text) {
   return text.find("xmlhttprequest") != std::string::npos;
 }
 
+bool unreachable(const ApiRequestError& e) {
+  return e.kind() == ApiErrorKind::connectionError || e.kind() == ApiErrorKind::connectionTimeout ||
+         mentionsBrowserTransport(e.message().value_or(""));
+}
+
+std::optional<std::string> detailOf(const ApiRequestError& e) {
+  if (!e.response()) return std::nullopt;
+  const nlohmann::json* detail = platform::member(e.response()->data, "detail");
+  if (!detail || detail->is_null()) return std::nullopt;
+  return platform::textAsReceived(*detail);
+}
+
 }  // namespace
+
+std::string conversationListError(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiRequestError& e) {
+    const std::string message = e.message().value_or("");
+    if (e.statusCode() == 401 || message.find("401") != std::string::npos ||
+        message.find("Unauthorized") != std::string::npos)
+      return "Please sign in again to view conversations.";
+    if (unreachable(e))
+      return "Cannot reach the server at " + AppConfig::runtimeBaseUrl() +
+             ". Ensure the API is running and CORS allows this app.";
+    if (auto detail = detailOf(e)) return *detail;
+    if (!message.empty()) return message;
+    return "Failed to load conversations.";
+  } catch (...) {
+    return "Failed to load conversations. Check your connection.";
+  }
+}
+
+std::string userSearchError(std::exception_ptr failure, bool withReach) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiRequestError& e) {
+    if (withReach && unreachable(e))
+      return "Cannot reach server at " + AppConfig::runtimeBaseUrl() +
+             ". Ensure the API is running and CORS allows this app.";
+    if (auto detail = detailOf(e)) return *detail;
+  } catch (...) {
+  }
+  return "Failed to load users";
+}
+
+std::string startConversationError(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const ApiRequestError& e) {
+    if (unreachable(e))
+      return "Cannot reach the server at " + AppConfig::runtimeBaseUrl() +
+             ". Ensure the API is running with CORS enabled (e.g. --host 0.0.0.0).";
+    if (auto detail = detailOf(e)) return *detail;
+    if (auto message = e.message(); message && !message->empty()) return *message;
+    return "Something went wrong";
+  } catch (...) {
+    return "Failed to start conversation. Check your connection.";
+  }
+}
 
 std::string connectionErrorMessage(std::exception_ptr failure) {
   try {

@@ -7,29 +7,9 @@
 
 namespace hub::chat {
 
-using nlohmann::json;
-
-namespace {
-
-std::vector<json> eventsOf(const ApiResponse& answer) {
-  std::vector<json> events;
-  if (answer.statusCode != 200 || !answer.data.is_object()) return events;
-  const auto items = answer.data.find("items");
-  if (items == answer.data.end() || !items->is_array()) return events;
-  for (const auto& item : *items) {
-    if (!item.is_object()) continue;
-    json event = item;
-    event["type"] = "message";
-    events.push_back(std::move(event));
-  }
-  return events;
-}
-
-}  // namespace
-
 ChatLongPollService::ChatLongPollService(std::shared_ptr<ChatService> service, std::int64_t roomId,
                                          std::function<std::int64_t()> sinceId,
-                                         std::function<void(const json&)> onEvent)
+                                         std::function<void(const ChatEvent&)> onEvent)
     : service_(std::move(service)), roomId_(roomId), sinceId_(std::move(sinceId)), onEvent_(std::move(onEvent)) {}
 
 ChatLongPollService::~ChatLongPollService() {
@@ -55,11 +35,11 @@ engine::Task<void> ChatLongPollService::run() {
   int hold = 0;
   while (running_ && !disposed_) {
     const auto started = clock.now();
-    std::vector<json> events;
+    std::vector<ChatEvent> events;
     bool failed = false;
     try {
       auto asking = service_->poll(roomId_, sinceId_(), hold);
-      events = eventsOf(co_await asking);
+      events = co_await asking;
       hold = kPollHoldSeconds;
     } catch (const std::exception&) {
       failed = true;
@@ -84,9 +64,9 @@ engine::Task<void> ChatLongPollService::run() {
   }
 }
 
-engine::Task<std::vector<json>> catchUpEvents(ChatService& service, std::int64_t roomId, std::int64_t sinceId) {
+engine::Task<std::vector<ChatEvent>> catchUpEvents(ChatService& service, std::int64_t roomId, std::int64_t sinceId) {
   auto asking = service.poll(roomId, sinceId, 0);
-  co_return eventsOf(co_await asking);
+  co_return co_await asking;
 }
 
 }  // namespace hub::chat

@@ -14,10 +14,11 @@
 #include <functional>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/async/life.h"
 #include "engine/async/task.h"
+#include "features/chat/data/chat_events.h"
 
 namespace hub::chat {
 
@@ -30,7 +31,7 @@ inline constexpr std::chrono::milliseconds kPollLongestFailureWait{30'000};
 class ChatLongPollService : public engine::LifeOwner {
  public:
   ChatLongPollService(std::shared_ptr<ChatService> service, std::int64_t roomId, std::function<std::int64_t()> sinceId,
-                      std::function<void(const nlohmann::json&)> onEvent);
+                      std::function<void(const ChatEvent&)> onEvent);
   ~ChatLongPollService();
   ChatLongPollService(const ChatLongPollService&) = delete;
   ChatLongPollService& operator=(const ChatLongPollService&) = delete;
@@ -45,14 +46,13 @@ class ChatLongPollService : public engine::LifeOwner {
   std::shared_ptr<ChatService> service_;
   std::int64_t roomId_;
   std::function<std::int64_t()> sinceId_;
-  std::function<void(const nlohmann::json&)> onEvent_;
+  std::function<void(const ChatEvent&)> onEvent_;
   bool running_ = false;
   bool disposed_ = false;
 };
 
 // One catch-up ask of the poll ("timeout" 0): the items after `sinceId` as
 // "message" events. Fails as the request does.
-engine::Task<std::vector<nlohmann::json>> catchUpEvents(ChatService& service, std::int64_t roomId,
-                                                        std::int64_t sinceId);
+engine::Task<std::vector<ChatEvent>> catchUpEvents(ChatService& service, std::int64_t roomId, std::int64_t sinceId);
 
 }  // namespace hub::chat

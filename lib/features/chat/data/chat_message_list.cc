@@ -19,8 +19,27 @@ bool waitsOnDevice(SyncStatus status) {
 
 }  // namespace
 
+MessageList::MessageList(std::initializer_list<ChatMessageModel> messages) {
+  entries_.reserve(messages.size());
+  for (const auto& m : messages) push_back(m);
+}
+
+std::optional<std::size_t> MessageList::indexOf(std::int64_t id) const {
+  if (id == 0) return std::nullopt;
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i]->id == id) return i;
+  return std::nullopt;
+}
+
+bool MessageList::operator==(const MessageList& other) const {
+  if (entries_.size() != other.entries_.size()) return false;
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i] != other.entries_[i] && *entries_[i] != *other.entries_[i]) return false;
+  return true;
+}
+
 void sortChronologically(MessageList& messages) {
-  std::stable_sort(messages.begin(), messages.end(), [](const ChatMessageModel& a, const ChatMessageModel& b) {
+  messages.stableSort([](const ChatMessageModel& a, const ChatMessageModel& b) {
     if (a.createdAt != b.createdAt) return a.createdAt < b.createdAt;
     // Of one moment: the server's by id, then those waiting here in the order written.
     if ((a.id < 0) != (b.id < 0)) return b.id < 0;
@@ -29,18 +48,12 @@ void sortChronologically(MessageList& messages) {
 }
 
 MessageList upsertMessage(const MessageList& messages, ChatMessageModel message) {
-  MessageList next;
-  next.reserve(messages.size() + 1);
-  bool replaced = false;
-  for (const auto& held : messages) {
-    if (!replaced && message.id != 0 && held.id == message.id) {
-      next.push_back(message);
-      replaced = true;
-    } else {
-      next.push_back(held);
-    }
+  MessageList next = messages;
+  if (auto at = messages.indexOf(message.id)) {
+    next.replace(*at, std::move(message));
+  } else {
+    next.push_back(std::move(message));
   }
-  if (!replaced) next.push_back(std::move(message));
   return next;
 }
 
@@ -50,12 +63,12 @@ MessageList mergeServerPage(const MessageList& held, MessageList page) {
     if (m.id != 0) inPage.insert(m.id);
   MessageList merged;
   merged.reserve(held.size() + page.size());
-  for (const auto& m : held)
-    if (m.id == 0 || !inPage.contains(m.id)) merged.push_back(m);
+  for (std::size_t i = 0; i < held.size(); ++i)
+    if (held[i].id == 0 || !inPage.contains(held[i].id)) merged.push_back(held.entry(i));
   // A page may repeat a message; its last copy counts once.
   std::unordered_set<std::int64_t> taken;
-  for (auto it = page.rbegin(); it != page.rend(); ++it)
-    if (it->id == 0 || taken.insert(it->id).second) merged.push_back(std::move(*it));
+  for (std::size_t i = page.size(); i-- > 0;)
+    if (page[i].id == 0 || taken.insert(page[i].id).second) merged.push_back(page.entry(i));
   sortChronologically(merged);
   return merged;
 }
@@ -86,9 +99,10 @@ MessageList mergeDeviceRows(const MessageList& messages, const std::vector<Local
   MessageList merged;
   merged.reserve(messages.size() + rows.size());
   std::unordered_set<std::string> shown;
-  for (const auto& m : messages) {
+  for (std::size_t i = 0; i < messages.size(); ++i) {
+    const ChatMessageModel& m = messages[i];
     if (m.localRowId.empty()) {
-      merged.push_back(m);
+      merged.push_back(messages.entry(i));
       continue;
     }
     auto it = byRow.find(m.localRowId);
@@ -105,9 +119,14 @@ MessageList mergeDeviceRows(const MessageList& messages, const std::vector<Local
       serverIds.insert(delivered.id);
       merged.push_back(std::move(delivered));
     } else if (waitsOnDevice(row.syncStatus)) {
-      ChatMessageModel entry = m;
-      entry.sendState = row.syncStatus == SyncStatus::error ? MessageSendState::failed : MessageSendState::queued;
-      merged.push_back(std::move(entry));
+      const auto state = row.syncStatus == SyncStatus::error ? MessageSendState::failed : MessageSendState::queued;
+      if (state == m.sendState) {
+        merged.push_back(messages.entry(i));
+      } else {
+        ChatMessageModel entry = m;
+        entry.sendState = state;
+        merged.push_back(std::move(entry));
+      }
     }
   }
   bool added = false;

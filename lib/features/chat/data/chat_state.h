@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "features/chat/data/chat_message_model.h"
+#include "features/chat/data/chat_message_list.h"
 #include "features/chat/data/chat_room_model.h"
 
 namespace hub::chat {
@@ -15,7 +15,7 @@ struct ChatState {
   bool isLoading = false;
   bool isSending = false;
   // Oldest first (by created time, ties by id); later arrivals appended.
-  std::vector<ChatMessageModel> messages;
+  MessageList messages;
   std::optional<ChatRoomModel> currentRoom;
   // Users reported as typing, in the order they were added.
   std::vector<std::int64_t> typingUsers;
@@ -30,7 +30,7 @@ struct ChatState {
   struct Changes {
     std::optional<bool> isLoading;
     std::optional<bool> isSending;
-    std::optional<std::vector<ChatMessageModel>> messages;
+    std::optional<MessageList> messages;
     std::optional<ChatRoomModel> currentRoom;
     std::optional<std::vector<std::int64_t>> typingUsers;
     std::optional<std::string> error;

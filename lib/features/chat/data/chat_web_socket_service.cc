@@ -85,7 +85,7 @@ void ChatWebSocketService::onOpened(std::unique_ptr<WebSocket> socket) {
     } catch (const std::exception&) {
       return;  // not JSON: dropped without a word
     }
-    if (event.is_object() && handlers_.onEvent) handlers_.onEvent(event);
+    if (event.is_object() && handlers_.onEvent) handlers_.onEvent(ChatEvent::fromJson(event));
   }));
   socket_->onClosed(whileAlive([this](int, const std::string&) { onDropped(); }));
   if (handlers_.onConnected) handlers_.onConnected();

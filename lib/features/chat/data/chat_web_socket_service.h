@@ -1,6 +1,6 @@
 #pragma once
 // ChatWebSocketService: the open room's WebSocket. It opens with the bearer
-// token, hands every JSON object frame to `onEvent`, carries the user's
+// token, hands every JSON object frame to `onEvent` as its event, carries the user's
 // typing signal, and reconnects after a drop or a failed try with a back-off
 // of 3 s doubling to 30 s (3 s again after a connection). A handshake
 // refused with 401 or 403 refreshes the tokens once before the next try.
@@ -18,11 +18,10 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/async/clock.h"
 #include "engine/async/life.h"
 #include "engine/async/task.h"
+#include "features/chat/data/chat_events.h"
 
 namespace platform::websocket {
 class WebSocket;
@@ -42,7 +41,7 @@ inline constexpr std::chrono::milliseconds kTypingQuietAfter{3'000};
 inline constexpr int kFailedTriesBeforePolling = 3;
 
 struct ChatSocketHandlers {
-  std::function<void(const nlohmann::json&)> onEvent;
+  std::function<void(const ChatEvent&)> onEvent;
   std::function<void()> onConnected;
   std::function<void()> onUnavailable;
 };

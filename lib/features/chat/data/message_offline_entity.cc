@@ -18,6 +18,10 @@ std::string messagesPath(const PushTarget& t) {
 
 }  // namespace
 
+offline::OfflineCreateLookup ownMessageLookup() {
+  return OfflineCreateLookup{.listPath = messagesPath, .identifyingKeys = {"content"}, .authorKey = "sender_id"};
+}
+
 const offline::OfflineEntity& messageOfflineEntity() {
   static const offline::OfflineEntity entity{
       .table = "messages",
@@ -39,9 +43,7 @@ const offline::OfflineEntity& messageOfflineEntity() {
                                            }},
               .extraOnCreate = {{"delivery_status", "sent"}},
               // The room holds everyone's messages: only the user's own count.
-              .findCreate =
-                  OfflineCreateLookup{
-                      .listPath = messagesPath, .identifyingKeys = {"content"}, .authorKey = "sender_id"},
+              .findCreate = ownMessageLookup(),
           },
   };
   return entity;

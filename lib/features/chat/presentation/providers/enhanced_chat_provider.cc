@@ -6,7 +6,6 @@
 
 #include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
-#include "features/chat/data/chat_events.h"
 #include "features/chat/data/chat_failure.h"
 #include "features/chat/data/chat_long_poll_service.h"
 #include "features/chat/data/chat_message_list.h"
@@ -14,11 +13,9 @@
 #include "features/chat/data/chat_service.h"
 #include "features/chat/data/chat_socket_address.h"
 #include "features/chat/data/chat_web_socket_service.h"
-#include "platform/json/json_values.h"
 
 namespace hub::chat {
 
-using nlohmann::json;
 using Kind = ChatOutcome::Kind;
 
 namespace {
@@ -28,25 +25,6 @@ const ChatOutcome kDone{Kind::done, std::nullopt};
 const ChatOutcome kQueued{Kind::queued, std::nullopt};
 
 ChatOutcome failedWith(std::string text) { return {Kind::failed, std::move(text)}; }
-
-bool isSuccess(const ApiResponse& answer) { return answer.statusCode >= 200 && answer.statusCode < 300; }
-
-// The messages of a page answer; elements that are no objects are skipped.
-MessageList pageMessages(const json& answer) {
-  MessageList messages;
-  const json& items = platform::arrayAt(answer, "items");
-  messages.reserve(items.size());
-  for (const auto& item : items)
-    if (item.is_object()) messages.push_back(ChatMessageModel::fromJson(item));
-  return messages;
-}
-
-// Whether the server holds a page after `page`: its "total" says so, or,
-// without one, a full page came.
-bool morePagesAfter(const json& answer, int page, std::size_t count) {
-  if (auto total = platform::intAt(answer, "total")) return std::int64_t(page) * kMessagePageSize < *total;
-  return count >= std::size_t(kMessagePageSize);
-}
 
 // Runs `task`, keeping its failure; a cancellation goes on.
 template <typename T>
@@ -61,11 +39,27 @@ engine::Task<std::exception_ptr> attempt(engine::Task<T> task, T& out) {
   co_return failure;
 }
 
+// What a task bound to a room ends with when that room was left meanwhile.
+template <typename T>
+engine::Task<T> unlessLeft(engine::Task<T> task, T left) {
+  try {
+    co_return co_await task;
+  } catch (const engine::Cancelled&) {
+    co_return left;
+  }
+}
+
 }  // namespace
 
 EnhancedChatNotifier::EnhancedChatNotifier() = default;
 
 EnhancedChatNotifier::~EnhancedChatNotifier() { dispose(); }
+
+EnhancedChatNotifier::Channel::~Channel() {
+  socket.reset();
+  poll.reset();
+  endLife();
+}
 
 ChatState EnhancedChatNotifier::build() { return ChatState{}; }
 
@@ -84,31 +78,26 @@ void EnhancedChatNotifier::fail(std::exception_ptr failure) {
 // ---- the room and its messages ----
 
 engine::Task<ChatOutcome> EnhancedChatNotifier::loadChatRoom(std::int64_t roomId) {
-  const std::uint64_t room = ++roomEpoch_;
+  // A new room life: what the previous room's loads and sends bring back is dropped.
+  room_ = std::make_unique<RoomLife>();
   loadedPages_ = 0;
+  loadingOlder_ = false;
   // Nothing of the previous room carries over: not its typing users, nor a send still under way.
   setState(ChatState{.isLoading = true});
-  ApiResponse answer;
-  auto trying = attempt(service()->getRoom(roomId), answer);
-  std::exception_ptr failure = co_await trying;
-  if (!sameRoom(room)) co_return kSkipped;
-  ChatOutcome outcome = kDone;
-  if (failure) {
-    outcome = failedWith(connectionErrorMessage(failure));
-  } else if (answer.statusCode == 200 && answer.data.is_object()) {
-    ChatRoomModel model = ChatRoomModel::fromJson(answer.data);
-    if (model.id == 0) {
-      outcome = failedWith("Invalid room data");
-    } else {
-      setState(state().copyWith({.isLoading = false, .currentRoom = std::move(model)}));
-    }
-  } else {
-    outcome = failedWith("Failed to load conversation");
+  auto loading = unlessLeft(loadRoomIn(*room_, *this, roomId), kSkipped);
+  co_return co_await loading;
+}
+
+engine::Task<ChatOutcome> EnhancedChatNotifier::loadRoomIn(RoomLife&, EnhancedChatNotifier& self, std::int64_t roomId) {
+  ChatRoomModel room;
+  auto trying = attempt(self.service()->getRoom(roomId), room);
+  if (std::exception_ptr failure = co_await trying) {
+    std::string text = connectionErrorMessage(failure);
+    self.setState(self.state().copyWith({.isLoading = false, .error = text}));
+    co_return failedWith(std::move(text));
   }
-  if (outcome.failure) setState(state().copyWith({.isLoading = false, .error = outcome.failure}));
-  if (state().isLoading && !state().currentRoom)
-    setState(state().copyWith({.isLoading = false, .error = state().error}));
-  co_return outcome;
+  self.setState(self.state().copyWith({.isLoading = false, .currentRoom = std::move(room)}));
+  co_return kDone;
 }
 
 engine::Task<MessageList> EnhancedChatNotifier::withDeviceRows(std::int64_t roomId, MessageList list) {
@@ -121,63 +110,57 @@ engine::Task<MessageList> EnhancedChatNotifier::withDeviceRows(std::int64_t room
 }
 
 engine::Task<ChatOutcome> EnhancedChatNotifier::loadMessages(std::int64_t roomId) {
-  const std::uint64_t room = roomEpoch_;
-  setState(state().copyWith({.isLoading = true}));
-  ApiResponse answer;
-  auto trying = attempt(service()->getMessages(roomId, 1), answer);
-  std::exception_ptr failure = co_await trying;
-  if (!sameRoom(room)) co_return kSkipped;
+  auto loading = unlessLeft(loadMessagesIn(*room_, *this, roomId), kSkipped);
+  co_return co_await loading;
+}
+
+engine::Task<ChatOutcome> EnhancedChatNotifier::loadMessagesIn(RoomLife&, EnhancedChatNotifier& self,
+                                                               std::int64_t roomId) {
+  self.setState(self.state().copyWith({.isLoading = true}));
+  MessagePage page;
+  auto trying = attempt(self.service()->getMessages(roomId, 1), page);
   std::optional<std::string> failureText;
-  MessageList page;
-  bool more = false;
-  if (failure) {
+  if (std::exception_ptr failure = co_await trying) {
     failureText = connectionErrorMessage(failure);
-  } else if (answer.statusCode == 200 && answer.data.is_object()) {
-    page = pageMessages(answer.data);
-    more = morePagesAfter(answer.data, 1, page.size());
-    loadedPages_ = 1;
   } else {
-    failureText = "Failed to load messages";
+    self.loadedPages_ = 1;
   }
   // What the channel brought while the page was on its way stays when the page lacks it.
   MessageList held;
-  for (const auto& m : state().messages)
-    if (m.roomId == roomId && m.localRowId.empty()) held.push_back(m);
-  auto merging = withDeviceRows(roomId, mergeServerPage(held, std::move(page)));
+  const MessageList& shown = self.state().messages;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    if (shown[i].roomId == roomId && shown[i].localRowId.empty()) held.push_back(shown.entry(i));
+  auto merging = self.withDeviceRows(roomId, mergeServerPage(held, std::move(page.messages)));
   MessageList merged = co_await merging;
-  if (!sameRoom(room)) co_return kSkipped;
   if (!merged.empty()) failureText.reset();
-  setState(state().copyWith(
-      {.isLoading = false, .messages = std::move(merged), .error = failureText, .hasOlderMessages = more}));
-  watchSyncedRows();
+  self.setState(self.state().copyWith(
+      {.isLoading = false, .messages = std::move(merged), .error = failureText, .hasOlderMessages = page.more}));
+  self.watchSyncedRows();
   co_return failureText ? failedWith(*failureText) : kDone;
 }
 
 engine::Task<ChatOutcome> EnhancedChatNotifier::loadOlderMessages() {
-  if (!state().currentRoom || !state().hasOlderMessages || loadedPages_ < 1) co_return kSkipped;
-  const std::uint64_t room = roomEpoch_;
-  const std::int64_t roomId = state().currentRoom->id;
-  const int page = loadedPages_ + 1;
   // One older page at a time: a second call while one is away does nothing.
-  loadedPages_ = -loadedPages_;
-  ApiResponse answer;
-  auto trying = attempt(service()->getMessages(roomId, page), answer);
-  std::exception_ptr failure = co_await trying;
-  if (!sameRoom(room)) co_return kSkipped;
-  loadedPages_ = page - 1;
-  if (failure) {
-    fail(failure);
-    co_return failedWith(*state().error);
+  if (!state().currentRoom || !state().hasOlderMessages || loadedPages_ < 1 || loadingOlder_) co_return kSkipped;
+  loadingOlder_ = true;
+  auto loading = unlessLeft(loadOlderIn(*room_, *this, state().currentRoom->id, loadedPages_ + 1), kSkipped);
+  const ChatOutcome outcome = co_await loading;
+  loadingOlder_ = false;
+  co_return outcome;
+}
+
+engine::Task<ChatOutcome> EnhancedChatNotifier::loadOlderIn(RoomLife&, EnhancedChatNotifier& self, std::int64_t roomId,
+                                                            int page) {
+  MessagePage older;
+  auto trying = attempt(self.service()->getMessages(roomId, page), older);
+  if (std::exception_ptr failure = co_await trying) {
+    self.fail(failure);
+    co_return failedWith(*self.state().error);
   }
-  if (answer.statusCode != 200 || !answer.data.is_object()) {
-    setState(state().copyWith({.error = std::string("Failed to load messages")}));
-    co_return failedWith("Failed to load messages");
-  }
-  MessageList older = pageMessages(answer.data);
-  const bool more = !older.empty() && morePagesAfter(answer.data, page, older.size());
-  loadedPages_ = page;
-  setState(
-      state().copyWith({.messages = mergeServerPage(state().messages, std::move(older)), .hasOlderMessages = more}));
+  const bool more = !older.messages.empty() && older.more;
+  self.loadedPages_ = page;
+  self.setState(self.state().copyWith(
+      {.messages = mergeServerPage(self.state().messages, std::move(older.messages)), .hasOlderMessages = more}));
   co_return kDone;
 }
 
@@ -198,62 +181,68 @@ engine::Task<ChatOutcome> EnhancedChatNotifier::sendMessage(std::string content,
   // Only the signed-in user sends: with nobody signed in nothing is sent or queued.
   const auto me = signedInUserId();
   if (!me) co_return kSkipped;
-  const std::uint64_t room = roomEpoch_;
-  const std::int64_t roomId = state().currentRoom->id;
+  auto sending = unlessLeft(
+      sendIn(*room_, *this, std::move(content), replyToMessageId, std::move(fileUrl), std::move(messageType), *me),
+      kSkipped);
+  co_return co_await sending;
+}
+
+engine::Task<ChatOutcome> EnhancedChatNotifier::sendIn(RoomLife& life, EnhancedChatNotifier& self, std::string content,
+                                                       std::optional<std::int64_t> replyTo,
+                                                       std::optional<std::string> fileUrl, std::string messageType,
+                                                       std::int64_t senderId) {
+  const std::int64_t roomId = self.state().currentRoom->id;
   const bool hasFile = fileUrl && !fileUrl->empty();
-  setState(state().copyWith({.isSending = true}));
+  self.setState(self.state().copyWith({.isSending = true}));
 
   if (!hasFile) {
-    auto outbox = ref().read(chatOutboxProvider);
+    auto outbox = self.ref().read(chatOutboxProvider);
     bool online = true;
     auto asking = attempt(outbox->online(), online);
     if (co_await asking) online = true;  // an unanswered check: try the server
-    if (!sameRoom(room)) co_return kSkipped;
     if (!online) {
-      auto queuing = queueText(std::move(content), std::move(messageType), roomId, *me, room);
+      auto queuing = queueIn(life, self, std::move(content), std::move(messageType), roomId, senderId);
       co_return co_await queuing;
     }
   }
 
-  ApiResponse answer;
+  std::optional<ChatMessageModel> stored;
   auto sending = attempt(
-      service()->sendMessage(roomId, content, messageType, hasFile ? fileUrl : std::nullopt, replyToMessageId), answer);
-  std::exception_ptr failure = co_await sending;
-  if (!sameRoom(room)) co_return kSkipped;
-  if (failure) {
+      self.service()->sendMessage(roomId, content, messageType, hasFile ? fileUrl : std::nullopt, replyTo), stored);
+  if (std::exception_ptr failure = co_await sending) {
     // Only a server that was never reached gets the text later; a refusal is told.
     if (!hasFile && serverNotReached(failure)) {
-      auto queuing = queueText(std::move(content), std::move(messageType), roomId, *me, room);
+      auto queuing = queueIn(life, self, std::move(content), std::move(messageType), roomId, senderId);
       co_return co_await queuing;
     }
     const std::string text = connectionErrorMessage(failure);
-    setState(state().copyWith({.isSending = false, .error = text}));
+    self.setState(self.state().copyWith({.isSending = false, .error = text}));
     co_return failedWith(text);
   }
-  if (isSuccess(answer) && answer.data.is_object()) {
-    setState(state().copyWith(
-        {.isSending = false, .messages = upsertMessage(state().messages, ChatMessageModel::fromJson(answer.data))}));
+  if (stored) {
+    self.setState(
+        self.state().copyWith({.isSending = false, .messages = upsertMessage(self.state().messages, *stored)}));
   } else {
-    setState(state().copyWith({.isSending = false}));
+    self.setState(self.state().copyWith({.isSending = false}));
   }
   co_return kDone;
 }
 
-engine::Task<ChatOutcome> EnhancedChatNotifier::queueText(std::string content, std::string messageType,
-                                                          std::int64_t roomId, std::int64_t senderId,
-                                                          std::uint64_t room) {
+engine::Task<ChatOutcome> EnhancedChatNotifier::queueIn(RoomLife&, EnhancedChatNotifier& self, std::string content,
+                                                        std::string messageType, std::int64_t roomId,
+                                                        std::int64_t senderId) {
   LocalMessage row;
-  auto outbox = ref().read(chatOutboxProvider);
+  auto outbox = self.ref().read(chatOutboxProvider);
   auto storing = attempt(outbox->queue(std::move(content), std::move(messageType), roomId, senderId), row);
   if (std::exception_ptr failure = co_await storing) {
     std::string text = connectionErrorMessage(failure);
-    if (sameRoom(room)) setState(state().copyWith({.isSending = false, .error = text}));
+    self.setState(self.state().copyWith({.isSending = false, .error = text}));
     co_return failedWith(std::move(text));
   }
-  if (!sameRoom(room)) co_return kQueued;
-  ChatMessageModel entry = entryOfDeviceRow(row, roomId, state().messages);
-  setState(state().copyWith({.isSending = false, .messages = upsertMessage(state().messages, std::move(entry))}));
-  watchSyncedRows();
+  ChatMessageModel entry = entryOfDeviceRow(row, roomId, self.state().messages);
+  self.setState(
+      self.state().copyWith({.isSending = false, .messages = upsertMessage(self.state().messages, std::move(entry))}));
+  self.watchSyncedRows();
   co_return kQueued;
 }
 
@@ -261,20 +250,19 @@ void EnhancedChatNotifier::watchSyncedRows() {
   if (syncedRows_.active()) return;
   syncedRows_ =
       ref().read(chatOutboxProvider)->changedTables().listen(whileAlive([this](const std::set<std::string>& tables) {
-        if (tables.contains("messages")) engine::detach(refreshDeviceRows(roomEpoch_));
+        if (tables.contains("messages")) engine::detach(refreshDeviceRowsIn(*room_, *this));
       }));
 }
 
-engine::Task<void> EnhancedChatNotifier::refreshDeviceRows(std::uint64_t room) {
-  if (!state().currentRoom) co_return;
-  const std::int64_t roomId = state().currentRoom->id;
+engine::Task<void> EnhancedChatNotifier::refreshDeviceRowsIn(RoomLife&, EnhancedChatNotifier& self) {
+  if (!self.state().currentRoom) co_return;
+  const std::int64_t roomId = self.state().currentRoom->id;
   std::vector<LocalMessage> rows;
-  auto outbox = ref().read(chatOutboxProvider);
+  auto outbox = self.ref().read(chatOutboxProvider);
   auto reading = attempt(outbox->rowsOf(roomId), rows);
   if (co_await reading) co_return;
-  if (!sameRoom(room)) co_return;
-  MessageList merged = mergeDeviceRows(state().messages, rows, roomId);
-  if (merged != state().messages) setState(state().copyWith({.messages = std::move(merged)}));
+  MessageList merged = mergeDeviceRows(self.state().messages, rows, roomId);
+  if (merged != self.state().messages) self.setState(self.state().copyWith({.messages = std::move(merged)}));
 }
 
 engine::Task<ChatOutcome> EnhancedChatNotifier::retryQueued(ChatMessageModel message) {
@@ -285,8 +273,12 @@ engine::Task<ChatOutcome> EnhancedChatNotifier::retryQueued(ChatMessageModel mes
   if (std::exception_ptr failure = co_await marking) co_return failedWith(connectionErrorMessage(failure));
   if (!retried) co_return kSkipped;
   MessageList list = state().messages;
-  for (auto& m : list)
-    if (m.localRowId == message.localRowId) m.sendState = MessageSendState::queued;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].localRowId != message.localRowId) continue;
+    ChatMessageModel again = list[i];
+    again.sendState = MessageSendState::queued;
+    list.replace(i, std::move(again));
+  }
   setState(state().copyWith({.messages = std::move(list)}));
   co_return kQueued;
 }
@@ -299,7 +291,7 @@ engine::Task<ChatOutcome> EnhancedChatNotifier::discardQueued(ChatMessageModel m
   if (std::exception_ptr failure = co_await deleting) co_return failedWith(connectionErrorMessage(failure));
   if (!dropped) co_return kSkipped;
   MessageList list = state().messages;
-  std::erase_if(list, [&](const ChatMessageModel& m) { return m.localRowId == message.localRowId; });
+  list.eraseIf([&](const ChatMessageModel& m) { return m.localRowId == message.localRowId; });
   setState(state().copyWith({.messages = std::move(list)}));
   co_return kDone;
 }
@@ -308,36 +300,38 @@ engine::Task<ChatOutcome> EnhancedChatNotifier::discardQueued(ChatMessageModel m
 
 engine::Task<std::optional<std::string>> EnhancedChatNotifier::uploadChatMedia(std::string filePath,
                                                                                std::string fileName) {
-  const std::uint64_t room = roomEpoch_;
-  ApiResponse answer;
-  auto uploading = attempt(service()->uploadChatMedia(std::move(filePath), std::move(fileName)), answer);
-  std::exception_ptr failure = co_await uploading;
-  if (!failure && answer.statusCode == 200 && answer.data.is_object()) {
-    const json* url = platform::member(answer.data, "url");
-    if (!url || url->is_null()) co_return std::nullopt;
-    if (url->is_string()) co_return url->get<std::string>();
-    failure = std::make_exception_ptr(std::runtime_error("The upload's answer holds no file address"));
+  auto uploading =
+      unlessLeft(uploadIn(*room_, *this, std::move(filePath), std::move(fileName)), std::optional<std::string>());
+  co_return co_await uploading;
+}
+
+engine::Task<std::optional<std::string>> EnhancedChatNotifier::uploadIn(RoomLife&, EnhancedChatNotifier& self,
+                                                                        std::string filePath, std::string fileName) {
+  std::optional<std::string> url;
+  auto uploading = attempt(self.service()->uploadChatMedia(std::move(filePath), std::move(fileName)), url);
+  if (std::exception_ptr failure = co_await uploading) {
+    self.fail(failure);
+    co_return std::nullopt;
   }
-  if (failure && sameRoom(room)) fail(failure);
-  co_return std::nullopt;
+  co_return url;
 }
 
 engine::Task<ChatOutcome> EnhancedChatNotifier::forwardMessageToUser(ChatMessageModel message,
                                                                      std::int64_t targetUserId) {
-  const std::uint64_t room = roomEpoch_;
-  ApiResponse answer;
-  auto forwarding = attempt(service()->forwardMessage(message.id, targetUserId), answer);
-  std::exception_ptr failure = co_await forwarding;
-  if (!sameRoom(room)) co_return failure ? failedWith(connectionErrorMessage(failure)) : kDone;
-  if (failure) {
-    fail(failure);
-    co_return failedWith(*state().error);
+  auto forwarding = unlessLeft(forwardIn(*room_, *this, std::move(message), targetUserId), kSkipped);
+  co_return co_await forwarding;
+}
+
+engine::Task<ChatOutcome> EnhancedChatNotifier::forwardIn(RoomLife&, EnhancedChatNotifier& self,
+                                                          ChatMessageModel message, std::int64_t targetUserId) {
+  std::optional<ChatMessageModel> copy;
+  auto forwarding = attempt(self.service()->forwardMessage(message.id, targetUserId), copy);
+  if (std::exception_ptr failure = co_await forwarding) {
+    self.fail(failure);
+    co_return failedWith(*self.state().error);
   }
-  if (isSuccess(answer) && answer.data.is_object()) {
-    // The copy shows here only when it landed in the open room.
-    ChatMessageModel copy = ChatMessageModel::fromJson(answer.data);
-    if (state().currentRoom && copy.roomId == state().currentRoom->id) upsert(std::move(copy));
-  }
+  // The copy shows here only when it landed in the open room.
+  if (copy && self.state().currentRoom && copy->roomId == self.state().currentRoom->id) self.upsert(std::move(*copy));
   co_return kDone;
 }
 
@@ -345,123 +339,115 @@ void EnhancedChatNotifier::upsert(ChatMessageModel message) {
   setState(state().copyWith({.messages = upsertMessage(state().messages, std::move(message))}));
 }
 
-engine::Task<ChatOutcome> EnhancedChatNotifier::changeMessage(engine::Task<ApiResponse> request) {
-  const std::uint64_t room = roomEpoch_;
-  ApiResponse answer;
-  auto changing = attempt(std::move(request), answer);
-  std::exception_ptr failure = co_await changing;
-  if (!sameRoom(room)) co_return kSkipped;
-  if (failure) {
-    fail(failure);
-    co_return failedWith(*state().error);
+engine::Task<ChatOutcome> EnhancedChatNotifier::changeIn(RoomLife&, EnhancedChatNotifier& self,
+                                                         engine::Task<std::optional<ChatMessageModel>> request) {
+  std::optional<ChatMessageModel> changed;
+  auto changing = attempt(std::move(request), changed);
+  if (std::exception_ptr failure = co_await changing) {
+    self.fail(failure);
+    co_return failedWith(*self.state().error);
   }
-  if (isSuccess(answer) && answer.data.is_object()) upsert(ChatMessageModel::fromJson(answer.data));
+  if (changed) self.upsert(std::move(*changed));
   co_return kDone;
 }
 
 engine::Task<ChatOutcome> EnhancedChatNotifier::editMessage(std::int64_t messageId, std::string content) {
-  return changeMessage(service()->editMessage(messageId, std::move(content)));
+  auto editing = unlessLeft(changeIn(*room_, *this, service()->editMessage(messageId, std::move(content))), kSkipped);
+  co_return co_await editing;
 }
 
 engine::Task<ChatOutcome> EnhancedChatNotifier::deleteMessage(std::int64_t messageId) {
-  return changeMessage(service()->deleteMessage(messageId));
+  auto deleting = unlessLeft(changeIn(*room_, *this, service()->deleteMessage(messageId)), kSkipped);
+  co_return co_await deleting;
 }
 
 engine::Task<bool> EnhancedChatNotifier::deleteChatRoom(std::int64_t roomId) {
-  ApiResponse answer;
-  auto deleting = attempt(service()->deleteRoom(roomId), answer);
+  bool deleted = false;
+  auto deleting = attempt(service()->deleteRoom(roomId), deleted);
   if (std::exception_ptr failure = co_await deleting) {
     fail(failure);
     co_return false;
   }
-  co_return answer.statusCode == 200 || answer.statusCode == 204;
+  co_return deleted;
 }
 
 // ---- the realtime channel ----
 
 void EnhancedChatNotifier::initWebSocket(std::int64_t roomId, std::int64_t userId, std::string base) {
   dispose();
-  channelRoomId_ = roomId;
-  channelUserId_ = userId;
-  engine::detach(openChannel(roomId, userId, std::move(base), channelEpoch_));
+  channel_ = std::make_unique<Channel>();
+  channel_->roomId = roomId;
+  channel_->userId = userId;
+  engine::detach(openChannelIn(*channel_, *this, std::move(base)));
 }
 
-engine::Task<void> EnhancedChatNotifier::openChannel(std::int64_t roomId, std::int64_t userId, std::string base,
-                                                     std::uint64_t channel) {
+engine::Task<void> EnhancedChatNotifier::openChannelIn(Channel& channel, EnhancedChatNotifier& self, std::string base) {
   // No channel without a signed-in user and a stored token.
-  if (userId == 0 || signedInUserId() != userId) co_return;
+  if (channel.userId == 0 || self.signedInUserId() != channel.userId) co_return;
   auto reading = TokenStorage::getAccessToken();
   const std::optional<std::string> token = co_await reading;
-  if (channel != channelEpoch_ || !token || token->empty()) co_return;
-  const std::string address = roomSocketAddress(base, roomId, userId);
+  if (!token || token->empty()) co_return;
+  const std::string address = roomSocketAddress(base, channel.roomId, channel.userId);
   if (address.empty()) {
-    startPolling();
+    self.startPolling(channel);
     co_return;
   }
   if (isCleartextRemoteSocket(address)) {
     g_warning("chat socket %s uses plain ws:// to another machine: messages and the token travel unencrypted",
               address.c_str());
   }
-  socket_ = std::make_unique<ChatWebSocketService>(
-      address, userId, service()->api(),
+  Channel* open = &channel;
+  channel.socket = std::make_unique<ChatWebSocketService>(
+      address, channel.userId, self.service()->api(),
       ChatSocketHandlers{
-          .onEvent = whileAlive([this](const json& event) { handleEvent(event); }),
-          .onConnected = whileAlive([this, channel] {
-            if (channel != channelEpoch_) return;
+          .onEvent = channel.whileAlive([&self, open](const ChatEvent& event) { self.handleEvent(*open, event); }),
+          .onConnected = channel.whileAlive([&self, open] {
             // The socket is back: the poll stops, and what came meanwhile is asked for once.
-            stopPolling();
-            engine::detach(catchUp(channel));
+            open->poll.reset();
+            engine::detach(catchUpIn(*open, self));
           }),
-          .onUnavailable = whileAlive([this, channel] {
-            if (channel == channelEpoch_) startPolling();
-          }),
+          .onUnavailable = channel.whileAlive([&self, open] { self.startPolling(*open); }),
       });
-  socket_->start();
+  channel.socket->start();
 }
 
-engine::Task<void> EnhancedChatNotifier::catchUp(std::uint64_t channel) {
-  if (!channelRoomId_) co_return;
-  std::vector<json> events;
-  auto asking = attempt(catchUpEvents(*service(), *channelRoomId_, largestServerId(state().messages)), events);
+engine::Task<void> EnhancedChatNotifier::catchUpIn(Channel& channel, EnhancedChatNotifier& self) {
+  std::vector<ChatEvent> events;
+  auto asking = attempt(catchUpEvents(*self.service(), channel.roomId, largestServerId(self.state().messages)), events);
   if (co_await asking) co_return;  // the next connection asks again
-  if (channel != channelEpoch_) co_return;
-  for (const auto& event : events) handleEvent(event);
+  for (const auto& event : events) self.handleEvent(channel, event);
 }
 
-void EnhancedChatNotifier::startPolling() {
-  if (poll_ || !channelRoomId_) return;
+void EnhancedChatNotifier::startPolling(Channel& channel) {
+  if (channel.poll) return;
+  Channel* open = &channel;
   // Its first pass asks for everything after the largest id held: the switch's catch-up.
-  poll_ = std::make_unique<ChatLongPollService>(
-      service(), *channelRoomId_, [this] { return largestServerId(state().messages); },
-      whileAlive([this](const json& event) { handleEvent(event); }));
-  poll_->connect();
+  channel.poll = std::make_unique<ChatLongPollService>(
+      service(), channel.roomId, [this] { return largestServerId(state().messages); },
+      channel.whileAlive([this, open](const ChatEvent& event) { handleEvent(*open, event); }));
+  channel.poll->connect();
 }
 
-void EnhancedChatNotifier::stopPolling() { poll_.reset(); }
-
-void EnhancedChatNotifier::handleEvent(const json& event) {
-  if (!channelRoomId_) return;
+void EnhancedChatNotifier::handleEvent(const Channel& channel, const ChatEvent& event) {
   const auto& room = state().currentRoom;
   // Events of a room other than the one open now change nothing.
-  if (room && room->id != *channelRoomId_) return;
-  const std::int64_t me = signedInUserId().value_or(channelUserId_.value_or(0));
+  if (room && room->id != channel.roomId) return;
+  const std::int64_t me = signedInUserId().value_or(channel.userId);
   const ChatEventContext context{
-      .roomId = *channelRoomId_, .myUserId = me, .otherUserId = room ? room->otherUserId(me) : 0};
+      .roomId = channel.roomId, .myUserId = me, .otherUserId = room ? room->otherUserId(me) : 0};
   if (auto next = applyChatEvent(state(), event, context)) setState(std::move(*next));
 }
 
 void EnhancedChatNotifier::setTyping(bool isTyping) {
-  if (socket_) socket_->sendTypingIndicator(isTyping);
+  if (channel_ && channel_->socket) channel_->socket->sendTypingIndicator(isTyping);
 }
 
-void EnhancedChatNotifier::dispose() {
-  ++channelEpoch_;
-  socket_.reset();
-  poll_.reset();
-  channelRoomId_.reset();
-  channelUserId_.reset();
+void EnhancedChatNotifier::dispose() { channel_.reset(); }
+
+bool EnhancedChatNotifier::socketConnected() const {
+  return channel_ && channel_->socket && channel_->socket->connected();
 }
 
-bool EnhancedChatNotifier::socketConnected() const { return socket_ && socket_->connected(); }
+bool EnhancedChatNotifier::polling() const { return channel_ && channel_->poll; }
 
 }  // namespace hub::chat

@@ -6,24 +6,24 @@
 // channel: the WebSocket, or the long poll while the socket cannot be had.
 //
 // It belongs to the signed-in session: signing out drops it, which closes
-// the channel and forgets the conversation. Its coroutines are bound to it,
-// and the channel's services are LifeOwners of their own, so nothing
-// resumes into a released or replaced channel.
+// the channel and forgets the conversation. What a room's loads and sends
+// bring back is heard only while that room is the open one: each opening
+// starts a new room life and ends the last (engine/async/life.h), so an
+// answer for the previous room never resumes. The channel has a life of
+// its own in the same way.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/async/life.h"
 #include "engine/async/task.h"
+#include "features/chat/data/chat_events.h"
 #include "features/chat/data/chat_message_model.h"
 #include "features/chat/data/chat_state.h"
 #include "platform/state/notifier_provider.h"
 #include "platform/streams/subscription.h"
-
-namespace hub {
-struct ApiResponse;
-}  // namespace hub
 
 namespace hub::chat {
 
@@ -85,35 +85,54 @@ class EnhancedChatNotifier : public platform::Notifier<ChatState> {
 
   // Which channel is open, for the screen's diagnostics and the tests.
   bool socketConnected() const;
-  bool polling() const { return poll_ != nullptr; }
+  bool polling() const;
 
  private:
-  engine::Task<void> openChannel(std::int64_t roomId, std::int64_t userId, std::string base, std::uint64_t channel);
-  engine::Task<void> catchUp(std::uint64_t channel);
-  engine::Task<void> refreshDeviceRows(std::uint64_t room);
-  engine::Task<ChatOutcome> queueText(std::string content, std::string messageType, std::int64_t roomId,
-                                      std::int64_t senderId, std::uint64_t room);
-  engine::Task<std::vector<ChatMessageModel>> withDeviceRows(std::int64_t roomId, std::vector<ChatMessageModel> list);
-  void startPolling();
-  void stopPolling();
-  void handleEvent(const nlohmann::json& event);
+  // One opened room: its loads and sends are bound to it.
+  struct RoomLife : engine::LifeOwner {};
+  // One opened channel: its socket or poll, and the callbacks bound to it.
+  struct Channel : engine::LifeOwner {
+    std::int64_t roomId = 0;
+    std::int64_t userId = 0;
+    std::unique_ptr<ChatWebSocketService> socket;
+    std::unique_ptr<ChatLongPollService> poll;
+    ~Channel();
+  };
+
+  static engine::Task<ChatOutcome> loadRoomIn(RoomLife& life, EnhancedChatNotifier& self, std::int64_t roomId);
+  static engine::Task<ChatOutcome> loadMessagesIn(RoomLife& life, EnhancedChatNotifier& self, std::int64_t roomId);
+  static engine::Task<ChatOutcome> loadOlderIn(RoomLife& life, EnhancedChatNotifier& self, std::int64_t roomId,
+                                               int page);
+  static engine::Task<ChatOutcome> sendIn(RoomLife& life, EnhancedChatNotifier& self, std::string content,
+                                          std::optional<std::int64_t> replyTo, std::optional<std::string> fileUrl,
+                                          std::string messageType, std::int64_t senderId);
+  static engine::Task<ChatOutcome> queueIn(RoomLife& life, EnhancedChatNotifier& self, std::string content,
+                                           std::string messageType, std::int64_t roomId, std::int64_t senderId);
+  static engine::Task<void> refreshDeviceRowsIn(RoomLife& life, EnhancedChatNotifier& self);
+  static engine::Task<std::optional<std::string>> uploadIn(RoomLife& life, EnhancedChatNotifier& self,
+                                                           std::string filePath, std::string fileName);
+  static engine::Task<ChatOutcome> forwardIn(RoomLife& life, EnhancedChatNotifier& self, ChatMessageModel message,
+                                             std::int64_t targetUserId);
+  // An edit or a delete: the message the server answers with replaces ours.
+  static engine::Task<ChatOutcome> changeIn(RoomLife& life, EnhancedChatNotifier& self,
+                                            engine::Task<std::optional<ChatMessageModel>> request);
+  static engine::Task<void> openChannelIn(Channel& channel, EnhancedChatNotifier& self, std::string base);
+  static engine::Task<void> catchUpIn(Channel& channel, EnhancedChatNotifier& self);
+
+  engine::Task<MessageList> withDeviceRows(std::int64_t roomId, MessageList list);
+  void startPolling(Channel& channel);
+  void handleEvent(const Channel& channel, const ChatEvent& event);
   void watchSyncedRows();
   std::optional<std::int64_t> signedInUserId() const;
-  bool sameRoom(std::uint64_t room) const { return room == roomEpoch_; }
   void upsert(ChatMessageModel message);
-  // An edit or a delete: the message the server answers with replaces ours.
-  engine::Task<ChatOutcome> changeMessage(engine::Task<ApiResponse> request);
   void fail(std::exception_ptr failure);
 
   std::shared_ptr<ChatService> service() const;
 
-  std::uint64_t roomEpoch_ = 0;     // a new one per loadChatRoom
-  std::uint64_t channelEpoch_ = 0;  // a new one per initWebSocket and dispose
-  std::optional<std::int64_t> channelRoomId_;
-  std::optional<std::int64_t> channelUserId_;
+  std::unique_ptr<RoomLife> room_ = std::make_unique<RoomLife>();
+  std::unique_ptr<Channel> channel_;
   int loadedPages_ = 0;
-  std::unique_ptr<ChatWebSocketService> socket_;
-  std::unique_ptr<ChatLongPollService> poll_;
+  bool loadingOlder_ = false;
   platform::Subscription syncedRows_;
 };
 

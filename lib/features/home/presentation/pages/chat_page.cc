@@ -1,17 +1,9 @@
 #include "features/home/presentation/pages/chat_page.h"
 
-#include "features/home/presentation/widgets/area_placeholder.h"
-#include "shared/widgets/nested_tab_header.h"
+#include "features/chat/presentation/pages/chat_list_page.h"
 
 namespace hub::home {
 
-// The conversation list joins with the chat area; until then its tab header
-// and the area's empty state.
-engine::Node ChatPage::build(engine::BuildContext&) const {
-  using namespace engine;
-  return Column({.crossAxis = CrossAxisAlignment::Stretch},
-                {make<widgets::NestedTabHeader>(widgets::NestedTabHeaderProps{.title = "Messages"}),
-                 Expanded(make<AreaPlaceholder>("chat", "Messages"))});
-}
+engine::Node ChatPage::build(engine::BuildContext&) const { return engine::make<chat::ChatListPage>(true); }
 
 }  // namespace hub::home

@@ -1,0 +1,142 @@
+#include "features/chat/presentation/pages/chat_list_page.h"
+
+#include "core/session/auth_provider.h"
+#include "features/chat/locations/chat_locations.h"
+#include "features/chat/presentation/providers/chat_rooms_provider.h"
+#include "features/chat/presentation/providers/enhanced_chat_provider.h"
+#include "features/chat/presentation/sheets/chat_dialogs.h"
+#include "features/chat/presentation/sheets/conversation_search_sheet.h"
+#include "features/chat/presentation/widgets/chat_room_tile.h"
+#include "platform/routing/router.h"
+#include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
+#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/nested_tab_header.h"
+#include "shared/widgets/quorvel_page_padding.h"
+
+namespace hub::chat {
+namespace {
+
+using namespace engine;
+
+class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
+  platform::ProviderSubscription keepRooms_;
+
+  void initState() override {
+    keepRooms_ = ref().listenManual(chatRoomsProvider, [](const auto&, const auto&) {});
+    detach(rooms().load());
+  }
+
+  ChatRoomsNotifier& rooms() { return ref().notifier(chatRoomsProvider); }
+
+  std::optional<std::int64_t> myUserId() {
+    const AuthState& auth = ref().read(authProvider);
+    if (!auth.user) return std::nullopt;
+    return auth.user->id;
+  }
+
+  // A conversation opened from the list: the list loads again on the way back.
+  Task<void> openRoom(std::int64_t roomId) {
+    auto pushed = platform::Router::of(context()).pushAny(roomLocation(roomId));
+    co_await pushed;
+    auto loading = rooms().load();
+    co_await loading;
+  }
+
+  // Back from a new conversation (and the room it opened): a silent reload keeps the list shown.
+  Task<void> newConversation() {
+    auto pushed = platform::Router::of(context()).pushAny(kNewConversationLocation);
+    co_await pushed;
+    auto loading = rooms().load(rooms().loadedOnce());
+    co_await loading;
+  }
+
+  Task<void> deleteRoom(std::int64_t roomId) {
+    auto confirming = confirmDeletion(context(), kDeleteChatTitle, kDeleteChatText);
+    if (!co_await confirming) co_return;
+    auto deleting = ref().notifier(enhancedChatProvider).deleteChatRoom(roomId);
+    const bool deleted = co_await deleting;
+    if (deleted) detach(rooms().load());
+    showFloatingMessage(context(), {.text = deleted ? "Chat deleted" : "Failed to delete chat"});
+  }
+
+  Task<void> search() {
+    std::vector<ChatRoomSummary> loaded =
+        ref().read(chatRoomsProvider).value().value_or(std::vector<ChatRoomSummary>{});
+    auto searching = showConversationSearch(context(), std::move(loaded), myUserId());
+    const std::optional<std::int64_t> chosen = co_await searching;
+    if (chosen) detach(openRoom(*chosen));
+  }
+
+  Node emptyState() {
+    return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
+        .icon = "forum",
+        .title = "No conversations yet",
+        .message = "Start chatting with farmers or buyers.\nTap the button below to find someone.",
+        .action = FilledButton({.onPressed = [this] { detach(newConversation()); },
+                                .label = "Start a Conversation",
+                                .icon = "person_add"})});
+  }
+
+  Node list(BuildContext& context, const std::vector<ChatRoomSummary>& rooms) {
+    if (rooms.empty()) return emptyState();
+    const auto me = myUserId();
+    std::vector<Node> rows;
+    for (const auto& room : rooms) {
+      if (!rows.empty()) rows.push_back(Divider({.indent = 72}));
+      const std::int64_t id = room.room.id;
+      ChatRoomTileProps tile{.summary = room, .myUserId = me};
+      if (id != 0) {
+        tile.onOpen = [this, id] { detach(openRoom(id)); };
+        tile.onDelete = [this, id] { return deleteRoom(id); };
+      }
+      rows.push_back(chatRoomTile(context, std::move(tile)));
+    }
+    return Refresh({.onRefresh = [this] { return this->rooms().load(); }}, ListView(std::move(rows)));
+  }
+
+  Node searchButton() {
+    return IconButton({.onPressed = [this] { detach(search()); }, .icon = "search", .tooltip = "Search conversations"});
+  }
+  Node newButton() {
+    return FloatingButton(
+        {.onPressed = [this] { detach(newConversation()); }, .icon = "edit", .tooltip = "New conversation"});
+  }
+
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const ChatRooms& shown = ref.watch(chatRoomsProvider);
+    Node body =
+        widgets::asyncValueView(shown,
+                                {.loadingMessage = "Loading conversations…",
+                                 .onRetry = [this] { detach(rooms().load()); },
+                                 .errorText =
+                                     [](std::exception_ptr e) {
+                                       try {
+                                         std::rethrow_exception(e);
+                                       } catch (const std::exception& error) {
+                                         return std::string(error.what());
+                                       }
+                                     }},
+                                [&](const std::vector<ChatRoomSummary>& rooms) { return list(context, rooms); });
+    body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(body)});
+    if (widget().homeTab) {
+      return Stack({.fit = StackFit::Expand}, {Column({.crossAxis = CrossAxisAlignment::Stretch},
+                                                      {make<widgets::NestedTabHeader>(widgets::NestedTabHeaderProps{
+                                                           .title = "Messages", .actions = {searchButton()}}),
+                                                       Expanded(std::move(body))}),
+                                               Positioned({.right = 16, .bottom = 16}, newButton())});
+    }
+    return Scaffold({.appBar = AppBar({.titleText = "Messages",
+                                       .leading = widgets::appBarBackButton(context, "/home"),
+                                       .actions = {searchButton()}}),
+                     .body = std::move(body),
+                     .floatingButton = newButton()});
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<StateBase> ChatListPage::createState() const { return std::make_unique<ChatListPageState>(); }
+
+}  // namespace hub::chat
