@@ -157,6 +157,8 @@ Router::Router(RouterConfig config) : impl_(std::make_shared<Impl>()) {
   go(config.initialLocation);
 }
 
+const std::vector<RouteNode>& Router::routes() const { return impl_->table->routes; }
+
 Router::~Router() {
   refreshSubscription_.cancel();
   impl_->owner = nullptr;

@@ -63,6 +63,9 @@ class Router : public ChangeNotifier {
   // Resolves the current location again (what the refresh source does).
   void refresh();
 
+  // The rows it resolves locations against (to check a link before going there).
+  const std::vector<RouteNode>& routes() const;
+
   // The location on screen: the top page's ("" before the first navigation ended).
   const std::string& location() const;
   const std::vector<StackItem>& stack() const;
