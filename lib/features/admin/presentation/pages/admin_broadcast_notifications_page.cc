@@ -10,6 +10,7 @@
 #include "features/admin/domain/broadcast_form.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
+#include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::admin {
@@ -85,7 +86,8 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
     if (roles_.empty()) column.push_back(Text("Select at least one role.", {.style = error}));
     column.push_back(Text(broadcastTypeNote(type_), {.style = muted}));
     return Scaffold(
-        {.appBar = AppBar({.titleText = "Broadcast notifications"}),
+        {.appBar = AppBar({.titleText = "Broadcast notifications",
+                           .leading = widgets::appBarBackButton(context, "/admin/dashboard")}),
          .body = ScrollView(Padding(
              EdgeInsets::all(16),
              Center(Box({.maxWidth = 760},
