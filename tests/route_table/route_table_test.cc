@@ -134,15 +134,21 @@ const std::vector<TableRow> kTable = {
     {"/accounting/tax-summary", "TaxSummaryPage", kMain},
     {"/accounting/trial-balance", "TrialBalancePage", kMain},
     {"/admin", "-> /admin/dashboard", kAdmin},
+    {"/admin/accounting", "AdminAccountingPage", kAdmin},
     {"/admin/actions", "AdminActionsPage", kAdmin},
     {"/admin/analytics", "AdminAnalyticsPage", kAdmin},
     {"/admin/dashboard", "AdminDashboardPage", kAdmin},
     {"/admin/deletion-requests", "AdminDeletionRequestsPage", kAdmin},
     {"/admin/farms", "AdminFarmsPage", kAdmin},
     {"/admin/home", "AdminHomePage", kMain},
+    {"/admin/knowledge", "AdminKnowledgePage", kAdmin},
     {"/admin/market", "AdminMarketPage", kAdmin},
+    {"/admin/market-intelligence", "AdminMarketIntelligencePage", kAdmin},
     {"/admin/monitor", "AdminMonitorPage", kAdmin},
+    {"/admin/notifications", "AdminBroadcastNotificationsPage", kAdmin},
     {"/admin/orders/:orderId", "AdminOrderDetailPage", kAdmin},
+    {"/admin/oversight", "AdminOversightPage", kAdmin},
+    {"/admin/settings", "AdminSettingsPage", kAdmin},
     {"/admin/users", "AdminUsersPage", kAdmin},
     {"/admin/users/:userId", "AdminUserDetailPage", kAdmin},
     {"/admin/vet/contributions", "AdminVetContributionsPage", kAdmin},
@@ -342,11 +348,10 @@ void expectVisits(testsupport::AppHarness& app, const std::vector<Visit>& visits
 TEST(RouteTable, ABillIdThatIsNotANumberOpensNoPage) {
   hub::onboarding::OnboardingRegistry::setComplete(true);
   testsupport::AppHarness app("farmer");
-  for (const char* location :
-       {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit", "/booking/clients/abc",
-        "/booking/clients/abc/edit", "/booking/bookings/abc", "/booking/bookings/abc/edit", "/collaborations/abc",
-        "/collaborations/1.5", "/chat/abc", "/chat/1.5", "/farms/abc/briefing", "/farms/4x/quick-log",
-        "/storefront/abc"}) {
+  for (const char* location : {"/accounting/bills/abc/edit", "/accounting/bills/abc", "/accounting/invoices/abc/edit",
+                               "/booking/clients/abc", "/booking/clients/abc/edit", "/booking/bookings/abc",
+                               "/booking/bookings/abc/edit", "/collaborations/abc", "/collaborations/1.5", "/chat/abc",
+                               "/chat/1.5", "/farms/abc/briefing", "/farms/4x/quick-log", "/storefront/abc"}) {
     app.go(location);
     EXPECT_THROW(pageOnTop(app), platform::RouteParameterError) << location;
   }

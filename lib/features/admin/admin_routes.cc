@@ -1,14 +1,20 @@
 #include "features/admin/admin_routes.h"
 
+#include "features/admin/presentation/pages/admin_accounting_page.h"
 #include "features/admin/presentation/pages/admin_actions_page.h"
 #include "features/admin/presentation/pages/admin_analytics_page.h"
+#include "features/admin/presentation/pages/admin_broadcast_notifications_page.h"
 #include "features/admin/presentation/pages/admin_dashboard_page.h"
 #include "features/admin/presentation/pages/admin_deletion_requests_page.h"
 #include "features/admin/presentation/pages/admin_farms_page.h"
 #include "features/admin/presentation/pages/admin_home_page.h"
+#include "features/admin/presentation/pages/admin_knowledge_page.h"
+#include "features/admin/presentation/pages/admin_market_intelligence_page.h"
 #include "features/admin/presentation/pages/admin_market_page.h"
 #include "features/admin/presentation/pages/admin_monitor_page.h"
 #include "features/admin/presentation/pages/admin_order_detail_page.h"
+#include "features/admin/presentation/pages/admin_oversight_page.h"
+#include "features/admin/presentation/pages/admin_settings_page.h"
 #include "features/admin/presentation/pages/admin_user_detail_page.h"
 #include "features/admin/presentation/pages/admin_users_page.h"
 #include "features/admin/presentation/pages/admin_verifications_page.h"
@@ -59,6 +65,21 @@ routing::RouteRows adminConsoleRoutes() {
   }));
   rows.push_back(platform::route("/admin/vet/contributions", [](BuildContext&, const RouteState&) {
     return engine::make<AdminVetContributionsPage>();
+  }));
+  rows.push_back(platform::route("/admin/settings",
+                                 [](BuildContext&, const RouteState&) { return engine::make<AdminSettingsPage>(); }));
+  rows.push_back(platform::route("/admin/notifications", [](BuildContext&, const RouteState&) {
+    return engine::make<AdminBroadcastNotificationsPage>();
+  }));
+  rows.push_back(platform::route("/admin/knowledge",
+                                 [](BuildContext&, const RouteState&) { return engine::make<AdminKnowledgePage>(); }));
+  rows.push_back(platform::route("/admin/accounting",
+                                 [](BuildContext&, const RouteState&) { return engine::make<AdminAccountingPage>(); }));
+  rows.push_back(platform::route("/admin/market-intelligence", [](BuildContext&, const RouteState&) {
+    return engine::make<AdminMarketIntelligencePage>();
+  }));
+  rows.push_back(platform::route("/admin/oversight", [](BuildContext&, const RouteState& s) {
+    return engine::make<AdminOversightPage>(platform::queryText(s, "tab"));
   }));
   return rows;
 }

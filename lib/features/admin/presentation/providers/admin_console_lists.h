@@ -38,6 +38,13 @@ void requireConsoleAllowed(ConsoleAction action, const ConsoleViewer& viewer);
 // The pages of a numbered console list: ceil(total / 20), held to 1..999.
 int consolePageCount(std::int64_t total);
 
+// One page of a numbered console list, with more to come while pages remain.
+template <typename Row>
+platform::ListPage<Row> consoleNumberedPage(std::vector<Row> rows, std::int64_t total, int page) {
+  return platform::ListPage<Row>{
+      .rows = std::move(rows), .total = total, .hasMore = std::int64_t(page) < consolePageCount(total)};
+}
+
 inline const auto usersListProvider = platform::NotifierProvider<UsersList>::autoDispose(
     [] { return std::make_unique<UsersList>(usersSource); }, "usersListProvider");
 inline const auto verificationQueueProvider = platform::NotifierProvider<VerificationQueue>::autoDispose(

@@ -7,16 +7,6 @@
 
 namespace hub::admin {
 
-namespace {
-
-template <typename Row>
-platform::ListPage<Row> numberedPage(std::vector<Row> rows, std::int64_t total, int page) {
-  return platform::ListPage<Row>{
-      .rows = std::move(rows), .total = total, .hasMore = std::int64_t(page) < consolePageCount(total)};
-}
-
-}  // namespace
-
 platform::ListSource<AdminFarm, AdminFarmQuery> adminFarmsSource(platform::Ref ref) {
   const ConsoleViewer viewer = ref.watch(consoleViewerProvider);
   auto service = ref.watch(adminFarmsServiceProvider);
@@ -26,7 +16,7 @@ platform::ListSource<AdminFarm, AdminFarmQuery> adminFarmsSource(platform::Ref r
     requireConsoleAllowed(ConsoleAction::ListFarms, viewer);
     auto asking = service->getFarms(std::move(query), page);
     AdminFarmsAnswer answer = co_await asking;
-    co_return numberedPage(std::move(answer.rows), answer.total, page);
+    co_return consoleNumberedPage(std::move(answer.rows), answer.total, page);
   };
   return source;
 }
@@ -41,7 +31,7 @@ platform::ListSource<AdminProduct, std::optional<std::string>> adminProductsSour
     requireConsoleAllowed(ConsoleAction::ListProducts, viewer);
     auto asking = service->getProducts(std::move(status), page);
     auto answer = co_await asking;
-    co_return numberedPage(std::move(answer.rows), answer.total, page);
+    co_return consoleNumberedPage(std::move(answer.rows), answer.total, page);
   };
   return source;
 }
@@ -56,7 +46,7 @@ platform::ListSource<AdminOrder, std::optional<std::string>> adminOrdersSource(p
     requireConsoleAllowed(ConsoleAction::ListOrders, viewer);
     auto asking = service->getOrders(std::move(status), page);
     auto answer = co_await asking;
-    co_return numberedPage(std::move(answer.rows), answer.total, page);
+    co_return consoleNumberedPage(std::move(answer.rows), answer.total, page);
   };
   return source;
 }
