@@ -7,6 +7,7 @@
 #include "features/admin/data/admin_oversight_service.h"
 #include "features/admin/domain/oversight_tabs.h"
 #include "features/admin/presentation/providers/admin_review_lists.h"
+#include "features/admin/presentation/widgets/admin_dialogs.h"
 #include "features/admin/presentation/widgets/admin_paginated_footer.h"
 #include "features/admin/presentation/widgets/console_colors.h"
 #include "features/admin/presentation/widgets/console_send.h"
@@ -24,16 +25,7 @@ using namespace engine;
 constexpr std::int64_t kMostRecordsPaged = 9999 * 20;
 
 Task<bool> confirmPostDelete(BuildContext& context) {
-  auto asking = showDialog<bool>(context, [](BuildContext& c) {
-    const auto& scheme = theme::themeOf(c).colorScheme;
-    return AlertDialog("Delete post?", "This cannot be undone.",
-                       {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
-                        FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
-                                      .label = "Delete",
-                                      .style = {.background = scheme.error, .foreground = scheme.onError}})});
-  });
-  const std::optional<bool> answer = co_await asking;
-  co_return answer.value_or(false);
+  return showAdminDeleteDialog(context, "Delete post?", "This cannot be undone.");
 }
 
 // OversightListTab: one tab's list, alive while the tab is shown.

@@ -67,10 +67,10 @@ Task<std::optional<std::string>> showAdminRejectReasonDialog(BuildContext& conte
                                  [title = std::move(title)](BuildContext&) { return make<RejectReasonDialog>(title); });
 }
 
-Task<bool> showAdminConfirmDialog(BuildContext& context) {
-  auto asking = showDialog<bool>(context, [](BuildContext& c) {
+Task<bool> showAdminDeleteDialog(BuildContext& context, std::string title, std::string message) {
+  auto asking = showDialog<bool>(context, [title = std::move(title), message = std::move(message)](BuildContext& c) {
     const auto& scheme = theme::themeOf(c).colorScheme;
-    return AlertDialog("Delete entry?", "This cannot be undone.",
+    return AlertDialog(title, message,
                        {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
                         FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
                                       .label = "Delete",
@@ -78,6 +78,10 @@ Task<bool> showAdminConfirmDialog(BuildContext& context) {
   });
   const std::optional<bool> answer = co_await asking;
   co_return answer.value_or(false);
+}
+
+Task<bool> showAdminConfirmDialog(BuildContext& context) {
+  return showAdminDeleteDialog(context, "Delete entry?", "This cannot be undone.");
 }
 
 Task<bool> showAdminLogoutDialog(BuildContext& context) {

@@ -15,6 +15,10 @@ namespace hub::admin {
 // with nothing but blanks shows "Reason is required" and keeps the dialog.
 engine::Task<std::optional<std::string>> showAdminRejectReasonDialog(engine::BuildContext& context, std::string title);
 
+// `title` and `message` with "Cancel" and a red "Delete": true only for
+// "Delete".
+engine::Task<bool> showAdminDeleteDialog(engine::BuildContext& context, std::string title, std::string message);
+
 // "Delete entry?": true only for "Delete".
 engine::Task<bool> showAdminConfirmDialog(engine::BuildContext& context);
 

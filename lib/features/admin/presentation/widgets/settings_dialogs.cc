@@ -3,6 +3,7 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
+#include "features/admin/presentation/widgets/admin_dialogs.h"
 
 namespace hub::admin {
 namespace {
@@ -173,16 +174,7 @@ Task<bool> showEditSettingDialog(BuildContext& context, SystemSettingModel setti
 }
 
 Task<bool> showDeleteSettingDialog(BuildContext& context) {
-  auto asking = showDialog<bool>(context, [](BuildContext& c) {
-    const auto& scheme = theme::themeOf(c).colorScheme;
-    return AlertDialog("Delete Setting", "Are you sure you want to delete this setting?",
-                       {TextButton({.onPressed = [&c] { Navigator::of(c).pop(false); }, .label = "Cancel"}),
-                        FilledButton({.onPressed = [&c] { Navigator::of(c).pop(true); },
-                                      .label = "Delete",
-                                      .style = {.background = scheme.error, .foreground = scheme.onError}})});
-  });
-  const std::optional<bool> answer = co_await asking;
-  co_return answer.value_or(false);
+  return showAdminDeleteDialog(context, "Delete Setting", "Are you sure you want to delete this setting?");
 }
 
 }  // namespace hub::admin
