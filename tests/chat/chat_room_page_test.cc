@@ -64,10 +64,11 @@ class ChatRoomPageTest : public ChatTest {
 
 TEST_F(ChatRoomPageTest, ARoomUnansweredFor8sTimesOutAndAnEarlierAnswerDisarmsTheWatchdog) {
   chat.addRoom(12, kMe, kOther);
-  bool hold = true;
-  app.server.on("GET", "/api/v1/chat/rooms/12", [&](const RecordedRequest&) {
+  // Shared with the server's handler, which may still be asked after the test.
+  auto hold = std::make_shared<std::atomic<bool>>(true);
+  app.server.on("GET", "/api/v1/chat/rooms/12", [hold](const RecordedRequest&) {
     Reply reply = Reply::json({{"id", 12}, {"user1_id", kMe}, {"user2_id", kOther}, {"user2_name", "Chikondi"}});
-    if (hold) reply.until([&] { return !hold; });
+    if (*hold) reply.until([hold] { return !*hold; });
     return reply;
   });
   app.go("/chat/12");
@@ -77,12 +78,16 @@ TEST_F(ChatRoomPageTest, ARoomUnansweredFor8sTimesOutAndAnEarlierAnswerDisarmsTh
   app.tester.pump(8s);
   app.waitFor("Request timed out. Check your connection and try again.");
   app.tester.expectText("Try Again");
-  hold = false;
+  *hold = false;
   app.tester.tap(byText("Try Again"));
   app.waitFor("Say hello to Chikondi!");
   app.tester.pump(9s);
   app.settle();
   app.tester.expectNoText("Request timed out. Check your connection and try again.");
+  // The first, timed-out load is still held on the server: it is answered
+  // before the test ends, so that nothing waits on a client that has gone.
+  const auto released = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+  app.waitUntil([&] { return std::chrono::steady_clock::now() > released; });
 }
 
 TEST_F(ChatRoomPageTest, TheComposerSendsAndKeepsWhatTheRoomDidNotTake) {
