@@ -151,7 +151,16 @@ TEST_F(ClientDetailTest, DeletingTheClientAsksFirst) {
 }
 
 TEST_F(ClientDetailTest, AFailedRecordOffersARetry) {
-  open([&] { app.server.failNext(1, 500); }, "Try Again");
+  // Only the client's record fails, once; the page's other reads go as usual.
+  int asked = 0;
+  open(
+      [&] {
+        app.server.on("GET", "/api/v1/farmers/clients/3", [&](const testsupport::RecordedRequest&) {
+          if (asked++ == 0) return testsupport::Reply::json({{"detail", "Server error"}}, 500);
+          return testsupport::Reply::json(*backend->client(3));
+        });
+      },
+      "Try Again");
   EXPECT_TRUE(app.tester.exists(byText("Client")));
   tap(byText("Try Again"));
   EXPECT_TRUE(app.tester.exists(byText("Ama Farm")));

@@ -137,13 +137,15 @@ TEST_F(SyncProgressChrome, TheRingCountsTheRowsOfTheStep) {
   });
   auto pass = service->syncAll(SyncScope::pushOnly);
   const char* labels[] = {"Syncing, 0 of 3 done", "Syncing, 1 of 3 done", "Syncing, 2 of 3 done"};
+  // A generous limit: under the sanitizers a busy machine takes seconds.
+  const engine::Millis patience{30'000};
   for (int done = 0; done < 3; ++done) {
-    tester.pumpUntil([&] { return tester.exists(bySemanticsLabel(labels[done])); });
+    tester.pumpUntil([&] { return tester.exists(bySemanticsLabel(labels[done])); }, patience);
     EXPECT_NEAR(tester.valueOf(bySemanticsLabel(labels[done])), done / 3.0, 1e-9);
     EXPECT_TRUE(tester.exists(byTooltip(labels[done])));
     *seen = done + 1;
   }
-  tester.pumpUntil([&] { return tester.exists(byIcon("cloud_done")); });
+  tester.pumpUntil([&] { return tester.exists(byIcon("cloud_done")); }, patience);
   EXPECT_EQ(runUntilComplete(std::move(pass)), SyncOutcome::completed);
 }
 
