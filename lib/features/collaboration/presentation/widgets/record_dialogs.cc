@@ -13,7 +13,7 @@ using Values = std::map<std::string, std::string>;
 
 constexpr double kDialogWidth = 380;
 
-struct FieldSpec {
+struct RecordField {
   std::string key;  // the body key it fills
   std::string label;
   KeyboardType keyboard = KeyboardType::Text;
@@ -29,7 +29,7 @@ struct Submitted {
 struct FieldsRecordDialogProps {
   std::string title;
   std::string confirmLabel = "Save";
-  std::vector<std::vector<FieldSpec>> rows;  // one or two fields a row
+  std::vector<std::vector<RecordField>> rows;  // one or two fields a row
   Values initial;
   bool kindPicker = false;  // the add dialog's "Activity type"
   std::function<Task<Submitted>(Values)> submit;
@@ -70,16 +70,16 @@ class FieldsRecordDialogState final : public State<FieldsRecordDialog> {
     Navigator::of(context()).pop(done.outcome->message);
   }
 
-  Node field(const FieldSpec& spec) {
+  Node field(const RecordField& wanted) {
     std::optional<std::string> error;
-    if (auto it = messages_.find(spec.key); it != messages_.end()) error = it->second;
-    return TextField({.controller = fields_.at(spec.key).get(),
-                      .label = spec.label,
+    if (auto it = messages_.find(wanted.key); it != messages_.end()) error = it->second;
+    return TextField({.controller = fields_.at(wanted.key).get(),
+                      .label = wanted.label,
                       .errorText = std::move(error),
-                      .multiline = spec.twoLines,
-                      .minLines = spec.twoLines ? 2 : 1,
-                      .maxLines = spec.twoLines ? 2 : 1,
-                      .keyboard = spec.keyboard});
+                      .multiline = wanted.twoLines,
+                      .minLines = wanted.twoLines ? 2 : 1,
+                      .maxLines = wanted.twoLines ? 2 : 1,
+                      .keyboard = wanted.keyboard});
   }
 
   Node kindPicker() {
@@ -98,7 +98,7 @@ class FieldsRecordDialogState final : public State<FieldsRecordDialog> {
         continue;
       }
       std::vector<Node> side;
-      for (const auto& spec : row) side.push_back(Expanded(field(spec)));
+      for (const auto& wanted : row) side.push_back(Expanded(field(wanted)));
       column.push_back(Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 12}, std::move(side)));
     }
     return Dialog(

@@ -59,19 +59,14 @@ class NotificationPreferencesPageState final : public platform::ConsumerState<No
   }
 
   Task<void> save() {
-    setState([&] { saving_ = true; });
     try {
       auto saving = saveNotificationPreferences(ref().read(engagementServiceProvider), edit_);
       co_await saving;
     } catch (const std::exception& e) {
-      setState([&] { saving_ = false; });
       message(formatApiError(e));
       co_return;
     }
-    setState([&] {
-      saving_ = false;
-      dirty_ = false;
-    });
+    setState([&] { dirty_ = false; });
     message("Notification preferences saved");
   }
 
@@ -196,7 +191,7 @@ class NotificationPreferencesPageState final : public platform::ConsumerState<No
     cards.push_back(section(
         "Quiet hours", "Pushes and SMS pause during these hours (UTC). In-app notifications still show in your list.",
         std::move(quiet)));
-    ButtonProps saveButton{.label = saving_ ? "Saving…" : "Save preferences", .icon = "save", .actionKey = kSaveKey};
+    ButtonProps saveButton{.label = "Save preferences", .busyLabel = "Saving…", .icon = "save", .actionKey = kSaveKey};
     if (dirty_) saveButton.action = [this] { return save(); };
     cards.push_back(FilledButton(std::move(saveButton)));
     return ScrollView({},
@@ -209,7 +204,6 @@ class NotificationPreferencesPageState final : public platform::ConsumerState<No
   NotificationPreferences edit_;
   std::optional<std::string> role_;
   bool dirty_ = false;
-  bool saving_ = false;  // only for the button's "Saving…": the action keeps it to one save
 };
 
 }  // namespace
