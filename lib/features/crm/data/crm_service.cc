@@ -219,6 +219,21 @@ engine::Task<json> CrmService::bulkUpdateLeads(json body) {
   co_return answer;
 }
 
+engine::Task<CrmRowsPage> CrmService::listContactRows(std::int64_t page, ContactFilters filters) {
+  auto listing = listContacts(page, std::move(filters));
+  co_return CrmRowsPage::ofContacts(co_await listing);
+}
+
+engine::Task<CrmRowsPage> CrmService::listLeadRows(std::int64_t page, std::int64_t pageSize,
+                                                   std::optional<std::string> stage, LeadFilters filters) {
+  auto listing = listLeads(page, pageSize, std::move(stage), std::move(filters));
+  co_return CrmRowsPage::ofLeads(co_await listing);
+}
+
+engine::Task<json> CrmService::bulkUpdateLeads(CrmBulkChange change, std::vector<std::int64_t> ids) {
+  return bulkUpdateLeads(change.toJson(ids));
+}
+
 engine::Task<CsvBytes> CrmService::exportLeadsCsv(std::optional<std::string> stage, std::optional<std::string> tag) {
   QueryParameters query;
   if (stage && !stage->empty()) query.emplace_back("stage", *stage);
@@ -503,14 +518,16 @@ std::shared_ptr<CrmService> createCrmService(platform::Ref ref) {
   return std::make_shared<CrmService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
 }
 
-engine::Task<std::vector<json>> fetchCrmPipelineStages(platform::Ref ref) {
+engine::Task<std::vector<CrmStage>> fetchCrmPipelineStages(platform::Ref ref) {
   auto service = ref.watch(crmServiceProvider);
-  co_return co_await service->listPipelineStages();
+  auto listing = service->listPipelineStages();
+  co_return CrmStage::listFrom(co_await listing);
 }
 
-engine::Task<std::vector<json>> fetchCrmTags(platform::Ref ref) {
+engine::Task<std::vector<CrmTag>> fetchCrmTags(platform::Ref ref) {
   auto service = ref.watch(crmServiceProvider);
-  co_return co_await service->listTags();
+  auto listing = service->listTags();
+  co_return CrmTag::listFrom(co_await listing);
 }
 
 }  // namespace hub::crm

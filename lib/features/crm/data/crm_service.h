@@ -21,7 +21,11 @@
 
 #include "core/network/api_client.h"
 #include "core/offline/offline_saving.h"
+#include "features/crm/data/crm_bulk_change.h"
 #include "features/crm/data/crm_lead_ref.h"
+#include "features/crm/data/crm_list_row.h"
+#include "features/crm/data/crm_stages.h"
+#include "features/crm/data/crm_tag.h"
 #include "platform/intl/date_time.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
@@ -83,12 +87,16 @@ class CrmService {
   engine::Task<nlohmann::json> getSummary();
   // Always 20 a page.
   engine::Task<nlohmann::json> listContacts(std::int64_t page, ContactFilters filters = {});
+  engine::Task<CrmRowsPage> listContactRows(std::int64_t page, ContactFilters filters = {});
   engine::Task<nlohmann::json> getAnalytics();
   engine::Task<CsvBytes> exportAnalyticsCsv();
 
   // Leads. Offline, listLeads gives every local lead matching the stage and
   // the search (name, case-blind, or phone) at once, whatever the page.
   engine::Task<nlohmann::json> listLeads(std::int64_t page, std::int64_t pageSize,
+                                         std::optional<std::string> stage = std::nullopt, LeadFilters filters = {});
+  // The same page as list rows.
+  engine::Task<CrmRowsPage> listLeadRows(std::int64_t page, std::int64_t pageSize,
                                          std::optional<std::string> stage = std::nullopt, LeadFilters filters = {});
   engine::Task<CrmLead> getLead(CrmLeadRef lead);
   engine::Task<CrmLead> createLead(nlohmann::json lead);
@@ -98,6 +106,7 @@ class CrmService {
   engine::Task<void> deleteLead(std::int64_t leadId);
   // A body with "delete" true drops its "ids" from the local store too.
   engine::Task<nlohmann::json> bulkUpdateLeads(nlohmann::json body);
+  engine::Task<nlohmann::json> bulkUpdateLeads(CrmBulkChange change, std::vector<std::int64_t> ids);
   engine::Task<CsvBytes> exportLeadsCsv(std::optional<std::string> stage = std::nullopt,
                                         std::optional<std::string> tag = std::nullopt);
   engine::Task<std::vector<nlohmann::json>> getStageHistory(std::int64_t leadId);
@@ -174,12 +183,11 @@ inline const auto crmServiceProvider =
 
 // The farmer's pipeline stages and tags, fetched once and kept until a screen
 // that changes them invalidates the provider.
-engine::Task<std::vector<nlohmann::json>> fetchCrmPipelineStages(platform::Ref ref);
-engine::Task<std::vector<nlohmann::json>> fetchCrmTags(platform::Ref ref);
+engine::Task<std::vector<CrmStage>> fetchCrmPipelineStages(platform::Ref ref);
+engine::Task<std::vector<CrmTag>> fetchCrmTags(platform::Ref ref);
 
 inline const auto crmPipelineStagesProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>(fetchCrmPipelineStages, "crmPipelineStagesProvider");
-inline const auto crmTagsProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>(fetchCrmTags, "crmTagsProvider");
+    platform::FutureProvider<std::vector<CrmStage>>(fetchCrmPipelineStages, "crmPipelineStagesProvider");
+inline const auto crmTagsProvider = platform::FutureProvider<std::vector<CrmTag>>(fetchCrmTags, "crmTagsProvider");
 
 }  // namespace hub::crm

@@ -53,7 +53,8 @@ std::string axisText(double v) {
 
 // The stage-keyed entries in pipeline order, then the keys the pipeline
 // does not know; the decoded map itself keeps no order of its own.
-std::vector<std::pair<std::string, const json*>> stageEntries(const json& map, const std::vector<json>& stages) {
+std::vector<std::pair<std::string, const json*>> stageEntries(const json& map,
+                                                              const std::vector<crm::CrmStage>& stages) {
   std::vector<std::pair<std::string, const json*>> out;
   if (!map.is_object()) return out;
   const auto keys = CrmStages::stageKeys(stages);
@@ -176,7 +177,7 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
     }
   }
 
-  Node figures(const theme::ThemeDescription& t, const json& a, const std::vector<json>& stages) {
+  Node figures(const theme::ThemeDescription& t, const json& a, const std::vector<crm::CrmStage>& stages) {
     auto chip = [](const char* label, std::string value, const char* icon, double width = 168) {
       return make<widgets::CommerceStatChip>(
           widgets::CommerceStatChipProps{.label = label, .value = std::move(value), .icon = icon, .width = width});
@@ -225,7 +226,8 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
     const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
-    const std::vector<json> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<json>{};
+    const std::vector<crm::CrmStage> stages =
+        stagesValue.hasValue() ? *stagesValue.value() : std::vector<crm::CrmStage>{};
     Node body = widgets::asyncValueView(analytics_,
                                         {.loadingMessage = "Loading analytics…",
                                          .onRetry = [this] { detach(load()); },

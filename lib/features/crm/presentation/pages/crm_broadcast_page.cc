@@ -126,12 +126,12 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
                      .label = "Filter by product (optional)"});
   }
 
-  Node tagChips(const platform::AsyncValue<std::vector<json>>& tags) {
+  Node tagChips(const platform::AsyncValue<std::vector<CrmTag>>& tags) {
     if (tags.hasError()) return Node();
     if (!tags.hasValue()) return LinearProgress();
     std::vector<Node> chips;
     for (const auto& tag : *tags.value()) {
-      const std::string name = platform::textOr(tag, "name", "");
+      const std::string name = tag.name;
       chips.push_back(Chip({.variant = ChipVariant::Filter,
                             .label = name,
                             .selected = tags_.count(name) > 0,

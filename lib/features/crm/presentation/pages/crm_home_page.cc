@@ -76,7 +76,8 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
 
   Node leadRow(const json& lead) {
     Callback onTap;
-    if (auto location = leadLocation(lead)) onTap = [this, location = *location] { open(location); };
+    if (auto location = leadLocation(CrmListRow::fromLead(lead)))
+      onTap = [this, location = *location] { open(location); };
     return make<widgets::CommerceRecordCard>(
         widgets::CommerceRecordCardProps{.title = platform::textOr(lead, "name", "Lead"),
                                          .icon = "person",

@@ -204,7 +204,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (saved.value_or(false)) co_await load();
   }
 
-  Task<void> changeStage(std::vector<std::string> keys, std::vector<json> stages) {
+  Task<void> changeStage(std::vector<std::string> keys, std::vector<crm::CrmStage> stages) {
     std::vector<MenuEntry> entries;
     for (const auto& key : keys) entries.push_back({.label = CrmStages::label(key, stages)});
     auto choosing = showMenu(context(), std::move(entries));
@@ -451,7 +451,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                        .margin = EdgeInsets::ltrb(0, 0, 0, 8)}));
   }
 
-  Node details(const LeadShown& shown, const std::vector<json>& stages, const std::vector<std::string>& keys,
+  Node details(const LeadShown& shown, const std::vector<crm::CrmStage>& stages, const std::vector<std::string>& keys,
                const theme::ThemeDescription& t) {
     const json& l = shown.lead;
     const std::string stage = platform::textOr(l, "stage", "new");
@@ -569,7 +569,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
     const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
-    const std::vector<json> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<json>{};
+    const std::vector<crm::CrmStage> stages =
+        stagesValue.hasValue() ? *stagesValue.value() : std::vector<crm::CrmStage>{};
     const std::vector<std::string> keys = CrmStages::stageKeys(stages);
 
     std::vector<Node> actions;

@@ -18,8 +18,9 @@ namespace hub::crm_leads {
 
 using crm::crmPipelineStagesProvider;
 using crm::crmServiceProvider;
+using crm::CrmStage;
 using crm::CrmStages;
-using crm::crmTeamMemberName;
+using crm::CrmTeamMember;
 using crm::crmTeamMembersProvider;
 
 namespace {
@@ -157,7 +158,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
                       .keyboard = keyboard});
   }
 
-  Node assigneeControl(const std::vector<json>& members) {
+  Node assigneeControl(const std::vector<CrmTeamMember>& members) {
     if (members.empty())
       return TextField({.controller = &assigneeText_,
                         .label = "Assigned to (user ID)",
@@ -166,7 +167,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
                         .onChanged = [this](const std::string& text) { assignee_ = platform::parseInteger(text); }});
     std::vector<std::pair<std::optional<std::int64_t>, std::string>> items{{std::nullopt, "Unassigned"}};
     for (const auto& member : members)
-      if (auto id = platform::optionalInt(member, "employee_user_id")) items.push_back({id, crmTeamMemberName(member)});
+      if (member.userId) items.push_back({member.userId, member.name});
     return DropdownOf<std::optional<std::int64_t>>(
         {.items = std::move(items),
          .value = assignee_,
@@ -174,7 +175,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
          .label = "Assigned to"});
   }
 
-  Node form(const std::vector<json>& stages, const std::vector<json>& members) {
+  Node form(const std::vector<CrmStage>& stages, const std::vector<CrmTeamMember>& members) {
     std::vector<std::pair<std::string, std::string>> stageItems;
     bool known = false;
     for (const auto& key : CrmStages::stageKeys(stages)) {
@@ -214,7 +215,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
-    const std::vector<json> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<json>{};
+    const std::vector<CrmStage> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<CrmStage>{};
     const auto& membersValue = ref.watch(crmTeamMembersProvider);
     Node body;
     if (membersValue.isLoading() && !membersValue.hasValue())
@@ -226,7 +227,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
            .onRetry = [this] { detach(load()); },
            .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
           [&](const Loaded&) {
-            return form(stages, membersValue.hasValue() ? *membersValue.value() : std::vector<json>{});
+            return form(stages, membersValue.hasValue() ? *membersValue.value() : std::vector<CrmTeamMember>{});
           });
     return Scaffold({.appBar = AppBar({.titleText = editing() ? "Edit lead" : "Add lead",
                                        .leading = widgets::appBarBackButton(context, "/crm")}),

@@ -42,7 +42,7 @@ constexpr double kPhoneRowHeight = 420;
 
 struct Board {
   json summary;
-  std::vector<json> stages;
+  std::vector<crm::CrmStage> stages;
   std::map<std::string, std::vector<json>> leadsByStage;
 };
 
@@ -51,7 +51,7 @@ using DropHandler = std::function<void(const std::string& stageKey, const json& 
 std::string leadName(const json& lead) { return platform::textOr(lead, "name", "Lead"); }
 
 // LeadCard: one lead of a column.
-Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap) {
+Node LeadCard(const json& lead, const std::vector<crm::CrmStage>& stages, Callback onTap) {
   std::vector<std::string> parts;
   if (auto phone = platform::optionalText(lead, "contact_phone"); phone && !phone->empty()) parts.push_back(*phone);
   if (const json* assignee = platform::member(lead, "assigned_to_user_id"))
@@ -71,7 +71,7 @@ Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap)
 // LeadTile: a card as a column shows it, dragged after a long press where
 // the board takes drops. Only a lead the back end knows by an integer id can
 // change stage.
-Node LeadTile(const json& lead, const std::vector<json>& stages, bool draggable, Callback onTap) {
+Node LeadTile(const json& lead, const std::vector<crm::CrmStage>& stages, bool draggable, Callback onTap) {
   Node card = LeadCard(lead, stages, std::move(onTap));
   const json* id = platform::member(lead, "id");
   if (draggable && id && id->is_number_integer())
@@ -147,9 +147,10 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
       auto summarising = service->getSummary();
       board.summary = co_await summarising;
       auto staging = service->listPipelineStages();
-      board.stages = co_await staging;
+      board.stages = crm::CrmStage::listFrom(co_await staging);
       for (const auto& stage : CrmStages::openStages(board.stages)) {
-        const std::string key = platform::requiredText(stage, "stage_key");
+        const std::string key = stage.key;
+        if (key.empty()) throw std::runtime_error("A pipeline stage has no stage_key");
         auto listing = service->listLeads(1, kLeadsPerColumn, key);
         const json answer = co_await listing;
         auto& leads = board.leadsByStage[key];
@@ -173,7 +174,7 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
     const std::int64_t leadId = id->get<std::int64_t>();
     json changes = json::object();
     changes["stage"] = stageKey;
-    const std::vector<json> stages = board_.hasValue() ? board_.value()->stages : std::vector<json>{};
+    const auto stages = board_.hasValue() ? board_.value()->stages : std::vector<crm::CrmStage>{};
     if (stageKey == CrmStages::lostKey(stages)) {
       auto asking = showMarkAsLostDialog(context(), "Confirm");
       const auto reason = co_await asking;
@@ -212,7 +213,7 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
   // drop then makes one card, and the window neither sets nor measures the
   // texts of the others again.
   std::vector<CachedCard> columnCards(const std::vector<CachedCard>& before, const std::vector<json>& leads,
-                                      const std::vector<json>& stages, bool draggable) {
+                                      const std::vector<crm::CrmStage>& stages, bool draggable) {
     auto idOf = [](const json& lead) {
       const json* id = platform::member(lead, "id");
       return id && !id->is_null() ? platform::textAsReceived(*id) : std::string();
@@ -249,9 +250,9 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
   Node board(const Board& b, bool phone) {
     std::vector<Node> columns;
     for (const auto& stage : CrmStages::openStages(b.stages)) {
-      const std::string key = platform::textOr(stage, "stage_key", "");
+      const std::string key = stage.key;
       const auto found = b.leadsByStage.find(key);
-      const std::string title = platform::textOr(stage, "label", key);
+      const std::string title = stage.label.value_or(key);
       static const std::vector<json> kNoLeads;
       const std::vector<json>& leads = found == b.leadsByStage.end() ? kNoLeads : found->second;
       // A column whose leads did not change keeps its node, so a reload
@@ -311,7 +312,7 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
   struct CachedColumn {
     std::string title;
     std::vector<json> leads;
-    std::vector<json> stages;
+    std::vector<crm::CrmStage> stages;
     bool draggable = false;
     Node node;
     std::vector<CachedCard> cards;
