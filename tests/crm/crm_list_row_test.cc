@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "features/crm/data/crm_list_row.h"
+#include "features/crm/data/crm_summary.h"
 #include "features/crm/data/crm_tag.h"
 #include "features/crm/data/crm_team_members.h"
 
@@ -86,6 +87,27 @@ TEST(CrmRecords, TagsAndMembersWithMissingFields) {
             (CrmTeamMember{.userId = 3, .name = "Ama"}));
   EXPECT_EQ(CrmTeamMember::fromJson({{"employee_user_id", nullptr}, {"job_title", "Vet"}}),
             (CrmTeamMember{.name = "Vet"}));
+}
+
+TEST(CrmRecords, TheSummaryCountsOnlyNumbersAndListsOnlyArrays) {
+  const auto s = CrmSummary::fromJson({{"pipeline_open_count", 12.0},
+                                       {"follow_ups_due_today", "3"},
+                                       {"follow_ups_overdue", 2},
+                                       {"due_leads", {{{"id", 1}, {"name", "Ama"}}, "odd"}},
+                                       {"stale_leads", {{"id", 2}}},
+                                       {"recent_activities", {{{"summary", "Called"}, {"occurred_at", "later"}}}}});
+  EXPECT_EQ(s.pipelineOpen, 12);
+  EXPECT_EQ(s.pipelineOpenText, "12.0");  // shown as sent
+  EXPECT_EQ(s.followUpsDueToday, 0);      // text is no count
+  EXPECT_EQ(s.followUpsOverdue, 2);
+  ASSERT_EQ(s.dueLeads.size(), 2u);
+  EXPECT_EQ(s.dueLeads[0].name, "Ama");
+  EXPECT_EQ(s.dueLeads[1], CrmListRow{});
+  EXPECT_TRUE(s.staleLeads.empty());  // an object, not a list
+  ASSERT_EQ(s.recentActivities.size(), 1u);
+  EXPECT_EQ(s.recentActivities[0].summary, "Called");
+  EXPECT_EQ(s.recentActivities[0].occurredAt, std::nullopt);
+  EXPECT_EQ(CrmSummary::fromJson({{"pipeline_open_count", nullptr}}).pipelineOpenText, "0");
 }
 
 }  // namespace

@@ -219,6 +219,23 @@ engine::Task<json> CrmService::bulkUpdateLeads(json body) {
   co_return answer;
 }
 
+json CrmStageChange::toJson() const {
+  json changes = json::object();
+  changes["stage"] = stage;
+  if (lostReason) changes["lost_reason"] = *lostReason;
+  return changes;
+}
+
+engine::Task<void> CrmService::changeLeadStage(CrmLeadRef lead, CrmStageChange change) {
+  auto updating = updateLead(std::move(lead), change.toJson());
+  co_await updating;
+}
+
+engine::Task<CrmSummary> CrmService::readSummary() {
+  auto reading = getSummary();
+  co_return CrmSummary::fromJson(co_await reading);
+}
+
 engine::Task<CrmRowsPage> CrmService::listContactRows(std::int64_t page, ContactFilters filters) {
   auto listing = listContacts(page, std::move(filters));
   co_return CrmRowsPage::ofContacts(co_await listing);

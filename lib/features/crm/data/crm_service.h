@@ -25,6 +25,7 @@
 #include "features/crm/data/crm_lead_ref.h"
 #include "features/crm/data/crm_list_row.h"
 #include "features/crm/data/crm_stages.h"
+#include "features/crm/data/crm_summary.h"
 #include "features/crm/data/crm_tag.h"
 #include "platform/intl/date_time.h"
 #include "platform/state/future_provider.h"
@@ -60,6 +61,15 @@ struct CrmActivityDraft {
   nlohmann::json toJson() const;
 };
 
+// A lead moved to another stage, with the reason when the user gave one
+// for a lost lead: {"stage", "lost_reason"}.
+struct CrmStageChange {
+  std::string stage;
+  std::optional<std::string> lostReason;
+
+  nlohmann::json toJson() const;
+};
+
 struct LeadFilters {
   std::string search;
   bool openOnly = false;
@@ -85,6 +95,7 @@ class CrmService {
 
   // Summary, contacts and analytics.
   engine::Task<nlohmann::json> getSummary();
+  engine::Task<CrmSummary> readSummary();
   // Always 20 a page.
   engine::Task<nlohmann::json> listContacts(std::int64_t page, ContactFilters filters = {});
   engine::Task<CrmRowsPage> listContactRows(std::int64_t page, ContactFilters filters = {});
@@ -101,6 +112,7 @@ class CrmService {
   engine::Task<CrmLead> getLead(CrmLeadRef lead);
   engine::Task<CrmLead> createLead(nlohmann::json lead);
   engine::Task<CrmLead> updateLead(CrmLeadRef lead, nlohmann::json changes);
+  engine::Task<void> changeLeadStage(CrmLeadRef lead, CrmStageChange change);
   // Also drops the lead from the local store, so it is neither listed
   // offline nor sent again by the sync.
   engine::Task<void> deleteLead(std::int64_t leadId);
