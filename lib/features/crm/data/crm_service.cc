@@ -226,6 +226,18 @@ json CrmStageChange::toJson() const {
   return changes;
 }
 
+json CrmActivityEdit::toJson() const {
+  json changes = json::object();
+  changes["summary"] = summary;
+  changes["outcome"] = outcome ? json(*outcome) : json(nullptr);
+  return changes;
+}
+
+engine::Task<void> CrmService::editActivity(std::int64_t leadId, std::int64_t activityId, CrmActivityEdit edit) {
+  auto updating = updateActivity(leadId, activityId, edit.toJson());
+  co_await updating;
+}
+
 engine::Task<void> CrmService::changeLeadStage(CrmLeadRef lead, CrmStageChange change) {
   auto updating = updateLead(std::move(lead), change.toJson());
   co_await updating;

@@ -70,6 +70,15 @@ struct CrmStageChange {
   nlohmann::json toJson() const;
 };
 
+// An activity's summary and outcome as edited; an emptied outcome goes as
+// null, so that clearing it clears it.
+struct CrmActivityEdit {
+  std::string summary;
+  std::optional<std::string> outcome;
+
+  nlohmann::json toJson() const;
+};
+
 struct LeadFilters {
   std::string search;
   bool openOnly = false;
@@ -143,6 +152,7 @@ class CrmService {
   // The sheet's draft, as createLeadActivity and createClientActivity send it.
   engine::Task<CrmActivity> logLeadActivity(CrmLeadRef lead, CrmActivityDraft activity);
   engine::Task<CrmActivity> updateActivity(std::int64_t leadId, std::int64_t activityId, nlohmann::json changes);
+  engine::Task<void> editActivity(std::int64_t leadId, std::int64_t activityId, CrmActivityEdit edit);
   engine::Task<void> deleteActivity(std::int64_t leadId, std::int64_t activityId);
   engine::Task<std::vector<CrmActivity>> listClientActivities(std::int64_t clientId);
   engine::Task<CrmActivity> createClientActivity(std::int64_t clientId, nlohmann::json activity);
