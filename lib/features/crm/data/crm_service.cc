@@ -243,6 +243,15 @@ engine::Task<void> CrmService::changeLeadStage(CrmLeadRef lead, CrmStageChange c
   co_await updating;
 }
 
+engine::Task<CrmLeadRef> CrmService::quickAddLead(std::string name, std::string phone) {
+  json lead = json::object();
+  lead["name"] = std::move(name);
+  if (!phone.empty()) lead["contact_phone"] = std::move(phone);
+  lead["stage"] = "new";
+  auto creating = createLead(std::move(lead));
+  co_return CrmLeadRef::of(co_await creating);
+}
+
 engine::Task<CrmSummary> CrmService::readSummary() {
   auto reading = getSummary();
   co_return CrmSummary::fromJson(co_await reading);

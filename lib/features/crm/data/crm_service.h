@@ -120,6 +120,9 @@ class CrmService {
                                          std::optional<std::string> stage = std::nullopt, LeadFilters filters = {});
   engine::Task<CrmLead> getLead(CrmLeadRef lead);
   engine::Task<CrmLead> createLead(nlohmann::json lead);
+  // The quick add: a "new" lead of the name and, when given, the phone. Gives
+  // the lead's id (a local one when it was kept on this device).
+  engine::Task<CrmLeadRef> quickAddLead(std::string name, std::string phone);
   engine::Task<CrmLead> updateLead(CrmLeadRef lead, nlohmann::json changes);
   engine::Task<void> changeLeadStage(CrmLeadRef lead, CrmStageChange change);
   // Also drops the lead from the local store, so it is neither listed
