@@ -252,6 +252,11 @@ engine::Task<CrmLeadRef> CrmService::quickAddLead(std::string name, std::string 
   co_return CrmLeadRef::of(co_await creating);
 }
 
+engine::Task<CrmAnalytics> CrmService::readAnalytics() {
+  auto reading = getAnalytics();
+  co_return CrmAnalytics::fromJson(co_await reading);
+}
+
 engine::Task<CrmSummary> CrmService::readSummary() {
   auto reading = getSummary();
   co_return CrmSummary::fromJson(co_await reading);

@@ -21,6 +21,7 @@
 
 #include "core/network/api_client.h"
 #include "core/offline/offline_saving.h"
+#include "features/crm/data/crm_analytics.h"
 #include "features/crm/data/crm_bulk_change.h"
 #include "features/crm/data/crm_lead_ref.h"
 #include "features/crm/data/crm_list_row.h"
@@ -109,6 +110,7 @@ class CrmService {
   engine::Task<nlohmann::json> listContacts(std::int64_t page, ContactFilters filters = {});
   engine::Task<CrmRowsPage> listContactRows(std::int64_t page, ContactFilters filters = {});
   engine::Task<nlohmann::json> getAnalytics();
+  engine::Task<CrmAnalytics> readAnalytics();
   engine::Task<CsvBytes> exportAnalyticsCsv();
 
   // Leads. Offline, listLeads gives every local lead matching the stage and
