@@ -257,6 +257,26 @@ engine::Task<CrmAnalytics> CrmService::readAnalytics() {
   co_return CrmAnalytics::fromJson(co_await reading);
 }
 
+engine::Task<CrmBroadcastPreview> CrmService::previewBroadcastTo(CrmBroadcastAudience audience) {
+  auto asking = previewBroadcast(audience.toJson());
+  co_return CrmBroadcastPreview::fromJson(co_await asking);
+}
+
+engine::Task<std::string> CrmService::sendBroadcastTo(CrmBroadcastAudience audience) {
+  auto sending = sendBroadcast(audience.toJson());
+  const json answer = co_await sending;
+  const json* sent = platform::member(answer, "sent");
+  co_return sent ? platform::textAsReceived(*sent) : "0";
+}
+
+engine::Task<std::vector<CrmBroadcastProduct>> CrmService::broadcastProducts() {
+  auto listing = listBroadcastProducts();
+  std::vector<CrmBroadcastProduct> products;
+  for (const auto& product : co_await listing)
+    if (auto decoded = CrmBroadcastProduct::fromJson(product)) products.push_back(std::move(*decoded));
+  co_return products;
+}
+
 engine::Task<CrmSummary> CrmService::readSummary() {
   auto reading = getSummary();
   co_return CrmSummary::fromJson(co_await reading);

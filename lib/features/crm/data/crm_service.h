@@ -22,6 +22,7 @@
 #include "core/network/api_client.h"
 #include "core/offline/offline_saving.h"
 #include "features/crm/data/crm_analytics.h"
+#include "features/crm/data/crm_broadcast.h"
 #include "features/crm/data/crm_bulk_change.h"
 #include "features/crm/data/crm_lead_ref.h"
 #include "features/crm/data/crm_list_row.h"
@@ -193,6 +194,11 @@ class CrmService {
   // The farmer's own active marketplace products a broadcast can be narrowed
   // to: the records of the answer's "items" (the first 50).
   engine::Task<std::vector<nlohmann::json>> listBroadcastProducts();
+  // The same, typed: the preview of an audience, the count a send reached
+  // (as sent, "0" when absent) and the products with an id.
+  engine::Task<CrmBroadcastPreview> previewBroadcastTo(CrmBroadcastAudience audience);
+  engine::Task<std::string> sendBroadcastTo(CrmBroadcastAudience audience);
+  engine::Task<std::vector<CrmBroadcastProduct>> broadcastProducts();
 
  private:
   // The server id the lead goes by now: its own, or the one the local store
