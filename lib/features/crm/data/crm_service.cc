@@ -277,6 +277,11 @@ engine::Task<std::vector<CrmBroadcastProduct>> CrmService::broadcastProducts() {
   co_return products;
 }
 
+engine::Task<std::vector<CrmTag>> CrmService::tagRecords() {
+  auto listing = listTags();
+  co_return CrmTag::listFrom(co_await listing);
+}
+
 engine::Task<CrmSummary> CrmService::readSummary() {
   auto reading = getSummary();
   co_return CrmSummary::fromJson(co_await reading);
@@ -589,8 +594,7 @@ engine::Task<std::vector<CrmStage>> fetchCrmPipelineStages(platform::Ref ref) {
 
 engine::Task<std::vector<CrmTag>> fetchCrmTags(platform::Ref ref) {
   auto service = ref.watch(crmServiceProvider);
-  auto listing = service->listTags();
-  co_return CrmTag::listFrom(co_await listing);
+  co_return co_await service->tagRecords();
 }
 
 }  // namespace hub::crm

@@ -180,6 +180,7 @@ class CrmService {
   engine::Task<std::vector<nlohmann::json>> listPipelineStages();
   engine::Task<std::vector<nlohmann::json>> updatePipelineStages(std::vector<nlohmann::json> stages);
   engine::Task<std::vector<nlohmann::json>> listTags();
+  engine::Task<std::vector<CrmTag>> tagRecords();
   engine::Task<nlohmann::json> createTag(std::string name);
   engine::Task<nlohmann::json> renameTag(std::int64_t tagId, std::string name);
   engine::Task<void> deleteTag(std::int64_t tagId);
