@@ -5,9 +5,8 @@
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/data/crm_team_members.h"
 #include "features/crm/data/crm_team_provider.h"
-#include "features/crm_leads/data/lead_form_payload.h"
+#include "features/crm_leads/data/lead_form_submission.h"
 #include "features/crm_leads/locations/lead_locations.h"
-#include "platform/json/json_fields.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -26,10 +25,9 @@ using crm::crmTeamMembersProvider;
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 // What the form starts from: the lead being edited, or none for a new one.
-using Loaded = std::optional<json>;
+using Loaded = std::optional<LeadFormOriginal>;
 
 class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
  public:
@@ -43,9 +41,8 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     if (widget().orderId && !editing()) {
       std::optional<std::string> failure;
       try {
-        auto creating = service->createLeadFromOrder(*widget().orderId);
-        const json lead = co_await creating;
-        if (auto id = platform::optionalInt(lead, "id")) {
+        auto creating = leadFromOrder(service, *widget().orderId);
+        if (auto id = co_await creating) {
           platform::Router::of(context()).go(leadEditLocation(*id));
           co_return;
         }
@@ -66,9 +63,9 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     setState([&] { loaded_ = platform::AsyncValue<Loaded>::loading(); });
     auto service = ref().read(crmServiceProvider);
     try {
-      auto reading = service->getLead(*widget().lead);
-      json lead = co_await reading;
-      fill(leadFormFieldsOf(lead));
+      auto reading = readLeadForm(service, *widget().lead);
+      LeadFormOriginal lead = co_await reading;
+      fill(lead.fields());
       setState([&] { loaded_ = platform::AsyncValue<Loaded>::data(std::move(lead)); });
     } catch (...) {
       auto error = std::current_exception();
@@ -119,9 +116,9 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     if (!loaded_.hasValue() || loaded_.hasError()) co_return;
     const LeadFormFields f = fields();
     if (f.name.find_first_not_of(" \t\r\n") == std::string::npos) co_return;
-    json payload;
+    LeadFormSubmission submission;
     try {
-      payload = leadFormPayload(f, *loaded_.value());
+      submission = LeadFormSubmission::of(f, *loaded_.value());
     } catch (const std::invalid_argument& e) {
       message(std::string("Error: ") + e.what());
       co_return;
@@ -129,13 +126,8 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     auto service = ref().read(crmServiceProvider);
     std::optional<std::string> failure;
     try {
-      if (editing()) {
-        auto updating = service->updateLead(*widget().lead, std::move(payload));
-        co_await updating;
-      } else {
-        auto creating = service->createLead(std::move(payload));
-        co_await creating;
-      }
+      auto submitting = submitLeadForm(service, widget().lead, std::move(submission));
+      co_await submitting;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
