@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/json/json_values.h"
+#include "platform/json/json_fields.h"
 
 namespace hub::crm {
 
@@ -11,8 +11,7 @@ using nlohmann::json;
 namespace {
 
 std::string shown(const json& answer, const char* key) {
-  const json* value = platform::member(answer, key);
-  return value && !value->is_null() ? platform::textAsReceived(*value) : "0";
+  return platform::optionalAsReceived(answer, key).value_or("0");
 }
 
 double chartCount(const json& entry, const char* key) {

@@ -9,8 +9,7 @@ using nlohmann::json;
 namespace {
 
 std::string countText(const json& preview, const char* key) {
-  const json* value = platform::member(preview, key);
-  return value && !value->is_null() ? platform::textAsReceived(*value) : "0";
+  return platform::optionalAsReceived(preview, key).value_or("0");
 }
 
 bool isTrue(const json& record, const char* key) {

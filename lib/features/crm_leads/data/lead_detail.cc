@@ -16,13 +16,13 @@ std::optional<platform::DateTime> momentOf(const json& record, const char* key) 
   return text ? platform::DateTime::parseIso(*text) : std::nullopt;
 }
 
-}  // namespace
-
+// A member as the page shows it: text as is, numbers as written; none when
+// absent or null.
 std::optional<std::string> shownText(const json& record, const char* key) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
+  return platform::optionalAsReceived(record, key);
 }
+
+}  // namespace
 
 LeadRecord LeadRecord::fromJson(const json& l) {
   LeadRecord r;

@@ -21,10 +21,6 @@ class FarmerClientService;
 
 namespace hub::crm_leads {
 
-// A member as the page shows it: text as is, numbers as written; none when
-// absent or null.
-std::optional<std::string> shownText(const nlohmann::json& record, const char* key);
-
 struct LeadRecord {
   std::optional<std::int64_t> serverId;  // an integer "id"
   std::optional<std::string> name;
