@@ -19,8 +19,8 @@ std::string byDatePath(std::int64_t farmId) { return logsPath(farmId) + "/by-dat
 
 }  // namespace
 
-engine::Task<RecordPage> EggProductionService::page(std::int64_t farmId, QueryParameters query) {
-  auto paging = fetchRecordPage(api_, logsPath(farmId), std::move(query));
+engine::Task<RecordRows<EggProductionRow>> EggProductionService::page(std::int64_t farmId, QueryParameters query) {
+  auto paging = fetchRecordRows<EggProductionRow>(api_, logsPath(farmId), std::move(query));
   co_return co_await paging;
 }
 

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/farm_records/data/egg_production_row.h"
 #include "features/farm_records/data/record_page.h"
 #include "platform/state/provider.h"
 
@@ -26,7 +27,7 @@ class EggProductionService {
   explicit EggProductionService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // One page of the farm's daily logs for the table.
-  engine::Task<RecordPage> page(std::int64_t farmId, QueryParameters query);
+  engine::Task<RecordRows<EggProductionRow>> page(std::int64_t farmId, QueryParameters query);
   // One daily log; none when the answer is not an object.
   engine::Task<std::optional<nlohmann::json>> record(std::int64_t farmId, std::int64_t recordId);
   // The objects of the day's "entries" (by-date with `date` = "yyyy-MM-dd").
