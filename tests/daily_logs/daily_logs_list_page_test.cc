@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/ui/scroll_controller.h"
+#include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
 namespace hub::daily_logs {
@@ -154,6 +155,29 @@ TEST_F(DailyLogsList, ADeleteIsConfirmedThenReloadsAndAFailureIsShown) {
                        std::chrono::seconds(10));
   app.tester.expectText("Error: Locked");
   app.tester.expectText("Tuesday, May 7");
+}
+
+TEST_F(DailyLogsList, ALogSavedOfflineJoinsTheOpenListWhenTheSyncSendsIt) {
+  keepLogs(5);
+  stored = {log(12, "2024-05-06T00:00:00.000")};
+  open("/farms/5/daily-logs");
+  app.tester.expectText("Monday, May 6");
+
+  goOffline();
+  auto service = app.container().read(dailyFarmLogOfflineServiceProvider);
+  const auto saved =
+      engine::runUntilComplete(service->saveLog(5, {{"log_date", "2024-05-07T00:00:00.000"}, {"eggs_collected", 3}}));
+  ASSERT_FALSE(saved.syncedOnline);
+  settle();
+  app.tester.expectNoText("Tuesday, May 7");
+  const size_t loads = listRequests().size();
+
+  goOnline();
+  engine::runUntilComplete(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::full));
+  waitFor("Tuesday, May 7");
+  EXPECT_GT(listRequests().size(), loads);
+  app.tester.expectText("Monday, May 6");
+  EXPECT_FALSE(onStartPage());
 }
 
 TEST_F(DailyLogsList, ThePagerAppearsAboveTwentyFourRecords) {

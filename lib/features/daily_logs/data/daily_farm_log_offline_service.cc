@@ -116,7 +116,7 @@ engine::Task<DailyLogListPage> DailyFarmLogOfflineService::listLogs(std::int64_t
   const json answer = (co_await fetching).data;
   DailyLogListPage result;
   for (const auto& item : platform::arrayAt(answer, "items"))
-    if (item.is_object()) result.records.push_back(item);
+    if (item.is_object()) result.records.push_back(DailyLogEntry::fromJson(item));
   result.total = platform::intAt(answer, "total").value_or(0);
   co_return result;
 }

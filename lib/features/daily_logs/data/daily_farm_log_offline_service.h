@@ -22,13 +22,17 @@
 #include "features/daily_logs/data/daily_farm_log_draft.h"
 #include "features/daily_logs/data/daily_farm_log_save_result.h"
 #include "features/daily_logs/data/daily_log_batch.h"
+#include "features/daily_logs/data/daily_log_entry.h"
 #include "platform/state/provider.h"
 
 namespace hub::daily_logs {
 
+// The daily records' list shows them 24 a page.
+inline constexpr int kDailyLogsPageSize = 24;
+
 // One page of the farm's daily records as the back end answered it.
 struct DailyLogListPage {
-  std::vector<nlohmann::json> records;  // the objects of "items", in the answer's order
+  std::vector<DailyLogEntry> records;  // the objects of "items", in the answer's order
   std::int64_t total = 0;
 };
 
