@@ -9,6 +9,7 @@
 #include "features/feed_records/data/feed_lot_service.h"
 #include "features/feed_records/data/feed_usage_record_values.h"
 #include "features/feed_records/presentation/pages/batch_and_group_form_state.h"
+#include "features/feed_records/presentation/providers/feed_lot_remaining_provider.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
@@ -49,11 +50,16 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     detach(loadFeedLots());
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
     const json* lot = activeLot();
+    std::optional<double> remaining;
+    if (lot && choice_.lotId)
+      if (const auto& shown = ref.watch(feedLotRemainingProvider({widget().farmId, *choice_.lotId}));
+          !shown.isLoading() && shown.hasValue())
+        remaining = *shown.value();
     std::vector<Node> fields = {recordHeaderCard(context, "grass", "You are entering feed usage data")};
-    fields.push_back(lotSection(t, lot));
+    fields.push_back(lotSection(t, lot, remaining));
     fields.push_back(recordForSection(t, lot));
     fields.push_back(make<RecordDateField>(&date_, "Date *"));
     // A lot may carry a type of its own; it is shown as it is rather than sent unseen.
@@ -103,7 +109,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   }
   const json* activeLot() const { return findFeedLot(lots(), choice_.lotId); }
 
-  Node lotSection(const theme::ThemeDescription& t, const json* lot) {
+  Node lotSection(const theme::ThemeDescription& t, const json* lot, std::optional<double> remainingKg) {
     if (lots_.isLoading()) return LinearProgress();
     std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None — standalone entry"}};
     for (const json& l : lots())
@@ -115,8 +121,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                                                          .label = "Feed lot"}),
                                Text("Track consumption against a registered batch; remaining kg updates after save",
                                     {.style = t.textTheme.bodySmall})};
-    if (lot && remainingKg_)
-      parts.push_back(Text("Remaining for this lot (before this entry): " + remainingKgText(*remainingKg_)));
+    if (remainingKg)
+      parts.push_back(Text("Remaining for this lot (before this entry): " + remainingKgText(*remainingKg)));
     parts.push_back(TextButton({.onPressed =
                                     [this] {
                                       detach(platform::Router::of(context()).pushAny(
@@ -189,8 +195,6 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     if (id == 0) {
       setState([this] {
         choice_.lotId.reset();
-        remainingKg_.reset();
-        ++remainingGeneration_;  // an answer still under way belongs to no lot now
         // The lot's group stays chosen when the farm lists it; one it does not list could not be seen.
         if (!groupsLoading()) forgetUnchosenGroup();
       });
@@ -204,11 +208,9 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     setState([&] { applied = applyFeedLot(lots(), id, choice_); });
     if (!applied) return;
     setState([this] {
-      remainingKg_.reset();
       groupError_.reset();
       if (choice_.feedType) feedTypeError_.reset();
     });
-    detach(refreshRemainingForLot(id));
   }
 
   Task<void> loadFeedLots() {
@@ -229,22 +231,6 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
       preselectionDone_ = true;
       applyLot(*widget().preselectedFeedLotId);
     }
-  }
-
-  Task<void> refreshRemainingForLot(std::int64_t lotId) {
-    const int generation = ++remainingGeneration_;
-    std::optional<double> remaining;
-    bool answered = false;
-    try {
-      auto loading = ref().read(feedLotServiceProvider)->analytics(widget().farmId, lotId);
-      json analytics = co_await loading;
-      remaining = remainingKgOf(analytics);
-      answered = true;
-    } catch (...) {
-    }
-    // Only the answer for the lot chosen now, from its latest request, is shown.
-    if (generation != remainingGeneration_ || choice_.lotId != lotId) co_return;
-    setState([&] { remainingKg_ = answered ? remaining : std::nullopt; });
   }
 
   Task<void> openFeedLots() {
@@ -322,8 +308,6 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   platform::AsyncValue<std::vector<json>> lots_ = platform::AsyncValue<std::vector<json>>::loading();
   bool preselectionDone_ = false;
   FeedLotChoice choice_;
-  std::optional<double> remainingKg_;
-  int remainingGeneration_ = 0;
   std::optional<std::string> feedTypeError_, groupError_;
 };
 
