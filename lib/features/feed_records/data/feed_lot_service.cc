@@ -54,15 +54,15 @@ engine::Task<json> FeedLotService::aggregate(std::int64_t farmId, std::string st
   co_return answer.data;
 }
 
-engine::Task<void> FeedLotService::create(std::int64_t farmId, json body) {
+engine::Task<void> FeedLotService::create(std::int64_t farmId, NewFeedLot lot) {
   auto api = api_;
-  auto request = api->post(lotsPath(farmId), std::move(body));
+  auto request = api->post(lotsPath(farmId), feedLotCreateBody(lot));
   co_await request;
 }
 
-engine::Task<void> FeedLotService::update(std::int64_t farmId, std::int64_t lotId, json body) {
+engine::Task<void> FeedLotService::update(std::int64_t farmId, std::int64_t lotId, FeedLotChange change) {
   auto api = api_;
-  auto request = api->patch(farm_paths::childItem(farmId, "feed-lots", lotId), std::move(body));
+  auto request = api->patch(farm_paths::childItem(farmId, "feed-lots", lotId), feedLotEditBody(change));
   co_await request;
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/feed_records/data/feed_lot_fields.h"
 #include "platform/state/provider.h"
 
 namespace hub::feed_records {
@@ -35,8 +36,10 @@ class FeedLotService {
   // attributed to it. The body as received; the caller reads an answer that
   // is no object as no lots.
   engine::Task<nlohmann::json> aggregate(std::int64_t farmId, std::string startDate, std::string endDate);
-  engine::Task<void> create(std::int64_t farmId, nlohmann::json body);
-  engine::Task<void> update(std::int64_t farmId, std::int64_t lotId, nlohmann::json body);
+  // POST ".../feed-lots" with the lot's body (feedLotCreateBody).
+  engine::Task<void> create(std::int64_t farmId, NewFeedLot lot);
+  // PATCH ".../feed-lots/<id>" with the change's body (feedLotEditBody).
+  engine::Task<void> update(std::int64_t farmId, std::int64_t lotId, FeedLotChange change);
 
  private:
   std::shared_ptr<ApiClient> api_;

@@ -17,9 +17,9 @@ engine::Task<farm_records::RecordRows<FeedUsageRow>> FeedRecordsService::feedUsa
   co_return co_await fetching;
 }
 
-engine::Task<void> FeedRecordsService::createFeedUsage(std::int64_t farmId, json body) {
+engine::Task<void> FeedRecordsService::createFeedUsage(FeedUsageEntry entry) {
   auto api = api_;
-  auto sending = api->post(farm_paths::child(farmId, "feed-records"), std::move(body));
+  auto sending = api->post(farm_paths::child(entry.farmId, "feed-records"), feedUsageRecordBody(entry));
   co_await sending;
 }
 
@@ -33,9 +33,9 @@ engine::Task<farm_records::RecordRows<TreatmentRow>> FeedRecordsService::treatme
   co_return co_await fetching;
 }
 
-engine::Task<void> FeedRecordsService::createTreatment(std::int64_t farmId, json body) {
+engine::Task<void> FeedRecordsService::createTreatment(TreatmentEntry entry) {
   auto api = api_;
-  auto sending = api->post(farm_paths::child(farmId, "health-treatments"), std::move(body));
+  auto sending = api->post(farm_paths::child(entry.farmId, "health-treatments"), treatmentRecordBody(entry));
   co_await sending;
 }
 

@@ -13,7 +13,9 @@
 #include "core/network/api_client.h"
 #include "features/farm_records/data/record_page.h"
 #include "features/feed_records/data/active_bird_batch.h"
+#include "features/feed_records/data/feed_usage_record_values.h"
 #include "features/feed_records/data/feed_usage_row.h"
+#include "features/feed_records/data/health_treatment_values.h"
 #include "features/feed_records/data/treatment_row.h"
 #include "platform/state/provider.h"
 
@@ -26,15 +28,16 @@ class FeedRecordsService {
   // GET ".../feed-records" with the query's page, page size and date range.
   engine::Task<farm_records::RecordRows<FeedUsageRow>> feedUsagePage(std::int64_t farmId,
                                                                      farm_records::RecordPageQuery query);
-  // POST ".../feed-records" with the record's body; the answer is not read.
-  engine::Task<void> createFeedUsage(std::int64_t farmId, nlohmann::json body);
+  // POST ".../feed-records" with the entry's body (feedUsageRecordBody); the answer is not read.
+  engine::Task<void> createFeedUsage(FeedUsageEntry entry);
 
   // GET ".../health-treatments" with the query and "active_withdrawal" sent
   // as "true" or "false" on every request.
   engine::Task<farm_records::RecordRows<TreatmentRow>> treatmentsPage(std::int64_t farmId,
                                                                       farm_records::RecordPageQuery query,
                                                                       bool activeWithdrawalOnly);
-  engine::Task<void> createTreatment(std::int64_t farmId, nlohmann::json body);
+  // POST ".../health-treatments" with the entry's body (treatmentRecordBody).
+  engine::Task<void> createTreatment(TreatmentEntry entry);
 
   // GET ".../bird-batches" with "status" = "active": the batches of the
   // answer's `items` (missing counts as none); entries without a whole-number

@@ -135,8 +135,7 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
     if (!saved || !*saved) co_return;
     std::optional<std::string> failure;
     try {
-      auto request =
-          ref().read(feedLotServiceProvider)->update(widget().farmId, widget().lotId, feedLotEditBody(*change));
+      auto request = ref().read(feedLotServiceProvider)->update(widget().farmId, widget().lotId, *change);
       co_await request;
     } catch (...) {
       failure = describeException(std::current_exception());

@@ -269,19 +269,19 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     if (!day || !quantity) co_return;
     const std::optional<std::int64_t> groupId =
         !isWholeFarmLot(lot) && (isGroupLot(lot) || choice_.byGroup) ? choice_.groupId : std::nullopt;
-    const json body = feedUsageRecordBody({.farmId = widget().farmId,
-                                           .day = *day,
-                                           .feedType = *choice_.feedType,
-                                           .brand = brand_.text(),
-                                           .batchIdentifier = batchIdentifier_.text(),
-                                           .quantityKg = *quantity,
-                                           .costPerUnit = cost_.text(),
-                                           .feedingMethod = method_.text(),
-                                           .notes = notes_.text(),
-                                           .batchId = batchId_,
-                                           .groupId = groupId,
-                                           .feedLotId = lot ? choice_.lotId : std::nullopt});
-    auto posting = saveRecord(service()->createFeedUsage(widget().farmId, body), "Feed usage record saved");
+    FeedUsageEntry entry{.farmId = widget().farmId,
+                         .day = *day,
+                         .feedType = *choice_.feedType,
+                         .brand = brand_.text(),
+                         .batchIdentifier = batchIdentifier_.text(),
+                         .quantityKg = *quantity,
+                         .costPerUnit = cost_.text(),
+                         .feedingMethod = method_.text(),
+                         .notes = notes_.text(),
+                         .batchId = batchId_,
+                         .groupId = groupId,
+                         .feedLotId = lot ? choice_.lotId : std::nullopt};
+    auto posting = saveRecord(service()->createFeedUsage(std::move(entry)), "Feed usage record saved");
     co_await posting;
   }
 
