@@ -371,6 +371,24 @@ engine::Task<std::optional<json>> DailyFarmLogOfflineService::loadLog(std::int64
   co_return std::nullopt;
 }
 
+engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveLogTexts(std::int64_t farmId, std::string dateText,
+                                                                              std::vector<std::string> fieldTexts,
+                                                                              std::optional<std::string> localOutboxId,
+                                                                              std::optional<std::int64_t> serverId) {
+  json record = dailyLogRecordOfTexts(dateText, fieldTexts);
+  auto saving = saveLog(farmId, std::move(record), std::move(localOutboxId), serverId);
+  co_return co_await saving;
+}
+
+engine::Task<std::optional<DailyLogFormValues>> DailyFarmLogOfflineService::loadLogValues(
+    std::int64_t farmId, std::optional<std::string> localOutboxId, std::optional<std::string> date,
+    std::optional<std::int64_t> serverId) {
+  auto loading = loadLog(farmId, std::move(localOutboxId), std::move(date), serverId);
+  auto record = co_await loading;
+  if (!record) co_return std::nullopt;
+  co_return DailyLogFormValues::fromJson(*record);
+}
+
 engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveNewLog(DailyFarmLogDraft draft) {
   auto saving = saveLog(draft.farmId, draft.toJson());
   co_return co_await saving;
