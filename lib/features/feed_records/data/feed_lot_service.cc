@@ -27,23 +27,23 @@ engine::Task<FeedLotService::LotPage> FeedLotService::listLots(std::int64_t farm
   ApiResponse answer = co_await request;
   LotPage result;
   for (const json& item : platform::arrayAt(answer.data, "items"))
-    if (item.is_object()) result.lots.push_back(item);
+    if (item.is_object()) result.lots.push_back(FeedLot::fromJson(item));
   result.total = platform::intAt(answer.data, "total");
   co_return result;
 }
 
-engine::Task<json> FeedLotService::lot(std::int64_t farmId, std::int64_t lotId) {
+engine::Task<FeedLot> FeedLotService::lot(std::int64_t farmId, std::int64_t lotId) {
   auto api = api_;
   auto request = api->get(farm_paths::childItem(farmId, "feed-lots", lotId));
   ApiResponse answer = co_await request;
-  co_return objectAnswer(answer.data, "feed lot");
+  co_return FeedLot::fromJson(objectAnswer(answer.data, "feed lot"));
 }
 
-engine::Task<json> FeedLotService::analytics(std::int64_t farmId, std::int64_t lotId) {
+engine::Task<FeedLotAnalytics> FeedLotService::analytics(std::int64_t farmId, std::int64_t lotId) {
   auto api = api_;
   auto request = api->get(farm_paths::childItem(farmId, "feed-lots", lotId) + "/analytics");
   ApiResponse answer = co_await request;
-  co_return objectAnswer(answer.data, "feed lot analytics");
+  co_return FeedLotAnalytics::fromJson(objectAnswer(answer.data, "feed lot analytics"));
 }
 
 engine::Task<json> FeedLotService::aggregate(std::int64_t farmId, std::string startDate, std::string endDate) {

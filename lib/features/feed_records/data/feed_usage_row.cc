@@ -1,28 +1,19 @@
 #include "features/feed_records/data/feed_usage_row.h"
 
+#include "features/farm_records/data/record_value.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
 #include "platform/json/json_values.h"
 
 namespace hub::feed_records {
 
-namespace {
-
-std::optional<std::string> shownText(const nlohmann::json& record, const char* key) {
-  const nlohmann::json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return platform::textAsReceived(*value);
-}
-
-}  // namespace
-
 FeedUsageRow FeedUsageRow::fromJson(const nlohmann::json& record) {
   FeedUsageRow row{.feedDate = platform::stringAt(record, "feed_date"),
-                   .feedType = shownText(record, "feed_type"),
-                   .feedBrand = shownText(record, "feed_brand"),
-                   .feedingMethod = shownText(record, "feeding_method"),
-                   .feedLotId = shownText(record, "feed_lot_id"),
-                   .quantityText = shownText(record, "quantity_used"),
+                   .feedType = farm_records::RecordValue::at(record, "feed_type").text,
+                   .feedBrand = farm_records::RecordValue::at(record, "feed_brand").text,
+                   .feedingMethod = farm_records::RecordValue::at(record, "feeding_method").text,
+                   .feedLotId = farm_records::RecordValue::at(record, "feed_lot_id").text,
+                   .quantityText = farm_records::RecordValue::at(record, "quantity_used").text,
                    .quantityKg = platform::doubleAt(record, "quantity_used").value_or(0)};
   if (const nlohmann::json* cost = platform::member(record, "cost_per_unit")) {
     row.costGiven = !cost->is_null();

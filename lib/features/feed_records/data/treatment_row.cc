@@ -1,26 +1,17 @@
 #include "features/feed_records/data/treatment_row.h"
 
+#include "features/farm_records/data/record_value.h"
 #include "features/feed_records/data/health_treatment_values.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 
 namespace hub::feed_records {
 
-namespace {
-
-std::optional<std::string> shownText(const nlohmann::json& record, const char* key) {
-  const nlohmann::json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return platform::textAsReceived(*value);
-}
-
-}  // namespace
-
 TreatmentRow TreatmentRow::fromJson(const nlohmann::json& record) {
   TreatmentRow row{.treatmentDate = platform::stringAt(record, "treatment_date"),
                    .withdrawalEndDate = platform::stringAt(record, "withdrawal_end_date"),
-                   .medicationName = shownText(record, "medication_name"),
-                   .treatmentType = shownText(record, "treatment_type")};
+                   .medicationName = farm_records::RecordValue::at(record, "medication_name").text,
+                   .treatmentType = farm_records::RecordValue::at(record, "treatment_type").text};
   if (const auto* end = platform::member(record, "withdrawal_end_date"); end && end->is_string())
     row.withdrawalEndText = end->get<std::string>();
   return row;

@@ -6,7 +6,6 @@
 #include "features/feed_records/data/feed_lot_fields.h"
 #include "features/feed_records/data/feed_lot_service.h"
 #include "features/feed_records/locations/feed_locations.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -16,7 +15,6 @@
 namespace hub::feed_records {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -70,12 +68,11 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
                            {.align = TextAlign::Center}),
                       FilledButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})}))}));
     std::vector<Node> rows;
-    for (const json& lot : page.lots) {
-      auto id = platform::intAt(lot, "id");
+    for (const FeedLot& lot : page.lots) {
+      auto id = lot.id;
       rows.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-          .child = ListTile({.title = Text(feedLotName(lot)),
-                             .subtitle = Text(feedLotListSubtitle(lot)),
-                             .trailing = Icon("chevron_right")}),
+          .child = ListTile(
+              {.title = Text(lot.name), .subtitle = Text(lot.listSubtitle), .trailing = Icon("chevron_right")}),
           .margin = EdgeInsets::ltrb(16, 6, 16, 6),
           .onTap =
               id ? Callback([this, lotId = *id] { detach(openThenReload(feedLotLocation(widget().farmId, lotId))); })

@@ -1,6 +1,5 @@
 #include "features/feed_records/presentation/providers/feed_lot_remaining_provider.h"
 
-#include "features/feed_records/data/feed_lot_choice.h"
 #include "features/feed_records/data/feed_lot_service.h"
 
 namespace hub::feed_records {
@@ -10,7 +9,7 @@ engine::Task<std::optional<double>> fetchFeedLotRemaining(platform::Ref ref, Fee
   try {
     auto loading = service->analytics(key.farmId, key.lotId);
     auto analytics = co_await loading;
-    co_return remainingKgOf(analytics);
+    co_return analytics.remainingKg;
   } catch (const engine::Cancelled&) {
     throw;
   } catch (...) {
