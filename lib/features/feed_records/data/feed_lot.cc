@@ -1,8 +1,8 @@
 #include "features/feed_records/data/feed_lot.h"
 
+#include "core/utils/decimal_amount.h"
 #include "features/feed_records/data/feed_lot_choice.h"
 #include "platform/json/json_values.h"
-#include "platform/json/number_text.h"
 
 namespace hub::feed_records {
 
@@ -27,11 +27,12 @@ FeedLot FeedLot::fromJson(const json& lot) {
     read.groupScope = *scope == "groups";
   }
   read.edit.name = read.feedName.value_or("");
-  if (auto cost = platform::doubleAt(lot, "total_purchase_cost_mwk")) {
-    std::string text = platform::shortestText(*cost);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    read.edit.purchaseCost = text;
-  }
+  if (const json* cost = platform::member(lot, "total_purchase_cost_mwk"))
+    if (auto amount = DecimalAmount::fromJson(*cost)) {
+      std::string text = amount->exactText();
+      if (text.find('.') == std::string::npos) text += ".0";
+      read.edit.purchaseCost = text;
+    }
   read.edit.notes = read.notes.value_or("");
   if (auto start = feedLotTimestamp(lot, "usage_start")) read.startDay = utcCalendarDay(*start);
   if (auto end = feedLotTimestamp(lot, "usage_end")) read.edit.end = utcCalendarDay(*end);
