@@ -51,6 +51,14 @@ LedgerAccount LedgerAccount::fromJson(const json& object) {
           .accountType = asSentIfPresent(object, "account_type")};
 }
 
+AccountingContact AccountingContact::fromJson(const json& object) {
+  return {.id = platform::optionalInt(object, "id"),
+          .name = asSentIfPresent(object, "name"),
+          .contactType = asSent(object, "contact_type"),
+          .email = asSentIfPresent(object, "email"),
+          .phone = asSentIfPresent(object, "phone")};
+}
+
 JournalEntrySummary JournalEntrySummary::fromJson(const json& object) {
   return {.entryNumber = asSentIfPresent(object, "entry_number"),
           .entryDate = asSent(object, "entry_date"),

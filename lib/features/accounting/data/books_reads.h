@@ -1,0 +1,35 @@
+#pragma once
+// The books' lists read as typed records, for the pages of accounting and of
+// the features that post to it (bills, expenses, invoices).
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/async/task.h"
+#include "features/accounting/data/books_records.h"
+
+namespace hub::accounting {
+
+class AccountingService;
+
+// Each item of a list answer read by its record's fromJson.
+template <typename Record>
+std::vector<Record> recordsOf(const std::vector<nlohmann::json>& items) {
+  std::vector<Record> out;
+  out.reserve(items.size());
+  for (const auto& item : items) out.push_back(Record::fromJson(item));
+  return out;
+}
+
+engine::Task<std::vector<LedgerAccount>> readLedgerAccounts(std::shared_ptr<AccountingService> service);
+// Only the accounts whose type is "expense", in their order.
+engine::Task<std::vector<LedgerAccount>> readExpenseAccounts(std::shared_ptr<AccountingService> service);
+// `contactType` ("customer", "vendor") only when given.
+engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<AccountingService> service,
+                                                          std::optional<std::string> contactType = std::nullopt);
+
+}  // namespace hub::accounting
