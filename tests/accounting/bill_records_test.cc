@@ -17,9 +17,18 @@ TEST(BillRecord, MissingNullAndNumericFieldsReadAsThePagesShowThem) {
     bool hasDueDate, dueDateReads, paid;
   } cases[] = {
       {{{"id", 7}, {"total", 12.8}, {"lines", {{{"amount", 3}}}}}, "Bill #7", "12.8", "3", false, false, false},
-      {{{"id", "7"}, {"bill_number", "B-1"}, {"total", "12.80"}, {"due_date", nullptr}, {"status", "paid"},
+      {{{"id", "7"},
+        {"bill_number", "B-1"},
+        {"total", "12.80"},
+        {"due_date", nullptr},
+        {"status", "paid"},
         {"lines", {{{"amount", "3.50"}}}}},
-       "B-1", "12.80", "3.50", false, false, true},
+       "B-1",
+       "12.80",
+       "3.50",
+       false,
+       false,
+       true},
       {{{"due_date", "soon"}, {"status", "Paid"}, {"lines", "none"}}, "Bill #", "", "", true, false, false},
       {{{"due_date", "2025-04-03"}, {"lines", {{{"amount", nullptr}}}}}, "Bill #", "", "", true, true, false},
   };
@@ -38,9 +47,8 @@ TEST(BillDraft, ANewBillLeavesOutEmptyTextsAStoredOneSendsNullAndAmountsGoExact)
   BillDraft draft{.issueDate = platform::DateTime::local(2025, 3, 4),
                   .lines = {{.description = "Feed", .amount = *DecimalAmount::parse("0.1")},
                             {.description = "Grit", .amount = *DecimalAmount::parse("12.5"), .accountId = 3}}};
-  EXPECT_EQ(draft.toJson().dump(),
-            R"({"issue_date":"2025-03-04","lines":[{"description":"Feed","amount":0.1},)"
-            R"({"description":"Grit","amount":12.5,"account_id":3}]})");
+  EXPECT_EQ(draft.toJson().dump(), R"({"issue_date":"2025-03-04","lines":[{"description":"Feed","amount":0.1},)"
+                                   R"({"description":"Grit","amount":12.5,"account_id":3}]})");
   draft.stored = true;
   draft.notes = "Call first";
   EXPECT_EQ(draft.toJson().dump().substr(0, 66),

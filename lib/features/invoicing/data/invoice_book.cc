@@ -1,0 +1,19 @@
+#include "features/invoicing/data/invoice_book.h"
+
+#include "features/accounting/data/accounting_service.h"
+#include "platform/json/json_values.h"
+
+namespace hub::invoicing {
+
+engine::Task<InvoiceRecord> readInvoice(std::shared_ptr<accounting::AccountingService> service, std::int64_t id) {
+  auto reading = service->getInvoice(id);
+  co_return InvoiceRecord::fromJson(co_await reading);
+}
+
+engine::Task<std::optional<std::int64_t>> promoteQuote(std::shared_ptr<accounting::AccountingService> service,
+                                                       std::int64_t id) {
+  auto promoting = service->promoteQuoteToInvoice(id);
+  co_return platform::intAt(co_await promoting, "id");
+}
+
+}  // namespace hub::invoicing
