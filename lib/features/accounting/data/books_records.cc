@@ -56,7 +56,8 @@ AccountingContact AccountingContact::fromJson(const json& object) {
           .name = asSentIfPresent(object, "name"),
           .contactType = asSent(object, "contact_type"),
           .email = asSentIfPresent(object, "email"),
-          .phone = asSentIfPresent(object, "phone")};
+          .phone = asSentIfPresent(object, "phone"),
+          .farmerClientId = platform::optionalInt(object, "farmer_client_id")};
 }
 
 JournalEntrySummary JournalEntrySummary::fromJson(const json& object) {

@@ -50,6 +50,7 @@ struct AccountingContact {
   std::string contactType;          // as sent
   std::optional<std::string> email;
   std::optional<std::string> phone;
+  std::optional<std::int64_t> farmerClientId;  // the booking client it belongs to
 
   static AccountingContact fromJson(const nlohmann::json& json);
   bool operator==(const AccountingContact&) const = default;
