@@ -8,12 +8,14 @@ namespace hub::bills_expenses {
 
 engine::Task<std::vector<Bill>> readBills(std::shared_ptr<accounting::AccountingService> service) {
   auto reading = service->getBills();
-  co_return accounting::recordsOf<Bill>(co_await reading);
+  auto answer = co_await reading;
+  co_return accounting::recordsOf<Bill>(answer);
 }
 
 engine::Task<Bill> readBill(std::shared_ptr<accounting::AccountingService> service, std::int64_t id) {
   auto reading = service->getBill(id);
-  co_return Bill::fromJson(co_await reading);
+  auto answer = co_await reading;
+  co_return Bill::fromJson(answer);
 }
 
 engine::Task<std::optional<std::int64_t>> saveBill(std::shared_ptr<accounting::AccountingService> service,

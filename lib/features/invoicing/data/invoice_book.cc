@@ -7,13 +7,15 @@ namespace hub::invoicing {
 
 engine::Task<InvoiceRecord> readInvoice(std::shared_ptr<accounting::AccountingService> service, std::int64_t id) {
   auto reading = service->getInvoice(id);
-  co_return InvoiceRecord::fromJson(co_await reading);
+  auto answer = co_await reading;
+  co_return InvoiceRecord::fromJson(answer);
 }
 
 engine::Task<std::optional<std::int64_t>> promoteQuote(std::shared_ptr<accounting::AccountingService> service,
                                                        std::int64_t id) {
   auto promoting = service->promoteQuoteToInvoice(id);
-  co_return platform::intAt(co_await promoting, "id");
+  auto answer = co_await promoting;
+  co_return platform::intAt(answer, "id");
 }
 
 }  // namespace hub::invoicing

@@ -41,7 +41,8 @@ engine::Task<InvoiceEditorSources> readInvoiceEditorSources(std::shared_ptr<acco
   }
   if (invoiceId) {
     auto reading = service->getInvoice(*invoiceId);
-    sources.stored = StoredInvoice::fromJson(co_await reading);
+    auto answer = co_await reading;
+    sources.stored = StoredInvoice::fromJson(std::move(answer));
   }
   co_return sources;
 }

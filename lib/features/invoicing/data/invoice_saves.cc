@@ -35,23 +35,27 @@ engine::Task<InvoiceSaveAnswer> createInvoiceDocument(std::shared_ptr<accounting
   if (leadId) {
     auto creating =
         service->createInvoiceFromLead(*leadId, request.farmId, std::move(request.lines), std::move(request.notes));
-    co_return answerOf(co_await creating);
+    auto answer = co_await creating;
+    co_return answerOf(std::move(answer));
   }
   auto creating = service->createInvoice(std::move(request.body));
-  co_return answerOf(co_await creating);
+  auto answer = co_await creating;
+  co_return answerOf(std::move(answer));
 }
 
 engine::Task<InvoiceSaveAnswer> updateInvoiceDocument(std::shared_ptr<accounting::AccountingService> service,
                                                       std::int64_t id, InvoiceSaveRequest request, bool markSent) {
   if (markSent) request.body["send_email_to_client"] = false;
   auto updating = service->updateInvoice(id, std::move(request.body));
-  co_return answerOf(co_await updating);
+  auto answer = co_await updating;
+  co_return answerOf(std::move(answer));
 }
 
 engine::Task<InvoiceSaveAnswer> sendInvoiceDocument(std::shared_ptr<accounting::AccountingService> service,
                                                     std::int64_t id, bool emailClient) {
   auto sending = service->sendInvoice(id, emailClient);
-  co_return answerOf(co_await sending);
+  auto answer = co_await sending;
+  co_return answerOf(std::move(answer));
 }
 
 }  // namespace hub::invoicing

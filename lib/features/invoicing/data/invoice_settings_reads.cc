@@ -7,19 +7,22 @@ namespace hub::invoicing {
 engine::Task<std::vector<InvoiceTemplateMeta>> readInvoiceTemplates(
     std::shared_ptr<accounting::AccountingService> service) {
   auto listing = service->getInvoiceTemplates();
+  const auto items = co_await listing;
   std::vector<InvoiceTemplateMeta> templates;
-  for (const auto& item : co_await listing) templates.push_back(InvoiceTemplateMeta::fromJson(item));
+  for (const auto& item : items) templates.push_back(InvoiceTemplateMeta::fromJson(item));
   co_return templates;
 }
 
 engine::Task<PaymentProfile> readPaymentProfile(std::shared_ptr<accounting::AccountingService> service) {
   auto reading = service->getSettings();
-  co_return paymentProfileOfSettings(co_await reading);
+  auto answer = co_await reading;
+  co_return paymentProfileOfSettings(answer);
 }
 
 engine::Task<InvoiceBranding> readInvoiceBranding(std::shared_ptr<accounting::AccountingService> service) {
   auto reading = service->getSettings();
-  co_return invoiceBrandingOfSettings(co_await reading);
+  auto answer = co_await reading;
+  co_return invoiceBrandingOfSettings(answer);
 }
 
 }  // namespace hub::invoicing
