@@ -4,6 +4,30 @@
 
 namespace hub::accounting {
 
+engine::Task<AccountingDashboard> readAccountingDashboard(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getAccountingDashboard();
+  auto answer = co_await reading;
+  co_return AccountingDashboard::fromJson(answer);
+}
+
+engine::Task<std::vector<JournalEntrySummary>> readJournalEntries(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getJournalEntries();
+  auto answer = co_await reading;
+  co_return recordsOf<JournalEntrySummary>(answer);
+}
+
+engine::Task<std::vector<InvoiceSummary>> readInvoiceSummaries(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getInvoices();
+  auto answer = co_await reading;
+  co_return recordsOf<InvoiceSummary>(answer);
+}
+
+engine::Task<std::vector<TaxCode>> readTaxCodes(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getTaxCodes();
+  auto answer = co_await reading;
+  co_return recordsOf<TaxCode>(answer);
+}
+
 engine::Task<std::vector<LedgerAccount>> readLedgerAccounts(std::shared_ptr<AccountingService> service) {
   auto reading = service->getAccounts();
   auto answer = co_await reading;
@@ -24,6 +48,27 @@ engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<Accoun
   auto reading = service->getContacts(std::move(contactType));
   auto answer = co_await reading;
   co_return recordsOf<AccountingContact>(answer);
+}
+
+engine::Task<std::vector<ReconciliationSession>> readReconciliations(std::shared_ptr<AccountingService> service) {
+  auto reading = service->listReconciliations();
+  auto answer = co_await reading;
+  co_return recordsOf<ReconciliationSession>(answer);
+}
+
+engine::Task<std::vector<ReconciliationEntry>> readReconciliationEntries(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getJournalEntries();
+  auto answer = co_await reading;
+  co_return recordsOf<ReconciliationEntry>(answer);
+}
+
+engine::Task<std::vector<BankAccountChoice>> readBankAccounts(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getAccounts();
+  auto answer = co_await reading;
+  std::vector<BankAccountChoice> choices;
+  for (const auto& account : answer)
+    if (auto choice = BankAccountChoice::fromJson(account)) choices.push_back(std::move(*choice));
+  co_return choices;
 }
 
 }  // namespace hub::accounting

@@ -11,6 +11,7 @@
 
 #include "engine/async/task.h"
 #include "features/accounting/data/books_records.h"
+#include "features/accounting/data/reconciliation_records.h"
 
 namespace hub::accounting {
 
@@ -25,11 +26,21 @@ std::vector<Record> recordsOf(const std::vector<nlohmann::json>& items) {
   return out;
 }
 
+engine::Task<AccountingDashboard> readAccountingDashboard(std::shared_ptr<AccountingService> service);
 engine::Task<std::vector<LedgerAccount>> readLedgerAccounts(std::shared_ptr<AccountingService> service);
+engine::Task<std::vector<JournalEntrySummary>> readJournalEntries(std::shared_ptr<AccountingService> service);
+engine::Task<std::vector<InvoiceSummary>> readInvoiceSummaries(std::shared_ptr<AccountingService> service);
+engine::Task<std::vector<TaxCode>> readTaxCodes(std::shared_ptr<AccountingService> service);
 // Only the accounts whose type is "expense", in their order.
 engine::Task<std::vector<LedgerAccount>> readExpenseAccounts(std::shared_ptr<AccountingService> service);
 // `contactType` ("customer", "vendor") only when given.
 engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<AccountingService> service,
                                                           std::optional<std::string> contactType = std::nullopt);
+
+engine::Task<std::vector<ReconciliationSession>> readReconciliations(std::shared_ptr<AccountingService> service);
+// The journal entries as the reconciliation matches them.
+engine::Task<std::vector<ReconciliationEntry>> readReconciliationEntries(std::shared_ptr<AccountingService> service);
+// The accounts a statement may belong to, in their order.
+engine::Task<std::vector<BankAccountChoice>> readBankAccounts(std::shared_ptr<AccountingService> service);
 
 }  // namespace hub::accounting
