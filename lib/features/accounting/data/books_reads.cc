@@ -50,6 +50,24 @@ engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<Accoun
   co_return recordsOf<AccountingContact>(answer);
 }
 
+engine::Task<ContactStatement> readContactStatement(std::shared_ptr<AccountingService> service,
+                                                    std::int64_t contactId) {
+  auto reading = service->getContactStatement(contactId);
+  auto answer = co_await reading;
+  co_return ContactStatement::fromJson(answer);
+}
+
+engine::Task<std::vector<AgingBucket>> readArAging(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getArAging();
+  auto answer = co_await reading;
+  co_return arAgingOf(answer);
+}
+
+engine::Task<void> createVendor(std::shared_ptr<AccountingService> service, VendorDraft vendor) {
+  auto creating = service->createContact(newVendorBody(vendor.name, vendor.email, vendor.phone, vendor.address));
+  co_await creating;
+}
+
 engine::Task<std::vector<ReconciliationSession>> readReconciliations(std::shared_ptr<AccountingService> service) {
   auto reading = service->listReconciliations();
   auto answer = co_await reading;

@@ -2,6 +2,7 @@
 // The books' lists read as typed records, for the pages of accounting and of
 // the features that post to it (bills, expenses, invoices).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/async/task.h"
 #include "features/accounting/data/books_records.h"
+#include "features/accounting/data/contact_records.h"
 #include "features/accounting/data/reconciliation_records.h"
 
 namespace hub::accounting {
@@ -36,6 +38,10 @@ engine::Task<std::vector<LedgerAccount>> readExpenseAccounts(std::shared_ptr<Acc
 // `contactType` ("customer", "vendor") only when given.
 engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<AccountingService> service,
                                                           std::optional<std::string> contactType = std::nullopt);
+
+engine::Task<ContactStatement> readContactStatement(std::shared_ptr<AccountingService> service, std::int64_t contactId);
+engine::Task<std::vector<AgingBucket>> readArAging(std::shared_ptr<AccountingService> service);
+engine::Task<void> createVendor(std::shared_ptr<AccountingService> service, VendorDraft vendor);
 
 engine::Task<std::vector<ReconciliationSession>> readReconciliations(std::shared_ptr<AccountingService> service);
 // The journal entries as the reconciliation matches them.
