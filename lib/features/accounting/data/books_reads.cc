@@ -50,6 +50,18 @@ engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<Accoun
   co_return recordsOf<AccountingContact>(answer);
 }
 
+engine::Task<std::vector<FiscalYear>> readFiscalYears(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getFiscalYears();
+  auto answer = co_await reading;
+  co_return recordsOf<FiscalYear>(answer);
+}
+
+engine::Task<std::vector<AuditEntry>> readAuditLog(std::shared_ptr<AccountingService> service) {
+  auto reading = service->getAuditLog();
+  auto answer = co_await reading;
+  co_return recordsOf<AuditEntry>(answer);
+}
+
 engine::Task<ContactStatement> readContactStatement(std::shared_ptr<AccountingService> service,
                                                     std::int64_t contactId) {
   auto reading = service->getContactStatement(contactId);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/async/task.h"
+#include "features/accounting/data/books_admin_records.h"
 #include "features/accounting/data/books_records.h"
 #include "features/accounting/data/contact_records.h"
 #include "features/accounting/data/reconciliation_records.h"
@@ -38,6 +39,9 @@ engine::Task<std::vector<LedgerAccount>> readExpenseAccounts(std::shared_ptr<Acc
 // `contactType` ("customer", "vendor") only when given.
 engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<AccountingService> service,
                                                           std::optional<std::string> contactType = std::nullopt);
+
+engine::Task<std::vector<FiscalYear>> readFiscalYears(std::shared_ptr<AccountingService> service);
+engine::Task<std::vector<AuditEntry>> readAuditLog(std::shared_ptr<AccountingService> service);
 
 engine::Task<ContactStatement> readContactStatement(std::shared_ptr<AccountingService> service, std::int64_t contactId);
 engine::Task<std::vector<AgingBucket>> readArAging(std::shared_ptr<AccountingService> service);
