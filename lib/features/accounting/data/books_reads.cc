@@ -3,6 +3,18 @@
 #include "features/accounting/data/accounting_service.h"
 
 namespace hub::accounting {
+namespace {
+
+// One list answer of `get`, each item read by its record's fromJson.
+template <typename Record>
+engine::Task<std::vector<Record>> readRecords(std::shared_ptr<AccountingService> service,
+                                              engine::Task<JsonList> (AccountingService::*get)()) {
+  auto reading = ((*service).*get)();
+  auto answer = co_await reading;
+  co_return recordsOf<Record>(answer);
+}
+
+}  // namespace
 
 engine::Task<AccountingDashboard> readAccountingDashboard(std::shared_ptr<AccountingService> service) {
   auto reading = service->getAccountingDashboard();
@@ -11,27 +23,19 @@ engine::Task<AccountingDashboard> readAccountingDashboard(std::shared_ptr<Accoun
 }
 
 engine::Task<std::vector<JournalEntrySummary>> readJournalEntries(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getJournalEntries();
-  auto answer = co_await reading;
-  co_return recordsOf<JournalEntrySummary>(answer);
+  return readRecords<JournalEntrySummary>(std::move(service), &AccountingService::getJournalEntries);
 }
 
 engine::Task<std::vector<InvoiceSummary>> readInvoiceSummaries(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getInvoices();
-  auto answer = co_await reading;
-  co_return recordsOf<InvoiceSummary>(answer);
+  return readRecords<InvoiceSummary>(std::move(service), &AccountingService::getInvoices);
 }
 
 engine::Task<std::vector<TaxCode>> readTaxCodes(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getTaxCodes();
-  auto answer = co_await reading;
-  co_return recordsOf<TaxCode>(answer);
+  return readRecords<TaxCode>(std::move(service), &AccountingService::getTaxCodes);
 }
 
 engine::Task<std::vector<LedgerAccount>> readLedgerAccounts(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getAccounts();
-  auto answer = co_await reading;
-  co_return recordsOf<LedgerAccount>(answer);
+  return readRecords<LedgerAccount>(std::move(service), &AccountingService::getAccounts);
 }
 
 engine::Task<std::vector<LedgerAccount>> readExpenseAccounts(std::shared_ptr<AccountingService> service) {
@@ -51,15 +55,11 @@ engine::Task<std::vector<AccountingContact>> readContacts(std::shared_ptr<Accoun
 }
 
 engine::Task<std::vector<FiscalYear>> readFiscalYears(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getFiscalYears();
-  auto answer = co_await reading;
-  co_return recordsOf<FiscalYear>(answer);
+  return readRecords<FiscalYear>(std::move(service), &AccountingService::getFiscalYears);
 }
 
 engine::Task<std::vector<AuditEntry>> readAuditLog(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getAuditLog();
-  auto answer = co_await reading;
-  co_return recordsOf<AuditEntry>(answer);
+  return readRecords<AuditEntry>(std::move(service), &AccountingService::getAuditLog);
 }
 
 engine::Task<ContactStatement> readContactStatement(std::shared_ptr<AccountingService> service,
@@ -81,15 +81,11 @@ engine::Task<void> createVendor(std::shared_ptr<AccountingService> service, Vend
 }
 
 engine::Task<std::vector<ReconciliationSession>> readReconciliations(std::shared_ptr<AccountingService> service) {
-  auto reading = service->listReconciliations();
-  auto answer = co_await reading;
-  co_return recordsOf<ReconciliationSession>(answer);
+  return readRecords<ReconciliationSession>(std::move(service), &AccountingService::listReconciliations);
 }
 
 engine::Task<std::vector<ReconciliationEntry>> readReconciliationEntries(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getJournalEntries();
-  auto answer = co_await reading;
-  co_return recordsOf<ReconciliationEntry>(answer);
+  return readRecords<ReconciliationEntry>(std::move(service), &AccountingService::getJournalEntries);
 }
 
 engine::Task<std::vector<BankAccountChoice>> readBankAccounts(std::shared_ptr<AccountingService> service) {

@@ -5,12 +5,16 @@
 namespace hub::accounting {
 namespace {
 
-template <typename Read>
-std::vector<ReportRow> reportRows(const JsonList& items, Read read) {
+// One list answer of `get`, each row read by `read`.
+engine::Task<std::vector<ReportRow>> reportRows(std::shared_ptr<AccountingService> service,
+                                                engine::Task<JsonList> (AccountingService::*get)(),
+                                                ReportRow (*read)(const Json&)) {
+  auto reading = ((*service).*get)();
+  const JsonList answer = co_await reading;
   std::vector<ReportRow> rows;
-  rows.reserve(items.size());
-  for (const auto& item : items) rows.push_back(read(item));
-  return rows;
+  rows.reserve(answer.size());
+  for (const auto& item : answer) rows.push_back(read(item));
+  co_return rows;
 }
 
 }  // namespace
@@ -36,27 +40,19 @@ engine::Task<CashFlow> readCashFlow(std::shared_ptr<AccountingService> service) 
 }
 
 engine::Task<std::vector<ReportRow>> readTrialBalance(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getTrialBalance();
-  const JsonList answer = co_await reading;
-  co_return reportRows(answer, trialBalanceRow);
+  return reportRows(std::move(service), &AccountingService::getTrialBalance, trialBalanceRow);
 }
 
 engine::Task<std::vector<ReportRow>> readGeneralLedger(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getGeneralLedger();
-  const JsonList answer = co_await reading;
-  co_return reportRows(answer, generalLedgerRow);
+  return reportRows(std::move(service), &AccountingService::getGeneralLedger, generalLedgerRow);
 }
 
 engine::Task<std::vector<ReportRow>> readTaxSummary(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getTaxSummary();
-  const JsonList answer = co_await reading;
-  co_return reportRows(answer, taxSummaryRow);
+  return reportRows(std::move(service), &AccountingService::getTaxSummary, taxSummaryRow);
 }
 
 engine::Task<std::vector<ReportRow>> readSalesByCategory(std::shared_ptr<AccountingService> service) {
-  auto reading = service->getSalesByCategory();
-  const JsonList answer = co_await reading;
-  co_return reportRows(answer, salesByCategoryRow);
+  return reportRows(std::move(service), &AccountingService::getSalesByCategory, salesByCategoryRow);
 }
 
 }  // namespace hub::accounting
