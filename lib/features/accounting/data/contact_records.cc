@@ -6,16 +6,8 @@
 #include "platform/json/json_fields.h"
 
 namespace hub::accounting {
-namespace {
 
 using nlohmann::json;
-
-std::string statementText(const json& object, std::string_view key) {
-  const json* value = platform::member(object, key);
-  return value ? platform::textAsReceived(*value) : std::string();
-}
-
-}  // namespace
 
 std::string contactSubtitle(const json& contact) { return AccountingContact::fromJson(contact).subtitle(); }
 
@@ -62,12 +54,12 @@ std::vector<AgingBucket> arAgingOf(const json& answer) {
 
 ContactStatement ContactStatement::fromJson(const json& statement) {
   ContactStatement s{.contact = AccountingContact::fromJson(platform::objectAt(statement, "contact")),
-                     .openBalanceText = statementText(statement, "open_balance")};
+                     .openBalanceText = platform::optionalAsReceived(statement, "open_balance").value_or("")};
   for (const auto& invoice : platform::arrayAt(statement, "invoices"))
     s.invoices.push_back({.title = platform::optionalAsReceived(invoice, "invoice_number").value_or("Invoice"),
-                          .status = statementText(invoice, "status"),
-                          .issueDate = statementText(invoice, "issue_date"),
-                          .totalText = statementText(invoice, "total")});
+                          .status = platform::optionalAsReceived(invoice, "status").value_or(""),
+                          .issueDate = platform::optionalAsReceived(invoice, "issue_date").value_or(""),
+                          .totalText = platform::optionalAsReceived(invoice, "total").value_or("")});
   return s;
 }
 

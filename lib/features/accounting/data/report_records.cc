@@ -8,11 +8,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string reportText(const json& row, std::string_view key) {
-  const json* value = platform::member(row, key);
-  return value ? platform::textAsReceived(*value) : std::string();
-}
-
 std::string reportRounded(const json& row, std::string_view key, int decimals) {
   const json* value = platform::member(row, key);
   if (!value || value->is_null()) return DecimalAmount().fixed(decimals);
@@ -23,12 +18,13 @@ std::string reportRounded(const json& row, std::string_view key, int decimals) {
 }  // namespace
 
 ProfitAndLoss ProfitAndLoss::fromJson(const json& report) {
-  ProfitAndLoss p{.incomeText = reportText(report, "income"),
-                  .expensesText = reportText(report, "expenses"),
-                  .netIncomeText = reportText(report, "net_income")};
+  ProfitAndLoss p{.incomeText = platform::optionalAsReceived(report, "income").value_or(""),
+                  .expensesText = platform::optionalAsReceived(report, "expenses").value_or(""),
+                  .netIncomeText = platform::optionalAsReceived(report, "net_income").value_or("")};
   for (const auto& line : platform::arrayAt(report, "lines"))
-    p.lines.push_back({.title = reportText(line, "code") + " " + reportText(line, "name"),
-                       .subtitle = reportText(line, "account_type"),
+    p.lines.push_back({.title = platform::optionalAsReceived(line, "code").value_or("") + " " +
+                                platform::optionalAsReceived(line, "name").value_or(""),
+                       .subtitle = platform::optionalAsReceived(line, "account_type").value_or(""),
                        .figure = reportRounded(line, "balance", 2)});
   return p;
 }
@@ -46,27 +42,33 @@ CashFlow CashFlow::fromJson(const json& flow) {
 }
 
 ReportRow trialBalanceRow(const json& row) {
-  return {.title = reportText(row, "code") + " " + reportText(row, "name"),
+  return {.title = platform::optionalAsReceived(row, "code").value_or("") + " " +
+                   platform::optionalAsReceived(row, "name").value_or(""),
           .subtitle = "Account balance",
           .figure = reportRounded(row, "balance", 2)};
 }
 
 ReportRow generalLedgerRow(const json& row) {
-  return {.title = reportText(row, "entry_date") + " · " + platform::stringAt(row, "entry_number").value_or(""),
-          .subtitle = reportText(row, "account_code") + " " + reportText(row, "account_name"),
-          .figure = "D " + reportText(row, "debit") + " / C " + reportText(row, "credit")};
+  return {.title = platform::optionalAsReceived(row, "entry_date").value_or("") + " · " +
+                   platform::stringAt(row, "entry_number").value_or(""),
+          .subtitle = platform::optionalAsReceived(row, "account_code").value_or("") + " " +
+                      platform::optionalAsReceived(row, "account_name").value_or(""),
+          .figure = "D " + platform::optionalAsReceived(row, "debit").value_or("") + " / C " +
+                    platform::optionalAsReceived(row, "credit").value_or("")};
 }
 
 ReportRow taxSummaryRow(const json& row) {
-  const std::string rate = reportText(row, "rate_percent") + "%";
-  return {
-      .title = reportText(row, "code") + " — " + reportText(row, "name"), .subtitle = "Rate " + rate, .figure = rate};
+  const std::string rate = platform::optionalAsReceived(row, "rate_percent").value_or("") + "%";
+  return {.title = platform::optionalAsReceived(row, "code").value_or("") + " — " +
+                   platform::optionalAsReceived(row, "name").value_or(""),
+          .subtitle = "Rate " + rate,
+          .figure = rate};
 }
 
 ReportRow salesByCategoryRow(const json& row) {
   return {.title = platform::optionalAsReceived(row, "category").value_or("Uncategorized"),
           .subtitle = "Revenue from paid invoices",
-          .figure = reportText(row, "revenue") + " MWK"};
+          .figure = platform::optionalAsReceived(row, "revenue").value_or("") + " MWK"};
 }
 
 }  // namespace hub::accounting
