@@ -7,6 +7,7 @@
 #include "features/chat/data/message_offline_entity.h"
 #include "features/collaboration/data/collaboration_offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
+#include "features/daily_logs/data/daily_farm_log_read_cache.h"
 #include "features/farms/data/farm_offline_entities.h"
 #include "features/knowledge/data/knowledge_request_offline_entity.h"
 #include "features/market_intelligence/data/price_board_read_cache.h"
@@ -34,7 +35,8 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
 }
 
 const std::vector<const OfflineReadCache*>& applicationOfflineReadCaches() {
-  static const std::vector<const OfflineReadCache*> caches = {&market_intelligence::priceBoardReadCache()};
+  static const std::vector<const OfflineReadCache*> caches = {&daily_logs::dailyFarmLogReadCache(),
+                                                              &market_intelligence::priceBoardReadCache()};
   return caches;
 }
 

@@ -488,6 +488,7 @@ Task<void> pullServerChanges(SyncPass& pass) {
     }
   }
   for (const OfflineReadCache* cache : offlineReadCaches()) {
+    if (!cache->refresh) continue;
     auto refresh = cache->refresh(pass);
     co_await refresh;
   }
