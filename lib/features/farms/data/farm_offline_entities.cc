@@ -2,10 +2,10 @@
 
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
-#include "core/offline/pending_farm_logo.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
 #include "core/utils/upload_file_check.h"
+#include "features/farms/data/pending_farm_logo.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::farms {
