@@ -74,9 +74,8 @@ class SyncService {
   // One entity's pull, as a full pass makes it.
   engine::Task<void> pullChanges(std::string entityType);
   // Runs `work` on a pass of its own with the service's client and database
-  // (a feature's catch-up: farms/data/farm_catch_up.h,
-  // daily_logs/data/daily_log_pull.h) when there are a database, a client, a
-  // session and the network, and says which was missing otherwise (in that
+  // (a feature's catch-up of its rows) when there are a database, a client,
+  // a session and the network, and says which was missing otherwise (in that
   // order). The failures of `work` escape.
   engine::Task<BesidePasses> runBesidePasses(std::function<engine::Task<void>(SyncPass&)> work);
   platform::Stream<SyncState> stateStream() const;
