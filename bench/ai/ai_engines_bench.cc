@@ -17,8 +17,8 @@
 #include "core/ai/engines/insight_engine.h"
 #include "core/ai/services/local_data_context_service.h"
 #include "core/ai/services/offline_insight_service.h"
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "engine/async/main_loop.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
 
 namespace {
 

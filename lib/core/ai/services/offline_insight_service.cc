@@ -1,5 +1,6 @@
 #include "core/ai/services/offline_insight_service.h"
 
+#include "core/ai/records/local_farm_records.h"
 #include "core/offline/local_database.h"
 
 namespace hub::ai {
@@ -15,10 +16,10 @@ engine::Task<std::optional<OfflineTopInsight>> OfflineInsightService::topInsight
     auto id = farm.find("farm_id");
     if (id == farm.end() || !id->is_number_integer()) continue;
     const auto farmId = id->get<std::int64_t>();
-    // The first admitted day is today − 89 (getByFarm includes the whole
+    // The first admitted day is today − 89 (dailyLogs includes the whole
     // start day), on the calendar so that a DST change keeps 90 days.
     const DateTime since = DateTime::now().addDays(-(kLookBackDays - 1)).startOfDay();
-    auto reading = logs_.getByFarm(farmId, since);
+    auto reading = localFarmRecords().dailyLogs(farmId, since, std::nullopt);
     const auto logs = co_await reading;
     if (logs.empty()) continue;
     for (auto& insight : insights_.generate(logs))

@@ -11,7 +11,6 @@
 
 #include "core/ai/engines/farm_insight.h"
 #include "core/ai/engines/insight_engine.h"
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "engine/async/task.h"
 #include "platform/state/provider.h"
 
@@ -38,7 +37,6 @@ class OfflineInsightService {
   engine::Task<std::optional<OfflineTopInsight>> openAndFindTopInsight(std::vector<nlohmann::json> farms) const;
 
  private:
-  offline::DailyFarmLogLocalRepository logs_;
   InsightEngine insights_;
 };
 

@@ -5,10 +5,10 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/offline/create_once.h"
-#include "core/offline/daily_farm_log_local_repository.h"
-#include "core/offline/daily_farm_log_outbox_repository.h"
-#include "core/offline/daily_log_lookup.h"
 #include "core/offline/own_create_lookup.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
+#include "features/daily_logs/data/daily_log_lookup.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
 #include "platform/json/json_values.h"
 

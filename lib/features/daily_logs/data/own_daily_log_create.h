@@ -7,15 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/offline/own_create_lookup.h"
 #include "core/offline/sync_pass.h"
 #include "engine/async/task.h"
 #include "platform/sqlite/sql_statement.h"
 
 namespace hub::offline {
-
-// How much earlier than the row the server may date its create: the
-// device's clock and the server's are not the same clock.
-constexpr std::int64_t kOwnCreateClockSkewMillis = 15 * 60'000;
 
 // The record names the row's farm (when it names one) and was not created
 // before the row was (by the record's "created_at", when it has one), and no

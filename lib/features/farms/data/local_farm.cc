@@ -1,4 +1,4 @@
-#include "core/offline/local_farm.h"
+#include "features/farms/data/local_farm.h"
 
 #include "core/offline/row_values.h"
 

@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/offline/daily_farm_log_outbox_draft.h"
-#include "core/offline/daily_farm_log_outbox_entry.h"
 #include "engine/async/task.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_draft.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_entry.h"
 
 namespace hub::offline {
 

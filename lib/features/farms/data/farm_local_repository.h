@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/offline/base_local_repository.h"
-#include "core/offline/local_farm.h"
+#include "features/farms/data/local_farm.h"
 
 namespace hub::offline {
 

@@ -1,4 +1,4 @@
-#include "core/offline/daily_log_lookup.h"
+#include "features/daily_logs/data/daily_log_lookup.h"
 
 #include "core/network/farm_paths.h"
 #include "core/offline/sync_failure.h"

@@ -1,4 +1,4 @@
-#include "core/offline/own_daily_log_create.h"
+#include "features/daily_logs/data/own_daily_log_create.h"
 
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_pull.h"

@@ -1,17 +1,18 @@
-#include "core/offline/daily_farm_log_outbox_push.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_push.h"
 
 #include <algorithm>
 
 #include <nlohmann/json.hpp>
 
 #include "core/network/farm_paths.h"
-#include "core/offline/daily_log_lookup.h"
 #include "core/offline/entity_push.h"
 #include "core/offline/merge_decision.h"
-#include "core/offline/own_daily_log_create.h"
 #include "core/offline/row_push.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
+#include "features/daily_logs/data/daily_log_lookup.h"
+#include "features/daily_logs/data/own_daily_log_create.h"
 #include "platform/json/json_values.h"
 #include "platform/json/nesting_limited_parse.h"
 
@@ -130,10 +131,10 @@ Task<void> pushDailyFarmLogOutbox(SyncPass& pass) {
     co_await settling;
     auto releasing = push.release(std::vector<const TakenRow*>(chunk.begin() + sent, chunk.end()));
     co_await releasing;
-    if (pass.caches.upsertDailyLogs && !records.empty()) {
+    if (pass.db && !records.empty()) {
       // The read cache is a copy: a record it cannot take costs the upload nothing.
       try {
-        auto cache = pass.caches.upsertDailyLogs(std::move(records));
+        auto cache = DailyFarmLogLocalRepository().upsertBatch(std::vector<json>(records.begin(), records.end()));
         co_await cache;
       } catch (...) {
       }

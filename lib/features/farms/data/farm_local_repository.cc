@@ -1,4 +1,4 @@
-#include "core/offline/farm_local_repository.h"
+#include "features/farms/data/farm_local_repository.h"
 
 namespace hub::offline {
 

@@ -1,4 +1,4 @@
-#include "core/offline/pending_farm_logo.h"
+#include "features/farms/data/pending_farm_logo.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

@@ -1,4 +1,4 @@
-#include "core/offline/daily_farm_log_outbox_entry.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_entry.h"
 
 #include "core/offline/row_values.h"
 
