@@ -2,14 +2,12 @@
 
 #include "core/offline/sync_table_changes.h"
 #include "features/daily_logs/data/daily_farm_log_offline_service.h"
-#include "features/farms/data/farm_offline_entities.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_offline_entity.h"
+#include "features/daily_logs/data/daily_farm_log_read_cache.h"
 
 namespace hub::daily_logs {
 
 namespace {
-
-// The cached copies of the server's logs, which a pass's pull writes.
-constexpr const char* kCachedLogsTable = "daily_farm_logs";
 
 engine::Task<platform::ListPage<DailyLogEntry>> logsPage(std::shared_ptr<DailyFarmLogOfflineService> service,
                                                          DailyLogListQuery query, int page) {
@@ -27,7 +25,7 @@ platform::ListSource<DailyLogEntry, DailyLogListQuery> dailyLogListSource(platfo
   platform::ListSource<DailyLogEntry, DailyLogListQuery> source;
   source.paging = platform::ListPaging::numbered;
   source.server = [service](DailyLogListQuery query, int page) { return logsPage(service, std::move(query), page); };
-  source.tables = {farms::dailyFarmLogOutboxOfflineEntity().table, kCachedLogsTable};
+  source.tables = {dailyFarmLogOutboxOfflineEntity().table, dailyFarmLogReadCache().table};
   source.tableChanges = offline::syncTableChanges(ref);
   return source;
 }
