@@ -60,21 +60,22 @@ if [ -n "${APP_CPU:-}" ] && [ -z "${QH_BENCH_PINNED:-}" ]; then
 fi
 . bench/startup/first_start_profile.sh
 
-# One start: prints "<ms to first frame> <peak RSS in KiB> <ms to the process's end>".
+# One start: prints "<ms to first frame> <peak RSS in KiB> <ms to the process's end> <page faults>".
 measure_once() {
   local program="$1"
-  local start_us end_us rss gone_us
+  local start_us end_us rss gone_us faults
   start_us=$(( $(date +%s%N) / 1000 ))
   QH_EXIT_AFTER_FIRST_FRAME=1 /usr/bin/time -v -o "$scratch/time" "$program" >"$scratch/out" 2>"$scratch/err" || true
   gone_us=$(( $(date +%s%N) / 1000 ))
   end_us=$(awk '/^first-frame-at-us/ {print $2}' "$scratch/out" | tail -1)
   rss=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$scratch/time")
+  faults=$(awk -F: '/Minor .*page faults/ {gsub(/ /, "", $2); print $2}' "$scratch/time")
   if [ -z "$end_us" ]; then
     echo "no first frame from $program:" >&2
     cat "$scratch/err" >&2
     exit 1
   fi
-  echo "$(( (end_us - start_us) / 1000 )) $rss $(( (gone_us - start_us) / 1000 ))"
+  echo "$(( (end_us - start_us) / 1000 )) $rss $(( (gone_us - start_us) / 1000 )) $faults"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
@@ -105,7 +106,7 @@ for i in $(seq "$runs"); do
   echo "$a" >>"$scratch/app"
   for base in bare text; do
     if [ "$base" = bare ]; then other="$b"; else other="$t"; fi
-    echo "$a $other" | awk '{printf "%.4f %.4f %.4f\n", ($4 > 0 ? $1 / $4 : 0), ($5 > 0 ? $2 / $5 : 0), ($6 > 0 ? $3 / $6 : 0)}' >>"$scratch/ratios.$base"
+    echo "$a $other" | awk '{printf "%.4f %.4f %.4f\n", ($5 > 0 ? $1 / $5 : 0), ($6 > 0 ? $2 / $6 : 0), ($7 > 0 ? $3 / $7 : 0)}' >>"$scratch/ratios.$base"
   done
 done
 
@@ -113,15 +114,16 @@ column_median() { cut -d' ' -f"$2" "$scratch/$1" | median; }
 if [ "$profile" = signed-in ]; then text_goals="1.60 1.40"; else text_goals="1.15 1.15"; fi
 echo "profile: $profile${LOAD:+, load $LOAD}"
 echo "runs: $runs rounds (medians; ratio: median of the rounds' ratios)"
-awk -v am="$(column_median app 1)" -v ak="$(column_median app 2)" -v ae="$(column_median app 3)" 'BEGIN {
-  printf "quorvel_hub: first frame %d ms, peak RSS %.1f MiB, whole run %d ms\n", am, ak / 1024, ae }'
+awk -v am="$(column_median app 1)" -v ak="$(column_median app 2)" -v ae="$(column_median app 3)" \
+  -v af="$(column_median app 4)" 'BEGIN {
+  printf "quorvel_hub: first frame %d ms, peak RSS %.1f MiB, whole run %d ms, %d page faults\n", am, ak / 1024, ae, af }'
 for base in text bare; do
   if [ "$base" = bare ]; then goals="1.30 1.50"; else goals="$text_goals"; fi
   awk -v base="$base" -v bm="$(column_median "$base" 1)" -v bk="$(column_median "$base" 2)" \
-    -v be="$(column_median "$base" 3)" -v tr="$(column_median "ratios.$base" 1)" \
+    -v be="$(column_median "$base" 3)" -v bf="$(column_median "$base" 4)" -v tr="$(column_median "ratios.$base" 1)" \
     -v rr="$(column_median "ratios.$base" 2)" -v er="$(column_median "ratios.$base" 3)" -v goals="$goals" 'BEGIN {
     split(goals, g, " ")
-    printf "%s window: first frame %d ms, peak RSS %.1f MiB, whole run %d ms\n", base, bm, bk / 1024, be
+    printf "%s window: first frame %d ms, peak RSS %.1f MiB, whole run %d ms, %d page faults\n", base, bm, bk / 1024, be, bf
     printf "  ratio: time %.2f (goal <= %s: %s), RSS %.2f (goal <= %s: %s), whole run %.2f\n",
       tr, g[1], (tr <= g[1] ? "met" : "missed"), rr, g[2], (rr <= g[2] ? "met" : "missed"), er
   }'
