@@ -83,6 +83,33 @@ TEST(GtkRenderer, AnIndexedStackMakesAndLaysOutOnlyTheShownChildAndKeepsWhatItHa
   EXPECT_TRUE(takeToolkitWarnings().empty());
 }
 
+// A page view makes a page's widgets when the controller first shows it.
+TEST(GtkRenderer, APageViewMakesAPageWhenItIsFirstShown) {
+  PageController pages;
+  Window w;
+  w.mount(
+      Column({Expanded(PageView({.controller = &pages}, {Text("Page one"), Text("Page two"), Text("Page three")}))}));
+  GtkWidget* one = findLabel(w.window(), "Page one");
+  ASSERT_NE(one, nullptr);
+  EXPECT_TRUE(laidOutAndMapped(one));
+  EXPECT_EQ(findLabel(w.window(), "Page three"), nullptr);
+
+  pages.jumpToPage(2);
+  w.settle();
+  GtkWidget* three = findLabel(w.window(), "Page three");
+  ASSERT_NE(three, nullptr);
+  EXPECT_TRUE(laidOutAndMapped(three));
+  EXPECT_FALSE(gtk_widget_get_mapped(one));
+  EXPECT_EQ(findLabel(w.window(), "Page two"), nullptr) << "a page passed over is made";
+
+  pages.jumpToPage(0);
+  w.settle();
+  EXPECT_TRUE(laidOutAndMapped(one));
+  EXPECT_EQ(findLabel(w.window(), "Page three"), three);
+  EXPECT_FALSE(gtk_widget_get_mapped(three));
+  EXPECT_TRUE(takeToolkitWarnings().empty());
+}
+
 // ---- text fields keep their text across rebuilds ----------------------------------------
 
 class Form final : public StatefulComponent {
