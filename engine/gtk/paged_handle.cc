@@ -59,6 +59,10 @@ class PagedHandle final : public Handle {
     int shown = el->shownChild();
     const auto& children = el->renderChildren();
     const int count = static_cast<int>(children.size());
+    // A page not made yet is made at the end of the frame its controller
+    // asked for; until then the page shown before stays, rather than none.
+    const int target = shown < 0 ? count - 1 : shown;
+    if (target >= 0 && target < count && !widgetOf(children[target].element)) return;
     for (int i = 0; i < count; ++i) {
       if (GtkWidget* w = widgetOf(children[i].element))
         gtk_widget_set_child_visible(w, shown < 0 ? i + 1 == count : i == shown);
