@@ -1,7 +1,8 @@
-// Pushes 10,000 outbox rows to the fake back end with a synchronisation pass,
-// and sends the same 10,000 requests with a bare loop on the same HTTP
-// client. The difference is what the push adds per row (its reads and
-// writes of the local store). Reports the times; asserts nothing.
+// Pushes 1,000 and 10,000 outbox rows to the fake back end with a
+// synchronisation pass, and sends the same requests with a bare loop on the
+// same HTTP client. The difference is what the push adds per row (its reads
+// and writes of the local store); the goal for 1,000 rows is ≤ 2× the bare
+// loop. Reports the times; asserts nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +21,6 @@ using hub::ApiClient;
 using nlohmann::json;
 using testsupport::RecordedRequest;
 using testsupport::Reply;
-
-constexpr int kRows = 10'000;
 
 const json& payload() {
   static const json p = {{"eggs_collected", 240},
@@ -51,24 +50,25 @@ struct Backend {
   }
 };
 
-engine::Task<void> fillOutbox() {
+engine::Task<void> fillOutbox(int rows) {
   const auto& outbox = hub::offline::dailyFarmLogOutboxRepository();
   const auto day = platform::DateTime::local(2024, 5, 1);
   std::vector<engine::Task<hub::offline::DailyFarmLogOutboxEntry>> creating;
-  for (int i = 0; i < kRows; ++i) creating.push_back(outbox.create(3, std::nullopt, day.addDays(i % 365), payload()));
+  for (int i = 0; i < rows; ++i) creating.push_back(outbox.create(3, std::nullopt, day.addDays(i % 365), payload()));
   for (auto& task : creating) co_await task;
 }
 
 // A back end per round: the fake server keeps the socket of every finished
-// connection until it goes, and a round opens 10,000 of them.
+// connection until it goes, and a round opens one a row.
 void BM_PushThroughSyncPass(benchmark::State& state) {
+  const int rows = int(state.range(0));
   auto checker = std::make_shared<platform::connectivity::FakeConnectivityChecker>();
   for (auto _ : state) {
     state.PauseTiming();
     Backend backend;
     bench::openFreshLocalDatabase("push-bench");
     engine::runUntilComplete(hub::offline::LocalOwner::signIn(1));
-    engine::runUntilComplete(fillOutbox(), std::chrono::minutes(5));
+    engine::runUntilComplete(fillOutbox(rows), std::chrono::minutes(5));
     hub::offline::SyncServiceOptions options;
     options.client = std::make_shared<ApiClient>(backend.server.baseUrl());
     options.checker = checker;
@@ -83,19 +83,19 @@ void BM_PushThroughSyncPass(benchmark::State& state) {
     auto left = engine::runUntilComplete(hub::offline::dailyFarmLogOutboxRepository().pendingRows());
     const size_t sent = backend.server.requests().size();
     state.ResumeTiming();
-    if (!left.empty() || sent != size_t(kRows)) {
+    if (!left.empty() || sent != size_t(rows)) {
       state.SkipWithError(
           ("rows not pushed: " + std::to_string(left.size()) + " left, " + std::to_string(sent) + " requests").c_str());
       break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
 
 // The same requests (path, body, idempotency header), one after another.
-engine::Task<void> bareLoop(std::shared_ptr<ApiClient> client) {
+engine::Task<void> bareLoop(std::shared_ptr<ApiClient> client, int rows) {
   const std::string body = payload().dump();
-  for (int i = 0; i < kRows; ++i) {
+  for (int i = 0; i < rows; ++i) {
     hub::RequestOptions options;
     options.headers.set("Idempotency-Key", std::to_string(i));
     auto post = client->post("/farmers/farms/3/daily-logs", json::parse(body), {}, options);
@@ -104,22 +104,27 @@ engine::Task<void> bareLoop(std::shared_ptr<ApiClient> client) {
 }
 
 void BM_PushBareHttpLoop(benchmark::State& state) {
+  const int rows = int(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
     Backend backend;
     auto client = std::make_shared<ApiClient>(backend.server.baseUrl());
     state.ResumeTiming();
-    engine::runUntilComplete(bareLoop(client), std::chrono::minutes(10));
-    if (backend.server.requests().size() != size_t(kRows)) {
+    engine::runUntilComplete(bareLoop(client, rows), std::chrono::minutes(10));
+    if (backend.server.requests().size() != size_t(rows)) {
       state.SkipWithError("requests missing");
       break;
     }
   }
-  state.SetItemsProcessed(state.iterations() * kRows);
+  state.SetItemsProcessed(state.iterations() * rows);
 }
 
-BENCHMARK(BM_PushThroughSyncPass)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PushBareHttpLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each size in turn, the pass and then the bare loop, so that the two of one
+// size see the same load.
+BENCHMARK(BM_PushThroughSyncPass)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1'000);
+BENCHMARK(BM_PushBareHttpLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(1'000);
+BENCHMARK(BM_PushThroughSyncPass)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(10'000);
+BENCHMARK(BM_PushBareHttpLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(10'000);
 
 }  // namespace
 

@@ -171,4 +171,6 @@ void GtkRenderer::scrollTo(PrimitiveElement& element, double offset) {
 
 void GtkRenderer::frameFinished() { impl_->flushResync(); }
 
+bool GtkRenderer::createsOnlyShown() const { return true; }
+
 }  // namespace engine

@@ -31,6 +31,7 @@ class GtkRenderer final : public Renderer {
   void requestFocus(PrimitiveElement& element) override;
   void scrollTo(PrimitiveElement& element, double offset) override;
   void frameFinished() override;
+  bool createsOnlyShown() const override;
 
   struct Impl;
 

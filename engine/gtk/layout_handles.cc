@@ -160,15 +160,17 @@ class LayoutHandle final : public Handle {
             }));
   }
 
-  // An indexed stack shows one child; the others stay mounted but unseen.
+  // An indexed stack shows one child; the others stay mounted but unseen
+  // (and those never shown have no widget yet: createsOnlyShown).
   void applyShownChild() {
     if (el->primitiveKind() != PrimitiveKind::Stack) return;
     int shown = el->shownChild();
-    GList* kids = gtk_container_get_children(GTK_CONTAINER(layoutWidget()));
     int i = 0;
-    for (GList* l = kids; l; l = l->next, ++i)
-      gtk_widget_set_child_visible(GTK_WIDGET(l->data), shown < 0 || shown == i);
-    g_list_free(kids);
+    for (const auto& c : el->renderChildren()) {
+      if (c.slot != Slot::Child && c.slot != Slot::Children) continue;
+      if (GtkWidget* w = widgetOf(c.element)) gtk_widget_set_child_visible(w, shown < 0 || shown == i);
+      ++i;
+    }
   }
 
   void applySemantics() {

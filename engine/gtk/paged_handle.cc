@@ -14,7 +14,8 @@
 namespace engine::gtk {
 namespace {
 
-// Pages and tab views: every child mounted, one shown.
+// Pages and tab views: every child mounted, one shown (a child never shown
+// has no widget yet: createsOnlyShown).
 class PagedHandle final : public Handle {
  public:
   PagedHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
@@ -40,7 +41,7 @@ class PagedHandle final : public Handle {
     for (const auto& c : children) {
       if (GtkWidget* w = widgetOf(c.element)) ws.push_back(w);
     }
-    count_ = static_cast<int>(ws.size());
+    count_ = static_cast<int>(children.size());
     layout_widget_set_children(stack_, ws);
     show();
   }
@@ -56,12 +57,16 @@ class PagedHandle final : public Handle {
   }
   void show() {
     int shown = el->shownChild();
-    GList* kids = gtk_container_get_children(GTK_CONTAINER(stack_));
-    int i = 0;
-    for (GList* l = kids; l; l = l->next, ++i) {
-      gtk_widget_set_child_visible(GTK_WIDGET(l->data), shown < 0 ? i + 1 == count_ : i == shown);
+    const auto& children = el->renderChildren();
+    const int count = static_cast<int>(children.size());
+    // A page not made yet is made at the end of the frame its controller
+    // asked for; until then the page shown before stays, rather than none.
+    const int target = shown < 0 ? count - 1 : shown;
+    if (target >= 0 && target < count && !widgetOf(children[target].element)) return;
+    for (int i = 0; i < count; ++i) {
+      if (GtkWidget* w = widgetOf(children[i].element))
+        gtk_widget_set_child_visible(w, shown < 0 ? i + 1 == count : i == shown);
     }
-    g_list_free(kids);
     gtk_widget_queue_resize(stack_);
   }
   GtkWidget* stack_;

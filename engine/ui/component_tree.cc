@@ -112,6 +112,7 @@ void ComponentTree::noteRenderChildren(PrimitiveElement* e) { relist_.push_back(
 void ComponentTree::bury(std::unique_ptr<Element> e) { graveyard_.push_back(std::move(e)); }
 
 void ComponentTree::forgetPrimitive(PrimitiveElement* e) {
+  std::erase(hiddenTops_, e);
   std::erase(focusRequests_, e);
   std::erase_if(scrollRequests_, [e](const auto& r) { return r.first == e; });
 }
@@ -176,6 +177,7 @@ void ComponentTree::flush() {
     for (PrimitiveElement* p : list)
       if (p->mounted_) p->relistRenderChildren();
   }
+  renderShownTops();
   if (!graveyard_.empty()) {
     auto dead = std::move(graveyard_);
     graveyard_.clear();
@@ -200,6 +202,24 @@ void ComponentTree::flush() {
   for (auto& [p, offset] : scrolls)
     if (p->mounted_) renderer_->scrollTo(*p, offset);
   renderer_->frameFinished();
+}
+
+// A hidden child now shown is created with what it holds, then takes its
+// place among its parent's native children.
+void ComponentTree::renderShownTops() {
+  if (hiddenTops_.empty()) return;
+  std::vector<PrimitiveElement*> shown;
+  std::erase_if(hiddenTops_, [&](PrimitiveElement* e) {
+    if (!e->mounted_ || e->rendered_) return true;
+    if (e->hiddenByParent()) return false;
+    shown.push_back(e);
+    return true;
+  });
+  for (PrimitiveElement* e : shown) {
+    if (e->rendered_ || !e->mounted_) continue;
+    e->render();
+    if (PrimitiveElement* parent = e->primitiveParent()) renderer_->setChildren(*parent, parent->renderChildren_);
+  }
 }
 
 bool ComponentTree::disposeBuried(std::chrono::steady_clock::time_point until) {

@@ -95,6 +95,9 @@ class ComponentTree {
   void requestFocusOn(PrimitiveElement* e);
   void requestScroll(PrimitiveElement* e, double offset);
   void forgetPrimitive(PrimitiveElement* e);
+  // `e` is not rendered though its primitive parent is: it is rendered at
+  // the end of the first frame that shows it.
+  void noteHiddenTop(PrimitiveElement* e) { hiddenTops_.push_back(e); }
   bool building() const { return building_; }
   // Counts of the keyed actions running; it outlives the tree for the
   // actions that end after it (their marks then reach nobody).
@@ -115,6 +118,7 @@ class ComponentTree {
   };
 
   void flush();
+  void renderShownTops();
   Node wrap(Node app);
 
   Renderer* renderer_;
@@ -125,6 +129,7 @@ class ComponentTree {
   std::unique_ptr<OverlayHost> overlay_;
   std::vector<Element*> dirty_;
   std::vector<PrimitiveElement*> relist_;
+  std::vector<PrimitiveElement*> hiddenTops_;
   std::vector<std::unique_ptr<Element>> graveyard_;
   // Unmounted in a flushed frame, already out of the native tree: their
   // widgets are destroyed after the frame that replaced them has been drawn,

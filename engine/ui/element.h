@@ -242,6 +242,15 @@ class PrimitiveElement final : public Element {
   void validate();           // text field in a form
   void resetField();
   void setHandle(std::unique_ptr<NativeHandle> h) { handle_ = std::move(h); }
+  // False while the renderer has not created this element (createsOnlyShown:
+  // it has not been shown yet).
+  bool rendered() const { return rendered_; }
+  // Hidden by its primitive parent: that parent is not rendered, or is an
+  // indexed stack, page view or tab view that shows another child.
+  bool hiddenByParent() const;
+  // Has the renderer create this element and its shown descendants, then
+  // lists the native children of each.
+  void render();
   std::unique_ptr<NativeHandle> releaseHandle() { return std::move(handle_); }
 
  private:
@@ -254,7 +263,19 @@ class PrimitiveElement final : public Element {
   void startAction(Action action);
   void routeActionsChanged(int by);
 
+  // Which of its Children the element hides (shownChild); other slots are shown.
+  bool hidesChildren() const;
+  // The index among the Children of the child holding `descendant`; -1 in another slot.
+  int childIndexOf(const Element& descendant) const;
+
   std::unique_ptr<NativeHandle> handle_;
+  bool rendered_ = true;
+  // While children are reconciled: the Children index of the one being
+  // placed (kNotReconciling, or kOtherSlot for a child in another slot), so
+  // that a primitive mounted for it knows whether it is hidden.
+  static constexpr int kNotReconciling = -2;
+  static constexpr int kOtherSlot = -1;
+  int placingChild_ = kNotReconciling;
   std::vector<Child> children_;
   std::vector<RenderChild> renderChildren_;
   std::unique_ptr<Owned> owned_;

@@ -157,7 +157,12 @@ void PrimitiveElement::mount(Element* parent) {
       form_->attach(this);
     }
   }
-  handle_ = tree_->renderer().create(*this);
+  if (tree_->renderer().createsOnlyShown() && hiddenByParent()) {
+    rendered_ = false;
+    if (PrimitiveElement* p = primitiveParent(); p && p->rendered_) tree_->noteHiddenTop(this);
+  } else {
+    handle_ = tree_->renderer().create(*this);
+  }
   reconcileChildren();
   tree_->noteRenderChildren(this);  // also when it has no children: the renderer hears of every new primitive
   if (autofocusProp(*this)) tree_->requestFocusOn(this);
@@ -187,7 +192,7 @@ void PrimitiveElement::update(const Node& next) {
     }
   }
   attachControllers(&oldPrim);
-  tree_->renderer().update(*this, oldPrim);
+  if (rendered_) tree_->renderer().update(*this, oldPrim);
   if (primitiveKind() == PrimitiveKind::TextField && props<TextFieldProps>().autovalidate == AutovalidateMode::Always)
     validate();
   reconcileChildren();
@@ -204,6 +209,7 @@ void PrimitiveElement::unmount() {
   form_ = nullptr;
   detachControllers();
   tree_->forgetPrimitive(this);
+  placingChild_ = kNotReconciling;
   Element::unmount();
 }
 
@@ -211,6 +217,22 @@ void PrimitiveElement::reconcileChildren() {
   Collector items(*this);
   primitive().visitChildren(items);
   items.finish();
+
+  // A primitive mounted below a child asks which child it is (hiddenByParent).
+  const bool hides = tree_->renderer().createsOnlyShown() && hidesChildren();
+  std::vector<int> childIndex;
+  if (hides) {
+    childIndex.reserve(items.size());
+    int n = 0;
+    for (size_t k = 0; k < items.size(); ++k) childIndex.push_back(items[k].slot == Slot::Children ? n++ : kOtherSlot);
+  }
+  struct Placing {
+    PrimitiveElement* self;
+    ~Placing() { self->placingChild_ = kNotReconciling; }
+  } placing{this};
+  auto place = [&](size_t k) {
+    if (hides) placingChild_ = childIndex[k];
+  };
 
   size_t i = 0;
   // Fast path: the same children in the same places, updated where they are.
@@ -222,6 +244,7 @@ void PrimitiveElement::reconcileChildren() {
     auto& old = children_[i];
     const Node& n = *items[i].node ? *items[i].node : emptyNode();
     if (old.slot != items[i].slot || !canUpdate(old.element->node_, n)) break;
+    place(i);
     updateMatching(*old.element, n);
   }
   if (i < items.size() || i < children_.size()) {
@@ -265,6 +288,7 @@ void PrimitiveElement::reconcileChildren() {
         }
       }
       try {
+        place(k);
         next.push_back({slot, updateChild(std::move(reuse), n)});
       } catch (...) {
         // A child's build failed: every child leaves the tree, so that the
@@ -299,8 +323,64 @@ void PrimitiveElement::relistRenderChildren() {
     if (PrimitiveElement* r = c.element->renderElement()) list.push_back({c.slot, r});
   if (list != renderChildren_) {
     renderChildren_ = std::move(list);
-    tree_->renderer().setChildren(*this, renderChildren_);
+    if (rendered_) tree_->renderer().setChildren(*this, renderChildren_);
   }
+}
+
+bool PrimitiveElement::hidesChildren() const {
+  switch (primitiveKind()) {
+    case PrimitiveKind::Stack:
+    case PrimitiveKind::PageView:
+    case PrimitiveKind::TabView: return shownChild() >= 0;
+    default: return false;
+  }
+}
+
+int PrimitiveElement::childIndexOf(const Element& descendant) const {
+  const Element* branch = &descendant;
+  while (branch->parent_ && branch->parent_ != this) branch = branch->parent_;
+  int index = 0;
+  for (const auto& c : children_) {
+    if (c.element.get() == branch) return c.slot == Slot::Children ? index : kOtherSlot;
+    if (c.slot == Slot::Children) ++index;
+  }
+  return kOtherSlot;
+}
+
+bool PrimitiveElement::hiddenByParent() const {
+  PrimitiveElement* p = primitiveParent();
+  if (!p) return false;
+  if (!p->rendered_) return true;
+  if (!p->hidesChildren()) return false;
+  int index = p->placingChild_ != kNotReconciling ? p->placingChild_ : p->childIndexOf(*this);
+  return index != kOtherSlot && index != p->shownChild();
+}
+
+namespace {
+// The primitives at or below `e` that draw in its place: itself, or the
+// first primitives below its components.
+void forEachRenderElement(Element& e, const std::function<void(PrimitiveElement&)>& fn) {
+  if (e.kind() == ComponentKind::Primitive) {
+    fn(static_cast<PrimitiveElement&>(e));
+    return;
+  }
+  e.forEachChild([&](Element& c) { forEachRenderElement(c, fn); });
+}
+}  // namespace
+
+void PrimitiveElement::render() {
+  rendered_ = true;
+  handle_ = tree_->renderer().create(*this);
+  for (auto& c : children_)
+    forEachRenderElement(*c.element, [this](PrimitiveElement& p) {
+      if (p.hiddenByParent()) {
+        tree_->noteHiddenTop(&p);
+      } else {
+        p.render();
+      }
+    });
+  // As relistRenderChildren does: a renderer hears of no children only when some left.
+  if (!renderChildren_.empty()) tree_->renderer().setChildren(*this, renderChildren_);
 }
 
 // ---- controllers -------------------------------------------------------------------

@@ -65,6 +65,12 @@ class Renderer {
   virtual void scrollTo(PrimitiveElement& element, double offset) {}
   // A frame finished (after all of the calls above).
   virtual void frameFinished() {}
+  // True: a child that an indexed stack, a page view or a tab view does not
+  // show, and everything below it, is created only when first shown (then
+  // kept). Until then its handle is null and the renderer hears nothing of it
+  // but destroy (its parent's setChildren still lists it). A renderer whose
+  // finders or layout read hidden children keeps the default.
+  virtual bool createsOnlyShown() const { return false; }
 };
 
 }  // namespace engine

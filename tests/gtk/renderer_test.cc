@@ -58,25 +58,55 @@ bool laidOutAndMapped(GtkWidget* w) {
   return gtk_widget_get_mapped(w) && a.width > 1 && a.height > 1;
 }
 
-TEST(GtkRenderer, AnIndexedStackLaysOutTheShownChildAndTheOtherOnceItIsShown) {
+TEST(GtkRenderer, AnIndexedStackMakesAndLaysOutOnlyTheShownChildAndKeepsWhatItHasShown) {
   Window w;
   w.mount(make<Tabs>());
   GtkWidget* first = findLabel(w.window(), "First tab");
-  GtkWidget* second = findLabel(w.window(), "Second tab");
   ASSERT_NE(first, nullptr);
-  ASSERT_NE(second, nullptr);
   EXPECT_TRUE(laidOutAndMapped(first));
-  GtkAllocation hidden;
-  gtk_widget_get_allocation(second, &hidden);
-  EXPECT_FALSE(gtk_widget_get_mapped(second));
-  EXPECT_LE(hidden.width, 1) << "the hidden child was laid out";
+  EXPECT_EQ(findLabel(w.window(), "Second tab"), nullptr) << "the hidden child has widgets before it is shown";
 
   auto& s = stateIn<TabsState>(w);
   s.setState([&] { s.shown = 1; });
   w.settle();
-  EXPECT_EQ(findLabel(w.window(), "Second tab"), second) << "the hidden child stays mounted";
+  GtkWidget* second = findLabel(w.window(), "Second tab");
+  ASSERT_NE(second, nullptr);
   EXPECT_TRUE(laidOutAndMapped(second));
+  EXPECT_EQ(findLabel(w.window(), "First tab"), first) << "the child shown before keeps its widgets";
   EXPECT_FALSE(gtk_widget_get_mapped(first));
+
+  s.setState([&] { s.shown = 0; });
+  w.settle();
+  EXPECT_EQ(findLabel(w.window(), "Second tab"), second) << "the child shown once stays mounted";
+  EXPECT_TRUE(laidOutAndMapped(first));
+  EXPECT_FALSE(gtk_widget_get_mapped(second));
+  EXPECT_TRUE(takeToolkitWarnings().empty());
+}
+
+// A page view makes a page's widgets when the controller first shows it.
+TEST(GtkRenderer, APageViewMakesAPageWhenItIsFirstShown) {
+  PageController pages;
+  Window w;
+  w.mount(
+      Column({Expanded(PageView({.controller = &pages}, {Text("Page one"), Text("Page two"), Text("Page three")}))}));
+  GtkWidget* one = findLabel(w.window(), "Page one");
+  ASSERT_NE(one, nullptr);
+  EXPECT_TRUE(laidOutAndMapped(one));
+  EXPECT_EQ(findLabel(w.window(), "Page three"), nullptr);
+
+  pages.jumpToPage(2);
+  w.settle();
+  GtkWidget* three = findLabel(w.window(), "Page three");
+  ASSERT_NE(three, nullptr);
+  EXPECT_TRUE(laidOutAndMapped(three));
+  EXPECT_FALSE(gtk_widget_get_mapped(one));
+  EXPECT_EQ(findLabel(w.window(), "Page two"), nullptr) << "a page passed over is made";
+
+  pages.jumpToPage(0);
+  w.settle();
+  EXPECT_TRUE(laidOutAndMapped(one));
+  EXPECT_EQ(findLabel(w.window(), "Page three"), three);
+  EXPECT_FALSE(gtk_widget_get_mapped(three));
   EXPECT_TRUE(takeToolkitWarnings().empty());
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <set>
 #include <string>
@@ -22,14 +21,13 @@
 #include "platform/state/provider_container.h"
 #include "tests/crm/crm_backend.h"
 #include "tests/support/app_harness/app_harness.h"
+#include "tests/support/app_harness/every_read_answered.h"
 #include "tests/support/app_harness/route_samples.h"
 
 namespace {
 
 using nlohmann::json;
 using testsupport::AppHarness;
-using testsupport::RecordedRequest;
-using testsupport::Reply;
 
 struct Account {
   std::int64_t id;
@@ -39,47 +37,10 @@ struct Account {
 const Account kFirst{1, "Alpha7731"};
 const Account kSecond{2, "Bravo4410"};
 
-json recordOf(const Account& who, std::int64_t id) {
-  const std::string& m = who.mark;
-  return {{"id", id},
-          {"name", m + " name"},
-          {"title", m + " title"},
-          {"full_name", m + " person"},
-          {"farm_name", m + " farm"},
-          {"label", m + " label"},
-          {"description", m + " note"},
-          {"notes", m + " note"},
-          {"product_name", m + " product"},
-          {"email", "user" + std::to_string(who.id) + "@example.org"},
-          {"status", "active"},
-          {"user_id", who.id},
-          {"farm_id", 7},
-          {"created_at", "2026-12-01T09:00:00Z"},
-          {"updated_at", "2026-12-01T09:00:00Z"}};
-}
-
-// Whatever a page asks for: a record for a path that ends in an id, else a
-// list of two (paged when the request asks for a page).
-void answerEveryRead(testsupport::FakeBackend& server, const Account& who) {
-  for (int depth = 1; depth <= 8; ++depth) {
-    std::string pattern = "/api/v1";
-    for (int i = 0; i < depth; ++i) pattern += "/:s" + std::to_string(i);
-    server.on("GET", pattern, [who](const RecordedRequest& r) {
-      const std::string last = r.path.substr(r.path.rfind('/') + 1);
-      if (!last.empty() && std::all_of(last.begin(), last.end(), [](unsigned char c) { return std::isdigit(c); }))
-        return Reply::json(recordOf(who, std::stoll(last)));
-      const json list = json::array({recordOf(who, 7), recordOf(who, 8)});
-      if (r.queryParam("page") || r.queryParam("limit") || r.queryParam("skip"))
-        return Reply::json({{"items", list}, {"total", 2}, {"page", 1}, {"pages", 1}});
-      return Reply::json(list);
-    });
-  }
-}
-
 // The account's back end: the reads above, its own user, CRM (the first
 // farmer renamed "Contacted" and has a tag of their own) and a saved cart.
 void serveAccount(AppHarness& app, const Account& who) {
-  answerEveryRead(app.server, who);
+  testsupport::answerEveryRead(app.server, who.id, who.mark);
   app.server.onJson("GET", "/api/v1/auth/me",
                     {{"id", who.id}, {"full_name", who.mark + " Farmer"}, {"role", "farmer"}});
   auto crm = hub::crm::testing::serveCrm(app);

@@ -1,0 +1,121 @@
+// The first page of the farm list, a farm's daily logs, the leads list and
+// the catalogue, from the navigation to its first row on screen, with a large
+// local database (2,000 farms, 50,000 daily logs, 10,000 leads, 5,000
+// listings, 1,000 rows waiting in the outbox). The farmer is offline, so each
+// list shows what the local store holds. Each list is opened 20 times
+// (another page between); prints the median and p95.
+// Goal: ≤ 100 ms p95 with the large database. Asserts nothing.
+//   build/bench/first_page_bench
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/testing/finder.h"
+#include "features/onboarding/data/onboarding_registry.h"
+#include "platform/connectivity/connectivity_checker.h"
+#include "tests/support/app_harness/app_harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kOpens = 20;
+
+struct List {
+  const char* name;
+  std::string location;
+  std::string firstRow;  // a text the first page shows once its rows came
+};
+
+// The large database's rows, written by SQLite itself into the store's own
+// tables (the same shapes as build/bench/write_large_database).
+// QH_SCALE_DIVISOR=N divides each count by N (to compare with a small store).
+void fillLargeDatabase(testsupport::AppHarness& app, std::int64_t owner) {
+  const std::string o = std::to_string(owner);
+  const char* divisor = getenv("QH_SCALE_DIVISOR");
+  const int by = divisor && atoi(divisor) > 1 ? atoi(divisor) : 1;
+  auto count = [by](int n) { return std::to_string(std::max(1, n / by)); };
+  const std::string upTo = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ";
+  app.sql(upTo + count(2000) + ") INSERT INTO farms (id, server_id, name, description, location, farm_type, status, " +
+          "sync_status, local_version, server_version, created_at, updated_at, owner_user_id) SELECT 'farm-' || i, " +
+          "i, 'Farm ' || i, 'Layers', 'Zomba road', 'poultry', 'active', 'synced', 1, 1, 1767225600000 - i * " +
+          "60000, 1767225600000 - i * 60000, " + o + " FROM n");
+  app.sql(upTo + count(50000) + ") INSERT INTO daily_farm_logs (server_id, farm_server_id, log_date, eggs_collected, " +
+          "eggs_broken, feed_quantity, mortality_count, notes, payload_json, cached_at, owner_user_id) SELECT i, " +
+          "(i - 1) % 2000 + 1, 1767225600000 - ((i - 1) / 2000) * 86400000, 200 + i % 60, i % 4, 40, 0, " +
+          "'House note ' || i, json_object('id', i, 'farm_id', (i - 1) % 2000 + 1, 'log_date', " +
+          "date(1767225600 - ((i - 1) / 2000) * 86400, 'unixepoch'), 'eggs_collected', 200 + i % 60), " +
+          "1767225600000, " + o + " FROM n");
+  app.sql(upTo + count(10000) +
+          ") INSERT INTO crm_leads (id, server_id, name, contact_phone, stage, priority, sync_status, " +
+          "local_version, server_version, created_at, updated_at, owner_user_id) SELECT 'lead-' || i, i, " +
+          "'Buyer ' || i, '+265 99 ' || (1000000 + i), 'new', 'medium', 'synced', 1, 1, 1767225600000 - i * " +
+          "60000, 1767225600000 - i * 60000, " + o + " FROM n");
+  app.sql(upTo + count(5000) + ") INSERT INTO products (id, server_id, name, description, price_per_unit, " +
+          "quantity_available, unit, min_order_quantity, farm_id, status, sync_status, local_version, " +
+          "server_version, created_at, updated_at, owner_user_id) SELECT 'product-' || i, i, 'Tray of eggs ' || i, " +
+          "'Fresh', 4500, 20, 'tray', 1, (i - 1) % 2000 + 1, 'active', 'synced', 1, 1, 1767225600000 - i * 60000, " +
+          "1767225600000 - i * 60000, " + o + " FROM n");
+  app.sql(upTo + count(1000) + ") INSERT INTO daily_farm_log_outbox (id, farm_server_id, log_date, payload_json, " +
+          "sync_status, local_version, created_at, updated_at, owner_user_id) SELECT 'outbox-' || i, " +
+          "(i - 1) % 2000 + 1, 1767225600000 + i * 86400000, '{\"eggs_collected\":240}', 'pending', 1, " +
+          "1767225600000, 1767225600000, " + o + " FROM n");
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+// Opens `list` kOpens times; the milliseconds from each navigation to its
+// first row (empty when the row never showed).
+std::vector<double> openRepeatedly(testsupport::AppHarness& app, const List& list) {
+  std::vector<double> ms;
+  for (int i = 0; i < kOpens; ++i) {
+    app.go("/profile");
+    app.settle();
+    const auto start = Clock::now();
+    app.go(list.location);
+    try {
+      app.tester.pumpUntil([&] { return app.tester.exists(engine::byTextContaining(list.firstRow)); },
+                           engine::Millis(5'000));
+    } catch (const std::exception&) {
+      if (getenv("QH_BENCH_DUMP")) std::fprintf(stderr, "%s\n", app.tester.dump().c_str());
+      return {};
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+  }
+  return ms;
+}
+
+void run() {
+  testsupport::AppHarness app("farmer", {.localDatabase = true, .syncOnlyWhenAsked = true});
+  fillLargeDatabase(app, 1);
+  app.network().current = platform::connectivity::LinkKind::none;
+  const std::vector<List> lists = {{"farm list", "/farms", "Farm 1"},
+                                   {"daily logs", "/farms/1/daily-logs", "House note"},
+                                   {"leads", "/crm/leads", "Buyer "},
+                                   {"catalogue", "/marketplace", "Tray of eggs"}};
+  for (const List& list : lists) {
+    const auto ms = openRepeatedly(app, list);
+    if (ms.empty()) {
+      std::printf("%-11s no row showed within 5 s\n", list.name);
+      continue;
+    }
+    const double p95 = percentile(ms, 0.95);
+    std::printf("%-11s median %6.1f ms, p95 %6.1f ms (goal <= 100: %s)\n", list.name, percentile(ms, 0.5), p95,
+                p95 <= 100 ? "met" : "missed");
+  }
+}
+
+}  // namespace
+
+int main() {
+  hub::onboarding::OnboardingRegistry::setComplete(true);
+  run();
+  return 0;
+}
