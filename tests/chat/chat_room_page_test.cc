@@ -84,10 +84,6 @@ TEST_F(ChatRoomPageTest, ARoomUnansweredFor8sTimesOutAndAnEarlierAnswerDisarmsTh
   app.tester.pump(9s);
   app.settle();
   app.tester.expectNoText("Request timed out. Check your connection and try again.");
-  // The first, timed-out load is still held on the server: it is answered
-  // before the test ends, so that nothing waits on a client that has gone.
-  const auto released = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-  app.waitUntil([&] { return std::chrono::steady_clock::now() > released; });
 }
 
 TEST_F(ChatRoomPageTest, TheComposerSendsAndKeepsWhatTheRoomDidNotTake) {
