@@ -153,6 +153,36 @@ TEST_F(ChatRoomPageTest, BubblesOfEveryKind) {
   EXPECT_EQ(platform.opened[0], app.server.baseUrl() + "/files/invoice.pdf");
 }
 
+// Rows of uneven heights (long texts wrap), so that no row's place is its
+// index times a usual height: the quote still brings the original a fifth
+// down the list.
+TEST_F(ChatRoomPageTest, TappingAQuoteBringsItsOriginalIntoView) {
+  chat.addRoom(12, kMe, kOther);
+  json items = json::array();
+  for (int id = 40; id >= 1; --id) {
+    json m = {{"id", id}, {"sender_id", id % 2 ? kOther : kMe}};
+    m["content"] = id == 20 ? std::string("The original") : "Message " + std::to_string(id) + std::string(400, 'x');
+    if (id == 40) {
+      m["reply_to_message_id"] = 20;
+      m["reply_to_sender_name"] = "Chikondi";
+      m["reply_to_content_snippet"] = "The orig";
+    }
+    items.push_back(stored(m));
+  }
+  serveMessages(items);
+  openRoom();
+  app.tester.pump(2s);  // at the end
+  const auto list = engine::byKind(engine::PrimitiveKind::List);
+  const auto view = app.tester.rectOf(list);
+  app.tester.tap(engine::bySemanticsLabel("Show the quoted message"));
+  app.tester.pump(400ms);
+  app.settle();
+  ASSERT_TRUE(app.tester.exists(byText("The original")));
+  const auto row = app.tester.rectOf(byText("The original"));
+  EXPECT_GE(row.y, view.y);
+  EXPECT_LE(row.y + row.height, view.y + view.height * 0.5) << "a fifth down the list, not off its edge";
+}
+
 TEST_F(ChatRoomPageTest, ReplyEditDeleteAndForward) {
   chat.addRoom(12, kMe, kOther);
   json mine = chat.incoming(12, kMe, "Moni", true);
@@ -281,7 +311,7 @@ TEST_F(ChatRoomPageTest, APhotoIsUploadedWithItsCaptionAndOpensFromTheServerOnly
   app.waitFor("Document");
   app.tester.tap(byText("Document"));
   app.waitForRequests("POST", "/upload/chat", 2);
-  app.waitForContaining("Error: Failed to upload file");
+  app.waitFor("Error: File too large");  // the server's reason
   app.tester.expectNoText("Add a caption");
   EXPECT_EQ(chat.messages(12).size(), 1u);
 }
