@@ -256,6 +256,68 @@ TEST_F(ChatRoomPageTest, ReplyEditDeleteAndForward) {
   EXPECT_EQ(app.requestsTo("DELETE", "/chat/messages/1"), 1u);
 }
 
+// Edit's "Save" and Delete's "Delete" stay busy until the answer: a press
+// meanwhile sends nothing more.
+TEST_F(ChatRoomPageTest, SaveAndDeleteGoOnceWhileTheirAnswerIsAwaited) {
+  chat.addRoom(12, kMe, kOther);
+  chat.incoming(12, kMe, "Moni", true);
+  auto hold = std::make_shared<std::atomic<bool>>(true);
+  auto answer = [hold](json message) { return Reply::json(message).until([hold] { return !*hold; }); };
+  app.server.on("PATCH", "/api/v1/chat/messages/:id", [answer](const RecordedRequest& r) {
+    return answer(
+        {{"id", 1}, {"room_id", 12}, {"sender_id", kMe}, {"content", r.json()["content"]}, {"is_edited", true}});
+  });
+  app.server.on("DELETE", "/api/v1/chat/messages/:id", [answer](const RecordedRequest&) {
+    return answer({{"id", 1}, {"room_id", 12}, {"sender_id", kMe}, {"content", ""}, {"is_deleted", true}});
+  });
+  openRoom();
+
+  app.tester.tap(byTooltip("Message actions"));
+  app.settle();
+  app.tester.tap(byText("Edit"));
+  app.settle();
+  app.tester.enterText(byFieldLabel("Update your message"), "Moni!");
+  app.tester.tapTwice(byText("Save"));
+  app.waitForRequests("PATCH", "/chat/messages/1");
+  app.tester.tapWhileBusy(byText("Save"));
+  *hold = false;
+  app.waitUntil([&] { return state().messages.at(0).content == "Moni!"; });
+  app.settle();
+  EXPECT_EQ(app.requestsTo("PATCH", "/chat/messages/1"), 1u);
+
+  *hold = true;
+  app.tester.tap(byTooltip("Message actions"));
+  app.settle();
+  app.tester.tap(byText("Delete"));
+  app.settle();
+  app.tester.tapTwice(byText("Delete"));
+  app.waitForRequests("DELETE", "/chat/messages/1");
+  app.tester.tapWhileBusy(byText("Delete"));
+  *hold = false;
+  app.waitFor("This message was deleted");
+  EXPECT_EQ(app.requestsTo("DELETE", "/chat/messages/1"), 1u);
+}
+
+// Messages without their room: the composer says so and offers Retry,
+// which loads the room again.
+TEST_F(ChatRoomPageTest, WithoutItsRoomTheComposerIsNotConnectedUntilRetry) {
+  chat.addRoom(12, kMe, kOther);
+  chat.incoming(12, kOther, "Muli bwanji?", true);
+  app.server.onJson("GET", "/api/v1/chat/rooms/12", {{"detail", "Try later"}}, 500);
+  app.go("/chat/12");
+  app.tester.pump(1ms);
+  app.waitFor("Muli bwanji?");
+  app.waitFor("Not connected");
+  app.tester.expectNoText("Type a message…");
+  app.server.on("GET", "/api/v1/chat/rooms/12", [](const RecordedRequest&) {
+    return Reply::json({{"id", 12}, {"user1_id", kMe}, {"user2_id", kOther}, {"user2_name", "Chikondi"}});
+  });
+  app.tester.tap(byText("Retry"));
+  app.waitUntil([&] { return app.tester.exists(byFieldLabel("Type a message…")); });
+  app.tester.expectNoText("Not connected");
+  app.tester.expectText("Chikondi");
+}
+
 TEST_F(ChatRoomPageTest, AVoiceNoteIsPickedAsAudioAndADismissedCaptionSendsNone) {
   chat.addRoom(12, kMe, kOther);
   openRoom();
