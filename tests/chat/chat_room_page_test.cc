@@ -183,6 +183,27 @@ TEST_F(ChatRoomPageTest, TappingAQuoteBringsItsOriginalIntoView) {
   EXPECT_LE(row.y + row.height, view.y + view.height * 0.5) << "a fifth down the list, not off its edge";
 }
 
+// A message received while the user reads older ones brings the end into view.
+TEST_F(ChatRoomPageTest, AReceivedMessageScrollsToTheEnd) {
+  chat.addRoom(12, kMe, kOther);
+  for (int i = 1; i <= 30; ++i) chat.incoming(12, i % 2 ? kOther : kMe, "Earlier " + std::to_string(i), true);
+  openRoom();
+  app.waitUntil([&] { return room().socketConnected(); });
+  app.tester.pump(2s);
+  const auto list = engine::byKind(engine::PrimitiveKind::List);
+  engine::ScrollController* scroll = app.tester.primitive(list).scrollController();
+  ASSERT_GT(scroll->maxExtent(), 0);
+  app.tester.scroll(list, -scroll->maxExtent());  // back at the first messages
+  ASSERT_EQ(scroll->offset(), 0);
+  chat.incoming(12, kOther, "Are you there?");
+  app.waitUntil([&] { return state().messages.size() == 31; });
+  app.tester.pump(1s);
+  app.settle();
+  EXPECT_EQ(scroll->offset(), scroll->maxExtent());
+  const auto view = app.tester.rectOf(list), last = app.tester.rectOf(byText("Are you there?"));
+  EXPECT_LE(last.y + last.height, view.y + view.height);
+}
+
 TEST_F(ChatRoomPageTest, ReplyEditDeleteAndForward) {
   chat.addRoom(12, kMe, kOther);
   json mine = chat.incoming(12, kMe, "Moni", true);
