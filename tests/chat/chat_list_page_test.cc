@@ -151,6 +151,18 @@ TEST_F(ChatListTest, TheListHearsTheRoomAndTheSyncAndKeepsItsPlaceOnReturn) {
   app.waitUntil([&] { return listed() > beforeSync; });
   app.waitFor("Offline hello");
   EXPECT_EQ(offset(), place);
+
+  // A room opened from elsewhere (a notification) over the list: back, it loads again too.
+  engine::detach(app.router().pushAny("/chat/5"));
+  app.waitUntil([&] { return app.router().location() == "/chat/5"; });
+  app.tester.pump(1ms);
+  app.settle();
+  const auto beforeBack = listed();
+  app.tester.back();
+  app.waitUntil([&] { return listed() > beforeBack; });
+  app.settle();
+  app.tester.expectNoText("Loading conversations…");
+  EXPECT_EQ(offset(), place);
 }
 
 class NewConversationTest : public ChatTest {

@@ -32,6 +32,9 @@ bool newestMessageChanged(const ChatState& before, const ChatState& now) {
 class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
   platform::ProviderSubscription keepRooms_;
   platform::ProviderSubscription hearRoom_;
+  platform::Subscription watchRoute_;
+  std::string ownLocation_;
+  bool routeShown_ = true;
 
   void initState() override {
     keepRooms_ = ref().listenManual(chatRoomsProvider, [](const auto&, const auto&) {});
@@ -42,6 +45,28 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
     rooms().open();
   }
 
+  // Whenever the page's route is the one shown again (back from a room, a
+  // new conversation, anything pushed over it), the list loads again, its
+  // rows and scroll kept meanwhile.
+  void didChangeDependencies() override {
+    if (watchRoute_.active()) return;
+    platform::Router& router = platform::Router::of(context());
+    // Where the page is: "/chat", or the home screen's location for its tab.
+    ownLocation_ = router.location();
+    watchRoute_ = router.addListener(whileAlive([this, &router] {
+      const bool shown = router.location() == ownLocation_;
+      if (shown && !routeShown_) reloadShown();
+      routeShown_ = shown;
+    }));
+  }
+  void dispose() override { watchRoute_.cancel(); }
+
+  void reloadShown() {
+    const ChatRooms& shown = ref().read(chatRoomsProvider);
+    if (shown.page == 0 || shown.loading) return;  // not loaded yet, or a load runs
+    detach(rooms().reload());
+  }
+
   ChatRoomList& rooms() { return ref().notifier(chatRoomsProvider); }
 
   std::optional<std::int64_t> myUserId() {
@@ -50,20 +75,9 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
     return auth.user->id;
   }
 
-  // Back from a conversation, or from a new one (and the room it opened):
-  // the list loads again with its rows and scroll kept meanwhile.
-  Task<void> openRoom(std::int64_t roomId) {
-    auto pushed = platform::Router::of(context()).pushAny(roomLocation(roomId));
-    co_await pushed;
-    auto loading = rooms().reload();
-    co_await loading;
-  }
-  Task<void> newConversation() {
-    auto pushed = platform::Router::of(context()).pushAny(kNewConversationLocation);
-    co_await pushed;
-    auto loading = rooms().reload();
-    co_await loading;
-  }
+  // The way back reloads the list (didChangeDependencies).
+  void openRoom(std::int64_t roomId) { detach(platform::Router::of(context()).pushAny(roomLocation(roomId))); }
+  void newConversation() { detach(platform::Router::of(context()).pushAny(kNewConversationLocation)); }
 
   Task<void> deleteRoom(std::int64_t roomId) {
     auto confirming = confirmDeletion(context(), kDeleteChatTitle, kDeleteChatText);
@@ -78,7 +92,7 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
     std::vector<ChatRoomSummary> loaded = ref().read(chatRoomsProvider).rows();
     auto searching = showConversationSearch(context(), std::move(loaded), myUserId());
     const std::optional<std::int64_t> chosen = co_await searching;
-    if (chosen) detach(openRoom(*chosen));
+    if (chosen) openRoom(*chosen);
   }
 
   Node emptyState() {
@@ -86,9 +100,8 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
         .icon = "forum",
         .title = "No conversations yet",
         .message = "Start chatting with farmers or buyers.\nTap the button below to find someone.",
-        .action = FilledButton({.onPressed = [this] { detach(newConversation()); },
-                                .label = "Start a Conversation",
-                                .icon = "person_add"})});
+        .action = FilledButton(
+            {.onPressed = [this] { newConversation(); }, .label = "Start a Conversation", .icon = "person_add"})});
   }
 
   Node list(BuildContext& context, const std::vector<ChatRoomSummary>& rooms) {
@@ -100,7 +113,7 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
       const std::int64_t id = room.room.id;
       ChatRoomTileProps tile{.summary = room, .myUserId = me};
       if (id != 0) {
-        tile.onOpen = [this, id] { detach(openRoom(id)); };
+        tile.onOpen = [this, id] { openRoom(id); };
         tile.onDelete = [this, id] { return deleteRoom(id); };
       }
       rows.push_back(chatRoomTile(context, std::move(tile)));
@@ -112,8 +125,7 @@ class ChatListPageState final : public platform::ConsumerState<ChatListPage> {
     return IconButton({.onPressed = [this] { detach(search()); }, .icon = "search", .tooltip = "Search conversations"});
   }
   Node newButton() {
-    return FloatingButton(
-        {.onPressed = [this] { detach(newConversation()); }, .icon = "edit", .tooltip = "New conversation"});
+    return FloatingButton({.onPressed = [this] { newConversation(); }, .icon = "edit", .tooltip = "New conversation"});
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
