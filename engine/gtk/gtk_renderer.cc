@@ -169,6 +169,15 @@ void GtkRenderer::scrollTo(PrimitiveElement& element, double offset) {
   if (Handle* h = gtk::handleOf(&element)) h->scrollTo(offset);
 }
 
+void GtkRenderer::showItem(PrimitiveElement& element, int index, double alignment) {
+  if (Handle* h = gtk::handleOf(&element)) h->showItem(index, alignment);
+}
+
+std::optional<double> GtkRenderer::itemOffset(PrimitiveElement& element, int index, double alignment) {
+  Handle* h = gtk::handleOf(&element);
+  return h ? h->itemOffset(index, alignment) : std::nullopt;
+}
+
 void GtkRenderer::frameFinished() { impl_->flushResync(); }
 
 bool GtkRenderer::createsOnlyShown() const { return true; }

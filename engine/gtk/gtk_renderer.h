@@ -30,6 +30,8 @@ class GtkRenderer final : public Renderer {
   void stateChanged(PrimitiveElement& element, StateChange what) override;
   void requestFocus(PrimitiveElement& element) override;
   void scrollTo(PrimitiveElement& element, double offset) override;
+  void showItem(PrimitiveElement& element, int index, double alignment) override;
+  std::optional<double> itemOffset(PrimitiveElement& element, int index, double alignment) override;
   void frameFinished() override;
   bool createsOnlyShown() const override;
 

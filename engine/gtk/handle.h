@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ class Handle : public NativeHandle, public LifeOwner {
   // Code asked for focus.
   virtual void focus();
   virtual void scrollTo(double) {}
+  // A List builder: code asked for an item in view (Renderer::showItem).
+  virtual void showItem(int /*index*/, double /*alignment*/) {}
+  virtual std::optional<double> itemOffset(int /*index*/, double /*alignment*/) { return std::nullopt; }
   // Shows the props again after a user change the app may not have taken.
   virtual void resync() { update(); }
 

@@ -76,6 +76,10 @@ class LazyListHandle final : public Handle {
   }
 
   void scrollTo(double offset) override { lazy_list_scroll_to(list_, offset); }
+  void showItem(int index, double alignment) override { lazy_list_show_item(list_, index, alignment); }
+  std::optional<double> itemOffset(int index, double alignment) override {
+    return lazy_list_item_offset(list_, index, alignment);
+  }
 
  private:
   // In the engine's terms: a reversed list's offset counts from its end.

@@ -95,6 +95,11 @@ struct Impl {
   std::pair<int, int> asked{-1, -1};
   bool atEnd = false;            // the user went to the far end: stay there while extents settle
   std::optional<double> wanted;  // an offset asked for beyond what the estimate held
+  struct Pinned {
+    int index;
+    double alignment;
+  };
+  std::optional<Pinned> pinned;  // an item held in view while the items near it settle
   bool configuring = false;
   // A reversed list keeps its offset from the end edge, so the adjustment's
   // value follows when the content's extent changes above it.
@@ -128,6 +133,23 @@ struct Impl {
     }
     return padStart() + extents.position(setup.itemCount, estimate()) + padEnd();
   }
+  // The offset showing item `index` with its start `alignment` of the free
+  // room down a viewport of `viewport` (lists only; grids by their rows).
+  double offsetShowing(int index, double alignment, double viewport) const {
+    index = std::clamp(index, 0, std::max(0, setup.itemCount - 1));
+    double start, extent;
+    if (setup.grid) {
+      start = index / columns * stride();
+      extent = cellHeight;
+    } else {
+      const double est = estimate();
+      start = extents.position(index, est);
+      extent = extents.position(index + 1, est) - start;
+    }
+    // Reversed, offsets count from the end edge, and so does the room.
+    const double fromStart = setup.reverse ? 1 - alignment : alignment;
+    return padStart() + start - fromStart * (viewport - extent);
+  }
   // Engine offset of an adjustment value (they differ when reversed).
   double offsetOf(GtkAdjustment* a) const {
     double v = gtk_adjustment_get_value(a);
@@ -156,6 +178,7 @@ void adjustment_changed(GtkAdjustment* a, GtkWidget* w) {
     double top = gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a);
     s->offset = s->offsetOf(a);
     s->atEnd = top > 0 && s->offset >= top - 0.5;
+    s->pinned.reset();  // moved otherwise: the item is let go
   }
   gtk_widget_queue_allocate(w);
 }
@@ -237,6 +260,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
 
   // Measure what is built (a grid's cells take the grid's geometry).
   std::vector<int> extent(s->items.size(), 0);
+  bool remeasured = false;
   if (const auto& g = s->setup.grid) {
     s->columns = std::max(1, gridColumnCount(*g, cross));
     s->cellWidth = std::max(0.0, (cross - g->crossAxisSpacing * (s->columns - 1)) / s->columns);
@@ -246,7 +270,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
     for (size_t k = 0; k < s->items.size(); ++k) {
       GtkWidget* c = s->items[k];
       if (!c || !gtk_widget_get_visible(c)) {
-        s->extents.set(s->first + int(k), 0);  // an item that shows nothing takes no room
+        remeasured |= s->extents.set(s->first + int(k), 0);  // an item that shows nothing takes no room
         continue;
       }
       int m = 0, n = 0;
@@ -256,7 +280,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
         gtk_widget_get_preferred_height_for_width(c, cross, &m, &n);
       }
       extent[k] = std::max(m, n);
-      s->extents.set(s->first + int(k), extent[k]);
+      remeasured |= s->extents.set(s->first + int(k), extent[k]);
     }
   }
 
@@ -268,6 +292,10 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   if (s->wanted) {
     value = *s->wanted;
     s->wanted.reset();
+  }
+  if (s->pinned) {
+    value = s->offsetShowing(s->pinned->index, s->pinned->alignment, viewport);
+    s->atEnd = false;
   }
   value = std::clamp(value, 0.0, top);
   s->offset = value;
@@ -305,6 +333,7 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
   }
 
   // Ask for another window when the viewport (plus its margin) leaves this one.
+  bool asking = false;
   if (s->setup.onRange && s->setup.itemCount > 0) {
     const int per = s->setup.grid ? s->columns : 1;
     auto items = [&](int unit) { return std::min(s->setup.itemCount, unit * per); };
@@ -319,8 +348,16 @@ void lazy_size_allocate(GtkWidget* w, GtkAllocation* a) {
       if (std::pair(want0, want1) != s->asked) {
         s->asked = {want0, want1};
         s->setup.onRange(want0, want1);
+        asking = true;
       }
     }
+  }
+  // Settled: the item is built, and nothing near it changed its extent or
+  // is still to be built.
+  if (s->pinned) {
+    const int i = std::clamp(s->pinned->index, 0, std::max(0, s->setup.itemCount - 1));
+    const bool built = i >= s->first && i < s->first + int(s->items.size());
+    if (built && !remeasured && !asking) s->pinned.reset();
   }
 }
 
@@ -457,12 +494,31 @@ void lazy_list_scroll_to(GtkWidget* list, double offset) {
   double top = std::max(0.0, gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a));
   // Before the first layout, or past the estimate so far: the next layout
   // takes it, once the content's extent is known.
+  s->pinned.reset();
   if (offset > top) {
     s->wanted = offset;
     gtk_widget_queue_allocate(list);
   }
   double v = std::min(offset, top);
   gtk_adjustment_set_value(a, s->setup.reverse ? top - v : v);
+}
+
+void lazy_list_show_item(GtkWidget* list, int index, double alignment) {
+  Impl* s = impl_of(list);
+  if (s->setup.itemCount <= 0) return;
+  s->pinned = Impl::Pinned{index, alignment};
+  s->wanted.reset();
+  gtk_widget_queue_allocate(list);
+}
+
+std::optional<double> lazy_list_item_offset(GtkWidget* list, int index, double alignment) {
+  Impl* s = impl_of(list);
+  GtkAdjustment* a = s->mainAdj();
+  if (!a || s->setup.itemCount <= 0) return std::nullopt;
+  const double viewport = gtk_adjustment_get_page_size(a);
+  if (viewport <= 0) return std::nullopt;
+  const double top = std::max(0.0, s->content() - viewport);
+  return std::clamp(s->offsetShowing(index, alignment, viewport), 0.0, top);
 }
 
 double lazy_list_offset(GtkWidget* list) {

@@ -44,5 +44,13 @@ void lazy_list_set_items(GtkWidget* list, int first, const std::vector<GtkWidget
 void lazy_list_scroll_to(GtkWidget* list, double offset);
 // The scroll offset as `lazy_list_scroll_to` takes it.
 double lazy_list_offset(GtkWidget* list);
+// Keeps item `index` with its start `alignment` of the free room down the
+// viewport (0: at the start edge, 1: its end at the end edge) while the
+// items around it are built and measured, until their extents settle or
+// the offset is moved otherwise (the user, `lazy_list_scroll_to`).
+void lazy_list_show_item(GtkWidget* list, int index, double alignment);
+// The offset `lazy_list_show_item` would give now (items not measured yet
+// count at the average); none before the first layout.
+std::optional<double> lazy_list_item_offset(GtkWidget* list, int index, double alignment);
 
 }  // namespace engine::gtk

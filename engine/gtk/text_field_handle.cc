@@ -121,7 +121,17 @@ class TextFieldHandle final : public Handle {
     }
     addClass(input_, "qh-field");
     gtk_widget_show(input_);
-    gtk_box_pack_start(GTK_BOX(row_), input_, TRUE, TRUE, 0);
+    if (multiline_ && e.props<TextFieldProps>().maxHeight) {
+      // Grows with its text to the height given, then scrolls it.
+      scroller_ = gtk_scrolled_window_new(nullptr, nullptr);
+      hold(scroller_);
+      gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scroller_), GTK_POLICY_NEVER, GTK_POLICY_AUTOMATIC);
+      gtk_scrolled_window_set_shadow_type(GTK_SCROLLED_WINDOW(scroller_), GTK_SHADOW_NONE);
+      gtk_scrolled_window_set_propagate_natural_height(GTK_SCROLLED_WINDOW(scroller_), TRUE);
+      gtk_container_add(GTK_CONTAINER(scroller_), input_);
+      gtk_widget_show(scroller_);
+    }
+    gtk_box_pack_start(GTK_BOX(row_), field(), TRUE, TRUE, 0);
     connect(input_, "focus-in-event", QH_CB(+[](GtkWidget*, GdkEvent*, TextFieldHandle* h) -> gboolean {
               setClass(h->row_, "qh-focused", true);
               h->el->focusChanged(true);
@@ -158,6 +168,9 @@ class TextFieldHandle final : public Handle {
       gtk_text_view_set_editable(GTK_TEXT_VIEW(input_), !p.readOnly);
       int lines = std::max(1, p.minLines);
       gtk_widget_set_size_request(input_, -1, lines * 20 + 20);
+      if (scroller_)
+        gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller_),
+                                                   p.maxHeight ? std::max(lines * 20 + 20, int(*p.maxHeight)) : -1);
       gtk_text_view_set_input_purpose(GTK_TEXT_VIEW(input_), purposeFor(p.keyboard));
       gtk_widget_queue_draw(input_);  // the hint may have changed
     } else {
@@ -216,7 +229,7 @@ class TextFieldHandle final : public Handle {
     if (prefix_) kids.push_back(prefix_);
     keepLabel(prefixIcon_, true, p.prefixIcon);
     keepLabel(prefixText_, false, p.prefixText);
-    kids.push_back(input_);
+    kids.push_back(field());
     keepLabel(suffixText_, false, p.suffixText);
     keepLabel(suffixIcon_, true, p.suffixIcon);
     if (suffix_) kids.push_back(suffix_);
@@ -226,7 +239,7 @@ class TextFieldHandle final : public Handle {
     const bool adorned = !multiline_ && kids.size() > 1;
     setClass(row_, "qh-field-box", adorned);
     setClass(input_, "qh-field-inner", adorned);
-    gtk_box_set_child_packing(GTK_BOX(row_), input_, TRUE, TRUE, 0, GTK_PACK_START);
+    gtk_box_set_child_packing(GTK_BOX(row_), field(), TRUE, TRUE, 0, GTK_PACK_START);
   }
 
   std::string shownText() const {
@@ -312,7 +325,10 @@ class TextFieldHandle final : public Handle {
   GtkWidget* helper_;
   GtkWidget* counter_;
   GtkWidget* bottom_;
+  // What the row holds: the input, or the scroller round it.
+  GtkWidget* field() const { return scroller_ ? scroller_ : input_; }
   GtkWidget* input_;
+  GtkWidget* scroller_ = nullptr;
   GtkWidget* prefix_ = nullptr;
   GtkWidget* suffix_ = nullptr;
   GtkWidget* prefixIcon_ = nullptr;

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "engine/ui/component_tree.h"
 #include "engine/ui/element.h"
 #include "engine/ui/overlay.h"
 #include "engine/ui/primitives/chrome.h"
@@ -41,6 +43,8 @@ double finite(double v, double fallback) { return v < kInfinity ? v : fallback; 
 
 struct HeadlessRenderer::Impl {
   std::unordered_set<PrimitiveElement*> pendingImages;
+  // Lists asked to show an item (index, alignment), until it is built and placed.
+  std::unordered_map<PrimitiveElement*, std::pair<int, double>> shownItems;
   HeadlessRenderer* self = nullptr;
 
   std::vector<PrimitiveElement*> kids(PrimitiveElement& e, Slot slot) {
@@ -372,9 +376,61 @@ struct HeadlessRenderer::Impl {
                          : c.constrain({finite(c.maxWidth, outer.width), finite(c.maxHeight, outer.height)});
     double viewport = vertical ? size.height : size.width;
     reportScroll(e, vertical ? outer.height : outer.width, viewport);
+    offset = e.scrollController() ? e.scrollController()->offset() : offset;
     placeListItems(e, starts, size, offset);
+    if (auto shown = shownItems.find(&e); shown != shownItems.end()) {
+      const int index = std::min(shown->second.first, p.itemCount - 1);
+      const int first = e.firstBuiltItem();
+      if (index >= first && index < first + int(starts.size())) {
+        const double max = std::max(0.0, (vertical ? outer.height : outer.width) - viewport);
+        const double target =
+            std::clamp(itemOffset(e, index, shown->second.second, viewport).value_or(offset), 0.0, max);
+        shownItems.erase(shown);
+        if (target != offset) {
+          e.scrolled(target, max, viewport);
+          offset = target;
+          placeListItems(e, starts, size, offset);
+        }
+      } else if (index >= built) {
+        e.requestItems(index + 1);  // built next frame, placed then
+      } else {
+        shownItems.erase(shown);  // before a window a renderer asked for: none here
+      }
+    }
     if (built < p.itemCount && pos < offset + viewport + kCacheExtent) e.requestItems(built + 20);
     return size;
+  }
+
+  // The offset that puts item `index` of a list `alignment` of the free room
+  // down its viewport: from where the item is placed now, or, not built yet,
+  // from the average extent of those that are.
+  // `viewportNow`: during the list's own layout, before its box has its new size.
+  std::optional<double> itemOffset(PrimitiveElement& e, int index, double alignment,
+                                   std::optional<double> viewportNow = std::nullopt) {
+    const auto& p = e.props<ListProps>();
+    const bool vertical = p.axis == Axis::Vertical;
+    auto items = kids(e, Slot::Children);
+    if (items.empty() || !e.handle()) return std::nullopt;
+    auto along = [&](PrimitiveElement* k) { return vertical ? box(*k).offset.y : box(*k).offset.x; };
+    auto extent = [&](PrimitiveElement* k) { return vertical ? box(*k).size.height : box(*k).size.width; };
+    const double viewport = viewportNow.value_or(vertical ? box(e).size.height : box(e).size.width);
+    const double offset = e.scrollController() ? e.scrollController()->offset() : 0;
+    const int at = index - e.firstBuiltItem();
+    double start, size;
+    if (at >= 0 && at < int(items.size())) {
+      start = along(items[std::size_t(at)]);
+      size = extent(items[std::size_t(at)]);
+    } else {
+      double total = 0;
+      for (auto* k : items) total += extent(k);
+      size = total / double(items.size());
+      PrimitiveElement* last = items.back();
+      // Later items lie further from the start edge: down, or up when reversed.
+      const double further = (at - int(items.size())) * size;
+      start = p.reverse ? along(last) - size - further : along(last) + extent(last) + further;
+    }
+    const double want = alignment * (viewport - size);
+    return p.reverse ? offset + (want - start) : offset + (start - want);
   }
 
   // A reversed list starts at its end edge: item 0 at the bottom (right),
@@ -618,7 +674,14 @@ struct HeadlessRenderer::Impl {
         const auto& p = e.props<TextFieldProps>();
         double w = finite(c.maxWidth, 240);
         int lines = p.maxLines == 1 ? 1 : std::max(p.minLines, 1);
-        double h = 36 + lines * 20 + ((!p.helper.empty() || e.shownError() || p.maxLength > 0) ? 20 : 0);
+        // Growing with its text (to maxHeight): a line per line of text.
+        if (p.maxHeight && e.textController()) {
+          const std::string& text = e.textController()->text();
+          lines = std::max(lines, 1 + int(std::count(text.begin(), text.end(), '\n')));
+        }
+        double h = 36 + lines * 20;
+        if (p.maxHeight) h = std::min(h, std::max(*p.maxHeight, 56.0));
+        h += (!p.helper.empty() || e.shownError() || p.maxLength > 0) ? 20 : 0;
         double x = 12;
         for (auto* k : kids(e, Slot::Prefix)) x += place(*k, BoxConstraints::loose({w, h}), {x, 12}).width + 8;
         for (auto* k : kids(e, Slot::Suffix)) {
@@ -735,12 +798,24 @@ void HeadlessRenderer::setChildren(PrimitiveElement&, const std::vector<RenderCh
 void HeadlessRenderer::destroy(PrimitiveElement& element) {
   ++destroyed_;
   impl_->pendingImages.erase(&element);
+  impl_->shownItems.erase(&element);
   if (root_ == &element) root_ = nullptr;
 }
 
 void HeadlessRenderer::stateChanged(PrimitiveElement&, StateChange) {}
 void HeadlessRenderer::requestFocus(PrimitiveElement& element) { element.focusChanged(true); }
-void HeadlessRenderer::scrollTo(PrimitiveElement&, double) {}
+void HeadlessRenderer::scrollTo(PrimitiveElement& element, double) { impl_->shownItems.erase(&element); }
+
+void HeadlessRenderer::showItem(PrimitiveElement& element, int index, double alignment) {
+  if (element.primitiveKind() != PrimitiveKind::List || element.props<ListProps>().itemCount <= 0) return;
+  impl_->shownItems[&element] = {index, alignment};
+  element.tree().requestFrame();  // placed at the next layout
+}
+
+std::optional<double> HeadlessRenderer::itemOffset(PrimitiveElement& element, int index, double alignment) {
+  if (element.primitiveKind() != PrimitiveKind::List) return std::nullopt;
+  return impl_->itemOffset(element, index, alignment);
+}
 
 void HeadlessRenderer::frameFinished() {
   if (impl_->pendingImages.empty()) return;

@@ -114,7 +114,7 @@ void ComponentTree::bury(std::unique_ptr<Element> e) { graveyard_.push_back(std:
 void ComponentTree::forgetPrimitive(PrimitiveElement* e) {
   std::erase(hiddenTops_, e);
   std::erase(focusRequests_, e);
-  std::erase_if(scrollRequests_, [e](const auto& r) { return r.first == e; });
+  std::erase_if(scrollRequests_, [e](const auto& r) { return r.element == e; });
 }
 
 void ComponentTree::runFrame() {
@@ -199,8 +199,14 @@ void ComponentTree::flush() {
     if (p->mounted_) renderer_->requestFocus(*p);
   auto scrolls = std::move(scrollRequests_);
   scrollRequests_.clear();
-  for (auto& [p, offset] : scrolls)
-    if (p->mounted_) renderer_->scrollTo(*p, offset);
+  for (const auto& r : scrolls) {
+    if (!r.element->mounted_) continue;
+    if (r.item >= 0) {
+      renderer_->showItem(*r.element, r.item, r.alignment);
+    } else {
+      renderer_->scrollTo(*r.element, r.offset);
+    }
+  }
   renderer_->frameFinished();
 }
 
@@ -266,7 +272,12 @@ void ComponentTree::requestFocusOn(PrimitiveElement* e) {
 }
 
 void ComponentTree::requestScroll(PrimitiveElement* e, double offset) {
-  scrollRequests_.emplace_back(e, offset);
+  scrollRequests_.push_back({.element = e, .offset = offset});
+  requestFrame();
+}
+
+void ComponentTree::requestShowItem(PrimitiveElement* e, int index, double alignment) {
+  scrollRequests_.push_back({.element = e, .item = index, .alignment = alignment});
   requestFrame();
 }
 

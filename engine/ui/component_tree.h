@@ -94,6 +94,7 @@ class ComponentTree {
   void requestFrame();
   void requestFocusOn(PrimitiveElement* e);
   void requestScroll(PrimitiveElement* e, double offset);
+  void requestShowItem(PrimitiveElement* e, int index, double alignment);
   void forgetPrimitive(PrimitiveElement* e);
   // `e` is not rendered though its primitive parent is: it is rendered at
   // the end of the first frame that shows it.
@@ -138,7 +139,14 @@ class ComponentTree {
   std::vector<std::unique_ptr<Element>> disposing_;  // taken from buried_, handles going
   std::vector<PrimitiveElement*> handlesLeft_;       // of disposing_, children before parents
   std::vector<PrimitiveElement*> focusRequests_;
-  std::vector<std::pair<PrimitiveElement*, double>> scrollRequests_;
+  // In the order asked: an offset, or an item to show (index, alignment).
+  struct ScrollRequest {
+    PrimitiveElement* element;
+    double offset = 0;
+    int item = -1;
+    double alignment = 0;
+  };
+  std::vector<ScrollRequest> scrollRequests_;
   FocusNode* focus_ = nullptr;
   bool framePending_ = false;
   bool building_ = false;

@@ -4,6 +4,7 @@
 // layout results (see docs/engine-ui.md for the whole contract).
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/ui/primitive.h"
@@ -63,6 +64,18 @@ class Renderer {
   virtual void requestFocus(PrimitiveElement& element) {}
   // Code asked a scroll view (Scroll, List, Grid, CollapsingHeader) to move to `offset`.
   virtual void scrollTo(PrimitiveElement& element, double offset) {}
+  // Code asked a List builder to bring item `index` into view with its start
+  // `alignment` of the free room down the viewport (0 at the top, 1 its end
+  // at the bottom). Exact whatever the extents of the items: the renderer
+  // builds and measures the items it needs and keeps the item there until
+  // they have settled, or until another scroll (the user's, scrollTo).
+  virtual void showItem(PrimitiveElement& element, int index, double alignment) {}
+  // The offset at which item `index` would be shown so, as far as the
+  // renderer knows now (items not measured yet count as an estimate); none
+  // when it cannot tell (nothing laid out yet).
+  virtual std::optional<double> itemOffset(PrimitiveElement& element, int index, double alignment) {
+    return std::nullopt;
+  }
   // A frame finished (after all of the calls above).
   virtual void frameFinished() {}
   // True: a child that an indexed stack, a page view or a tab view does not

@@ -27,7 +27,15 @@ ChatBackend::ChatBackend(testsupport::AppHarness& app)
   s.acceptWebSockets("/api/v1/chat/ws/");
   s.on("GET", "/api/v1/chat/rooms", [this](const RecordedRequest&) {
     json list = json::array();
-    for (const auto& [id, room] : rooms_) list.push_back(room);
+    for (const auto& [id, room] : rooms_) {
+      json row = room;
+      if (const auto& held = (*messages_)[id]; !held.empty()) {
+        row["last_message_preview"] = held.back()["content"];
+        row["last_message_type"] = held.back()["message_type"];
+        row["last_message_at"] = held.back()["created_at"];
+      }
+      list.push_back(row);
+    }
     return Reply::json(list);
   });
   s.on("GET", "/api/v1/chat/rooms/:id", [this](const RecordedRequest& r) {

@@ -1,5 +1,6 @@
 #pragma once
-// The chat's fake back end on the app harness: rooms and their messages
+// The chat's fake back end on the app harness: rooms (listed with their
+// last message) and their messages
 // (ids rising from 1 across the server), the twelve chat endpoints, the poll
 // (held until something after "since_id" arrives or its "timeout" passes,
 // at `pollHoldPerSecond` of real time per second asked), WebSocket peers

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "core/offline/sync_providers.h"
 #include "engine/testing/finder.h"
 #include "tests/chat/chat_test_base.h"
 
@@ -106,6 +107,64 @@ TEST_F(ChatListTest, DeletingAChatReloadsAndBackFromANewConversationReloadsSilen
   app.waitUntil([&] { return app.requestsTo("GET", "/chat/rooms") == 3; });
   app.tester.expectNoText("Loading conversations…");
   app.tester.expectText("User 8");
+}
+
+// The list hears the open room's new messages and the sync's sending of a
+// text kept on the device, and a return from a room keeps its rows and
+// scroll while it loads again.
+TEST_F(ChatListTest, TheListHearsTheRoomAndTheSyncAndKeepsItsPlaceOnReturn) {
+  for (std::int64_t id = 1; id <= 30; ++id) chat.addRoom(id, kMe, 100 + id);
+  app.go("/chat");
+  app.waitFor("User 101");
+  auto offset = [&] {
+    return app.tester.primitive(engine::byKind(engine::PrimitiveKind::Scroll)).scrollController()->offset();
+  };
+  app.tester.scrollUntilVisible(byText("User 120"), engine::byKind(engine::PrimitiveKind::Scroll), 200);
+  const double place = offset();
+  ASSERT_GT(place, 0);
+  auto listed = [&] { return app.requestsTo("GET", "/chat/rooms"); };
+
+  app.tester.tap(byText("User 120"));
+  app.tester.pump(1ms);  // the room starts after its first frame
+  app.waitUntil([&] { return room().socketConnected(); });
+  const auto before = listed();
+  chat.incoming(20, 120, "Muli bwanji?");
+  app.waitFor("Muli bwanji?");
+  app.waitUntil([&] { return listed() > before; });  // heard in the room
+
+  app.network().current = platform::connectivity::LinkKind::none;
+  app.tester.enterText(engine::byFieldLabel("Type a message…"), "Offline hello");
+  app.tester.tap(byTooltip("Send"));
+  app.waitUntil([&] { return state().messages.size() == 2; });
+  app.settle();
+  const auto inRoom = listed();
+  app.tester.back();
+  app.tester.expectNoText("Loading conversations…");
+  app.waitUntil([&] { return listed() > inRoom; });
+  app.settle();
+  app.tester.expectNoText("Loading conversations…");
+  EXPECT_EQ(offset(), place);
+  app.tester.expectText("Muli bwanji?");
+
+  // Back online, the sync sends the kept text: the list shows it, asked by no one.
+  app.network().current = platform::connectivity::LinkKind::wifi;
+  const auto beforeSync = listed();
+  engine::runUntilComplete(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::full));
+  app.waitUntil([&] { return listed() > beforeSync; });
+  app.waitFor("Offline hello");
+  EXPECT_EQ(offset(), place);
+
+  // A room opened from elsewhere (a notification) over the list: back, it loads again too.
+  engine::detach(app.router().pushAny("/chat/5"));
+  app.waitUntil([&] { return app.router().location() == "/chat/5"; });
+  app.tester.pump(1ms);
+  app.settle();
+  const auto beforeBack = listed();
+  app.tester.back();
+  app.waitUntil([&] { return listed() > beforeBack; });
+  app.settle();
+  app.tester.expectNoText("Loading conversations…");
+  EXPECT_EQ(offset(), place);
 }
 
 class NewConversationTest : public ChatTest {

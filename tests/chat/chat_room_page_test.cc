@@ -84,10 +84,6 @@ TEST_F(ChatRoomPageTest, ARoomUnansweredFor8sTimesOutAndAnEarlierAnswerDisarmsTh
   app.tester.pump(9s);
   app.settle();
   app.tester.expectNoText("Request timed out. Check your connection and try again.");
-  // The first, timed-out load is still held on the server: it is answered
-  // before the test ends, so that nothing waits on a client that has gone.
-  const auto released = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-  app.waitUntil([&] { return std::chrono::steady_clock::now() > released; });
 }
 
 TEST_F(ChatRoomPageTest, TheComposerSendsAndKeepsWhatTheRoomDidNotTake) {
@@ -155,6 +151,57 @@ TEST_F(ChatRoomPageTest, BubblesOfEveryKind) {
   app.settle();
   ASSERT_EQ(platform.opened.size(), 1u);
   EXPECT_EQ(platform.opened[0], app.server.baseUrl() + "/files/invoice.pdf");
+}
+
+// Rows of uneven heights (long texts wrap), so that no row's place is its
+// index times a usual height: the quote still brings the original a fifth
+// down the list.
+TEST_F(ChatRoomPageTest, TappingAQuoteBringsItsOriginalIntoView) {
+  chat.addRoom(12, kMe, kOther);
+  json items = json::array();
+  for (int id = 40; id >= 1; --id) {
+    json m = {{"id", id}, {"sender_id", id % 2 ? kOther : kMe}};
+    m["content"] = id == 20 ? std::string("The original") : "Message " + std::to_string(id) + std::string(400, 'x');
+    if (id == 40) {
+      m["reply_to_message_id"] = 20;
+      m["reply_to_sender_name"] = "Chikondi";
+      m["reply_to_content_snippet"] = "The orig";
+    }
+    items.push_back(stored(m));
+  }
+  serveMessages(items);
+  openRoom();
+  app.tester.pump(2s);  // at the end
+  const auto list = engine::byKind(engine::PrimitiveKind::List);
+  const auto view = app.tester.rectOf(list);
+  app.tester.tap(engine::bySemanticsLabel("Show the quoted message"));
+  app.tester.pump(400ms);
+  app.settle();
+  ASSERT_TRUE(app.tester.exists(byText("The original")));
+  const auto row = app.tester.rectOf(byText("The original"));
+  EXPECT_GE(row.y, view.y);
+  EXPECT_LE(row.y + row.height, view.y + view.height * 0.5) << "a fifth down the list, not off its edge";
+}
+
+// A message received while the user reads older ones brings the end into view.
+TEST_F(ChatRoomPageTest, AReceivedMessageScrollsToTheEnd) {
+  chat.addRoom(12, kMe, kOther);
+  for (int i = 1; i <= 30; ++i) chat.incoming(12, i % 2 ? kOther : kMe, "Earlier " + std::to_string(i), true);
+  openRoom();
+  app.waitUntil([&] { return room().socketConnected(); });
+  app.tester.pump(2s);
+  const auto list = engine::byKind(engine::PrimitiveKind::List);
+  engine::ScrollController* scroll = app.tester.primitive(list).scrollController();
+  ASSERT_GT(scroll->maxExtent(), 0);
+  app.tester.scroll(list, -scroll->maxExtent());  // back at the first messages
+  ASSERT_EQ(scroll->offset(), 0);
+  chat.incoming(12, kOther, "Are you there?");
+  app.waitUntil([&] { return state().messages.size() == 31; });
+  app.tester.pump(1s);
+  app.settle();
+  EXPECT_EQ(scroll->offset(), scroll->maxExtent());
+  const auto view = app.tester.rectOf(list), last = app.tester.rectOf(byText("Are you there?"));
+  EXPECT_LE(last.y + last.height, view.y + view.height);
 }
 
 TEST_F(ChatRoomPageTest, ReplyEditDeleteAndForward) {
@@ -230,6 +277,68 @@ TEST_F(ChatRoomPageTest, ReplyEditDeleteAndForward) {
   EXPECT_EQ(app.requestsTo("DELETE", "/chat/messages/1"), 1u);
 }
 
+// Edit's "Save" and Delete's "Delete" stay busy until the answer: a press
+// meanwhile sends nothing more.
+TEST_F(ChatRoomPageTest, SaveAndDeleteGoOnceWhileTheirAnswerIsAwaited) {
+  chat.addRoom(12, kMe, kOther);
+  chat.incoming(12, kMe, "Moni", true);
+  auto hold = std::make_shared<std::atomic<bool>>(true);
+  auto answer = [hold](json message) { return Reply::json(message).until([hold] { return !*hold; }); };
+  app.server.on("PATCH", "/api/v1/chat/messages/:id", [answer](const RecordedRequest& r) {
+    return answer(
+        {{"id", 1}, {"room_id", 12}, {"sender_id", kMe}, {"content", r.json()["content"]}, {"is_edited", true}});
+  });
+  app.server.on("DELETE", "/api/v1/chat/messages/:id", [answer](const RecordedRequest&) {
+    return answer({{"id", 1}, {"room_id", 12}, {"sender_id", kMe}, {"content", ""}, {"is_deleted", true}});
+  });
+  openRoom();
+
+  app.tester.tap(byTooltip("Message actions"));
+  app.settle();
+  app.tester.tap(byText("Edit"));
+  app.settle();
+  app.tester.enterText(byFieldLabel("Update your message"), "Moni!");
+  app.tester.tapTwice(byText("Save"));
+  app.waitForRequests("PATCH", "/chat/messages/1");
+  app.tester.tapWhileBusy(byText("Save"));
+  *hold = false;
+  app.waitUntil([&] { return state().messages.at(0).content == "Moni!"; });
+  app.settle();
+  EXPECT_EQ(app.requestsTo("PATCH", "/chat/messages/1"), 1u);
+
+  *hold = true;
+  app.tester.tap(byTooltip("Message actions"));
+  app.settle();
+  app.tester.tap(byText("Delete"));
+  app.settle();
+  app.tester.tapTwice(byText("Delete"));
+  app.waitForRequests("DELETE", "/chat/messages/1");
+  app.tester.tapWhileBusy(byText("Delete"));
+  *hold = false;
+  app.waitFor("This message was deleted");
+  EXPECT_EQ(app.requestsTo("DELETE", "/chat/messages/1"), 1u);
+}
+
+// Messages without their room: the composer says so and offers Retry,
+// which loads the room again.
+TEST_F(ChatRoomPageTest, WithoutItsRoomTheComposerIsNotConnectedUntilRetry) {
+  chat.addRoom(12, kMe, kOther);
+  chat.incoming(12, kOther, "Muli bwanji?", true);
+  app.server.onJson("GET", "/api/v1/chat/rooms/12", {{"detail", "Try later"}}, 500);
+  app.go("/chat/12");
+  app.tester.pump(1ms);
+  app.waitFor("Muli bwanji?");
+  app.waitFor("Not connected");
+  app.tester.expectNoText("Type a message…");
+  app.server.on("GET", "/api/v1/chat/rooms/12", [](const RecordedRequest&) {
+    return Reply::json({{"id", 12}, {"user1_id", kMe}, {"user2_id", kOther}, {"user2_name", "Chikondi"}});
+  });
+  app.tester.tap(byText("Retry"));
+  app.waitUntil([&] { return app.tester.exists(byFieldLabel("Type a message…")); });
+  app.tester.expectNoText("Not connected");
+  app.tester.expectText("Chikondi");
+}
+
 TEST_F(ChatRoomPageTest, AVoiceNoteIsPickedAsAudioAndADismissedCaptionSendsNone) {
   chat.addRoom(12, kMe, kOther);
   openRoom();
@@ -285,7 +394,7 @@ TEST_F(ChatRoomPageTest, APhotoIsUploadedWithItsCaptionAndOpensFromTheServerOnly
   app.waitFor("Document");
   app.tester.tap(byText("Document"));
   app.waitForRequests("POST", "/upload/chat", 2);
-  app.waitForContaining("Error: Failed to upload file");
+  app.waitFor("Error: File too large");  // the server's reason
   app.tester.expectNoText("Add a caption");
   EXPECT_EQ(chat.messages(12).size(), 1u);
 }

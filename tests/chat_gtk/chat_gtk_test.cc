@@ -481,6 +481,96 @@ TEST_F(ChatGtk, APhotoAndAPdfAreSentAndOpened) {
        }});
 }
 
+// The top of the list row holding `label`, within the list's viewport.
+std::optional<int> rowTop(GtkWidget* label, int* height) {
+  GtkWidget* row = label;
+  while (row && gtk_widget_get_parent(row) && std::string(G_OBJECT_TYPE_NAME(gtk_widget_get_parent(row))) != "LazyList")
+    row = gtk_widget_get_parent(row);
+  if (!row || !gtk_widget_get_parent(row)) return std::nullopt;
+  GtkWidget* scroller = gtk_widget_get_parent(gtk_widget_get_parent(row));
+  int x = 0, y = 0;
+  gtk_widget_translate_coordinates(row, scroller, 0, 0, &x, &y);
+  *height = gtk_widget_get_allocated_height(row);
+  return y;
+}
+
+// A long room: a quote at its end brings its original, far up and never
+// built, a fifth down the list; the composer grows to 120 px, then scrolls.
+TEST_F(ChatGtk, AQuoteBringsItsOriginalIntoViewAndTheComposerGrowsThenScrolls) {
+  const auto start = platform::DateTime::now().toUtc().addSeconds(-3600);
+  json newestFirst = json::array();
+  for (int id = 150; id >= 1; --id) {
+    json m = {{"id", id},
+              {"room_id", 12},
+              {"sender_id", id % 2 ? 7 : 1},
+              {"message_type", "text"},
+              {"created_at", start.addSeconds(id * 10).toIso8601()}};
+    if (id == 10) {
+      m["content"] = "The original: forty point-of-lay pullets, vaccinated, ready on Saturday";
+    } else if (id % 3 == 0) {
+      m["content"] = "A longer message " + std::to_string(id) +
+                     " about feed, water, the weather this week and the price of maize at the market, "
+                     "which has gone up again since the rains came late";
+    } else {
+      m["content"] = "Short " + std::to_string(id);
+    }
+    if (id == 150) {
+      m["reply_to_message_id"] = 10;
+      m["reply_to_sender_name"] = "Chikondi Banda";
+      m["reply_to_content_snippet"] = "forty pullets";
+    }
+    newestFirst.push_back(m);
+  }
+  app.server.onJson("GET", "/api/v1/chat/rooms/12/messages", {{"items", newestFirst}, {"total", 150}});
+  const std::string original = "The original: forty point-of-lay pullets, vaccinated, ready on Saturday";
+  gtk_tests::shootRoute(
+      app, testsupport::AppHarness::routeTable(), "/chat/12",
+      {.name = "chat_room_quote", .ready = "Short 149", .act = [&](gtk_tests::Window& w) {
+         restFor(w, 1500);  // at the end
+         ASSERT_EQ(gtk_tests::findLabel(w.window(), original), nullptr) << "the original is far up, not built";
+         GtkWidget* quote = gtk_tests::findPushButton(w.window(), "Show the quoted message");
+         ASSERT_TRUE(quote);
+         ASSERT_TRUE(gtk_tests::pressAccessibly(quote));
+         int height = 0;
+         auto top = [&]() -> std::optional<int> {
+           GtkWidget* l = gtk_tests::findLabel(w.window(), original);
+           if (!l || !gtk_widget_get_mapped(l)) return std::nullopt;
+           return rowTop(l, &height);
+         };
+         GtkWidget* list = gtk_tests::findWidget(
+             w.window(), [](GtkWidget* g) { return std::string(G_OBJECT_TYPE_NAME(g)) == "LazyList"; });
+         ASSERT_TRUE(list);
+         const int viewport = gtk_widget_get_allocated_height(list);
+         auto placed = [&] {
+           auto at = top();
+           return at && std::abs(*at - int(std::lround(0.2 * (viewport - height)))) <= 1;
+         };
+         settleUntil(w, placed);
+         restFor(w, 300);
+         EXPECT_TRUE(placed()) << "row at " << top().value_or(-1) << " of " << viewport << ", " << height << " high";
+         gtk_tests::shootWindow(w, "chat_room_quote_shown");
+
+         // Twelve lines in the composer: it stops at 120 px and scrolls its text.
+         GtkWidget* composer = gtk_tests::findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_TEXT_VIEW(g); });
+         ASSERT_TRUE(composer);
+         std::string lines;
+         for (int i = 1; i <= 12; ++i) lines += "Line " + std::to_string(i) + (i < 12 ? "\n" : "");
+         gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(composer)), lines.c_str(), -1);
+         restFor(w, 300);
+         GtkWidget* scroller = gtk_widget_get_ancestor(composer, GTK_TYPE_SCROLLED_WINDOW);
+         ASSERT_TRUE(scroller);
+         EXPECT_LE(gtk_widget_get_allocated_height(scroller), 120);
+         EXPECT_GT(gtk_widget_get_allocated_height(scroller), 100);
+         GtkAdjustment* text = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scroller));
+         EXPECT_GT(gtk_adjustment_get_upper(text), gtk_adjustment_get_page_size(text) + 20) << "its text scrolls";
+         gtk_tests::shootWindow(w, "chat_room_composer_grown");
+         // One line again: it shrinks back.
+         gtk_text_buffer_set_text(gtk_text_view_get_buffer(GTK_TEXT_VIEW(composer)), "Moni", -1);
+         restFor(w, 300);
+         EXPECT_LT(gtk_widget_get_allocated_height(scroller), 80);
+       }});
+}
+
 TEST_F(ChatGtk, TheForwardSheet) {
   Node opener = Builder([](BuildContext& c) {
     return Center(FilledButton({.onPressed = [&c] { detach(showForwardSheet(c, 1)); }, .label = "Open the sheet"}));

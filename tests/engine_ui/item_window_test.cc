@@ -66,6 +66,51 @@ TEST(ItemWindow, ShowItemsBuildsOnlyTheWindowAndItemsKeepTheirStateAsItSlides) {
   EXPECT_EQ(shorter.builtItems(), 5);
 }
 
+// Rows of uneven heights, so that no estimate of a row's place is exact.
+double rowHeight(int i) { return 20 + (i * 37) % 90; }
+
+TEST(ItemWindow, ShowItemPutsARowExactlyAtItsAlignmentBuiltOrNot) {
+  struct Case {
+    const char* name;
+    bool reverse;
+    int index;
+    double alignment;
+    std::chrono::milliseconds duration;
+  };
+  const Case cases[] = {
+      {"a row far below, never built", false, 1500, 0.2, std::chrono::milliseconds(0)},
+      {"animated to a row not built", false, 1200, 0.2, std::chrono::milliseconds(350)},
+      {"a built row, to the top", false, 3, 0, std::chrono::milliseconds(0)},
+      {"the middle", false, 800, 0.5, std::chrono::milliseconds(0)},
+      {"reversed", true, 900, 0.2, std::chrono::milliseconds(0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tester t({400, 480});
+    ScrollController controller;
+    t.mount(ListBuilder(
+        {.controller = &controller,
+         .itemCount = 2000,
+         .itemBuilder = [](BuildContext&,
+                           int i) { return SizedBox(std::nullopt, rowHeight(i), Text("row " + std::to_string(i))); },
+         .reverse = c.reverse}));
+    auto& list = t.primitive(byKind(PrimitiveKind::List));
+    ASSERT_LT(list.builtItems(), 100);
+    controller.showItem(c.index, c.alignment, c.duration);
+    if (c.duration.count() > 0) {
+      const double from = controller.offset();
+      t.pump(std::chrono::milliseconds(150));
+      EXPECT_GT(std::abs(controller.offset() - from), 0) << "it moves on the way";
+      t.pump(c.duration);
+    }
+    t.pump();
+    const std::string text = "row " + std::to_string(c.index);
+    ASSERT_TRUE(t.exists(byText(text)));
+    const Rect row = t.rectOf(byText(text)), view = t.rectOf(byKind(PrimitiveKind::List));
+    EXPECT_DOUBLE_EQ(row.y - view.y, c.alignment * (view.height - rowHeight(c.index)));
+  }
+}
+
 TEST(ItemWindow, SwipedTellsTheRendererWhetherTheItemWasDismissed) {
   struct Case {
     const char* name;

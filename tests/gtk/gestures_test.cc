@@ -925,6 +925,76 @@ TEST_F(Gestures, AReversedListStartsAtTheBottomAndScrollsUpToLaterItems) {
   EXPECT_NEAR(controller.offset(), controller.maxExtent(), 1);
 }
 
+// Rows of uneven heights: no estimate of where a row lies is exact.
+class UnevenRows final : public StatelessComponent {
+ public:
+  UnevenRows(ScrollController* controller, bool reverse) : controller(controller), reverse(reverse) {}
+  static int height(int i) { return 24 + (i * 37) % 90; }
+  ScrollController* controller;
+  bool reverse;
+  Node build(BuildContext&) const override {
+    return ListBuilder(
+        {.controller = controller,
+         .itemCount = 3000,
+         .itemBuilder = [](BuildContext&,
+                           int i) { return SizedBox(std::nullopt, height(i), Text("Line " + std::to_string(i))); },
+         .reverse = reverse});
+  }
+};
+
+TEST_F(Gestures, ShowItemPutsARowOfAnyHeightExactlyAtItsAlignmentBuiltOrNot) {
+  struct Case {
+    const char* name;
+    bool reverse;
+    int index;
+    double alignment;
+    Millis duration;
+  };
+  const Case cases[] = {
+      {"far below, never built", false, 2500, 0.2, Millis(0)},
+      {"animated, never built", false, 1700, 0.2, Millis(350)},
+      {"built, near the top", false, 4, 0.2, Millis(350)},
+      {"reversed, far up", true, 1200, 0.2, Millis(0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Window w(400, 400);
+    ScrollController controller;
+    w.mount(make<UnevenRows>(&controller, c.reverse));
+    GtkWidget* scroller = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SCROLLED_WINDOW(x); });
+    const std::string text = "Line " + std::to_string(c.index);
+    // The top of the row's box within the scroller.
+    auto top = [&]() -> std::optional<int> {
+      GtkWidget* l = findLabel(w.window(), text);
+      if (!l || !gtk_widget_get_mapped(l)) return std::nullopt;
+      GtkWidget* row = gtk_widget_get_parent(l);
+      while (row && gtk_widget_get_allocated_height(row) < UnevenRows::height(c.index))
+        row = gtk_widget_get_parent(row);
+      int x = 0, y = 0;
+      gtk_widget_translate_coordinates(row ? row : l, scroller, 0, 0, &x, &y);
+      return y;
+    };
+    controller.showItem(c.index, c.alignment, c.duration);
+    const int want =
+        int(std::lround(c.alignment * (gtk_widget_get_allocated_height(scroller) - UnevenRows::height(c.index))));
+    auto wait = [&](const std::function<bool()>& done, Millis limit) {
+      try {
+        iterateUntil(
+            [&] {
+              w.settle();
+              return done();
+            },
+            limit);
+      } catch (const LoopTimeout&) {
+      }
+    };
+    wait([&] { return top() == want; }, 5s);
+    EXPECT_EQ(top(), want);
+    wait([] { return false; }, 150ms);  // nothing settling later moves it
+    EXPECT_EQ(top(), want);
+  }
+}
+
 // ---- lazy grids ------------------------------------------------------------------------------
 
 // Counts how often each cell's state was created: a cell that stays built

@@ -127,3 +127,48 @@ TEST(FakeBackendConnections, StoresACreateAndLosesItsAnswer) {
   EXPECT_EQ(engine::runUntilComplete(client.post("/items/3", nlohmann::json{{"name", "Eggs"}})).status, 201);
   EXPECT_EQ(stored, 3);
 }
+
+// At a test's end the server stops: what its handlers and held answers use
+// may be gone by then (a fixture destroyed before the server, the test's own
+// locals), so neither is asked anything again, and the client still hears
+// an answer to what it had on the way.
+TEST(FakeBackendConnections, AStoppedServerAnswersWithoutAskingItsHandlers) {
+  FakeBackend server;
+  bool over = false;  // from here on, what the closures use is gone
+  auto used = [&] {
+    if (over) ADD_FAILURE() << "a closure of the test ran after the server stopped";
+  };
+  server.on("GET", "/held", [&](const auto&) {
+    used();
+    Reply reply = Reply::json({{"ok", true}}).until([&] {
+      used();
+      return false;
+    });
+    reply.madeWhenReleased = [&] {
+      used();
+      return Reply::json({{"ok", true}});
+    };
+    return reply;
+  });
+  server.on("GET", "/ping", [&](const auto&) {
+    used();
+    return Reply::json({{"ok", true}});
+  });
+  HttpClient client({.baseUrl = server.baseUrl()});
+  auto status = [](engine::Task<platform::http::Response>& answer) {
+    try {
+      return engine::runUntilComplete(answer, 5s).status;
+    } catch (const platform::http::HttpError& e) {
+      return e.response() ? e.response()->status : -1;
+    }
+  };
+  auto held = client.get("/held");
+  settle([&] { return server.requests().size() == 1; });
+  settle([] { return false; }, 30ms);  // the held answer is asked a few times
+  over = true;
+  server.stopServing();
+  EXPECT_EQ(status(held), 503);
+  auto later = client.get("/ping");
+  EXPECT_EQ(status(later), 503);
+  EXPECT_EQ(server.requests().size(), 2u);
+}

@@ -187,7 +187,10 @@ struct FakeBackend::Impl {
   };
   std::vector<Losing> losing;
   int failStatus = 500;
-  std::vector<guint> pendingSources;
+  // Answers that wait, by their timer's source id.
+  struct Later;
+  std::map<guint, Later*> pendingSources;
+  bool stopped = false;
   std::vector<std::unique_ptr<WebSocketPeer>> peers;
   std::string certDir;
 
@@ -245,6 +248,32 @@ struct FakeBackend::Impl {
     sweepSource = 0;
     for (auto& w : watched) g_object_unref(w.socket);
     watched.clear();
+  }
+
+  struct Later {
+    Impl* self;
+    SoupServerMessage* msg;
+    Reply reply;
+    guint id = 0;
+    gulong disconnected = 0;
+    bool gone = false;  // the client went away while the answer waited
+  };
+
+  static Reply stoppedReply() { return Reply::json({{"detail", "The test server has stopped"}}, 503); }
+
+  // Every waiting answer goes now, as 503, without asking its closures.
+  void stop() {
+    stopped = true;
+    auto waiting = std::move(pendingSources);
+    pendingSources.clear();
+    for (auto& [id, l] : waiting) {
+      GSocket* socket = soup_server_message_get_socket(l->msg);
+      if (!l->gone && !(socket && g_socket_is_closed(socket))) {
+        apply(l->msg, stoppedReply());
+        soup_server_message_unpause(l->msg);
+      }
+      g_source_remove(id);  // deletes `l`
+    }
   }
 
   Reply route(RecordedRequest& req) {
@@ -316,19 +345,15 @@ struct FakeBackend::Impl {
       g_bytes_unref(bytes);
     }
     self->log.push_back(req);
+    if (self->stopped) {
+      apply(msg, stoppedReply());
+      return;
+    }
     Reply reply = self->route(req);
     if (reply.delay.count() <= 0 && !reply.heldUntil) {
       apply(msg, reply);
       return;
     }
-    struct Later {
-      Impl* self;
-      SoupServerMessage* msg;
-      Reply reply;
-      guint id = 0;
-      gulong disconnected = 0;
-      bool gone = false;  // the client went away while the answer waited
-    };
     soup_server_message_pause(msg);
     auto* later = new Later{self, SOUP_SERVER_MESSAGE(g_object_ref(msg)), reply};
     later->disconnected =
@@ -341,7 +366,7 @@ struct FakeBackend::Impl {
           GSocket* socket = soup_server_message_get_socket(l->msg);
           const bool gone = l->gone || (socket && g_socket_is_closed(socket));
           if (!gone && l->reply.heldUntil && !l->reply.heldUntil()) return G_SOURCE_CONTINUE;
-          std::erase(l->self->pendingSources, l->id);
+          l->self->pendingSources.erase(l->id);
           if (!gone) {
             if (l->reply.madeWhenReleased) l->reply = l->reply.madeWhenReleased();
             apply(l->msg, l->reply);
@@ -356,7 +381,7 @@ struct FakeBackend::Impl {
           g_object_unref(l->msg);
           delete l;
         });
-    self->pendingSources.push_back(later->id);
+    self->pendingSources[later->id] = later;
   }
 
   static void onWebSocket(SoupServer*, SoupServerMessage* msg, const char* path, SoupWebsocketConnection* connection,
@@ -460,7 +485,7 @@ FakeBackend::FakeBackend(Options options) : impl_(std::make_unique<Impl>()) {
 }
 
 FakeBackend::~FakeBackend() {
-  for (guint id : impl_->pendingSources) g_source_remove(id);
+  for (const auto& [id, later] : impl_->pendingSources) g_source_remove(id);
   impl_->stopWatching();
   impl_->peers.clear();
   soup_server_disconnect(impl_->server);
@@ -491,6 +516,8 @@ void FakeBackend::onJson(const std::string& method, const std::string& pattern, 
 void FakeBackend::loseAnswers(const std::string& method, const std::string& pattern, int count, LostAnswer how) {
   impl_->losing.push_back({method, pattern, count, how});
 }
+
+void FakeBackend::stopServing() { impl_->stop(); }
 
 void FakeBackend::failNext(int count, int status) {
   impl_->failCount = count;

@@ -131,6 +131,13 @@ class FakeBackend {
   void loseAnswers(const std::string& method, const std::string& pattern, int count = 1,
                    LostAnswer how = LostAnswer::dropped);
 
+  // The end of a test: from now on no handler runs and no held answer asks
+  // its closures anything; every request, new or held, is answered 503. The
+  // handlers may use what the test (or a fixture destroyed before the
+  // server) has already let go, while the client still has requests on the
+  // way as it shuts down.
+  void stopServing();
+
   const std::vector<RecordedRequest>& requests() const;
   std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
   void clearRequests();

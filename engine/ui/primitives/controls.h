@@ -112,7 +112,9 @@ enum class AutovalidateMode { Disabled, OnUserInteraction, Always };
 // TextField (kind TextField). Without a controller/focus node the element
 // owns its own, kept across rebuilds. The error shown is `errorText`, or the
 // validator's answer once the field was validated (see FormController).
-// Multi-line: maxLines 0 grows without limit; minLines is the starting height.
+// Multi-line: maxLines 0 grows without limit; minLines is the starting height;
+// with maxHeight the field grows with its text up to that height, then its
+// text scrolls (a chat composer).
 // maxLength > 0 limits the text and shows "n/max" when showCounter.
 // Slots: Prefix, Suffix (optional nodes around the text).
 struct TextFieldProps {
@@ -133,6 +135,7 @@ struct TextFieldProps {
   bool multiline = false;
   int minLines = 1;
   int maxLines = 1;
+  std::optional<double> maxHeight;  // multi-line only
   int maxLength = 0;
   bool showCounter = true;
   std::vector<InputFilter> filters;

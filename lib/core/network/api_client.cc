@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <array>
+#include <exception>
 #include <string_view>
 
 #include "core/storage/token_storage.h"
@@ -339,7 +340,8 @@ Task<ApiResponse> ApiClient::uploadBytes(std::string path, std::string fileName,
   try {
     co_return co_await post(std::move(path), std::move(form), {}, options);
   } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("Failed to upload file: ") + e.what());
+    // The request's own failure stays nested: its answer says why the server refused.
+    std::throw_with_nested(std::runtime_error(std::string("Failed to upload file: ") + e.what()));
   }
 }
 

@@ -59,7 +59,8 @@ class ApiClient {
   // POST of multipart form data with one part "file" holding the file at
   // `filePath` under its own name (or `fileName` when given). Failures are
   // plain runtime errors ("Failed to create multipart file: …", "Failed to
-  // upload file: …"). `options` gives the time-outs and extra headers.
+  // upload file: …"); a failed request's ApiRequestError is nested in the
+  // latter (std::nested_exception). `options` gives the time-outs and extra headers.
   engine::Task<ApiResponse> uploadXFile(std::string path, std::string filePath, RequestOptions options = {},
                                         std::optional<std::string> fileName = std::nullopt);
   // The same upload of bytes held in memory, under `fileName`.

@@ -72,6 +72,8 @@ AppHarness::AppHarness(AppHarnessOptions options) { prepare(std::nullopt, option
 AppHarness::AppHarness(std::string role, AppHarnessOptions options) { prepare(std::move(role), options); }
 
 AppHarness::~AppHarness() {
+  // The test's handlers (and fixtures built on the server) may be gone already.
+  server.stopServing();
   tester.mount(engine::SizedBox(std::nullopt, std::nullopt));  // pages go before the container they read
   if (localDatabase_) {
     container_.reset();  // its services finish with the database

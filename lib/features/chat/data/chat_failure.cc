@@ -93,6 +93,15 @@ std::string connectionErrorMessage(std::exception_ptr failure) {
     if (!message.empty()) return message;
     return e.what();
   } catch (const std::exception& e) {
+    // An upload keeps its request's failure nested: the server's reason wins.
+    if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e); nested && nested->nested_ptr()) {
+      try {
+        std::rethrow_exception(nested->nested_ptr());
+      } catch (const ApiRequestError& request) {
+        if (auto detail = detailOf(request)) return *detail;
+      } catch (...) {
+      }
+    }
     return e.what();
   } catch (...) {
     return "Unknown error";

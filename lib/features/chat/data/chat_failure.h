@@ -8,8 +8,8 @@
 namespace hub::chat {
 
 // "Cannot reach server at <address>. Ensure the API is running." for a
-// connection error or time-out; else the answer's "detail", the failure's
-// message, or its text.
+// connection error or time-out; else the answer's "detail" (also that of a
+// refused upload), the failure's message, or its text.
 std::string connectionErrorMessage(std::exception_ptr failure);
 
 // The conversation list's failed load: "Please sign in again to view

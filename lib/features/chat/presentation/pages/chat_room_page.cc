@@ -40,7 +40,9 @@ std::string replySnippet(const std::string& content, const std::string& messageT
 namespace {
 
 constexpr Color kOnlineGreen{0xFF43A047};
-constexpr double kEstimatedRowHeight = 72;
+constexpr double kComposerMaxHeight = 120;
+// A quoted message's row: a fifth down the list.
+constexpr double kQuoteAlignment = 0.2;
 
 struct Attachment {
   const char* label;
@@ -135,13 +137,12 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
                                           }));
   }
 
-  // The quoted message's row, by its place in the list (rows are about 72 px).
+  // The quoted message's row, exactly, also when it was not built yet.
   void scrollToMessage(std::int64_t messageId) {
     const auto at = ref().read(enhancedChatProvider).messages.indexOf(messageId);
     if (!at || !scroll_.hasClients()) return;
-    const double offset =
-        std::clamp(double(*at) * kEstimatedRowHeight - scroll_.viewportExtent() * 0.2, 0.0, scroll_.maxExtent());
-    scroll_.animateTo(offset, Millis(300), curves::easeInOut);
+    scrollTimer_.cancel();  // the end is no longer wanted
+    scroll_.showItem(int(*at), kQuoteAlignment, Millis(350), curves::easeInOut);
   }
 
   // The loading watchdog: armed once per loading stretch.
@@ -424,18 +425,19 @@ class ChatRoomPageState final : public platform::ConsumerState<ChatRoomPage> {
           {IconButton({.action = s.isSending ? Action() : Action([this] { return showAttachOptions(); }),
                        .icon = "add_circle_outline",
                        .tooltip = "Attach"}),
-           Expanded(Box(
-               {.maxHeight = 120},
+           // Enter sends, Shift+Enter starts a line; the field grows to 120 px, then scrolls.
+           Expanded(
                TextField({.controller = &composer_,
                           .hint = "Type a message…",
                           .multiline = true,
                           .minLines = 1,
-                          .maxLines = 5,
+                          .maxLines = 0,
+                          .maxHeight = kComposerMaxHeight,
                           .showCounter = false,
                           .action = KeyboardAction::Send,
                           .onChanged = [this](const std::string& text) { room().setTyping(!trimmed(text).empty()); },
                           .onSubmitted = [this](const std::string&) { detach(send()); },
-                          .semantics = {.label = "Type a message…"}}))),
+                          .semantics = {.label = "Type a message…"}})),
            IconButton({.action = s.isSending ? Action() : Action([this] { return send(); }),
                        .icon = "send",
                        .child = std::move(sendChild),
