@@ -17,11 +17,11 @@ engine::Task<nlohmann::json> MarketplaceService::createDraftFromLog(nlohmann::or
   co_return (co_await posting).data;
 }
 
-engine::Task<nlohmann::json> MarketplaceService::listProducts(CatalogueQuery query) {
+engine::Task<CataloguePage> MarketplaceService::listProducts(CatalogueQuery query) {
   auto api = api_;
   auto request = api->get(paths::products(), query.toQuery());
   auto response = co_await request;
-  co_return objectAnswer(response.data, paths::products());
+  co_return cataloguePage(objectAnswer(response.data, paths::products()));
 }
 
 engine::Task<std::vector<ProductCategory>> MarketplaceService::listCategories() {
@@ -35,14 +35,14 @@ engine::Task<std::vector<ProductCategory>> MarketplaceService::listCategories() 
   co_return categories;
 }
 
-engine::Task<std::vector<nlohmann::json>> MarketplaceService::localCatalogueEntries() {
+engine::Task<std::vector<CatalogueEntry>> MarketplaceService::localCatalogueEntries() {
   // The repository lives in this frame: its read runs as one of its members.
   const offline::ProductLocalRepository repository;
   auto reading = repository.getAllLocal();
   const auto rows = co_await reading;
-  std::vector<nlohmann::json> entries;
+  std::vector<CatalogueEntry> entries;
   entries.reserve(rows.size());
-  for (const auto& row : rows) entries.push_back(catalogueEntry(row));
+  for (const auto& row : rows) entries.push_back(CatalogueEntry::fromLocal(row));
   co_return entries;
 }
 

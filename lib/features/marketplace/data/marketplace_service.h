@@ -26,14 +26,14 @@ class MarketplaceService {
   engine::Task<nlohmann::json> createDraftFromLog(nlohmann::ordered_json draft);
 
   // The catalogue and the product page.
-  // GET "/marketplace/products" with the load's query: the answer object
-  // (read it with serverCatalogueItems and catalogueTotal).
-  engine::Task<nlohmann::json> listProducts(CatalogueQuery query);
+  // GET "/marketplace/products" with the load's query: the page read as
+  // cataloguePage reads it.
+  engine::Task<CataloguePage> listProducts(CatalogueQuery query);
   // GET "/marketplace/categories": a list of objects, read as categories.
   engine::Task<std::vector<ProductCategory>> listCategories();
   // The seller's listings kept on this device (the signed-in owner's only),
   // most recently changed first, as catalogue entries.
-  engine::Task<std::vector<nlohmann::json>> localCatalogueEntries();
+  engine::Task<std::vector<CatalogueEntry>> localCatalogueEntries();
   // GET "/marketplace/products/<id>": the record; none for an empty answer.
   engine::Task<std::optional<nlohmann::json>> getProduct(std::int64_t productId);
   // GET "…/<id>/ratings-summary": the summary when the answer is an object.
