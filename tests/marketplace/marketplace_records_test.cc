@@ -2,6 +2,7 @@
 
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/pickup_options.h"
+#include "features/marketplace/data/price_offer.h"
 #include "features/marketplace/data/product_record.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "platform/json/json_field_error.h"
@@ -35,6 +36,38 @@ TEST(MarketplacePaths, OnlyIntegersBecomeIds) {
   EXPECT_EQ(paths::sellerFulfillment(9), "/marketplace/sellers/9/fulfillment");
   EXPECT_EQ(paths::productRoute(*paths::parseId(" 4"), "edit"), "/marketplace/products/4/edit");
   EXPECT_EQ(paths::orderRoute(31), "/marketplace/orders/31");
+}
+
+TEST(PriceOfferRecord, MissingOrNullMembersShowNothingAndPricesStayExact) {
+  struct Case {
+    json offer;
+    std::string title, quantity, price, counter;
+  };
+  const Case cases[] = {
+      {json::object(), "", "?", "?", ""},
+      {{{"product_id", 4}, {"quantity", nullptr}, {"offered_price_per_unit", nullptr}}, "4", "?", "?", ""},
+      {{{"product_id", "4"}, {"quantity", 2.0}, {"offered_price_per_unit", 1234.5}, {"counter_price_per_unit", 1500}},
+       "4",
+       "2.0",
+       "1,234.5",
+       "1,500"},
+      // Text prices read as numbers; one that is no number shows "?".
+      {{{"offered_price_per_unit", "0.105"}, {"counter_price_per_unit", "lots"}}, "", "?", "0.11", "?"},
+      {{{"offered_price_per_unit", 1999999999999.99}}, "", "?", "1,999,999,999,999.99", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offer.dump());
+    const auto o = PriceOffer::fromJson(c.offer);
+    EXPECT_EQ(o.productIdText, c.title);
+    EXPECT_EQ(o.quantityText.value_or("?"), c.quantity);
+    EXPECT_EQ(offerPriceText(o.offeredPrice), c.price);
+    EXPECT_EQ(o.counterSent ? offerPriceText(o.counterPrice) : "", c.counter);
+  }
+  EXPECT_EQ((OfferChanges{.pricePerUnit = DecimalAmount::fromInteger(9), .quantity = 4}.toJson()),
+            (json{{"offered_price_per_unit", 9.0}, {"quantity", 4.0}, {"message", nullptr}}));
+  EXPECT_EQ(
+      (OfferDraft{.quantity = 2, .message = "soon"}.toJson()),
+      (json{{"product_id", nullptr}, {"offered_price_per_unit", nullptr}, {"quantity", 2.0}, {"message", "soon"}}));
 }
 
 TEST(PickupOptionsRecord, KeepsTheObjectsOfTheListAsSentAndFindsAPointById) {
