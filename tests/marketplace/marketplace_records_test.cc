@@ -3,6 +3,7 @@
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/pickup_options.h"
 #include "features/marketplace/data/price_offer.h"
+#include "features/marketplace/data/product_details.h"
 #include "features/marketplace/data/product_record.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "platform/json/json_field_error.h"
@@ -68,6 +69,63 @@ TEST(PriceOfferRecord, MissingOrNullMembersShowNothingAndPricesStayExact) {
   EXPECT_EQ(
       (OfferDraft{.quantity = 2, .message = "soon"}.toJson()),
       (json{{"product_id", nullptr}, {"offered_price_per_unit", nullptr}, {"quantity", 2.0}, {"message", "soon"}}));
+}
+
+TEST(ProductDetailsRecord, MissingNullAndOddMembersKeepThePagesFallbacks) {
+  struct Case {
+    json product;
+    std::string priceChip, minimum;
+    std::optional<std::string> cartPrice, harvest;
+    bool hasFarm;
+    std::optional<std::int64_t> farmId, farmerId;
+  };
+  const Case cases[] = {
+      {json::object(), "0.00", "1.0", "0", std::nullopt, false, std::nullopt, std::nullopt},
+      {{{"price_per_unit", nullptr}, {"min_order_quantity", nullptr}, {"harvest_date", nullptr}, {"farm_id", nullptr}},
+       "0.00",
+       "1.0",
+       "0",
+       "",
+       false,
+       std::nullopt,
+       std::nullopt},
+      // A text price is no price (0 in the cart); one beyond the range none.
+      {{{"price_per_unit", "1500"}, {"min_order_quantity", 5}, {"farm_id", "../admin"}, {"farmer_id", "12"}},
+       "0.00",
+       "5",
+       "0",
+       std::nullopt,
+       true,
+       std::nullopt,
+       12},
+      {{{"price_per_unit", 1e300}, {"farm_id", 5}, {"farmer_id", "seller-12"}},
+       "1e+300",
+       "1.0",
+       std::nullopt,
+       std::nullopt,
+       true,
+       5,
+       std::nullopt},
+      {{{"price_per_unit", 1500.1}, {"harvest_date", "2026-05-01"}},
+       "1500.10",
+       "1.0",
+       "1500.1",
+       "2026-05-01",
+       false,
+       std::nullopt,
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.product.dump());
+    const auto d = ProductDetails::fromJson(c.product);
+    EXPECT_EQ(d.priceText, c.priceChip);
+    EXPECT_EQ(d.minimumText, c.minimum);
+    EXPECT_EQ(d.pricePerUnit ? std::optional(d.pricePerUnit->exactText()) : std::nullopt, c.cartPrice);
+    EXPECT_EQ(d.harvestDate, c.harvest);
+    EXPECT_EQ(d.hasFarm, c.hasFarm);
+    EXPECT_EQ(d.farmId, c.farmId);
+    EXPECT_EQ(d.farmerId, c.farmerId);
+  }
 }
 
 TEST(PickupOptionsRecord, KeepsTheObjectsOfTheListAsSentAndFindsAPointById) {

@@ -46,29 +46,29 @@ engine::Task<std::vector<CatalogueEntry>> MarketplaceService::localCatalogueEntr
   co_return entries;
 }
 
-engine::Task<std::optional<nlohmann::json>> MarketplaceService::getProduct(std::int64_t productId) {
+engine::Task<std::optional<ProductDetails>> MarketplaceService::getProduct(std::int64_t productId) {
   auto api = api_;
   const std::string path = paths::product(productId);
   auto request = api->get(path);
   auto response = co_await request;
   if (response.data.is_null()) co_return std::nullopt;
-  co_return objectAnswer(response.data, path);
+  co_return ProductDetails::fromJson(objectAnswer(response.data, path));
 }
 
-engine::Task<std::optional<nlohmann::json>> MarketplaceService::getRatingsSummary(std::int64_t productId) {
+engine::Task<std::optional<RatingsSummary>> MarketplaceService::getRatingsSummary(std::int64_t productId) {
   auto api = api_;
   auto request = api->get(paths::productChild(productId, "ratings-summary"));
   auto response = co_await request;
   if (!response.data.is_object()) co_return std::nullopt;
-  co_return std::move(response.data);
+  co_return RatingsSummary::fromJson(response.data);
 }
 
-engine::Task<nlohmann::json> MarketplaceService::getShareInfo(std::int64_t productId) {
+engine::Task<std::string> MarketplaceService::getShareText(std::int64_t productId) {
   auto api = api_;
   const std::string path = paths::productChild(productId, "share");
   auto request = api->get(path);
   auto response = co_await request;
-  co_return objectAnswer(response.data, path);
+  co_return productShareText(objectAnswer(response.data, path), productId);
 }
 
 engine::Task<void> MarketplaceService::adjustStock(std::int64_t productId, double quantityAvailable) {

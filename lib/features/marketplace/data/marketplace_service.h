@@ -11,6 +11,7 @@
 
 #include "features/marketplace/data/product_catalogue.h"
 #include "features/marketplace/data/product_category.h"
+#include "features/marketplace/data/product_details.h"
 
 #include "core/network/api_client.h"
 #include "platform/state/provider.h"
@@ -35,11 +36,12 @@ class MarketplaceService {
   // most recently changed first, as catalogue entries.
   engine::Task<std::vector<CatalogueEntry>> localCatalogueEntries();
   // GET "/marketplace/products/<id>": the record; none for an empty answer.
-  engine::Task<std::optional<nlohmann::json>> getProduct(std::int64_t productId);
+  engine::Task<std::optional<ProductDetails>> getProduct(std::int64_t productId);
   // GET "…/<id>/ratings-summary": the summary when the answer is an object.
-  engine::Task<std::optional<nlohmann::json>> getRatingsSummary(std::int64_t productId);
-  // GET "…/<id>/share": `deep_link`, `title`, `price_per_unit`, `unit`.
-  engine::Task<nlohmann::json> getShareInfo(std::int64_t productId);
+  engine::Task<std::optional<RatingsSummary>> getRatingsSummary(std::int64_t productId);
+  // GET "…/<id>/share" (`deep_link`, `title`, `price_per_unit`, `unit`): the
+  // text a share copies (productShareText).
+  engine::Task<std::string> getShareText(std::int64_t productId);
   // The owner's quick actions: PUT {quantity_available} (a negative stock
   // raises std::invalid_argument before sending), POST "…/<id>/duplicate"
   // and PUT {status: "inactive"}.
