@@ -5,6 +5,7 @@
 #include "features/marketplace/data/price_offer.h"
 #include "features/marketplace/data/product_details.h"
 #include "features/marketplace/data/product_record.h"
+#include "features/marketplace_orders/data/order_details.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "platform/json/json_field_error.h"
 
@@ -125,6 +126,44 @@ TEST(ProductDetailsRecord, MissingNullAndOddMembersKeepThePagesFallbacks) {
     EXPECT_EQ(d.hasFarm, c.hasFarm);
     EXPECT_EQ(d.farmId, c.farmId);
     EXPECT_EQ(d.farmerId, c.farmerId);
+  }
+}
+
+TEST(OrderDetailsRecord, LinesAndContextKeepThePagesFallbacks) {
+  const auto d = marketplace_orders::OrderDetails::fromJson(
+      {{"id", 4},
+       {"items", {{{"quantity", 2.0}, {"unit", "kg"}, {"unit_price", 150}}, "not a line", {{"total_price", "12.5"}}}},
+       {"fulfillment_type", nullptr}});
+  ASSERT_EQ(d.lines.size(), 2u);
+  EXPECT_EQ(d.lines[0].name, "Product");
+  EXPECT_EQ(d.lines[0].quantity, "2.0 kg × 150");
+  EXPECT_EQ(d.lines[0].total, "0.00");
+  EXPECT_EQ(d.lines[1].total, "12.50");
+  EXPECT_EQ(d.totalText, "0.00");
+  EXPECT_EQ(d.fulfillmentType, "pickup");
+  EXPECT_EQ(d.statusAsSent, "");
+  using marketplace_orders::OrderContext;
+  struct Case {
+    json context;
+    bool reorderable;
+    std::optional<std::string> prompt;
+    std::optional<std::int64_t> room;
+  };
+  const Case cases[] = {
+      {"not an object", false, std::nullopt, std::nullopt},
+      {{{"reorder", {{"items", json::array()}}}, {"crm_prompt", nullptr}, {"chat_room_id", "../settings"}},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {{{"reorder", {{"items", {1}}}}, {"crm_prompt", json::object()}, {"chat_room_id", 44}}, true, "buyer", 44},
+      {{{"crm_prompt", {{"buyer_name", "Ann"}}}, {"chat_room_id", "45"}}, false, "Ann", 45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.context.dump());
+    const auto context = OrderContext::fromJson(c.context);
+    EXPECT_EQ(context.reorderable, c.reorderable);
+    EXPECT_EQ(context.crmPromptFor, c.prompt);
+    EXPECT_EQ(context.chatRoomId, c.room);
   }
 }
 
