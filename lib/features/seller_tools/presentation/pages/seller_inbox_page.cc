@@ -3,7 +3,7 @@
 #include "features/chat/locations/chat_locations.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
-#include "platform/json/json_values.h"
+#include "features/seller_tools/data/seller_desk_records.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -15,53 +15,50 @@
 namespace hub::seller_tools {
 
 using namespace engine;
-using nlohmann::json;
-
 namespace {
 
-using Entries = std::vector<json>;
+using InboxEntries = std::vector<SellerInboxEntry>;
 
 class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPage> {
-  platform::AsyncValue<Entries> inbox_ = platform::AsyncValue<Entries>::loading();
+  platform::AsyncValue<InboxEntries> inbox_ = platform::AsyncValue<InboxEntries>::loading();
 
   void initState() override { detach(load()); }
 
   Task<void> load() {
-    setState([this] { inbox_ = platform::AsyncValue<Entries>::loading(); });
-    auto next = platform::AsyncValue<Entries>::loading();
+    setState([this] { inbox_ = platform::AsyncValue<InboxEntries>::loading(); });
+    auto next = platform::AsyncValue<InboxEntries>::loading();
     try {
       auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
-      auto asking = service->getInbox();
-      next = platform::AsyncValue<Entries>::data(co_await asking);
+      auto asking = sellerInbox(service);
+      next = platform::AsyncValue<InboxEntries>::data(co_await asking);
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
-      next = platform::AsyncValue<Entries>::error(std::current_exception());
+      next = platform::AsyncValue<InboxEntries>::error(std::current_exception());
     }
     setState([&] { inbox_ = std::move(next); });
   }
 
   // Only an integer id becomes part of a route; the texts are shown as they are.
-  Node card(const json& entry) {
-    const bool chat = platform::stringAt(entry, "type") == std::optional<std::string>("chat");
-    const bool order = platform::stringAt(entry, "type") == std::optional<std::string>("order");
+  Node card(const SellerInboxEntry& entry) {
+    const bool chat = entry.chat;
     std::optional<std::string> route;
     if (chat) {
-      if (auto room = platform::intAt(entry, "room_id")) route = chat::roomLocation(*room);
-    } else if (order) {
-      if (auto id = platform::intAt(entry, "order_id")) route = marketplace::paths::orderRoute(*id);
+      if (entry.roomId) route = chat::roomLocation(*entry.roomId);
+    } else if (entry.order) {
+      if (entry.orderId) route = marketplace::paths::orderRoute(*entry.orderId);
     }
     Callback onTap;
     if (route) onTap = [this, r = *route] { detach(platform::Router::of(context()).pushAny(r)); };
     return make<widgets::CommerceRecordCard>(
-        widgets::CommerceRecordCardProps{.title = platform::stringAt(entry, "title").value_or(""),
+        widgets::CommerceRecordCardProps{.title = entry.title,
                                          .icon = chat ? "chat_bubble" : "shopping_bag",
                                          .color = chat ? 0xFF1E88E5 : 0xFFFF7A00,
-                                         .subtitle = platform::stringAt(entry, "subtitle").value_or(""),
+                                         .subtitle = entry.subtitle,
                                          .onTap = onTap});
   }
 
-  Node list(const Entries& entries) {
+  Node list(const InboxEntries& entries) {
     if (entries.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "inbox", .title = "Inbox is clear", .message = "New orders and chats will appear here"});
@@ -79,7 +76,7 @@ class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPag
                           .onRetry = [this] { detach(load()); },
                           .errorText = [](std::exception_ptr) { return std::string("Failed to load inbox"); },
                           .errorIcon = "error_outline"},
-                         [&](const Entries& entries) { return list(entries); })});
+                         [&](const InboxEntries& entries) { return list(entries); })});
   }
 };
 
