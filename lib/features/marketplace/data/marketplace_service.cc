@@ -8,13 +8,16 @@
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/product_local_repository.h"
 #include "features/marketplace/data/product_record.h"
+#include "platform/json/json_values.h"
 
 namespace hub::marketplace {
 
-engine::Task<nlohmann::json> MarketplaceService::createDraftFromLog(nlohmann::ordered_json draft) {
+engine::Task<std::string> MarketplaceService::createDraftFromLog(LogListingDraft draft) {
   auto api = api_;
-  auto posting = api->post("/marketplace/products/draft-from-log", orderedJsonBody(draft));
-  co_return (co_await posting).data;
+  auto posting = api->post("/marketplace/products/draft-from-log", orderedJsonBody(draft.toJson()));
+  const auto answer = (co_await posting).data;
+  const nlohmann::json* name = platform::member(answer, "name");
+  co_return name ? platform::textAsReceived(*name) : std::string();
 }
 
 engine::Task<CataloguePage> MarketplaceService::listProducts(CatalogueQuery query) {

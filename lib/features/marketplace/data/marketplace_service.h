@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "features/marketplace/data/log_listing_draft.h"
 #include "features/marketplace/data/product_catalogue.h"
 #include "features/marketplace/data/product_category.h"
 #include "features/marketplace/data/product_details.h"
@@ -22,9 +23,9 @@ class MarketplaceService {
  public:
   explicit MarketplaceService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
-  // POST "/marketplace/products/draft-from-log" with the draft (`log_id` and
-  // whatever of `name`, `quantity`, `price_per_unit` was typed): the answer.
-  engine::Task<nlohmann::json> createDraftFromLog(nlohmann::ordered_json draft);
+  // POST "/marketplace/products/draft-from-log" with the draft: the name of
+  // the listing made, as sent ("" when the answer has none).
+  engine::Task<std::string> createDraftFromLog(LogListingDraft draft);
 
   // The catalogue and the product page.
   // GET "/marketplace/products" with the load's query: the page read as
