@@ -2,41 +2,27 @@
 
 #include "features/chat/locations/chat_locations.h"
 #include "features/marketplace/data/marketplace_paths.h"
-#include "features/marketplace/data/marketplace_seller_service.h"
-#include "features/seller_tools/data/seller_desk_records.h"
+#include "features/seller_tools/presentation/providers/seller_desk_lists.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/list_state_view.h"
 
 namespace hub::seller_tools {
 
 using namespace engine;
 namespace {
 
-using InboxEntries = std::vector<SellerInboxEntry>;
-
 class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPage> {
-  platform::AsyncValue<InboxEntries> inbox_ = platform::AsyncValue<InboxEntries>::loading();
+  platform::ProviderSubscription keepInbox_;
 
-  void initState() override { detach(load()); }
+  SellerInboxList& inbox() { return ref().notifier(sellerInboxListProvider); }
 
-  Task<void> load() {
-    setState([this] { inbox_ = platform::AsyncValue<InboxEntries>::loading(); });
-    auto next = platform::AsyncValue<InboxEntries>::loading();
-    try {
-      auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
-      auto asking = sellerInbox(service);
-      next = platform::AsyncValue<InboxEntries>::data(co_await asking);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<InboxEntries>::error(std::current_exception());
-    }
-    setState([&] { inbox_ = std::move(next); });
+  void initState() override {
+    keepInbox_ = ref().listenManual(sellerInboxListProvider, [](const auto&, const auto&) {});
+    inbox().open();
   }
 
   // Only an integer id becomes part of a route; the texts are shown as they are.
@@ -58,7 +44,8 @@ class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPag
                                          .onTap = onTap});
   }
 
-  Node list(const InboxEntries& entries) {
+  Node list(const platform::ListState<SellerInboxEntry>& shown) {
+    const auto& entries = shown.rows();
     if (entries.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "inbox", .title = "Inbox is clear", .message = "New orders and chats will appear here"});
@@ -67,16 +54,17 @@ class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPag
     return ListView(std::move(cards), EdgeInsets::all(16));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& shown = ref.watch(sellerInboxListProvider);
     return Scaffold({.appBar = AppBar({.titleText = "Seller inbox",
                                        .leading = widgets::appBarBackButton(context, "/marketplace/seller")}),
-                     .body = widgets::asyncValueView(
-                         inbox_,
+                     .body = widgets::listStateView(
+                         shown,
                          {.loadingMessage = "Loading inbox…",
-                          .onRetry = [this] { detach(load()); },
+                          .onRetry = [this] { detach(inbox().load()); },
                           .errorText = [](std::exception_ptr) { return std::string("Failed to load inbox"); },
                           .errorIcon = "error_outline"},
-                         [&](const InboxEntries& entries) { return list(entries); })});
+                         [&](const platform::ListState<SellerInboxEntry>& s) { return list(s); })});
   }
 };
 

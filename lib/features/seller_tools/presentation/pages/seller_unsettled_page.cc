@@ -20,27 +20,17 @@ namespace hub::seller_tools {
 using namespace engine;
 namespace {
 
-using UnsettledOrders = std::vector<UnsettledOrder>;
-
 class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnsettledPage> {
-  platform::AsyncValue<UnsettledOrders> orders_ = platform::AsyncValue<UnsettledOrders>::loading();
+  platform::ProviderSubscription keepOrders_;
 
-  void initState() override { detach(reload()); }
+  UnsettledOrdersList& orders() { return ref().notifier(unsettledOrdersListProvider); }
 
-  Task<void> reload() {
-    setState([this] { orders_ = platform::AsyncValue<UnsettledOrders>::loading(); });
-    auto next = platform::AsyncValue<UnsettledOrders>::loading();
-    try {
-      auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
-      auto asking = unsettledOrders(service);
-      next = platform::AsyncValue<UnsettledOrders>::data(co_await asking);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<UnsettledOrders>::error(std::current_exception());
-    }
-    setState([&] { orders_ = std::move(next); });
+  void initState() override {
+    keepOrders_ = ref().listenManual(unsettledOrdersListProvider, [](const auto&, const auto&) {});
+    orders().open();
   }
+
+  Task<void> reload() { return orders().reload(); }
 
   Task<void> recordPayment(std::int64_t id, UnsettledOrder entry) {
     auto sheet = marketplace_orders::showSettlementRecordSheet(context(), id, entry.orderNumber, entry.totalAmount,
@@ -85,7 +75,8 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
             .label = "Not recorded", .color = widgets::CommerceStatusBadge::colorFor("pending")})});
   }
 
-  Node list(const UnsettledOrders& entries) {
+  Node list(const platform::ListState<UnsettledOrder>& shown) {
+    const auto& entries = shown.rows();
     if (entries.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "check_circle", .title = "All caught up", .message = "Every order has settlement recorded"});
@@ -100,16 +91,17 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
     return ListView(std::move(rows), EdgeInsets::all(16));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& shown = ref.watch(unsettledOrdersListProvider);
     return Scaffold({.appBar = AppBar({.titleText = "Not recorded as paid",
                                        .leading = widgets::appBarBackButton(context, "/marketplace/seller")}),
                      .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-                         .child = widgets::asyncValueView(
-                             orders_,
+                         .child = widgets::listStateView(
+                             shown,
                              {.loadingMessage = "Loading orders…",
-                              .onRetry = [this] { detach(reload()); },
+                              .onRetry = [this] { detach(orders().load()); },
                               .errorText = [](std::exception_ptr) { return std::string("Failed to load orders"); }},
-                             [&](const UnsettledOrders& entries) { return list(entries); }),
+                             [&](const platform::ListState<UnsettledOrder>& s) { return list(s); }),
                          .padding = EdgeInsets::all(0)})});
   }
 };
