@@ -14,14 +14,6 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<std::string> shownText(const json& record, std::string_view key) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
-
-bool isTrue(const json& record, std::string_view key) { return platform::boolAt(record, key).value_or(false); }
-
 std::optional<std::int64_t> integerMember(const json& record, std::string_view key) {
   const json* value = platform::member(record, key);
   return value ? platform::asInt(*value) : std::nullopt;
@@ -30,7 +22,7 @@ std::optional<std::int64_t> integerMember(const json& record, std::string_view k
 // A date member as shown: none when missing, "" when null.
 std::optional<std::string> dateMember(const json& record, std::string_view key) {
   if (!platform::member(record, key)) return std::nullopt;
-  return shownText(record, key).value_or("");
+  return platform::optionalAsReceived(record, key).value_or("");
 }
 
 }  // namespace
@@ -40,19 +32,19 @@ ProductDetails ProductDetails::fromJson(const json& p) {
   ProductDetails d;
   d.id = platform::intAt(p, "id");
   d.farmerId = integerMember(p, "farmer_id");
-  d.name = shownText(p, "name");
-  d.description = shownText(p, "description");
-  d.unit = shownText(p, "unit").value_or("");
+  d.name = platform::optionalAsReceived(p, "name");
+  d.description = platform::optionalAsReceived(p, "description");
+  d.unit = platform::optionalAsReceived(p, "unit").value_or("");
   d.priceText = detailPriceText(p);
   d.priceAsSent = platform::optionalAsReceived(p, "price_per_unit");
   const json* price = platform::member(p, "price_per_unit");
   d.pricePerUnit = price && price->is_number() ? DecimalAmount::fromJson(*price) : DecimalAmount();
   d.quantityText = memberAsSent(p, "quantity_available");
   d.available = Product::isAvailable(p);
-  d.organicCertified = isTrue(p, "organic_certified");
+  d.organicCertified = platform::flagOr(p, "organic_certified", false);
   d.minimumText = platform::optionalAsReceived(p, "min_order_quantity").value_or("1.0");
   d.minimumQuantity = platform::doubleAt(p, "min_order_quantity").value_or(1.0);
-  d.categoryName = shownText(platform::objectAt(p, "category"), "name");
+  d.categoryName = platform::optionalAsReceived(platform::objectAt(p, "category"), "name");
   d.harvestDate = dateMember(p, "harvest_date");
   d.expiryDate = dateMember(p, "expiry_date");
   if (const json* farm = platform::member(p, "farm_id"); farm && !farm->is_null()) {
@@ -65,8 +57,8 @@ ProductDetails ProductDetails::fromJson(const json& p) {
   d.seller.fullName = platform::stringAt(farmer, "full_name");
   d.seller.profileImageUrl = platform::stringAt(farmer, "profile_image_url");
   d.seller.email = platform::stringAt(farmer, "email");
-  d.seller.verified = isTrue(farmer, "is_verified");
-  d.seller.highlighted = isTrue(farmer, "has_profile_highlight");
+  d.seller.verified = platform::flagOr(farmer, "is_verified", false);
+  d.seller.highlighted = platform::flagOr(farmer, "has_profile_highlight", false);
   if (const json* credit = platform::member(p, "farmer_credit"); credit && credit->is_object())
     d.seller.credit = credit_score::CreditSummary::fromJson(*credit);
   return d;

@@ -78,19 +78,7 @@ std::string statusIcon(std::string_view status) {
 }
 
 // Awaits `request`: the text of its failure, none when it succeeded (its
-// answer then in `answer`). A cancel goes on up.
-Task<std::optional<std::string>> failureOf(Task<void> request) {
-  try {
-    co_await request;
-  } catch (const Cancelled&) {
-    throw;
-  } catch (...) {
-    co_return formatApiError(std::current_exception());
-  }
-  co_return std::nullopt;
-}
-
-// The same for a request whose answer the page does not read.
+// answer then in `answer`, when given). A cancel goes on up.
 template <typename T>
 Task<std::optional<std::string>> failureOf(Task<T> request) {
   try {
