@@ -17,8 +17,8 @@
 #include "core/ai/engines/insight_engine.h"
 #include "core/ai/services/local_data_context_service.h"
 #include "core/ai/services/offline_insight_service.h"
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "engine/async/main_loop.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
 
 namespace {
 
@@ -94,8 +94,7 @@ void BM_BuildForFarm(benchmark::State& state) {
 void BM_ChipLoadOverFiveFarms(benchmark::State& state) {
   cachedYear();
   hub::ai::OfflineInsightService service;
-  std::vector<nlohmann::json> farms;
-  for (std::int64_t id : {11, 12, 13, 14, 1}) farms.push_back({{"farm_id", id}, {"farm_name", "Farm"}});
+  const hub::ai::InsightFarmIds farms = {11, 12, 13, 14, 1};
   for (auto _ : state) {
     auto top = engine::runUntilComplete(service.topInsightForFarms(farms));
     if (!top || top->farmId != kFarm) state.SkipWithError("no headline");

@@ -47,6 +47,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/element.h"
+#include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "features/daily_logs/presentation/pages/daily_logs_list_page.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/gtk/gtk_fixture.h"

@@ -11,9 +11,9 @@
 
 #include "bench/offline/fresh_local_database.h"
 #include "bench/offline/sqlite_check.h"
-#include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_database.h"
 #include "engine/async/main_loop.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
 #include "platform/crypto/uuid.h"
 #include "platform/sqlite/database.h"
 

@@ -6,10 +6,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/offline/fresh_local_database.h"
-#include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_service.h"
 #include "core/storage/token_storage.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/support/fake_backend.h"

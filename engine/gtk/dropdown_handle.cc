@@ -40,6 +40,11 @@ class DropdownHandle final : public Handle {
     hold(error_);
     connect(button_, "clicked", QH_CB(+[](GtkButton*, Handle* h) { h->el->tap(); }));
   }
+  // Busy marks (its action, or one in its dialog) changed.
+  void stateChanged(StateChange what) override {
+    if (what == StateChange::Visual) update();
+  }
+
   void update() override {
     const auto& p = el->props<DropdownProps>();
     bool valid = p.selected >= 0 && static_cast<size_t>(p.selected) < p.items.size();

@@ -90,6 +90,11 @@ class ToggleHandle final : public Handle {
     }
   }
 
+  // Busy marks (its action, or one in its dialog) changed.
+  void stateChanged(StateChange what) override {
+    if (what == StateChange::Visual) update();
+  }
+
   void update() override {
     Quiet q(quiet_);
     std::string label;

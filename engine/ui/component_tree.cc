@@ -48,12 +48,11 @@ void ComponentTree::RunningKeys::end(const std::string& key) {
 void ComponentTree::actionKeyChanged(const std::string& key) {
   if (!root_) return;
   std::function<void(Element&)> visit = [&](Element& e) {
-    if (auto* p = dynamic_cast<PrimitiveElement*>(&e);
-        p && p->primitiveKind() == PrimitiveKind::Button && p->props<ButtonProps>().actionKey == key)
-      p->busyChanged();
+    if (auto* p = dynamic_cast<PrimitiveElement*>(&e); p && p->actionKey() == key) p->busyChanged();
     e.forEachChild(visit);
   };
   visit(*root_);
+  actionKeys_.notifyListeners();
 }
 
 Node ComponentTree::wrap(Node app) { return Node(WindowMetrics(WindowMetricsData{windowSize_, 1.0}, std::move(app))); }

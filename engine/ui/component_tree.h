@@ -12,6 +12,7 @@
 
 #include "engine/ui/element.h"
 #include "engine/ui/geometry.h"
+#include "engine/ui/listenable.h"
 #include "engine/ui/node.h"
 #include "engine/ui/renderer.h"
 
@@ -77,6 +78,9 @@ class ComponentTree {
   // ends: for a form's done key, which submits what its button submits.
   // Refused (false) while an action of that key runs.
   bool startKeyedAction(const std::string& key, Action action);
+  // Notifies each time an action key starts or stops running (see
+  // ActionKeyBuilder).
+  ChangeNotifier& actionKeys() { return actionKeys_; }
 
   // ---- engine internals ----
   void scheduleBuild(Element* e);
@@ -103,8 +107,12 @@ class ComponentTree {
   std::shared_ptr<RunningKeys> runningKeys() const { return runningKeys_; }
 
  private:
-  // Shows the busy state anew on every button of `key`.
+  // Shows the busy state anew on every control of `key`, and tells the
+  // key's listeners.
   void actionKeyChanged(const std::string& key);
+  struct KeysNotifier final : ChangeNotifier {
+    using ChangeNotifier::notifyListeners;
+  };
 
   void flush();
   Node wrap(Node app);
@@ -134,6 +142,7 @@ class ComponentTree {
   bool rootAnnounced_ = false;
   std::chrono::milliseconds doubleClickTime_{400};
   std::shared_ptr<RunningKeys> runningKeys_;
+  KeysNotifier actionKeys_;
 };
 
 // Posts frames to the default GLib main context (an idle source at redraw priority).

@@ -137,9 +137,11 @@ class PrimitiveElement final : public Element {
   // ---- what the element shows beyond its props ----
   // Accepts input: buttons with a callback and not busy, fields enabled, toggles with onChanged ...
   bool enabled() const;
-  // A button, chip, list tile or menu button whose action runs (or, for a
-  // button, whose actionKey's action runs, or that is marked busy).
+  // A control whose action runs, or whose actionKey's action runs (or a
+  // button marked busy).
   bool busy() const;
+  // The window-wide key its action runs under (empty: its own).
+  const std::string& actionKey() const;
   // ModalRoute: an action started inside it runs, so it is not dismissed.
   bool actionsRunning() const;
   // Inside a modal route whose action runs: presses are refused.

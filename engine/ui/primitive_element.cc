@@ -503,18 +503,24 @@ bool PrimitiveElement::enabled() const {
     }
     case PrimitiveKind::Gesture: {
       const auto& p = props<GestureProps>();
-      return (p.action && !busy() && !inRouteHoldingAction()) || p.onTap || p.onDoubleTap || p.onLongPress ||
-             p.onSecondaryTap || p.onHover || p.onDragStart || p.onDragUpdate || p.onDragEnd;
+      return (p.action && !busy() && !inRouteHoldingAction()) || (p.onTap && !busy()) || p.onDoubleTap ||
+             p.onLongPress || p.onSecondaryTap || p.onHover || p.onDragStart || p.onDragUpdate || p.onDragEnd;
     }
     case PrimitiveKind::TextField: return props<TextFieldProps>().enabled;
     case PrimitiveKind::Checkbox: return bool(props<CheckboxProps>().onChanged);
-    case PrimitiveKind::Switch: return bool(props<SwitchProps>().onChanged);
+    case PrimitiveKind::Switch: {
+      const auto& p = props<SwitchProps>();
+      return (p.onChanged || p.action) && !busy() && !inRouteHoldingAction();
+    }
     case PrimitiveKind::Radio: return bool(props<RadioProps>().onSelected);
     case PrimitiveKind::Chip: {
       const auto& p = props<ChipProps>();
       return (p.onSelected || p.onPressed || p.action || p.onDeleted) && !busy() && !inRouteHoldingAction();
     }
-    case PrimitiveKind::Dropdown: return props<DropdownProps>().onChanged && !props<DropdownProps>().items.empty();
+    case PrimitiveKind::Dropdown: {
+      const auto& p = props<DropdownProps>();
+      return (p.onChanged || p.action) && !p.items.empty() && !busy() && !inRouteHoldingAction();
+    }
     case PrimitiveKind::MenuButton: {
       const auto& p = props<MenuButtonProps>();
       return p.enabled && (p.onSelected || p.action) && !busy() && !inRouteHoldingAction();
@@ -532,9 +538,23 @@ bool PrimitiveElement::enabled() const {
 
 bool PrimitiveElement::busy() const {
   if (owned_ && owned_->busy) return true;
-  if (primitiveKind() != PrimitiveKind::Button) return false;
-  const auto& p = props<ButtonProps>();
-  return p.busy || (!p.actionKey.empty() && tree_->actionKeyRunning(p.actionKey));
+  if (primitiveKind() == PrimitiveKind::Button && props<ButtonProps>().busy) return true;
+  const std::string& key = actionKey();
+  return !key.empty() && tree_->actionKeyRunning(key);
+}
+
+const std::string& PrimitiveElement::actionKey() const {
+  static const std::string none;
+  switch (primitiveKind()) {
+    case PrimitiveKind::Button: return props<ButtonProps>().actionKey;
+    case PrimitiveKind::Chip: return props<ChipProps>().actionKey;
+    case PrimitiveKind::ListTile: return props<ListTileProps>().actionKey;
+    case PrimitiveKind::Gesture: return props<GestureProps>().actionKey;
+    case PrimitiveKind::MenuButton: return props<MenuButtonProps>().actionKey;
+    case PrimitiveKind::Switch: return props<SwitchProps>().actionKey;
+    case PrimitiveKind::Dropdown: return props<DropdownProps>().actionKey;
+    default: return none;
+  }
 }
 
 bool PrimitiveElement::actionsRunning() const { return owned_ && owned_->routeActions > 0; }
@@ -560,7 +580,9 @@ void PrimitiveElement::routeActionsChanged(int by) {
         case PrimitiveKind::Button:
         case PrimitiveKind::Chip:
         case PrimitiveKind::ListTile:
-        case PrimitiveKind::MenuButton: p->busyChanged(); break;
+        case PrimitiveKind::MenuButton:
+        case PrimitiveKind::Switch:
+        case PrimitiveKind::Dropdown: p->busyChanged(); break;
         default: break;
       }
     }

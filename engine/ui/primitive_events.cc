@@ -134,6 +134,7 @@ void PrimitiveElement::tap() try {
         if (!inRouteHoldingAction()) startAction(p.action);
         break;
       }
+      if (busy()) break;  // its key's action runs
       auto fn = p.onTap;
       if (fn) fn();
       break;
@@ -197,7 +198,12 @@ void PrimitiveElement::tap() try {
       const auto& p = props<DropdownProps>();
       std::vector<MenuEntry> entries;
       for (auto& it : p.items) entries.push_back({it.label, {}, it.enabled});
-      keep(owned_->tasks, chooseFromMenu(this, std::move(entries), p.onChanged));
+      ValueChanged<int> chosen = p.onChanged;
+      if (p.action)
+        chosen = [this, action = p.action](int i) {
+          if (!busy()) startAction([action, i] { return action(i); });
+        };
+      keep(owned_->tasks, chooseFromMenu(this, std::move(entries), std::move(chosen)));
       break;
     }
     case PrimitiveKind::TextField: {
@@ -433,7 +439,12 @@ void PrimitiveElement::toggled(bool v) try {
       break;
     }
     case PrimitiveKind::Switch: {
-      auto fn = props<SwitchProps>().onChanged;
+      const auto& p = props<SwitchProps>();
+      if (p.action) {
+        startAction([action = p.action, v] { return action(v); });
+        break;
+      }
+      auto fn = p.onChanged;
       if (fn) fn(v);
       break;
     }
@@ -453,6 +464,10 @@ void PrimitiveElement::selectIndex(int i) try {
     case PrimitiveKind::Dropdown: {
       const auto& p = props<DropdownProps>();
       if (!enabled() || i < 0 || size_t(i) >= p.items.size() || !p.items[size_t(i)].enabled) return;
+      if (p.action) {
+        startAction([action = p.action, i] { return action(i); });
+        break;
+      }
       auto fn = p.onChanged;
       fn(i);
       break;
@@ -721,7 +736,7 @@ void PrimitiveElement::barrierClicked() {
 
 void PrimitiveElement::startAction(Action action) {
   if (!action || busy()) return;
-  const std::string key = primitiveKind() == PrimitiveKind::Button ? props<ButtonProps>().actionKey : std::string();
+  const std::string key = actionKey();
   PrimitiveElement* route = nullptr;
   for (PrimitiveElement* p = primitiveParent(); p && !route; p = p->primitiveParent())
     if (p->primitiveKind() == PrimitiveKind::ModalRoute) route = p;

@@ -1,6 +1,7 @@
 #pragma once
 // Everything a screen needs to build components.
 
+#include "engine/ui/action_key_builder.h"
 #include "engine/ui/animation_controller.h"
 #include "engine/ui/component.h"
 #include "engine/ui/focus_node.h"

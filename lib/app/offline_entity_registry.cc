@@ -4,9 +4,12 @@
 #include "app/offline_entity_registry.h"
 
 #include "core/offline/offline_entities.h"
+#include "features/ai/data/stored_farm_records.h"
 #include "features/chat/data/message_offline_entity.h"
 #include "features/collaboration/data/collaboration_offline_entities.h"
 #include "features/crm/data/crm_offline_entities.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_offline_entity.h"
+#include "features/daily_logs/data/daily_farm_log_read_cache.h"
 #include "features/farms/data/farm_offline_entities.h"
 #include "features/knowledge/data/knowledge_request_offline_entity.h"
 #include "features/market_intelligence/data/price_board_read_cache.h"
@@ -19,7 +22,7 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
     std::vector<const OfflineEntity*> all = {
         &farms::farmOfflineEntity(),
         &farms::farmLogOfflineEntity(),
-        &farms::dailyFarmLogOutboxOfflineEntity(),
+        &daily_logs::dailyFarmLogOutboxOfflineEntity(),
         &marketplace::productOfflineEntity(),
         &chat::messageOfflineEntity(),
         &knowledge::knowledgeRequestOfflineEntity(),
@@ -34,13 +37,16 @@ const std::vector<const OfflineEntity*>& applicationOfflineEntities() {
 }
 
 const std::vector<const OfflineReadCache*>& applicationOfflineReadCaches() {
-  static const std::vector<const OfflineReadCache*> caches = {&market_intelligence::priceBoardReadCache()};
+  static const std::vector<const OfflineReadCache*> caches = {&daily_logs::dailyFarmLogReadCache(),
+                                                              &market_intelligence::priceBoardReadCache()};
   return caches;
 }
 
 void installApplicationOfflineRegistry() {
   installOfflineEntities(applicationOfflineEntities());
   installOfflineReadCaches(applicationOfflineReadCaches());
+  static const ai::StoredFarmRecords farmRecords;
+  ai::installLocalFarmRecords(farmRecords);
 }
 
 }  // namespace hub::offline

@@ -11,7 +11,9 @@ namespace hub::offline {
 
 const std::vector<const OfflineEntity*>& applicationOfflineEntities();
 const std::vector<const OfflineReadCache*>& applicationOfflineReadCaches();
-// installOfflineEntities and installOfflineReadCaches with the lists above.
+// installOfflineEntities and installOfflineReadCaches with the lists above,
+// and the reader the on-device tools take the farms' cached rows from
+// (core/ai/records/local_farm_records.h).
 void installApplicationOfflineRegistry();
 
 }  // namespace hub::offline

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "features/accounting/domain/automation_settings.h"
 #include "tests/accounting/accounting_fixture.h"
 
@@ -155,6 +157,38 @@ TEST_F(SettingsPageTest, TheControlsWaitForTheRunningChange) {
   EXPECT_EQ(app.requestsTo("PUT", "/accounting/settings"), 1u);
   for (const char* label : {kAutoPost, kAccrual, kCollection}) EXPECT_TRUE(app.tester.isEnabled(switchNamed(label)));
   EXPECT_TRUE(app.tester.isEnabled(byFieldLabel(kRecognition)));
+}
+
+// Every control of the page waits under one key while a change runs: a
+// double click, the row of the same switch, another switch and the
+// drop-down send nothing more, and each is free again once it ends.
+TEST_F(SettingsPageTest, ADoubleClickAndPressesWhileAChangeRunsSendOneChange) {
+  openSettings();
+  std::atomic<bool> answer{false};
+  app.server.on("PUT", "/api/v1/accounting/settings", [this, &answer](const RecordedRequest& r) {
+    const json changes = r.json();
+    for (const auto& [key, value] : changes.items()) books.settings[key] = value;
+    return Reply::json(books.settings).until([&answer] { return answer.load(); });
+  });
+  app.tester.tapTwice(switchNamed(kAutoPost));
+  app.waitForRequests("PUT", "/accounting/settings", 1);
+  for (const char* label : {kAutoPost, kAccrual, kCollection}) {
+    SCOPED_TRACE(label);
+    app.tester.tapWhileBusy(switchNamed(label));
+    app.tester.tapWhileBusy(byText(label));  // its row
+  }
+  EXPECT_TRUE(app.tester.isBusy(byFieldLabel(kRecognition)));
+  app.tester.select(byFieldLabel(kRecognition), "When order is delivered / collected");
+  settle();
+  EXPECT_EQ(app.requestsTo("PUT", "/accounting/settings"), 1u);
+
+  answer = true;
+  app.waitUntil([&] { return on(kAutoPost); });
+  EXPECT_EQ(app.sent("PUT", "/accounting/settings")[0].json(), json::parse(R"({"auto_post_on_settlement":true})"));
+  EXPECT_EQ(recognition(), "When payment is received");
+  app.tester.tap(byText(kAccrual));  // the row flips its switch once it is free
+  app.waitUntil([&] { return on(kAccrual); });
+  EXPECT_EQ(app.requestsTo("PUT", "/accounting/settings"), 2u);
 }
 
 TEST_F(SettingsPageTest, TheTwoTilesOpenTheInvoicePages) {

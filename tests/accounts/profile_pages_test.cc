@@ -16,6 +16,7 @@
 #include "engine/embed/messenger.h"
 #include "features/farmer_team/farmer_team_routes.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
+#include "features/profile/data/account_import_summary.h"
 #include "features/profile/presentation/pages/account_data_portability_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
@@ -135,11 +136,12 @@ TEST(AccountPackage, NameAndSummaryRule) {
   engine::FakeClock::Scope scope(clock);
   EXPECT_EQ(profile::accountPackageFileName(platform::DateTime::now()), "quorvel-account-2026-03-05.quorvel");
   using OJ = nlohmann::ordered_json;
-  EXPECT_FALSE(profile::importSummaryHasContent(OJ::object()));
-  EXPECT_FALSE(profile::importSummaryHasContent(OJ{{"created", OJ::object()}}));
-  EXPECT_TRUE(
-      profile::importSummaryHasContent(OJ{{"created", OJ::object()}, {"team_temp_passwords", {{{"email", "a"}}}}}));
-  EXPECT_TRUE(profile::importSummaryHasContent(OJ{{"warnings", {"w"}}}));
+  EXPECT_FALSE(profile::AccountImportSummary::fromJson(OJ::object()).hasContent);
+  EXPECT_FALSE(profile::AccountImportSummary::fromJson(OJ{{"created", OJ::object()}}).hasContent);
+  EXPECT_TRUE(profile::AccountImportSummary::fromJson(
+                  OJ{{"created", OJ::object()}, {"team_temp_passwords", {{{"email", "a"}}}}})
+                  .hasContent);
+  EXPECT_TRUE(profile::AccountImportSummary::fromJson(OJ{{"warnings", {"w"}}}).hasContent);
 }
 
 // ---- routes ------------------------------------------------------------------------

@@ -108,6 +108,34 @@ TEST(AdminSettings, TwoQuickFlipsSendOnePutAndTheSwitchWaitsForTheReload) {
   EXPECT_EQ(screen.puts().size(), 1u);
 }
 
+// The item's switch and row (and the dialog the row opens) save under one
+// key: while a flip saves, a double click, the switch and the row take no
+// press, so no dialog opens whose choice would be dropped.
+TEST(AdminSettings, WhileAFlipSavesItsSwitchAndRowTakeNoPress) {
+  SettingsScreen screen;
+  std::atomic<bool> release{false};
+  screen.backend.hold = [&](const std::string& method, const RecordedRequest&) -> std::function<bool()> {
+    if (method != "PUT") return nullptr;
+    return [&] { return release.load(); };
+  };
+  screen.open();
+  const auto sw = byKind(PrimitiveKind::Switch);
+  screen.app.tester.tapTwice(sw);
+  screen.app.waitForRequests("PUT", "/admin/platform-config");
+  screen.app.tester.tapWhileBusy(sw);
+  screen.app.tester.tapWhileBusy(byText("maintenance_mode"));
+  screen.app.settle();
+  EXPECT_FALSE(screen.app.tester.exists(byText("Enabled")));        // the row's dialog
+  EXPECT_FALSE(screen.app.tester.isBusy(byText("smtp_password")));  // another item's row is free
+  release = true;
+  screen.app.waitFor("Updated maintenance_mode");
+  screen.app.waitForRequests("GET", "/admin/platform-config", 2);
+  screen.app.settle();
+  EXPECT_EQ(screen.puts().size(), 1u);
+  screen.app.tester.tap(byText("maintenance_mode"));
+  screen.app.waitFor("Enabled");
+}
+
 TEST(AdminSettings, CreateSendsTheFieldsAsTypedAndKeepsTheDialogOnFailure) {
   struct Case {
     const char* name;

@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "engine/async/main_loop.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
 #include "platform/intl/date_time.h"
 #include "tests/support/app_harness/app_harness.h"
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +13,7 @@
 #include "core/ai/services/health_scan_photo_store.h"
 #include "core/offline/health_scan_history_repository.h"
 #include "core/session/auth_provider.h"
+#include "engine/async/promise.h"
 #include "features/ai/data/health_scan_service.h"
 #include "features/ai/presentation/pages/poultry_health_scan_history_page.h"
 #include "platform/routing/route_location.h"
@@ -349,6 +351,32 @@ TEST_F(OpenedGateScan, AnOptedInVetContributesTheKeptPhotoAndOthersAreSentToSett
   EXPECT_EQ(location.query.at("scanType"), "combCloseup");
   EXPECT_FALSE(location.query.at("vetLabel").empty());
   EXPECT_EQ(location.query.at("visualLabel"), "pale_comb");
+}
+
+// A pick runs alone from the press until its photo is analysed: a double
+// click and presses on either photo button meanwhile open no second chooser
+// and analyse no second photo.
+TEST_F(OpenedGateScan, APickRunsAloneUntilItsPhotoIsAnalysed) {
+  std::deque<engine::Promise<void>> gates;
+  service_->hold = [&] {
+    gates.emplace_back();
+    return gates.back().task();
+  };
+  app.go("/ai-tools/farms/5/health-scan");
+  app.waitFor("No photo yet");
+  chooser.picks = {brownPhoto(), brownPhoto()};
+  app.tester.tapTwice(byText("Gallery"));
+  app.waitUntil([&] { return gates.size() == 1; });
+  app.tester.expectText("Analyzing on device…");
+  app.tester.tapWhileBusy(byText("Gallery"));
+  app.tester.tapWhileBusy(byText("Take photo"));
+  app.settle();
+  EXPECT_EQ(service_->analysed.size(), 1u);
+  EXPECT_EQ(chooser.picks.size(), 1u);  // one chooser opened
+  gates.front().resolve();
+  app.waitFor("Question 1 of 4");
+  EXPECT_FALSE(app.tester.exists(byText("Analyzing on device…")));
+  EXPECT_EQ(service_->analysed.size(), 1u);
 }
 
 class UnclearImageScan : public OpenedGateScan {

@@ -60,6 +60,31 @@ TEST_F(AiToolsHub, OnlineItCachesTheFarmsAndBackfillsTheChosenOne) {
   EXPECT_FALSE(app.tester.exists(byText(kOffline)));
 }
 
+// The hub's read is its provider's: picking a farm reads that farm, and a
+// refresh reads the farm shown again (also the first one, which the hub
+// chose itself) and keeps it shown.
+TEST_F(AiToolsHub, APickedFarmIsReadAndARefreshKeepsTheFarmShown) {
+  serveFarms({{4, "Hill farm"}, {9, "Vale farm"}});
+  serveLogs(4, json::array({log(4, 1, 120)}));
+  serveLogs(9, json::array({log(9, 1, 120), log(9, 2, 110), log(9, 3, 100)}));
+  serveManifest(json::array());
+  app.go("/ai-tools");
+  app.waitForText("Core tools (offline)");
+  app.tester.pullToRefresh(byText("Core tools (offline)"));
+  app.waitUntil([&] { return logRequests(4) == 2; });
+  app.waitForText("Core tools (offline)");
+  EXPECT_TRUE(app.tester.exists(byText("Hill farm")));
+
+  app.tester.select(engine::byFieldLabel("Farm"), "Vale farm");
+  app.waitUntil([&] { return app.tester.exists(engine::byTextContaining("3 log days cached")); });
+  EXPECT_EQ(logRequests(9), 1u);
+  app.tester.pullToRefresh(byText("Core tools (offline)"));
+  app.waitUntil([&] { return logRequests(9) == 2; });
+  app.waitUntil([&] { return app.tester.exists(engine::byTextContaining("3 log days cached")); });
+  EXPECT_TRUE(app.tester.exists(byText("Vale farm")));
+  EXPECT_EQ(logRequests(4), 2u);
+}
+
 TEST(AiToolsHubQuery, TheFarmComesFromTheQueryOrElseTheFirstLocalFarm) {
   struct Case {
     const char* location;

@@ -2,8 +2,9 @@
 // A health scan behind an opened gate whose photo result the test chooses:
 // its visual signals, a follow-up always needed, and the first four of the
 // questionnaire's questions. The final assessment and its saving are the
-// real ones.
+// real ones. `hold` (when set) is awaited before each photo's result.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,14 @@ class FourQuestionScan : public HealthScanService {
   FourQuestionScan(std::shared_ptr<PoultryHealthVisionService> vision, HealthScoreTable signals)
       : HealthScanService(std::move(vision)), signals_(std::move(signals)) {}
   std::vector<std::string> analysed;
+  std::function<engine::Task<void>()> hold;
 
   engine::Task<HealthVisionResult> analyzeImage(std::string imagePath, HealthScanType scanType, std::int64_t) override {
     analysed.push_back(imagePath);
+    if (hold) {
+      auto holding = hold();
+      co_await holding;
+    }
     HealthVisionResult result;
     result.scanType = scanType;
     result.visualSignals = signals_;

@@ -118,11 +118,7 @@ TEST(FarmInsightJson, CarriesTheSeverityByName) {
 
 using OfflineInsightServiceTest = AiCacheTest;
 
-std::vector<json> farmList(std::initializer_list<json> ids) {
-  std::vector<json> farms;
-  for (const auto& id : ids) farms.push_back({{"farm_id", id}, {"farm_name", "F"}});
-  return farms;
-}
+InsightFarmIds farmList(std::initializer_list<std::int64_t> ids) { return InsightFarmIds(ids.begin(), ids.end()); }
 
 TEST_F(OfflineInsightServiceTest, TheFirstFarmWithLogsGivesItsFirstInsightThatIsNotInfo) {
   for (int day = 0; day < 10; ++day) cache(log(3, day, 10, day == 0 ? 7 : 0));  // gap and mortality
@@ -130,9 +126,8 @@ TEST_F(OfflineInsightServiceTest, TheFirstFarmWithLogsGivesItsFirstInsightThatIs
   cache(log(5, 89, 10));
   cache(log(6, 90, 10));  // 90 days back: outside
   OfflineInsightService service;
-  std::vector<json> farms = {json("not a map"), {{"farm_id", "2"}}, {{"farm_id", 1}}};
-  farms.push_back({{"farm_id", 3}});
-  auto top = run(service.topInsightForFarms(farms));
+  // Farms without an id take their place among the five.
+  auto top = run(service.topInsightForFarms({std::nullopt, std::nullopt, 1, 3}));
   ASSERT_TRUE(top);
   EXPECT_EQ(top->farmId, 3);
   EXPECT_EQ(top->insight.title, "Logging consistency");

@@ -4,7 +4,7 @@
 
 #include "ai_cache_fixture.h"
 #include "core/ai/engines/health_log_signals.h"
-#include "core/offline/farm_local_repository.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "tests/support/time_zone_scope.h"
 
 namespace hub::ai::testing {

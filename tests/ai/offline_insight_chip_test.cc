@@ -13,12 +13,10 @@ using engine::byText;
 // The chip on a page of its own, beside a stand-in for the insights page.
 class OfflineInsightChipTest : public AiCacheTest {
  protected:
-  std::shared_ptr<const std::vector<json>> farms;
+  std::shared_ptr<const InsightFarmIds> farms;
 
   void showChip(std::vector<std::int64_t> ids) {
-    auto list = std::make_shared<std::vector<json>>();
-    for (auto id : ids) list->push_back({{"farm_id", id}, {"farm_name", "Farm"}});
-    farms = list;
+    farms = std::make_shared<const InsightFarmIds>(ids.begin(), ids.end());
     app.showRoutes({platform::route("/",
                                     [this](engine::BuildContext&, const platform::RouteState&) {
                                       return engine::Node(engine::Scaffold(

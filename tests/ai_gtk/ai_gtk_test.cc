@@ -9,10 +9,10 @@
 
 #include "core/ai/services/device_memory.h"
 #include "core/ai/services/health_scan_photo_store.h"
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/health_scan_history_repository.h"
 #include "engine/async/main_loop.h"
 #include "features/ai/ai_routes.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
 #include "tests/ai/health_scan_fixture.h"
 #include "tests/ai/health_test_images.h"
 #include "tests/farms/farm_test_support.h"

@@ -149,6 +149,17 @@ TEST_F(PollerTest, FailedRefreshSignsTheAppOut) {
   EXPECT_EQ(polls(), 0u);
 }
 
+// A client still held by a running request outlives the app's container
+// (the window closed mid-read): the session it drops then signs out nothing.
+TEST_F(PollerTest, ASessionDroppedAfterTheAppWentSignsNothingOut) {
+  server.onJson("POST", "/api/v1/auth/refresh", {{"detail", "revoked"}}, 401);
+  signIn();
+  auto api = container->read(apiClientProvider);
+  watching.cancel();
+  container.reset();
+  EXPECT_FALSE(runUntilComplete(api->refreshTokens()));
+}
+
 TEST(ApiBaseUrl, ProviderReadsThePreferencesIntoAppConfig) {
   test_support::useServer("  http://127.0.0.1:9/  ");
   platform::ProviderContainer c;

@@ -9,7 +9,6 @@
 #include <glib/gstdio.h>
 
 #include "app/app_start_up.h"
-#include "core/offline/farm_local_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/sync_providers.h"
 #include "core/session/auth_provider.h"
@@ -17,6 +16,7 @@
 #include "engine/async/main_loop.h"
 #include "engine/testing/tester.h"
 #include "engine/ui/ui.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "tests/app_ui/started_app.h"
 #include "tests/support/fake_backend.h"
 

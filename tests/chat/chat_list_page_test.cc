@@ -2,6 +2,8 @@
 // end: the load rules, the rows, the search sheet, deletion, and the user
 // search with its debounce, chips and the start of a conversation.
 
+#include <atomic>
+
 #include "engine/testing/finder.h"
 #include "tests/chat/chat_test_base.h"
 
@@ -216,6 +218,33 @@ TEST_F(NewConversationTest, AFailedStartSaysSoAndASuccessTakesThePlaceOfThePage)
   app.tester.back();
   app.waitFor("Messages");
   EXPECT_EQ(app.router().location(), "/chat");
+}
+
+// Every row starts under one key: a double click, and a click on the same
+// or another row while a start runs, open one room.
+TEST_F(NewConversationTest, OneStartRunsAtATimeWhileTheBarShowsIt) {
+  app.server.onJson("GET", "/api/v1/users/search",
+                    {{"items", json::array({{{"id", 7}, {"full_name", "Other User"}, {"role", "farmer"}},
+                                            {{"id", 8}, {"full_name", "Third User"}, {"role", "farmer"}}})}});
+  std::atomic<bool> answer{false};
+  app.server.on("POST", "/api/v1/chat/rooms/7", [&](const RecordedRequest&) {
+    return Reply::json({{"id", 12}, {"user1_id", 1}, {"user2_id", 7}}).until([&] { return answer.load(); });
+  });
+  chat.addRoom(12, kMe, kOther);
+  app.go("/chat/new");
+  app.tester.enterText(engine::byFieldLabel("Search by name, email, or phone…"), "User");
+  app.tester.pump(400ms);
+  app.waitFor("Third User");
+
+  app.tester.tapTwice(byText("Other User"));
+  app.waitForRequests("POST", "/chat/rooms/7");
+  app.tester.expectText("Starting conversation…");
+  app.tester.tapWhileBusy(byText("Other User"));
+  app.tester.tapWhileBusy(byText("Third User"));
+  answer = true;
+  app.waitUntil([&] { return app.router().location() == "/chat/12"; });
+  EXPECT_EQ(app.requestsTo("POST", "/chat/rooms/7"), 1u);
+  EXPECT_EQ(app.requestsTo("POST", "/chat/rooms/8"), 0u);
 }
 
 }  // namespace

@@ -230,6 +230,23 @@ TEST_F(ChatGtk, TheNewConversationPage) {
   });
 }
 
+// While a start runs: every row waits and the bar under the list says so.
+TEST_F(ChatGtk, TheNewConversationPageWhileAStartRuns) {
+  app.server.on("POST", "/api/v1/chat/rooms/:id", [](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"detail", "held"}}, 503).after(std::chrono::milliseconds(3000));
+  });
+  shoot("/chat/new", "chat_new_conversation_starting", "Search for users to chat", [](gtk_tests::Window& w) {
+    GtkWidget* entry = gtk_tests::findWidget(w.window(), [](GtkWidget* g) { return GTK_IS_ENTRY(g); });
+    ASSERT_TRUE(entry);
+    gtk_entry_set_text(GTK_ENTRY(entry), "Ch");
+    gtk_tests::waitForLabel(w, "Thoko Phiri");
+    gtk_tests::Pointer mouse(w.window());
+    mouse.press(gtk_tests::findLabel(w.window(), "Thoko Phiri"), 1);
+    mouse.release();
+    gtk_tests::waitForLabel(w, "Starting conversation\u2026");
+  });
+}
+
 TEST_F(ChatGtk, TheEmptyRoom) { shoot("/chat/15", "chat_room_empty", "Say hello to User 11!"); }
 
 TEST_F(ChatGtk, TheRoomWithEveryKindOfBubble) {

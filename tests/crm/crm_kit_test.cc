@@ -52,22 +52,22 @@ struct DialogHost final : engine::StatefulComponent {
 
 TEST(BulkDialogs, TagChangesFromTheFieldAndTheChips) {
   using Names = std::vector<std::string>;
-  const std::tuple<std::string, Names, std::optional<json>> cases[] = {
+  const std::tuple<std::string, Names, std::optional<CrmTagChanges>> cases[] = {
       {" , ,", {}, std::nullopt},
       {"", {}, std::nullopt},
-      {"layers, , broilers , ", {}, json{{"add", {"layers", "broilers"}}}},
-      {"a,a", {"B"}, json{{"add", {"a", "a"}}, {"remove", {"B"}}}},
-      {"  ", {"B", "A"}, json{{"remove", {"B", "A"}}}},
+      {"layers, , broilers , ", {}, CrmTagChanges{.add = {"layers", "broilers"}}},
+      {"a,a", {"B"}, CrmTagChanges{.add = {"a", "a"}, .remove = {"B"}}},
+      {"  ", {"B", "A"}, CrmTagChanges{.remove = {"B", "A"}}},
   };
-  for (const auto& [text, removals, want] : cases) EXPECT_EQ(bulkTagChanges(text, removals), want) << text;
+  for (const auto& [text, removals, want] : cases) EXPECT_TRUE(bulkTagChanges(text, removals) == want) << text;
 }
 
 TEST(BulkDialogs, ChipsAndTheAssigneeAreWhatTheDialogsGive) {
   testsupport::AppHarness app;
-  std::optional<std::optional<json>> tags;
-  const std::vector<json> tagRecords{{{"id", 1}, {"name", "A"}}, {{"id", 2}, {"name", "B"}}};
-  app.show(engine::make<DialogHost<json>>([&](engine::BuildContext& c) { return showCrmBulkTagDialog(c, tagRecords); },
-                                          &tags));
+  std::optional<std::optional<CrmTagChanges>> tags;
+  const std::vector<CrmTag> tagRecords{{.id = 1, .name = "A"}, {.id = 2, .name = "B"}};
+  app.show(engine::make<DialogHost<CrmTagChanges>>(
+      [&](engine::BuildContext& c) { return showCrmBulkTagDialog(c, tagRecords); }, &tags));
   app.tester.tap(byText("Open"));
   app.waitForText("Bulk tags");
   EXPECT_TRUE(app.tester.exists(byText("Remove tags")));
@@ -77,10 +77,11 @@ TEST(BulkDialogs, ChipsAndTheAssigneeAreWhatTheDialogsGive) {
   app.tester.tap(byText("Apply"));
   app.settle();
   ASSERT_TRUE(tags.has_value());
-  EXPECT_EQ(*tags, (json{{"remove", {"B"}}}));
+  EXPECT_TRUE(*tags == (CrmTagChanges{.remove = {"B"}}));
 
   tags.reset();
-  app.show(engine::make<DialogHost<json>>([&](engine::BuildContext& c) { return showCrmBulkTagDialog(c, {}); }, &tags));
+  app.show(engine::make<DialogHost<CrmTagChanges>>([&](engine::BuildContext& c) { return showCrmBulkTagDialog(c, {}); },
+                                                   &tags));
   app.tester.tap(byText("Open"));
   app.waitForText("Bulk tags");
   EXPECT_FALSE(app.tester.exists(byText("Remove tags")));
@@ -90,7 +91,7 @@ TEST(BulkDialogs, ChipsAndTheAssigneeAreWhatTheDialogsGive) {
   EXPECT_FALSE(tags->has_value());
 
   std::optional<std::optional<BulkAssignResult>> assigned;
-  const std::vector<json> members{{{"employee_user_id", 3}, {"employee", {{"full_name", "Ama"}}}}};
+  const std::vector<CrmTeamMember> members{{.userId = 3, .name = "Ama"}};
   app.show(engine::make<DialogHost<BulkAssignResult>>(
       [&](engine::BuildContext& c) { return showCrmBulkAssignDialog(c, members); }, &assigned));
   app.tester.tap(byText("Open"));

@@ -139,7 +139,7 @@ TEST(CrmService, StagesAndTagsAreFetchedOnceUntilInvalidated) {
   auto& container = app.container();
   engine::iterateUntil([&] { return container.read(crmTagsProvider).hasValue(); }, std::chrono::seconds(5));
   engine::iterateUntil([&] { return container.read(crmPipelineStagesProvider).hasValue(); }, std::chrono::seconds(5));
-  EXPECT_EQ(container.read(crmTagsProvider).requireValue().at(0)["name"], "vip");
+  EXPECT_EQ(container.read(crmTagsProvider).requireValue().at(0).name, "vip");
   EXPECT_EQ(container.read(crmPipelineStagesProvider).requireValue().size(), 7u);
   container.read(crmTagsProvider);
   EXPECT_EQ(app.requestsTo("GET", "/crm/tags"), 1u);

@@ -7,7 +7,12 @@ namespace hub::crm {
 namespace {
 
 using nlohmann::json;
-using Stages = std::vector<json>;
+
+// The pipeline as its records come, decoded as the provider decodes them.
+struct Stages : std::vector<CrmStage> {
+  Stages() = default;
+  Stages(std::initializer_list<json> records) : std::vector<CrmStage>(CrmStage::listFrom(records)) {}
+};
 
 TEST(CrmStages, LabelsComeFromTheListThenTheBuiltInsThenTheKey) {
   const Stages withUnlabelledQuoted{{{"stage_key", "quoted"}}, {{"stage_key", "won"}, {"label", "Closed"}}};
@@ -37,19 +42,19 @@ TEST(CrmStages, KeysFollowTheSortOrderStablyWithoutReorderingTheList) {
 TEST(CrmStages, OpenStagesAndTheLostKey) {
   const auto builtIn = CrmStages::openStages({});
   ASSERT_EQ(builtIn.size(), 5u);
-  EXPECT_EQ(builtIn.front(), (json{{"stage_key", "new"}, {"label", "New"}, {"is_terminal", false}}));
-  EXPECT_EQ(builtIn.back()["stage_key"], "negotiating");
+  EXPECT_EQ(builtIn.front(), (CrmStage{.key = "new", .label = "New"}));
+  EXPECT_EQ(builtIn.back().key, "negotiating");
 
   const Stages server{{{"stage_key", "b"}, {"sort_order", 5}},
                       {{"stage_key", "done"}, {"is_terminal", true}, {"terminal_type", "won"}},
                       {{"stage_key", "a"}, {"sort_order", 1}, {"is_terminal", "yes"}},
                       {{"stage_key", "dropped"}, {"is_terminal", true}, {"terminal_type", "lost"}}};
   std::vector<std::string> open;
-  for (const auto& stage : CrmStages::openStages(server)) open.push_back(stage["stage_key"]);
+  for (const auto& stage : CrmStages::openStages(server)) open.push_back(stage.key);
   EXPECT_EQ(open, (std::vector<std::string>{"b", "a"}));
 
   EXPECT_EQ(CrmStages::lostKey(server), "dropped");
-  EXPECT_EQ(CrmStages::lostKey({{{"stage_key", "x"}, {"terminal_type", "won"}}}), "lost");
+  EXPECT_EQ(CrmStages::lostKey(Stages{{{"stage_key", "x"}, {"terminal_type", "won"}}}), "lost");
   EXPECT_EQ(CrmStages::lostKey({}), "lost");
 }
 

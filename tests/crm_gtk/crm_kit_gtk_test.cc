@@ -97,10 +97,10 @@ class CrmKitGtk : public ::testing::Test {
 };
 
 TEST_F(CrmKitGtk, TheBulkDialogsInBothThemes) {
-  const std::vector<json> tags{
-      {{"id", 1}, {"name", "layers"}}, {{"id", 2}, {"name", "broilers"}}, {{"id", 3}, {"name", "vaccinated"}}};
-  const std::vector<json> members{{{"employee_user_id", 3}, {"employee", {{"full_name", "Ama Banda"}}}},
-                                  {{"employee_user_id", 4}, {"job_title", "Vet"}}};
+  const auto tags = CrmTag::listFrom(
+      {{{"id", 1}, {"name", "layers"}}, {{"id", 2}, {"name", "broilers"}}, {{"id", 3}, {"name", "vaccinated"}}});
+  const auto members = CrmTeamMember::listFrom({{{"employee_user_id", 3}, {"employee", {{"full_name", "Ama Banda"}}}},
+                                                {{"employee_user_id", 4}, {"job_title", "Vet"}}});
   for (bool dark : {false, true}) {
     gtk_tests::shootThemed(
         app,

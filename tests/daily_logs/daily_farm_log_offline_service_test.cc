@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/offline/sync_providers.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
 #include "engine/async/task.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
 #include "tests/support/app_harness/app_harness.h"
 
 namespace hub::daily_logs::testing {

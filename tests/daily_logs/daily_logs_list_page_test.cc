@@ -6,9 +6,11 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "engine/ui/scroll_controller.h"
+#include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "tests/daily_logs/daily_log_fixture.h"
 
 namespace hub::daily_logs {
@@ -154,6 +156,59 @@ TEST_F(DailyLogsList, ADeleteIsConfirmedThenReloadsAndAFailureIsShown) {
                        std::chrono::seconds(10));
   app.tester.expectText("Error: Locked");
   app.tester.expectText("Tuesday, May 7");
+}
+
+TEST_F(DailyLogsList, ALogSavedOfflineJoinsTheOpenListWhenTheSyncSendsIt) {
+  keepLogs(5);
+  stored = {log(12, "2024-05-06T00:00:00.000")};
+  open("/farms/5/daily-logs");
+  app.tester.expectText("Monday, May 6");
+
+  goOffline();
+  auto service = app.container().read(dailyFarmLogOfflineServiceProvider);
+  const auto saved =
+      engine::runUntilComplete(service->saveLog(5, {{"log_date", "2024-05-07T00:00:00.000"}, {"eggs_collected", 3}}));
+  ASSERT_FALSE(saved.syncedOnline);
+  settle();
+  app.tester.expectNoText("Tuesday, May 7");
+  const size_t loads = listRequests().size();
+
+  goOnline();
+  engine::runUntilComplete(app.container().read(offline::syncServiceProvider)->syncAll(offline::SyncScope::full));
+  waitFor("Tuesday, May 7");
+  EXPECT_GT(listRequests().size(), loads);
+  app.tester.expectText("Monday, May 6");
+  EXPECT_FALSE(onStartPage());
+}
+
+TEST_F(DailyLogsList, ALateAnswerForAnEarlierFilterNeverReplacesTheOneChosenLast) {
+  groups = {{{"id", 3}, {"name", "House A"}}};
+  std::atomic<bool> released{false}, lateSent{false};
+  server.on("GET", kList, [&](const RecordedRequest& r) {
+    if (r.queryParam("group_id") != "3") return Reply::json({{"items", {log(1, "2024-05-06")}}, {"total", 1}});
+    const json houseA = {{"items", {log(2, "2024-05-07", {{"group_id", 3}})}}, {"total", 1}};
+    Reply reply = Reply::json(houseA);
+    reply.until([&] { return released.load(); });
+    reply.madeWhenReleased = [&lateSent, houseA] {
+      lateSent = true;
+      return Reply::json(houseA);
+    };
+    return reply;
+  });
+  open("/farms/5/daily-logs");
+  app.tester.expectText("Monday, May 6");
+
+  app.tester.tap(byText("House A"));
+  app.tester.pumpUntil([&] { return listRequests().back().queryParam("group_id") == "3"; });
+  app.tester.tap(byText("All"));
+  settle();
+  app.tester.expectText("Monday, May 6");
+  released = true;
+  app.tester.pumpUntil([&] { return lateSent.load(); });
+  settle();
+  app.tester.expectText("Monday, May 6");
+  app.tester.expectNoText("Tuesday, May 7");
+  EXPECT_TRUE(app.tester.isSelected(byText("All")));
 }
 
 TEST_F(DailyLogsList, ThePagerAppearsAboveTwentyFourRecords) {

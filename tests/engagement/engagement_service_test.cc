@@ -159,7 +159,7 @@ TEST(TodayRecords, CountsOfAnotherKindReadZeroAndListsOfAnotherKindEmpty) {
   EXPECT_EQ(farmer.farms[1].farmId, std::nullopt);  // a text is no farm id
   EXPECT_EQ(farmer.farms[1].name, "Farm");
   EXPECT_EQ(farmer.farms[1].subtitle(), "Streak null · 1.5 missed");
-  EXPECT_EQ(farmer.insightFarms->size(), 2u);
+  EXPECT_EQ(*farmer.insightFarmIds, (std::vector<std::optional<std::int64_t>>{11, std::nullopt}));
   EXPECT_TRUE(FarmerToday::fromJson({{"farms", {{"farm_id", 1}}}}).farms.empty());
 
   const auto customer = CustomerToday::fromJson(

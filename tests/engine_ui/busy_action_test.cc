@@ -62,13 +62,27 @@ TEST(BusyAction, EachPressKindRunsOnceForTwoTapsInAFrameAndRefusesTapsWhileBusy)
          t.select(byTooltip("More"), "Go");
          t.select(byTooltip("More"), "Go");  // refused while the first runs
        }},
+      {"gesture", [](Action a) { return Gesture({.action = a}, Text("Go")); },
+       [](Tester& t) { t.tapTwice(byText("Go")); }},
+      {"switch", [](Action a) { return Switch({.action = [a](bool) { return a(); }, .label = "Go"}); },
+       [](Tester& t) { t.tapTwice(byText("Go")); }},
+      {"drop-down",
+       [](Action a) {
+         return Dropdown({.items = {{.label = "One"}}, .action = [a](int) { return a(); }, .label = "Go"});
+       },
+       [](Tester& t) {
+         t.select(byFieldLabel("Go"), "One");
+         t.select(byFieldLabel("Go"), "One");  // refused while the first runs
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Runs runs;
     Tester t;
     t.mount(c.control(runs.action()));
-    const Finder control = std::string(c.name).starts_with("menu button") ? byTooltip("More") : byText("Go");
+    const Finder control = std::string(c.name).starts_with("menu button") ? byTooltip("More")
+                           : std::string(c.name) == "drop-down"           ? byFieldLabel("Go")
+                                                                          : byText("Go");
     c.press(t);
     EXPECT_EQ(runs.count, 1);
     EXPECT_TRUE(t.isBusy(control));
@@ -176,6 +190,91 @@ TEST(BusyAction, AKeyedActionHoldsItsRowBusyAcrossRebuildsAndLeavesOtherKeysFree
   t.pump();
   EXPECT_FALSE(t.isBusy(byText("Boost A")));
   EXPECT_TRUE(t.isBusy(byText("Boost B")));
+}
+
+// One change of a settings page at a time: its switches, its drop-down, its
+// rows and its tap regions share one key. Each hands its action the value
+// chosen, keeps its value and its name while busy, and a tap region's plain
+// tap waits for the key too.
+TEST(BusyAction, EveryKindOfControlTakesAKeyAndKeepsItsValueAndNameWhileBusy) {
+  Runs runs;
+  std::vector<std::string> chosen;
+  int plainTaps = 0;
+  auto run = [&](std::string what) {
+    chosen.push_back(std::move(what));
+    return runs.action()();
+  };
+  Tester t;
+  t.mount(Column({
+      Switch({.value = false,
+              .action = [&](bool on) { return run(on ? "switch on" : "switch off"); },
+              .actionKey = "settings",
+              .semantics = {.label = "Auto-post"}}),
+      DropdownOf<std::string>({.items = {{"on_payment", "When paid"}, {"on_delivery", "When delivered"}},
+                               .value = "on_payment",
+                               .action = [&](std::string v) { return run(v); },
+                               .actionKey = "settings",
+                               .label = "Recognize"}),
+      ListTile({.title = Text("Row"), .action = [&] { return run("row"); }, .actionKey = "settings"}),
+      Gesture({.action = [&] { return run("card"); }, .actionKey = "settings"}, Text("Card")),
+      Gesture({.onTap = [&] { ++plainTaps; }, .actionKey = "settings"}, Text("Logo")),
+      Chip({.label = "Chip", .action = [&] { return run("chip"); }, .actionKey = "settings"}),
+      MenuButton({.items = {{.label = "Go"}},
+                  .action = [&](int) { return run("menu"); },
+                  .actionKey = "settings",
+                  .tooltip = "More"}),
+      FilledButton({.action = [&] { return run("other"); }, .label = "Other", .actionKey = "other"}),
+  }));
+  const std::vector<Finder> controls = {bySemanticsLabel("Auto-post"),
+                                        byFieldLabel("Recognize"),
+                                        byText("Row"),
+                                        byText("Card"),
+                                        byText("Logo"),
+                                        byText("Chip"),
+                                        byTooltip("More")};
+  t.tapTwice(bySemanticsLabel("Auto-post"));
+  EXPECT_EQ(chosen, std::vector<std::string>{"switch on"});
+  for (const Finder& f : controls) {
+    SCOPED_TRACE(f.description());
+    EXPECT_TRUE(t.isBusy(f));
+    t.tapWhileBusy(f);
+  }
+  t.select(byFieldLabel("Recognize"), "When delivered");
+  EXPECT_EQ(runs.count, 1);
+  EXPECT_EQ(plainTaps, 0);
+  EXPECT_EQ(t.isChecked(bySemanticsLabel("Auto-post")), std::optional<bool>(false));  // until the page says so
+  EXPECT_EQ(t.find(bySemanticsLabel("Auto-post")).renderElement()->semanticLabel(), "Auto-post");
+  EXPECT_FALSE(t.isBusy(byText("Other")));
+
+  runs.gates.back().resolve();
+  t.pump();
+  for (const Finder& f : controls) EXPECT_TRUE(t.isEnabled(f)) << f.description();
+  t.tap(byText("Logo"));
+  t.select(byFieldLabel("Recognize"), "When delivered");
+  EXPECT_EQ(chosen, (std::vector<std::string>{"switch on", "on_delivery"}));
+  EXPECT_EQ(plainTaps, 1);
+}
+
+// A part of the page that shows the work of a key runs builds with it.
+TEST(BusyAction, AnActionKeyBuilderShowsWhileItsKeyRuns) {
+  Runs runs;
+  int builds = 0;
+  Tester t;
+  t.mount(Column({FilledButton({.action = runs.action(), .label = "Start", .actionKey = "start"}),
+                  FilledButton({.action = runs.action(), .label = "Elsewhere", .actionKey = "elsewhere"}),
+                  make<ActionKeyBuilder>("start", [&](BuildContext&, bool running) {
+                    ++builds;
+                    return running ? Text("Starting…") : Text("Idle");
+                  })}));
+  t.expectText("Idle");
+  t.tap(byText("Elsewhere"));  // another key: nothing to build again
+  EXPECT_EQ(builds, 1);
+  t.tap(byText("Start"));
+  t.expectText("Starting…");
+  runs.gates.back().resolve();
+  t.pump();
+  t.expectText("Idle");
+  EXPECT_EQ(builds, 3);
 }
 
 // The key's mark ends with the action even when the action's owner (the

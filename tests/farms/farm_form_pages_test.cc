@@ -1,5 +1,7 @@
 // Creating and editing a farm, with its logo, against the fake back end.
 
+#include <atomic>
+
 #include "core/offline/sync_providers.h"
 #include "tests/farms/farm_test_support.h"
 
@@ -112,6 +114,36 @@ TEST(CreateFarm, ALogoIsUploadedAsMultipartAndItsAddressSent) {
   app.tester.tap(byText("Create Farm"));
   app.waitFor("Farm created successfully");
   EXPECT_EQ(app.sent("POST", "/farmers/farms")[0].json()["logo_url"], "/media/hen.png");
+}
+
+// A pick runs alone until its upload answers: its button, the preview and
+// Remove wait meanwhile, so no second chooser opens and nothing more is sent.
+TEST(CreateFarm, APickRunsAloneUntilItsUploadAnswers) {
+  AppHarness app("farmer", kWithLocalFarms);
+  FileSelector files;
+  const auto dir = scratchFolder("files");
+  files.picks = {writeFile(dir, "hen.png", pngBytes()), writeFile(dir, "hen2.png", pngBytes())};
+  std::atomic<bool> answer{false};
+  app.server.on("POST", "/api/v1/upload/image", [&](const RecordedRequest&) {
+    return Reply::json({{"url", "/media/hen.png"}}).until([&] { return answer.load(); });
+  });
+  app.go("/farms/new");
+  app.settle();
+  app.tester.tapTwice(byText("Add logo"));
+  app.settle();
+  app.tester.tap(byText("Choose from Gallery"));
+  app.waitForRequests("POST", "/upload/image");
+  app.tester.tapWhileBusy(bySemanticsLabel("Change logo"));  // the preview
+  app.tester.tapWhileBusy(byText("Change logo"));
+  app.tester.tapWhileBusy(byText("Remove"));
+  app.settle();
+  EXPECT_FALSE(app.tester.exists(byText("Choose from Gallery")));
+  answer = true;
+  app.waitUntil([&] { return app.tester.isEnabled(byText("Remove")); });
+  app.settle();
+  EXPECT_EQ(app.requestsTo("POST", "/upload/image"), 1u);
+  EXPECT_EQ(files.picks.size(), 1u);
+  app.tester.expectText("Change logo");  // the upload's address kept: Remove is offered
 }
 
 TEST(CreateFarm, OfflineKeepsTheFarmAndItsLogoLocallyAndTheSyncUploadsBoth) {

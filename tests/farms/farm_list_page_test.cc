@@ -1,7 +1,7 @@
 // The farm list and farm navigation against the fake back end.
 
 #include "features/farms/presentation/pages/farm_list_page.h"
-#include "core/offline/farm_local_repository.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"

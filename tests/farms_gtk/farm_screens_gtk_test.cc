@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/offline/farm_local_repository.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
 #include "engine/ui/ui.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "features/farms/farms_routes.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/provider_scope.h"

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <map>
 
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
+#include "engine/async/promise.h"
 #include "engine/gtk/icon_font.h"
 #include "engine/testing/finder.h"
 #include "engine/testing/tester.h"
@@ -757,6 +759,43 @@ TEST(GtkControls, ARadioListChoosesOneOptionAtATime) {
   w.settle();
   EXPECT_EQ(s.reports.size(), 2u);
   EXPECT_EQ(checkedOptions(w.window()), std::vector<std::string>{"Point 3"});
+}
+
+// A switch whose flip starts work and a drop-down of the same key: two
+// presses run the work once, both controls are insensitive until it ends, and
+// the switch shows its value, not the click.
+TEST(GtkControls, ASwitchAndADropDownOfOneKeyWaitForItsWork) {
+  std::deque<Promise<void>> gates;
+  auto work = [&]() -> Task<void> {
+    gates.emplace_back();
+    return gates.back().task();
+  };
+  Window w(400, 300);
+  w.mount(Column(
+      {Switch({.value = false, .action = [&](bool) { return work(); }, .actionKey = "settings", .label = "Auto-post"}),
+       Dropdown({.items = {{.label = "One"}, {.label = "Two"}},
+                 .selected = 0,
+                 .action = [&](int) { return work(); },
+                 .actionKey = "settings",
+                 .label = "Recognize"})
+           .withKey("recognize")}));
+  GtkWidget* toggle = findWidget(w.window(), [](GtkWidget* x) { return GTK_IS_SWITCH(x); });
+  GtkWidget* choice =
+      findWidget(GtkRenderer::widgetOf(*primitiveKeyed(w, "recognize")), [](GtkWidget* x) { return GTK_IS_BUTTON(x); });
+  ASSERT_TRUE(toggle && choice);
+  ASSERT_TRUE(gtk_widget_get_sensitive(toggle) && gtk_widget_get_sensitive(choice));
+  // Flipped on twice with no frame between (as a click ends its animation).
+  for (int flip = 0; flip < 2; ++flip) gtk_switch_set_active(GTK_SWITCH(toggle), TRUE);
+  w.settle();
+  ASSERT_EQ(gates.size(), 1u);
+  EXPECT_FALSE(gtk_widget_get_sensitive(toggle));
+  EXPECT_FALSE(gtk_widget_get_sensitive(choice));
+  EXPECT_FALSE(gtk_switch_get_active(GTK_SWITCH(toggle)));
+  gates.front().resolve();
+  w.settle();
+  EXPECT_TRUE(gtk_widget_get_sensitive(toggle));
+  EXPECT_TRUE(gtk_widget_get_sensitive(choice));
+  EXPECT_FALSE(gtk_switch_get_active(GTK_SWITCH(toggle)));  // the page gave it no new value
 }
 
 // ---- text field adornments -------------------------------------------------------------

@@ -86,7 +86,10 @@ TEST(AllActivities, ARefreshDuringLoadMoreDropsTheStaleAnswer) {
   app.tester.pullToRefresh(byText("Message Sent").first());
   app.tester.pumpUntil([&] { return app.requestsTo("GET", "/activities/all") == 3; });
   // Page 2 arrives after the fresh page 1: it must not be appended to it.
-  app.tester.pumpUntil([&] { return !app.container().read(home::recentActivityProvider).anyLoading(); });
+  app.tester.pumpUntil([&] {
+    const auto& list = app.container().read(home::allActivityProvider);
+    return !list.loading && !list.loadingMore;
+  });
   g_usleep(500'000);
   app.tester.pump(std::chrono::milliseconds(50));
   app.tester.pumpUntilSettled();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
@@ -135,6 +137,29 @@ TEST(OrderDetailPage, TheSellerMovesTheOrderAndARefusalIsReported) {
   d.app.waitFor("Failed: You cannot set this status on this order");
   EXPECT_EQ(d.backend.orders[0]["status"], "delivered");
   EXPECT_TRUE(d.app.tester.exists(byTooltip("Update status")));  // no longer busy
+}
+
+// One status change of the order at a time: while the menu's runs, the
+// seller's button waits under the same key and the menu shows a spinner.
+TEST(OrderDetailPage, AStatusChangeRunsAloneUntilItsAnswer) {
+  OrderDetail d;
+  d.open(kSeller, "farmer", order({{"status", "confirmed"}}));
+  std::atomic<bool> answer{false};
+  d.app.server.on("PUT", "/api/v1/orders/:id/status", [&](const testsupport::RecordedRequest& r) {
+    d.backend.orders[0]["status"] = r.queryParam("new_status").value_or("");
+    return testsupport::Reply::json(d.backend.orders[0]).until([&] { return answer.load(); });
+  });
+  d.choose("Mark Shipped");
+  d.app.waitForRequests("PUT", "/orders/42/status");
+  d.app.tester.tapWhileBusy(byText("Mark ready for pickup"));
+  d.app.settle();
+  EXPECT_FALSE(d.app.tester.exists(byTooltip("Update status")));  // the spinner in its place
+  answer = true;
+  d.app.waitFor("Status updated to SHIPPED");
+  const auto puts = d.app.sent("PUT", "/orders/42/status");
+  ASSERT_EQ(puts.size(), 1u);
+  EXPECT_EQ(puts[0].queryParam("new_status"), std::optional<std::string>("shipped"));
+  d.app.waitUntil([&] { return d.app.tester.exists(byTooltip("Update status")); });
 }
 
 TEST(OrderDetailPage, TheFeeIsANumberOfZeroOrMore) {

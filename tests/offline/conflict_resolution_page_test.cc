@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "core/offline/farm_local_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
 #include "engine/testing/tester.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "features/sync/data/conflict_service.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/offline/local_store_fixture.h"

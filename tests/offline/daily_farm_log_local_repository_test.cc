@@ -1,4 +1,4 @@
-#include "core/offline/daily_farm_log_local_repository.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
 
 #include "core/offline/local_row_error.h"
 #include "local_store_fixture.h"

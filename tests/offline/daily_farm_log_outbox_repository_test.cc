@@ -1,4 +1,4 @@
-#include "core/offline/daily_farm_log_outbox_repository.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
 
 #include "core/offline/local_database_unavailable.h"
 #include "core/offline/row_push.h"

@@ -1,4 +1,4 @@
-#include "core/offline/farm_local_repository.h"
+#include "features/farms/data/farm_local_repository.h"
 
 #include "core/offline/local_database_unavailable.h"
 #include "local_store_fixture.h"

@@ -10,7 +10,6 @@
 
 #include "core/offline/local_schema.h"
 #include "core/offline/offline_entities.h"
-#include "core/offline/synced_tables.h"
 #include "local_store_fixture.h"
 
 namespace hub::offline::testing {
@@ -274,11 +273,11 @@ void buildVersion(SqlExecutor& ex, int version) {
   local_schema::createEntityTable(ex, entity("knowledge_requests"));
   if (version >= 2) {
     local_schema::createEntityTable(ex, entity("collaborations"));
-    for (const auto& child : collaborationChildTables()) local_schema::createEntityTable(ex, entity(child));
+    for (const auto& child : entity("collaborations").children) local_schema::createEntityTable(ex, entity(child));
   }
   if (version >= 4) {
     local_schema::createAiCacheTables(ex);
-    local_schema::createAiCacheIndexes(ex);
+    for (const OfflineReadCache* cache : offlineReadCaches()) local_schema::createReadCacheTable(ex, *cache);
   }
   if (version >= 5) {
     local_schema::createHealthScanHistoryTable(ex);

@@ -1,10 +1,10 @@
 #include "core/offline/local_owner.h"
 
 #include "core/offline/conflict_resolution.h"
-#include "core/offline/daily_farm_log_outbox_repository.h"
-#include "core/offline/farm_local_repository.h"
 #include "core/offline/sync_bookkeeping.h"
 #include "core/offline/sync_service.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "local_store_fixture.h"
 
 namespace hub::offline::testing {

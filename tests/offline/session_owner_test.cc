@@ -1,12 +1,12 @@
 // Two accounts signing in and out through the authentication state on one
 // machine and one local database.
 
-#include "core/offline/farm_local_repository.h"
 #include "core/offline/sync_providers.h"
 #include "core/session/auth_provider.h"
 #include "core/session/last_confirmed_user.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/fake_clock.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/app_core/memory_stores.h"
 #include "tests/app_core/test_prefs.h"

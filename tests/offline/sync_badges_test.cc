@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/offline/connectivity_providers.h"
-#include "core/offline/farm_local_repository.h"
 #include "core/offline/presentation/entity_sync_badge.h"
 #include "core/offline/presentation/manual_sync_button.h"
 #include "core/offline/presentation/sync_indicator.h"
 #include "core/offline/sync_providers.h"
 #include "engine/testing/tester.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "platform/state/ui/provider_scope.h"
 #include "tests/offline/local_store_fixture.h"

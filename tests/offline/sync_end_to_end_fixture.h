@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/offline/daily_farm_log_outbox_repository.h"
 #include "core/offline/sync_service.h"
 #include "engine/async/fake_clock.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/offline/local_store_fixture.h"
 #include "tests/support/fake_backend.h"

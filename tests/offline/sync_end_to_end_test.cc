@@ -163,7 +163,7 @@ TEST_F(SyncEndToEnd, ALookupThatFindsNoListSendsNothingAgain) {
 }  // namespace hub::offline
 
 #include "core/offline/conflict_resolution.h"
-#include "core/offline/farm_local_repository.h"
+#include "features/farms/data/farm_local_repository.h"
 
 namespace hub::offline {
 namespace {

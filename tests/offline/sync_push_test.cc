@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/offline/conflict_resolution.h"
-#include "core/offline/farm_local_repository.h"
 #include "features/crm/data/crm_lead_local_repository.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "features/marketplace/data/product_local_repository.h"
 #include "tests/offline/sync_end_to_end_fixture.h"
 

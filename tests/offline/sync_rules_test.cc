@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "core/network/api_request_error.h"
-#include "core/offline/daily_log_lookup.h"
 #include "core/offline/merge_decision.h"
-#include "core/offline/own_daily_log_create.h"
 #include "core/offline/sync_bookkeeping.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"
 #include "core/offline/sync_row_backoff.h"
+#include "features/daily_logs/data/daily_log_lookup.h"
+#include "features/daily_logs/data/daily_log_pull.h"
+#include "features/daily_logs/data/own_daily_log_create.h"
 #include "features/knowledge/data/knowledge_request_payload.h"
 #include "platform/intl/date_time.h"
 
@@ -82,9 +83,9 @@ TEST(SyncRowBackoff, RefusalsWaitTheNextPassThenFiveMinutesAnHourAndSixHours) {
 
 TEST(DailyLogSyncParams, StartDateWithoutAMarkAndUpdatedSinceWithOne) {
   const std::int64_t start = 1'700'000'000'000;
-  EXPECT_EQ(buildDailyLogSyncParams(std::nullopt, 1, start),
+  EXPECT_EQ(daily_logs::buildDailyLogSyncParams(std::nullopt, 1, start),
             (QueryParameters{{"page", "1"}, {"page_size", "100"}, {"start_date", "2023-11-14T22:13:20.000Z"}}));
-  EXPECT_EQ(buildDailyLogSyncParams(start, 3, 0),
+  EXPECT_EQ(daily_logs::buildDailyLogSyncParams(start, 3, 0),
             (QueryParameters{{"page", "3"}, {"page_size", "100"}, {"updated_since", "2023-11-14T22:13:20.000Z"}}));
 }
 

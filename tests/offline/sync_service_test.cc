@@ -9,6 +9,8 @@
 #include "core/offline/sync_state.h"
 #include "engine/async/fake_clock.h"
 #include "engine/async/main_loop.h"
+#include "features/daily_logs/data/daily_log_pull.h"
+#include "features/farms/data/farm_catch_up.h"
 #include "platform/connectivity/fake_connectivity_checker.h"
 #include "tests/offline/local_store_fixture.h"
 #include "tests/support/fake_backend.h"
@@ -239,18 +241,19 @@ class SyncCatchUp : public testing::LocalStoreTest {
 
 TEST_F(SyncCatchUp, EnsuringTheFarmsSaysWhyItCannot) {
   checker->current = LinkKind::none;
-  EXPECT_EQ(failureOf(service->ensureFarmsCachedFromServer()), "offline");
+  EXPECT_EQ(failureOf(farms::ensureFarmsCachedFromServer(*service)), "offline");
   signedIn = false;
-  EXPECT_EQ(failureOf(service->ensureFarmsCachedFromServer()), "Sign in again to sync your farms for AI Tools.");
+  EXPECT_EQ(failureOf(farms::ensureFarmsCachedFromServer(*service)), "Sign in again to sync your farms for AI Tools.");
   withDatabase = false;
-  EXPECT_EQ(failureOf(service->ensureFarmsCachedFromServer()), "Local storage is not available on this platform.");
+  EXPECT_EQ(failureOf(farms::ensureFarmsCachedFromServer(*service)),
+            "Local storage is not available on this platform.");
   EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(SyncCatchUp, EnsuringTheFarmsPullsThemAndAsksTheListOnlyWhenThePullLeftNone) {
   // The pull finds the farms: that one request is all.
   server.onJson("GET", "/api/v1/farmers/farms", farms({1, 2}));
-  EXPECT_EQ(engine::runUntilComplete(service->ensureFarmsCachedFromServer()), 2);
+  EXPECT_EQ(engine::runUntilComplete(farms::ensureFarmsCachedFromServer(*service)), 2);
   EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms").size(), 1u);
 
   // Changes since the mark bring none and the farms were deleted here: the
@@ -263,7 +266,7 @@ TEST_F(SyncCatchUp, EnsuringTheFarmsPullsThemAndAsksTheListOnlyWhenThePullLeftNo
     EXPECT_EQ(r.queryParam("page_size"), "100");
     return testsupport::Reply::json(farms({3, 4, 5}));
   });
-  EXPECT_EQ(engine::runUntilComplete(service->ensureFarmsCachedFromServer()), 3);
+  EXPECT_EQ(engine::runUntilComplete(farms::ensureFarmsCachedFromServer(*service)), 3);
 
   // A failing list request fails the call.
   sql("DELETE FROM farms");
@@ -271,7 +274,7 @@ TEST_F(SyncCatchUp, EnsuringTheFarmsPullsThemAndAsksTheListOnlyWhenThePullLeftNo
     if (r.queryParam("updated_since")) return testsupport::Reply::json(farms({}));
     return testsupport::Reply::withStatus(500);
   });
-  EXPECT_ANY_THROW(engine::runUntilComplete(service->ensureFarmsCachedFromServer()));
+  EXPECT_ANY_THROW(engine::runUntilComplete(farms::ensureFarmsCachedFromServer(*service)));
 }
 
 // Lists reload when a pass changed their table, and only then.
@@ -310,7 +313,7 @@ TEST_F(SyncCatchUp, ABackfillReadsTheWholeWindowAndLeavesTheMark) {
       items.push_back({{"id", 900 + i}, {"farm_id", 12}, {"log_date", "2026-08-01"}});
     return testsupport::Reply::json({{"items", items}, {"total", 150}});
   });
-  engine::runUntilComplete(service->backfillDailyLogsForFarm(12));
+  engine::runUntilComplete(daily_logs::backfillDailyLogsForFarm(*service, 12));
   auto gets = server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs");
   ASSERT_EQ(gets.size(), 2u);
   for (const auto& get : gets) {
@@ -323,12 +326,12 @@ TEST_F(SyncCatchUp, ABackfillReadsTheWholeWindowAndLeavesTheMark) {
 
   // Offline it asks nothing; a failed request fails it.
   checker->current = LinkKind::none;
-  engine::runUntilComplete(service->backfillDailyLogsForFarm(12));
+  engine::runUntilComplete(daily_logs::backfillDailyLogsForFarm(*service, 12));
   EXPECT_EQ(server.requestsTo("GET", "/api/v1/farmers/farms/12/daily-logs").size(), 2u);
   checker->current = LinkKind::wifi;
   server.on("GET", "/api/v1/farmers/farms/12/daily-logs",
             [](const testsupport::RecordedRequest&) { return testsupport::Reply::withStatus(500); });
-  EXPECT_ANY_THROW(engine::runUntilComplete(service->backfillDailyLogsForFarm(12)));
+  EXPECT_ANY_THROW(engine::runUntilComplete(daily_logs::backfillDailyLogsForFarm(*service, 12)));
 }
 
 // A catch-up still waiting for the back end when the service is disposed
@@ -361,9 +364,9 @@ TEST_F(SyncCatchUp, ACatchUpUnderWayEndsWithTheService) {
     std::optional<engine::Task<void>> backfilling;
     std::optional<engine::Task<int>> ensuring;
     if (backfill)
-      backfilling.emplace(service->backfillDailyLogsForFarm(12));
+      backfilling.emplace(daily_logs::backfillDailyLogsForFarm(*service, 12));
     else
-      ensuring.emplace(service->ensureFarmsCachedFromServer());
+      ensuring.emplace(farms::ensureFarmsCachedFromServer(*service));
     engine::iterateUntil([&] { return !server.requestsTo("GET", path).empty(); }, std::chrono::seconds(5));
     service->dispose();
     disposed = true;

@@ -1,6 +1,8 @@
 // Feed lots: the list, the detail with its analytics tiles and the edit of a
 // lot's period, headless against the fake back end.
 
+#include <atomic>
+
 #include "feed_lot_test_support.h"
 
 namespace hub::farm_records::records_test {
@@ -56,6 +58,44 @@ TEST(FeedLotsList, MoreThanThirtyLotsArePagedNotCutOff) {
   app.waitForText("Lot 35");
   EXPECT_EQ(sent(app, "GET", "/feed-lots").back().queryParam("page"), "2");
   EXPECT_FALSE(app.tester.isEnabled(byText("Next")));
+}
+
+TEST(FeedLotsList, ALateAnswerForAnEarlierPageNeverReplacesThePageAskedLast) {
+  testsupport::AppHarness app("farmer");
+  std::atomic<bool> released{false}, lateSent{false};
+  std::atomic<int> firstPages{0};
+  app.server.on("GET", api("/feed-lots"), [&](const RecordedRequest& r) {
+    const int page = std::stoi(r.queryParam("page").value_or("1"));
+    std::vector<json> lots;
+    for (int i = (page - 1) * 30; i < std::min(95, page * 30); ++i)
+      lots.push_back({{"id", i + 1}, {"feed_name", "Lot " + std::to_string(i + 1)}});
+    const json answer = lotsAnswer(lots, 95);
+    Reply reply = Reply::json(answer);
+    // Page 1 asked again answers only when the test says so.
+    if (page == 1 && ++firstPages > 1) {
+      reply.until([&] { return released.load(); });
+      reply.madeWhenReleased = [&lateSent, answer] {
+        lateSent = true;
+        return Reply::json(answer);
+      };
+    }
+    return reply;
+  });
+  app.go("/farms/5/feed-lots");
+  app.waitForText("Page 1 of 4 · 30 lots per page");
+  app.tester.tap(byText("Next"));
+  app.waitForText("Page 2 of 4 · 30 lots per page");
+  app.tester.tap(byText("Previous"));
+  app.waitForRequests("GET", kFarm + "/feed-lots", 3);
+  // Page 2 stays on screen while page 1 loads, so Next asks for page 3.
+  app.tester.tap(byText("Next"));
+  app.waitForText("Page 3 of 4 · 30 lots per page");
+  released = true;
+  app.waitUntil([&] { return lateSent.load(); });
+  app.settle();
+  app.tester.expectText("Page 3 of 4 · 30 lots per page");
+  app.tester.expectText("Lot 61");
+  EXPECT_FALSE(app.tester.exists(byText("Lot 1")));
 }
 
 TEST(FeedLotsList, EmptyFailedAndRetried) {

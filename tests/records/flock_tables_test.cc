@@ -2,6 +2,7 @@
 // fake back end.
 #include "tests/records/records_app.h"
 
+#include <atomic>
 #include <functional>
 
 namespace hub::farm_records::testing {
@@ -141,6 +142,45 @@ TEST(BirdBatchesTable, TheStatusFilterGoesBackToPageOne) {
   app.tester.select(byTooltip("Filter by status"), "All");
   app.tester.pumpUntil([&] { return app.sent("GET", kFarmPath + "/bird-batches").size() == 5; });
   EXPECT_EQ(app.sent("GET", kFarmPath + "/bird-batches").back().queryParam("status"), std::nullopt);
+}
+
+TEST(BirdBatchesTable, ALateAnswerForAnEarlierPageNeverReplacesThePageAskedLast) {
+  RecordsApp app;
+  std::atomic<bool> released{false};
+  std::atomic<int> firstPages{0};
+  std::atomic<bool> lateSent{false};
+  app.server.on("GET", kApi + "/bird-batches", [&](const RecordedRequest& r) {
+    const int page = std::stoi(r.queryParam("page").value_or("1"));
+    json items = json::array();
+    for (int i = (page - 1) * 20; i < std::min(41, page * 20); ++i) items.push_back(kTables[0].row(i));
+    const json answer = {{"items", items}, {"total", 41}};
+    Reply reply = Reply::json(answer);
+    // Page 1 asked again answers only when the test says so.
+    if (page == 1 && ++firstPages > 1) {
+      reply.until([&] { return released.load(); });
+      reply.madeWhenReleased = [&lateSent, answer] {
+        lateSent = true;
+        return Reply::json(answer);
+      };
+    }
+    return reply;
+  });
+  app.go("/farms/5/bird-batches");
+  app.waitFor("Page 1 of 3");
+  app.tester.tap(byText("Next"));
+  app.waitFor("Page 2 of 3");
+  app.tester.tap(byText("Previous"));
+  app.waitForRequests("GET", kFarmPath + "/bird-batches", 3);
+  // Page 2 stays on screen while page 1 loads, so Next asks for page 3.
+  app.tester.expectText("B-20");
+  app.tester.tap(byText("Next"));
+  app.waitFor("Page 3 of 3");
+  released = true;
+  app.waitUntil([&] { return lateSent.load(); });
+  app.settle();
+  app.tester.expectText("Page 3 of 3");
+  app.tester.expectText("B-40");
+  EXPECT_FALSE(app.tester.exists(byText("B-0")));
 }
 
 TEST(BreedingRecordsTable, TheSummaryPrintsTheShortestRoundTripMean) {

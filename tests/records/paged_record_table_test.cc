@@ -12,10 +12,13 @@ namespace hub::farm_records {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
+// A row of the table: one count.
+struct Counted {
+  int n = 0;
+};
 
 struct Table {
-  std::vector<json> records;
+  std::vector<Counted> records;
   std::int64_t total = 0;
   int page = 1;
   std::vector<int> pagesAsked;
@@ -28,24 +31,25 @@ class TableView final : public StatelessComponent {
   Table* table;
   Node build(BuildContext& context) const override {
     Table* t = table;
-    return Scaffold(
-        {.body = pagedRecordTable(
-             context,
-             {.records = &t->records,
-              .total = t->total,
-              .page = t->page,
-              .columns = {{.label = "Collected", .key = "n", .cell = [](const json& r) { return r["n"].dump(); }}},
-              .onSort = [t](const std::string& key) { t->sortsAsked.push_back(key); },
-              .card = [](const json& r) { return Text("card " + r["n"].dump()); },
-              .wideHeader = Text("summary"),
-              .empty = {.icon = "egg", .title = "No records", .onAdd = [] {}},
-              .onPage = [t](int page) { t->pagesAsked.push_back(page); }})});
+    return Scaffold({.body = pagedRecordTable(
+                         context, PagedRecordTableProps<Counted>{
+                                      .records = &t->records,
+                                      .total = t->total,
+                                      .page = t->page,
+                                      .columns = {{.label = "Collected",
+                                                   .key = "n",
+                                                   .cell = [](const Counted& r) { return std::to_string(r.n); }}},
+                                      .onSort = [t](const std::string& key) { t->sortsAsked.push_back(key); },
+                                      .card = [](const Counted& r) { return Text("card " + std::to_string(r.n)); },
+                                      .wideHeader = Text("summary"),
+                                      .empty = {.icon = "egg", .title = "No records", .onAdd = [] {}},
+                                      .onPage = [t](int page) { t->pagesAsked.push_back(page); }})});
   }
 };
 
-std::vector<json> rows(int n) {
-  std::vector<json> r;
-  for (int i = 0; i < n; ++i) r.push_back({{"n", i}});
+std::vector<Counted> rows(int n) {
+  std::vector<Counted> r;
+  for (int i = 0; i < n; ++i) r.push_back({i});
   return r;
 }
 

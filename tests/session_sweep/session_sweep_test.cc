@@ -164,7 +164,16 @@ void switchAccount(AppHarness& app, const Account& next) {
   app.settle();
 }
 
-std::string joinedText(const std::vector<json>& records) { return json(records).dump(); }
+std::string joinedText(const std::vector<hub::crm::CrmStage>& stages) {
+  std::string text;
+  for (const auto& stage : stages) text += stage.key + stage.label.value_or("") + ";";
+  return text;
+}
+std::string joinedText(const std::vector<hub::crm::CrmTag>& tags) {
+  std::string text;
+  for (const auto& tag : tags) text += tag.name + ";";
+  return text;
+}
 
 // What the account providers hold for the user signed in now.
 std::string accountProvidersText(AppHarness& app) {

@@ -54,7 +54,8 @@ struct ListTileProps {
   Node subtitle;
   Node trailing;
   Callback onTap;
-  Action action;  // in place of onTap: busy as ButtonProps::action
+  Action action;          // in place of onTap: busy as ButtonProps::action
+  std::string actionKey;  // as ButtonProps::actionKey
   Callback onLongPress;
   bool selected = false;
   bool dense = false;

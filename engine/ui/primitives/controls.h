@@ -165,10 +165,14 @@ struct CheckboxProps {
 };
 Node Checkbox(CheckboxProps props);
 
-// Switch (kind Switch).
+// Switch (kind Switch). `action` (in place of onChanged) is the work a flip
+// to the value it is given starts: busy as ButtonProps::action (also its
+// `actionKey`), and the switch keeps showing `value` meanwhile.
 struct SwitchProps {
   bool value = false;
   ValueChanged<bool> onChanged;
+  std::function<Task<void>(bool)> action;
+  std::string actionKey;
   std::string label;
   Semantics semantics;
 };
@@ -221,6 +225,7 @@ struct ChipProps {
   ValueChanged<bool> onSelected;
   Callback onPressed;
   Action action;  // as ButtonProps::action, for action and input chips
+  std::string actionKey;
   Callback onDeleted;
   std::optional<Color> color, selectedColor, labelColor;
   Semantics semantics;
@@ -229,6 +234,8 @@ Node Chip(ChipProps props);
 
 // Dropdown (kind Dropdown). `selected` is an index into items; -1 (or any
 // index out of range) shows nothing selected. DropdownOf<T> maps values.
+// `action` (in place of onChanged) is the work a choice starts: busy as
+// ButtonProps::action (also its `actionKey`).
 struct DropdownItem {
   std::string label;
   Node child;  // optional richer content; `label` is still what is read out
@@ -238,6 +245,8 @@ struct DropdownProps {
   std::vector<DropdownItem> items;
   int selected = -1;
   ValueChanged<int> onChanged;
+  std::function<Task<void>(int)> action;
+  std::string actionKey;
   std::string label;
   std::string hint;
   std::optional<std::string> errorText;
@@ -251,6 +260,8 @@ struct DropdownOfProps {
   std::vector<std::pair<T, std::string>> items;  // value, label
   std::optional<T> value;
   ValueChanged<T> onChanged;
+  std::function<Task<void>(T)> action;
+  std::string actionKey;
   std::string label;
   std::string hint;
   std::optional<std::string> errorText;
@@ -263,13 +274,19 @@ Node DropdownOf(DropdownOfProps<T> p) {
     d.items.push_back({p.items[i].second, {}, true});
     if (p.value && !(d.selected >= 0) && p.items[i].first == *p.value) d.selected = int(i);
   }
-  if (p.onChanged) {
+  if (p.onChanged || p.action) {
     auto values = std::make_shared<std::vector<T>>();
     for (auto& it : p.items) values->push_back(it.first);
-    d.onChanged = [values, cb = p.onChanged](int i) {
-      if (i >= 0 && size_t(i) < values->size()) cb((*values)[size_t(i)]);
-    };
+    if (p.onChanged)
+      d.onChanged = [values, cb = p.onChanged](int i) {
+        if (i >= 0 && size_t(i) < values->size()) cb((*values)[size_t(i)]);
+      };
+    if (p.action)
+      d.action = [values, act = p.action](int i) -> Task<void> {
+        return i >= 0 && size_t(i) < values->size() ? act((*values)[size_t(i)]) : ready();
+      };
   }
+  d.actionKey = std::move(p.actionKey);
   d.label = std::move(p.label);
   d.hint = std::move(p.hint);
   d.errorText = std::move(p.errorText);
@@ -292,6 +309,7 @@ struct MenuButtonProps {
   // Work the chosen item starts (in place of onSelected): the menu button is
   // busy, as ButtonProps::action, until it ends.
   std::function<Task<void>(int)> action;
+  std::string actionKey;  // as ButtonProps::actionKey
   std::string icon = "more_vert";
   std::string tooltip;
   Node child;

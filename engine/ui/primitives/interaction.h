@@ -19,7 +19,8 @@ struct DragDetails {
 // highlight shaped by `inkRadius`. A region with no callback ignores input.
 struct GestureProps {
   Callback onTap;
-  Action action;  // in place of onTap: busy as ButtonProps::action
+  Action action;          // in place of onTap: busy as ButtonProps::action
+  std::string actionKey;  // as ButtonProps::actionKey; a busy key also refuses onTap
   Callback onDoubleTap;
   Callback onLongPress;
   std::function<void(Offset)> onSecondaryTap;  // right click, position within the region

@@ -17,10 +17,12 @@ void setSessionClearedAction(SessionClearedAction action) { sessionClearedAction
 std::shared_ptr<ApiClient> createApiClient(platform::Ref ref) {
   auto client = std::make_shared<ApiClient>(ref.watch(apiBaseUrlProvider));
   // When the client drops the stored session the app must sign out too;
-  // otherwise it stays "signed in" while every request goes out bare.
-  platform::ProviderContainer* container = &ref.container();
-  client->setSessionClearedHandler([container] {
-    if (const auto& action = sessionClearedAction()) action(*container);
+  // otherwise it stays "signed in" while every request goes out bare. A
+  // request still running can outlive the container (the window closed
+  // mid-read): then there is no app left to sign out.
+  client->setSessionClearedHandler([ref] {
+    if (!ref.mounted()) return;
+    if (const auto& action = sessionClearedAction()) action(ref.container());
   });
   return client;
 }

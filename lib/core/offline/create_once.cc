@@ -10,7 +10,7 @@
 #include "core/offline/local_database.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/online_create_attempts.h"
-#include "core/offline/own_daily_log_create.h"
+#include "core/offline/own_create_lookup.h"
 #include "engine/async/life.h"
 
 namespace hub::offline {

@@ -10,7 +10,6 @@
 #include "core/offline/local_owner.h"
 #include "core/offline/offline_entities.h"
 #include "core/offline/own_create_lookup.h"
-#include "core/offline/own_daily_log_create.h"
 #include "core/offline/sync_create_attempts.h"
 #include "core/offline/sync_failure.h"
 #include "core/offline/sync_pull.h"

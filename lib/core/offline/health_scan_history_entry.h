@@ -27,6 +27,7 @@ struct HealthScanHistoryEntry {
   // "condition_id", "title", "confidence", "alternates" [{"id","label","score"}], "scan_type".
   std::string assessmentJson;
   platform::DateTime scannedAt;
+  friend bool operator==(const HealthScanHistoryEntry&, const HealthScanHistoryEntry&) = default;
 
   // Scanned now.
   static HealthScanHistoryEntry fromAssessment(std::int64_t farmServerId, std::string id,

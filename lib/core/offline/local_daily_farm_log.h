@@ -1,6 +1,6 @@
 #pragma once
 // LocalDailyFarmLog: one cached daily farm log of the server, keyed by its
-// server id, as kept in `daily_farm_logs`.
+// server id, as the daily logs' read cache keeps it.
 
 #include <cstdint>
 #include <optional>

@@ -37,7 +37,9 @@ std::vector<std::string> LocalOwner::ownedTables() {
   std::vector<std::string> all = {"sync_metadata", "sync_logs"};
   for (const OfflineEntity* entity : offlineEntities())
     if (entity->ownerScoped) all.push_back(entity->table);
-  all.insert(all.end(), {"daily_farm_logs", "health_scan_history"});
+  for (const OfflineReadCache* cache : offlineReadCaches())
+    if (cache->ownerScoped) all.push_back(cache->table);
+  all.push_back("health_scan_history");
   return all;
 }
 

@@ -44,6 +44,23 @@ bool inSteps(const std::vector<int>& steps, int step) {
   return std::find(steps.begin(), steps.end(), step) != steps.end();
 }
 
+void createTable(SqlExecutor& ex, const std::string& table, const std::vector<OfflineColumn>& columns,
+                 const std::vector<std::string>& constraints, const std::vector<OfflineIndex>& indexes) {
+  platform::sqlite::requireIdentifier(table);
+  std::string sql = "CREATE TABLE IF NOT EXISTS " + table + " (";
+  bool first = true;
+  for (const auto& column : columns) {
+    platform::sqlite::requireIdentifier(column.name);
+    requireColumnType(column.type);
+    sql.append(first ? "" : ", ").append(column.name).append(" ").append(column.type);
+    first = false;
+  }
+  for (const auto& constraint : constraints) sql.append(", ").append(constraint);
+  sql.append(")");
+  ex.rawExecute(sql);
+  for (const auto& index : indexes) createIndex(ex, index.name, table, index.columns);
+}
+
 }  // namespace
 
 void createStoreTables(SqlExecutor& ex) {
@@ -63,37 +80,14 @@ void createStoreTables(SqlExecutor& ex) {
 }
 
 void createEntityTable(SqlExecutor& ex, const OfflineEntity& entity) {
-  platform::sqlite::requireIdentifier(entity.table);
-  std::string sql = "CREATE TABLE IF NOT EXISTS " + entity.table + " (";
-  bool first = true;
-  for (const auto& column : entity.columns) {
-    platform::sqlite::requireIdentifier(column.name);
-    requireColumnType(column.type);
-    sql.append(first ? "" : ", ").append(column.name).append(" ").append(column.type);
-    first = false;
-  }
-  for (const auto& constraint : entity.constraints) sql.append(", ").append(constraint);
-  sql.append(")");
-  ex.rawExecute(sql);
-  for (const auto& index : entity.indexes) createIndex(ex, index.name, entity.table, index.columns);
+  createTable(ex, entity.table, entity.columns, entity.constraints, entity.indexes);
+}
+
+void createReadCacheTable(SqlExecutor& ex, const OfflineReadCache& cache) {
+  createTable(ex, cache.table, cache.columns, {}, cache.indexes);
 }
 
 void createAiCacheTables(SqlExecutor& ex) {
-  ex.rawExecute(
-      "CREATE TABLE IF NOT EXISTS daily_farm_logs (server_id INTEGER "
-      "PRIMARY KEY, farm_server_id INTEGER NOT NULL, "
-      "group_id INTEGER, group_name TEXT, log_date INTEGER NOT NULL, "
-      "eggs_collected INTEGER DEFAULT 0, "
-      "eggs_broken INTEGER DEFAULT 0, eggs_sold INTEGER DEFAULT 0, "
-      "eggs_stored INTEGER DEFAULT 0, "
-      "egg_size_s INTEGER DEFAULT 0, egg_size_m INTEGER DEFAULT 0, "
-      "egg_size_l INTEGER DEFAULT 0, "
-      "egg_size_xl INTEGER DEFAULT 0, egg_price_s_mwk REAL, "
-      "egg_price_m_mwk REAL, egg_price_l_mwk REAL, "
-      "egg_price_xl_mwk REAL, feed_quantity REAL DEFAULT 0, "
-      "feed_cost_per_unit REAL, "
-      "mortality_count INTEGER DEFAULT 0, notes TEXT, payload_json "
-      "TEXT, cached_at INTEGER NOT NULL)");
   ex.rawExecute(
       "CREATE TABLE IF NOT EXISTS ai_pack_downloads (pack_id TEXT "
       "PRIMARY KEY, version TEXT NOT NULL, "
@@ -101,17 +95,6 @@ void createAiCacheTables(SqlExecutor& ex) {
       "INTEGER DEFAULT 0, total_bytes INTEGER, "
       "local_path TEXT, checksum TEXT, installed_at INTEGER, "
       "updated_at INTEGER NOT NULL)");
-  ex.rawExecute(
-      "CREATE TABLE IF NOT EXISTS price_board_cache (server_id "
-      "INTEGER PRIMARY KEY, category_id INTEGER, "
-      "price_per_unit REAL NOT NULL, region TEXT, unit TEXT, "
-      "payload_json TEXT, cached_at INTEGER NOT NULL)");
-}
-
-void createAiCacheIndexes(SqlExecutor& ex) {
-  createIndex(ex, "idx_daily_farm_logs_farm", "daily_farm_logs", "farm_server_id");
-  createIndex(ex, "idx_daily_farm_logs_date", "daily_farm_logs", "log_date");
-  createIndex(ex, "idx_price_board_category", "price_board_cache", "category_id");
 }
 
 void createHealthScanHistoryTable(SqlExecutor& ex) {
@@ -159,7 +142,7 @@ void addColumnToEachMissingIt(SqlExecutor& ex, const std::vector<std::string>& t
 void onCreate(SqlExecutor& ex) {
   createStoreTables(ex);
   createAiCacheTables(ex);
-  createAiCacheIndexes(ex);
+  for (const OfflineReadCache* cache : offlineReadCaches()) createReadCacheTable(ex, *cache);
   createHealthScanHistoryTable(ex);
   createHealthScanHistoryIndexes(ex);
   for (const OfflineEntity* entity : offlineEntities()) createEntityTable(ex, *entity);
@@ -170,10 +153,9 @@ void onUpgrade(SqlExecutor& ex, int oldVersion, int newVersion, const std::funct
   // tables of that version, then each entity's table or columns it added.
   constexpr int kLastStep = 9;
   for (int step = std::max(oldVersion, 1); step <= kLastStep; ++step) {
-    if (step == 3) {
-      createAiCacheTables(ex);
-      createAiCacheIndexes(ex);
-    }
+    if (step == 3) createAiCacheTables(ex);
+    for (const OfflineReadCache* cache : offlineReadCaches())
+      if (inSteps(cache->createdInSteps, step)) createReadCacheTable(ex, *cache);
     if (step == 4) {
       createHealthScanHistoryTable(ex);
       createHealthScanHistoryIndexes(ex);

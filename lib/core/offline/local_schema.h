@@ -1,9 +1,10 @@
 #pragma once
 // The steps that build the local database's schema (version 10) and upgrade
-// older files to it: the store's own tables here, every entity's table from
-// its declaration (offline_entities.h). They run on the database worker inside the open's one
-// exclusive transaction; each creates only what is missing, so a step may meet
-// a table or index an earlier step already made.
+// older files to it: the store's own tables here, every entity's and read
+// cache's table from its declaration (offline_entities.h). They run on the
+// database worker inside the open's one exclusive transaction; each creates
+// only what is missing, so a step may meet a table or index an earlier step
+// already made.
 
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ class SqlExecutor;
 namespace hub::offline {
 
 struct OfflineEntity;
+struct OfflineReadCache;
 
 namespace local_schema {
 
@@ -23,12 +25,14 @@ using platform::sqlite::SqlExecutor;
 
 // The tables of the store itself: sync marks and the sync log.
 void createStoreTables(SqlExecutor& ex);
+// The on-device tools' pack downloads.
 void createAiCacheTables(SqlExecutor& ex);
-void createAiCacheIndexes(SqlExecutor& ex);
 void createHealthScanHistoryTable(SqlExecutor& ex);
 void createHealthScanHistoryIndexes(SqlExecutor& ex);
 // A declared entity's table (offline_entity.h) and its indexes.
 void createEntityTable(SqlExecutor& ex, const OfflineEntity& entity);
+// A declared read cache's table (offline_read_cache.h) and its indexes.
+void createReadCacheTable(SqlExecutor& ex, const OfflineReadCache& cache);
 
 // The column types a column addition may use.
 enum class ColumnType { Text, Integer };

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "core/offline/local_owner.h"
-#include "core/offline/own_daily_log_create.h"
 #include "core/offline/row_push.h"
 #include "core/offline/sync_create_attempts.h"
 #include "core/offline/sync_failure.h"

@@ -40,6 +40,10 @@ engine::Task<std::vector<bool>> ownCreatesAwaitingLookup(SyncPass& pass, const O
 // Pages of a list read for one lookup at most.
 inline constexpr int kCreateLookupPages = 10;
 
+// How much earlier than the row the server may date its create: the
+// device's clock and the server's are not the same clock.
+inline constexpr std::int64_t kOwnCreateClockSkewMillis = 15 * 60'000;
+
 // The record a lookup found, and whether it holds what the create holds now.
 struct FoundCreate {
   nlohmann::json record;

@@ -33,11 +33,6 @@ struct SyncPass : engine::LifeOwner {
   std::function<bool()> isSignedIn;
   SyncBookkeeping book;
   std::chrono::milliseconds retryBackoff{300'000};  // see SyncServiceOptions
-  // The daily logs' read cache belongs to its repository; a pass reaches it
-  // through this (none: that part is skipped).
-  struct Caches {
-    std::function<engine::Task<void>(nlohmann::json items)> upsertDailyLogs;
-  } caches;
   bool abandoned = false;
   // Progress of the current step, for screens that show long passes.
   std::function<void(const char* step, int done, int total)> progress;

@@ -4,7 +4,6 @@
 #include <iterator>
 #include <map>
 
-#include "core/network/farm_paths.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/merge_decision.h"
 #include "core/offline/offline_entities.h"
@@ -63,15 +62,6 @@ void checkPullPageCap(int page, const std::string& path) {
 }
 
 std::string utcIso(std::int64_t millis) { return DateTime::fromMillisecondsSinceEpoch(millis, true).toIso8601(); }
-
-QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int page, std::int64_t windowStartMillis) {
-  QueryParameters q = {{"page", std::to_string(page)}, {"page_size", "100"}};
-  if (mark)
-    q.emplace_back("updated_since", utcIso(*mark));
-  else
-    q.emplace_back("start_date", utcIso(windowStartMillis));
-  return q;
-}
 
 std::int64_t serverTimeOf(const json& record) {
   json v = record.value("updated_at", json());
@@ -430,51 +420,6 @@ Task<void> pullChanges(SyncPass& pass, std::string entityType) {
   co_await log;
 }
 
-Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::optional<std::int64_t> mark) {
-  const std::int64_t windowStart = clockMillis() - kDailyLogWindowMillis;
-  const std::string path = farm_paths::child(farmServerId, "daily-logs");
-  for (int page = 1;; ++page) {
-    if (pass.stopped()) co_return;
-    auto get = pass.client->get(path, buildDailyLogSyncParams(mark, page, windowStart));
-    ApiResponse answer = co_await get;
-    json items = pageItemsOf(answer.data);
-    if (items.empty()) co_return;
-    if (pass.caches.upsertDailyLogs) {
-      auto store = pass.caches.upsertDailyLogs(items);
-      co_await store;
-    }
-    const std::int64_t total = pageTotalOf(answer.data).value_or(static_cast<std::int64_t>(items.size()));
-    if (static_cast<std::int64_t>(page) * 100 >= total) co_return;
-    checkPullPageCap(page, path);
-  }
-}
-
-Task<int> countSyncedFarms(SyncPass& pass) {
-  if (!pass.db) co_return 0;
-  std::string where = "server_id IS NOT NULL AND deleted_at IS NULL";
-  platform::sqlite::Args args;
-  LocalOwner::restrict(where, args);
-  auto read = pass.db->rawQuery("SELECT COUNT(*) AS n FROM farms WHERE " + where, args);
-  Rows rows = co_await read;
-  co_return rows.empty() ? 0 : rows[0]["n"].get<int>();
-}
-
-Task<int> pullFarmsUntilCached(SyncPass& pass) {
-  auto pull = pullChanges(pass, "farms");
-  co_await pull;
-  auto counting = countSyncedFarms(pass);
-  const int synced = co_await counting;
-  if (synced > 0) co_return synced;
-  auto get = pass.client->get("/farmers/farms", {{"page", "1"}, {"page_size", "100"}});
-  ApiResponse answer = co_await get;
-  json items = pageItemsOf(answer.data);
-  auto merge = mergeRecordsFromServer(
-      pass, "farms", std::vector<json>(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end())));
-  co_await merge;
-  auto recount = countSyncedFarms(pass);
-  co_return co_await recount;
-}
-
 Task<void> pullServerChanges(SyncPass& pass) {
   if (!pass.db || !pass.client) co_return;
   for (const OfflineEntity* entity : offlineEntities()) {
@@ -488,6 +433,7 @@ Task<void> pullServerChanges(SyncPass& pass) {
     }
   }
   for (const OfflineReadCache* cache : offlineReadCaches()) {
+    if (!cache->refresh) continue;
     auto refresh = cache->refresh(pass);
     co_await refresh;
   }

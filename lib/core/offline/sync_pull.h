@@ -2,8 +2,7 @@
 // The pull: the server's changes into the local tables, for every declared
 // entity that pulls in each pass (offline_entities.h), then the read caches.
 // A generic pull merges row by row under the conflict rule; an entity with a
-// pull of its own (OfflinePull::custom) builds on the helpers below; daily
-// logs and the price board are read caches.
+// pull of its own (OfflinePull::custom) builds on the helpers below.
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +20,6 @@ namespace hub::offline {
 // Marks are the request's start minus this margin, so a change the server
 // commits while a pull runs is fetched again next time.
 constexpr std::int64_t kSyncMarkMarginMillis = 60'000;
-constexpr std::int64_t kDailyLogWindowMillis = 10'368'000'000;  // 120 days
 
 // As many pages as a pull reads at most: a server whose "total" never comes
 // true cannot keep a pass asking. Reaching it fails the pull (checkPullPageCap),
@@ -37,9 +35,6 @@ std::optional<std::int64_t> pageTotalOf(const nlohmann::json& body);
 void checkPullPageCap(int page, const std::string& path);
 // Epoch milliseconds as an ISO 8601 date-time in UTC (an updated_since).
 std::string utcIso(std::int64_t millis);
-
-// page and page_size 100, plus start_date (no mark) or updated_since (a mark), in UTC.
-QueryParameters buildDailyLogSyncParams(std::optional<std::int64_t> mark, int page, std::int64_t windowStartMillis);
 
 // The record's "updated_at" in epoch milliseconds: 0 when missing; fails for
 // text that is not a date-time.
@@ -72,16 +67,5 @@ engine::Task<void> mergeFromServer(SyncPass& pass, std::string table, nlohmann::
 // Several records in one transaction, in order; the first that cannot be
 // merged fails the call after the ones before it were stored.
 engine::Task<void> mergeRecordsFromServer(SyncPass& pass, std::string table, std::vector<nlohmann::json> records);
-// One farm's daily logs into their read cache, page by page until "total";
-// the request failures escape.
-engine::Task<void> pullDailyLogsOfFarm(SyncPass& pass, std::int64_t farmServerId, std::optional<std::int64_t> mark);
-
-// The signed-in account's farms that have a server id and are not deleted
-// (0 without a database).
-engine::Task<int> countSyncedFarms(SyncPass& pass);
-// The farms pull; when it leaves no synced farm, the first page of the farm
-// list read and merged directly, whose failures escape. Answers
-// countSyncedFarms.
-engine::Task<int> pullFarmsUntilCached(SyncPass& pass);
 
 }  // namespace hub::offline

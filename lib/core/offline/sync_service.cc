@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/offline/connectivity_service.h"
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "core/offline/local_owner.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
@@ -190,7 +189,7 @@ Task<void> runPass(std::shared_ptr<SyncService::Core> core, SyncScope scope, std
     engine::detach(syncInBackground(core, SyncScope::full));
 }
 
-// A pass with the service's client, database, caches and backoff, serving
+// A pass with the service's client, database and backoff, serving
 // the owner signed in now.
 std::shared_ptr<SyncPass> makePass(const SyncService::Core& core) {
   auto pass = std::make_shared<SyncPass>();
@@ -200,14 +199,6 @@ std::shared_ptr<SyncPass> makePass(const SyncService::Core& core) {
   pass->isSignedIn = core.options.isSignedIn;
   pass->book = SyncBookkeeping(pass->db);
   pass->retryBackoff = core.options.retryBackoff;
-  if (pass->db) {
-    pass->caches.upsertDailyLogs = [](nlohmann::json items) -> Task<void> {
-      DailyFarmLogLocalRepository repository;
-      std::vector<nlohmann::json> records(items.begin(), items.end());
-      auto write = repository.upsertBatch(std::move(records));
-      co_await write;
-    };
-  }
   return pass;
 }
 
@@ -278,31 +269,18 @@ Task<void> pullChangesOn(std::shared_ptr<SyncService::Core> core, std::string en
   co_await pull;
 }
 
-Task<void> backfillOn(std::shared_ptr<SyncService::Core> core, std::int64_t farmServerId) {
-  if (!core->hasClient() || core->disposed || !core->signedIn() || !core->database()) co_return;
+Task<BesidePasses> runBesideOn(std::shared_ptr<SyncService::Core> core, std::function<Task<void>(SyncPass&)> work) {
+  if (!core->database()) co_return BesidePasses::noDatabase;
+  if (!core->hasClient() || core->disposed || !core->signedIn()) co_return BesidePasses::noSession;
   ConnectivityService connectivity(core->options.checker);
   auto online = connectivity.isOnline();
-  if (!co_await online || core->disposed) co_return;
+  if (!co_await online) co_return BesidePasses::offline;
+  if (core->disposed) co_return BesidePasses::noSession;
   auto pass = makeSidePass(*core);
   auto ownerWatch = watchOwner(pass);
-  // The window's start, not the mark: a farm the pulls have not reached yet
-  // (or whose cache was cleared) needs its whole window, not the changes since.
-  auto pull = pullDailyLogsOfFarm(*pass, farmServerId, std::nullopt);
-  co_await pull;
-}
-
-Task<int> ensureFarmsCachedOn(std::shared_ptr<SyncService::Core> core) {
-  if (!core->database()) throw SyncStateError("Local storage is not available on this platform.");
-  if (!core->hasClient() || core->disposed || !core->signedIn())
-    throw SyncStateError("Sign in again to sync your farms for AI Tools.");
-  ConnectivityService connectivity(core->options.checker);
-  auto online = connectivity.isOnline();
-  if (!co_await online) throw SyncStateError("offline");
-  if (core->disposed) throw SyncStateError("Sign in again to sync your farms for AI Tools.");
-  auto pass = makeSidePass(*core);
-  auto ownerWatch = watchOwner(pass);
-  auto pull = pullFarmsUntilCached(*pass);
-  co_return co_await pull;
+  auto running = work(*pass);
+  co_await running;
+  co_return BesidePasses::ran;
 }
 
 }  // namespace
@@ -357,9 +335,9 @@ void SyncService::scheduleSync() {
 
 Task<void> SyncService::pullChanges(std::string entityType) { return pullChangesOn(core_, std::move(entityType)); }
 
-Task<void> SyncService::backfillDailyLogsForFarm(std::int64_t farmServerId) { return backfillOn(core_, farmServerId); }
-
-Task<int> SyncService::ensureFarmsCachedFromServer() { return ensureFarmsCachedOn(core_); }
+Task<BesidePasses> SyncService::runBesidePasses(std::function<Task<void>(SyncPass&)> work) {
+  return runBesideOn(core_, std::move(work));
+}
 
 platform::Stream<SyncState> SyncService::stateStream() const { return core_->states.stream(); }
 

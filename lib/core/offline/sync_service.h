@@ -36,6 +36,9 @@ struct SyncProgress {
   bool operator==(const SyncProgress&) const = default;
 };
 
+// Why work beside the passes did or did not run (SyncService::runBesidePasses).
+enum class BesidePasses { ran, noDatabase, noSession, offline };
+
 struct SyncServiceOptions {
   std::shared_ptr<ApiClient> client;  // none: no pass runs
   // The platform checker behind each pass's connectivity question (shared one when null).
@@ -66,20 +69,15 @@ class SyncService {
   // Debounced: 2 s after the last call, one pass with the pending scope.
   void scheduleSync();
 
-  // Outside any pass (the on-device tools' catch-up); they may run beside
-  // one, and a sign-out cuts them short as it does a pass.
+  // Outside any pass (the on-device tools' catch-ups); they may run beside
+  // one, and a sign-out or dispose() cuts them short as it does a pass.
   // One entity's pull, as a full pass makes it.
   engine::Task<void> pullChanges(std::string entityType);
-  // Fills one farm's daily-log cache from the whole 120-day window, whatever
-  // the farm's mark says, and leaves the mark. Does nothing without a
-  // client, a database, a session or the network; a failed request fails it.
-  engine::Task<void> backfillDailyLogsForFarm(std::int64_t farmServerId);
-  // Makes sure the farms are in the local store and answers how many have a
-  // server id. Fails with SyncStateError "Local storage is not available on
-  // this platform." (no database), "Sign in again to sync your farms for AI
-  // Tools." (no client or session) or "offline"; a failed direct request of
-  // the farm list fails it too.
-  engine::Task<int> ensureFarmsCachedFromServer();
+  // Runs `work` on a pass of its own with the service's client and database
+  // (a feature's catch-up of its rows) when there are a database, a client,
+  // a session and the network, and says which was missing otherwise (in that
+  // order). The failures of `work` escape.
+  engine::Task<BesidePasses> runBesidePasses(std::function<engine::Task<void>(SyncPass&)> work);
   platform::Stream<SyncState> stateStream() const;
   SyncState state() const;
   // When a pass has ended (also one that failed, timed out or was cut

@@ -4,11 +4,6 @@
 
 namespace hub::offline {
 
-std::vector<std::string> collaborationChildTables() {
-  const OfflineEntity* collaborations = findOfflineEntity("collaborations");
-  return collaborations ? collaborations->children : std::vector<std::string>{};
-}
-
 std::vector<std::string> syncedEntityTables() {
   std::vector<std::string> tables;
   for (const OfflineEntity* entity : offlineEntities())

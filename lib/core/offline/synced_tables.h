@@ -10,7 +10,5 @@ namespace hub::offline {
 // one, parents before their children; a pass starts by recovering what an
 // interrupted one left "syncing" in them.
 std::vector<std::string> syncedEntityTables();
-// The children of a collaboration, which name it by its local and server id.
-std::vector<std::string> collaborationChildTables();
 
 }  // namespace hub::offline

@@ -8,11 +8,12 @@
 namespace hub {
 
 engine::Task<std::optional<PickedFile>> pickOneFile(std::string typeLabel, std::vector<std::string> extensions,
-                                                    std::vector<std::string> mimeTypes) {
+                                                    std::vector<std::string> mimeTypes, std::string title) {
   nlohmann::json group = {{"label", std::move(typeLabel)}};
   if (!extensions.empty()) group["extensions"] = extensions;
   if (!mimeTypes.empty()) group["mimeTypes"] = mimeTypes;
   nlohmann::json args = {{"multiple", false}, {"acceptedTypeGroups", nlohmann::json::array({group})}};
+  if (!title.empty()) args["title"] = std::move(title);
   auto asking = engine::MethodChannel("quorvel_hub/file_selector").invoke("open", std::move(args));
   const nlohmann::json answer = co_await asking;
   if (!answer.is_array() || answer.empty() || !answer[0].is_string()) co_return std::nullopt;

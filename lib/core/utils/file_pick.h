@@ -20,8 +20,9 @@ struct PickedFile {
 };
 
 // The chosen file, or none when the user cancelled. `mimeTypes` ("audio/*")
-// narrow the chooser beside the extensions; neither given: any file.
+// narrow the chooser beside the extensions; neither given: any file. A
+// `title` names the chooser's window.
 engine::Task<std::optional<PickedFile>> pickOneFile(std::string typeLabel, std::vector<std::string> extensions,
-                                                    std::vector<std::string> mimeTypes = {});
+                                                    std::vector<std::string> mimeTypes = {}, std::string title = {});
 
 }  // namespace hub

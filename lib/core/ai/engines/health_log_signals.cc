@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
+#include "core/ai/records/local_farm_records.h"
+
 namespace hub::ai {
 
 using platform::DateTime;
 
 engine::Task<HealthLogContext> HealthLogSignalLoader::loadForFarm(std::int64_t farmServerId) const {
   const DateTime now = DateTime::now();
-  // getByFarm admits the whole day of its start bound, so the first admitted
+  // dailyLogs admits the whole day of its start bound, so the first admitted
   // day is today − 29: a log exactly 30 days back stays outside.
-  auto reading = logs_.getByFarm(farmServerId, now.addDays(-(kWindowDays - 1)).startOfDay());
+  auto reading = localFarmRecords().dailyLogs(farmServerId, now.addDays(-(kWindowDays - 1)).startOfDay(), std::nullopt);
   const auto rows = co_await reading;
   if (rows.empty()) co_return HealthLogContext::empty();
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/offline/daily_farm_log_local_repository.h"
 #include "engine/async/task.h"
 
 namespace hub::ai {
@@ -38,9 +37,6 @@ class HealthLogSignalLoader {
 
   // A failing local query fails the call; without a database the context is empty.
   engine::Task<HealthLogContext> loadForFarm(std::int64_t farmServerId) const;
-
- private:
-  offline::DailyFarmLogLocalRepository logs_;
 };
 
 }  // namespace hub::ai

@@ -11,8 +11,7 @@
 
 #include "core/ai/engines/farm_insight.h"
 #include "core/ai/engines/insight_engine.h"
-#include "core/offline/daily_farm_log_local_repository.h"
-#include "core/offline/farm_local_repository.h"
+#include "core/offline/local_daily_farm_log.h"
 #include "engine/async/task.h"
 #include "platform/state/provider.h"
 
@@ -37,8 +36,6 @@ class LocalDataContextService {
   engine::Task<LocalDataContext> buildForFarm(std::int64_t farmServerId) const;
 
  private:
-  offline::DailyFarmLogLocalRepository logs_;
-  offline::FarmLocalRepository farms_;
   InsightEngine insights_;
 };
 

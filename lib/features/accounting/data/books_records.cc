@@ -51,6 +51,15 @@ LedgerAccount LedgerAccount::fromJson(const json& object) {
           .accountType = asSentIfPresent(object, "account_type")};
 }
 
+AccountingContact AccountingContact::fromJson(const json& object) {
+  return {.id = platform::optionalInt(object, "id"),
+          .name = asSentIfPresent(object, "name"),
+          .contactType = asSent(object, "contact_type"),
+          .email = asSentIfPresent(object, "email"),
+          .phone = asSentIfPresent(object, "phone"),
+          .farmerClientId = platform::optionalInt(object, "farmer_client_id")};
+}
+
 JournalEntrySummary JournalEntrySummary::fromJson(const json& object) {
   return {.entryNumber = asSentIfPresent(object, "entry_number"),
           .entryDate = asSent(object, "entry_date"),

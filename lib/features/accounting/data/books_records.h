@@ -43,6 +43,21 @@ struct LedgerAccount {
   std::string choiceLabel() const { return code + " " + name; }
 };
 
+// A customer or vendor of the books.
+struct AccountingContact {
+  std::optional<std::int64_t> id;
+  std::optional<std::string> name;  // as sent; none when absent or null
+  std::string contactType;          // as sent
+  std::optional<std::string> email;
+  std::optional<std::string> phone;
+  std::optional<std::int64_t> farmerClientId;  // the booking client it belongs to
+
+  static AccountingContact fromJson(const nlohmann::json& json);
+  bool operator==(const AccountingContact&) const = default;
+  // "vendor · a@agro.mw": the type, then the e-mail, else the phone.
+  std::string subtitle() const { return contactType + " · " + email.value_or(phone.value_or("")); }
+};
+
 struct JournalEntrySummary {
   std::optional<std::string> entryNumber;
   std::string entryDate;  // as sent

@@ -1,10 +1,12 @@
 #include "features/ai/data/ai_tools_hub_service.h"
 
-#include "core/offline/farm_local_repository.h"
 #include "core/offline/local_database.h"
 #include "core/offline/sync_providers.h"
 #include "core/offline/sync_service.h"
 #include "core/offline/sync_state.h"
+#include "features/daily_logs/data/daily_log_pull.h"
+#include "features/farms/data/farm_catch_up.h"
+#include "features/farms/data/farm_local_repository.h"
 
 namespace hub::ai {
 
@@ -18,7 +20,7 @@ engine::Task<AiToolsHubData> AiToolsHubService::prepare(std::optional<std::int64
                           offline::LocalDatabase::lastError().value_or(""));
   bool offline = false;
   try {
-    co_await sync_->ensureFarmsCachedFromServer();
+    co_await farms::ensureFarmsCachedFromServer(*sync_);
   } catch (const offline::SyncStateError& e) {
     if (std::string(e.what()) != "offline") throw;
     offline = true;
@@ -34,7 +36,7 @@ engine::Task<AiToolsHubData> AiToolsHubService::prepare(std::optional<std::int64
   } else {
     throw AiToolsHubError(offline ? kAiToolsOfflineText : kAiToolsNoFarmsText);
   }
-  if (!offline) co_await sync_->backfillDailyLogsForFarm(data.selectedFarmId);
+  if (!offline) co_await daily_logs::backfillDailyLogsForFarm(*sync_, data.selectedFarmId);
   data.context = co_await contexts_->buildForFarm(data.selectedFarmId);
   // Offline, the tools are worth offering only over logs already cached.
   if (offline && data.context.distinctLogDays == 0) throw AiToolsHubError(kAiToolsOfflineText);

@@ -2,7 +2,7 @@
 
 #include "core/ai/engines/insight_engine.h"
 #include "core/ai/services/device_memory.h"
-#include "core/offline/daily_farm_log_local_repository.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
 
 namespace hub::ai {
 

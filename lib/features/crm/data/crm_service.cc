@@ -219,6 +219,89 @@ engine::Task<json> CrmService::bulkUpdateLeads(json body) {
   co_return answer;
 }
 
+json CrmStageChange::toJson() const {
+  json changes = json::object();
+  changes["stage"] = stage;
+  if (lostReason) changes["lost_reason"] = *lostReason;
+  return changes;
+}
+
+json CrmActivityEdit::toJson() const {
+  json changes = json::object();
+  changes["summary"] = summary;
+  changes["outcome"] = outcome ? json(*outcome) : json(nullptr);
+  return changes;
+}
+
+engine::Task<void> CrmService::editActivity(std::int64_t leadId, std::int64_t activityId, CrmActivityEdit edit) {
+  auto updating = updateActivity(leadId, activityId, edit.toJson());
+  co_await updating;
+}
+
+engine::Task<void> CrmService::changeLeadStage(CrmLeadRef lead, CrmStageChange change) {
+  auto updating = updateLead(std::move(lead), change.toJson());
+  co_await updating;
+}
+
+engine::Task<CrmLeadRef> CrmService::quickAddLead(std::string name, std::string phone) {
+  json lead = json::object();
+  lead["name"] = std::move(name);
+  if (!phone.empty()) lead["contact_phone"] = std::move(phone);
+  lead["stage"] = "new";
+  auto creating = createLead(std::move(lead));
+  co_return CrmLeadRef::of(co_await creating);
+}
+
+engine::Task<CrmAnalytics> CrmService::readAnalytics() {
+  auto reading = getAnalytics();
+  co_return CrmAnalytics::fromJson(co_await reading);
+}
+
+engine::Task<CrmBroadcastPreview> CrmService::previewBroadcastTo(CrmBroadcastAudience audience) {
+  auto asking = previewBroadcast(audience.toJson());
+  co_return CrmBroadcastPreview::fromJson(co_await asking);
+}
+
+engine::Task<std::string> CrmService::sendBroadcastTo(CrmBroadcastAudience audience) {
+  auto sending = sendBroadcast(audience.toJson());
+  const json answer = co_await sending;
+  const json* sent = platform::member(answer, "sent");
+  co_return sent ? platform::textAsReceived(*sent) : "0";
+}
+
+engine::Task<std::vector<CrmBroadcastProduct>> CrmService::broadcastProducts() {
+  auto listing = listBroadcastProducts();
+  std::vector<CrmBroadcastProduct> products;
+  for (const auto& product : co_await listing)
+    if (auto decoded = CrmBroadcastProduct::fromJson(product)) products.push_back(std::move(*decoded));
+  co_return products;
+}
+
+engine::Task<std::vector<CrmTag>> CrmService::tagRecords() {
+  auto listing = listTags();
+  co_return CrmTag::listFrom(co_await listing);
+}
+
+engine::Task<CrmSummary> CrmService::readSummary() {
+  auto reading = getSummary();
+  co_return CrmSummary::fromJson(co_await reading);
+}
+
+engine::Task<CrmRowsPage> CrmService::listContactRows(std::int64_t page, ContactFilters filters) {
+  auto listing = listContacts(page, std::move(filters));
+  co_return CrmRowsPage::ofContacts(co_await listing);
+}
+
+engine::Task<CrmRowsPage> CrmService::listLeadRows(std::int64_t page, std::int64_t pageSize,
+                                                   std::optional<std::string> stage, LeadFilters filters) {
+  auto listing = listLeads(page, pageSize, std::move(stage), std::move(filters));
+  co_return CrmRowsPage::ofLeads(co_await listing);
+}
+
+engine::Task<json> CrmService::bulkUpdateLeads(CrmBulkChange change, std::vector<std::int64_t> ids) {
+  return bulkUpdateLeads(change.toJson(ids));
+}
+
 engine::Task<CsvBytes> CrmService::exportLeadsCsv(std::optional<std::string> stage, std::optional<std::string> tag) {
   QueryParameters query;
   if (stage && !stage->empty()) query.emplace_back("stage", *stage);
@@ -503,14 +586,15 @@ std::shared_ptr<CrmService> createCrmService(platform::Ref ref) {
   return std::make_shared<CrmService>(ref.watch(apiClientProvider), offline::OfflineSaving::of(ref));
 }
 
-engine::Task<std::vector<json>> fetchCrmPipelineStages(platform::Ref ref) {
+engine::Task<std::vector<CrmStage>> fetchCrmPipelineStages(platform::Ref ref) {
   auto service = ref.watch(crmServiceProvider);
-  co_return co_await service->listPipelineStages();
+  auto listing = service->listPipelineStages();
+  co_return CrmStage::listFrom(co_await listing);
 }
 
-engine::Task<std::vector<json>> fetchCrmTags(platform::Ref ref) {
+engine::Task<std::vector<CrmTag>> fetchCrmTags(platform::Ref ref) {
   auto service = ref.watch(crmServiceProvider);
-  co_return co_await service->listTags();
+  co_return co_await service->tagRecords();
 }
 
 }  // namespace hub::crm

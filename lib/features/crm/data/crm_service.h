@@ -21,7 +21,14 @@
 
 #include "core/network/api_client.h"
 #include "core/offline/offline_saving.h"
+#include "features/crm/data/crm_analytics.h"
+#include "features/crm/data/crm_broadcast.h"
+#include "features/crm/data/crm_bulk_change.h"
 #include "features/crm/data/crm_lead_ref.h"
+#include "features/crm/data/crm_list_row.h"
+#include "features/crm/data/crm_stages.h"
+#include "features/crm/data/crm_summary.h"
+#include "features/crm/data/crm_tag.h"
 #include "platform/intl/date_time.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/provider.h"
@@ -56,6 +63,24 @@ struct CrmActivityDraft {
   nlohmann::json toJson() const;
 };
 
+// A lead moved to another stage, with the reason when the user gave one
+// for a lost lead: {"stage", "lost_reason"}.
+struct CrmStageChange {
+  std::string stage;
+  std::optional<std::string> lostReason;
+
+  nlohmann::json toJson() const;
+};
+
+// An activity's summary and outcome as edited; an emptied outcome goes as
+// null, so that clearing it clears it.
+struct CrmActivityEdit {
+  std::string summary;
+  std::optional<std::string> outcome;
+
+  nlohmann::json toJson() const;
+};
+
 struct LeadFilters {
   std::string search;
   bool openOnly = false;
@@ -81,23 +106,34 @@ class CrmService {
 
   // Summary, contacts and analytics.
   engine::Task<nlohmann::json> getSummary();
+  engine::Task<CrmSummary> readSummary();
   // Always 20 a page.
   engine::Task<nlohmann::json> listContacts(std::int64_t page, ContactFilters filters = {});
+  engine::Task<CrmRowsPage> listContactRows(std::int64_t page, ContactFilters filters = {});
   engine::Task<nlohmann::json> getAnalytics();
+  engine::Task<CrmAnalytics> readAnalytics();
   engine::Task<CsvBytes> exportAnalyticsCsv();
 
   // Leads. Offline, listLeads gives every local lead matching the stage and
   // the search (name, case-blind, or phone) at once, whatever the page.
   engine::Task<nlohmann::json> listLeads(std::int64_t page, std::int64_t pageSize,
                                          std::optional<std::string> stage = std::nullopt, LeadFilters filters = {});
+  // The same page as list rows.
+  engine::Task<CrmRowsPage> listLeadRows(std::int64_t page, std::int64_t pageSize,
+                                         std::optional<std::string> stage = std::nullopt, LeadFilters filters = {});
   engine::Task<CrmLead> getLead(CrmLeadRef lead);
   engine::Task<CrmLead> createLead(nlohmann::json lead);
+  // The quick add: a "new" lead of the name and, when given, the phone. Gives
+  // the lead's id (a local one when it was kept on this device).
+  engine::Task<CrmLeadRef> quickAddLead(std::string name, std::string phone);
   engine::Task<CrmLead> updateLead(CrmLeadRef lead, nlohmann::json changes);
+  engine::Task<void> changeLeadStage(CrmLeadRef lead, CrmStageChange change);
   // Also drops the lead from the local store, so it is neither listed
   // offline nor sent again by the sync.
   engine::Task<void> deleteLead(std::int64_t leadId);
   // A body with "delete" true drops its "ids" from the local store too.
   engine::Task<nlohmann::json> bulkUpdateLeads(nlohmann::json body);
+  engine::Task<nlohmann::json> bulkUpdateLeads(CrmBulkChange change, std::vector<std::int64_t> ids);
   engine::Task<CsvBytes> exportLeadsCsv(std::optional<std::string> stage = std::nullopt,
                                         std::optional<std::string> tag = std::nullopt);
   engine::Task<std::vector<nlohmann::json>> getStageHistory(std::int64_t leadId);
@@ -122,6 +158,7 @@ class CrmService {
   // The sheet's draft, as createLeadActivity and createClientActivity send it.
   engine::Task<CrmActivity> logLeadActivity(CrmLeadRef lead, CrmActivityDraft activity);
   engine::Task<CrmActivity> updateActivity(std::int64_t leadId, std::int64_t activityId, nlohmann::json changes);
+  engine::Task<void> editActivity(std::int64_t leadId, std::int64_t activityId, CrmActivityEdit edit);
   engine::Task<void> deleteActivity(std::int64_t leadId, std::int64_t activityId);
   engine::Task<std::vector<CrmActivity>> listClientActivities(std::int64_t clientId);
   engine::Task<CrmActivity> createClientActivity(std::int64_t clientId, nlohmann::json activity);
@@ -143,6 +180,7 @@ class CrmService {
   engine::Task<std::vector<nlohmann::json>> listPipelineStages();
   engine::Task<std::vector<nlohmann::json>> updatePipelineStages(std::vector<nlohmann::json> stages);
   engine::Task<std::vector<nlohmann::json>> listTags();
+  engine::Task<std::vector<CrmTag>> tagRecords();
   engine::Task<nlohmann::json> createTag(std::string name);
   engine::Task<nlohmann::json> renameTag(std::int64_t tagId, std::string name);
   engine::Task<void> deleteTag(std::int64_t tagId);
@@ -157,6 +195,11 @@ class CrmService {
   // The farmer's own active marketplace products a broadcast can be narrowed
   // to: the records of the answer's "items" (the first 50).
   engine::Task<std::vector<nlohmann::json>> listBroadcastProducts();
+  // The same, typed: the preview of an audience, the count a send reached
+  // (as sent, "0" when absent) and the products with an id.
+  engine::Task<CrmBroadcastPreview> previewBroadcastTo(CrmBroadcastAudience audience);
+  engine::Task<std::string> sendBroadcastTo(CrmBroadcastAudience audience);
+  engine::Task<std::vector<CrmBroadcastProduct>> broadcastProducts();
 
  private:
   // The server id the lead goes by now: its own, or the one the local store
@@ -174,12 +217,11 @@ inline const auto crmServiceProvider =
 
 // The farmer's pipeline stages and tags, fetched once and kept until a screen
 // that changes them invalidates the provider.
-engine::Task<std::vector<nlohmann::json>> fetchCrmPipelineStages(platform::Ref ref);
-engine::Task<std::vector<nlohmann::json>> fetchCrmTags(platform::Ref ref);
+engine::Task<std::vector<CrmStage>> fetchCrmPipelineStages(platform::Ref ref);
+engine::Task<std::vector<CrmTag>> fetchCrmTags(platform::Ref ref);
 
 inline const auto crmPipelineStagesProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>(fetchCrmPipelineStages, "crmPipelineStagesProvider");
-inline const auto crmTagsProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>(fetchCrmTags, "crmTagsProvider");
+    platform::FutureProvider<std::vector<CrmStage>>(fetchCrmPipelineStages, "crmPipelineStagesProvider");
+inline const auto crmTagsProvider = platform::FutureProvider<std::vector<CrmTag>>(fetchCrmTags, "crmTagsProvider");
 
 }  // namespace hub::crm

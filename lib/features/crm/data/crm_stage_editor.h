@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "features/crm/data/crm_stages.h"
+
 namespace hub::crm {
 
 class CrmStageEditor {
@@ -20,6 +22,9 @@ class CrmStageEditor {
   explicit CrmStageEditor(std::vector<nlohmann::json> stages = {}) : stages_(std::move(stages)) {}
 
   const std::vector<nlohmann::json>& stages() const { return stages_; }
+  std::size_t size() const { return stages_.size(); }
+  // The stage at `index` as the pipeline reads it.
+  CrmStage stageAt(std::size_t index) const { return CrmStage::fromJson(stages_.at(index)); }
   static bool isTerminal(const nlohmann::json& stage);
 
   bool canMove(std::size_t index, int step) const;

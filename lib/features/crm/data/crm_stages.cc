@@ -25,16 +25,29 @@ constexpr std::array<BuiltInStage, 7> kBuiltIn{{
     {"lost", "Lost", false},
 }};
 
-std::string stageKeyOf(const nlohmann::json& stage) {
-  return stage.is_object() ? platform::textOr(stage, "stage_key", "") : std::string();
-}
-
 }  // namespace
 
-std::string CrmStages::label(const std::string& key, const std::vector<nlohmann::json>& stages) {
+CrmStage CrmStage::fromJson(const nlohmann::json& stage) {
+  CrmStage decoded;
+  if (!stage.is_object()) return decoded;
+  decoded.key = platform::textOr(stage, "stage_key", "");
+  decoded.label = platform::optionalText(stage, "label");
+  decoded.sortOrder = platform::intOr(stage, "sort_order", 0);
+  decoded.terminal = platform::optionalFlag(stage, "is_terminal").value_or(false);
+  decoded.terminalType = platform::optionalText(stage, "terminal_type");
+  return decoded;
+}
+
+std::vector<CrmStage> CrmStage::listFrom(const std::vector<nlohmann::json>& stages) {
+  std::vector<CrmStage> decoded;
+  decoded.reserve(stages.size());
+  for (const auto& stage : stages) decoded.push_back(fromJson(stage));
+  return decoded;
+}
+
+std::string CrmStages::label(const std::string& key, const std::vector<CrmStage>& stages) {
   for (const auto& stage : stages) {
-    if (!stage.is_object() || stageKeyOf(stage) != key) continue;
-    return platform::optionalText(stage, "label").value_or(key);
+    if (stage.key == key) return stage.label.value_or(key);
   }
   for (const auto& stage : kBuiltIn) {
     if (key == stage.key) return stage.label;
@@ -42,40 +55,37 @@ std::string CrmStages::label(const std::string& key, const std::vector<nlohmann:
   return key;
 }
 
-std::vector<std::string> CrmStages::stageKeys(const std::vector<nlohmann::json>& stages) {
+std::vector<std::string> CrmStages::stageKeys(const std::vector<CrmStage>& stages) {
   std::vector<std::string> keys;
   if (stages.empty()) {
     for (const auto& stage : kBuiltIn) keys.emplace_back(stage.key);
     return keys;
   }
-  std::vector<std::pair<std::int64_t, std::string>> ordered;
-  for (const auto& stage : stages) {
-    const std::int64_t order = stage.is_object() ? platform::intOr(stage, "sort_order", 0) : 0;
-    ordered.emplace_back(order, stageKeyOf(stage));
-  }
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [order, key] : ordered) keys.push_back(std::move(key));
+  std::vector<const CrmStage*> ordered;
+  for (const auto& stage : stages) ordered.push_back(&stage);
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const CrmStage* a, const CrmStage* b) { return a->sortOrder < b->sortOrder; });
+  for (const CrmStage* stage : ordered) keys.push_back(stage->key);
   return keys;
 }
 
-std::vector<nlohmann::json> CrmStages::openStages(const std::vector<nlohmann::json>& stages) {
-  std::vector<nlohmann::json> open;
+std::vector<CrmStage> CrmStages::openStages(const std::vector<CrmStage>& stages) {
+  std::vector<CrmStage> open;
   if (stages.empty()) {
     for (const auto& stage : kBuiltIn) {
-      if (stage.open) open.push_back({{"stage_key", stage.key}, {"label", stage.label}, {"is_terminal", false}});
+      if (stage.open) open.push_back({.key = stage.key, .label = stage.label});
     }
     return open;
   }
   for (const auto& stage : stages) {
-    const bool terminal = stage.is_object() && platform::optionalFlag(stage, "is_terminal").value_or(false);
-    if (!terminal) open.push_back(stage);
+    if (!stage.terminal) open.push_back(stage);
   }
   return open;
 }
 
-std::string CrmStages::lostKey(const std::vector<nlohmann::json>& stages) {
+std::string CrmStages::lostKey(const std::vector<CrmStage>& stages) {
   for (const auto& stage : stages) {
-    if (stage.is_object() && platform::optionalText(stage, "terminal_type") == "lost") return stageKeyOf(stage);
+    if (stage.terminalType == "lost") return stage.key;
   }
   return "lost";
 }

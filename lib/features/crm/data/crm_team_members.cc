@@ -24,3 +24,18 @@ std::string crmTeamMemberName(const nlohmann::json& member) {
 }
 
 }  // namespace hub::crm
+
+namespace hub::crm {
+
+CrmTeamMember CrmTeamMember::fromJson(const nlohmann::json& member) {
+  return {.userId = platform::optionalInt(member, "employee_user_id"), .name = crmTeamMemberName(member)};
+}
+
+std::vector<CrmTeamMember> CrmTeamMember::listFrom(const std::vector<nlohmann::json>& members) {
+  std::vector<CrmTeamMember> decoded;
+  decoded.reserve(members.size());
+  for (const auto& member : members) decoded.push_back(fromJson(member));
+  return decoded;
+}
+
+}  // namespace hub::crm

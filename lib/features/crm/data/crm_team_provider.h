@@ -5,15 +5,14 @@
 
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "features/crm/data/crm_team_members.h"
 #include "platform/state/future_provider.h"
 
 namespace hub::crm {
 
-engine::Task<std::vector<nlohmann::json>> fetchCrmTeam(platform::Ref ref);
+engine::Task<std::vector<CrmTeamMember>> fetchCrmTeam(platform::Ref ref);
 
 inline const auto crmTeamMembersProvider =
-    platform::FutureProvider<std::vector<nlohmann::json>>::autoDispose(fetchCrmTeam, "crmTeamMembersProvider");
+    platform::FutureProvider<std::vector<CrmTeamMember>>::autoDispose(fetchCrmTeam, "crmTeamMembersProvider");
 
 }  // namespace hub::crm

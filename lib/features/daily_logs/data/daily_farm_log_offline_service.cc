@@ -5,10 +5,10 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/offline/create_once.h"
-#include "core/offline/daily_farm_log_local_repository.h"
-#include "core/offline/daily_farm_log_outbox_repository.h"
-#include "core/offline/daily_log_lookup.h"
 #include "core/offline/own_create_lookup.h"
+#include "features/daily_logs/data/daily_farm_log_local_repository.h"
+#include "features/daily_logs/data/daily_farm_log_outbox_repository.h"
+#include "features/daily_logs/data/daily_log_lookup.h"
 #include "features/daily_logs/data/daily_log_unavailable.h"
 #include "platform/json/json_values.h"
 
@@ -116,7 +116,7 @@ engine::Task<DailyLogListPage> DailyFarmLogOfflineService::listLogs(std::int64_t
   const json answer = (co_await fetching).data;
   DailyLogListPage result;
   for (const auto& item : platform::arrayAt(answer, "items"))
-    if (item.is_object()) result.records.push_back(item);
+    if (item.is_object()) result.records.push_back(DailyLogEntry::fromJson(item));
   result.total = platform::intAt(answer, "total").value_or(0);
   co_return result;
 }
@@ -369,6 +369,24 @@ engine::Task<std::optional<json>> DailyFarmLogOfflineService::loadLog(std::int64
   if (serverId && failure) std::rethrow_exception(failure);
   if (serverId) throw DailyLogUnavailable();
   co_return std::nullopt;
+}
+
+engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveLogTexts(std::int64_t farmId, std::string dateText,
+                                                                              std::vector<std::string> fieldTexts,
+                                                                              std::optional<std::string> localOutboxId,
+                                                                              std::optional<std::int64_t> serverId) {
+  json record = dailyLogRecordOfTexts(dateText, fieldTexts);
+  auto saving = saveLog(farmId, std::move(record), std::move(localOutboxId), serverId);
+  co_return co_await saving;
+}
+
+engine::Task<std::optional<DailyLogFormValues>> DailyFarmLogOfflineService::loadLogValues(
+    std::int64_t farmId, std::optional<std::string> localOutboxId, std::optional<std::string> date,
+    std::optional<std::int64_t> serverId) {
+  auto loading = loadLog(farmId, std::move(localOutboxId), std::move(date), serverId);
+  auto record = co_await loading;
+  if (!record) co_return std::nullopt;
+  co_return DailyLogFormValues::fromJson(*record);
 }
 
 engine::Task<DailyFarmLogSaveResult> DailyFarmLogOfflineService::saveNewLog(DailyFarmLogDraft draft) {

@@ -22,13 +22,18 @@
 #include "features/daily_logs/data/daily_farm_log_draft.h"
 #include "features/daily_logs/data/daily_farm_log_save_result.h"
 #include "features/daily_logs/data/daily_log_batch.h"
+#include "features/daily_logs/data/daily_log_entry.h"
+#include "features/daily_logs/data/daily_log_form_values.h"
 #include "platform/state/provider.h"
 
 namespace hub::daily_logs {
 
+// The daily records' list shows them 24 a page.
+inline constexpr int kDailyLogsPageSize = 24;
+
 // One page of the farm's daily records as the back end answered it.
 struct DailyLogListPage {
-  std::vector<nlohmann::json> records;  // the objects of "items", in the answer's order
+  std::vector<DailyLogEntry> records;  // the objects of "items", in the answer's order
   std::int64_t total = 0;
 };
 
@@ -49,6 +54,13 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
   engine::Task<DailyFarmLogSaveResult> saveLog(std::int64_t farmId, nlohmann::json payload,
                                                std::optional<std::string> localOutboxId = {},
                                                std::optional<std::int64_t> serverId = {});
+  // The form's log: its day and its fields' texts (in the order of
+  // dailyLogFields()) made into the record (dailyLogRecordOfTexts), as
+  // saveLog; fails before any request when a text is refused.
+  engine::Task<DailyFarmLogSaveResult> saveLogTexts(std::int64_t farmId, std::string dateText,
+                                                    std::vector<std::string> fieldTexts,
+                                                    std::optional<std::string> localOutboxId = {},
+                                                    std::optional<std::int64_t> serverId = {});
   // A new log from the form's draft, as saveLog.
   engine::Task<DailyFarmLogSaveResult> saveNewLog(DailyFarmLogDraft draft);
 
@@ -62,6 +74,12 @@ class DailyFarmLogOfflineService : public engine::LifeOwner {
                                                       std::optional<std::string> localOutboxId = {},
                                                       std::optional<std::string> date = {},
                                                       std::optional<std::int64_t> serverId = {});
+
+  // loadLog, read as the form shows it.
+  engine::Task<std::optional<DailyLogFormValues>> loadLogValues(std::int64_t farmId,
+                                                                std::optional<std::string> localOutboxId = {},
+                                                                std::optional<std::string> date = {},
+                                                                std::optional<std::int64_t> serverId = {});
 
   // GET "…/daily-logs" by `pageSize`, page from 1, limited to one group (0:
   // whole-farm records) when given. Fails with the request's error.

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/offline/local_daily_farm_log.h"
+#include "features/daily_logs/data/daily_log_entry.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 
@@ -66,13 +67,13 @@ std::optional<std::int64_t> writtenDay(std::string_view text) {
 
 }  // namespace
 
-platform::DateTime DailyLogDay::date() const {
+platform::DateTime dailyLogDayDate(std::int64_t civilDay) {
   int y = 0, m = 0, d = 0;
   platform::civilFromDays(civilDay, y, m, d);
   return DateTime::local(y, m, d);
 }
 
-std::string DailyLogDay::key() const {
+std::string dailyLogDayKey(std::int64_t civilDay) {
   int y = 0, m = 0, d = 0;
   platform::civilFromDays(civilDay, y, m, d);
   char text[16];
@@ -91,24 +92,47 @@ std::optional<std::int64_t> dailyLogCivilDay(const json& record) {
   return platform::daysFromCivil(f.year, static_cast<unsigned>(f.month), static_cast<unsigned>(f.day));
 }
 
-std::vector<DailyLogDay> groupDailyLogsByDay(const std::vector<json>& records) {
-  std::map<std::int64_t, std::vector<const json*>, std::greater<>> byDay;  // newest first
-  for (const auto& record : records) {
-    if (auto day = dailyLogCivilDay(record)) {
-      byDay[*day].push_back(&record);
-    } else {
-      g_warning("daily logs: a record without a readable log_date is not shown: %s", record.dump().c_str());
-    }
-  }
-  std::vector<DailyLogDay> out;
-  out.reserve(byDay.size());
-  for (const auto& [civil, members] : byDay) {
-    DailyLogDay day{civil, {}};
+namespace {
+
+// `records` by the day `dayOf` reads, newest day first, each day's in their order.
+template <class Record, class DayOf>
+std::vector<DailyLogDayOf<Record>> byDay(const std::vector<Record>& records, DayOf dayOf) {
+  std::map<std::int64_t, std::vector<const Record*>, std::greater<>> days;
+  for (const auto& record : records)
+    if (auto day = dayOf(record)) days[*day].push_back(&record);
+  std::vector<DailyLogDayOf<Record>> out;
+  out.reserve(days.size());
+  for (const auto& [civil, members] : days) {
+    DailyLogDayOf<Record> day{civil, {}};
     day.records.reserve(members.size());
-    for (const json* record : members) day.records.push_back(*record);
+    for (const Record* record : members) day.records.push_back(*record);
     out.push_back(std::move(day));
   }
   return out;
+}
+
+std::string editDayLocationOf(std::int64_t farmId, const std::string& dayKey, std::vector<std::int64_t> ids) {
+  std::sort(ids.begin(), ids.end());
+  std::string location = "/farms/" + std::to_string(farmId) + "/egg-production/edit-day?date=" + dayKey;
+  for (size_t i = 0; i < ids.size(); ++i) location += (i == 0 ? "&ids=" : ",") + std::to_string(ids[i]);
+  return location;
+}
+
+}  // namespace
+
+std::vector<DailyLogDay> groupDailyLogsByDay(const std::vector<json>& records) {
+  return byDay(records, [](const json& record) {
+    auto day = dailyLogCivilDay(record);
+    if (!day) g_warning("daily logs: a record without a readable log_date is not shown: %s", record.dump().c_str());
+    return day;
+  });
+}
+
+std::vector<DailyLogEntryDay> groupDailyLogsByDay(const std::vector<DailyLogEntry>& entries) {
+  return byDay(entries, [](const DailyLogEntry& entry) {
+    if (!entry.civilDay) g_warning("daily logs: a record without a readable log_date is not shown");
+    return entry.civilDay;
+  });
 }
 
 std::string dailyLogDayTitle(const DateTime& day, const DateTime& now) {
@@ -124,22 +148,14 @@ std::string dailyLogTime(const json& record) {
 }
 
 std::string editDayLocation(std::int64_t farmId, const DailyLogDay& day) {
+  return editDayLocation(farmId, DailyLogEntryDay{day.civilDay, dailyLogEntries(day.records)});
+}
+
+std::string editDayLocation(std::int64_t farmId, const DailyLogEntryDay& day) {
   std::vector<std::int64_t> ids;
-  for (const auto& record : day.records) {
-    const json* id = platform::member(record, "id");
-    if (!id || !id->is_number()) continue;
-    if (id->is_number_float()) {
-      const double x = id->get<double>();
-      if (!std::isfinite(x)) continue;
-      ids.push_back(static_cast<std::int64_t>(std::trunc(x)));
-    } else {
-      ids.push_back(id->get<std::int64_t>());
-    }
-  }
-  std::sort(ids.begin(), ids.end());
-  std::string location = "/farms/" + std::to_string(farmId) + "/egg-production/edit-day?date=" + day.key();
-  for (size_t i = 0; i < ids.size(); ++i) location += (i == 0 ? "&ids=" : ",") + std::to_string(ids[i]);
-  return location;
+  for (const auto& entry : day.records)
+    if (entry.dayEditId) ids.push_back(*entry.dayEditId);
+  return editDayLocationOf(farmId, day.key(), std::move(ids));
 }
 
 std::int64_t dailyLogPageCount(std::int64_t total, std::int64_t pageSize) {

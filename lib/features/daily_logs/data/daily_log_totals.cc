@@ -1,38 +1,35 @@
 #include "features/daily_logs/data/daily_log_totals.h"
 
-#include <cmath>
 #include <map>
 
+#include "features/daily_logs/data/daily_log_entry.h"
 #include "platform/json/json_values.h"
 
 namespace hub::daily_logs {
 
 namespace {
 
-double numberAt(const nlohmann::json& record, const char* key) {
-  const nlohmann::json* value = platform::member(record, key);
-  if (!value || !value->is_number()) return 0;
-  const double x = value->get<double>();
-  return std::isfinite(x) ? x : 0;
-}
-
-std::int64_t wholeAt(const nlohmann::json& record, const char* key) {
-  const nlohmann::json* value = platform::member(record, key);
-  if (value && (value->is_number_integer() || value->is_number_unsigned())) return value->get<std::int64_t>();
-  return static_cast<std::int64_t>(std::trunc(numberAt(record, key)));
-}
-
-void add(DailyLogTotals& totals, const nlohmann::json& record) {
-  totals.eggs += wholeAt(record, "eggs_collected");
-  totals.feed += numberAt(record, "feed_quantity");
-  totals.mortality += wholeAt(record, "mortality_count");
+void add(DailyLogTotals& totals, const DailyLogEntry& entry) {
+  totals.eggs += entry.eggs;
+  totals.feed += entry.feed;
+  totals.mortality += entry.mortality;
 }
 
 }  // namespace
 
 DailyLogTotals dailyLogTotals(const std::vector<nlohmann::json>& records) {
+  return dailyLogTotals(dailyLogEntries(records));
+}
+
+DailyLogTotals dailyLogTotals(const std::vector<DailyLogEntry>& entries) {
   DailyLogTotals totals;
-  for (const auto& record : records) add(totals, record);
+  for (const auto& entry : entries) add(totals, entry);
+  return totals;
+}
+
+DailyLogTotals dailyLogTotals(const DailyLogEntry& entry) {
+  DailyLogTotals totals;
+  add(totals, entry);
   return totals;
 }
 
@@ -44,8 +41,12 @@ std::string dailyLogGroupLabel(const nlohmann::json& record) {
 }
 
 std::vector<std::pair<std::string, DailyLogTotals>> dailyLogTotalsByGroup(const std::vector<nlohmann::json>& records) {
+  return dailyLogTotalsByGroup(dailyLogEntries(records));
+}
+
+std::vector<std::pair<std::string, DailyLogTotals>> dailyLogTotalsByGroup(const std::vector<DailyLogEntry>& entries) {
   std::map<std::string, DailyLogTotals> byLabel;  // std::string orders by character code
-  for (const auto& record : records) add(byLabel[dailyLogGroupLabel(record)], record);
+  for (const auto& entry : entries) add(byLabel[entry.groupLabel], entry);
   return {byLabel.begin(), byLabel.end()};
 }
 

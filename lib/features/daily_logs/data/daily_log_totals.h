@@ -11,6 +11,8 @@
 
 namespace hub::daily_logs {
 
+struct DailyLogEntry;
+
 struct DailyLogTotals {
   std::int64_t eggs = 0;
   double feed = 0;
@@ -21,6 +23,9 @@ struct DailyLogTotals {
 // "eggs_collected" and "mortality_count" truncated to whole numbers,
 // "feed_quantity" as it is; an absent or non-numeric value counts 0.
 DailyLogTotals dailyLogTotals(const std::vector<nlohmann::json>& records);
+DailyLogTotals dailyLogTotals(const std::vector<DailyLogEntry>& entries);
+// One record's figures.
+DailyLogTotals dailyLogTotals(const DailyLogEntry& entry);
 
 // The record's "group_name" when it is non-empty text; otherwise "Whole
 // farm" without a "group_id" and "Group" with one.
@@ -28,5 +33,6 @@ std::string dailyLogGroupLabel(const nlohmann::json& record);
 
 // Totals per group label, labels in character-code order.
 std::vector<std::pair<std::string, DailyLogTotals>> dailyLogTotalsByGroup(const std::vector<nlohmann::json>& records);
+std::vector<std::pair<std::string, DailyLogTotals>> dailyLogTotalsByGroup(const std::vector<DailyLogEntry>& entries);
 
 }  // namespace hub::daily_logs

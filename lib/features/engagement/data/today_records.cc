@@ -30,13 +30,13 @@ FarmerToday FarmerToday::fromJson(const nlohmann::json& json) {
                     .pendingOrders = countOrZero(object, "pending_orders"),
                     .unsettledOrders = countOrZero(object, "unsettled_orders"),
                     .lowStockProducts = countOrZero(object, "low_stock_products")};
-  std::vector<nlohmann::json> insightFarms;
+  std::vector<std::optional<std::int64_t>> insightFarmIds;
   for (const auto& farm : listAt(object, "farms")) {
     if (!farm.is_object()) continue;  // not a farm: nothing to draw or open
     today.farms.push_back(todayFarm(farm));
-    insightFarms.push_back(farm);
+    insightFarmIds.push_back(today.farms.back().farmId);
   }
-  today.insightFarms = std::make_shared<const std::vector<nlohmann::json>>(std::move(insightFarms));
+  today.insightFarmIds = std::make_shared<const std::vector<std::optional<std::int64_t>>>(std::move(insightFarmIds));
   return today;
 }
 

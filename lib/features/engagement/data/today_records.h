@@ -34,9 +34,9 @@ struct FarmerToday {
   std::int64_t unsettledOrders = 0;
   std::int64_t lowStockProducts = 0;
   std::vector<TodayFarm> farms;  // in the order received
-  // The "farms" objects as received, for the on-device insight chip: one
-  // list per record, so a rebuild does not load the insight again.
-  std::shared_ptr<const std::vector<nlohmann::json>> insightFarms;
+  // The farms' ids in the order received, for the on-device insight chip:
+  // one list per record, so a rebuild does not load the insight again.
+  std::shared_ptr<const std::vector<std::optional<std::int64_t>>> insightFarmIds;
 
   // Throws platform::JsonFieldError when `json` is not an object.
   static FarmerToday fromJson(const nlohmann::json& json);

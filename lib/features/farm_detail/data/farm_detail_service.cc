@@ -6,8 +6,8 @@
 
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
-#include "core/offline/farm_local_repository.h"
 #include "features/farms/data/farm_local_removal.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "shared/analytics/fetch_all_paged_farm_items.h"
 
 namespace hub::farm_detail {

@@ -19,27 +19,27 @@ std::string byDatePath(std::int64_t farmId) { return logsPath(farmId) + "/by-dat
 
 }  // namespace
 
-engine::Task<RecordPage> EggProductionService::page(std::int64_t farmId, QueryParameters query) {
-  auto paging = fetchRecordPage(api_, logsPath(farmId), std::move(query));
+engine::Task<RecordRows<EggProductionRow>> EggProductionService::page(std::int64_t farmId, QueryParameters query) {
+  auto paging = fetchRecordRows<EggProductionRow>(api_, logsPath(farmId), std::move(query));
   co_return co_await paging;
 }
 
-engine::Task<std::optional<json>> EggProductionService::record(std::int64_t farmId, std::int64_t recordId) {
+engine::Task<std::optional<EggRecord>> EggProductionService::record(std::int64_t farmId, std::int64_t recordId) {
   auto api = api_;
   auto asking = api->get(logPath(farmId, recordId));
   ApiResponse answer = co_await asking;
   if (!answer.data.is_object()) co_return std::nullopt;
-  co_return std::move(answer.data);
+  co_return EggRecord::fromJson(std::move(answer.data));
 }
 
-engine::Task<std::vector<json>> EggProductionService::entriesOfDay(std::int64_t farmId, std::string day) {
+engine::Task<std::vector<EggRecord>> EggProductionService::entriesOfDay(std::int64_t farmId, std::string day) {
   auto api = api_;
   auto asking = api->get(byDatePath(farmId), {{"date", std::move(day)}});
   ApiResponse answer = co_await asking;
-  std::vector<json> entries;
+  std::vector<EggRecord> entries;
   if (answer.data.is_object())
     for (const json& entry : platform::arrayAt(answer.data, "entries"))
-      if (entry.is_object()) entries.push_back(entry);
+      if (entry.is_object()) entries.push_back(EggRecord::fromJson(entry));
   co_return entries;
 }
 
@@ -54,20 +54,43 @@ engine::Task<std::optional<std::int64_t>> EggProductionService::firstEntryIdOfDa
   co_return id ? groupIdValue(*id) : std::nullopt;
 }
 
-engine::Task<json> EggProductionService::create(std::int64_t farmId, json record) {
+engine::Task<void> EggProductionService::createWholeFarm(std::int64_t farmId, std::string dayIso, EggInputs inputs) {
   auto api = api_;
-  auto posting = api->post(logsPath(farmId), std::move(record));
+  auto posting = api->post(logsPath(farmId), newWholeFarmEggRecord(farmId, dayIso, inputs));
+  co_await posting;
+}
+
+engine::Task<EggRecord> EggProductionService::createForGroup(std::int64_t farmId, RecordingGroup group,
+                                                             std::string dayIso, EggInputs inputs) {
+  json record = newGroupEggRecord(farmId, group.raw.value("id", json()), dayIso, inputs);
+  auto api = api_;
+  auto posting = api->post(logsPath(farmId), record);
   ApiResponse answer = co_await posting;
-  co_return std::move(answer.data);
+  const json* id = platform::member(answer.data, "id");
+  if (id && groupIdValue(*id) && answer.data.is_object()) co_return EggRecord::fromJson(std::move(answer.data));
+  co_return EggRecord::fromJson(std::move(record));
 }
 
-engine::Task<void> EggProductionService::update(std::int64_t farmId, std::int64_t recordId, json body) {
+engine::Task<void> EggProductionService::saveEdit(std::int64_t farmId, EggRecord record, std::string dayIso,
+                                                  EggInputs inputs, std::optional<std::int64_t> id) {
+  json body = mergeEggRecordForPut(record.wire(), dayIso, inputs);
   auto api = api_;
-  auto putting = api->put(logPath(farmId, recordId), std::move(body));
-  co_await putting;
+  if (!id) id = record.storedId();
+  if (id) {
+    auto putting = api->put(logPath(farmId, *id), std::move(body));
+    co_await putting;
+  } else {
+    auto posting = api->post(logsPath(farmId), std::move(body));
+    co_await posting;
+  }
 }
 
-engine::Task<void> EggProductionService::createDayByGroup(std::int64_t farmId, std::string dayIso, json entries) {
+engine::Task<void> EggProductionService::createDayByGroup(std::int64_t farmId, std::string dayIso,
+                                                          std::vector<RecordingGroup> groups,
+                                                          std::vector<EggInputs> inputs) {
+  json entries = json::array();
+  for (size_t i = 0; i < groups.size() && i < inputs.size(); ++i)
+    entries.push_back(eggBatchEntry(groups[i].raw.value("id", json()), dayIso, inputs[i]));
   auto api = api_;
   auto posting =
       api->post(logsPath(farmId) + "/batch", json{{"log_date", std::move(dayIso)}, {"entries", std::move(entries)}});

@@ -28,6 +28,20 @@ struct RecordPage {
   static RecordPage fromJson(const nlohmann::json& answer);
 };
 
+// A page of typed rows: each object of "items" read by `Row::fromJson`.
+template <class Row>
+struct RecordRows {
+  std::vector<Row> rows;
+  std::int64_t total = 0;
+
+  static RecordRows of(const RecordPage& page) {
+    RecordRows typed{.total = page.total};
+    typed.rows.reserve(page.items.size());
+    for (const auto& item : page.items) typed.rows.push_back(Row::fromJson(item));
+    return typed;
+  }
+};
+
 // Pages of 20 for `total` records (at least 1).
 std::int64_t recordPageCount(std::int64_t total);
 
@@ -46,5 +60,11 @@ struct RecordPageQuery {
 
 // GET `path` with `query`; raises the request's error or a shape error.
 engine::Task<RecordPage> fetchRecordPage(std::shared_ptr<ApiClient> api, std::string path, QueryParameters query);
+// The same, read as rows.
+template <class Row>
+engine::Task<RecordRows<Row>> fetchRecordRows(std::shared_ptr<ApiClient> api, std::string path, QueryParameters query) {
+  auto fetching = fetchRecordPage(std::move(api), std::move(path), std::move(query));
+  co_return RecordRows<Row>::of(co_await fetching);
+}
 
 }  // namespace hub::farm_records

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
-#include "core/offline/farm_local_repository.h"
 #include "features/farms/data/farm_list_merge.h"
+#include "features/farms/data/farm_local_repository.h"
 #include "platform/json/json_values.h"
 #include "shared/analytics/fetch_all_paged_farm_items.h"
 

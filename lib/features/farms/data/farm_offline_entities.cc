@@ -2,12 +2,10 @@
 
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
-#include "core/offline/daily_farm_log_outbox_push.h"
-#include "core/offline/pending_farm_logo.h"
 #include "core/offline/sync_pass.h"
 #include "core/offline/sync_pull.h"
 #include "core/utils/upload_file_check.h"
-#include "features/farms/data/daily_log_pull.h"
+#include "features/farms/data/pending_farm_logo.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::farms {
@@ -159,25 +157,6 @@ const OfflineEntity& farmLogOfflineEntity() {
               .findCreate = offline::OfflineCreateLookup{.listPath = farmLogsUploadPath,
                                                          .identifyingKeys = {"activities", "notes"}},
           },
-  };
-  return entity;
-}
-
-const OfflineEntity& dailyFarmLogOutboxOfflineEntity() {
-  static const OfflineEntity entity{
-      .table = "daily_farm_log_outbox",
-      .columns = offline::syncedColumns({{"farm_server_id", "INTEGER NOT NULL"},
-                                         {"group_id", "INTEGER"},
-                                         {"log_date", "INTEGER NOT NULL"},
-                                         {"payload_json", "TEXT NOT NULL"}}),
-      .indexes = {{"idx_daily_log_outbox_sync", "sync_status"}, {"idx_daily_log_outbox_farm", "farm_server_id"}},
-      .createdInSteps = {8},
-      // A daily log's figures are its stored payload; its other columns (the
-      // day in epoch milliseconds, the farm, the group) are this device's keys.
-      .conflicts = {.useServer = offline::ServerCopy::payload},
-      .push = {.custom = offline::pushDailyFarmLogOutbox},
-      // The server's daily logs come down into their read cache, farm by farm.
-      .pull = offline::OfflinePull{.everyPass = true, .custom = pullDailyFarmLogs},
   };
   return entity;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The farm's offline entities: farms, their general logs, and the daily-log
-// outbox (an upload of its own, see daily_farm_log_outbox_push.h).
+// The farm's offline entities: farms and their general logs (the daily-log
+// outbox is the daily logs' own: daily_farm_log_outbox_offline_entity.h).
 
 #include "core/offline/offline_entity.h"
 
@@ -8,6 +8,5 @@ namespace hub::farms {
 
 const offline::OfflineEntity& farmOfflineEntity();
 const offline::OfflineEntity& farmLogOfflineEntity();
-const offline::OfflineEntity& dailyFarmLogOutboxOfflineEntity();
 
 }  // namespace hub::farms

@@ -5,8 +5,8 @@
 #include "core/network/api_client_provider.h"
 #include "core/network/farm_paths.h"
 #include "core/network/image_upload.h"
-#include "core/offline/farm_local_repository.h"
-#include "core/offline/pending_farm_logo.h"
+#include "features/farms/data/farm_local_repository.h"
+#include "features/farms/data/pending_farm_logo.h"
 
 namespace hub::farms {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "features/feed_records/data/feed_lot.h"
 #include "features/feed_records/data/feed_lot_fields.h"
 #include "platform/intl/number_format.h"
 #include "platform/json/json_values.h"
@@ -17,41 +18,64 @@ const json* findFeedLot(const std::vector<json>& lots, std::optional<std::int64_
   return nullptr;
 }
 
-bool isWholeFarmLot(const json* lot) {
-  const json* scope = lot ? platform::member(*lot, "scope") : nullptr;
-  return scope && *scope == "whole_farm";
+namespace {
+
+std::vector<FeedLot> lotsOf(const std::vector<json>& lots) {
+  std::vector<FeedLot> read;
+  read.reserve(lots.size());
+  for (const json& lot : lots) read.push_back(FeedLot::fromJson(lot));
+  return read;
 }
 
-bool isGroupLot(const json* lot) {
-  const json* scope = lot ? platform::member(*lot, "scope") : nullptr;
-  return scope && *scope == "groups";
-}
+}  // namespace
+
+bool isWholeFarmLot(const json* lot) { return lot && FeedLot::fromJson(*lot).wholeFarm; }
+
+bool isGroupLot(const json* lot) { return lot && FeedLot::fromJson(*lot).groupScope; }
 
 bool applyFeedLot(const std::vector<json>& lots, std::int64_t lotId, FeedLotChoice& choice) {
-  const json* lot = findFeedLot(lots, lotId);
+  return applyFeedLot(lotsOf(lots), lotId, choice);
+}
+
+std::vector<std::int64_t> offeredGroupIds(const std::vector<std::int64_t>& groupIds, const json* lot) {
+  if (!lot) return groupIds;
+  const FeedLot read = FeedLot::fromJson(*lot);
+  return offeredGroupIds(groupIds, &read);
+}
+
+const FeedLot* findFeedLot(const std::vector<FeedLot>& lots, std::optional<std::int64_t> lotId) {
+  if (!lotId) return nullptr;
+  for (const FeedLot& lot : lots)
+    if (lot.id == lotId) return &lot;
+  return nullptr;
+}
+
+bool isWholeFarmLot(const FeedLot* lot) { return lot && lot->wholeFarm; }
+
+bool isGroupLot(const FeedLot* lot) { return lot && lot->groupScope; }
+
+bool applyFeedLot(const std::vector<FeedLot>& lots, std::int64_t lotId, FeedLotChoice& choice) {
+  const FeedLot* lot = findFeedLot(lots, lotId);
   if (!lot) return false;
   choice.lotId = lotId;
-  if (const json* type = platform::member(*lot, "feed_type"); type && !type->is_null()) {
-    if (std::string text = platform::textAsReceived(*type); !text.empty()) choice.feedType = text;
-  }
-  if (isWholeFarmLot(lot)) {
+  if (lot->feedType) choice.feedType = lot->feedType;
+  if (lot->wholeFarm) {
     choice.byGroup = false;
     choice.groupId.reset();
     return true;
   }
   choice.byGroup = true;
-  const auto ids = feedLotGroupIds(*lot);
+  const auto& ids = lot->groupIds;
   const bool keep = choice.groupId && std::find(ids.begin(), ids.end(), *choice.groupId) != ids.end();
   if (!keep) choice.groupId = ids.empty() ? std::nullopt : std::optional<std::int64_t>(ids.front());
   return true;
 }
 
-std::vector<std::int64_t> offeredGroupIds(const std::vector<std::int64_t>& groupIds, const json* lot) {
+std::vector<std::int64_t> offeredGroupIds(const std::vector<std::int64_t>& groupIds, const FeedLot* lot) {
   if (!isGroupLot(lot)) return groupIds;
-  const auto own = feedLotGroupIds(*lot);
   std::vector<std::int64_t> offered;
   for (auto id : groupIds)
-    if (std::find(own.begin(), own.end(), id) != own.end()) offered.push_back(id);
+    if (std::find(lot->groupIds.begin(), lot->groupIds.end(), id) != lot->groupIds.end()) offered.push_back(id);
   return offered;
 }
 

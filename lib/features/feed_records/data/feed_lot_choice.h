@@ -12,6 +12,8 @@
 
 namespace hub::feed_records {
 
+struct FeedLot;
+
 struct FeedLotChoice {
   std::optional<std::int64_t> lotId;
   std::optional<std::string> feedType;
@@ -33,6 +35,13 @@ bool applyFeedLot(const std::vector<nlohmann::json>& lots, std::int64_t lotId, F
 // The ids of the groups offered: with a group lot only the lot's own, in the
 // order of `groupIds`; otherwise all of them.
 std::vector<std::int64_t> offeredGroupIds(const std::vector<std::int64_t>& groupIds, const nlohmann::json* lot);
+
+// The same for the lots read as records.
+const FeedLot* findFeedLot(const std::vector<FeedLot>& lots, std::optional<std::int64_t> lotId);
+bool isWholeFarmLot(const FeedLot* lot);
+bool isGroupLot(const FeedLot* lot);
+bool applyFeedLot(const std::vector<FeedLot>& lots, std::int64_t lotId, FeedLotChoice& choice);
+std::vector<std::int64_t> offeredGroupIds(const std::vector<std::int64_t>& groupIds, const FeedLot* lot);
 
 // "remaining_kg" of a lot's analytics: a number, or numeric text; none otherwise.
 std::optional<double> remainingKgOf(const nlohmann::json& analytics);

@@ -7,6 +7,7 @@
 #include "core/utils/text.h"
 #include "features/farm_records/data/record_field_values.h"
 #include "features/farm_records/data/recording_group.h"
+#include "features/feed_records/data/feed_lot.h"
 #include "platform/intl/date_format.h"
 #include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
@@ -123,18 +124,7 @@ json feedLotCreateBody(const NewFeedLot& lot) {
 }
 
 FeedLotChange feedLotChangeFrom(const json& lot, engine::CalendarDate today) {
-  FeedLotChange change;
-  change.name = platform::stringAt(lot, "feed_name").value_or("");
-  if (auto cost = platform::doubleAt(lot, "total_purchase_cost_mwk")) {
-    std::string text = platform::shortestText(*cost);
-    if (text.find_first_of(".e") == std::string::npos) text += ".0";
-    change.purchaseCost = text;
-  }
-  change.notes = platform::stringAt(lot, "notes").value_or("");
-  auto start = feedLotTimestamp(lot, "usage_start");
-  change.start = start ? utcCalendarDay(*start) : today;
-  if (auto end = feedLotTimestamp(lot, "usage_end")) change.end = utcCalendarDay(*end);
-  return change;
+  return FeedLot::fromJson(lot).changeFrom(today);
 }
 
 json feedLotEditBody(const FeedLotChange& change) {

@@ -1,5 +1,6 @@
 #include "features/feed_records/data/feed_lot_metrics.h"
 
+#include "core/utils/decimal_amount.h"
 #include "core/utils/format_utils.h"
 #include "features/feed_records/data/feed_lot_fields.h"
 #include "platform/intl/number_format.h"
@@ -27,9 +28,15 @@ std::string kg(const json& record, const char* key, const char* missing = nullpt
   return formatKilograms(numberOrZero(record, key));
 }
 
+// Exact: an amount that is no number, or beyond the range, shows as 0.
+DecimalAmount amountOrZero(const json& record, const char* key) {
+  const json* value = platform::member(record, key);
+  return (value ? DecimalAmount::fromJson(*value) : std::nullopt).value_or(DecimalAmount());
+}
+
 std::string money(const json& record, const char* key, const char* missing = nullptr) {
   if (missing && !present(record, key)) return missing;
-  return formatMwkAmount(numberOrZero(record, key));
+  return formatMwkAmount(amountOrZero(record, key));
 }
 
 }  // namespace
@@ -40,7 +47,7 @@ std::string feedLotSummaryLine(const json& lot) {
   std::string line = platform::stringAt(lot, "feed_type").value_or("") + " · " + feedLotScopeLabel(lot) + " · " +
                      formatKilograms(numberOrZero(lot, "total_quantity_kg")) + " kg total";
   if (present(lot, "total_purchase_cost_mwk"))
-    line += " · " + formatMwkAmount(numberOrZero(lot, "total_purchase_cost_mwk")) + " purchase";
+    line += " · " + formatMwkAmount(amountOrZero(lot, "total_purchase_cost_mwk")) + " purchase";
   return line;
 }
 

@@ -27,23 +27,23 @@ engine::Task<FeedLotService::LotPage> FeedLotService::listLots(std::int64_t farm
   ApiResponse answer = co_await request;
   LotPage result;
   for (const json& item : platform::arrayAt(answer.data, "items"))
-    if (item.is_object()) result.lots.push_back(item);
+    if (item.is_object()) result.lots.push_back(FeedLot::fromJson(item));
   result.total = platform::intAt(answer.data, "total");
   co_return result;
 }
 
-engine::Task<json> FeedLotService::lot(std::int64_t farmId, std::int64_t lotId) {
+engine::Task<FeedLot> FeedLotService::lot(std::int64_t farmId, std::int64_t lotId) {
   auto api = api_;
   auto request = api->get(farm_paths::childItem(farmId, "feed-lots", lotId));
   ApiResponse answer = co_await request;
-  co_return objectAnswer(answer.data, "feed lot");
+  co_return FeedLot::fromJson(objectAnswer(answer.data, "feed lot"));
 }
 
-engine::Task<json> FeedLotService::analytics(std::int64_t farmId, std::int64_t lotId) {
+engine::Task<FeedLotAnalytics> FeedLotService::analytics(std::int64_t farmId, std::int64_t lotId) {
   auto api = api_;
   auto request = api->get(farm_paths::childItem(farmId, "feed-lots", lotId) + "/analytics");
   ApiResponse answer = co_await request;
-  co_return objectAnswer(answer.data, "feed lot analytics");
+  co_return FeedLotAnalytics::fromJson(objectAnswer(answer.data, "feed lot analytics"));
 }
 
 engine::Task<json> FeedLotService::aggregate(std::int64_t farmId, std::string startDate, std::string endDate) {
@@ -54,15 +54,15 @@ engine::Task<json> FeedLotService::aggregate(std::int64_t farmId, std::string st
   co_return answer.data;
 }
 
-engine::Task<void> FeedLotService::create(std::int64_t farmId, json body) {
+engine::Task<void> FeedLotService::create(std::int64_t farmId, NewFeedLot lot) {
   auto api = api_;
-  auto request = api->post(lotsPath(farmId), std::move(body));
+  auto request = api->post(lotsPath(farmId), feedLotCreateBody(lot));
   co_await request;
 }
 
-engine::Task<void> FeedLotService::update(std::int64_t farmId, std::int64_t lotId, json body) {
+engine::Task<void> FeedLotService::update(std::int64_t farmId, std::int64_t lotId, FeedLotChange change) {
   auto api = api_;
-  auto request = api->patch(farm_paths::childItem(farmId, "feed-lots", lotId), std::move(body));
+  auto request = api->patch(farm_paths::childItem(farmId, "feed-lots", lotId), feedLotEditBody(change));
   co_await request;
 }
 

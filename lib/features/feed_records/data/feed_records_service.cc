@@ -6,34 +6,36 @@
 
 namespace hub::feed_records {
 
-using farm_records::fetchRecordPage;
-using farm_records::RecordPage;
 using farm_records::RecordPageQuery;
 using nlohmann::json;
 
-engine::Task<RecordPage> FeedRecordsService::feedUsagePage(std::int64_t farmId, RecordPageQuery query) {
+engine::Task<farm_records::RecordRows<FeedUsageRow>> FeedRecordsService::feedUsagePage(std::int64_t farmId,
+                                                                                       RecordPageQuery query) {
   auto api = api_;
-  auto fetching = fetchRecordPage(api, farm_paths::child(farmId, "feed-records"), query.params());
+  auto fetching =
+      farm_records::fetchRecordRows<FeedUsageRow>(api, farm_paths::child(farmId, "feed-records"), query.params());
   co_return co_await fetching;
 }
 
-engine::Task<void> FeedRecordsService::createFeedUsage(std::int64_t farmId, json body) {
+engine::Task<void> FeedRecordsService::createFeedUsage(FeedUsageEntry entry) {
   auto api = api_;
-  auto sending = api->post(farm_paths::child(farmId, "feed-records"), std::move(body));
+  auto sending = api->post(farm_paths::child(entry.farmId, "feed-records"), feedUsageRecordBody(entry));
   co_await sending;
 }
 
-engine::Task<RecordPage> FeedRecordsService::treatmentsPage(std::int64_t farmId, RecordPageQuery query,
-                                                            bool activeWithdrawalOnly) {
+engine::Task<farm_records::RecordRows<TreatmentRow>> FeedRecordsService::treatmentsPage(std::int64_t farmId,
+                                                                                        RecordPageQuery query,
+                                                                                        bool activeWithdrawalOnly) {
   auto api = api_;
-  auto fetching = fetchRecordPage(api, farm_paths::child(farmId, "health-treatments"),
-                                  query.params({{"active_withdrawal", activeWithdrawalOnly ? "true" : "false"}}));
+  auto fetching = farm_records::fetchRecordRows<TreatmentRow>(
+      api, farm_paths::child(farmId, "health-treatments"),
+      query.params({{"active_withdrawal", activeWithdrawalOnly ? "true" : "false"}}));
   co_return co_await fetching;
 }
 
-engine::Task<void> FeedRecordsService::createTreatment(std::int64_t farmId, json body) {
+engine::Task<void> FeedRecordsService::createTreatment(TreatmentEntry entry) {
   auto api = api_;
-  auto sending = api->post(farm_paths::child(farmId, "health-treatments"), std::move(body));
+  auto sending = api->post(farm_paths::child(entry.farmId, "health-treatments"), treatmentRecordBody(entry));
   co_await sending;
 }
 

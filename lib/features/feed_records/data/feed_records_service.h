@@ -13,6 +13,10 @@
 #include "core/network/api_client.h"
 #include "features/farm_records/data/record_page.h"
 #include "features/feed_records/data/active_bird_batch.h"
+#include "features/feed_records/data/feed_usage_record_values.h"
+#include "features/feed_records/data/feed_usage_row.h"
+#include "features/feed_records/data/health_treatment_values.h"
+#include "features/feed_records/data/treatment_row.h"
 #include "platform/state/provider.h"
 
 namespace hub::feed_records {
@@ -22,15 +26,18 @@ class FeedRecordsService {
   explicit FeedRecordsService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // GET ".../feed-records" with the query's page, page size and date range.
-  engine::Task<farm_records::RecordPage> feedUsagePage(std::int64_t farmId, farm_records::RecordPageQuery query);
-  // POST ".../feed-records" with the record's body; the answer is not read.
-  engine::Task<void> createFeedUsage(std::int64_t farmId, nlohmann::json body);
+  engine::Task<farm_records::RecordRows<FeedUsageRow>> feedUsagePage(std::int64_t farmId,
+                                                                     farm_records::RecordPageQuery query);
+  // POST ".../feed-records" with the entry's body (feedUsageRecordBody); the answer is not read.
+  engine::Task<void> createFeedUsage(FeedUsageEntry entry);
 
   // GET ".../health-treatments" with the query and "active_withdrawal" sent
   // as "true" or "false" on every request.
-  engine::Task<farm_records::RecordPage> treatmentsPage(std::int64_t farmId, farm_records::RecordPageQuery query,
-                                                        bool activeWithdrawalOnly);
-  engine::Task<void> createTreatment(std::int64_t farmId, nlohmann::json body);
+  engine::Task<farm_records::RecordRows<TreatmentRow>> treatmentsPage(std::int64_t farmId,
+                                                                      farm_records::RecordPageQuery query,
+                                                                      bool activeWithdrawalOnly);
+  // POST ".../health-treatments" with the entry's body (treatmentRecordBody).
+  engine::Task<void> createTreatment(TreatmentEntry entry);
 
   // GET ".../bird-batches" with "status" = "active": the batches of the
   // answer's `items` (missing counts as none); entries without a whole-number

@@ -43,19 +43,12 @@ std::optional<std::string> feedCostError(const std::string& text) {
   return std::nullopt;
 }
 
-DecimalAmount feedUsageCost(const json& record) {
-  const json* cost = platform::member(record, "cost_per_unit");
-  const auto perUnit = cost ? DecimalAmount::fromJson(*cost) : std::nullopt;
-  return lineAmount(perUnit.value_or(DecimalAmount()), platform::doubleAt(record, "quantity_used").value_or(0));
-}
+DecimalAmount feedUsageCost(const json& record) { return FeedUsageRow::fromJson(record).cost(); }
 
 FeedUsageTotals feedUsageTotals(const std::vector<json>& records) {
-  FeedUsageTotals totals;
-  for (const json& record : records) {
-    totals.kilograms += platform::doubleAt(record, "quantity_used").value_or(0);
-    totals.cost += feedUsageCost(record);
-  }
-  return totals;
+  std::vector<FeedUsageRow> rows;
+  for (const json& record : records) rows.push_back(FeedUsageRow::fromJson(record));
+  return feedUsageTotalsOf(rows);
 }
 
 }  // namespace hub::feed_records

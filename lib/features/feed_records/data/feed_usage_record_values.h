@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/utils/decimal_amount.h"
+#include "features/feed_records/data/feed_usage_row.h"
 
 #include "platform/intl/date_time.h"
 
@@ -35,12 +36,8 @@ nlohmann::json feedUsageRecordBody(const FeedUsageEntry& entry);
 std::optional<std::string> feedQuantityError(const std::string& text);
 std::optional<std::string> feedCostError(const std::string& text);
 
-struct FeedUsageTotals {
-  double kilograms = 0;
-  DecimalAmount cost;
-};
 // "quantity_used" and the rows' costs summed over `records`; a missing value
-// counts as 0.
+// counts as 0 (feedUsageTotalsOf of the records read as rows).
 FeedUsageTotals feedUsageTotals(const std::vector<nlohmann::json>& records);
 // "quantity_used" × "cost_per_unit" of one record, rounded to cents (a cost
 // that is no number, or beyond the range, counts as 0).

@@ -61,8 +61,10 @@ json treatmentRecordBody(const TreatmentEntry& e) {
 
 bool withdrawalActive(const json& treatment, const platform::DateTime& now) {
   const json* value = platform::member(treatment, "withdrawal_end_date");
-  if (!value || !value->is_string()) return false;
-  const std::string text = value->get<std::string>();
+  return value && value->is_string() && withdrawalEndActive(value->get<std::string>(), now);
+}
+
+bool withdrawalEndActive(const std::string& text, const platform::DateTime& now) {
   auto end = platform::DateTime::parseIso(trim(text));
   if (!end) return false;
   if (isWholeDay(text, *end)) {

@@ -32,5 +32,7 @@ nlohmann::json treatmentRecordBody(const TreatmentEntry& entry);
 // day of a bare date or a zoneless midnight ("2025-03-05" and
 // "2025-03-05T00:00:00" both end when 6 March begins, local time).
 bool withdrawalActive(const nlohmann::json& treatment, const platform::DateTime& now);
+// The same for the text of "withdrawal_end_date".
+bool withdrawalEndActive(const std::string& endText, const platform::DateTime& now);
 
 }  // namespace hub::feed_records

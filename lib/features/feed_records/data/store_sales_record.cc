@@ -17,4 +17,17 @@ engine::Task<std::optional<std::string>> storeSalesRecord(std::shared_ptr<engage
   co_return std::nullopt;
 }
 
+engine::Task<std::optional<std::string>> storeSale(std::shared_ptr<engagement::EngagementService> service,
+                                                   std::int64_t farmId, platform::DateTime today, SaleEntry sale) {
+  auto storing = storeSalesRecord(std::move(service), saleRecordBody(farmId, today, sale));
+  co_return co_await storing;
+}
+
+engine::Task<std::optional<std::string>> storeOtherRecord(std::shared_ptr<engagement::EngagementService> service,
+                                                          std::int64_t farmId, platform::DateTime today,
+                                                          std::string notes) {
+  auto storing = storeSalesRecord(std::move(service), otherRecordBody(farmId, today, notes));
+  co_return co_await storing;
+}
+
 }  // namespace hub::feed_records

@@ -6,19 +6,20 @@
 
 namespace hub::flock_records {
 
-using farm_records::fetchRecordPage;
+using farm_records::fetchRecordRows;
 using farm_records::RecordPage;
 using farm_records::RecordPageQuery;
+using farm_records::RecordRows;
 
 std::string FlockRecordsService::farmPath(std::int64_t farmId) const { return farm_paths::farm(farmId); }
 
-engine::Task<RecordPage> FlockRecordsService::birdBatches(std::int64_t farmId, int page,
-                                                          std::optional<std::string> status) {
+engine::Task<RecordRows<BirdBatch>> FlockRecordsService::birdBatches(std::int64_t farmId, int page,
+                                                                     std::optional<std::string> status) {
   std::vector<std::pair<std::string, std::string>> extra;
   if (status) extra.emplace_back("status", *status);
   const auto query = RecordPageQuery{.page = page}.params(std::move(extra));
   auto api = api_;
-  auto fetching = fetchRecordPage(api, farmPath(farmId) + "/bird-batches", query);
+  auto fetching = fetchRecordRows<BirdBatch>(api, farmPath(farmId) + "/bird-batches", query);
   co_return co_await fetching;
 }
 
@@ -28,7 +29,7 @@ engine::Task<void> FlockRecordsService::createBirdBatch(std::int64_t farmId, Bir
   co_await sending;
 }
 
-engine::Task<RecordPage> FlockRecordsService::breedingRecords(std::int64_t farmId, int page) {
+engine::Task<RecordRows<BreedingRecord>> FlockRecordsService::breedingRecords(std::int64_t farmId, int page) {
   auto api = api_;
   auto fetching = api->get(farmPath(farmId) + "/breeding-records", RecordPageQuery{.page = page}.params());
   const auto answer = co_await fetching;
@@ -36,7 +37,7 @@ engine::Task<RecordPage> FlockRecordsService::breedingRecords(std::int64_t farmI
   if (const auto* total = platform::member(answer.data, "total");
       total && !total->is_null() && !(total->is_number() && platform::asInt(*total)))
     throw std::runtime_error("The answer's total is not a whole number");
-  co_return RecordPage::fromJson(answer.data);
+  co_return RecordRows<BreedingRecord>::of(RecordPage::fromJson(answer.data));
 }
 
 engine::Task<void> FlockRecordsService::createBreedingRecord(std::int64_t farmId, BreedingRecord record) {
@@ -45,10 +46,10 @@ engine::Task<void> FlockRecordsService::createBreedingRecord(std::int64_t farmId
   co_await sending;
 }
 
-engine::Task<RecordPage> FlockRecordsService::incubatorBatches(std::int64_t farmId, int page) {
+engine::Task<RecordRows<IncubatorBatch>> FlockRecordsService::incubatorBatches(std::int64_t farmId, int page) {
   const auto query = RecordPageQuery{.page = page}.params();
   auto api = api_;
-  auto fetching = fetchRecordPage(api, farmPath(farmId) + "/incubator-batches", query);
+  auto fetching = fetchRecordRows<IncubatorBatch>(api, farmPath(farmId) + "/incubator-batches", query);
   co_return co_await fetching;
 }
 

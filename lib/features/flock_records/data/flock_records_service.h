@@ -23,16 +23,17 @@ class FlockRecordsService {
   explicit FlockRecordsService(std::shared_ptr<ApiClient> api) : api_(std::move(api)) {}
 
   // GET ".../bird-batches" with "page", "page_size" 20 and, when given, "status".
-  engine::Task<farm_records::RecordPage> birdBatches(std::int64_t farmId, int page, std::optional<std::string> status);
+  engine::Task<farm_records::RecordRows<BirdBatch>> birdBatches(std::int64_t farmId, int page,
+                                                                std::optional<std::string> status);
   // POST ".../bird-batches" with the batch's body; the answer is not read.
   engine::Task<void> createBirdBatch(std::int64_t farmId, BirdBatch batch);
 
   // GET ".../breeding-records" with "page" and "page_size" 20.
-  engine::Task<farm_records::RecordPage> breedingRecords(std::int64_t farmId, int page);
+  engine::Task<farm_records::RecordRows<BreedingRecord>> breedingRecords(std::int64_t farmId, int page);
   engine::Task<void> createBreedingRecord(std::int64_t farmId, BreedingRecord record);
 
   // GET ".../incubator-batches" with "page" and "page_size" 20.
-  engine::Task<farm_records::RecordPage> incubatorBatches(std::int64_t farmId, int page);
+  engine::Task<farm_records::RecordRows<IncubatorBatch>> incubatorBatches(std::int64_t farmId, int page);
   // The back end's default page of incubator batches (no query): what a bird
   // batch may name as its source. Entries that are not objects are skipped.
   engine::Task<std::vector<IncubatorBatch>> incubatorBatchChoices(std::int64_t farmId);

@@ -96,11 +96,6 @@ std::string lineSubtitle(const json& line) {
   return text + lineDiscountText(line);
 }
 
-std::string invoicePdfFileName(const json& invoice, std::int64_t id) {
-  const std::string number = invoiceHas(invoice, "invoice_number") ? invoiceText(invoice, "invoice_number") : "";
-  return "invoice-" + (number.empty() ? std::to_string(id) : number) + ".pdf";
-}
-
 std::optional<std::string> publicInvoiceRoute(const std::string& shareToken) {
   if (!validToken(shareToken)) return std::nullopt;
   return "/invoices/" + platform::percentEncode(shareToken);

@@ -45,8 +45,6 @@ std::string invoicePercentText(const DecimalAmount& percent);
 std::string lineDiscountText(const nlohmann::json& line);
 // "2 × 500 MWK", then " · tax VAT", then the discount.
 std::string lineSubtitle(const nlohmann::json& line);
-// "invoice-<number>.pdf", or "invoice-<id>.pdf" without a number.
-std::string invoicePdfFileName(const nlohmann::json& invoice, std::int64_t id);
 
 // The in-app route of the public invoice page for a share token, the token
 // as one encoded path segment; none for an empty, "." or ".." token.

@@ -132,6 +132,16 @@ InvoiceAmount InvoiceDraft::discountAmount() const {
   return exact([&] { return (*sub * percent).dividedBy100().roundedTo(2); });
 }
 
+std::vector<std::pair<std::string, std::string>> InvoiceDraft::taxCodeChoices() const {
+  std::vector<std::pair<std::string, std::string>> choices;
+  for (const auto& code : taxCodes) {
+    auto name = receivedText(code, "code");
+    if (!name) continue;
+    choices.emplace_back(*name, *name + " (" + receivedText(code, "rate_percent").value_or("") + "%)");
+  }
+  return choices;
+}
+
 DecimalAmount InvoiceDraft::rateFor(const InvoiceLineDraft& line) const {
   if (!line.taxCode) return DecimalAmount();
   for (const auto& code : taxCodes) {

@@ -114,6 +114,9 @@ class InvoiceDraft {
   std::optional<std::string> documentType;
 
   bool isQuote() const { return documentType == "quote"; }
+  // The tax codes a line may take, in order: each code with a "code", shown
+  // as "VAT (16.5%)".
+  std::vector<std::pair<std::string, std::string>> taxCodeChoices() const;
 
   InvoiceAmount lineNet(const InvoiceLineDraft& line) const;
   InvoiceAmount subtotal() const;

@@ -12,49 +12,45 @@ using nlohmann::json;
 
 namespace {
 
-std::string lowerText(const json& record, const char* key) {
-  const json* value = platform::member(record, key);
-  return value && !value->is_null() ? toLowerCase(platform::textAsReceived(*value)) : std::string();
-}
+using accounting::AccountingContact;
 
-const json* customerOf(const std::vector<json>& customers, std::optional<std::int64_t> id) {
+const AccountingContact* customerOf(const std::vector<AccountingContact>& customers, std::optional<std::int64_t> id) {
   if (!id) return nullptr;
   for (const auto& customer : customers)
-    if (platform::intAt(customer, "id") == id) return &customer;
+    if (customer.id == id) return &customer;
   return nullptr;
 }
 
 }  // namespace
 
-std::vector<json> filterCustomers(const std::vector<json>& customers, const std::string& search) {
+std::vector<AccountingContact> filterCustomers(const std::vector<AccountingContact>& customers,
+                                               const std::string& search) {
   const std::string needle = toLowerCase(trim(search));
   if (needle.empty()) return customers;
-  std::vector<json> out;
+  std::vector<AccountingContact> out;
   for (const auto& customer : customers)
-    for (const char* key : {"name", "email", "phone"})
-      if (lowerText(customer, key).find(needle) != std::string::npos) {
+    for (const auto* text : {&customer.name, &customer.email, &customer.phone})
+      if (*text && toLowerCase(**text).find(needle) != std::string::npos) {
         out.push_back(customer);
         break;
       }
   return out;
 }
 
-std::optional<std::string> customerEmail(const std::vector<json>& customers, std::optional<std::int64_t> customerId) {
-  const json* customer = customerOf(customers, customerId);
-  if (!customer) return std::nullopt;
-  const json* email = platform::member(*customer, "email");
-  if (!email || email->is_null()) return std::nullopt;
-  std::string text = trim(platform::textAsReceived(*email));
+std::optional<std::string> customerEmail(const std::vector<AccountingContact>& customers,
+                                         std::optional<std::int64_t> customerId) {
+  const AccountingContact* customer = customerOf(customers, customerId);
+  if (!customer || !customer->email) return std::nullopt;
+  std::string text = trim(*customer->email);
   if (text.empty()) return std::nullopt;
   return text;
 }
 
-std::optional<std::string> customerName(const std::vector<json>& customers, std::optional<std::int64_t> customerId) {
-  const json* customer = customerOf(customers, customerId);
+std::optional<std::string> customerName(const std::vector<AccountingContact>& customers,
+                                        std::optional<std::int64_t> customerId) {
+  const AccountingContact* customer = customerOf(customers, customerId);
   if (!customer) return std::nullopt;
-  const json* name = platform::member(*customer, "name");
-  if (!name || name->is_null()) return std::nullopt;
-  return platform::textAsReceived(*name);
+  return customer->name;
 }
 
 std::string markSentButtonLabel(bool quoteFlow, bool emailClient, bool hasEmail) {

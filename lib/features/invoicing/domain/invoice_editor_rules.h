@@ -8,21 +8,21 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "features/accounting/data/books_records.h"
 #include "features/invoicing/domain/payment_profile.h"
 
 namespace hub::invoicing {
 
 // The customers whose "name", "email" or "phone" contains the search text
 // (trimmed, case-blind), in their order; all of them for an empty search.
-std::vector<nlohmann::json> filterCustomers(const std::vector<nlohmann::json>& customers, const std::string& search);
+std::vector<accounting::AccountingContact> filterCustomers(const std::vector<accounting::AccountingContact>& customers,
+                                                           const std::string& search);
 
 // The trimmed "email" of the customer with that id; none when there is no
 // such customer or its address is empty.
-std::optional<std::string> customerEmail(const std::vector<nlohmann::json>& customers,
+std::optional<std::string> customerEmail(const std::vector<accounting::AccountingContact>& customers,
                                          std::optional<std::int64_t> customerId);
-std::optional<std::string> customerName(const std::vector<nlohmann::json>& customers,
+std::optional<std::string> customerName(const std::vector<accounting::AccountingContact>& customers,
                                         std::optional<std::int64_t> customerId);
 
 // "Save & share quote", "Save & send" (e-mail asked and possible) or "Mark as sent".

@@ -37,7 +37,19 @@ engine::Task<void> refreshPriceBoard(offline::SyncPass& pass) {
 }  // namespace
 
 const offline::OfflineReadCache& priceBoardReadCache() {
-  static const offline::OfflineReadCache cache{.table = "price_board_cache", .refresh = refreshPriceBoard};
+  static const offline::OfflineReadCache cache{
+      .table = "price_board_cache",
+      .columns = {{"server_id", "INTEGER PRIMARY KEY"},
+                  {"category_id", "INTEGER"},
+                  {"price_per_unit", "REAL NOT NULL"},
+                  {"region", "TEXT"},
+                  {"unit", "TEXT"},
+                  {"payload_json", "TEXT"},
+                  {"cached_at", "INTEGER NOT NULL"}},
+      .indexes = {{"idx_price_board_category", "category_id"}},
+      .createdInSteps = {3},
+      .refresh = refreshPriceBoard,
+  };
   return cache;
 }
 

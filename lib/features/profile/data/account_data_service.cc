@@ -17,8 +17,8 @@ engine::Task<std::vector<std::uint8_t>> AccountDataService::exportPackage() {
   co_return std::move(response.bytes);
 }
 
-engine::Task<nlohmann::ordered_json> AccountDataService::importPackage(std::string fileName,
-                                                                       std::vector<std::uint8_t> bytes) {
+engine::Task<AccountImportSummary> AccountDataService::importPackage(std::string fileName,
+                                                                     std::vector<std::uint8_t> bytes) {
   using OrderedJson = nlohmann::ordered_json;
   auto api = api_;
   platform::http::MultipartForm form;
@@ -36,7 +36,7 @@ engine::Task<nlohmann::ordered_json> AccountDataService::importPackage(std::stri
                 .value_or(OrderedJson(OrderedJson::value_t::discarded));
   if (answer.is_null()) answer = OrderedJson::object();
   if (!answer.is_object()) throw std::runtime_error("Unexpected import answer");
-  co_return answer;
+  co_return AccountImportSummary::fromJson(answer);
 }
 
 std::shared_ptr<AccountDataService> createAccountDataService(platform::Ref ref) {

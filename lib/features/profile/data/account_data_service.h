@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/profile/data/account_import_summary.h"
 #include "platform/state/provider.h"
 
 namespace hub::profile {
@@ -23,7 +24,7 @@ class AccountDataService {
   // POST "/account/import" with the package as the multipart part "file":
   // the summary, its keys in the order the back end sent them (an empty
   // answer is an empty summary); an answer that is not an object raises.
-  engine::Task<nlohmann::ordered_json> importPackage(std::string fileName, std::vector<std::uint8_t> bytes);
+  engine::Task<AccountImportSummary> importPackage(std::string fileName, std::vector<std::uint8_t> bytes);
 
  private:
   std::shared_ptr<ApiClient> api_;

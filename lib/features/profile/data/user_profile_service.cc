@@ -13,17 +13,17 @@ std::string UserProfileService::publicProfilePath(std::int64_t userId) {
   return "/users/" + std::to_string(userId) + "/profile";
 }
 
-engine::Task<nlohmann::json> UserProfileService::getMe() {
+engine::Task<EditableProfile> UserProfileService::getMe() {
   auto api = api_;
   auto request = api->get("/users/me");
   ApiResponse response = co_await request;
   if (!response.data.is_object()) throw std::runtime_error("Unexpected profile answer");
-  co_return std::move(response.data);
+  co_return EditableProfile::fromJson(response.data);
 }
 
-engine::Task<void> UserProfileService::updateMe(nlohmann::json body) {
+engine::Task<void> UserProfileService::updateMe(EditableProfile profile) {
   auto api = api_;
-  auto putting = api->put("/users/me", std::move(body));
+  auto putting = api->put("/users/me", profile.toBody());
   co_await putting;
 }
 
@@ -36,13 +36,13 @@ engine::Task<std::optional<std::string>> UserProfileService::uploadProfileImage(
   co_return platform::stringAt(response.data, "url");
 }
 
-engine::Task<nlohmann::json> UserProfileService::getPublicProfile(std::int64_t userId) {
+engine::Task<PublicProfile> UserProfileService::getPublicProfile(std::int64_t userId) {
   auto api = api_;
   auto request = api->get(publicProfilePath(userId));
   ApiResponse response = co_await request;
-  if (response.data.is_null()) co_return nlohmann::json::object();
+  if (response.data.is_null()) co_return PublicProfile::fromJson(nlohmann::json::object());
   if (!response.data.is_object()) throw std::runtime_error("Unexpected profile answer");
-  co_return std::move(response.data);
+  co_return PublicProfile::fromJson(response.data);
 }
 
 engine::Task<void> UserProfileService::requestDeletion() {

@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/profile/data/editable_profile.h"
+#include "features/profile/data/public_profile.h"
 #include "platform/state/provider.h"
 
 namespace hub::profile {
@@ -21,15 +23,15 @@ class UserProfileService {
 
   // GET "/users/me": the signed-in user's record; an answer that is not an
   // object raises.
-  engine::Task<nlohmann::json> getMe();
-  // PUT "/users/me" with the edited fields.
-  engine::Task<void> updateMe(nlohmann::json body);
+  engine::Task<EditableProfile> getMe();
+  // PUT "/users/me" with the edited fields (EditableProfile::toBody).
+  engine::Task<void> updateMe(EditableProfile profile);
   // The picked photo, checked to be an image and uploaded: the answer's
   // "url", or nothing when it gave none.
   engine::Task<std::optional<std::string>> uploadProfileImage(std::string path);
   // GET "/users/<id>/profile": the public record (an empty answer is an empty
   // record); an answer that is not an object raises.
-  engine::Task<nlohmann::json> getPublicProfile(std::int64_t userId);
+  engine::Task<PublicProfile> getPublicProfile(std::int64_t userId);
   // POST "/users/me/request-deletion".
   engine::Task<void> requestDeletion();
 

@@ -5,9 +5,9 @@
 #include "engine/async/uncaught.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/books_reads.h"
 #include "features/accounting/locations/accounting_locations.h"
 #include "features/accounting/presentation/providers/client_form_sheet_provider.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -25,74 +25,21 @@
 namespace hub::accounting {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 constexpr Color kContactGreen = 0xFF2E7D32;
 constexpr Color kAgingPurple = 0xFF5E35B1;
 
-std::string contactText(const json& object, const char* key) {
-  const json* value = platform::member(object, key);
-  return value ? platform::textAsReceived(*value) : std::string();
-}
-
-bool contactHas(const json& object, const char* key) {
-  const json* value = platform::member(object, key);
-  return value && !value->is_null();
-}
-
 }  // namespace
-
-std::string contactSubtitle(const json& contact) {
-  std::string reach;
-  if (contactHas(contact, "email"))
-    reach = contactText(contact, "email");
-  else if (contactHas(contact, "phone"))
-    reach = contactText(contact, "phone");
-  return contactText(contact, "contact_type") + " · " + reach;
-}
-
-json newVendorBody(const std::string& name, const std::string& email, const std::string& phone,
-                   const std::string& address) {
-  json body = {{"contact_type", "vendor"}, {"name", trim(name)}};
-  for (const auto& [key, value] : {std::pair{"email", &email}, {"phone", &phone}, {"address", &address}}) {
-    const std::string text = trim(*value);
-    if (!text.empty()) body[key] = text;
-  }
-  return body;
-}
-
-std::string agingBucketLabel(const std::string& key) {
-  if (key == "current") return "Current";
-  if (key == "30") return "1–30 days";
-  if (key == "60") return "31–60 days";
-  if (key == "90_plus") return "90+ days";
-  return key;
-}
-
-std::vector<std::pair<std::string, json>> agingBuckets(const json& answer) {
-  const json* buckets = platform::member(answer, "buckets");
-  const json& map = buckets && !buckets->is_null() ? *buckets : answer;
-  std::vector<std::pair<std::string, json>> out;
-  if (!map.is_object()) return out;
-  // A parsed answer keeps its keys sorted, not as sent: the known buckets go
-  // in age order.
-  static const char* const kKnown[] = {"current", "30", "60", "90_plus"};
-  for (const char* key : kKnown)
-    if (map.contains(key)) out.emplace_back(key, map[key]);
-  for (const auto& [key, value] : map.items())
-    if (std::find(std::begin(kKnown), std::end(kKnown), key) == std::end(kKnown) && key != "buckets")
-      out.emplace_back(key, value);
-  return out;
-}
 
 namespace {
 
 // One answer of the accounting service, fetched on opening and on retry.
+template <typename Record>
 class LoadedPageState {
  protected:
-  using Answer = platform::AsyncValue<json>;
+  using Answer = platform::AsyncValue<Record>;
   Answer answer_ = Answer::loading();
 };
 
@@ -112,7 +59,8 @@ class VendorDialogState final : public State<VendorDialog> {
       setState([&] { nameError_ = "Enter a name"; });
       return;
     }
-    Navigator::of(context()).pop(newVendorBody(name_.text(), email_.text(), phone_.text(), address_.text()));
+    Navigator::of(context()).pop(
+        VendorDraft{.name = name_.text(), .email = email_.text(), .phone = phone_.text(), .address = address_.text()});
   }
 
   Node build(BuildContext& context) override {
@@ -136,16 +84,17 @@ std::unique_ptr<StateBase> VendorDialog::createState() const { return std::make_
 
 // ---- contacts ----
 
-class AccountingContactsPageState final : public platform::ConsumerState<AccountingContactsPage>, LoadedPageState {
+class AccountingContactsPageState final : public platform::ConsumerState<AccountingContactsPage>,
+                                          LoadedPageState<std::vector<AccountingContact>> {
   void initState() override { detach(load()); }
 
   Task<void> load() {
     setState([&] { answer_ = Answer::loading(); });
-    std::optional<json> list;
+    std::optional<std::vector<AccountingContact>> list;
     std::exception_ptr failure;
     try {
-      auto reading = ref().read(accountingServiceProvider)->getContacts();
-      list = json(co_await reading);
+      auto reading = readContacts(ref().read(accountingServiceProvider));
+      list = co_await reading;
     } catch (...) {
       failure = std::current_exception();
     }
@@ -190,12 +139,12 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
       co_await reloading;
       co_return;
     }
-    auto asking = showDialog<json>(context(), [](BuildContext&) { return make<VendorDialog>(); });
-    auto body = co_await asking;
-    if (!body) co_return;
+    auto asking = showDialog<VendorDraft>(context(), [](BuildContext&) { return make<VendorDialog>(); });
+    auto vendor = co_await asking;
+    if (!vendor) co_return;
     std::optional<std::string> failure;
     try {
-      auto creating = ref().read(accountingServiceProvider)->createContact(std::move(*body));
+      auto creating = createVendor(ref().read(accountingServiceProvider), std::move(*vendor));
       co_await creating;
     } catch (...) {
       failure = describeException(std::current_exception());
@@ -209,8 +158,8 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
     co_await reloading;
   }
 
-  Node list(const json& contacts) {
-    if (!contacts.is_array() || contacts.empty())
+  Node list(const std::vector<AccountingContact>& contacts) {
+    if (contacts.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "people",
           .title = "No contacts yet",
@@ -220,16 +169,16 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
     std::vector<Node> tiles;
     for (const auto& contact : contacts) {
       Callback onTap;
-      if (auto id = platform::intAt(contact, "id")) {
-        const std::string location = contactStatementLocation(*id);
+      if (contact.id) {
+        const std::string location = contactStatementLocation(*contact.id);
         onTap = [this, location] { detach(openAndReload(location)); };
       }
-      tiles.push_back(make<widgets::CommerceNavTile>(
-          widgets::CommerceNavTileProps{.title = contactHas(contact, "name") ? contactText(contact, "name") : "Contact",
-                                        .icon = "person",
-                                        .onTap = std::move(onTap),
-                                        .subtitle = contactSubtitle(contact),
-                                        .color = kContactGreen}));
+      tiles.push_back(
+          make<widgets::CommerceNavTile>(widgets::CommerceNavTileProps{.title = contact.name.value_or("Contact"),
+                                                                       .icon = "person",
+                                                                       .onTap = std::move(onTap),
+                                                                       .subtitle = contact.subtitle(),
+                                                                       .color = kContactGreen}));
     }
     return ListView(
         {Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8}, std::move(tiles))},
@@ -239,7 +188,7 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
   Node build(BuildContext& context, platform::WidgetRef&) override {
     Node body =
         widgets::asyncValueView(answer_, {.loadingMessage = "Loading contacts…", .onRetry = [this] { detach(load()); }},
-                                [&](const json& contacts) { return list(contacts); });
+                                [&](const std::vector<AccountingContact>& contacts) { return list(contacts); });
     platform::Router* router = &platform::Router::of(context);
     return Scaffold(
         {.appBar =
@@ -256,15 +205,16 @@ class AccountingContactsPageState final : public platform::ConsumerState<Account
 
 // ---- statement ----
 
-class ContactStatementPageState final : public platform::ConsumerState<ContactStatementPage>, LoadedPageState {
+class ContactStatementPageState final : public platform::ConsumerState<ContactStatementPage>,
+                                        LoadedPageState<ContactStatement> {
   void initState() override { detach(load()); }
 
   Task<void> load() {
     setState([&] { answer_ = Answer::loading(); });
-    std::optional<json> statement;
+    std::optional<ContactStatement> statement;
     std::exception_ptr failure;
     try {
-      auto reading = ref().read(accountingServiceProvider)->getContactStatement(widget().contactId);
+      auto reading = readContactStatement(ref().read(accountingServiceProvider), widget().contactId);
       statement = co_await reading;
     } catch (...) {
       failure = std::current_exception();
@@ -272,38 +222,35 @@ class ContactStatementPageState final : public platform::ConsumerState<ContactSt
     setState([&] { answer_ = statement ? Answer::data(std::move(*statement)) : Answer::error(failure); });
   }
 
-  Node statementView(BuildContext& context, const json& statement) {
+  Node statementView(BuildContext& context, const ContactStatement& statement) {
     const auto& t = theme::themeOf(context);
-    const json& contact = platform::objectAt(statement, "contact");
+    const AccountingContact& contact = statement.contact;
     std::vector<Node> card;
-    if (contactHas(contact, "email"))
-      card.push_back(Text(contactText(contact, "email"), {.style = t.textTheme.bodyMedium}));
-    if (contactHas(contact, "phone"))
-      card.push_back(Text(contactText(contact, "phone"), {.style = t.textTheme.bodyMedium}));
+    if (contact.email) card.push_back(Text(*contact.email, {.style = t.textTheme.bodyMedium}));
+    if (contact.phone) card.push_back(Text(*contact.phone, {.style = t.textTheme.bodyMedium}));
     card.push_back(make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
-        .label = "Open balance", .value = contactText(statement, "open_balance") + " MWK", .emphasize = true}));
+        .label = "Open balance", .value = statement.openBalanceText + " MWK", .emphasize = true}));
     std::vector<Node> items = {
         make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
-            .title = contactHas(contact, "name") ? contactText(contact, "name") : "Customer",
+            .title = contact.name.value_or("Customer"),
             .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 6},
                             std::move(card)),
             .icon = "person"}),
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Invoices", .icon = "receipt"})};
-    const json& invoices = platform::arrayAt(statement, "invoices");
-    if (invoices.empty()) {
+    if (statement.invoices.empty()) {
       TextStyle small = t.textTheme.bodySmall;
       small.color = t.colorScheme.onSurfaceVariant;
       items.push_back(Text("No invoices for this contact", {.style = small}));
     }
-    for (const auto& invoice : invoices) {
-      const std::string status = contactText(invoice, "status");
+    for (const auto& invoice : statement.invoices) {
+      const std::string& status = invoice.status;
       const Color color = widgets::CommerceStatusBadge::colorFor(status);
       items.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-          .title = contactHas(invoice, "invoice_number") ? contactText(invoice, "invoice_number") : "Invoice",
+          .title = invoice.title,
           .icon = "receipt",
           .color = color,
-          .subtitle = contactText(invoice, "issue_date") + " · " + status,
-          .trailing = Text(contactText(invoice, "total") + " MWK", {.style = t.textTheme.titleSmall}),
+          .subtitle = invoice.issueDate + " · " + status,
+          .trailing = Text(invoice.totalText + " MWK", {.style = t.textTheme.titleSmall}),
           .badge =
               make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = color})}));
     }
@@ -313,9 +260,9 @@ class ContactStatementPageState final : public platform::ConsumerState<ContactSt
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    Node body = widgets::asyncValueView(answer_,
-                                        {.loadingMessage = "Loading statement…", .onRetry = [this] { detach(load()); }},
-                                        [&](const json& statement) { return statementView(context, statement); });
+    Node body = widgets::asyncValueView(
+        answer_, {.loadingMessage = "Loading statement…", .onRetry = [this] { detach(load()); }},
+        [&](const ContactStatement& statement) { return statementView(context, statement); });
     return Scaffold({.appBar = AppBar({.titleText = "Customer statement",
                                        .leading = widgets::appBarBackButton(context, "/accounting")}),
                      .body = std::move(body)});
@@ -324,15 +271,15 @@ class ContactStatementPageState final : public platform::ConsumerState<ContactSt
 
 // ---- aging ----
 
-class ArAgingPageState final : public platform::ConsumerState<ArAgingPage>, LoadedPageState {
+class ArAgingPageState final : public platform::ConsumerState<ArAgingPage>, LoadedPageState<std::vector<AgingBucket>> {
   void initState() override { detach(load()); }
 
   Task<void> load() {
     setState([&] { answer_ = Answer::loading(); });
-    std::optional<json> aging;
+    std::optional<std::vector<AgingBucket>> aging;
     std::exception_ptr failure;
     try {
-      auto reading = ref().read(accountingServiceProvider)->getArAging();
+      auto reading = readArAging(ref().read(accountingServiceProvider));
       aging = co_await reading;
     } catch (...) {
       failure = std::current_exception();
@@ -340,7 +287,7 @@ class ArAgingPageState final : public platform::ConsumerState<ArAgingPage>, Load
     setState([&] { answer_ = aging ? Answer::data(std::move(*aging)) : Answer::error(failure); });
   }
 
-  Node agingView(BuildContext& context, const json& answer) {
+  Node agingView(BuildContext& context, const std::vector<AgingBucket>& buckets) {
     const auto& t = theme::themeOf(context);
     TextStyle small = t.textTheme.bodySmall;
     small.color = t.colorScheme.onSurfaceVariant;
@@ -351,10 +298,10 @@ class ArAgingPageState final : public platform::ConsumerState<ArAgingPage>, Load
         .child = Text("Outstanding invoice balances by age bucket.", {.style = small}),
         .icon = "hourglass_empty",
         .accentColor = kAgingPurple})};
-    for (const auto& [key, value] : agingBuckets(answer))
+    for (const auto& bucket : buckets)
       items.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-          .child = ListTile({.title = Text(agingBucketLabel(key)),
-                             .trailing = Text(platform::textAsReceived(value) + " MWK", {.style = amount})})}));
+          .child = ListTile(
+              {.title = Text(bucket.label), .trailing = Text(bucket.amountText + " MWK", {.style = amount})})}));
     return ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
                             std::move(items))},
                     EdgeInsets::all(16));
@@ -363,7 +310,7 @@ class ArAgingPageState final : public platform::ConsumerState<ArAgingPage>, Load
   Node build(BuildContext& context, platform::WidgetRef&) override {
     Node body =
         widgets::asyncValueView(answer_, {.loadingMessage = "Loading AR aging…", .onRetry = [this] { detach(load()); }},
-                                [&](const json& answer) { return agingView(context, answer); });
+                                [&](const std::vector<AgingBucket>& buckets) { return agingView(context, buckets); });
     return Scaffold(
         {.appBar = AppBar({.titleText = "AR aging", .leading = widgets::appBarBackButton(context, "/accounting")}),
          .body = std::move(body)});

@@ -22,16 +22,18 @@ using namespace engine;
 
 namespace {
 
+// One change runs at a time: every control of the page starts its change
+// under this key, and all of them wait while one runs.
+constexpr const char* kChangeKey = "accounting/settings-change";
+
 // The settings as stored: a switch moves only once the reload after its
-// change has brought the new value back. One change runs at a time; the
-// controls wait for it.
+// change has brought the new value back.
 class AccountingSettingsPageState final : public platform::ConsumerState<AccountingSettingsPage> {
   using Stored = platform::AsyncValue<AutomationSettings>;
   Stored stored_ = Stored::loading();
   // The revenue recognition the user picked, shown while its change runs;
   // dropped when it ends, so a failure shows the stored value again.
   std::optional<std::string> picked_;
-  bool changing_ = false;
 
   void initState() override { detach(load()); }
 
@@ -61,8 +63,6 @@ class AccountingSettingsPageState final : public platform::ConsumerState<Account
   }
 
   Task<void> change(std::string key, std::variant<bool, std::string> value) {
-    if (changing_) co_return;
-    setState([this] { changing_ = true; });
     std::optional<std::string> failure;
     try {
       auto writing = ref().read(accountingServiceProvider)->updateSetting(std::move(key), std::move(value));
@@ -74,48 +74,45 @@ class AccountingSettingsPageState final : public platform::ConsumerState<Account
       auto reloading = load();
       co_await reloading;
     }
-    setState([this] {
-      changing_ = false;
-      picked_.reset();
-    });
+    setState([this] { picked_.reset(); });
     if (failure) showFloatingMessage(context(), {.text = *failure});
   }
 
-  void pick(const std::string& value) {
-    if (changing_) return;
+  Task<void> pick(std::string value) {
     setState([&] { picked_ = value; });
-    detach(change(kRevenueRecognitionKey, value));
+    return change(kRevenueRecognitionKey, std::move(value));
   }
 
+  // The row and its switch flip the one setting.
   Node switchCard(const std::string& title, const char* line, const char* key, bool on) {
-    const bool idle = !changing_;
     const std::string k = key;
-    auto toggle = [this, k, on] { detach(change(k, !on)); };
-    return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.title = Text(title),
-                           .subtitle = line ? Text(line) : Node(),
-                           .trailing = Switch({.value = on,
-                                               .onChanged = idle ? ValueChanged<bool>([toggle](bool) { toggle(); })
-                                                                 : ValueChanged<bool>(),
-                                               .semantics = {.label = title}}),
-                           .onTap = idle ? Callback(toggle) : Callback()}),
-        .padding = EdgeInsets::all(4),
-        .margin = EdgeInsets::ltrb(0, 0, 0, 12)});
+    auto flip = [this, k, on] { return change(k, !on); };
+    return make<widgets::QuorvelCard>(
+        widgets::QuorvelCardProps{.child = ListTile({.title = Text(title),
+                                                     .subtitle = line ? Text(line) : Node(),
+                                                     .trailing = Switch({.value = on,
+                                                                         .action = [flip](bool) { return flip(); },
+                                                                         .actionKey = kChangeKey,
+                                                                         .semantics = {.label = title}}),
+                                                     .action = flip,
+                                                     .actionKey = kChangeKey}),
+                                  .padding = EdgeInsets::all(4),
+                                  .margin = EdgeInsets::ltrb(0, 0, 0, 12)});
   }
 
   Node recognitionCard(const AutomationSettings& s) {
     const std::string shown = picked_.value_or(s.revenueRecognition);
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
-                        {DropdownOf<std::string>(
-                             {.items = {{kRecognizeOnPayment, "When payment is received"},
-                                        {kRecognizeOnDelivery, "When order is delivered / collected"}},
-                              .value = shown,
-                              .onChanged = changing_ ? ValueChanged<std::string>()
-                                                     : ValueChanged<std::string>([this](std::string v) { pick(v); }),
-                              .label = "Recognize sales revenue"}),
-                         Text("On delivery: advance payments post to customer deposits until pickup",
-                              {.style = {.fontSize = 13}})}),
+        .child =
+            Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 8},
+                   {DropdownOf<std::string>({.items = {{kRecognizeOnPayment, "When payment is received"},
+                                                       {kRecognizeOnDelivery, "When order is delivered / collected"}},
+                                             .value = shown,
+                                             .action = [this](std::string v) { return pick(std::move(v)); },
+                                             .actionKey = kChangeKey,
+                                             .label = "Recognize sales revenue"}),
+                    Text("On delivery: advance payments post to customer deposits until pickup",
+                         {.style = {.fontSize = 13}})}),
         .padding = EdgeInsets::all(16),
         .margin = EdgeInsets::ltrb(0, 0, 0, 12)});
   }

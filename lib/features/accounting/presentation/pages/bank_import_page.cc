@@ -11,6 +11,7 @@
 #include "engine/async/worker.h"
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/book_postings.h"
 #include "features/accounting/domain/bank_import.h"
 #include "features/accounting/presentation/widgets/import_problems_view.h"
 #include "platform/state/ui/consumer.h"
@@ -22,36 +23,17 @@
 namespace hub::accounting {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 constexpr Color kGreen = 0xFF2E7D32;
 constexpr Color kRed = 0xFFC62828;
 
-std::string textOf(const json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_null()) return "";
-  return value.dump();
-}
-
-// A total rounded to a whole number; "0" when absent.
-std::string wholeTotal(const json& preview, const char* key) {
-  auto it = preview.find(key);
-  const auto amount = it == preview.end() ? std::nullopt : DecimalAmount::fromJson(*it);
-  return amount ? amount->fixed(0) : "0";
-}
-
-std::string amountText(const json& value) {
-  if (const auto amount = DecimalAmount::fromJson(value)) return amount->exactText();
-  return textOf(value);
-}
-
 class BankImportPageState final : public platform::ConsumerState<BankImportPage> {
   TextEditingController text_{kBankImportSample};
   std::vector<std::string> problems_;
-  std::optional<json> preview_;
-  json rows_ = json::array();
+  std::optional<BankImportPreview> preview_;
+  BankImportBatch rows_;
   // Back and "Commit import" are one preview's: Back waits while the commit runs.
   static constexpr const char* kPreviewKey = "bank-import/preview";
 
@@ -62,7 +44,7 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
 
   Task<void> validate() {
     // Read on the import thread: a long paste must not freeze the window.
-    auto reading = importWorker().run([text = text_.text()] { return bankRowsFromText(text); });
+    auto reading = importWorker().run([text = text_.text()] { return BankImportBatch::fromText(text); });
     auto parsed = co_await reading;
     if (auto* problems = std::get_if<std::vector<std::string>>(&parsed)) {
       if (problems->size() == 1 && problems->front().rfind("Line ", 0) != 0) {
@@ -75,13 +57,12 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
     }
     setState([&] {
       problems_.clear();
-      rows_ = std::get<json>(std::move(parsed));
+      rows_ = std::get<BankImportBatch>(std::move(parsed));
     });
     std::optional<std::string> failure;
-    std::optional<json> answer;
+    std::optional<BankImportPreview> answer;
     try {
-      auto service = ref().read(accountingServiceProvider);
-      auto previewing = service->previewBankImport(rows_);
+      auto previewing = rows_.preview(ref().read(accountingServiceProvider));
       answer = co_await previewing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -94,25 +75,23 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
 
   Task<void> commit() {
     std::optional<std::string> failure;
-    json answer;
+    std::string created;
     try {
-      auto service = ref().read(accountingServiceProvider);
-      auto importing = service->importBankRows(rows_);
-      answer = co_await importing;
+      auto importing = rows_.commit(ref().read(accountingServiceProvider));
+      created = co_await importing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
     setState([&] {
       if (failure) return;
       preview_.reset();
-      rows_ = json::array();
+      rows_ = BankImportBatch();
     });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
     }
-    const json created = answer.contains("created") ? answer["created"] : json(0);
-    showFloatingMessage(context(), {.text = "Imported " + textOf(created) + " draft journal entries"});
+    showFloatingMessage(context(), {.text = "Imported " + created + " draft journal entries"});
   }
 
   Task<void> back() {
@@ -120,15 +99,10 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
     co_return;
   }
 
-  Node rowCard(const json& row) {
-    const json description = row.value("description", json());
-    const std::string title = description.is_null() ? "Row " + textOf(row.value("row", json())) : textOf(description);
-    const json amount = row.value("amount", json());
-    const std::string detail = amount.is_null() ? textOf(row.value("error", json())) : amountText(amount);
-    const bool valid = row.value("valid", json()) == true;
-    std::string subtitle = textOf(row.value("date", json())) + " · " + detail;
-    if (!valid && !amount.is_null() && row.contains("error") && !row["error"].is_null())
-      subtitle += " · " + textOf(row["error"]);
+  Node rowCard(const BankPreviewRow& row) {
+    const bool valid = row.valid;
+    const std::string& title = row.title;
+    const std::string& subtitle = row.subtitle;
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{.title = title,
                                                                               .icon = valid ? "check_circle" : "error",
                                                                               .color = valid ? kGreen : kRed,
@@ -136,38 +110,27 @@ class BankImportPageState final : public platform::ConsumerState<BankImportPage>
   }
 
   Node previewView() {
-    const json& preview = *preview_;
-    const json validCount = preview.value("valid_count", json());
-    const bool canCommit = validCount.is_number_integer() && validCount.get<std::int64_t>() != 0;
+    const BankImportPreview& preview = *preview_;
     std::vector<Node> cards;
-    if (auto it = preview.find("preview"); it != preview.end() && it->is_array())
-      for (const auto& row : *it)
-        if (row.is_object()) cards.push_back(rowCard(row));
-    return Column({.crossAxis = CrossAxisAlignment::Stretch},
-                  {// Three chips fill the width; in a scrolling row their shadows were cut off.
-                   Row({.spacing = 12}, {Expanded(make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
-                                             .label = "Valid rows",
-                                             .value = validCount.is_null() ? "0" : textOf(validCount),
-                                             .icon = "check",
-                                             .color = kGreen})),
-                                         Expanded(make<widgets::CommerceStatChip>(
-                                             widgets::CommerceStatChipProps{.label = "Money in",
-                                                                            .value = wholeTotal(preview, "total_in"),
-                                                                            .icon = "arrow_downward",
-                                                                            .color = kGreen})),
-                                         Expanded(make<widgets::CommerceStatChip>(
-                                             widgets::CommerceStatChipProps{.label = "Money out",
-                                                                            .value = wholeTotal(preview, "total_out"),
-                                                                            .icon = "arrow_upward",
-                                                                            .color = kRed}))}),
-                   SizedBox(std::nullopt, 8), Expanded(ListView(std::move(cards))), SizedBox(std::nullopt, 8),
-                   Row({.spacing = 12},
-                       {Expanded(OutlinedButton(
-                            {.action = [this] { return back(); }, .label = "Back", .actionKey = kPreviewKey})),
-                        Expanded(FilledButton({.action = canCommit ? Action([this] { return commit(); }) : Action(),
-                                               .label = "Commit import",
-                                               .icon = "done_all",
-                                               .actionKey = kPreviewKey}))})});
+    for (const auto& row : preview.rows) cards.push_back(rowCard(row));
+    return Column(
+        {.crossAxis = CrossAxisAlignment::Stretch},
+        {// Three chips fill the width; in a scrolling row their shadows were cut off.
+         Row({.spacing = 12},
+             {Expanded(make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                  .label = "Valid rows", .value = preview.validCount, .icon = "check", .color = kGreen})),
+              Expanded(make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                  .label = "Money in", .value = preview.totalIn, .icon = "arrow_downward", .color = kGreen})),
+              Expanded(make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+                  .label = "Money out", .value = preview.totalOut, .icon = "arrow_upward", .color = kRed}))}),
+         SizedBox(std::nullopt, 8), Expanded(ListView(std::move(cards))), SizedBox(std::nullopt, 8),
+         Row({.spacing = 12},
+             {Expanded(
+                  OutlinedButton({.action = [this] { return back(); }, .label = "Back", .actionKey = kPreviewKey})),
+              Expanded(FilledButton({.action = preview.canCommit ? Action([this] { return commit(); }) : Action(),
+                                     .label = "Commit import",
+                                     .icon = "done_all",
+                                     .actionKey = kPreviewKey}))})});
   }
 
   Node entryView(BuildContext& context) {

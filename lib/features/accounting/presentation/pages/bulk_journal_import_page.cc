@@ -10,6 +10,7 @@
 #include "engine/async/worker.h"
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/book_postings.h"
 #include "features/accounting/domain/journal_import.h"
 #include "features/accounting/presentation/widgets/import_problems_view.h"
 #include "platform/state/ui/consumer.h"
@@ -33,7 +34,7 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
 
   Task<void> import() {
     // Read on the import thread: a long paste must not freeze the window.
-    auto reading = importWorker().run([text = text_.text()] { return bulkJournalEntriesFromText(text); });
+    auto reading = importWorker().run([text = text_.text()] { return BulkJournalPosting::fromText(text); });
     auto entries = co_await reading;
     if (auto* problems = std::get_if<std::vector<std::string>>(&entries)) {
       setState([&] { problems_ = std::move(*problems); });
@@ -43,10 +44,8 @@ class BulkJournalImportPageState final : public platform::ConsumerState<BulkJour
     std::optional<std::string> failure;
     std::size_t created = 0;
     try {
-      auto service = ref().read(accountingServiceProvider);
-      auto importing = service->bulkJournalEntries(std::get<nlohmann::json>(std::move(entries)));
-      const nlohmann::json answer = co_await importing;
-      if (auto it = answer.find("created"); it != answer.end() && it->is_array()) created = it->size();
+      auto importing = std::get<BulkJournalPosting>(entries).create(ref().read(accountingServiceProvider));
+      created = co_await importing;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }

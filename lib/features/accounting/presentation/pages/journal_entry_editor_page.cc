@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/text.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/book_postings.h"
 #include "features/accounting/presentation/providers/books_providers.h"
 #include "platform/intl/date_format.h"
 #include "platform/routing/router.h"
@@ -60,7 +61,7 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
   }
 
   Task<void> save() {
-    auto lines = journalRequestLines(values());
+    auto lines = JournalEntryPosting::of(values());
     if (auto* message = std::get_if<std::string>(&lines)) {
       showFloatingMessage(context(), {.text = *message});
       co_return;
@@ -68,10 +69,9 @@ class JournalEntryEditorPageState final : public platform::ConsumerState<Journal
     const std::string memo = trim(memo_.text());
     std::optional<std::string> failure;
     try {
-      auto service = ref().read(accountingServiceProvider);
-      auto creating =
-          service->createJournalEntry(entryDate_, std::get<0>(std::move(lines)),
-                                      memo.empty() ? std::nullopt : std::optional<std::string>(memo), post_);
+      auto creating = std::get<JournalEntryPosting>(lines).create(
+          ref().read(accountingServiceProvider), entryDate_,
+          memo.empty() ? std::nullopt : std::optional<std::string>(memo), post_);
       co_await creating;
     } catch (...) {
       failure = formatApiError(std::current_exception());

@@ -6,6 +6,7 @@
 #include "core/network/format_api_error.h"
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/book_postings.h"
 #include "features/accounting/domain/journal_import.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -27,15 +28,14 @@ class OpeningBalancePageState final : public platform::ConsumerState<OpeningBala
   TextEditingController amount_;
 
   Task<void> post() {
-    auto lines = openingBalanceLines({debitAccount_.text(), creditAccount_.text(), amount_.text()});
+    auto lines = OpeningBalancePosting::of({debitAccount_.text(), creditAccount_.text(), amount_.text()});
     if (auto* message = std::get_if<std::string>(&lines)) {
       showFloatingMessage(context(), {.text = *message});
       co_return;
     }
     std::optional<std::string> failure;
     try {
-      auto service = ref().read(accountingServiceProvider);
-      auto posting = service->postOpeningBalance(entryDate_, std::get<0>(std::move(lines)));
+      auto posting = std::get<OpeningBalancePosting>(lines).post(ref().read(accountingServiceProvider), entryDate_);
       co_await posting;
     } catch (...) {
       failure = formatApiError(std::current_exception());

@@ -9,6 +9,7 @@
 #include "core/utils/text.h"
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/books_reads.h"
 #include "features/accounting/presentation/providers/reconciliation_providers.h"
 #include "platform/state/ui/consumer.h"
 #include "platform/state/ui/provider_scope.h"
@@ -22,7 +23,6 @@
 namespace hub::accounting {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -33,26 +33,14 @@ constexpr Color kBlue = 0xFF1E88E5;
 constexpr const char* kNoBankAccount = "Add a bank account (type asset) to the chart of accounts first";
 constexpr const char* kBalanceError = "Enter a number, or leave empty for 0";
 
-std::string textOf(const json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_null()) return "";
-  return value.dump();
-}
-
-std::optional<std::int64_t> idOf(const json& record) {
-  auto it = record.find("id");
-  if (it == record.end() || !it->is_number_integer()) return std::nullopt;
-  return it->get<std::int64_t>();
-}
-
 CalendarDate reconciliationDayOf(const platform::DateTime& t) { return {t.year(), t.month(), t.day()}; }
 
 // The new-session dialog. It creates the session itself and stays open
 // until the back end has it; it closes with true.
 class NewReconciliationDialog final : public StatefulComponent {
  public:
-  explicit NewReconciliationDialog(JsonList accounts) : accounts(std::move(accounts)) {}
-  JsonList accounts;
+  explicit NewReconciliationDialog(std::vector<BankAccountChoice> accounts) : accounts(std::move(accounts)) {}
+  std::vector<BankAccountChoice> accounts;
   std::unique_ptr<StateBase> createState() const override;
 };
 
@@ -63,7 +51,7 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
   std::optional<std::string> balanceError_;
   bool creating_ = false;  // the balance field only: the Create action holds the dialog
 
-  void initState() override { account_ = idOf(widget().accounts.front()); }
+  void initState() override { account_ = widget().accounts.front().id; }
 
   Task<void> pickDate() {
     const auto now = platform::DateTime::now();
@@ -105,9 +93,7 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
  public:
   Node build(BuildContext& context) override {
     std::vector<std::pair<std::int64_t, std::string>> choices;
-    for (const auto& a : widget().accounts)
-      if (auto id = idOf(a))
-        choices.emplace_back(*id, textOf(a.value("code", json())) + " " + textOf(a.value("name", json())));
+    for (const auto& a : widget().accounts) choices.emplace_back(a.id, a.label);
     return Dialog(
         {.title = Text("New reconciliation"),
          .content = Column(
@@ -143,13 +129,11 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
   Task<void> newSession() {
     if (opening_) co_return;
     setState([this] { opening_ = true; });
-    JsonList assets;
+    std::vector<BankAccountChoice> assets;
     std::optional<std::string> failure;
     try {
-      auto service = ref().read(accountingServiceProvider);
-      auto loading = service->getAccounts();
-      for (auto& a : co_await loading)
-        if (a.value("account_type", json()) == "asset" && idOf(a)) assets.push_back(std::move(a));
+      auto loading = readBankAccounts(ref().read(accountingServiceProvider));
+      assets = co_await loading;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
@@ -177,30 +161,29 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
     showFloatingMessage(context(), {.text = failure ? *failure : "Matched"});
   }
 
-  Node sessionCard(const json& s) {
-    const auto id = idOf(s);
+  Node sessionCard(const ReconciliationSession& s) {
+    const auto id = s.id;
     const bool selected = id && id == session_;
     const Color color = selected ? kOrange : kPurple;
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-        .title = "Rec #" + textOf(s.value("id", json())) + " · " + textOf(s.value("statement_end_date", json())),
+        .title = s.title,
         .icon = "receipt",
         .color = color,
-        .subtitle = textOf(s.value("status", json())) + " · balance " + textOf(s.value("ending_balance", json())),
+        .subtitle = s.subtitle,
         .onTap = id ? Callback([this, id] { setState([&] { session_ = id; }); }) : Callback(),
         .badge = selected ? make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{"Selected", color})
                           : Node()});
   }
 
-  Node entryCard(const json& e) {
-    const auto id = idOf(e);
+  Node entryCard(const ReconciliationEntry& e) {
+    const auto id = e.id;
     const bool selected = id && id == entry_;
     const Color color = selected ? kGreen : kBlue;
-    const json number = e.value("entry_number", json());
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-        .title = number.is_null() ? "Entry #" + textOf(e.value("id", json())) : textOf(number),
+        .title = e.title,
         .icon = "note",
         .color = color,
-        .subtitle = textOf(e.value("entry_date", json())) + " · " + textOf(e.value("memo", json())),
+        .subtitle = e.subtitle,
         .onTap = id ? Callback([this, id] { setState([&] { entry_ = id; }); }) : Callback(),
         .badge = selected ? make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{"Selected", color})
                           : Node()});
@@ -220,7 +203,7 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
         widgets::asyncValueView(
             sessions,
             {.loadingMessage = "Loading…", .onRetry = [this] { this->ref().invalidate(reconciliationsProvider); }},
-            [&](const JsonList& list) {
+            [&](const std::vector<ReconciliationSession>& list) {
               if (list.empty()) return Text("No reconciliation sessions yet");
               std::vector<Node> cards;
               for (const auto& s : list) cards.push_back(sessionCard(s));
@@ -230,7 +213,7 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
         widgets::asyncValueView(entries,
                                 {.loadingMessage = "Loading…",
                                  .onRetry = [this] { this->ref().invalidate(reconciliationEntriesProvider); }},
-                                [&](const JsonList& list) {
+                                [&](const std::vector<ReconciliationEntry>& list) {
                                   std::vector<Node> cards;
                                   for (size_t i = 0; i < list.size() && i < 10; ++i)
                                     cards.push_back(entryCard(list[i]));

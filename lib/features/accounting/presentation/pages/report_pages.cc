@@ -8,8 +8,8 @@
 #include "core/network/format_api_error.h"
 #include "core/utils/export_saved_notice.h"
 #include "core/utils/file_save_utils.h"
+#include "features/accounting/data/accounting_service.h"
 #include "features/accounting/presentation/providers/report_providers.h"
-#include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -32,20 +32,6 @@ constexpr Color kReportOrange = 0xFFFF7A00;
 constexpr Color kReportGreen = 0xFF2E7D32;
 constexpr Color kReportRed = 0xFFC62828;
 
-// The number as the back end sent it.
-std::string sentText(const Json& row, const char* key) {
-  const Json* value = platform::member(row, key);
-  return value ? platform::textAsReceived(*value) : std::string();
-}
-// Rounded half away from zero from the number's shortest text; a value that
-// is no amount (or beyond the range) shows as sent.
-std::string rounded(const Json& row, const char* key, int decimals) {
-  const Json* value = platform::member(row, key);
-  if (!value || value->is_null()) return DecimalAmount().fixed(decimals);
-  if (const auto amount = DecimalAmount::fromJson(*value)) return amount->fixed(decimals);
-  return platform::textAsReceived(*value);
-}
-
 Node recordCard(std::string title, std::string subtitle, const char* icon, Color color, std::string trailing) {
   return make<widgets::CommerceRecordCard>(
       widgets::CommerceRecordCardProps{.title = std::move(title),
@@ -63,12 +49,12 @@ struct EmptyText {
   const char* message;
 };
 
-Node rowsOrEmpty(const JsonList& rows, EmptyText empty, const std::function<Node(const Json&)>& card) {
+Node rowsOrEmpty(const std::vector<ReportRow>& rows, EmptyText empty, const char* icon, Color color) {
   if (rows.empty())
     return make<widgets::EmptyStateWidget>(
         widgets::EmptyStateWidgetProps{.icon = empty.icon, .title = empty.title, .message = empty.message});
   std::vector<Node> cards;
-  for (const auto& row : rows) cards.push_back(card(row));
+  for (const auto& row : rows) cards.push_back(recordCard(row.title, row.subtitle, icon, color, row.figure));
   return cardList(std::move(cards));
 }
 
@@ -123,26 +109,22 @@ Node reportScaffold(BuildContext& context, const char* title, Node body, std::ve
 class ProfitAndLossState final : public ReportPageState<ProfitAndLossPage> {
   std::string period_ = "all";
 
-  Node result(const Json& report) {
+  Node result(const ProfitAndLoss& report) {
     std::vector<Node> children = {make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child =
-            Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                   {make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
-                        .label = "Income", .value = sentText(report, "income") + " MWK"}),
-                    make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
-                        .label = "Expenses", .value = sentText(report, "expenses") + " MWK"}),
-                    Divider(),
-                    make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
-                        .label = "Net income", .value = sentText(report, "net_income") + " MWK", .emphasize = true})}),
+        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
+                        {make<widgets::CommerceMetricRow>(
+                             widgets::CommerceMetricRowProps{.label = "Income", .value = report.incomeText + " MWK"}),
+                         make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
+                             .label = "Expenses", .value = report.expensesText + " MWK"}),
+                         Divider(),
+                         make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
+                             .label = "Net income", .value = report.netIncomeText + " MWK", .emphasize = true})}),
         .padding = EdgeInsets::all(12)})};
-    const Json& lines = platform::arrayAt(report, "lines");
-    if (!lines.empty()) {
+    if (!report.lines.empty()) {
       children.push_back(
           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Account detail", .icon = "list"}));
-      for (const auto& line : lines)
-        children.push_back(recordCard(sentText(line, "code") + " " + sentText(line, "name"),
-                                      sentText(line, "account_type"), "account_balance", kReportOrange,
-                                      rounded(line, "balance", 2)));
+      for (const auto& line : report.lines)
+        children.push_back(recordCard(line.title, line.subtitle, "account_balance", kReportOrange, line.figure));
     }
     return cardList(std::move(children));
   }
@@ -165,7 +147,7 @@ class ProfitAndLossState final : public ReportPageState<ProfitAndLossPage> {
          Expanded(widgets::asyncValueView(
              ref.watch(provider),
              {.loadingMessage = "Loading P&L…", .onRetry = [this, provider] { this->ref().invalidate(provider); }},
-             [&](const Json& report) { return result(report); }))});
+             [&](const ProfitAndLoss& report) { return result(report); }))});
     return reportScaffold(context, "Profit & loss", std::move(body),
                           {exportAction("profit-and-loss.csv", &AccountingService::downloadProfitAndLossCsv, {})});
   }
@@ -177,12 +159,10 @@ class BalanceSheetState final : public ReportPageState<BalanceSheetPage> {
         ref.watch(balanceSheetProvider),
         {.loadingMessage = "Loading balance sheet…",
          .onRetry = [this] { this->ref().invalidate(balanceSheetProvider); }},
-        [&](const Json& sheet) {
+        [&](const BalanceSheet& sheet) {
           // Standard chips in a scrolling row; a total of millions widens
           // its chip rather than being cut.
-          std::array<std::string, 3> values = {rounded(sheet, "total_assets", 0),
-                                               rounded(sheet, "total_liabilities", 0),
-                                               rounded(sheet, "total_equity", 0)};
+          std::array<std::string, 3> values = {sheet.totalAssets, sheet.totalLiabilities, sheet.totalEquity};
           auto chip = [&](const char* label, const std::string& value, const char* icon, Color color) {
             return make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
                 .label = label, .value = value, .icon = icon, .color = color, .widensForValue = true});
@@ -207,12 +187,9 @@ class TrialBalanceState final : public ReportPageState<TrialBalancePage> {
         ref.watch(trialBalanceProvider),
         {.loadingMessage = "Loading trial balance…",
          .onRetry = [this] { this->ref().invalidate(trialBalanceProvider); }},
-        [&](const JsonList& rows) {
+        [&](const std::vector<ReportRow>& rows) {
           return rowsOrEmpty(rows, {"balance", "No balances", "Post journal entries to see trial balance"},
-                             [](const Json& row) {
-                               return recordCard(sentText(row, "code") + " " + sentText(row, "name"), "Account balance",
-                                                 "account_balance", kReportOrange, rounded(row, "balance", 2));
-                             });
+                             "account_balance", kReportOrange);
         });
     return reportScaffold(
         context, "Trial balance", std::move(body),
@@ -225,13 +202,9 @@ class GeneralLedgerState final : public ReportPageState<GeneralLedgerPage> {
     Node body = widgets::asyncValueView(
         ref.watch(generalLedgerProvider),
         {.loadingMessage = "Loading ledger…", .onRetry = [this] { this->ref().invalidate(generalLedgerProvider); }},
-        [&](const JsonList& rows) {
-          return rowsOrEmpty(rows, {"menu_book", "No posted lines", "Post journal entries first"}, [](const Json& row) {
-            return recordCard(
-                sentText(row, "entry_date") + " · " + platform::stringAt(row, "entry_number").value_or(""),
-                sentText(row, "account_code") + " " + sentText(row, "account_name"), "receipt", 0xFF5E35B1,
-                "D " + sentText(row, "debit") + " / C " + sentText(row, "credit"));
-          });
+        [&](const std::vector<ReportRow>& rows) {
+          return rowsOrEmpty(rows, {"menu_book", "No posted lines", "Post journal entries first"}, "receipt",
+                             0xFF5E35B1);
         });
     return reportScaffold(
         context, "General ledger", std::move(body),
@@ -244,12 +217,9 @@ class TaxSummaryState final : public ReportPageState<TaxSummaryPage> {
     Node body = widgets::asyncValueView(
         ref.watch(taxSummaryProvider),
         {.loadingMessage = "Loading tax codes…", .onRetry = [this] { this->ref().invalidate(taxSummaryProvider); }},
-        [&](const JsonList& rows) {
-          return rowsOrEmpty(rows, {"percent", "No tax codes", "Configure tax codes in settings"}, [](const Json& row) {
-            const std::string rate = sentText(row, "rate_percent") + "%";
-            return recordCard(sentText(row, "code") + " — " + sentText(row, "name"), "Rate " + rate, "percent",
-                              0xFF00897B, rate);
-          });
+        [&](const std::vector<ReportRow>& rows) {
+          return rowsOrEmpty(rows, {"percent", "No tax codes", "Configure tax codes in settings"}, "percent",
+                             0xFF00897B);
         });
     return reportScaffold(context, "Tax summary", std::move(body));
   }
@@ -260,15 +230,10 @@ class SalesByCategoryState final : public ReportPageState<SalesByCategoryPage> {
     Node body = widgets::asyncValueView(
         ref.watch(salesByCategoryProvider),
         {.loadingMessage = "Loading sales…", .onRetry = [this] { this->ref().invalidate(salesByCategoryProvider); }},
-        [&](const JsonList& rows) {
-          return rowsOrEmpty(
-              rows, {"pie_chart", "No paid sales yet", "Category breakdown appears after settled orders"},
-              [](const Json& row) {
-                const Json* category = platform::member(row, "category");
-                return recordCard(
-                    category && !category->is_null() ? platform::textAsReceived(*category) : "Uncategorized",
-                    "Revenue from paid invoices", "category", kReportGreen, sentText(row, "revenue") + " MWK");
-              });
+        [&](const std::vector<ReportRow>& rows) {
+          return rowsOrEmpty(rows,
+                             {"pie_chart", "No paid sales yet", "Category breakdown appears after settled orders"},
+                             "category", kReportGreen);
         });
     return reportScaffold(context, "Sales by category", std::move(body));
   }
@@ -279,20 +244,17 @@ class CashFlowState final : public ReportPageState<CashFlowPage> {
     Node body = widgets::asyncValueView(
         ref.watch(cashFlowProvider),
         {.loadingMessage = "Loading cash flow…", .onRetry = [this] { this->ref().invalidate(cashFlowProvider); }},
-        [&](const Json& flow) {
-          const Json* operating = platform::member(flow, "operating");
-          std::vector<Node> children = {make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
-              .label = "Operating (simplified)",
-              .value = (operating && !operating->is_null() ? rounded(flow, "operating", 2) : std::string("0")) + " MWK",
-              .icon = "trending_up",
-              .color = kReportGreen,
-              .width = std::nullopt})};
-          if (const Json* note = platform::member(flow, "note"); note && !note->is_null()) {
+        [&](const CashFlow& flow) {
+          std::vector<Node> children = {
+              make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{.label = "Operating (simplified)",
+                                                                             .value = flow.operatingText + " MWK",
+                                                                             .icon = "trending_up",
+                                                                             .color = kReportGreen,
+                                                                             .width = std::nullopt})};
+          if (flow.note) {
             children.push_back(SizedBox(std::nullopt, 12));
             children.push_back(make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
-                .title = "Note",
-                .child = Text(platform::textAsReceived(*note), {.style = {.fontSize = 13}}),
-                .icon = "info"}));
+                .title = "Note", .child = Text(*flow.note, {.style = {.fontSize = 13}}), .icon = "info"}));
           }
           return ListView(std::move(children), EdgeInsets::all(16));
         });

@@ -1,48 +1,33 @@
 #include "features/accounting/presentation/providers/books_providers.h"
 
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/books_reads.h"
 
 namespace hub::accounting {
-namespace {
-
-template <typename Record>
-std::vector<Record> records(const JsonList& items) {
-  std::vector<Record> out;
-  out.reserve(items.size());
-  for (const auto& item : items) out.push_back(Record::fromJson(item));
-  return out;
-}
-
-}  // namespace
 
 engine::Task<AccountingDashboard> fetchAccountingDashboard(platform::Ref ref) {
-  auto service = ref.read(accountingServiceProvider);
-  auto answer = co_await service->getAccountingDashboard();
-  co_return AccountingDashboard::fromJson(answer);
+  auto reading = readAccountingDashboard(ref.read(accountingServiceProvider));
+  co_return co_await reading;
 }
 
 engine::Task<std::vector<LedgerAccount>> fetchLedgerAccounts(platform::Ref ref) {
-  auto service = ref.read(accountingServiceProvider);
-  auto items = co_await service->getAccounts();
-  co_return records<LedgerAccount>(items);
+  auto reading = readLedgerAccounts(ref.read(accountingServiceProvider));
+  co_return co_await reading;
 }
 
 engine::Task<std::vector<JournalEntrySummary>> fetchJournalEntries(platform::Ref ref) {
-  auto service = ref.read(accountingServiceProvider);
-  auto items = co_await service->getJournalEntries();
-  co_return records<JournalEntrySummary>(items);
+  auto reading = readJournalEntries(ref.read(accountingServiceProvider));
+  co_return co_await reading;
 }
 
 engine::Task<std::vector<InvoiceSummary>> fetchInvoices(platform::Ref ref) {
-  auto service = ref.read(accountingServiceProvider);
-  auto items = co_await service->getInvoices();
-  co_return records<InvoiceSummary>(items);
+  auto reading = readInvoiceSummaries(ref.read(accountingServiceProvider));
+  co_return co_await reading;
 }
 
 engine::Task<std::vector<TaxCode>> fetchTaxCodes(platform::Ref ref) {
-  auto service = ref.read(accountingServiceProvider);
-  auto items = co_await service->getTaxCodes();
-  co_return records<TaxCode>(items);
+  auto reading = readTaxCodes(ref.read(accountingServiceProvider));
+  co_return co_await reading;
 }
 
 }  // namespace hub::accounting

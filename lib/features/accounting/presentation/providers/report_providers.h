@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/report_records.h"
+#include "platform/intl/date_time.h"
 #include "platform/state/future_provider.h"
 
 namespace hub::accounting {
@@ -16,38 +18,26 @@ namespace hub::accounting {
 std::pair<std::optional<platform::DateTime>, std::optional<platform::DateTime>> profitAndLossRange(
     const std::string& period, const platform::DateTime& now);
 
-engine::Task<Json> fetchProfitAndLoss(platform::Ref ref, std::string period);
+engine::Task<ProfitAndLoss> fetchProfitAndLoss(platform::Ref ref, std::string period);
+engine::Task<BalanceSheet> fetchBalanceSheet(platform::Ref ref);
+engine::Task<CashFlow> fetchCashFlow(platform::Ref ref);
+engine::Task<std::vector<ReportRow>> fetchTrialBalance(platform::Ref ref);
+engine::Task<std::vector<ReportRow>> fetchGeneralLedger(platform::Ref ref);
+engine::Task<std::vector<ReportRow>> fetchTaxSummary(platform::Ref ref);
+engine::Task<std::vector<ReportRow>> fetchSalesByCategory(platform::Ref ref);
 
-inline const auto profitAndLossProvider = platform::FutureProvider<Json>::family<std::string>(fetchProfitAndLoss, true);
-inline const auto balanceSheetProvider = platform::FutureProvider<Json>::autoDispose(
-    [](platform::Ref ref) -> engine::Task<Json> {
-      co_return co_await ref.read(accountingServiceProvider)->getBalanceSheet();
-    },
-    "balanceSheetProvider");
-inline const auto trialBalanceProvider = platform::FutureProvider<JsonList>::autoDispose(
-    [](platform::Ref ref) -> engine::Task<JsonList> {
-      co_return co_await ref.read(accountingServiceProvider)->getTrialBalance();
-    },
-    "trialBalanceProvider");
-inline const auto generalLedgerProvider = platform::FutureProvider<JsonList>::autoDispose(
-    [](platform::Ref ref) -> engine::Task<JsonList> {
-      co_return co_await ref.read(accountingServiceProvider)->getGeneralLedger();
-    },
-    "generalLedgerProvider");
-inline const auto taxSummaryProvider = platform::FutureProvider<JsonList>::autoDispose(
-    [](platform::Ref ref) -> engine::Task<JsonList> {
-      co_return co_await ref.read(accountingServiceProvider)->getTaxSummary();
-    },
-    "taxSummaryProvider");
-inline const auto salesByCategoryProvider = platform::FutureProvider<JsonList>::autoDispose(
-    [](platform::Ref ref) -> engine::Task<JsonList> {
-      co_return co_await ref.read(accountingServiceProvider)->getSalesByCategory();
-    },
-    "salesByCategoryProvider");
-inline const auto cashFlowProvider = platform::FutureProvider<Json>::autoDispose(
-    [](platform::Ref ref) -> engine::Task<Json> {
-      co_return co_await ref.read(accountingServiceProvider)->getCashFlow();
-    },
-    "cashFlowProvider");
+inline const auto profitAndLossProvider =
+    platform::FutureProvider<ProfitAndLoss>::family<std::string>(fetchProfitAndLoss, true);
+inline const auto balanceSheetProvider =
+    platform::FutureProvider<BalanceSheet>::autoDispose(fetchBalanceSheet, "balanceSheetProvider");
+inline const auto trialBalanceProvider =
+    platform::FutureProvider<std::vector<ReportRow>>::autoDispose(fetchTrialBalance, "trialBalanceProvider");
+inline const auto generalLedgerProvider =
+    platform::FutureProvider<std::vector<ReportRow>>::autoDispose(fetchGeneralLedger, "generalLedgerProvider");
+inline const auto taxSummaryProvider =
+    platform::FutureProvider<std::vector<ReportRow>>::autoDispose(fetchTaxSummary, "taxSummaryProvider");
+inline const auto salesByCategoryProvider =
+    platform::FutureProvider<std::vector<ReportRow>>::autoDispose(fetchSalesByCategory, "salesByCategoryProvider");
+inline const auto cashFlowProvider = platform::FutureProvider<CashFlow>::autoDispose(fetchCashFlow, "cashFlowProvider");
 
 }  // namespace hub::accounting

@@ -1,7 +1,5 @@
 #include "features/admin/presentation/pages/admin_settings_page.h"
 
-#include <set>
-
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
@@ -19,6 +17,10 @@ namespace hub::admin {
 namespace {
 
 using namespace engine;
+
+// One save per item at a time: its switch, its row and its edit button (and
+// the dialog they open) wait under the item's key until the answer.
+std::string platformItemKey(const PlatformConfigItem& item) { return "admin/platform-config/" + item.keyText(); }
 
 class AdminSettingsPageState final : public platform::ConsumerState<AdminSettingsPage> {
  public:
@@ -58,22 +60,25 @@ class AdminSettingsPageState final : public platform::ConsumerState<AdminSetting
   }
 
   Node platformTile(const PlatformConfigItem& item) {
+    const std::string key = platformItemKey(item);
     Node trailing;
     if (item.isBoolean) {
-      const bool busy = saving_.count(item.keyText()) > 0;
-      ValueChanged<bool> flip;
-      if (!busy) flip = [this, item](bool on) { detach(savePlatformConfig(item, on ? "true" : "false")); };
-      trailing = Switch({.value = item.on, .onChanged = std::move(flip), .semantics = {.label = item.keyText()}});
+      trailing = Switch({.value = item.on,
+                         .action = [this, item](bool on) { return savePlatformConfig(item, on ? "true" : "false"); },
+                         .actionKey = key,
+                         .semantics = {.label = item.keyText()}});
     } else {
-      trailing = IconButton({.onPressed = [this, item] { detach(editPlatformItem(item)); },
+      trailing = IconButton({.action = [this, item] { return editPlatformItem(item); },
                              .icon = "edit",
+                             .actionKey = key,
                              .tooltip = "Edit " + item.keyText()});
     }
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = ListTile({.title = Text(item.keyText()),
                            .subtitle = item.description.empty() ? Node{} : Text(item.description),
                            .trailing = std::move(trailing),
-                           .onTap = [this, item] { detach(editPlatformItem(item)); }}),
+                           .action = [this, item] { return editPlatformItem(item); },
+                           .actionKey = key}),
         .margin = EdgeInsets::ltrb(0, 8, 0, 0)});
   }
 
@@ -123,14 +128,10 @@ class AdminSettingsPageState final : public platform::ConsumerState<AdminSetting
     co_await saving;
   }
 
-  // One save per item at a time: its switch takes no flip until the answer.
   Task<void> savePlatformConfig(PlatformConfigItem item, std::string value) {
     const std::string key = item.keyText();
-    if (saving_.count(key)) co_return;
-    setState([&] { saving_.insert(key); });
     auto sending = sendReported(*this, service().savePlatformConfig(item.key, std::move(value)), "");
     const bool saved = co_await sending;
-    setState([&] { saving_.erase(key); });
     if (!saved) co_return;
     message("Updated " + key);
     auto reloading = loadAll();
@@ -171,7 +172,6 @@ class AdminSettingsPageState final : public platform::ConsumerState<AdminSetting
   bool loading_ = true;
   std::optional<std::string> error_;
   AdminSettingsLists lists_;
-  std::set<std::string> saving_;
 };
 
 }  // namespace

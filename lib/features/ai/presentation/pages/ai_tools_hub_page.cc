@@ -3,10 +3,12 @@
 #include "core/network/format_api_error.h"
 #include "features/ai/data/ai_tools_hub_service.h"
 #include "features/ai/locations/ai_locations.h"
+#include "features/ai/presentation/providers/ai_tool_reads.h"
 #include "features/ai/presentation/widgets/ai_pack_actions.h"
 #include "features/ai/presentation/widgets/ai_pack_tile.h"
 #include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "platform/routing/router.h"
+#include "platform/state/reload_and_wait.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
 #include "shared/widgets/breakpoints.h"
@@ -33,16 +35,16 @@ constexpr Tool kTools[] = {
 
 class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
  public:
-  void initState() override {
-    selected_ = widget().farmId;
-    detach(load());
-  }
+  void initState() override { asked_ = widget().farmId; }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     auto* ctx = &context;
-    Node body = widgets::asyncValueView(hub_,
+    // A retried read shows the spinner again; a refreshed one keeps the hub.
+    auto hub = ref.watch(aiToolsHubProvider(asked_));
+    if (hub.isLoading() && hub.hasError()) hub = platform::AsyncValue<AiToolsHubData>::loading();
+    Node body = widgets::asyncValueView(hub,
                                         {.loadingMessage = "Loading AI tools…",
-                                         .onRetry = [this] { detach(load()); },
+                                         .onRetry = [this] { this->ref().invalidate(aiToolsHubProvider(asked_)); },
                                          .errorText = [](std::exception_ptr e) -> std::string {
                                            try {
                                              std::rethrow_exception(e);
@@ -73,14 +75,11 @@ class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
     auto* ctx = &context;
     std::vector<Node> children;
     if (data.farms.size() >= 2)
-      children.push_back(DropdownOf<std::int64_t>({.items = data.farms,
-                                                   .value = data.selectedFarmId,
-                                                   .onChanged =
-                                                       [this](std::int64_t id) {
-                                                         selected_ = id;
-                                                         detach(load());
-                                                       },
-                                                   .label = "Farm"}));
+      children.push_back(
+          DropdownOf<std::int64_t>({.items = data.farms,
+                                    .value = data.selectedFarmId,
+                                    .onChanged = [this](std::int64_t id) { setState([&] { asked_ = id; }); },
+                                    .label = "Farm"}));
     if (data.offlineFromCache)
       children.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Row({.spacing = 12}, {Icon("cloud_off"), Expanded(Text(kAiToolsOfflineText))}),
@@ -102,7 +101,7 @@ class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
     children.push_back(
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Downloadable packs", .icon = "download"}));
     children.push_back(packs(context, ref, data.selectedFarmId));
-    return aiPageBody(std::move(children), [this] { return load(); });
+    return aiPageBody(std::move(children), [this, shown = data.selectedFarmId] { return refresh(shown); });
   }
 
   Node packs(BuildContext& context, platform::WidgetRef& ref, std::int64_t farmId) {
@@ -134,30 +133,25 @@ class AIToolsHubPageState final : public AiPackActionsState<AIToolsHubPage> {
         });
   }
 
-  // Overlapping runs (a farm picked while one runs): the last one started decides.
-  Task<void> load() {
-    const int run = ++run_;
-    setState([this] { hub_ = platform::AsyncValue<AiToolsHubData>::loading(); });
-    auto service = ref().read(aiToolsHubServiceProvider);
-    std::optional<AiToolsHubData> answer;
-    std::exception_ptr failure;
-    try {
-      auto preparing = service->prepare(selected_);
-      answer = co_await preparing;
-    } catch (...) {
-      failure = std::current_exception();
+  // A refresh reads the farm shown again, also one the hub chose itself.
+  Task<void> refresh(std::int64_t shown) {
+    if (asked_ == shown) {
+      auto reloading = platform::reloadAndWait(&ref().container(), aiToolsHubProvider(asked_));
+      co_await reloading;
+      co_return;
     }
-    if (run != run_) co_return;
-    setState([&] {
-      if (answer) selected_ = answer->selectedFarmId;
-      hub_ = answer ? platform::AsyncValue<AiToolsHubData>::data(std::move(*answer))
-                    : platform::AsyncValue<AiToolsHubData>::error(failure);
-    });
+    setState([&] { asked_ = shown; });
+    try {
+      auto reading = platform::awaitValue(&ref().container(), aiToolsHubProvider(asked_));
+      co_await reading;
+    } catch (...) {
+      // The hub's error view says why.
+    }
   }
 
-  std::optional<std::int64_t> selected_;
-  platform::AsyncValue<AiToolsHubData> hub_ = platform::AsyncValue<AiToolsHubData>::loading();
-  int run_ = 0;
+  // The farm asked for (none: the first of the list); its read is the hub's
+  // provider, so a farm picked while another's read runs is what shows.
+  std::optional<std::int64_t> asked_;
 };
 
 }  // namespace

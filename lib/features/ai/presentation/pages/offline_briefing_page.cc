@@ -1,7 +1,7 @@
 #include "features/ai/presentation/pages/offline_briefing_page.h"
 
 #include "core/theme/app_theme.h"
-#include "features/ai/data/offline_ai_tools_service.h"
+#include "features/ai/presentation/providers/ai_tool_reads.h"
 #include "features/ai/presentation/widgets/ai_local_read_state.h"
 #include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "features/ai/presentation/widgets/offline_insight_chip.h"
@@ -20,9 +20,9 @@ constexpr Color kAmber = 0xFFF9A825;
 
 class OfflineBriefingPageState final : public AiLocalReadState<OfflineBriefingPage, MorningBriefingResult> {
  public:
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     Node body = widgets::asyncValueView(
-        value_, {.loadingMessage = "Loading briefing…", .onRetry = [this] { detach(load()); }},
+        value(ref), {.loadingMessage = "Loading briefing…", .onRetry = [this] { retry(); }},
         [&](const MorningBriefingResult& result) {
           std::vector<Node> children{make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
               .child = Row({.spacing = 12}, {make<widgets::QuorvelIconChip>(
@@ -36,7 +36,7 @@ class OfflineBriefingPageState final : public AiLocalReadState<OfflineBriefingPa
                                                      .color = insightSeverityColor(InsightSeverity::info),
                                                      .title = "Tip",
                                                      .body = line}));
-          return aiPageBody(std::move(children), [this] { return load(); });
+          return aiPageBody(std::move(children), [this] { return refresh(); });
         });
     return Scaffold({.appBar = AppBar(
                          {.titleText = "Morning briefing", .leading = widgets::appBarBackButton(context, "/ai-tools")}),
@@ -44,11 +44,7 @@ class OfflineBriefingPageState final : public AiLocalReadState<OfflineBriefingPa
   }
 
  private:
-  Task<MorningBriefingResult> read() override {
-    auto service = ref().read(offlineAiToolsServiceProvider);
-    auto reading = service->briefing(widget().farmId);
-    co_return co_await reading;
-  }
+  platform::FutureProvider<MorningBriefingResult> reading() const override { return briefingProvider(widget().farmId); }
 };
 
 }  // namespace

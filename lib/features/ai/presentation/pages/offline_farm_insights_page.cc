@@ -1,6 +1,6 @@
 #include "features/ai/presentation/pages/offline_farm_insights_page.h"
 
-#include "features/ai/data/offline_ai_tools_service.h"
+#include "features/ai/presentation/providers/ai_tool_reads.h"
 #include "features/ai/presentation/widgets/ai_local_read_state.h"
 #include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "features/ai/presentation/widgets/offline_insight_chip.h"
@@ -16,9 +16,9 @@ using namespace engine;
 
 class OfflineFarmInsightsPageState final : public AiLocalReadState<OfflineFarmInsightsPage, FarmInsightsView> {
  public:
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     Node body = widgets::asyncValueView(
-        value_, {.loadingMessage = "Generating insights…", .onRetry = [this] { detach(load()); }},
+        value(ref), {.loadingMessage = "Generating insights…", .onRetry = [this] { retry(); }},
         [&](const FarmInsightsView& view) {
           std::vector<Node> children{make<AiDataStatusBar>(view.logDays, view.lastCacheAt)};
           if (view.isEmpty()) {
@@ -34,7 +34,7 @@ class OfflineFarmInsightsPageState final : public AiLocalReadState<OfflineFarmIn
                                                        .title = insight.title,
                                                        .body = insight.message}));
           }
-          return aiPageBody(std::move(children), [this] { return load(); });
+          return aiPageBody(std::move(children), [this] { return refresh(); });
         });
     return Scaffold(
         {.appBar = AppBar({.titleText = "Farm insights", .leading = widgets::appBarBackButton(context, "/ai-tools")}),
@@ -42,11 +42,7 @@ class OfflineFarmInsightsPageState final : public AiLocalReadState<OfflineFarmIn
   }
 
  private:
-  Task<FarmInsightsView> read() override {
-    auto service = ref().read(offlineAiToolsServiceProvider);
-    auto reading = service->farmInsights(widget().farmId);
-    co_return co_await reading;
-  }
+  platform::FutureProvider<FarmInsightsView> reading() const override { return farmInsightsProvider(widget().farmId); }
 };
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/theme/app_theme_scope.h"
-#include "features/ai/data/offline_ai_tools_service.h"
+#include "features/ai/presentation/providers/ai_tool_reads.h"
 #include "features/ai/presentation/widgets/ai_local_read_state.h"
 #include "features/ai/presentation/widgets/ai_page_ui.h"
 #include "platform/charts/line_chart.h"
@@ -50,9 +50,9 @@ Node eggForecastChart(BuildContext& context, const OfflineForecastResult& result
 
 class OfflineForecastPageState final : public AiLocalReadState<OfflineForecastPage, OfflineForecastResult> {
  public:
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     Node body = widgets::asyncValueView(
-        value_, {.loadingMessage = "Building forecast…", .onRetry = [this] { detach(load()); }},
+        value(ref), {.loadingMessage = "Building forecast…", .onRetry = [this] { retry(); }},
         [&](const OfflineForecastResult& result) {
           const auto& t = theme::themeOf(context);
           std::vector<Node> children{
@@ -63,7 +63,7 @@ class OfflineForecastPageState final : public AiLocalReadState<OfflineForecastPa
                                   {Text("14-day egg forecast", {.style = t.textTheme.titleMedium}),
                                    eggForecastChart(context, result)}),
                   .padding = EdgeInsets::all(16)})};
-          return aiPageBody(std::move(children), [this] { return load(); });
+          return aiPageBody(std::move(children), [this] { return refresh(); });
         });
     return Scaffold({.appBar = AppBar(
                          {.titleText = "Offline forecast", .leading = widgets::appBarBackButton(context, "/ai-tools")}),
@@ -71,11 +71,7 @@ class OfflineForecastPageState final : public AiLocalReadState<OfflineForecastPa
   }
 
  private:
-  Task<OfflineForecastResult> read() override {
-    auto service = ref().read(offlineAiToolsServiceProvider);
-    auto reading = service->forecast(widget().farmId);
-    co_return co_await reading;
-  }
+  platform::FutureProvider<OfflineForecastResult> reading() const override { return forecastProvider(widget().farmId); }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/utils/local_image_preview.h"
 #include "features/ai/data/health_scan_service.h"
 #include "features/ai/locations/ai_locations.h"
+#include "features/ai/presentation/providers/ai_tool_reads.h"
 #include "features/ai/presentation/widgets/ai_local_read_state.h"
 #include "platform/intl/date_format.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -44,10 +45,10 @@ Node scanDialog(BuildContext& context, const HealthScanHistoryEntry& entry) {
 
 class PoultryHealthScanHistoryPageState final : public AiLocalReadState<PoultryHealthScanHistoryPage, Entries> {
  public:
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     auto* ctx = &context;
     Node body = widgets::asyncValueView(
-        value_, {.loadingMessage = "Loading history…", .onRetry = [this] { detach(load()); }},
+        value(ref), {.loadingMessage = "Loading history…", .onRetry = [this] { retry(); }},
         [&](const Entries& entries) -> Node {
           if (entries.empty())
             return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
@@ -79,11 +80,7 @@ class PoultryHealthScanHistoryPageState final : public AiLocalReadState<PoultryH
   }
 
  private:
-  Task<Entries> read() override {
-    auto service = ref().read(healthScanServiceProvider);
-    auto reading = service->scanHistory(widget().farmId);
-    co_return co_await reading;
-  }
+  platform::FutureProvider<Entries> reading() const override { return healthScanHistoryProvider(widget().farmId); }
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ namespace {
 using namespace engine;
 
 constexpr const char* kNoCameraText = "This desktop has no camera. Choose a photo with Gallery.";
+// A pick (choosing, analysing and assessing its photo) and an assessment of
+// the answers run one at a time; the page shows the work while one runs.
+constexpr const char* kScanKey = "ai/health-scan";
 
 struct ScanChoice {
   HealthScanType type;
@@ -84,9 +87,24 @@ Node titledCard(BuildContext& context, const char* title, std::vector<Node> rows
 class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryHealthScanPage> {
  public:
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
-    const auto& t = theme::themeOf(context);
     auto* ctx = &context;
-    const auto service = ref.read(healthScanServiceProvider);
+    const AuthState auth = ref.watch(authProvider);
+    const std::string history = farmToolLocation(widget().farmId, "health-scan/history");
+    return Scaffold({.appBar = AppBar({.titleText = "Health scan",
+                                       .leading = widgets::appBarBackButton(context, "/ai-tools"),
+                                       .actions = {IconButton({.onPressed = [ctx, history] { push(*ctx, history); },
+                                                               .icon = "history",
+                                                               .tooltip = "Scan history"})}}),
+                     .body = make<ActionKeyBuilder>(kScanKey, [this, auth](BuildContext& c, bool busy) {
+                       return aiPageBody(content(c, auth, busy));
+                     })});
+  }
+
+ private:
+  // `busy`: a pick or an assessment runs.
+  std::vector<Node> content(BuildContext& context, const AuthState& auth, bool busy) {
+    const auto& t = theme::themeOf(context);
+    const auto service = ref().read(healthScanServiceProvider);
     const bool asking = vision_ && vision_->needsFollowUp && !assessment_;
     const auto questions = vision_ ? service->questionsForResult(*vision_) : std::vector<const HealthTriageQuestion*>{};
 
@@ -104,21 +122,21 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
                   .selected = scanType_ == choice.type,
                   .onSelected = [this, type = choice.type](bool) { setState([&] { scanType_ = type; }); }}));
       children.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips)));
-      children.push_back(
-          Row({.spacing = 12},
-              {Expanded(FilledButton({.onPressed = busy_ ? Callback{} : Callback([this] { detach(pick(true)); }),
-                                      .label = "Take photo",
-                                      .icon = "camera_alt"})),
-               Expanded(OutlinedButton({.onPressed = busy_ ? Callback{} : Callback([this] { detach(pick(false)); }),
-                                        .label = "Gallery",
-                                        .icon = "photo_library"}))}));
+      children.push_back(Row({.spacing = 12}, {Expanded(FilledButton({.action = [this] { return pick(true); },
+                                                                      .label = "Take photo",
+                                                                      .icon = "camera_alt",
+                                                                      .actionKey = kScanKey})),
+                                               Expanded(OutlinedButton({.action = [this] { return pick(false); },
+                                                                        .label = "Gallery",
+                                                                        .icon = "photo_library",
+                                                                        .actionKey = kScanKey}))}));
     }
-    if (busy_)
+    if (busy)
       children.push_back(make<widgets::LoadingWidget>(
           widgets::LoadingWidgetProps{.message = asking ? "Computing assessment…" : "Analyzing on device…"}));
     if (note_) children.push_back(Text(*note_, {.style = {.color = t.colorScheme.onSurfaceVariant}}));
     if (error_) children.push_back(Text(*error_, {.style = {.color = t.colorScheme.error}}));
-    if (imagePath_ && !busy_ && !asking)
+    if (imagePath_ && !busy && !asking)
       children.push_back(Box(
           {.radius = BorderRadius::all(12), .clip = true, .child = localImagePreview(*imagePath_, std::nullopt, 160)}));
     if (asking && !questions.empty()) {
@@ -131,29 +149,22 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
             Center(Text("Answer " + std::to_string(answers_.size()) + " of " + std::to_string(total) + " questions",
                         {.style = {.fontSize = 12, .color = t.colorScheme.onSurfaceVariant}})));
       else
-        children.push_back(FilledButton(
-            {.onPressed = busy_ ? Callback{} : Callback([this] { detach(submit()); }), .label = "See assessment"}));
+        children.push_back(
+            FilledButton({.action = [this] { return submit(); }, .label = "See assessment", .actionKey = kScanKey}));
     }
     if (assessment_) {
-      children.push_back(assessmentCard(context, ref, *assessment_));
-    } else if (!busy_ && !imagePath_ && !asking) {
+      children.push_back(assessmentCard(context, auth, *assessment_));
+    } else if (!busy && !imagePath_ && !asking) {
       children.push_back(make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "document_scanner",
           .title = "No photo yet",
           .message = "Choose scan type, then photograph in daylight. We will ask follow-up questions when the image "
                      "is not enough."}));
     }
-    const std::string history = farmToolLocation(widget().farmId, "health-scan/history");
-    return Scaffold({.appBar = AppBar({.titleText = "Health scan",
-                                       .leading = widgets::appBarBackButton(context, "/ai-tools"),
-                                       .actions = {IconButton({.onPressed = [ctx, history] { push(*ctx, history); },
-                                                               .icon = "history",
-                                                               .tooltip = "Scan history"})}}),
-                     .body = aiPageBody(std::move(children))});
+    return children;
   }
 
- private:
-  Node assessmentCard(BuildContext& context, platform::WidgetRef& ref, const HealthAssessmentResult& result) {
+  Node assessmentCard(BuildContext& context, const AuthState& auth, const HealthAssessmentResult& result) {
     auto* ctx = &context;
     const auto& finding = result.finding;
     std::vector<Node> column;
@@ -188,7 +199,6 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
                                        },
                                    .label = "Use in treatment record",
                                    .icon = "medication"}));
-    const AuthState auth = ref.watch(authProvider);
     if (auth.user && auth.user->isCertifiedVet && imagePath_) {
       if (auth.user->vetContributionOptIn) {
         // The scan's own type: the chips are offered again under the card,
@@ -245,7 +255,6 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
 
   Task<void> analyse(std::string path) {
     setState([&] {
-      busy_ = true;
       error_.reset();
       imagePath_ = path;
       assessment_.reset();
@@ -255,10 +264,7 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
     try {
       auto analysing = service->analyzeImage(path, scanType_, widget().farmId);
       HealthVisionResult result = co_await analysing;
-      setState([&] {
-        vision_ = result;
-        busy_ = false;
-      });
+      setState([&] { vision_ = result; });
       if (!result.needsFollowUp || service->questionsForResult(result).empty()) {
         auto finishing = service->finalizeWithAnswers({}, widget().farmId, path, std::move(result));
         HealthAssessmentResult assessment = co_await finishing;
@@ -272,10 +278,7 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
 
   // The failure's text under the buttons; the photo preview stays.
   void fail(std::exception_ptr failure) {
-    setState([&] {
-      error_ = healthScanFailureText(failure);
-      busy_ = false;
-    });
+    setState([&] { error_ = healthScanFailureText(failure); });
   }
 
   void answer(const std::vector<const HealthTriageQuestion*>& questions, std::string value) {
@@ -287,17 +290,13 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
   }
 
   Task<void> submit() {
-    if (!vision_ || busy_) co_return;
-    setState([this] { busy_ = true; });
+    if (!vision_) co_return;
     auto service = ref().read(healthScanServiceProvider);
     std::exception_ptr failure;
     try {
       auto finishing = service->finalizeWithAnswers(answers_, widget().farmId, imagePath_, *vision_);
       HealthAssessmentResult assessment = co_await finishing;
-      setState([&] {
-        assessment_ = std::move(assessment);
-        busy_ = false;
-      });
+      setState([&] { assessment_ = std::move(assessment); });
     } catch (...) {
       failure = std::current_exception();
     }
@@ -310,7 +309,6 @@ class PoultryHealthScanPageState final : public platform::ConsumerState<PoultryH
   std::optional<std::string> imagePath_;
   std::optional<std::string> error_;
   std::optional<std::string> note_;
-  bool busy_ = false;
   int questionIndex_ = 0;
   HealthAnswers answers_;
 };

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "core/ai/services/offline_insight_service.h"
 #include "core/theme/app_theme.h"
 #include "features/ai/locations/ai_locations.h"
 #include "platform/routing/router.h"
@@ -40,7 +39,7 @@ class OfflineInsightChipState final : public platform::ConsumerState<OfflineInsi
  public:
   void initState() override { detach(load()); }
   void didUpdate(const OfflineInsightChip& old) override {
-    if (old.farms != widget().farms) detach(load());
+    if (old.farmIds != widget().farmIds) detach(load());
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
@@ -63,15 +62,15 @@ class OfflineInsightChipState final : public platform::ConsumerState<OfflineInsi
   // Overlapping loads (a new list while one runs) both finish; the last to
   // finish decides. A chip that left the screen is not resumed.
   Task<void> load() {
-    const auto farms = widget().farms ? *widget().farms : std::vector<nlohmann::json>{};
-    if (farms.empty()) {
+    const auto farmIds = widget().farmIds ? *widget().farmIds : InsightFarmIds{};
+    if (farmIds.empty()) {
       setState([this] { top_ = TopInsight::data(std::nullopt); });
       co_return;
     }
     setState([this] { top_ = top_.asReloading(); });
     try {
       auto service = ref().read(offlineInsightServiceProvider);
-      auto finding = service->openAndFindTopInsight(farms);
+      auto finding = service->openAndFindTopInsight(farmIds);
       auto top = co_await finding;
       setState([&] { top_ = TopInsight::data(std::move(top)); });
     } catch (...) {

@@ -4,11 +4,9 @@
 // by itself and takes no space while loading or when there is nothing to show.
 
 #include <memory>
-#include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "core/ai/engines/farm_insight.h"
+#include "core/ai/services/offline_insight_service.h"
 #include "engine/ui/ui.h"
 
 namespace hub::ai {
@@ -19,10 +17,10 @@ const char* insightSeverityIcon(InsightSeverity severity);
 
 class OfflineInsightChip final : public engine::StatefulComponent {
  public:
-  // Maps with "farm_id" (the farm's server id) and "farm_name". A new list
-  // object loads again, even with equal contents.
-  explicit OfflineInsightChip(std::shared_ptr<const std::vector<nlohmann::json>> farms) : farms(std::move(farms)) {}
-  std::shared_ptr<const std::vector<nlohmann::json>> farms;
+  // The farms' server ids (see InsightFarmIds). A new list object loads
+  // again, even with equal contents.
+  explicit OfflineInsightChip(std::shared_ptr<const InsightFarmIds> farmIds) : farmIds(std::move(farmIds)) {}
+  std::shared_ptr<const InsightFarmIds> farmIds;
   std::unique_ptr<engine::StateBase> createState() const override;
 };
 

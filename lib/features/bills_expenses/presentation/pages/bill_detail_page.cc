@@ -1,11 +1,11 @@
 #include <memory>
 
 #include "core/network/format_api_error.h"
+#include "features/accounting/data/accounting_service.h"
 #include "features/bills_expenses/locations/bill_locations.h"
 #include "features/bills_expenses/presentation/pages/bill_pages.h"
 #include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -19,15 +19,12 @@
 namespace hub::bills_expenses {
 
 using namespace engine;
-using accounting::Json;
 
 namespace {
 
 constexpr Color kLineOrange = 0xFFFF7A00;
 
-std::string dayText(const Json& bill, const char* key) {
-  auto text = platform::stringAt(bill, key);
-  auto day = text ? platform::DateTime::parseIso(*text) : std::nullopt;
+std::string dayText(const std::optional<platform::DateTime>& day) {
   return day ? platform::formatDate(*day, "yMMMd") : "—";
 }
 
@@ -57,48 +54,44 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
     ref().invalidate(billsProvider);
   }
 
-  Node details(const Json& bill) {
-    const std::string status = platform::stringAt(bill, "status").value_or("");
+  Node details(const Bill& bill) {
+    const std::string status = bill.statusText();
     const Color color = widgets::CommerceStatusBadge::colorFor(status);
-    const Json* total = platform::member(bill, "total");
     std::vector<Node> summary = {
         // The column stretches its children: the badge keeps its own width.
         Align(Alignment::centerLeft(),
               make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = color})),
         SizedBox(std::nullopt, 12),
-        make<widgets::CommerceMetricRow>(widgets::CommerceMetricRowProps{
-            .label = "Total due",
-            .value = (total ? platform::textAsReceived(*total) : std::string()) + " MWK",
-            .emphasize = true}),
         make<widgets::CommerceMetricRow>(
-            widgets::CommerceMetricRowProps{.label = "Issue date", .value = dayText(bill, "issue_date")}),
+            widgets::CommerceMetricRowProps{.label = "Total due", .value = bill.totalText + " MWK", .emphasize = true}),
+        make<widgets::CommerceMetricRow>(
+            widgets::CommerceMetricRowProps{.label = "Issue date", .value = dayText(bill.issueDate)}),
     };
-    if (platform::member(bill, "due_date") && !platform::member(bill, "due_date")->is_null())
+    if (bill.hasDueDate)
       summary.push_back(make<widgets::CommerceMetricRow>(
-          widgets::CommerceMetricRowProps{.label = "Due date", .value = dayText(bill, "due_date")}));
+          widgets::CommerceMetricRowProps{.label = "Due date", .value = dayText(bill.dueDate)}));
     std::vector<Node> children = {make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
-        .title = platform::stringAt(bill, "vendor_name").value_or("Vendor bill"),
+        .title = bill.vendorName.value_or("Vendor bill"),
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(summary)),
         .icon = "receipt",
         .accentColor = kBillRed})};
-    if (auto notes = platform::stringAt(bill, "notes"); notes && !notes->empty()) {
+    if (bill.notes && !bill.notes->empty()) {
       children.push_back(SizedBox(std::nullopt, 12));
-      children.push_back(Text(*notes));
+      children.push_back(Text(*bill.notes));
     }
     children.push_back(SizedBox(std::nullopt, 16));
     children.push_back(
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Line items", .icon = "list"}));
-    for (const auto& line : platform::arrayAt(bill, "lines")) {
-      const Json* amount = platform::member(line, "amount");
-      children.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-          .title = platform::stringAt(line, "description").value_or("Line"),
-          .icon = "shopping_bag",
-          .color = kLineOrange,
-          .subtitle = "Expense line",
-          .trailing = Text((amount ? platform::textAsReceived(*amount) : std::string()) + " MWK")}));
+    for (const auto& line : bill.lines) {
+      children.push_back(make<widgets::CommerceRecordCard>(
+          widgets::CommerceRecordCardProps{.title = line.description.value_or("Line"),
+                                           .icon = "shopping_bag",
+                                           .color = kLineOrange,
+                                           .subtitle = "Expense line",
+                                           .trailing = Text(line.amountText + " MWK")}));
     }
     children.push_back(SizedBox(std::nullopt, 24));
-    if (!billIsPaid(bill))
+    if (!bill.isPaid())
       children.push_back(FilledButton(
           {.action = [this] { return markPaid(); }, .label = "Mark as paid", .icon = "paid", .fullWidth = true}));
     return ListView(std::move(children), EdgeInsets::all(16));
@@ -107,15 +100,15 @@ class BillDetailPageState final : public platform::ConsumerState<BillDetailPage>
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& bill = ref.watch(billProvider(widget().id));
     std::vector<Node> actions;
-    if (bill.hasValue() && !billIsPaid(*bill.value()))
+    if (bill.hasValue() && !bill.value()->isPaid())
       actions.push_back(IconButton({.onPressed = [this] { detach(open(billEditLocation(widget().id))); },
                                     .icon = "edit",
                                     .tooltip = "Edit bill"}));
     Node body = widgets::asyncValueView(
         bill,
         {.loadingMessage = "Loading bill…", .onRetry = [this] { this->ref().invalidate(billProvider(widget().id)); }},
-        [&](const Json& b) { return details(b); });
-    return Scaffold({.appBar = AppBar({.titleText = bill.hasValue() ? billTitle(*bill.value()) : "Bill",
+        [&](const Bill& b) { return details(b); });
+    return Scaffold({.appBar = AppBar({.titleText = bill.hasValue() ? bill.value()->title() : "Bill",
                                        .leading = widgets::appBarBackButton(context, "/accounting/bills"),
                                        .actions = std::move(actions)}),
                      .body = std::move(body)});

@@ -4,11 +4,13 @@
 
 #include "core/network/format_api_error.h"
 #include "core/utils/text.h"
+#include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/books_reads.h"
+#include "features/bills_expenses/data/bill_book.h"
 #include "features/bills_expenses/locations/bill_locations.h"
 #include "features/bills_expenses/presentation/pages/bill_pages.h"
 #include "features/bills_expenses/presentation/providers/bills_providers.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -21,8 +23,6 @@
 namespace hub::bills_expenses {
 
 using namespace engine;
-using accounting::Json;
-using accounting::JsonList;
 
 std::optional<DecimalAmount> BillLineDraft::parsedAmount() const {
   const std::string text = trim(amount.text());
@@ -30,11 +30,10 @@ std::optional<DecimalAmount> BillLineDraft::parsedAmount() const {
   return DecimalAmount::parse(text);
 }
 
-nlohmann::ordered_json BillLineDraft::toJson() const {
-  nlohmann::ordered_json line = {{"description", trim(description.text())},
-                                 {"amount", parsedAmount().value_or(DecimalAmount()).toDouble()}};
-  if (accountId) line["account_id"] = *accountId;
-  return line;
+BillLineEntry BillLineDraft::entry() const {
+  return {.description = trim(description.text()),
+          .amount = parsedAmount().value_or(DecimalAmount()),
+          .accountId = accountId};
 }
 
 namespace {
@@ -51,8 +50,8 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
   std::optional<std::int64_t> vendorId_;
   TextEditingController billNumber_;
   TextEditingController notes_;
-  JsonList vendors_;
-  JsonList expenseAccounts_;
+  std::vector<accounting::AccountingContact> vendors_;
+  std::vector<accounting::LedgerAccount> expenseAccounts_;
   std::vector<std::unique_ptr<BillLineDraft>> lines_;
   // Removed lines' fields outlive the frame that still shows them.
   std::vector<std::unique_ptr<BillLineDraft>> retired_;
@@ -70,13 +69,10 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     setState([this] { loaded_ = platform::AsyncValue<bool>::loading(); });
     auto service = ref().read(accounting::accountingServiceProvider);
     try {
-      auto contacts = service->getContacts(std::string("vendor"));
+      auto contacts = accounting::readContacts(service, std::string("vendor"));
       vendors_ = co_await contacts;
-      auto accounts = service->getAccounts();
-      JsonList all = co_await accounts;
-      expenseAccounts_.clear();
-      for (auto& account : all)
-        if (platform::stringAt(account, "account_type").value_or("") == "expense") expenseAccounts_.push_back(account);
+      auto accounts = accounting::readExpenseAccounts(service);
+      expenseAccounts_ = co_await accounts;
     } catch (...) {
       // Vendors and accounts are a convenience: the bill can be written without them.
       if (mounted()) showFloatingMessage(context(), {.text = formatApiError(std::current_exception())});
@@ -87,8 +83,8 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
       co_return;
     }
     try {
-      auto fetching = service->getBill(*widget().id);
-      Json bill = co_await fetching;
+      auto fetching = readBill(service, *widget().id);
+      Bill bill = co_await fetching;
       if (!mounted()) co_return;
       setState([&] { take(bill); });
     } catch (...) {
@@ -96,22 +92,20 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     }
   }
 
-  void take(const Json& bill) {
-    status_ = platform::stringAt(bill, "status");
-    if (auto issued = platform::stringAt(bill, "issue_date"))
-      if (auto day = platform::DateTime::parseIso(*issued)) issueDate_ = *day;
-    if (auto due = platform::stringAt(bill, "due_date"))
-      if (auto day = platform::DateTime::parseIso(*due)) dueDate_ = *day;
-    vendorId_ = platform::intAt(bill, "vendor_contact_id");
-    billNumber_.setText(platform::stringAt(bill, "bill_number").value_or(""));
-    notes_.setText(platform::stringAt(bill, "notes").value_or(""));
+  void take(const Bill& bill) {
+    status_ = bill.status;
+    if (bill.issueDate) issueDate_ = *bill.issueDate;
+    if (bill.dueDate) dueDate_ = *bill.dueDate;
+    vendorId_ = bill.vendorContactId;
+    billNumber_.setText(bill.billNumber.value_or(""));
+    notes_.setText(bill.notes.value_or(""));
     for (auto& line : lines_) retired_.push_back(std::move(line));
     lines_.clear();
-    for (const auto& entry : platform::arrayAt(bill, "lines")) {
+    for (const auto& stored : bill.lines) {
       auto line = std::make_unique<BillLineDraft>();
-      line->description.setText(platform::stringAt(entry, "description").value_or(""));
-      line->amount.setText(platform::stringAt(entry, "amount").value_or(""));
-      line->accountId = platform::intAt(entry, "account_id");
+      line->description.setText(stored.description.value_or(""));
+      line->amount.setText(stored.amountText);
+      line->accountId = stored.accountId;
       lines_.push_back(std::move(line));
     }
     if (lines_.empty()) lines_.push_back(std::make_unique<BillLineDraft>());
@@ -124,26 +118,14 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     return sum;
   }
 
-  // A new bill leaves out what is empty; a stored one sends null so that
-  // clearing a field clears it on the server.
-  void putText(nlohmann::ordered_json& payload, const char* key, const TextEditingController& field) const {
-    const std::string text = trim(field.text());
-    if (!text.empty())
-      payload[key] = text;
-    else if (editing())
-      payload[key] = nullptr;
-  }
-
-  nlohmann::ordered_json payload() const {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    out["issue_date"] = accounting::localDayText(issueDate_);
-    if (dueDate_) out["due_date"] = accounting::localDayText(*dueDate_);
-    if (vendorId_) out["vendor_contact_id"] = *vendorId_;
-    putText(out, "bill_number", billNumber_);
-    putText(out, "notes", notes_);
-    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-    for (const auto& line : lines_) lines.push_back(line->toJson());
-    out["lines"] = std::move(lines);
+  BillDraft draft() const {
+    BillDraft out{.stored = editing(),
+                  .issueDate = issueDate_,
+                  .dueDate = dueDate_,
+                  .vendorId = vendorId_,
+                  .billNumber = trim(billNumber_.text()),
+                  .notes = trim(notes_.text())};
+    for (const auto& line : lines_) out.lines.push_back(line->entry());
     return out;
   }
 
@@ -163,15 +145,8 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     std::optional<std::string> failure;
     std::optional<std::int64_t> savedId = widget().id;
     try {
-      auto service = ref().read(accounting::accountingServiceProvider);
-      if (editing()) {
-        auto updating = service->updateBill(*widget().id, payload());
-        co_await updating;
-      } else {
-        auto creating = service->createBill(payload());
-        Json stored = co_await creating;
-        savedId = platform::intAt(stored, "id");
-      }
+      auto saving = saveBill(ref().read(accounting::accountingServiceProvider), widget().id, draft());
+      savedId = co_await saving;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
@@ -236,9 +211,7 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
     if (!expenseAccounts_.empty()) {
       std::vector<std::pair<std::optional<std::int64_t>, std::string>> choices = {{std::nullopt, "Default"}};
       for (const auto& account : expenseAccounts_)
-        if (auto id = platform::intAt(account, "id"))
-          choices.emplace_back(*id, platform::stringAt(account, "code").value_or("") + " " +
-                                        platform::stringAt(account, "name").value_or(""));
+        if (account.id) choices.emplace_back(*account.id, account.choiceLabel());
       fields.push_back(DropdownOf<std::optional<std::int64_t>>(
           {.items = std::move(choices),
            .value = line.accountId,
@@ -256,8 +229,7 @@ class BillEditorPageState final : public platform::ConsumerState<BillEditorPage>
   Node form() {
     std::vector<std::pair<std::optional<std::int64_t>, std::string>> vendors = {{std::nullopt, "No vendor selected"}};
     for (const auto& vendor : vendors_)
-      if (auto id = platform::intAt(vendor, "id"))
-        vendors.emplace_back(*id, platform::stringAt(vendor, "name").value_or("Vendor"));
+      if (vendor.id) vendors.emplace_back(*vendor.id, vendor.name.value_or("Vendor"));
     std::vector<Node> children = {
         make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
             .title = "Accounts payable",

@@ -8,7 +8,7 @@
 
 #include "engine/ui/component.h"
 #include "engine/ui/text_editing_controller.h"
-#include "features/accounting/data/accounting_service.h"
+#include "features/bills_expenses/data/bill_draft.h"
 
 namespace hub::bills_expenses {
 
@@ -23,9 +23,9 @@ struct BillLineDraft {
 
   // The amount field's value; none when it is not a number.
   std::optional<DecimalAmount> parsedAmount() const;
-  // {"description", "amount", "account_id" only when chosen}; the amount
-  // must have been checked to parse (an empty field sends 0).
-  nlohmann::ordered_json toJson() const;
+  // The line as sent; the amount must have been checked to parse (an empty
+  // field sends 0).
+  BillLineEntry entry() const;
 };
 
 class BillsPage final : public engine::StatefulComponent {

@@ -1,11 +1,10 @@
 #include <memory>
-#include <set>
 
 #include "core/network/format_api_error.h"
+#include "features/accounting/data/accounting_service.h"
 #include "features/bills_expenses/locations/bill_locations.h"
 #include "features/bills_expenses/presentation/pages/bill_pages.h"
 #include "features/bills_expenses/presentation/providers/bills_providers.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -17,16 +16,10 @@
 namespace hub::bills_expenses {
 
 using namespace engine;
-using accounting::Json;
-using accounting::JsonList;
 
 namespace {
 
 class BillsPageState final : public platform::ConsumerState<BillsPage> {
-  // Bills whose payment is being recorded: their "Pay" is disabled so two
-  // taps make one request.
-  std::set<std::int64_t> paying_;
-
   Task<void> open(std::string location) {
     auto pushing = platform::Router::of(context()).pushAny(std::move(location));
     co_await pushing;
@@ -34,8 +27,6 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
   }
 
   Task<void> pay(std::int64_t id) {
-    if (!paying_.insert(id).second) co_return;
-    setState([] {});
     std::optional<std::string> failure;
     try {
       auto service = ref().read(accounting::accountingServiceProvider);
@@ -45,7 +36,6 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
       failure = formatApiError(std::current_exception());
     }
     if (!mounted()) co_return;
-    setState([&] { paying_.erase(id); });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -53,23 +43,19 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
     ref().invalidate(billsProvider);
   }
 
-  Node card(const Json& bill) {
-    const std::string status = platform::stringAt(bill, "status").value_or("");
+  Node card(const Bill& bill) {
+    const std::string status = bill.statusText();
     const Color color = widgets::CommerceStatusBadge::colorFor(status);
-    const auto id = platform::intAt(bill, "id");
-    const Json* issued = platform::member(bill, "issue_date");
-    const Json* total = platform::member(bill, "total");
-    std::string subtitle = (issued ? platform::textAsReceived(*issued) : std::string()) + " · " +
-                           (total ? platform::textAsReceived(*total) : std::string()) + " MWK";
+    const auto id = bill.id;
+    std::string subtitle = bill.issueDateText + " · " + bill.totalText + " MWK";
     Node trailing;
-    if (!billIsPaid(bill) && id) {
-      const bool busy = paying_.count(*id) > 0;
-      trailing = TonalButton({.onPressed = busy ? Callback() : Callback([this, id = *id] { detach(pay(id)); }),
+    // Each row's "Pay" is busy on its own while its payment is recorded.
+    if (!bill.isPaid() && id)
+      trailing = TonalButton({.action = [this, id = *id] { return pay(id); },
                               .label = "Pay",
-                              .busy = busy});
-    }
+                              .actionKey = "bill-pay/" + std::to_string(*id)});
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-        .title = billTitle(bill),
+        .title = bill.title(),
         .icon = "receipt",
         .color = kBillRed,
         .subtitle = std::move(subtitle),
@@ -79,7 +65,7 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
             make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = status, .color = color})});
   }
 
-  Node list(const JsonList& bills) {
+  Node list(const std::vector<Bill>& bills) {
     if (bills.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "request_quote", .title = "No bills yet", .message = "Vendor bills you owe will appear here"});
@@ -92,7 +78,7 @@ class BillsPageState final : public platform::ConsumerState<BillsPage> {
     Node body = widgets::asyncValueView(
         ref.watch(billsProvider),
         {.loadingMessage = "Loading bills…", .onRetry = [this] { this->ref().invalidate(billsProvider); }},
-        [&](const JsonList& bills) { return list(bills); });
+        [&](const std::vector<Bill>& bills) { return list(bills); });
     return Scaffold(
         {.appBar = AppBar({.titleText = "Bills (AP)", .leading = widgets::appBarBackButton(context, "/accounting")}),
          .body = std::move(body),

@@ -6,9 +6,9 @@
 #include "core/utils/image_picker_util.h"
 #include "core/utils/text.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/books_reads.h"
 #include "features/ai/presentation/widgets/ai_entry_buttons.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -20,7 +20,7 @@
 namespace hub::bills_expenses {
 
 using namespace engine;
-using accounting::JsonList;
+using ExpenseAccounts = std::vector<accounting::LedgerAccount>;
 
 namespace {
 
@@ -32,7 +32,7 @@ CalendarDate expenseCalendarDate(const platform::DateTime& t) { return {t.year()
 class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEditorPage> {
   // The expense accounts the category menu offers; a failed load leaves the
   // form usable with the default account and offers a retry.
-  platform::AsyncValue<JsonList> expenseAccounts_ = platform::AsyncValue<JsonList>::loading();
+  platform::AsyncValue<ExpenseAccounts> expenseAccounts_ = platform::AsyncValue<ExpenseAccounts>::loading();
   // Shown (the tile's spinner) and holding the save: the receipt goes with it.
   bool uploading_ = false;
   platform::DateTime expenseDate_ = platform::DateTime::now();
@@ -45,17 +45,14 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   void initState() override { detach(load()); }
 
   Task<void> load() {
-    setState([this] { expenseAccounts_ = platform::AsyncValue<JsonList>::loading(); });
+    setState([this] { expenseAccounts_ = platform::AsyncValue<ExpenseAccounts>::loading(); });
     try {
-      auto service = ref().read(accounting::accountingServiceProvider);
-      auto accounts = service->getAccounts();
-      JsonList found;
-      for (auto& account : co_await accounts)
-        if (platform::stringAt(account, "account_type").value_or("") == "expense") found.push_back(account);
-      setState([&] { expenseAccounts_ = platform::AsyncValue<JsonList>::data(std::move(found)); });
+      auto accounts = accounting::readExpenseAccounts(ref().read(accounting::accountingServiceProvider));
+      ExpenseAccounts found = co_await accounts;
+      setState([&] { expenseAccounts_ = platform::AsyncValue<ExpenseAccounts>::data(std::move(found)); });
     } catch (...) {
       const auto failure = std::current_exception();
-      setState([&] { expenseAccounts_ = platform::AsyncValue<JsonList>::error(failure); });
+      setState([&] { expenseAccounts_ = platform::AsyncValue<ExpenseAccounts>::error(failure); });
     }
   }
 
@@ -137,9 +134,7 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
       std::vector<std::pair<std::optional<std::int64_t>, std::string>> choices = {
           {std::nullopt, "Default expense account"}};
       for (const auto& account : *expenseAccounts_.value())
-        if (auto id = platform::intAt(account, "id"))
-          choices.emplace_back(*id, platform::stringAt(account, "code").value_or("") + " " +
-                                        platform::stringAt(account, "name").value_or(""));
+        if (account.id) choices.emplace_back(*account.id, account.choiceLabel());
       fields.push_back(DropdownOf<std::optional<std::int64_t>>(
           {.items = std::move(choices),
            .value = accountId_,

@@ -3,24 +3,17 @@
 // page first watches it, dropped when none does, fetched again on invalidate.
 
 #include <cstdint>
+#include <vector>
 
-#include "features/accounting/data/accounting_service.h"
+#include "features/bills_expenses/data/bill.h"
 #include "platform/state/future_provider.h"
 
 namespace hub::bills_expenses {
 
-using accounting::Json;
-using accounting::JsonList;
+engine::Task<std::vector<Bill>> fetchBills(platform::Ref ref);
+engine::Task<Bill> fetchBill(platform::Ref ref, std::int64_t id);
 
-engine::Task<JsonList> fetchBills(platform::Ref ref);
-engine::Task<Json> fetchBill(platform::Ref ref, std::int64_t id);
-
-inline const auto billsProvider = platform::FutureProvider<JsonList>::autoDispose(fetchBills, "billsProvider");
-inline const auto billProvider = platform::FutureProvider<Json>::family<std::int64_t>(fetchBill, true);
-
-// "bill_number" as text, else "Bill #" and the id.
-std::string billTitle(const Json& bill);
-// "paid" (exact) hides every payment and edit action.
-bool billIsPaid(const Json& bill);
+inline const auto billsProvider = platform::FutureProvider<std::vector<Bill>>::autoDispose(fetchBills, "billsProvider");
+inline const auto billProvider = platform::FutureProvider<Bill>::family<std::int64_t>(fetchBill, true);
 
 }  // namespace hub::bills_expenses

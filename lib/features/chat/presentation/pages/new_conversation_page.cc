@@ -20,6 +20,8 @@ using namespace engine;
 
 inline constexpr std::chrono::milliseconds kSearchDebounce{400};
 inline constexpr const char* kSearchKey = "new-conversation";
+// One start at a time: every row waits while one runs, and the bar shows it.
+inline constexpr const char* kStartKey = "chat/start-conversation";
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\n\r");
@@ -31,8 +33,6 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
   TextEditingController query_;
   Timer debounce_;
   std::string role_ = "all";
-  // Shows the bar while a conversation is being started; the rows' action is what refuses a second tap.
-  bool starting_ = false;
 
   void initState() override {
     query_.addListener(whileAlive([this] { setState(); }));
@@ -72,7 +72,6 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
   }
 
   Task<void> start(std::int64_t userId) {
-    setState([&] { starting_ = true; });
     auto service = ref().read(chatServiceProvider);
     std::optional<std::int64_t> roomId;
     std::exception_ptr failure;
@@ -93,7 +92,6 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
         failure ? startConversationError(failure) : std::string("Failed to start conversation. Check your connection.");
     const auto& scheme = theme::themeOf(context()).colorScheme;
     showFloatingMessage(context(), {.text = text, .background = scheme.error, .foreground = scheme.onError});
-    setState([&] { starting_ = false; });
   }
 
   Node chip(const char* label, const char* role) {
@@ -126,9 +124,8 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
     for (const auto& user : found.users) {
       if (!rows.empty()) rows.push_back(Divider({.indent = 72}));
       const std::int64_t id = user.id;
-      // One start at a time: the tapped row is busy, the others wait.
       rows.push_back(chatUserTile(
-          context, user, staff, [this, id] { return start(id); }, !starting_));
+          context, user, staff, [this, id] { return start(id); }, kStartKey));
     }
     return ListView(std::move(rows));
   }
@@ -151,12 +148,12 @@ class NewConversationPageState final : public platform::ConsumerState<NewConvers
         Padding(EdgeInsets::ltrb(16, 0, 16, 8),
                 Wrap({.spacing = 8, .runSpacing = 8},
                      {chip("All", "all"), chip("Farmers", "farmer"), chip("Customers", "customer")})),
-        Divider(), Expanded(body(context, found))};
-    if (starting_)
-      column.push_back(
-          Box({.padding = EdgeInsets::all(12), .color = theme::themeOf(context).colorScheme.surfaceContainerHigh},
-              Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
-                  {CircularProgress(std::nullopt, 18), Text("Starting conversation…")})));
+        Divider(), Expanded(body(context, found)), make<ActionKeyBuilder>(kStartKey, [](BuildContext& c, bool running) {
+          if (!running) return Node();
+          return Box({.padding = EdgeInsets::all(12), .color = theme::themeOf(c).colorScheme.surfaceContainerHigh},
+                     Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+                         {CircularProgress(std::nullopt, 18), Text("Starting conversation…")}));
+        })};
     return Scaffold({.appBar = AppBar({.titleText = "New Conversation",
                                        .leading = widgets::appBarBackButton(context, kChatLocation)}),
                      .body = Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column))});

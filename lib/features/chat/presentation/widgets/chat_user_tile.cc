@@ -24,7 +24,7 @@ RoleLook roleLook(const std::string& role) {
 }  // namespace
 
 Node chatUserTile(BuildContext& context, const ChatUser& user, bool viewerIsStaff, std::function<Task<void>()> start,
-                  bool enabled) {
+                  std::string actionKey) {
   const auto& t = theme::themeOf(context);
   const std::string name = user.fullName.value_or("Unknown");
   const RoleLook look = roleLook(user.role);
@@ -59,7 +59,7 @@ Node chatUserTile(BuildContext& context, const ChatUser& user, bool viewerIsStaf
                                       std::move(lines)),
                    .trailing = Icon("chat_bubble_outline", {.color = t.colorScheme.primary}),
                    .action = std::move(start),
-                   .enabled = enabled,
+                   .actionKey = std::move(actionKey),
                    .padding = EdgeInsets::symmetric(16, 6)});
 }
 

@@ -8,9 +8,9 @@
 
 namespace hub::chat {
 
-// `start` is the row's press (busy until it ends); `enabled` false while
-// another row's start runs.
+// `start` is the row's press, run under `actionKey`: the rows sharing it
+// are busy until it ends.
 engine::Node chatUserTile(engine::BuildContext& context, const ChatUser& user, bool viewerIsStaff,
-                          std::function<engine::Task<void>()> start, bool enabled);
+                          std::function<engine::Task<void>()> start, std::string actionKey);
 
 }  // namespace hub::chat

@@ -10,7 +10,6 @@
 #include "core/utils/file_save_utils.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/data/crm_stages.h"
-#include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/analytics/analytics_chart.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -23,27 +22,9 @@ namespace hub::crm {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 namespace charts = platform::charts;
 
-// The value as sent; absent or null as "0".
-std::string shown(const json& answer, const char* key) {
-  const json* value = platform::member(answer, key);
-  return value && !value->is_null() ? platform::textAsReceived(*value) : "0";
-}
-
-// A chart's count: an integer as it is, anything else 0.
-double chartCount(const json& entry, const char* key) {
-  const json* value = platform::member(entry, key);
-  return value && value->is_number_integer() ? double(value->get<std::int64_t>()) : 0;
-}
-
-std::string hoursText(const json& value) {
-  if (!value.is_number()) return platform::textAsReceived(value);
-  char text[48];
-  std::snprintf(text, sizeof text, "%.1f h", value.get<double>());
-  return text;
-}
+using Entries = std::vector<std::pair<std::string, std::string>>;
 
 std::string axisText(double v) {
   char text[32];
@@ -53,14 +34,17 @@ std::string axisText(double v) {
 
 // The stage-keyed entries in pipeline order, then the keys the pipeline
 // does not know; the decoded map itself keeps no order of its own.
-std::vector<std::pair<std::string, const json*>> stageEntries(const json& map, const std::vector<json>& stages) {
-  std::vector<std::pair<std::string, const json*>> out;
-  if (!map.is_object()) return out;
+Entries stageEntries(const Entries& map, const std::vector<CrmStage>& stages) {
+  Entries out;
   const auto keys = CrmStages::stageKeys(stages);
   for (const auto& key : keys)
-    if (auto it = map.find(key); it != map.end()) out.emplace_back(key, &*it);
-  for (auto it = map.begin(); it != map.end(); ++it)
-    if (std::find(keys.begin(), keys.end(), it.key()) == keys.end()) out.emplace_back(it.key(), &*it);
+    for (const auto& entry : map)
+      if (entry.first == key) {
+        out.push_back(entry);
+        break;
+      }
+  for (const auto& entry : map)
+    if (std::find(keys.begin(), keys.end(), entry.first) == keys.end()) out.push_back(entry);
   return out;
 }
 
@@ -79,16 +63,27 @@ Node header(std::string title, std::string icon = {}) {
 
 Node emptyChart(const char* text, double height) { return SizedBox(std::nullopt, height, Center(Text(text))); }
 
-Node funnelChart(const theme::ThemeDescription& t, const json& funnel) {
-  if (!funnel.is_array() || funnel.empty()) return emptyChart("No funnel data", 220);
+// What a chart's animation keys on: its points, so that new figures run it again.
+std::string chartKey(const std::vector<CrmAnalytics::FunnelStep>& funnel) {
+  std::string key;
+  for (const auto& step : funnel) key += step.label + "=" + axisText(step.count) + ";";
+  return key;
+}
+std::string chartKey(const std::vector<CrmAnalytics::Month>& trend) {
+  std::string key;
+  for (const auto& month : trend) key += month.label + "=" + axisText(month.created) + "/" + axisText(month.won) + ";";
+  return key;
+}
+
+Node funnelChart(const theme::ThemeDescription& t, const std::vector<CrmAnalytics::FunnelStep>& funnel) {
+  if (funnel.empty()) return emptyChart("No funnel data", 220);
   charts::BarChartData data;
   std::vector<std::string> labels;
   double most = 0;
   for (std::size_t i = 0; i < funnel.size(); ++i) {
-    const double count = chartCount(funnel[i], "count");
+    const double count = funnel[i].count;
     most = std::max(most, count);
-    const json* label = platform::member(funnel[i], "label");
-    labels.push_back(label && !label->is_null() ? platform::textAsReceived(*label) : "");
+    labels.push_back(funnel[i].label);
     data.groups.push_back(
         {.x = double(i), .rods = {{.value = count, .colour = t.colorScheme.primary.argb, .width = 16}}});
   }
@@ -110,20 +105,18 @@ Node funnelChart(const theme::ThemeDescription& t, const json& funnel) {
   };
   data.grid.horizontal = data.grid.vertical = false;
   return make<analytics::AnalyticsChart>(
-      analytics::AnalyticsChartProps{.data = std::move(data), .label = "Pipeline funnel", .dataKey = funnel.dump()});
+      analytics::AnalyticsChartProps{.data = std::move(data), .label = "Pipeline funnel", .dataKey = chartKey(funnel)});
 }
 
-Node monthlyChart(const theme::ThemeDescription& t, const json& trend) {
-  if (!trend.is_array() || trend.empty()) return emptyChart("No trend data", 200);
+Node monthlyChart(const theme::ThemeDescription& t, const std::vector<CrmAnalytics::Month>& trend) {
+  if (trend.empty()) return emptyChart("No trend data", 200);
   charts::LineSeries created{.colour = t.colorScheme.primary.argb, .width = 2};
   charts::LineSeries won{.colour = t.colorScheme.tertiary.argb, .width = 2};
   std::vector<std::string> months;
   for (std::size_t i = 0; i < trend.size(); ++i) {
-    created.points.push_back({double(i), chartCount(trend[i], "created")});
-    won.points.push_back({double(i), chartCount(trend[i], "won")});
-    const json* month = platform::member(trend[i], "month");
-    const std::string text = month && month->is_string() ? month->get<std::string>() : "";
-    months.push_back(text.size() > 5 ? text.substr(5) : "");
+    created.points.push_back({double(i), trend[i].created});
+    won.points.push_back({double(i), trend[i].won});
+    months.push_back(trend[i].label);
   }
   charts::LineChartData data;
   data.series = {std::move(created), std::move(won)};
@@ -142,7 +135,7 @@ Node monthlyChart(const theme::ThemeDescription& t, const json& trend) {
   };
   data.grid.colour = t.colorScheme.outlineVariant.argb;
   return make<analytics::AnalyticsChart>(analytics::AnalyticsChartProps{
-      .data = std::move(data), .label = "Monthly trend", .dataKey = trend.dump(), .height = 200});
+      .data = std::move(data), .label = "Monthly trend", .dataKey = chartKey(trend), .height = 200});
 }
 
 class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsPage> {
@@ -151,15 +144,15 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
 
  private:
   Task<void> load() {
-    setState([&] { analytics_ = platform::AsyncValue<json>::loading(); });
+    setState([&] { analytics_ = platform::AsyncValue<CrmAnalytics>::loading(); });
     auto service = ref().read(crmServiceProvider);
     try {
-      auto loading = service->getAnalytics();
-      json answer = co_await loading;
-      setState([&] { analytics_ = platform::AsyncValue<json>::data(std::move(answer)); });
+      auto loading = service->readAnalytics();
+      CrmAnalytics answer = co_await loading;
+      setState([&] { analytics_ = platform::AsyncValue<CrmAnalytics>::data(std::move(answer)); });
     } catch (...) {
       auto error = std::current_exception();
-      setState([&] { analytics_ = platform::AsyncValue<json>::error(error); });
+      setState([&] { analytics_ = platform::AsyncValue<CrmAnalytics>::error(error); });
     }
   }
 
@@ -176,42 +169,39 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
     }
   }
 
-  Node figures(const theme::ThemeDescription& t, const json& a, const std::vector<json>& stages) {
+  Node figures(const theme::ThemeDescription& t, const CrmAnalytics& a, const std::vector<CrmStage>& stages) {
     auto chip = [](const char* label, std::string value, const char* icon, double width = 168) {
       return make<widgets::CommerceStatChip>(
           widgets::CommerceStatChipProps{.label = label, .value = std::move(value), .icon = icon, .width = width});
     };
-    std::vector<Node> items{make<widgets::CommerceStatsRow>(std::vector<Node>{
-        chip("Win rate", shown(a, "win_rate_pct") + "%", "percent"), chip("Won", shown(a, "won_count"), "emoji_events"),
-        chip("Lost", shown(a, "lost_count"), "close"), chip("Open", shown(a, "pipeline_open_count"), "filter_list"),
-        chip("Stale", shown(a, "stale_leads_count"), "schedule"),
-        // Kwacha run to ten figures: the value chip is wider so that they show whole.
-        chip("Pipeline value", shown(a, "total_pipeline_value") + " MWK", "payments", 240)})};
+    std::vector<Node> items{make<widgets::CommerceStatsRow>(
+        std::vector<Node>{chip("Win rate", a.winRatePct + "%", "percent"), chip("Won", a.wonCount, "emoji_events"),
+                          chip("Lost", a.lostCount, "close"), chip("Open", a.openCount, "filter_list"),
+                          chip("Stale", a.staleCount, "schedule"),
+                          // Kwacha run to ten figures: the value chip is wider so that they show whole.
+                          chip("Pipeline value", a.totalPipelineValue + " MWK", "payments", 240)})};
 
-    if (const auto values = stageEntries(platform::objectAt(a, "pipeline_value_by_stage"), stages); !values.empty()) {
+    if (const auto values = stageEntries(a.valueByStage, stages); !values.empty()) {
       std::vector<Node> rows;
-      for (const auto& [key, value] : values)
-        rows.push_back(denseRow(CrmStages::label(key, stages), platform::textAsReceived(*value) + " MWK"));
+      for (const auto& [key, value] : values) rows.push_back(denseRow(CrmStages::label(key, stages), value + " MWK"));
       items.push_back(header("Pipeline value by stage", "payments"));
       items.push_back(card(std::move(rows)));
     }
 
     std::vector<Node> hours;
-    for (const auto& [key, value] : stageEntries(platform::objectAt(a, "avg_hours_in_stage"), stages))
-      hours.push_back(denseRow(CrmStages::label(key, stages), hoursText(*value)));
+    for (const auto& [key, value] : stageEntries(a.hoursInStage, stages))
+      hours.push_back(denseRow(CrmStages::label(key, stages), value));
     if (hours.empty()) hours.push_back(Padding(EdgeInsets::all(16), Text("No stage timing data yet")));
     items.push_back(header("Avg time in stage", "schedule"));
     items.push_back(card(std::move(hours)));
 
     items.push_back(header("Pipeline funnel", "filter_list"));
-    items.push_back(card({Padding(EdgeInsets::all(12), funnelChart(t, platform::arrayAt(a, "funnel")))}));
+    items.push_back(card({Padding(EdgeInsets::all(12), funnelChart(t, a.funnel))}));
     items.push_back(header("Monthly trend", "trending_up"));
-    items.push_back(card({Padding(EdgeInsets::all(12), monthlyChart(t, platform::arrayAt(a, "monthly_trend")))}));
+    items.push_back(card({Padding(EdgeInsets::all(12), monthlyChart(t, a.monthlyTrend))}));
 
     std::vector<Node> sources;
-    const json& bySource = platform::objectAt(a, "by_source");
-    for (auto it = bySource.begin(); it != bySource.end(); ++it)
-      sources.push_back(denseRow(it.key(), platform::textAsReceived(*it)));
+    for (const auto& [source, count] : a.bySource) sources.push_back(denseRow(source, count));
     items.push_back(header("By source", "hub"));
     items.push_back(card(std::move(sources)));
 
@@ -225,13 +215,13 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
     const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
-    const std::vector<json> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<json>{};
+    const std::vector<CrmStage> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<CrmStage>{};
     Node body = widgets::asyncValueView(analytics_,
                                         {.loadingMessage = "Loading analytics…",
                                          .onRetry = [this] { detach(load()); },
                                          .errorText = [](std::exception_ptr) { return std::string("Failed to load"); },
                                          .errorIcon = "error_outline"},
-                                        [&](const json& a) { return figures(t, a, stages); });
+                                        [&](const CrmAnalytics& a) { return figures(t, a, stages); });
     return Scaffold(
         {.appBar =
              AppBar({.titleText = "CRM analytics",
@@ -241,7 +231,7 @@ class CrmAnalyticsPageState final : public platform::ConsumerState<CrmAnalyticsP
          .body = std::move(body)});
   }
 
-  platform::AsyncValue<json> analytics_ = platform::AsyncValue<json>::loading();
+  platform::AsyncValue<CrmAnalytics> analytics_ = platform::AsyncValue<CrmAnalytics>::loading();
 };
 
 }  // namespace

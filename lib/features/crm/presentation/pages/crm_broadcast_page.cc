@@ -7,8 +7,6 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "features/crm/data/crm_service.h"
-#include "platform/json/json_fields.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -21,12 +19,6 @@ namespace hub::crm {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
-
-std::string countText(const json& preview, const char* key) {
-  const json* value = platform::member(preview, key);
-  return value && !value->is_null() ? platform::textAsReceived(*value) : "0";
-}
 
 class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastPage> {
  public:
@@ -36,7 +28,7 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   Task<void> loadProducts() {
     auto service = ref().read(crmServiceProvider);
     try {
-      auto loading = service->listBroadcastProducts();
+      auto loading = service->broadcastProducts();
       auto products = co_await loading;
       setState([&] { products_ = std::move(products); });
     } catch (...) {
@@ -44,14 +36,12 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
     }
   }
 
-  nlohmann::ordered_json audience() const {
-    nlohmann::ordered_json body;
-    body["message"] = trim(message_.text());
-    body["tag_names"] = std::vector<std::string>(tags_.begin(), tags_.end());
-    body["product_id"] = productId_ ? nlohmann::ordered_json(*productId_) : nlohmann::ordered_json(nullptr);
-    body["include_leads"] = includeLeads_;
-    body["include_clients"] = includeClients_;
-    return body;
+  CrmBroadcastAudience audience() const {
+    return {.message = trim(message_.text()),
+            .tagNames = std::vector<std::string>(tags_.begin(), tags_.end()),
+            .productId = productId_,
+            .includeLeads = includeLeads_,
+            .includeClients = includeClients_};
   }
 
   // Every change of the audience or message takes a ticket. Answers may come
@@ -66,11 +56,11 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
     if (!trim(message_.text()).empty()) detach(refreshPreview(asked_, audience()));
   }
 
-  Task<void> refreshPreview(std::uint64_t ticket, nlohmann::ordered_json body) {
+  Task<void> refreshPreview(std::uint64_t ticket, CrmBroadcastAudience body) {
     auto service = ref().read(crmServiceProvider);
     try {
-      auto asking = service->previewBroadcast(std::move(body));
-      json answer = co_await asking;
+      auto asking = service->previewBroadcastTo(std::move(body));
+      CrmBroadcastPreview answer = co_await asking;
       if (ticket <= shown_) co_return;
       setState([&] {
         preview_ = std::move(answer);
@@ -82,19 +72,16 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   }
 
   bool canSend() const {
-    return optIn_ && !trim(message_.text()).empty() && preview_ && shown_ == asked_ &&
-           platform::member(*preview_, "can_send") && *platform::member(*preview_, "can_send") == json(true);
+    return optIn_ && !trim(message_.text()).empty() && preview_ && shown_ == asked_ && preview_->canSend;
   }
 
   Task<void> send() {
     setState([&] { sending_ = true; });
     auto service = ref().read(crmServiceProvider);
     try {
-      auto sending = service->sendBroadcast(audience());
-      json answer = co_await sending;
-      const json* sent = platform::member(answer, "sent");
-      showFloatingMessage(context(),
-                          {.text = "Sent to " + (sent ? platform::textAsReceived(*sent) : "0") + " recipients"});
+      auto sending = service->sendBroadcastTo(audience());
+      const std::string sent = co_await sending;
+      showFloatingMessage(context(), {.text = "Sent to " + sent + " recipients"});
       // Opened directly there is nothing to go back to: the CRM's home.
       widgets::popOrGo(context(), "/crm");
       co_return;
@@ -110,11 +97,9 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
     std::vector<DropdownItem> entries{{.label = "All products"}};
     int selected = 0;
     for (const auto& product : products_) {
-      const auto id = platform::optionalInt(product, "id");
-      if (!id) continue;
-      if (productId_ == id) selected = int(ids.size());
-      ids.push_back(id);
-      entries.push_back({.label = platform::textOr(product, "name", "Product")});
+      if (productId_ == product.id) selected = int(ids.size());
+      ids.push_back(product.id);
+      entries.push_back({.label = product.name});
     }
     return Dropdown({.items = std::move(entries),
                      .selected = selected,
@@ -126,12 +111,12 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
                      .label = "Filter by product (optional)"});
   }
 
-  Node tagChips(const platform::AsyncValue<std::vector<json>>& tags) {
+  Node tagChips(const platform::AsyncValue<std::vector<CrmTag>>& tags) {
     if (tags.hasError()) return Node();
     if (!tags.hasValue()) return LinearProgress();
     std::vector<Node> chips;
     for (const auto& tag : *tags.value()) {
-      const std::string name = platform::textOr(tag, "name", "");
+      const std::string name = tag.name;
       chips.push_back(Chip({.variant = ChipVariant::Filter,
                             .label = name,
                             .selected = tags_.count(name) > 0,
@@ -145,13 +130,11 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   }
 
   Node previewCard(const theme::ThemeDescription& t) {
-    const json& p = *preview_;
-    std::vector<Node> lines{Text("Recipients: " + countText(p, "recipient_count"), {.style = t.textTheme.titleSmall}),
-                            Text("In-app: " + countText(p, "in_app_count")), Text("SMS: " + countText(p, "sms_count")),
-                            Text("Email: " + countText(p, "email_count")),
-                            Text("Unreachable: " + countText(p, "unreachable_count"))};
-    const json* cooldown = platform::member(p, "cooldown_ok");
-    if (!cooldown || *cooldown != json(true))
+    const CrmBroadcastPreview& p = *preview_;
+    std::vector<Node> lines{Text("Recipients: " + p.recipients, {.style = t.textTheme.titleSmall}),
+                            Text("In-app: " + p.inApp), Text("SMS: " + p.sms), Text("Email: " + p.email),
+                            Text("Unreachable: " + p.unreachable)};
+    if (!p.cooldownOk)
       lines.push_back(Text("Rate limit: one broadcast per 24 hours", {.style = {.fontSize = 12, .color = 0xFFF9A825}}));
     return make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
         .title = "Channel preview",
@@ -213,8 +196,8 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   bool includeLeads_ = true;
   bool includeClients_ = true;
   std::optional<std::int64_t> productId_;
-  std::vector<json> products_;
-  std::optional<json> preview_;
+  std::vector<CrmBroadcastProduct> products_;
+  std::optional<CrmBroadcastPreview> preview_;
   std::uint64_t asked_ = 0;  // the ticket of the input on screen
   std::uint64_t shown_ = 0;  // the ticket of the preview shown
   bool sending_ = false;     // shown: the label and the progress over the form

@@ -3,16 +3,14 @@
 #include <cstdint>
 
 #include "core/theme/app_theme_scope.h"
-#include "features/crm/data/crm_service.h"
+#include "features/crm/presentation/providers/crm_summary_provider.h"
 #include "features/crm/presentation/sheets/lead_form_sheet.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
 #include "features/crm_leads/locations/lead_locations.h"
 #include "platform/intl/date_format.h"
-#include "platform/intl/date_time.h"
-#include "platform/json/json_fields.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/reload_and_wait.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -27,39 +25,12 @@ namespace hub::crm {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
-
-// A count of the summary; 0 when absent or not a number.
-std::int64_t countOf(const json& summary, const char* key) {
-  const json* value = platform::member(summary, key);
-  return value && value->is_number() ? value->get<std::int64_t>() : 0;
-}
-
-const json& listOf(const json& summary, const char* key) {
-  static const json none = json::array();
-  const json* value = platform::member(summary, key);
-  return value && value->is_array() ? *value : none;
-}
 
 class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
- public:
-  void initState() override { detach(load()); }
-
  private:
-  Task<void> load() {
-    const std::uint64_t ticket = ++loads_;
-    setState([&] { summary_ = platform::AsyncValue<json>::loading(); });
-    auto service = ref().read(crmServiceProvider);
-    try {
-      auto reading = service->getSummary();
-      json summary = co_await reading;
-      if (ticket != loads_) co_return;
-      setState([&] { summary_ = platform::AsyncValue<json>::data(std::move(summary)); });
-    } catch (...) {
-      if (ticket != loads_) co_return;
-      auto error = std::current_exception();
-      setState([&] { summary_ = platform::AsyncValue<json>::error(error); });
-    }
+  Task<void> refresh() {
+    auto reloading = platform::reloadAndWait(&ref().container(), crmSummaryProvider);
+    co_await reloading;
   }
 
   void open(std::string location) { detach(platform::Router::of(context()).pushAny(std::move(location))); }
@@ -74,25 +45,24 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
       open(crm_leads::localLeadLocation(*created->localId()));
   }
 
-  Node leadRow(const json& lead) {
+  Node leadRow(const CrmListRow& lead) {
     Callback onTap;
     if (auto location = leadLocation(lead)) onTap = [this, location = *location] { open(location); };
     return make<widgets::CommerceRecordCard>(
-        widgets::CommerceRecordCardProps{.title = platform::textOr(lead, "name", "Lead"),
+        widgets::CommerceRecordCardProps{.title = lead.name.value_or("Lead"),
                                          .icon = "person",
                                          .color = kLeadTeal,
-                                         .subtitle = platform::optionalText(lead, "contact_phone"),
+                                         .subtitle = lead.phone.empty() ? std::nullopt : std::optional(lead.phone),
                                          .onTap = std::move(onTap),
-                                         .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"))});
+                                         .badge = make<LeadStageBadge>(lead.stage.value_or("new"))});
   }
 
-  Node activityRow(const json& activity, const theme::ThemeDescription& t) {
-    std::vector<Node> lines{Text(platform::textOr(activity, "summary", ""))};
-    if (auto text = platform::optionalText(activity, "occurred_at"))
-      if (auto at = platform::DateTime::parseIso(*text))
-        lines.push_back(
-            Text(platform::formatDate(at->toLocal(), "MMMd") + " " + platform::formatDate(at->toLocal(), "jm"),
-                 {.style = t.textTheme.bodySmall}));
+  Node activityRow(const CrmSummaryActivity& activity, const theme::ThemeDescription& t) {
+    std::vector<Node> lines{Text(activity.summary)};
+    if (const auto& at = activity.occurredAt)
+      lines.push_back(
+          Text(platform::formatDate(at->toLocal(), "MMMd") + " " + platform::formatDate(at->toLocal(), "jm"),
+               {.style = t.textTheme.bodySmall}));
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Row({.spacing = 12},
                      {Icon("chat_bubble", {.color = kLeadTeal}),
@@ -110,7 +80,7 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
                                        .width = 168.0});
   }
 
-  Node home(const json& s, const theme::ThemeDescription& t) {
+  Node home(const CrmSummary& s, const theme::ThemeDescription& t) {
     std::vector<Node> body;
     body.push_back(make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
         .title = "Sales CRM",
@@ -118,13 +88,13 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
         .icon = "handshake"}));
     body.push_back(
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "At a glance", .icon = "insights"}));
-    body.push_back(make<widgets::CommerceStatsRow>(std::vector<Node>{
-        chip("In pipeline", countOf(s, "pipeline_open_count"), "filter_alt", 0xFF00897B, "/crm/leads?open_only=1"),
-        chip("Follow-ups due", countOf(s, "follow_ups_due_today") + countOf(s, "follow_ups_overdue"),
-             "notifications_active", 0xFFF9A825, "/crm/follow-ups"),
-        chip("Won this month", countOf(s, "won_this_month"), "emoji_events", 0xFF43A047, "/crm/analytics"),
-        chip("Dormant clients", countOf(s, "dormant_clients_count"), "person_off", 0xFF5C6BC0,
-             "/crm/contacts?lifecycle=client&stale_days=30")}));
+    body.push_back(make<widgets::CommerceStatsRow>(
+        std::vector<Node>{chip("In pipeline", s.pipelineOpen, "filter_alt", 0xFF00897B, "/crm/leads?open_only=1"),
+                          chip("Follow-ups due", s.followUpsDueToday + s.followUpsOverdue, "notifications_active",
+                               0xFFF9A825, "/crm/follow-ups"),
+                          chip("Won this month", s.wonThisMonth, "emoji_events", 0xFF43A047, "/crm/analytics"),
+                          chip("Dormant clients", s.dormantClients, "person_off", 0xFF5C6BC0,
+                               "/crm/contacts?lifecycle=client&stale_days=30")}));
 
     const std::pair<const char*, const char*> actions[] = {
         {"Contacts", "/crm/contacts"},     {"All leads", "/crm/leads"},     {"Pipeline", "/crm/pipeline"},
@@ -142,12 +112,12 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
                                                    Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))}),
                                   .padding = EdgeInsets::all(16)}));
 
-    if (const json& due = listOf(s, "due_leads"); !due.empty()) {
+    if (const auto& due = s.dueLeads; !due.empty()) {
       body.push_back(
           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Follow-ups due", .icon = "schedule"}));
       for (const auto& lead : due) body.push_back(leadRow(lead));
     }
-    if (const json& stale = listOf(s, "stale_leads"); !stale.empty()) {
+    if (const auto& stale = s.staleLeads; !stale.empty()) {
       body.push_back(
           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Needs attention (14+ days)",
                                                                    .actionLabel = "View all",
@@ -155,26 +125,26 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
                                                                    .icon = "warning"}));
       for (const auto& lead : stale) body.push_back(leadRow(lead));
     }
-    if (const json& recent = listOf(s, "recent_activities"); !recent.empty()) {
+    if (const auto& recent = s.recentActivities; !recent.empty()) {
       body.push_back(
           make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Recent activity", .icon = "history"}));
       for (const auto& activity : recent) body.push_back(activityRow(activity, t));
     }
     // Room for the floating button below the last row.
     body.push_back(SizedBox(0, 88));
-    return Refresh({.onRefresh = [this] { return load(); }},
+    return Refresh({.onRefresh = [this] { return refresh(); }},
                    ListView({make<widgets::ResponsiveContainer>(widgets::ResponsiveContainerProps{
                        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 12}, std::move(body)),
                        .maxWidth = 1200})}));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
-    Node body = widgets::asyncValueView(summary_,
+    Node body = widgets::asyncValueView(ref.watch(crmSummaryProvider),
                                         {.loadingMessage = "Loading CRM…",
-                                         .onRetry = [this] { detach(load()); },
+                                         .onRetry = [this] { this->ref().invalidate(crmSummaryProvider); },
                                          .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
-                                        [&](const json& s) { return home(s, t); });
+                                        [&](const CrmSummary& s) { return home(s, t); });
     return Scaffold({.appBar = AppBar({.titleText = "Sales CRM",
                                        .leading = widgets::appBarBackButton(context, "/home"),
                                        .actions = {IconButton({.onPressed = [this] { open("/crm/settings"); },
@@ -184,9 +154,6 @@ class CrmHomePageState final : public platform::ConsumerState<CrmHomePage> {
                      .floatingButton = ExtendedFloatingButton(
                          {.action = [this] { return addLead(); }, .label = "Add lead", .icon = "person_add"})});
   }
-
-  platform::AsyncValue<json> summary_ = platform::AsyncValue<json>::loading();
-  std::uint64_t loads_ = 0;
 };
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "core/utils/file_save_utils.h"
 #include "core/utils/text.h"
 #include "features/booking/locations/booking_locations.h"
-#include "features/crm/data/crm_lead_ref.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/data/crm_team_members.h"
@@ -20,7 +19,6 @@
 #include "features/crm/presentation/widgets/crm_list_kit.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm_leads/locations/lead_locations.h"
-#include "platform/json/json_fields.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -31,17 +29,18 @@ namespace hub::crm {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
-using Shown = platform::ListState<json>;
+using Shown = platform::ListState<CrmListRow>;
 
 // A list provider's records, or none while it loads or after it failed.
-std::vector<json> recordsOrNone(const platform::AsyncValue<std::vector<json>>& value) {
-  return value.hasValue() && !value.hasError() ? *value.value() : std::vector<json>{};
+template <typename Record>
+std::vector<Record> recordsOrNone(const platform::AsyncValue<std::vector<Record>>& value) {
+  return value.hasValue() && !value.hasError() ? *value.value() : std::vector<Record>{};
 }
 
 // A list provider's records, also those kept through a failed reload.
-std::vector<json> recordsKept(const platform::AsyncValue<std::vector<json>>& value) {
-  return value.hasValue() ? *value.value() : std::vector<json>{};
+template <typename Record>
+std::vector<Record> recordsKept(const platform::AsyncValue<std::vector<Record>>& value) {
+  return value.hasValue() ? *value.value() : std::vector<Record>{};
 }
 
 // The filters' chip: tapping reports the chip's new selected state.
@@ -115,13 +114,13 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
 
   // One bulk body for the selection. The guard keeps the bar busy from the
   // tap to the answer, so a second tap meanwhile sends nothing.
-  Task<void> runBulk(json body, std::optional<std::string> success) {
+  Task<void> runBulk(CrmBulkChange change, std::optional<std::string> success) {
     if (selection_.empty()) co_return;
-    body["ids"] = json(std::vector<std::int64_t>(selection_.begin(), selection_.end()));
     auto service = ref().read(crmServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto sending = service->bulkUpdateLeads(std::move(body));
+      auto sending =
+          service->bulkUpdateLeads(std::move(change), std::vector<std::int64_t>(selection_.begin(), selection_.end()));
       co_await sending;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -150,18 +149,16 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     auto choosing = showMenu(context(), std::move(entries));
     const auto chosen = co_await choosing;
     if (!chosen || *chosen < 0 || std::size_t(*chosen) >= stages.size()) co_return;
-    json body = json::object();
-    body["stage"] = stages[std::size_t(*chosen)].first;
-    co_await runBulk(std::move(body), "Updated " + countText() + " leads");
+    co_await runBulk(CrmBulkChange::toStage(stages[std::size_t(*chosen)].first), "Updated " + countText() + " leads");
   }
 
-  Task<void> assign(std::vector<json> members) {
+  Task<void> assign(std::vector<CrmTeamMember> members) {
     auto asking = askCrmBulkAssignBody(context(), std::move(members));
     auto body = co_await asking;
     if (body) co_await runBulk(std::move(*body), "Assigned " + countText() + " leads");
   }
 
-  Task<void> editTags(std::vector<json> tags) {
+  Task<void> editTags(std::vector<CrmTag> tags) {
     auto asking = askCrmBulkTagsBody(context(), std::move(tags));
     auto body = co_await asking;
     if (body) co_await runBulk(std::move(*body), "Updated tags on " + countText() + " leads");
@@ -173,11 +170,9 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
         leads() ? "Remove " + n + " lead(s) and their activities?" : "Remove " + n + " prospect(s)?";
     auto asking = confirmCrmBulkDelete(context(), question);
     if (!co_await asking) co_return;
-    json body = json::object();
-    body["delete"] = true;
     std::optional<std::string> success;
     if (leads()) success = "Deleted " + n + " leads";
-    auto running = runBulk(std::move(body), std::move(success));
+    auto running = runBulk(CrmBulkChange::deletion(), std::move(success));
     co_await running;
   }
 
@@ -195,22 +190,15 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     }
   }
 
-  Node leadRow(const json& lead) {
+  Node leadRow(const CrmListRow& lead) {
     LeadRowProps row{.lead = &lead};
     // Bulk actions are the server's, so a lead it does not know yet (a
     // local id) cannot be selected.
-    const auto ref = [&]() -> std::optional<CrmLeadRef> {
-      try {
-        return CrmLeadRef::of(lead);
-      } catch (const std::exception&) {
-        return std::nullopt;
-      }
-    }();
-    const auto serverId = ref ? ref->serverId() : std::nullopt;
+    const auto serverId = lead.serverId();
     Key key;
     if (serverId)
       key = Key(*serverId);
-    else if (auto local = ref ? ref->localId() : std::nullopt)
+    else if (auto local = lead.localId())
       key = Key(*local);
     if (bulkMode_) {
       if (serverId) {
@@ -225,10 +213,10 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     return LeadRow(std::move(row)).withKey(std::move(key));
   }
 
-  Node contactRow(const json& contact, const std::vector<json>& stages) {
-    const std::int64_t id = *platform::optionalInt(contact, "id");
+  Node contactRow(const CrmListRow& contact, const std::vector<CrmStage>& stages) {
+    const std::int64_t id = *contact.serverId();
     ContactRowProps props{.contact = &contact, .stages = &stages, .bulkMode = bulkMode_};
-    if (!isLeadContact(contact)) {
+    if (!contact.isLead) {
       props.onTap = [this, id] { open(booking::clientLocation(id)); };
     } else if (bulkMode_) {
       props.selected = selection_.count(id) > 0;
@@ -237,8 +225,7 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     } else {
       props.onTap = [this, id] { open(crm_leads::leadLocation(id)); };
     }
-    return ContactRow(std::move(props))
-        .withKey(Key((isLeadContact(contact) ? "lead-" : "client-") + std::to_string(id)));
+    return ContactRow(std::move(props)).withKey(Key((contact.isLead ? "lead-" : "client-") + std::to_string(id)));
   }
 
   Node emptyList() {
@@ -262,7 +249,7 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
 
   // Built as they scroll into view: offline the leads list holds every local
   // lead at once, thousands on a busy farm.
-  Node rows(const Shown& shown, std::shared_ptr<const std::vector<json>> stages) {
+  Node rows(const Shown& shown, std::shared_ptr<const std::vector<CrmStage>> stages) {
     if (shown.empty()) return emptyList();
     const bool more = leads() && shown.hasMore;
     const auto items = shown.shared;
@@ -271,7 +258,7 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
                                 .itemCount = int(items->size()) + (leads() ? 1 : 0),
                                 .itemBuilder = [this, items, stages, more](BuildContext&, int i) -> Node {
                                   if (std::size_t(i) < items->size()) {
-                                    const json& item = (*items)[std::size_t(i)];
+                                    const CrmListRow& item = (*items)[std::size_t(i)];
                                     return leads() ? leadRow(item) : contactRow(item, *stages);
                                   }
                                   if (more)
@@ -332,8 +319,8 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
   }
 
   // The leads: stage, tag, assignee; the contacts: lifecycle and the rest, assignee, tag.
-  std::vector<Node> chipRows(const CrmListQuery& query, const std::vector<json>& stages, const std::vector<json>& tags,
-                             const std::vector<json>& members) {
+  std::vector<Node> chipRows(const CrmListQuery& query, const std::vector<CrmStage>& stages,
+                             const std::vector<CrmTag>& tags, const std::vector<CrmTeamMember>& members) {
     std::vector<Node> rows;
     if (leads()) {
       std::vector<Node> stageChips{
@@ -375,8 +362,8 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     return rows;
   }
 
-  Node bulkBar(const std::vector<json>& stages, bool stagesKnown, const std::vector<json>& tags,
-               const std::vector<json>& members) {
+  Node bulkBar(const std::vector<CrmStage>& stages, bool stagesKnown, const std::vector<CrmTag>& tags,
+               const std::vector<CrmTeamMember>& members) {
     if (!bulkMode_ || selection_.empty()) return Node();
     std::vector<std::pair<std::string, std::string>> choices;
     if (leads()) {
@@ -384,8 +371,7 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     } else if (stagesKnown) {
       // While the pipeline loads, or after it failed, the stage menu is empty
       // rather than the built-in stages the farmer may have renamed or removed.
-      for (const auto& stage : CrmStages::openStages(stages))
-        choices.emplace_back(platform::textOr(stage, "stage_key", ""), platform::textOr(stage, "label", ""));
+      for (const auto& stage : CrmStages::openStages(stages)) choices.emplace_back(stage.key, stage.label.value_or(""));
     }
     // Work on the selection: the bar's actions share one busy key, so while
     // one runs no other starts.
@@ -403,12 +389,10 @@ class CrmListPageState final : public platform::ConsumerState<CrmListPage> {
     const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
     const bool stagesKnown = stagesValue.hasValue() && !stagesValue.hasError();
     // The leads keep the records of a failed reload; the contacts show none then.
-    const auto records = [this](const platform::AsyncValue<std::vector<json>>& value) {
-      return leads() ? recordsKept(value) : recordsOrNone(value);
-    };
-    const auto stages = std::make_shared<const std::vector<json>>(records(stagesValue));
-    const std::vector<json> tags = records(ref.watch(crmTagsProvider));
-    const std::vector<json> members = records(ref.watch(crmTeamMembersProvider));
+    const auto records = [this](const auto& value) { return leads() ? recordsKept(value) : recordsOrNone(value); };
+    const auto stages = std::make_shared<const std::vector<CrmStage>>(records(stagesValue));
+    const std::vector<CrmTag> tags = records(ref.watch(crmTagsProvider));
+    const std::vector<CrmTeamMember> members = records(ref.watch(crmTeamMembersProvider));
     const CrmListQuery& query = list().query();
 
     Node body =

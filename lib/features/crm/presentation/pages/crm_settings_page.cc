@@ -8,10 +8,9 @@
 #include "core/utils/text.h"
 #include "engine/async/clock.h"
 #include "features/crm/data/crm_service.h"
-#include "features/crm/data/crm_stage_editor.h"
+#include "features/crm/data/crm_settings.h"
 #include "features/crm/presentation/utils/crm_text_dialog.h"
 #include "features/engagement/data/engagement_service.h"
-#include "platform/json/json_fields.h"
 #include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -25,16 +24,9 @@ namespace hub::crm {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
-constexpr const char* kReminderKey = "crm_follow_up_reminders";
-
-struct SettingsLoaded {
-  bool followUpReminders = true;
-  std::vector<json> stages;
-  std::vector<json> tags;
-  std::int64_t conflictCount = 0;
-};
+// The page shows its own copy of what loaded, which its edits change.
+struct SettingsLoaded {};
 
 class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPage> {
  public:
@@ -46,25 +38,14 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
     auto engagement = ref().read(engagement::engagementServiceProvider);
     auto crm = ref().read(crmServiceProvider);
     try {
-      SettingsLoaded loaded;
-      auto reading = engagement->getNotificationPreferences();
-      const json preferences = co_await reading;
-      // Absent or null counts as on: only an explicit false turns it off.
-      const json* reminders = platform::member(preferences, kReminderKey);
-      loaded.followUpReminders = !(reminders && *reminders == false);
-      auto listing = crm->listPipelineStages();
-      loaded.stages = co_await listing;
-      auto tagging = crm->listTags();
-      loaded.tags = co_await tagging;
-      auto counting = crm->countLeadConflicts();
-      loaded.conflictCount = co_await counting;
+      auto reading = readCrmSettings(engagement, crm);
+      CrmSettings loaded = co_await reading;
       setState([&] {
         followUpReminders_ = loaded.followUpReminders;
-        editor_ = CrmStageEditor(loaded.stages);
-        savedStages_ = loaded.stages;
-        tags_ = loaded.tags;
+        stages_ = std::move(loaded.stages);
+        tags_ = std::move(loaded.tags);
         conflictCount_ = loaded.conflictCount;
-        loaded_ = platform::AsyncValue<SettingsLoaded>::data(std::move(loaded));
+        loaded_ = platform::AsyncValue<SettingsLoaded>::data({});
       });
     } catch (...) {
       auto error = std::current_exception();
@@ -77,7 +58,7 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   Task<void> reloadTags() {
     auto crm = ref().read(crmServiceProvider);
     try {
-      auto tagging = crm->listTags();
+      auto tagging = crm->tagRecords();
       auto tags = co_await tagging;
       auto counting = crm->countLeadConflicts();
       const auto conflicts = co_await counting;
@@ -93,7 +74,7 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
 
   void edit(const std::function<void(CrmStageEditor&)>& change) {
-    setState([&] { change(editor_); });
+    setState([&] { change(stages_.editor); });
   }
 
   Task<void> saveReminder(bool on) {
@@ -105,7 +86,7 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
     auto engagement = ref().read(engagement::engagementServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto saving = engagement->updateNotificationPreferences(json{{kReminderKey, on}});
+      auto saving = saveFollowUpReminders(engagement, on);
       co_await saving;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -119,37 +100,25 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   }
 
   Task<void> renameStage(std::size_t index) {
-    const json& stage = editor_.stages()[index];
+    const CrmStage stage = stages_.editor.stageAt(index);
     auto asking = showCrmTextDialog(
-        context(),
-        {.title = "Rename stage", .fieldLabel = "Label", .initialText = platform::textOr(stage, "label", "")});
+        context(), {.title = "Rename stage", .fieldLabel = "Label", .initialText = stage.label.value_or("")});
     const auto label = co_await asking;
     if (!label || label->empty()) co_return;
     edit([&](CrmStageEditor& e) { e.rename(index, *label); });
   }
 
-  // A stage that still holds leads is not removed on the server: its leads
-  // would sit in a stage no screen shows.
   Task<void> saveStages() {
     if (!loaded_.hasValue()) co_return;
     auto crm = ref().read(crmServiceProvider);
-    const std::vector<json> stages = editor_.stages();
+    CrmStagesDraft sent = stages_;
     std::optional<std::string> failure;
     try {
-      for (const auto& key : editor_.removedKeys(savedStages_)) {
-        auto counting = crm->listLeads(1, 1, key);
-        const json answer = co_await counting;
-        const json* items = platform::member(answer, "items");
-        if (platform::optionalInt(answer, "total").value_or(0) > 0 || (items && items->is_array() && !items->empty())) {
-          std::string label = key;
-          for (const auto& saved : savedStages_)
-            if (platform::textOr(saved, "stage_key", "") == key) label = platform::textOr(saved, "label", key);
-          message("Error: Move the leads out of \"" + label + "\" before removing it");
-          co_return;
-        }
+      auto saving = saveCrmStages(crm, sent);
+      if (const auto holding = co_await saving) {
+        message("Error: Move the leads out of \"" + *holding + "\" before removing it");
+        co_return;
       }
-      auto saving = crm->updatePipelineStages(stages);
-      co_await saving;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
@@ -157,7 +126,8 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
       message("Error: " + *failure);
       co_return;
     }
-    savedStages_ = stages;
+    sent.markSaved();
+    stages_.saved = std::move(sent.saved);
     ref().invalidate(crmPipelineStagesProvider);
     message("Pipeline stages saved");
   }
@@ -231,13 +201,14 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   }
 
   Node stageRow(BuildContext& context, std::size_t index) {
-    const json& stage = editor_.stages()[index];
-    const std::string label = platform::textOr(stage, "label", "");
+    const CrmStage stage = stages_.editor.stageAt(index);
+    const std::string label = stage.label.value_or("");
+    const CrmStageEditor& editor = stages_.editor;
     Node trailing;
     Callback onTap;
-    if (CrmStageEditor::isTerminal(stage)) {
+    if (stage.terminal) {
       const auto& t = theme::themeOf(context);
-      trailing = Text(platform::textOr(stage, "terminal_type", "terminal"), {.style = t.textTheme.bodySmall});
+      trailing = Text(stage.terminalType.value_or("terminal"), {.style = t.textTheme.bodySmall});
     } else {
       onTap = [this, index] { detach(renameStage(index)); };
       const auto step = [this, index](int by) {
@@ -245,10 +216,10 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
       };
       trailing = Row({.size = MainAxisSize::Min},
                      {
-                         IconButton({.onPressed = editor_.canMove(index, -1) ? Callback(step(-1)) : Callback(),
+                         IconButton({.onPressed = editor.canMove(index, -1) ? Callback(step(-1)) : Callback(),
                                      .icon = "arrow_upward",
                                      .tooltip = "Move " + label + " up"}),
-                         IconButton({.onPressed = editor_.canMove(index, 1) ? Callback(step(1)) : Callback(),
+                         IconButton({.onPressed = editor.canMove(index, 1) ? Callback(step(1)) : Callback(),
                                      .icon = "arrow_downward",
                                      .tooltip = "Move " + label + " down"}),
                          IconButton({.onPressed = [this, index] { edit([&](auto& e) { e.remove(index); }); },
@@ -257,14 +228,14 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
                      });
     }
     return ListTile({.title = Text(label),
-                     .subtitle = Text(platform::textOr(stage, "stage_key", "")),
+                     .subtitle = Text(stage.key),
                      .trailing = std::move(trailing),
                      .onTap = std::move(onTap)});
   }
 
-  Node tagRow(const json& tag) {
-    const std::string name = platform::textOr(tag, "name", "");
-    const auto id = platform::optionalInt(tag, "id");
+  Node tagRow(const CrmTag& tag) {
+    const std::string name = tag.name;
+    const auto id = tag.id;
     Action rename, remove;
     if (id) {
       rename = [this, id = *id, name] { return renameTag(id, name); };
@@ -296,7 +267,7 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
 
     children.push_back(header("Pipeline stages", "view_kanban"));
     std::vector<Node> stages;
-    for (std::size_t i = 0; i < editor_.stages().size(); ++i) stages.push_back(stageRow(context, i));
+    for (std::size_t i = 0; i < stages_.editor.size(); ++i) stages.push_back(stageRow(context, i));
     stages.push_back(
         Padding(EdgeInsets::symmetric(8, 4),
                 Row({.spacing = 8},
@@ -353,10 +324,8 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
   platform::AsyncValue<SettingsLoaded> loaded_ = platform::AsyncValue<SettingsLoaded>::loading();
   bool followUpReminders_ = true;
   bool savingReminder_ = false;
-  CrmStageEditor editor_;
-  // The list as the server last held it: what a save compares against.
-  std::vector<json> savedStages_;
-  std::vector<json> tags_;
+  CrmStagesDraft stages_;
+  std::vector<CrmTag> tags_;
   std::int64_t conflictCount_ = 0;
   TextEditingController newTag_;
 };

@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "features/crm/data/crm_list_row.h"
 #include "platform/state/list_notifier.h"
 
 namespace hub::crm {
@@ -39,9 +38,9 @@ struct CrmListQuery {
 
 inline constexpr std::int64_t kCrmListPageSize = 20;
 
-using CrmList = platform::ListNotifier<nlohmann::json, CrmListQuery>;
+using CrmList = platform::ListNotifier<CrmListRow, CrmListQuery>;
 
-platform::ListSource<nlohmann::json, CrmListQuery> crmListSource(platform::Ref ref, CrmListConfig config);
+platform::ListSource<CrmListRow, CrmListQuery> crmListSource(platform::Ref ref, CrmListConfig config);
 // The query a list starts with: the contacts' route's lifecycle and staleness.
 CrmListQuery firstCrmListQuery(const CrmListConfig& config);
 

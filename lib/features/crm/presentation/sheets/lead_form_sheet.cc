@@ -11,7 +11,6 @@ namespace hub::crm {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 class QuickAddSheet final : public StatefulComponent {
  public:
@@ -22,17 +21,12 @@ class QuickAddSheetState final : public platform::ConsumerState<QuickAddSheet> {
   Task<void> add() {
     const std::string name = trim(name_.text());
     if (name.empty()) co_return;
-    json lead = json::object();
-    lead["name"] = name;
-    if (const std::string phone = trim(phone_.text()); !phone.empty()) lead["contact_phone"] = phone;
-    lead["stage"] = "new";
     auto service = ref().read(crmServiceProvider);
     std::optional<CrmLeadRef> created;
     std::optional<std::string> failure;
     try {
-      auto creating = service->createLead(std::move(lead));
-      const json answer = co_await creating;
-      created = CrmLeadRef::of(answer);
+      auto creating = service->quickAddLead(name, trim(phone_.text()));
+      created = co_await creating;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }

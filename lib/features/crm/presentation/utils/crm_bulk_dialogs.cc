@@ -4,19 +4,16 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
-#include "features/crm/data/crm_team_members.h"
-#include "platform/json/json_fields.h"
 
 namespace hub::crm {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 class TagDialog final : public StatefulComponent {
  public:
-  explicit TagDialog(std::vector<json> tags) : tags(std::move(tags)) {}
-  std::vector<json> tags;
+  explicit TagDialog(std::vector<CrmTag> tags) : tags(std::move(tags)) {}
+  std::vector<CrmTag> tags;
   std::unique_ptr<StateBase> createState() const override;
 };
 
@@ -27,7 +24,7 @@ class TagDialogState final : public State<TagDialog> {
     if (!widget().tags.empty()) {
       std::vector<Node> chips;
       for (const auto& tag : widget().tags) {
-        const std::string name = platform::textOr(tag, "name", "");
+        const std::string name = tag.name;
         const bool selected = std::find(removals_.begin(), removals_.end(), name) != removals_.end();
         chips.push_back(Chip(
             {.variant = ChipVariant::Filter, .label = name, .selected = selected, .onSelected = [this, name](bool on) {
@@ -67,8 +64,8 @@ std::unique_ptr<StateBase> TagDialog::createState() const { return std::make_uni
 
 class AssignDialog final : public StatefulComponent {
  public:
-  explicit AssignDialog(std::vector<json> members) : members(std::move(members)) {}
-  std::vector<json> members;
+  explicit AssignDialog(std::vector<CrmTeamMember> members) : members(std::move(members)) {}
+  std::vector<CrmTeamMember> members;
   std::unique_ptr<StateBase> createState() const override;
 };
 
@@ -76,7 +73,7 @@ class AssignDialogState final : public State<AssignDialog> {
  public:
   Node build(BuildContext& context) override {
     std::vector<DropdownItem> items{{.label = "Unassigned"}};
-    for (const auto& member : widget().members) items.push_back({.label = crmTeamMemberName(member)});
+    for (const auto& member : widget().members) items.push_back({.label = member.name});
     return Dialog(
         {.title = Text("Assign to"),
          .content = Dropdown({.items = std::move(items),
@@ -91,7 +88,7 @@ class AssignDialogState final : public State<AssignDialog> {
  private:
   BulkAssignResult choice() const {
     if (selected_ <= 0 || selected_ > int(widget().members.size())) return {};
-    return {platform::optionalInt(widget().members[selected_ - 1], "employee_user_id")};
+    return {widget().members[std::size_t(selected_ - 1)].userId};
   }
 
   int selected_ = 0;  // "Unassigned"
@@ -101,48 +98,41 @@ std::unique_ptr<StateBase> AssignDialog::createState() const { return std::make_
 
 }  // namespace
 
-std::optional<json> bulkTagChanges(const std::string& addText, const std::vector<std::string>& removals) {
-  std::vector<std::string> add;
+std::optional<CrmTagChanges> bulkTagChanges(const std::string& addText, const std::vector<std::string>& removals) {
+  CrmTagChanges changes{.remove = removals};
   std::size_t start = 0;
   while (start <= addText.size()) {
     const auto comma = std::min(addText.find(',', start), addText.size());
     const std::string piece = trim(std::string_view(addText).substr(start, comma - start));
-    if (!piece.empty()) add.push_back(piece);
+    if (!piece.empty()) changes.add.push_back(piece);
     start = comma + 1;
   }
-  if (add.empty() && removals.empty()) return std::nullopt;
-  json changes = json::object();
-  if (!add.empty()) changes["add"] = add;
-  if (!removals.empty()) changes["remove"] = removals;
+  if (changes.add.empty() && changes.remove.empty()) return std::nullopt;
   return changes;
 }
 
-Task<std::optional<json>> showCrmBulkTagDialog(BuildContext& context, std::vector<json> tags) {
-  return showDialog<json>(context, [tags = std::move(tags)](BuildContext&) { return make<TagDialog>(tags); });
+Task<std::optional<CrmTagChanges>> showCrmBulkTagDialog(BuildContext& context, std::vector<CrmTag> tags) {
+  return showDialog<CrmTagChanges>(context, [tags = std::move(tags)](BuildContext&) { return make<TagDialog>(tags); });
 }
 
-Task<std::optional<BulkAssignResult>> showCrmBulkAssignDialog(BuildContext& context, std::vector<json> members) {
+Task<std::optional<BulkAssignResult>> showCrmBulkAssignDialog(BuildContext& context,
+                                                              std::vector<CrmTeamMember> members) {
   return showDialog<BulkAssignResult>(
       context, [members = std::move(members)](BuildContext&) { return make<AssignDialog>(members); });
 }
 
-Task<std::optional<json>> askCrmBulkAssignBody(BuildContext& context, std::vector<json> members) {
+Task<std::optional<CrmBulkChange>> askCrmBulkAssignBody(BuildContext& context, std::vector<CrmTeamMember> members) {
   auto asking = showCrmBulkAssignDialog(context, std::move(members));
   const auto choice = co_await asking;
   if (!choice) co_return std::nullopt;
-  json body = json::object();
-  body["assigned_to_user_id"] = choice->assigneeUserId ? json(*choice->assigneeUserId) : json(nullptr);
-  co_return body;
+  co_return CrmBulkChange::assignTo(choice->assigneeUserId);
 }
 
-Task<std::optional<json>> askCrmBulkTagsBody(BuildContext& context, std::vector<json> tags) {
+Task<std::optional<CrmBulkChange>> askCrmBulkTagsBody(BuildContext& context, std::vector<CrmTag> tags) {
   auto asking = showCrmBulkTagDialog(context, std::move(tags));
-  const auto changes = co_await asking;
+  auto changes = co_await asking;
   if (!changes) co_return std::nullopt;
-  json body = json::object();
-  if (changes->contains("add")) body["tag_names_add"] = (*changes)["add"];
-  if (changes->contains("remove")) body["tag_names_remove"] = (*changes)["remove"];
-  co_return body;
+  co_return CrmBulkChange::retag(std::move(*changes));
 }
 
 Task<bool> confirmCrmBulkDelete(BuildContext& context, std::string message) {

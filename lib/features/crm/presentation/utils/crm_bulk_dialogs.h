@@ -7,21 +7,22 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/ui.h"
+#include "features/crm/data/crm_bulk_change.h"
+#include "features/crm/data/crm_tag.h"
+#include "features/crm/data/crm_team_members.h"
 
 namespace hub::crm {
 
-// The tag dialog's answer: "add" (the typed names, trimmed, blanks dropped,
-// in typed order) and/or "remove" (the chips chosen, in the order chosen);
+// The tag dialog's answer: the names to add (typed, trimmed, blanks dropped,
+// in typed order) and to remove (the chips chosen, in the order chosen);
 // nothing when both are empty.
-std::optional<nlohmann::json> bulkTagChanges(const std::string& addText, const std::vector<std::string>& removals);
+std::optional<CrmTagChanges> bulkTagChanges(const std::string& addText, const std::vector<std::string>& removals);
 
 // Completes with the changes, or nothing for "Cancel", an empty answer or
 // any other closing.
-engine::Task<std::optional<nlohmann::json>> showCrmBulkTagDialog(engine::BuildContext& context,
-                                                                 std::vector<nlohmann::json> tags);
+engine::Task<std::optional<CrmTagChanges>> showCrmBulkTagDialog(engine::BuildContext& context,
+                                                                std::vector<CrmTag> tags);
 
 struct BulkAssignResult {
   std::optional<std::int64_t> assigneeUserId;  // none: unassign
@@ -30,16 +31,15 @@ struct BulkAssignResult {
 // Completes with the choice on "Assign" ("Unassigned" gives a result without
 // an id), nothing on "Cancel" or any other closing.
 engine::Task<std::optional<BulkAssignResult>> showCrmBulkAssignDialog(engine::BuildContext& context,
-                                                                      std::vector<nlohmann::json> members);
+                                                                      std::vector<CrmTeamMember> members);
 
-// The bulk bodies the dialogs give, without "ids" (the page adds its
-// selection); none when the user cancels or chooses nothing.
-// {"assigned_to_user_id": the chosen member's user id, or null}.
-engine::Task<std::optional<nlohmann::json>> askCrmBulkAssignBody(engine::BuildContext& context,
-                                                                 std::vector<nlohmann::json> members);
-// "tag_names_add" and/or "tag_names_remove".
-engine::Task<std::optional<nlohmann::json>> askCrmBulkTagsBody(engine::BuildContext& context,
-                                                               std::vector<nlohmann::json> tags);
+// The bulk changes the dialogs give, for the page to send with its
+// selection; none when the user cancels or chooses nothing.
+// The chosen member's user id, or unassigned.
+engine::Task<std::optional<CrmBulkChange>> askCrmBulkAssignBody(engine::BuildContext& context,
+                                                                std::vector<CrmTeamMember> members);
+// The tags to add and/or remove.
+engine::Task<std::optional<CrmBulkChange>> askCrmBulkTagsBody(engine::BuildContext& context, std::vector<CrmTag> tags);
 // "Delete selected leads?" with `message`, "Cancel" and "Delete"; true only
 // for "Delete".
 engine::Task<bool> confirmCrmBulkDelete(engine::BuildContext& context, std::string message);

@@ -1,35 +1,29 @@
 #include "features/crm/presentation/widgets/contact_row.h"
 
-#include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
-#include "platform/json/json_fields.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_status_badge.h"
 
 namespace hub::crm {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 constexpr Color kLeadColor = 0xFF00695C;
 constexpr Color kClientColor = 0xFF5C6BC0;
 }  // namespace
 
-std::string contactRowSubtitle(const json& contact) {
-  std::string phone = platform::textOr(contact, "phone", "");
+std::string contactRowSubtitle(const CrmListRow& contact) {
   const std::string followUp = followUpText(contact);
-  if (phone.empty()) return followUp;
-  return followUp.empty() ? phone : phone + " · " + followUp;
+  if (contact.phone.empty()) return followUp;
+  return followUp.empty() ? contact.phone : contact.phone + " · " + followUp;
 }
 
-bool isLeadContact(const json& contact) { return platform::textOr(contact, "type", "") == "lead"; }
-
 Node ContactRow(ContactRowProps props) {
-  const json& contact = *props.contact;
-  const bool lead = isLeadContact(contact);
-  const std::string title = platform::textOr(contact, "name", "Contact");
+  const CrmListRow& contact = *props.contact;
+  const bool lead = contact.isLead;
+  const std::string title = contact.name.value_or("Contact");
   Node badge;
   if (lead && props.bulkMode) {
     badge = Checkbox({.value = props.selected,
@@ -37,9 +31,9 @@ Node ContactRow(ContactRowProps props) {
                       .label = "",
                       .semantics = {.label = "Select " + title}});
   } else if (lead) {
-    if (auto stage = platform::optionalText(contact, "stage"))
-      badge =
-          make<LeadStageBadge>(*stage, CrmStages::label(*stage, props.stages ? *props.stages : std::vector<json>{}));
+    if (const auto& stage = contact.stage)
+      badge = make<LeadStageBadge>(*stage,
+                                   CrmStages::label(*stage, props.stages ? *props.stages : std::vector<CrmStage>{}));
   } else {
     badge =
         make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = "Client", .color = kClientColor});

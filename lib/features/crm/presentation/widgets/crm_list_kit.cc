@@ -1,8 +1,6 @@
 #include "features/crm/presentation/widgets/crm_list_kit.h"
 
 #include "core/theme/app_theme_scope.h"
-#include "features/crm/data/crm_team_members.h"
-#include "platform/json/json_fields.h"
 
 namespace hub::crm {
 
@@ -63,16 +61,16 @@ engine::Node filterChip(std::string label, bool selected, std::function<void(boo
 
 }  // namespace
 
-std::vector<engine::Node> crmAssigneeChips(const std::vector<nlohmann::json>& members,
+std::vector<engine::Node> crmAssigneeChips(const std::vector<CrmTeamMember>& members,
                                            std::optional<std::int64_t> chosen, bool tapAgainClears,
                                            std::function<void(std::optional<std::int64_t>)> onChosen) {
   std::vector<engine::Node> chips;
   if (members.empty()) return chips;
   chips.push_back(filterChip("Any assignee", !chosen, [onChosen](bool) { onChosen(std::nullopt); }));
   for (const auto& member : members) {
-    const auto id = platform::optionalInt(member, "employee_user_id");
+    const auto id = member.userId;
     if (!id) continue;
-    std::string name = crmTeamMemberName(member);
+    std::string name = member.name;
     if (name == "Team member") name = "Member";
     chips.push_back(filterChip(name, chosen == *id, [onChosen, tapAgainClears, id = *id](bool on) {
       onChosen(on || !tapAgainClears ? std::optional<std::int64_t>(id) : std::nullopt);
@@ -81,13 +79,13 @@ std::vector<engine::Node> crmAssigneeChips(const std::vector<nlohmann::json>& me
   return chips;
 }
 
-std::vector<engine::Node> crmTagChips(const std::vector<nlohmann::json>& tags, const std::optional<std::string>& chosen,
+std::vector<engine::Node> crmTagChips(const std::vector<CrmTag>& tags, const std::optional<std::string>& chosen,
                                       bool tapAgainClears, std::function<void(std::optional<std::string>)> onChosen) {
   std::vector<engine::Node> chips;
   if (tags.empty()) return chips;
   chips.push_back(filterChip("All tags", !chosen, [onChosen](bool) { onChosen(std::nullopt); }));
   for (const auto& tag : tags) {
-    const std::string name = platform::textOr(tag, "name", "");
+    const std::string& name = tag.name;
     chips.push_back(filterChip(name, chosen == name, [onChosen, tapAgainClears, name](bool on) {
       onChosen(on || !tapAgainClears ? std::optional<std::string>(name) : std::nullopt);
     }));

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/ui.h"
+#include "features/crm/data/crm_tag.h"
+#include "features/crm/data/crm_team_members.h"
 
 namespace hub::crm {
 
@@ -29,15 +29,15 @@ engine::Node CrmSearchField(CrmSearchFieldProps props);
 engine::Node CrmFilterChipRow(std::vector<engine::Node> chips);
 
 // The assignee filter: "Any assignee", then a chip for each team member with
-// an "employee_user_id" (named as the team list names them, "Member" when
-// unnamed); none without members. `onChosen` gets the member tapped, or none
+// a user id (named as the team list names them, "Member" when unnamed); none
+// without members. `onChosen` gets the member tapped, or none
 // for "Any assignee" (and, when `tapAgainClears`, for the chosen chip tapped
 // off).
-std::vector<engine::Node> crmAssigneeChips(const std::vector<nlohmann::json>& members,
+std::vector<engine::Node> crmAssigneeChips(const std::vector<CrmTeamMember>& members,
                                            std::optional<std::int64_t> chosen, bool tapAgainClears,
                                            std::function<void(std::optional<std::int64_t>)> onChosen);
-// The tag filter the same way: "All tags", then one chip a tag by its "name".
-std::vector<engine::Node> crmTagChips(const std::vector<nlohmann::json>& tags, const std::optional<std::string>& chosen,
+// The tag filter the same way: "All tags", then one chip a tag by its name.
+std::vector<engine::Node> crmTagChips(const std::vector<CrmTag>& tags, const std::optional<std::string>& chosen,
                                       bool tapAgainClears, std::function<void(std::optional<std::string>)> onChosen);
 
 struct CrmBulkAction {

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/network/format_api_error.h"
+#include "features/booking/locations/booking_locations.h"
 #include "features/crm/data/crm_service.h"
-#include "platform/json/json_fields.h"
+#include "features/crm_leads/data/duplicate_groups.h"
+#include "features/crm_leads/locations/lead_locations.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -22,30 +24,12 @@ using crm::crmServiceProvider;
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 constexpr Color kLeadIconColor = 0xFF00695C;
 constexpr Color kLeadBadgeColor = 0xFF00897B;
 constexpr Color kClientColor = 0xFF5C6BC0;
 
-using Groups = std::vector<json>;
-
-// The records of a group under `key`, objects only.
-std::vector<json> recordsOf(const json& group, const char* key) {
-  std::vector<json> records;
-  if (const json* list = platform::member(group, key); list && list->is_array())
-    for (const auto& record : *list)
-      if (record.is_object()) records.push_back(record);
-  return records;
-}
-
-// The first of the two keys that holds text.
-std::optional<std::string> reachOf(const json& record, const char* phone, const char* email) {
-  auto text = platform::optionalText(record, phone);
-  if (!text || text->empty()) text = platform::optionalText(record, email);
-  if (text && text->empty()) return std::nullopt;
-  return text;
-}
+using Groups = std::vector<DuplicateGroup>;
 
 class CrmDuplicatesPageState final : public platform::ConsumerState<CrmDuplicatesPage> {
  public:
@@ -56,9 +40,8 @@ class CrmDuplicatesPageState final : public platform::ConsumerState<CrmDuplicate
     setState([&] { groups_ = keepShown ? groups_.asReloading() : platform::AsyncValue<Groups>::loading(); });
     auto service = ref().read(crmServiceProvider);
     try {
-      auto scanning = service->getDuplicates();
-      const json answer = co_await scanning;
-      Groups groups = recordsOf(answer, "groups");
+      auto scanning = readDuplicateGroups(service);
+      Groups groups = co_await scanning;
       setState([&] { groups_ = platform::AsyncValue<Groups>::data(std::move(groups)); });
     } catch (...) {
       auto error = std::current_exception();
@@ -85,46 +68,44 @@ class CrmDuplicatesPageState final : public platform::ConsumerState<CrmDuplicate
 
   void push(std::string location) { detach(platform::Router::of(context()).pushAny(std::move(location))); }
 
-  Node card(const json& record, bool lead) {
-    const auto id = platform::optionalInt(record, "id");
+  Node card(const DuplicateContact& record, bool lead) {
     Callback onTap;
-    if (id) {
-      const std::string location = (lead ? "/crm/leads/" : "/booking/clients/") + std::to_string(*id);
-      onTap = [this, location] { push(location); };
+    if (const auto id = record.id) {
+      std::string location = lead ? leadLocation(*id) : booking::clientLocation(*id);
+      onTap = [this, location = std::move(location)] { push(location); };
     }
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-        .title = platform::textOr(record, "name", lead ? "Lead" : "Client"),
+        .title = record.name.value_or(lead ? "Lead" : "Client"),
         .icon = lead ? "person_search" : "person",
         .color = lead ? kLeadIconColor : kClientColor,
-        .subtitle = lead ? reachOf(record, "contact_phone", "contact_email") : reachOf(record, "phone", "email"),
+        .subtitle = record.reach,
         .onTap = std::move(onTap),
         .badge = make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
             .label = lead ? "Lead" : "Client", .color = lead ? kLeadBadgeColor : kClientColor})});
   }
 
-  void section(const json& group, std::vector<Node>& out) {
-    const bool phone = platform::textOr(group, "match_type", "") == "phone";
+  void section(const DuplicateGroup& group, std::vector<Node>& out) {
+    const bool phone = group.byPhone;
     out.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{
-        .title = std::string(phone ? "Phone" : "Email") + ": " + platform::textOr(group, "key", ""),
-        .icon = phone ? "phone" : "email"}));
-    const auto leads = recordsOf(group, "leads");
-    const auto clients = recordsOf(group, "clients");
+        .title = std::string(phone ? "Phone" : "Email") + ": " + group.key, .icon = phone ? "phone" : "email"}));
+    const auto& leads = group.leads;
+    const auto& clients = group.clients;
     for (const auto& lead : leads) out.push_back(card(lead, true));
     if (!leads.empty() && !clients.empty()) {
       std::vector<Node> buttons;
       for (const auto& lead : leads)
         for (const auto& client : clients) {
-          const auto leadId = platform::optionalInt(lead, "id");
-          const auto clientId = platform::optionalInt(client, "id");
+          const auto leadId = lead.id;
+          const auto clientId = client.id;
           Action merging;
           if (leadId && clientId) merging = [this, l = *leadId, c = *clientId] { return merge(l, c); };
           // One merge at a time: every merge button waits for its answer and
           // the rescan (one key), so a double tap posts one merge.
-          buttons.push_back(OutlinedButton({.action = std::move(merging),
-                                            .label = "Merge " + platform::textOr(lead, "name", "Lead") + " → " +
-                                                     platform::textOr(client, "name", "Client"),
-                                            .icon = "merge",
-                                            .actionKey = "crm/merge"}));
+          buttons.push_back(
+              OutlinedButton({.action = std::move(merging),
+                              .label = "Merge " + lead.name.value_or("Lead") + " → " + client.name.value_or("Client"),
+                              .icon = "merge",
+                              .actionKey = "crm/merge"}));
         }
       out.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 10), Wrap({.spacing = 8, .runSpacing = 8}, std::move(buttons))));
     }

@@ -6,8 +6,7 @@
 #include "core/utils/file_pick.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm_leads/data/lead_import_file.h"
-#include "platform/json/json_fields.h"
-#include "platform/json/json_values.h"
+#include "features/crm_leads/data/lead_import_preview.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -24,9 +23,6 @@ using crm::crmServiceProvider;
 namespace {
 
 using namespace engine;
-using nlohmann::json;
-
-std::string asText(const json* value) { return value && !value->is_null() ? platform::textAsReceived(*value) : ""; }
 
 class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
  private:
@@ -48,8 +44,8 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
       auto reading = readLeadImportFile(*picked);
       std::string text = co_await reading;
       auto service = ref().read(crmServiceProvider);
-      auto asking = service->previewImport(std::move(text));
-      json answer = co_await asking;
+      auto asking = previewLeadImport(service, std::move(text));
+      LeadImportPreview answer = co_await asking;
       setState([&] {
         preview_ = std::move(answer);
         processing_ = false;
@@ -67,20 +63,14 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
   // itself is good for one import on the back end.
   Task<void> confirm() {
     if (!preview_) co_return;
-    const std::string token = asText(platform::member(*preview_, "preview_token"));
-    if (token.empty()) co_return;
+    if (preview_->token.empty()) co_return;
     setState([this] { importing_ = true; });
-    std::vector<json> validRows;
-    for (const auto& row : platform::arrayAt(*preview_, "rows"))
-      if (row.is_object() && platform::member(row, "valid") && *platform::member(row, "valid") == json(true))
-        validRows.push_back(row);
     auto service = ref().read(crmServiceProvider);
     try {
-      auto confirming =
-          service->confirmImport(token, std::move(validRows), [this] { setState([this] { checking_ = true; }); });
-      json answer = co_await confirming;
+      auto confirming = confirmLeadImport(service, *preview_, [this] { setState([this] { checking_ = true; }); });
+      const std::string created = co_await confirming;
       setState([this] { checking_ = importing_ = false; });
-      showFloatingMessage(context(), {.text = "Imported " + asText(platform::member(answer, "created")) + " leads"});
+      showFloatingMessage(context(), {.text = "Imported " + created + " leads"});
       platform::Router::of(context()).replace("/crm/leads");
     } catch (...) {
       setState([this] { checking_ = importing_ = false; });
@@ -88,20 +78,17 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
     }
   }
 
-  Node rowTile(const theme::ThemeDescription& t, const json& row) {
-    const bool valid = platform::member(row, "valid") && *platform::member(row, "valid") == json(true);
-    const json* name = platform::member(row, "name");
-    const std::string title =
-        name && !name->is_null() ? platform::textAsReceived(*name) : "Row " + asText(platform::member(row, "row"));
-    std::vector<std::string> errors;
-    for (const auto& e : platform::arrayAt(row, "errors")) errors.push_back(platform::textAsReceived(e));
+  Node rowTile(const theme::ThemeDescription& t, const LeadImportRow& row) {
+    const bool valid = row.valid;
+    const std::string& title = row.title;
+    const auto& errors = row.errors;
     Node subtitle;
     if (!errors.empty()) {
       std::string joined;
       for (const auto& e : errors) joined += (joined.empty() ? "" : "; ") + e;
       subtitle = Text(joined, {.style = {.color = t.colorScheme.error}});
     } else {
-      subtitle = Text(asText(platform::member(row, "contact_phone")));
+      subtitle = Text(row.phone);
     }
     return ListTile({.leading = valid ? Icon("check_circle", {.color = Color(0xFF43A047)})
                                       : Icon("error", {.color = t.colorScheme.error}),
@@ -122,16 +109,14 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
             .padding = EdgeInsets::all(16)})};
     if (error_) items.push_back(Text(*error_, {.style = {.color = t.colorScheme.error}}));
     if (preview_) {
-      const json& p = *preview_;
+      const LeadImportPreview& p = *preview_;
       items.push_back(make<widgets::SectionHeader>(
-          widgets::SectionHeaderProps{.title = asText(platform::member(p, "valid_rows")) + " of " +
-                                               asText(platform::member(p, "total_rows")) + " rows valid"}));
+          widgets::SectionHeaderProps{.title = p.validRowsText + " of " + p.totalRowsText + " rows valid"}));
       std::vector<Node> rows;
-      for (const auto& row : platform::arrayAt(p, "rows"))
-        if (row.is_object()) rows.push_back(rowTile(t, row));
+      for (const auto& row : p.rows) rows.push_back(rowTile(t, row));
       items.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows))}));
-      const bool allowed = platform::intAt(p, "valid_rows").value_or(0) >= 1;
+      const bool allowed = p.validRows >= 1;
       items.push_back(FilledButton({.action = allowed ? Action([this] { return confirm(); }) : Action(),
                                     .label = importing_ ? "Importing…" : "Confirm import"}));
       if (checking_) items.push_back(Text(offline::kMayAlreadyBeSaved));
@@ -156,7 +141,7 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
 
   bool processing_ = false;
   bool checking_ = false;  // a lost confirm is being looked up
-  std::optional<json> preview_;
+  std::optional<LeadImportPreview> preview_;
   std::optional<std::string> error_;
   bool importing_ = false;  // shown on the button and the corner ring; the action holds the press
 };

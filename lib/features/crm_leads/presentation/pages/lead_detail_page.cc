@@ -6,15 +6,14 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
-#include "features/accounting/data/accounting_service.h"
 #include "features/booking/data/farmer_client_service.h"
 #include "features/booking/locations/booking_locations.h"
 #include "features/chat/locations/chat_locations.h"
 #include "features/crm/data/crm_service.h"
-#include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/widgets/crm_sync_badge.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
 #include "features/crm_leads/locations/lead_locations.h"
+#include "features/crm_leads/presentation/providers/lead_detail_provider.h"
 #include "features/crm_leads/presentation/sheets/activity_form_sheet.h"
 #include "features/crm_leads/presentation/widgets/contact_action_bar.h"
 #include "features/crm_leads/presentation/widgets/crm_confirm_dialog.h"
@@ -22,10 +21,8 @@
 #include "features/invoicing/locations/invoice_locations.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "platform/intl/date_format.h"
-#include "platform/intl/date_time.h"
-#include "platform/json/json_fields.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/reload_and_wait.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -40,6 +37,7 @@ namespace hub::crm_leads {
 using crm::CrmLeadRef;
 using crm::crmPipelineStagesProvider;
 using crm::crmServiceProvider;
+using crm::CrmStage;
 using crm::CrmStages;
 using crm::CrmSyncBadge;
 using crm::LeadStageBadge;
@@ -50,45 +48,16 @@ namespace {
 constexpr const char* kLeadAction = "crm/lead-action";
 
 using namespace engine;
-using nlohmann::json;
 
 constexpr Color kDetailAmber = 0xFFF9A825;
 constexpr Color kDetailIndigo = 0xFF5C6BC0;
 constexpr std::size_t kMergeChoices = 20;
 
-struct LeadShown {
-  json lead;
-  std::vector<json> activities;
-  std::vector<json> quotes;
-  std::vector<json> history;
-};
-
-// A member as the page shows it: text as is, numbers as written; none when
-// absent or null.
-std::optional<std::string> shownText(const json& record, const char* key) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return std::nullopt;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
-
-std::optional<platform::DateTime> localMoment(const json& record, const char* key) {
-  auto text = platform::optionalText(record, key);
-  if (!text) return std::nullopt;
-  auto at = platform::DateTime::parseIso(*text);
-  if (!at) return std::nullopt;
-  return at->toLocal();
-}
-
-bool isPending(const json& activity) {
-  const auto status = platform::optionalText(activity, "sync_status");
-  return status == "pending" || status == "modified";
-}
-
 // The one-choice dialog of the merge: a tap chooses once.
 class ClientChoiceDialog final : public StatefulComponent {
  public:
-  explicit ClientChoiceDialog(std::vector<json> clients) : clients(std::move(clients)) {}
-  std::vector<json> clients;
+  explicit ClientChoiceDialog(std::vector<MergeClient> clients) : clients(std::move(clients)) {}
+  std::vector<MergeClient> clients;
   std::unique_ptr<StateBase> createState() const override;
 };
 
@@ -96,12 +65,11 @@ class ClientChoiceDialogState final : public State<ClientChoiceDialog> {
   Node build(BuildContext& context) override {
     std::vector<Node> rows;
     for (std::size_t i = 0; i < widget().clients.size(); ++i)
-      rows.push_back(ListTile(
-          {.title = Text(platform::textOr(widget().clients[i], "name", "Client")), .onTap = [this, &context, i] {
-             if (chosen_) return;
-             chosen_ = true;
-             Navigator::of(context).pop(int(i));
-           }}));
+      rows.push_back(ListTile({.title = Text(widget().clients[i].name), .onTap = [this, &context, i] {
+                                 if (chosen_) return;
+                                 chosen_ = true;
+                                 Navigator::of(context).pop(int(i));
+                               }}));
     return Dialog({.title = Text("Merge into client"), .content = ScrollView(Column(std::move(rows)))});
   }
   bool chosen_ = false;
@@ -113,56 +81,30 @@ std::unique_ptr<StateBase> ClientChoiceDialog::createState() const {
 
 class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage> {
  public:
-  void initState() override { detach(load()); }
+  // Each opening reads the lead anew, also when the page it replaces still
+  // holds the same lead's record (a return to it through another route).
+  void initState() override { ref().invalidate(leadDetailProvider(leadRef())); }
 
  private:
   const CrmLeadRef& leadRef() const { return widget().lead; }
+  auto provider() const { return leadDetailProvider(leadRef()); }
 
-  // Every load takes a ticket and only the latest one's answer is shown.
+  // Reads the lead again; completes once the new record is in.
   Task<void> load() {
-    const std::uint64_t ticket = ++loads_;
-    setState([&] { shown_ = platform::AsyncValue<LeadShown>::loading(); });
-    auto service = ref().read(crmServiceProvider);
-    LeadShown shown;
-    try {
-      auto reading = service->getLead(leadRef());
-      shown.lead = co_await reading;
-      auto listing = service->leadTimeline(leadRef());
-      shown.activities = co_await listing;
-    } catch (...) {
-      if (ticket != loads_) co_return;
-      auto error = std::current_exception();
-      setState([&] { shown_ = platform::AsyncValue<LeadShown>::error(error); });
-      co_return;
-    }
-    // Quotes and stage history are the back end's: a lead it does not know
-    // yet has none, and a failure leaves the section out.
-    if (const auto serverId = platform::optionalInt(shown.lead, "id")) {
-      try {
-        auto accounting = ref().read(accounting::accountingServiceProvider);
-        auto fetching = accounting->getInvoices();
-        for (auto& document : co_await fetching) {
-          const json* leadId = platform::member(document, "lead_id");
-          if (!leadId || !leadId->is_number_integer() || leadId->get<std::int64_t>() != *serverId) continue;
-          if (platform::textOr(document, "document_type", "invoice") != "quote") continue;
-          shown.quotes.push_back(std::move(document));
-        }
-      } catch (...) {
-        shown.quotes.clear();
-      }
-      try {
-        auto history = service->getStageHistory(*serverId);
-        shown.history = co_await history;
-      } catch (...) {
-        shown.history.clear();
-      }
-    }
-    if (ticket != loads_) co_return;
-    setState([&] { shown_ = platform::AsyncValue<LeadShown>::data(std::move(shown)); });
+    auto reloading = platform::reloadAndWait(&ref().container(), provider());
+    co_await reloading;
   }
 
-  const json* lead() const { return shown_.hasValue() ? &shown_.value()->lead : nullptr; }
-  std::optional<std::int64_t> serverId() const { return lead() ? platform::optionalInt(*lead(), "id") : std::nullopt; }
+  // The lead as last read, if one has been.
+  std::optional<LeadRecord> lead() {
+    const auto shown = ref().read(provider());
+    if (!shown.hasValue()) return std::nullopt;
+    return shown.value()->lead;
+  }
+  std::optional<std::int64_t> serverId() {
+    const auto l = lead();
+    return l ? l->serverId : std::nullopt;
+  }
 
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
   void error(std::exception_ptr e) { message("Error: " + formatApiError(e)); }
@@ -197,31 +139,29 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
   }
 
   Task<void> logActivity() {
-    const json& l = *lead();
-    auto sheet = showActivityFormSheet(context(), platform::optionalText(l, "contact_email"),
-                                       platform::optionalText(l, "contact_phone"), {.leadId = leadRef()});
+    const auto l = lead();
+    if (!l) co_return;
+    auto sheet = showActivityFormSheet(context(), l->email, l->phone, {.leadId = leadRef()});
     const auto saved = co_await sheet;
     if (saved.value_or(false)) co_await load();
   }
 
-  Task<void> changeStage(std::vector<std::string> keys, std::vector<json> stages) {
+  Task<void> changeStage(std::vector<std::string> keys, std::vector<crm::CrmStage> stages) {
     std::vector<MenuEntry> entries;
     for (const auto& key : keys) entries.push_back({.label = CrmStages::label(key, stages)});
     auto choosing = showMenu(context(), std::move(entries));
     const auto chosen = co_await choosing;
     if (!chosen || *chosen < 0 || std::size_t(*chosen) >= keys.size()) co_return;
-    const std::string key = keys[std::size_t(*chosen)];
-    json changes = json::object();
-    changes["stage"] = key;
-    if (key == "lost") {
+    crm::CrmStageChange change{.stage = keys[std::size_t(*chosen)]};
+    if (change.stage == "lost") {
       auto asking = showMarkAsLostDialog(context(), "Save");
       const auto reason = co_await asking;
       if (!reason) co_return;
-      if (*reason) changes["lost_reason"] = **reason;
+      change.lostReason = *reason;
     }
     auto service = ref().read(crmServiceProvider);
     try {
-      auto updating = service->updateLead(leadRef(), std::move(changes));
+      auto updating = service->changeLeadStage(leadRef(), std::move(change));
       co_await updating;
     } catch (...) {
       error(std::current_exception());
@@ -230,12 +170,12 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     co_await load();
   }
 
-  Task<void> editActivity(json activity) {
-    const auto activityId = platform::optionalInt(activity, "id");
+  Task<void> editActivity(LeadActivity activity) {
+    const auto activityId = activity.id;
     const auto leadId = serverId();
     if (!activityId || !leadId) co_return;
-    summaryField_.setText(platform::textOr(activity, "summary", ""));
-    outcomeField_.setText(shownText(activity, "outcome").value_or(""));
+    summaryField_.setText(activity.summary);
+    outcomeField_.setText(activity.outcome.value_or(""));
     auto asking = showDialog<bool>(context(), [this](BuildContext& c) {
       return Dialog({.title = Text("Edit activity"),
                      .content = Column(
@@ -248,12 +188,11 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (!(co_await asking).value_or(false)) co_return;
     // An emptied outcome is sent as null, so that clearing it clears it.
     const std::string outcome = trim(outcomeField_.text());
-    json changes = json::object();
-    changes["summary"] = trim(summaryField_.text());
-    changes["outcome"] = outcome.empty() ? json(nullptr) : json(outcome);
+    crm::CrmActivityEdit edit{.summary = trim(summaryField_.text()),
+                              .outcome = outcome.empty() ? std::nullopt : std::optional(outcome)};
     auto service = ref().read(crmServiceProvider);
     try {
-      auto updating = service->updateActivity(*leadId, *activityId, std::move(changes));
+      auto updating = service->editActivity(*leadId, *activityId, std::move(edit));
       co_await updating;
     } catch (...) {
       error(std::current_exception());
@@ -262,8 +201,8 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     co_await load();
   }
 
-  Task<void> deleteActivity(json activity) {
-    const auto activityId = platform::optionalInt(activity, "id");
+  Task<void> deleteActivity(LeadActivity activity) {
+    const auto activityId = activity.id;
     const auto leadId = serverId();
     if (!activityId || !leadId) co_return;
     auto asking = showDialog<bool>(context(), [](BuildContext& c) {
@@ -287,7 +226,7 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     co_await load();
   }
 
-  Task<void> activityMenu(json activity) {
+  Task<void> activityMenu(LeadActivity activity) {
     auto choosing = showModalBottomSheet<int>(context(), [](BuildContext& c) {
       return Column(
           {.size = MainAxisSize::Min},
@@ -349,19 +288,17 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     try {
       auto resolving = backendId();
       const auto id = co_await resolving;
-      auto clientsService = ref().read(booking::farmerClientServiceProvider);
-      auto listing = clientsService->listClients();
+      auto listing = readMergeClients(ref().read(booking::farmerClientServiceProvider), kMergeChoices);
       auto clients = co_await listing;
       if (clients.empty()) {
         message("No clients to merge into. Create a client first.");
         co_return;
       }
-      if (clients.size() > kMergeChoices) clients.resize(kMergeChoices);
       auto choosing =
           showDialog<int>(context(), [clients](BuildContext&) { return make<ClientChoiceDialog>(clients); });
       const auto chosen = co_await choosing;
       if (!chosen || *chosen < 0 || std::size_t(*chosen) >= clients.size()) co_return;
-      const auto clientId = platform::requiredInt(clients[std::size_t(*chosen)], "id");
+      const auto clientId = clients[std::size_t(*chosen)].id;
       auto service = ref().read(crmServiceProvider);
       auto merging = service->mergeLead(id, clientId);
       co_await merging;
@@ -409,41 +346,40 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                {Icon(icon, {.size = 18}), Expanded(Text(std::move(text)))});
   }
 
-  Node leadCard(const json& l) {
+  Node leadCard(const LeadRecord& l) {
     std::vector<Node> rows;
-    auto add = [&](const char* key, const char* icon, std::string prefix = "") {
-      if (auto text = shownText(l, key)) rows.push_back(infoRow(icon, prefix + *text));
+    auto add = [&](const std::optional<std::string>& text, const char* icon, std::string prefix = "") {
+      if (text) rows.push_back(infoRow(icon, prefix + *text));
     };
-    add("contact_phone", "phone");
-    add("contact_email", "email");
-    add("company_name", "business");
-    add("address", "place");
-    add("source", "campaign", "Source: ");
-    add("products_interest", "inventory");
-    if (auto value = shownText(l, "estimated_value_mwk"))
-      rows.push_back(infoRow("payments", *value + " " + platform::textOr(l, "currency", "MWK")));
-    if (auto notes = shownText(l, "notes"); notes && !notes->empty()) rows.push_back(infoRow("notes", *notes));
+    add(l.phoneShown, "phone");
+    add(l.emailShown, "email");
+    add(l.company, "business");
+    add(l.address, "place");
+    add(l.source, "campaign", "Source: ");
+    add(l.productsInterest, "inventory");
+    if (l.estimatedValue) rows.push_back(infoRow("payments", *l.estimatedValue + " " + l.currency));
+    if (l.notes && !l.notes->empty()) rows.push_back(infoRow("notes", *l.notes));
     if (rows.empty()) return Node();
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(rows)),
         .padding = EdgeInsets::all(16)});
   }
 
-  Node timelineTile(const json& activity, const theme::ThemeDescription& t) {
-    std::string type = platform::textOr(activity, "activity_type", "note");
+  Node timelineTile(const LeadActivity& activity, const theme::ThemeDescription& t) {
+    std::string type = activity.type;
     for (auto& c : type) c = char(std::toupper(static_cast<unsigned char>(c)));
     std::vector<Node> head{Expanded(Text(type, {.style = t.textTheme.labelLarge.merged({.fontWeight = 700})}))};
-    if (isPending(activity)) head.push_back(make<CrmSyncBadge>(platform::optionalText(activity, "sync_status")));
-    if (auto at = localMoment(activity, "occurred_at"))
-      head.push_back(Text(platform::formatDate(*at, "MMMd") + " " + platform::formatDate(*at, "jm"),
+    if (activity.pending()) head.push_back(make<CrmSyncBadge>(activity.syncStatus));
+    if (activity.occurredAt) {
+      const auto at = activity.occurredAt->toLocal();
+      head.push_back(Text(platform::formatDate(at, "MMMd") + " " + platform::formatDate(at, "jm"),
                           {.style = t.textTheme.bodySmall}));
-    std::vector<Node> lines{Row({.spacing = 8}, std::move(head)), Text(platform::textOr(activity, "summary", ""))};
-    if (auto outcome = shownText(activity, "outcome"))
-      lines.push_back(Text("Outcome: " + *outcome, {.style = t.textTheme.bodySmall}));
+    }
+    std::vector<Node> lines{Row({.spacing = 8}, std::move(head)), Text(activity.summary)};
+    if (activity.outcome) lines.push_back(Text("Outcome: " + *activity.outcome, {.style = t.textTheme.bodySmall}));
     // Only the back end's activities can be edited or deleted.
     Callback onLongPress;
-    if (!isPending(activity) && platform::optionalInt(activity, "id"))
-      onLongPress = [this, activity] { detach(activityMenu(activity)); };
+    if (!activity.pending() && activity.id) onLongPress = [this, activity] { detach(activityMenu(activity)); };
     return Gesture({.onLongPress = std::move(onLongPress)},
                    make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
                        .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 4}, std::move(lines)),
@@ -451,32 +387,31 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                        .margin = EdgeInsets::ltrb(0, 0, 0, 8)}));
   }
 
-  Node details(const LeadShown& shown, const std::vector<json>& stages, const std::vector<std::string>& keys,
+  Node details(const LeadDetail& shown, const std::vector<CrmStage>& stages, const std::vector<std::string>& keys,
                const theme::ThemeDescription& t) {
-    const json& l = shown.lead;
-    const std::string stage = platform::textOr(l, "stage", "new");
+    const LeadRecord& l = shown.lead;
+    const std::string& stage = l.stage;
     std::vector<Node> body;
 
     std::vector<Node> badges{make<LeadStageBadge>(stage, CrmStages::label(stage, stages))};
-    if (platform::optionalText(l, "priority") == "high")
+    if (l.highPriority)
       badges.push_back(make<widgets::CommerceStatusBadge>(
           widgets::CommerceStatusBadgeProps{.label = "High priority", .color = kDetailAmber}));
-    if (auto assignee = platform::optionalInt(l, "assigned_to_user_id"))
+    if (l.assignedTo)
       badges.push_back(make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
-          .label = "Assigned #" + std::to_string(*assignee), .color = kDetailIndigo}));
-    if (auto sync = platform::optionalText(l, "sync_status")) badges.push_back(make<CrmSyncBadge>(sync));
+          .label = "Assigned #" + std::to_string(*l.assignedTo), .color = kDetailIndigo}));
+    if (l.syncStatus) badges.push_back(make<CrmSyncBadge>(l.syncStatus));
     body.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(badges)));
 
-    if (const json* tags = platform::member(l, "tags"); tags && tags->is_array() && !tags->empty()) {
+    if (!l.tags.empty()) {
       std::vector<Node> chips;
-      for (const auto& tag : *tags) chips.push_back(Chip({.label = platform::textOr(tag, "name", "")}));
+      for (const auto& tag : l.tags) chips.push_back(Chip({.label = tag}));
       body.push_back(Wrap({.spacing = 6, .runSpacing = 6}, std::move(chips)));
     }
-    body.push_back(
-        make<ContactActionBar>(platform::optionalText(l, "contact_phone"), platform::optionalText(l, "contact_email")));
+    body.push_back(make<ContactActionBar>(l.phone, l.email));
     if (Node card = leadCard(l)) body.push_back(std::move(card));
 
-    if (auto followUp = localMoment(l, "next_follow_up_at"))
+    if (auto followUp = l.nextFollowUp ? std::optional(l.nextFollowUp->toLocal()) : std::nullopt)
       body.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Row({.spacing = 12}, {Icon("schedule", {.color = kDetailAmber}),
                                          Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .spacing = 2},
@@ -484,16 +419,16 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
                                                           Text(platform::formatDate(*followUp, "yMMMd") + " " +
                                                                platform::formatDate(*followUp, "jm"))}))}),
           .padding = EdgeInsets::all(12)}));
-    if (auto reason = shownText(l, "lost_reason"); reason && !reason->empty())
+    if (const auto& reason = l.lostReason; reason && !reason->empty())
       body.push_back(
           Text("Lost reason: " + *reason, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
 
     std::vector<Node> links;
-    if (auto room = platform::optionalInt(l, "chat_room_id"))
+    if (auto room = l.chatRoomId)
       links.push_back(OutlinedButton({.onPressed = [this, room = *room] { push(chat::roomLocation(room)); },
                                       .label = "Open chat",
                                       .icon = "chat"}));
-    if (auto order = platform::optionalInt(l, "order_id"))
+    if (auto order = l.orderId)
       links.push_back(
           OutlinedButton({.onPressed = [this, order = *order] { push(marketplace::paths::orderRoute(order)); },
                           .label = "View marketplace order",
@@ -506,15 +441,13 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
       body.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Quotes"}));
       for (const auto& quote : shown.quotes) {
         Callback onTap;
-        if (auto id = platform::optionalInt(quote, "id"))
-          onTap = [this, id = *id] { push(invoicing::invoiceLocation(id)); };
-        body.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-            .title = platform::textOr(quote, "invoice_number", "Quote"),
-            .icon = "description",
-            .color = t.colorScheme.primary,
-            .subtitle = shownText(quote, "status").value_or("") + " · " + shownText(quote, "total").value_or("") + " " +
-                        platform::textOr(quote, "currency", "MWK"),
-            .onTap = std::move(onTap)}));
+        if (auto id = quote.id) onTap = [this, id = *id] { push(invoicing::invoiceLocation(id)); };
+        body.push_back(make<widgets::CommerceRecordCard>(
+            widgets::CommerceRecordCardProps{.title = quote.number,
+                                             .icon = "description",
+                                             .color = t.colorScheme.primary,
+                                             .subtitle = quote.status + " · " + quote.total + " " + quote.currency,
+                                             .onTap = std::move(onTap)}));
       }
     }
 
@@ -532,17 +465,18 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
     if (!shown.history.empty()) {
       body.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Stage history"}));
       for (const auto& entry : shown.history) {
-        const std::string to = CrmStages::label(platform::textOr(entry, "to_stage", ""), stages);
-        const auto from = platform::optionalText(entry, "from_stage");
-        std::vector<Node> row{Expanded(Text(from ? CrmStages::label(*from, stages) + " → " + to : "Started at " + to))};
-        if (auto at = localMoment(entry, "changed_at"))
-          row.push_back(Text(platform::formatDate(*at, "MMMd"), {.style = t.textTheme.bodySmall}));
+        const std::string to = CrmStages::label(entry.to, stages);
+        std::vector<Node> row{
+            Expanded(Text(entry.from ? CrmStages::label(*entry.from, stages) + " → " + to : "Started at " + to))};
+        if (entry.changedAt)
+          row.push_back(
+              Text(platform::formatDate(entry.changedAt->toLocal(), "MMMd"), {.style = t.textTheme.bodySmall}));
         body.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
             .child = Row({.spacing = 8}, std::move(row)), .padding = EdgeInsets::symmetric(12, 8)}));
       }
     }
 
-    if (auto client = platform::optionalInt(l, "farmer_client_id")) {
+    if (auto client = l.farmerClientId) {
       body.push_back(OutlinedButton({.onPressed = [this, client = *client] { push(booking::clientLocation(client)); },
                                      .label = "Open client",
                                      .icon = "person",
@@ -569,36 +503,35 @@ class LeadDetailPageState final : public platform::ConsumerState<LeadDetailPage>
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
     const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
-    const std::vector<json> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<json>{};
+    const std::vector<CrmStage> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<CrmStage>{};
     const std::vector<std::string> keys = CrmStages::stageKeys(stages);
 
     std::vector<Node> actions;
     std::string title = "Lead";
-    if (const json* l = lead(); l && !shown_.hasError()) {
-      title = platform::textOr(*l, "name", "Lead");
+    const auto& shown = ref.watch(provider());
+    if (shown.hasValue() && !shown.hasError()) {
+      title = shown.value()->lead.name.value_or("Lead");
       actions.push_back(IconButton({.onPressed = [this] { detach(edit()); }, .icon = "edit", .tooltip = "Edit lead"}));
       actions.push_back(IconButton({.action = [this] { return remove(); },
                                     .icon = "delete",
                                     .actionKey = kLeadAction,
                                     .tooltip = "Delete lead"}));
     }
-    Node body = widgets::asyncValueView(shown_,
+    Node body = widgets::asyncValueView(shown,
                                         {.loadingMessage = "Loading…",
-                                         .onRetry = [this] { detach(load()); },
+                                         .onRetry = [this] { this->ref().invalidate(provider()); },
                                          .errorText =
                                              [](std::exception_ptr e) {
                                                const std::string text = formatApiError(e);
                                                return text.empty() ? std::string("Not found") : text;
                                              }},
-                                        [&](const LeadShown& shown) { return details(shown, stages, keys, t); });
+                                        [&](const LeadDetail& d) { return details(d, stages, keys, t); });
     return Scaffold({.appBar = AppBar({.titleText = title,
                                        .leading = widgets::appBarBackButton(context, "/crm/leads"),
                                        .actions = std::move(actions)}),
                      .body = std::move(body)});
   }
 
-  platform::AsyncValue<LeadShown> shown_ = platform::AsyncValue<LeadShown>::loading();
-  std::uint64_t loads_ = 0;
   TextEditingController summaryField_, outcomeField_;
 };
 

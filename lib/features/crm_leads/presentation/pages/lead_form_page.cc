@@ -5,9 +5,8 @@
 #include "features/crm/data/crm_stages.h"
 #include "features/crm/data/crm_team_members.h"
 #include "features/crm/data/crm_team_provider.h"
-#include "features/crm_leads/data/lead_form_payload.h"
+#include "features/crm_leads/data/lead_form_submission.h"
 #include "features/crm_leads/locations/lead_locations.h"
-#include "platform/json/json_fields.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -18,17 +17,17 @@ namespace hub::crm_leads {
 
 using crm::crmPipelineStagesProvider;
 using crm::crmServiceProvider;
+using crm::CrmStage;
 using crm::CrmStages;
-using crm::crmTeamMemberName;
+using crm::CrmTeamMember;
 using crm::crmTeamMembersProvider;
 
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 // What the form starts from: the lead being edited, or none for a new one.
-using Loaded = std::optional<json>;
+using Loaded = std::optional<LeadFormOriginal>;
 
 class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
  public:
@@ -42,9 +41,8 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     if (widget().orderId && !editing()) {
       std::optional<std::string> failure;
       try {
-        auto creating = service->createLeadFromOrder(*widget().orderId);
-        const json lead = co_await creating;
-        if (auto id = platform::optionalInt(lead, "id")) {
+        auto creating = leadFromOrder(service, *widget().orderId);
+        if (auto id = co_await creating) {
           platform::Router::of(context()).go(leadEditLocation(*id));
           co_return;
         }
@@ -65,9 +63,9 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     setState([&] { loaded_ = platform::AsyncValue<Loaded>::loading(); });
     auto service = ref().read(crmServiceProvider);
     try {
-      auto reading = service->getLead(*widget().lead);
-      json lead = co_await reading;
-      fill(leadFormFieldsOf(lead));
+      auto reading = readLeadForm(service, *widget().lead);
+      LeadFormOriginal lead = co_await reading;
+      fill(lead.fields());
       setState([&] { loaded_ = platform::AsyncValue<Loaded>::data(std::move(lead)); });
     } catch (...) {
       auto error = std::current_exception();
@@ -118,9 +116,9 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     if (!loaded_.hasValue() || loaded_.hasError()) co_return;
     const LeadFormFields f = fields();
     if (f.name.find_first_not_of(" \t\r\n") == std::string::npos) co_return;
-    json payload;
+    LeadFormSubmission submission;
     try {
-      payload = leadFormPayload(f, *loaded_.value());
+      submission = LeadFormSubmission::of(f, *loaded_.value());
     } catch (const std::invalid_argument& e) {
       message(std::string("Error: ") + e.what());
       co_return;
@@ -128,13 +126,8 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
     auto service = ref().read(crmServiceProvider);
     std::optional<std::string> failure;
     try {
-      if (editing()) {
-        auto updating = service->updateLead(*widget().lead, std::move(payload));
-        co_await updating;
-      } else {
-        auto creating = service->createLead(std::move(payload));
-        co_await creating;
-      }
+      auto submitting = submitLeadForm(service, widget().lead, std::move(submission));
+      co_await submitting;
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
@@ -157,7 +150,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
                       .keyboard = keyboard});
   }
 
-  Node assigneeControl(const std::vector<json>& members) {
+  Node assigneeControl(const std::vector<CrmTeamMember>& members) {
     if (members.empty())
       return TextField({.controller = &assigneeText_,
                         .label = "Assigned to (user ID)",
@@ -166,7 +159,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
                         .onChanged = [this](const std::string& text) { assignee_ = platform::parseInteger(text); }});
     std::vector<std::pair<std::optional<std::int64_t>, std::string>> items{{std::nullopt, "Unassigned"}};
     for (const auto& member : members)
-      if (auto id = platform::optionalInt(member, "employee_user_id")) items.push_back({id, crmTeamMemberName(member)});
+      if (member.userId) items.push_back({member.userId, member.name});
     return DropdownOf<std::optional<std::int64_t>>(
         {.items = std::move(items),
          .value = assignee_,
@@ -174,7 +167,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
          .label = "Assigned to"});
   }
 
-  Node form(const std::vector<json>& stages, const std::vector<json>& members) {
+  Node form(const std::vector<CrmStage>& stages, const std::vector<CrmTeamMember>& members) {
     std::vector<std::pair<std::string, std::string>> stageItems;
     bool known = false;
     for (const auto& key : CrmStages::stageKeys(stages)) {
@@ -214,7 +207,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& stagesValue = ref.watch(crmPipelineStagesProvider);
-    const std::vector<json> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<json>{};
+    const std::vector<CrmStage> stages = stagesValue.hasValue() ? *stagesValue.value() : std::vector<CrmStage>{};
     const auto& membersValue = ref.watch(crmTeamMembersProvider);
     Node body;
     if (membersValue.isLoading() && !membersValue.hasValue())
@@ -226,7 +219,7 @@ class LeadFormPageState final : public platform::ConsumerState<LeadFormPage> {
            .onRetry = [this] { detach(load()); },
            .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
           [&](const Loaded&) {
-            return form(stages, membersValue.hasValue() ? *membersValue.value() : std::vector<json>{});
+            return form(stages, membersValue.hasValue() ? *membersValue.value() : std::vector<CrmTeamMember>{});
           });
     return Scaffold({.appBar = AppBar({.titleText = editing() ? "Edit lead" : "Add lead",
                                        .leading = widgets::appBarBackButton(context, "/crm")}),

@@ -5,14 +5,13 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/crm/data/crm_service.h"
-#include "features/crm/data/crm_stages.h"
 #include "features/crm/presentation/widgets/lead_row.h"
 #include "features/crm/presentation/widgets/lead_stage_badge.h"
 #include "features/crm_leads/locations/lead_locations.h"
+#include "features/crm_leads/presentation/providers/pipeline_board_provider.h"
 #include "features/crm_leads/presentation/widgets/mark_as_lost_dialog.h"
-#include "platform/json/json_fields.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
+#include "platform/state/reload_and_wait.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -25,7 +24,9 @@
 namespace hub::crm_leads {
 
 using crm::CrmLeadRef;
+using crm::CrmListRow;
 using crm::crmServiceProvider;
+using crm::CrmStage;
 using crm::CrmStages;
 using crm::kLeadTeal;
 using crm::LeadStageBadge;
@@ -33,29 +34,20 @@ using crm::LeadStageBadge;
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
-constexpr std::int64_t kLeadsPerColumn = 50;
 constexpr double kColumnWidth = 280;
 constexpr double kFeedbackWidth = 260;
 constexpr double kPhoneRowHeight = 420;
 
-struct Board {
-  json summary;
-  std::vector<json> stages;
-  std::map<std::string, std::vector<json>> leadsByStage;
-};
+using DropHandler = std::function<void(const std::string& stageKey, const CrmListRow& lead)>;
 
-using DropHandler = std::function<void(const std::string& stageKey, const json& lead)>;
-
-std::string leadName(const json& lead) { return platform::textOr(lead, "name", "Lead"); }
+std::string leadName(const CrmListRow& lead) { return lead.name.value_or("Lead"); }
 
 // LeadCard: one lead of a column.
-Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap) {
+Node LeadCard(const CrmListRow& lead, const std::vector<CrmStage>& stages, Callback onTap) {
   std::vector<std::string> parts;
-  if (auto phone = platform::optionalText(lead, "contact_phone"); phone && !phone->empty()) parts.push_back(*phone);
-  if (const json* assignee = platform::member(lead, "assigned_to_user_id"))
-    parts.push_back("Assigned #" + (assignee->is_null() ? std::string() : platform::textAsReceived(*assignee)));
+  if (!lead.phone.empty()) parts.push_back(lead.phone);
+  if (lead.assignedTo) parts.push_back("Assigned #" + *lead.assignedTo);
   std::string subtitle;
   for (const auto& part : parts) subtitle += (subtitle.empty() ? "" : " · ") + part;
   return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
@@ -64,17 +56,15 @@ Node LeadCard(const json& lead, const std::vector<json>& stages, Callback onTap)
       .color = kLeadTeal,
       .subtitle = subtitle.empty() ? std::nullopt : std::optional(subtitle),
       .onTap = std::move(onTap),
-      .badge = make<LeadStageBadge>(platform::textOr(lead, "stage", "new"),
-                                    CrmStages::label(platform::textOr(lead, "stage", "new"), stages))});
+      .badge = make<LeadStageBadge>(lead.stage.value_or("new"), CrmStages::label(lead.stage.value_or("new"), stages))});
 }
 
 // LeadTile: a card as a column shows it, dragged after a long press where
 // the board takes drops. Only a lead the back end knows by an integer id can
 // change stage.
-Node LeadTile(const json& lead, const std::vector<json>& stages, bool draggable, Callback onTap) {
+Node LeadTile(const CrmListRow& lead, const std::vector<CrmStage>& stages, bool draggable, Callback onTap) {
   Node card = LeadCard(lead, stages, std::move(onTap));
-  const json* id = platform::member(lead, "id");
-  if (draggable && id && id->is_number_integer())
+  if (draggable && lead.serverId())
     card = Draggable({.data = lead,
                       .feedback = Box({.width = kFeedbackWidth},
                                       make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
@@ -104,7 +94,7 @@ Node KanbanColumn(KanbanColumnProps props) {
   auto p = std::make_shared<KanbanColumnProps>(std::move(props));
   return DragTarget({.onAccept =
                          [p](const std::any& data) {
-                           if (const auto* lead = std::any_cast<json>(&data)) p->onDrop(p->stageKey, *lead);
+                           if (const auto* lead = std::any_cast<CrmListRow>(&data)) p->onDrop(p->stageKey, *lead);
                          },
                      .builder =
                          [p](BuildContext& context, bool hovering) {
@@ -125,65 +115,28 @@ Node KanbanColumn(KanbanColumnProps props) {
 }
 
 class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
- public:
-  void initState() override { detach(load()); }
-
  private:
-  // Loads and drops overlap; every load takes a ticket and only the latest
-  // one's answer replaces the board, so two quick drops end with the board
-  // of the later reload whatever order the answers arrive in.
-  Task<void> load() {
-    const std::uint64_t ticket = ++loads_;
-    // A reload keeps the board on screen until its answer replaces it: the
-    // card stays in its old column meanwhile, and the window is not torn
-    // down to a spinner and rebuilt card by card.
-    setState([&] {
-      board_ = board_.hasValue() ? platform::AsyncValue<Board>::data(*board_.value()).asReloading()
-                                 : platform::AsyncValue<Board>::loading();
-    });
-    auto service = ref().read(crmServiceProvider);
-    Board board;
-    try {
-      auto summarising = service->getSummary();
-      board.summary = co_await summarising;
-      auto staging = service->listPipelineStages();
-      board.stages = co_await staging;
-      for (const auto& stage : CrmStages::openStages(board.stages)) {
-        const std::string key = platform::requiredText(stage, "stage_key");
-        auto listing = service->listLeads(1, kLeadsPerColumn, key);
-        const json answer = co_await listing;
-        auto& leads = board.leadsByStage[key];
-        if (const json* items = platform::member(answer, "items"); items && items->is_array())
-          for (const auto& item : *items)
-            if (item.is_object()) leads.push_back(item);
-      }
-    } catch (...) {
-      if (ticket != loads_) co_return;
-      auto error = std::current_exception();
-      setState([&] { board_ = board_.withError(error); });
-      co_return;
-    }
-    if (ticket != loads_) co_return;
-    setState([&] { board_ = platform::AsyncValue<Board>::data(std::move(board)); });
+  Task<void> refresh() {
+    auto reloading = platform::reloadAndWait(&ref().container(), pipelineBoardProvider);
+    co_await reloading;
   }
 
-  Task<void> drop(std::string stageKey, json lead) {
-    const json* id = platform::member(lead, "id");
-    if (!id || !id->is_number_integer()) co_return;
-    const std::int64_t leadId = id->get<std::int64_t>();
-    json changes = json::object();
-    changes["stage"] = stageKey;
-    const std::vector<json> stages = board_.hasValue() ? board_.value()->stages : std::vector<json>{};
+  Task<void> drop(std::string stageKey, CrmListRow lead) {
+    const auto leadId = lead.serverId();
+    if (!leadId) co_return;
+    crm::CrmStageChange changes{.stage = stageKey};
+    const auto& shown = ref().read(pipelineBoardProvider);
+    const auto stages = shown.hasValue() ? shown.value()->stages : std::vector<CrmStage>{};
     if (stageKey == CrmStages::lostKey(stages)) {
       auto asking = showMarkAsLostDialog(context(), "Confirm");
       const auto reason = co_await asking;
       if (!reason) co_return;
-      if (*reason) changes["lost_reason"] = **reason;
+      changes.lostReason = *reason;
     }
     auto service = ref().read(crmServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto updating = service->updateLead(CrmLeadRef::server(leadId), std::move(changes));
+      auto updating = service->changeLeadStage(CrmLeadRef::server(*leadId), std::move(changes));
       co_await updating;
     } catch (const std::exception& e) {
       failure = e.what();
@@ -194,16 +147,16 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
       showFloatingMessage(context(), {.text = "Failed to update stage: " + *failure});
       co_return;
     }
-    co_await load();
+    co_await refresh();
   }
 
-  void openLead(const json& lead) {
-    if (auto id = platform::optionalInt(lead, "id")) detach(platform::Router::of(context()).pushAny(leadLocation(*id)));
+  void openLead(const CrmListRow& lead) {
+    if (auto id = lead.serverId()) detach(platform::Router::of(context()).pushAny(leadLocation(*id)));
   }
 
   struct CachedCard {
     std::string id;  // the card's key; empty: matched by place
-    json lead;
+    CrmListRow lead;
     Node node;
   };
 
@@ -211,11 +164,11 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
   // cards it keeps, and reused as they were while the lead is unchanged: a
   // drop then makes one card, and the window neither sets nor measures the
   // texts of the others again.
-  std::vector<CachedCard> columnCards(const std::vector<CachedCard>& before, const std::vector<json>& leads,
-                                      const std::vector<json>& stages, bool draggable) {
-    auto idOf = [](const json& lead) {
-      const json* id = platform::member(lead, "id");
-      return id && !id->is_null() ? platform::textAsReceived(*id) : std::string();
+  std::vector<CachedCard> columnCards(const std::vector<CachedCard>& before, const std::vector<CrmListRow>& leads,
+                                      const std::vector<CrmStage>& stages, bool draggable) {
+    auto idOf = [](const CrmListRow& lead) {
+      if (auto id = lead.serverId()) return std::to_string(*id);
+      return lead.localId().value_or("");
     };
     std::map<std::string, int> seen;
     for (const auto& lead : leads) ++seen[idOf(lead)];
@@ -246,14 +199,14 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
     return nodes;
   }
 
-  Node board(const Board& b, bool phone) {
+  Node board(const PipelineBoard& b, bool phone) {
     std::vector<Node> columns;
     for (const auto& stage : CrmStages::openStages(b.stages)) {
-      const std::string key = platform::textOr(stage, "stage_key", "");
+      const std::string key = stage.key;
       const auto found = b.leadsByStage.find(key);
-      const std::string title = platform::textOr(stage, "label", key);
-      static const std::vector<json> kNoLeads;
-      const std::vector<json>& leads = found == b.leadsByStage.end() ? kNoLeads : found->second;
+      const std::string title = stage.label.value_or(key);
+      static const std::vector<CrmListRow> kNoLeads;
+      const std::vector<CrmListRow>& leads = found == b.leadsByStage.end() ? kNoLeads : found->second;
       // A column whose leads did not change keeps its node, so a reload
       // rebuilds only the columns a drop changed.
       auto& cached = columns_[key];
@@ -261,30 +214,27 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
           cached.stages != b.stages) {
         if (cached.draggable != !phone || cached.stages != b.stages) cached.cards.clear();
         auto cards = columnCards(cached.cards, leads, b.stages, !phone);
-        cached = {
-            .title = title,
-            .leads = leads,
-            .stages = b.stages,
-            .draggable = !phone,
-            .node = KanbanColumn({.title = title,
-                                  .stageKey = key,
-                                  .cards = cardNodes(cards),
-                                  .onDrop = [this](const std::string& k, const json& lead) { detach(drop(k, lead)); }}),
-            .cards = std::move(cards)};
+        cached = {.title = title,
+                  .leads = leads,
+                  .stages = b.stages,
+                  .draggable = !phone,
+                  .node = KanbanColumn(
+                      {.title = title,
+                       .stageKey = key,
+                       .cards = cardNodes(cards),
+                       .onDrop = [this](const std::string& k, const CrmListRow& lead) { detach(drop(k, lead)); }}),
+                  .cards = std::move(cards)};
       }
       columns.push_back(cached.node);
     }
     Node row = ScrollView({.axes = ScrollAxes::Horizontal},
                           Row({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(columns)));
     std::vector<Node> children;
-    const bool chips = phone && b.summary.is_object();
+    const bool chips = phone;
     if (chips) {
-      const json* count = platform::member(b.summary, "pipeline_open_count");
-      children.push_back(make<widgets::CommerceStatsRow>(std::vector<Node>{make<widgets::CommerceStatChip>(
-          widgets::CommerceStatChipProps{.label = "Open",
-                                         .value = count && !count->is_null() ? platform::textAsReceived(*count) : "0",
-                                         .icon = "filter_alt",
-                                         .width = 168.0})}));
+      children.push_back(make<widgets::CommerceStatsRow>(
+          std::vector<Node>{make<widgets::CommerceStatChip>(widgets::CommerceStatChipProps{
+              .label = "Open", .value = b.openCount, .icon = "filter_alt", .width = 168.0})}));
       children.push_back(SizedBox(0, 12));
     }
     if (phone)
@@ -294,31 +244,29 @@ class PipelinePageState final : public platform::ConsumerState<PipelinePage> {
           .icon = "swipe"}));
     if (chips) children.push_back(SizedBox(0, 16));
     children.push_back(phone ? Box({.height = kPhoneRowHeight}, std::move(row)) : std::move(row));
-    return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(children), EdgeInsets::all(16)));
+    return Refresh({.onRefresh = [this] { return refresh(); }}, ListView(std::move(children), EdgeInsets::all(16)));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const bool phone = widgets::Breakpoints::isMobile(context);
-    Node body = widgets::asyncValueView(board_,
+    Node body = widgets::asyncValueView(ref.watch(pipelineBoardProvider),
                                         {.loadingMessage = "Loading pipeline…",
-                                         .onRetry = [this] { detach(load()); },
+                                         .onRetry = [this] { this->ref().invalidate(pipelineBoardProvider); },
                                          .errorText = [](std::exception_ptr) { return std::string("Failed to load"); }},
-                                        [&](const Board& b) { return board(b, phone); });
+                                        [&](const PipelineBoard& b) { return board(b, phone); });
     return Scaffold({.appBar = AppBar({.titleText = "Pipeline", .leading = widgets::appBarBackButton(context, "/crm")}),
                      .body = std::move(body)});
   }
 
   struct CachedColumn {
     std::string title;
-    std::vector<json> leads;
-    std::vector<json> stages;
+    std::vector<CrmListRow> leads;
+    std::vector<CrmStage> stages;
     bool draggable = false;
     Node node;
     std::vector<CachedCard> cards;
   };
 
-  platform::AsyncValue<Board> board_ = platform::AsyncValue<Board>::loading();
-  std::uint64_t loads_ = 0;
   std::map<std::string, CachedColumn> columns_;
 };
 

@@ -11,7 +11,6 @@
 #include "features/daily_logs/data/daily_farm_log_offline_service.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -22,7 +21,6 @@ namespace hub::daily_logs {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 using platform::DateTime;
 
 constexpr const char* kLoadingTitle = "Daily Farm Log";
@@ -46,7 +44,7 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
   // The log being edited, or none for a new one. It is an error only for a
   // log named by its id that could not be loaded: the form is not offered
   // then, since saving it would create the log a second time.
-  using Existing = std::optional<json>;
+  using Existing = std::optional<DailyLogFormValues>;
   platform::AsyncValue<Existing> existing_ = platform::AsyncValue<Existing>::data(std::nullopt);
   std::optional<std::string> localOutboxId_;
 
@@ -65,20 +63,19 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
     throw std::out_of_range(key);
   }
 
-  void fill(const json& record) {
-    if (const json* logDate = platform::member(record, "log_date"); logDate && logDate->is_string())
-      if (auto day = DateTime::parseIso(logDate->get<std::string>())) date_.setText(dayText(*day));
-    const auto& all = dailyLogFields();
-    for (size_t i = 0; i < all.size(); ++i) fields_[i]->setText(dailyLogFieldText(all[i], record));
+  void fill(const DailyLogFormValues& record) {
+    if (record.day) date_.setText(*record.day);
+    for (size_t i = 0; i < fields_.size() && i < record.fieldTexts.size(); ++i)
+      fields_[i]->setText(record.fieldTexts[i]);
   }
 
   Task<void> load() {
     setState([this] { existing_ = platform::AsyncValue<Existing>::loading(); });
     auto service = ref().read(dailyFarmLogOfflineServiceProvider);
-    std::optional<json> record;
+    std::optional<DailyLogFormValues> record;
     std::exception_ptr failure;
     try {
-      auto loading = service->loadLog(widget().farmId, localOutboxId_, widget().date, widget().logId);
+      auto loading = service->loadLogValues(widget().farmId, localOutboxId_, widget().date, widget().logId);
       record = co_await loading;
     } catch (...) {
       failure = std::current_exception();
@@ -87,7 +84,7 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
     setState([&] {
       if (record) {
         existing_ = platform::AsyncValue<Existing>::data(*record);
-        if (auto id = platform::stringAt(*record, "local_outbox_id")) localOutboxId_ = *id;
+        if (record->localOutboxId) localOutboxId_ = record->localOutboxId;
         fill(*record);
       } else if (failure && widget().logId) {
         existing_ = platform::AsyncValue<Existing>::error(failure);
@@ -113,12 +110,13 @@ class DailyFarmLogPageState final : public platform::ConsumerState<DailyFarmLogP
     if (!existing_.hasValue() || existing_.isLoading() || !form_.validate()) co_return;
     auto service = ref().read(dailyFarmLogOfflineServiceProvider);
     const bool wasExisting = editing();
-    std::optional<std::int64_t> serverId = wasExisting ? platform::intAt(**existing_.value(), "id") : std::nullopt;
+    std::optional<std::int64_t> serverId = wasExisting ? (*existing_.value())->serverId : std::nullopt;
     std::optional<DailyFarmLogSaveResult> result;
     std::optional<std::string> failure;
     try {
-      json record = buildDailyLogRecord(date_.text(), [this](const char* key) { return controllerFor(key).text(); });
-      auto saving = service->saveLog(widget().farmId, std::move(record), localOutboxId_, serverId);
+      std::vector<std::string> texts;
+      for (const auto& field : fields_) texts.push_back(field->text());
+      auto saving = service->saveLogTexts(widget().farmId, date_.text(), std::move(texts), localOutboxId_, serverId);
       result = co_await saving;
     } catch (...) {
       failure = formatApiError(std::current_exception());

@@ -11,14 +11,14 @@
 #include "features/daily_logs/data/daily_log_day.h"
 #include "features/daily_logs/data/daily_log_totals.h"
 #include "features/daily_logs/locations/daily_log_locations.h"
+#include "features/daily_logs/presentation/providers/daily_logs_list_provider.h"
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/farm_records/data/recording_groups_service.h"
 #include "platform/intl/number_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/list_state_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::daily_logs {
@@ -26,7 +26,6 @@ namespace hub::daily_logs {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 std::string feedText(double kg) { return platform::formatFixed(kg, 1); }
 
@@ -97,9 +96,9 @@ class TotalChip final : public StatelessComponent {
 
 class DayTotalsCard final : public StatelessComponent {
  public:
-  DayTotalsCard(std::vector<json> records, Callback onEditDay)
+  DayTotalsCard(std::vector<DailyLogEntry> records, Callback onEditDay)
       : records(std::move(records)), onEditDay(std::move(onEditDay)) {}
-  std::vector<json> records;
+  std::vector<DailyLogEntry> records;
   Callback onEditDay;
   Node build(BuildContext& context) const override {
     const auto& t = theme::themeOf(context);
@@ -143,14 +142,14 @@ class DayTotalsCard final : public StatelessComponent {
 
 class LogCard final : public StatelessComponent {
  public:
-  LogCard(json record, Callback onOpen, Callback onDelete)
+  LogCard(DailyLogEntry record, Callback onOpen, Callback onDelete)
       : record(std::move(record)), onOpen(std::move(onOpen)), onDelete(std::move(onDelete)) {}
-  json record;
+  DailyLogEntry record;
   Callback onOpen, onDelete;
   Node build(BuildContext& context) const override {
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
-    const auto totals = dailyLogTotals({record});
+    const auto totals = dailyLogTotals(record);
     TextStyle big = t.textTheme.headlineSmall;
     big.fontWeight = 700;
     std::vector<Node> figures = {Text(std::to_string(totals.eggs), {.style = big}),
@@ -166,14 +165,14 @@ class LogCard final : public StatelessComponent {
             {Box({.padding = EdgeInsets::symmetric(8, 3),
                   .color = s.primary.withOpacity(0.12),
                   .radius = BorderRadius::all(10)},
-                 Text(dailyLogGroupLabel(record), {.style = withColor(t.textTheme.labelSmall, s.primary)})),
-             Text(dailyLogTime(record), {.style = withColor(t.textTheme.bodySmall, s.onSurfaceVariant)}), Spacer(),
+                 Text(record.groupLabel, {.style = withColor(t.textTheme.labelSmall, s.primary)})),
+             Text(record.time, {.style = withColor(t.textTheme.bodySmall, s.onSurfaceVariant)}), Spacer(),
              MenuButton({.items = {{.label = "Edit entry", .icon = "edit"},
                                    {.label = "Delete entry", .icon = "delete", .destructive = true}},
                          .onSelected = [open, remove](int i) { i == 0 ? open() : remove(); },
                          .tooltip = "Entry actions"})}),
         Row({.crossAxis = CrossAxisAlignment::Baseline, .spacing = 8}, std::move(figures))};
-    if (auto notes = platform::stringAt(record, "notes"); notes && !notes->empty() && record["notes"].is_string()) {
+    if (const auto& notes = record.notes; notes && !notes->empty()) {
       TextStyle italic = withColor(t.textTheme.bodySmall, s.onSurfaceVariant);
       italic.italic = true;
       rows.push_back(Text(*notes, {.style = italic, .maxLines = 2, .overflow = TextOverflow::Ellipsis}));
@@ -213,18 +212,14 @@ class EmptyState final : public StatelessComponent {
 // ---- the page -----------------------------------------------------------------
 
 class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsListPage> {
-  int page_ = 1;
-  platform::AsyncValue<DailyLogListPage> records_ = platform::AsyncValue<DailyLogListPage>::loading();
+  using Shown = platform::ListState<DailyLogEntry>;
+
   // The farm's groups for the filter chips; a failed reload keeps those known.
   platform::AsyncValue<std::vector<farm_records::RecordingGroup>> groups_ =
       platform::AsyncValue<std::vector<farm_records::RecordingGroup>>::loading();
-  // None: every record; 0: whole-farm records; otherwise one group's id.
-  std::optional<std::int64_t> groupFilter_;
   // Days ("yyyy-MM-dd") shown open; kept across pages, reloads and filters.
   std::set<std::string> expanded_;
-  // Only the answer of the latest record request is shown, so a slow answer
-  // for an earlier page or filter never replaces a newer one.
-  int recordRequest_ = 0;
+  platform::ProviderSubscription keepLogs_;
 
   std::string farmLocation() const { return farm_detail::farmLocation(widget().farmId); }
 
@@ -233,28 +228,13 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
     return groups_.hasValue() ? *groups_.value() : none;
   }
 
-  void initState() override {
-    detach(loadGroups());
-    detach(loadLogs());
-  }
+  DailyLogList& logs() { return ref().notifier(dailyLogListProvider(widget().farmId)); }
+  std::optional<std::int64_t> groupFilter() { return logs().query().group; }
 
-  Task<void> loadLogs() {
-    const int request = ++recordRequest_;
-    setState([this] { records_ = platform::AsyncValue<DailyLogListPage>::loading(); });
-    auto service = ref().read(dailyFarmLogOfflineServiceProvider);
-    std::optional<DailyLogListPage> answer;
-    std::exception_ptr failure;
-    try {
-      auto fetching = service->listLogs(widget().farmId, page_, kDailyLogsPageSize, groupFilter_);
-      answer = co_await fetching;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (request != recordRequest_) co_return;
-    setState([&] {
-      records_ = answer ? platform::AsyncValue<DailyLogListPage>::data(std::move(*answer))
-                        : platform::AsyncValue<DailyLogListPage>::error(failure);
-    });
+  void initState() override {
+    keepLogs_ = ref().listenManual(dailyLogListProvider(widget().farmId), [](const auto&, const auto&) {});
+    detach(loadGroups());
+    logs().open();
   }
 
   Task<void> loadGroups() {
@@ -270,23 +250,41 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
     }
   }
 
+  // The first page again, and the groups: the days shown stay until it comes.
   Task<void> refresh() {
-    page_ = 1;
-    auto records = loadLogs();
+    auto records = logs().load();
     co_await records;
     auto groups = loadGroups();
     co_await groups;
   }
 
+  // Another page or filter opens on its own loading view, never under the
+  // days of the last one.
+  void showNothingWhileLoading(int page) {
+    logs().amend([page](Shown& s) {
+      s.shared = std::make_shared<const std::vector<DailyLogEntry>>();
+      s.page = page;
+      s.loading = true;
+      s.error = nullptr;
+    });
+  }
+
   void setFilter(std::optional<std::int64_t> filter) {
-    groupFilter_ = filter;
-    page_ = 1;
-    detach(loadLogs());
+    showNothingWhileLoading(1);
+    detach(logs().setQuery({.farmId = widget().farmId, .group = filter}));
   }
 
   void goToPage(int page) {
-    page_ = page;
-    detach(loadLogs());
+    showNothingWhileLoading(page);
+    detach(logs().goToPage(page));
+  }
+
+  // The page that failed, asked again.
+  void retry(const Shown& shown) {
+    if (shown.page > 0)
+      detach(logs().goToPage(shown.page));
+    else
+      detach(logs().load());
   }
 
   void open(const std::string& location) {
@@ -309,7 +307,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
                           {.text = "You have " + std::to_string(count) + " missed log(s) in the last 30 days"});
   }
 
-  Task<void> confirmDelete(json record) {
+  Task<void> confirmDelete(DailyLogEntry record) {
     auto asking = showDialog<bool>(context(), [](BuildContext& dialog) {
       const auto& s = theme::themeOf(dialog).colorScheme;
       return AlertDialog("Delete entry?", "This will permanently delete this daily record. This cannot be undone.",
@@ -321,7 +319,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
     auto answer = co_await asking;
     if (!answer.value_or(false)) co_return;
     auto service = ref().read(dailyFarmLogOfflineServiceProvider);
-    const auto id = platform::intAt(record, "id");
+    const auto id = record.id;
     std::optional<std::string> failure;
     try {
       if (!id) throw std::runtime_error("the record has no id");
@@ -346,17 +344,18 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   }
 
   Node filterRow() {
-    std::vector<Node> chips = {make<FilterChip>("All", !groupFilter_, [this] { setFilter(std::nullopt); }),
-                               make<FilterChip>("Whole farm", groupFilter_ == 0, [this] { setFilter(0); })};
+    const auto chosen = groupFilter();
+    std::vector<Node> chips = {make<FilterChip>("All", !chosen, [this] { setFilter(std::nullopt); }),
+                               make<FilterChip>("Whole farm", chosen == 0, [this] { setFilter(0); })};
     for (const auto& group : knownGroups()) {
       const auto id = group.id;
-      chips.push_back(make<FilterChip>(group.nameOr("Group"), id && groupFilter_ == id, [this, id] { setFilter(id); }));
+      chips.push_back(make<FilterChip>(group.nameOr("Group"), id && chosen == id, [this, id] { setFilter(id); }));
     }
     return ScrollView({.axes = ScrollAxes::Horizontal, .padding = EdgeInsets::symmetric(12, 8), .showScrollbar = false},
                       Row({.spacing = 8}, std::move(chips)));
   }
 
-  Node dayItem(const DailyLogDay& day, const platform::DateTime& now) {
+  Node dayItem(const DailyLogEntryDay& day, const platform::DateTime& now) {
     const std::string key = day.key();
     const bool expanded = expanded_.count(key) > 0;
     std::vector<Node> parts = {make<DateSectionHeader>(dailyLogDayTitle(day.date(), now), dailyLogTotals(day.records),
@@ -365,7 +364,7 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
       const std::string edit = editDayLocation(widget().farmId, day);
       parts.push_back(make<DayTotalsCard>(day.records, [this, edit] { open(edit); }));
       for (const auto& record : day.records) {
-        const auto id = platform::intAt(record, "id");
+        const auto id = record.id;
         const std::string location =
             id ? dailyLogLocation(widget().farmId, *id) : farm_detail::farmLocation(widget().farmId, "daily-logs/");
         Node card = make<LogCard>(
@@ -381,46 +380,47 @@ class DailyLogsListPageState final : public platform::ConsumerState<DailyLogsLis
   // filter and page, so that every page opens at its top: when an answer
   // comes before the loading view is drawn, an unkeyed list would keep the
   // last offset.
-  Node dayList(const std::vector<json>& records) {
+  Node dayList(const Shown& shown) {
     const auto now = platform::DateTime::now();
     std::vector<Node> items;
-    for (const auto& day : groupDailyLogsByDay(records)) items.push_back(dayItem(day, now));
+    for (const auto& day : groupDailyLogsByDay(shown.rows())) items.push_back(dayItem(day, now));
     return Refresh({.onRefresh = [this] { return refresh(); }},
-                   ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)).withKey(listKey()));
+                   ListView(std::move(items), EdgeInsets::ltrb(12, 4, 12, 88)).withKey(listKey(shown)));
   }
 
-  std::string listKey() const {
-    return (groupFilter_ ? std::to_string(*groupFilter_) : std::string("all")) + "/" + std::to_string(page_);
+  std::string listKey(const Shown& shown) {
+    const auto group = groupFilter();
+    return (group ? std::to_string(*group) : std::string("all")) + "/" + std::to_string(shown.page);
   }
 
-  Node paginationBar(std::int64_t total) {
+  Node paginationBar(int page, std::int64_t total) {
     const auto pages = dailyLogPageCount(total, kDailyLogsPageSize);
-    return Padding(EdgeInsets::symmetric(12, 6),
-                   Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
-                       {IconButton({.onPressed = page_ > 1 ? Callback([this] { goToPage(page_ - 1); }) : Callback(),
-                                    .icon = "chevron_left",
-                                    .tooltip = "Previous"}),
-                        Text("Page " + std::to_string(page_) + " of " + std::to_string(pages)),
-                        IconButton({.onPressed = page_ < pages ? Callback([this] { goToPage(page_ + 1); }) : Callback(),
-                                    .icon = "chevron_right",
-                                    .tooltip = "Next"})}));
+    return Padding(
+        EdgeInsets::symmetric(12, 6),
+        Row({.mainAxis = MainAxisAlignment::Center, .spacing = 12},
+            {IconButton({.onPressed = page > 1 ? Callback([this, page] { goToPage(page - 1); }) : Callback(),
+                         .icon = "chevron_left",
+                         .tooltip = "Previous"}),
+             Text("Page " + std::to_string(page) + " of " + std::to_string(pages)),
+             IconButton({.onPressed = page < pages ? Callback([this, page] { goToPage(page + 1); }) : Callback(),
+                         .icon = "chevron_right",
+                         .tooltip = "Next"})}));
   }
 
-  Node build(BuildContext&, platform::WidgetRef&) override {
+  Node build(BuildContext&, platform::WidgetRef& ref) override {
+    const Shown shown = ref.watch(dailyLogListProvider(widget().farmId));
     auto addRecord = [this] { open(farm_detail::farmLocation(widget().farmId, "records/new")); };
     Node body =
-        widgets::asyncValueView(records_,
-                                {.loadingMessage = "Loading records...",
-                                 .onRetry = [this] { detach(loadLogs()); },
-                                 .errorText = [](std::exception_ptr) { return std::string("Failed to load records"); }},
-                                [&](const DailyLogListPage& page) {
-                                  return page.records.empty() ? make<EmptyState>(addRecord) : dayList(page.records);
-                                });
+        widgets::listStateView(shown,
+                               {.loadingMessage = "Loading records...",
+                                .onRetry = [this, shown] { retry(shown); },
+                                .errorText = [](std::exception_ptr) { return std::string("Failed to load records"); }},
+                               [&](const Shown& s) { return s.empty() ? make<EmptyState>(addRecord) : dayList(s); });
     std::vector<Node> column;
-    if (!groups_.isLoading() && (!knownGroups().empty() || groupFilter_)) column.push_back(filterRow());
+    if (!groups_.isLoading() && (!knownGroups().empty() || groupFilter())) column.push_back(filterRow());
     column.push_back(Expanded(body));
-    if (const auto& shown = records_.value(); shown && !shown->records.empty() && shown->total > kDailyLogsPageSize)
-      column.push_back(paginationBar(shown->total));
+    if (!shown.empty() && shown.total.value_or(0) > kDailyLogsPageSize)
+      column.push_back(paginationBar(shown.page, *shown.total));
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Daily Records",

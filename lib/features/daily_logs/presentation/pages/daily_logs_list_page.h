@@ -9,8 +9,6 @@
 
 namespace hub::daily_logs {
 
-inline constexpr int kDailyLogsPageSize = 24;
-
 class DailyLogsListPage final : public engine::StatefulComponent {
  public:
   explicit DailyLogsListPage(std::int64_t farmId) : farmId(farmId) {}

@@ -63,7 +63,7 @@ Node FarmerTodayCard::build(BuildContext& context) const {
                                         {d.pendingOrders, " sales pending", "shopping_bag", true},
                                         {d.unsettledOrders, " not recorded paid", "payments", true},
                                         {d.lowStockProducts, " low stock", "inventory_2", true}}),
-                            make<ai::OfflineInsightChip>(d.insightFarms)};
+                            make<ai::OfflineInsightChip>(d.insightFarmIds)};
   std::vector<Node> actions;
   if (d.pendingOrders > 0 || d.unsettledOrders > 0)
     actions.push_back(link(context, "Open seller hub", "/marketplace/seller", "storefront"));

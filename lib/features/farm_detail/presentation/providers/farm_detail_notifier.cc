@@ -24,23 +24,23 @@ std::optional<FarmDetailRecord> shownFarm(const FarmDetailState& state) {
 }  // namespace
 
 void FarmDetailNotifier::clear() {
-  ++generation_;
+  newest_.supersede();
   setState(FarmDetailState::loading());
 }
 
 engine::Task<void> FarmDetailNotifier::load() {
-  const int generation = ++generation_;
+  const auto turn = newest_.begin();
   auto service = ref().read(farmDetailServiceProvider);
   setState(shownFarm(state()) ? state().asReloading() : FarmDetailState::loading());
   auto reading = service->cachedFarm(farmId_);
   const std::optional<FarmDetailRecord> cached = co_await reading;
-  if (generation != generation_) co_return;
+  if (!turn.current()) co_return;
   if (cached) setState(FarmDetailState::data(cached));
   int status = -1;
   try {
     auto fetching = service->getFarm(farmId_);
     auto farm = co_await fetching;
-    if (generation == generation_) setState(FarmDetailState::data(std::move(farm)));
+    if (turn.current()) setState(FarmDetailState::data(std::move(farm)));
     co_return;
   } catch (const ApiRequestError& e) {
     status = e.statusCode();
@@ -54,7 +54,7 @@ engine::Task<void> FarmDetailNotifier::load() {
     auto forgetting = service->forgetGoneFarm(farmId_);
     co_await forgetting;
   }
-  if (generation != generation_) co_return;
+  if (!turn.current()) co_return;
   if (auto farm = shownFarm(state()); farm && !gone) {
     setState(FarmDetailState::data(std::move(farm)));  // the shown copy stays, silently
     co_return;

@@ -12,6 +12,7 @@
 #include "engine/async/task.h"
 #include "features/farm_detail/data/farm_detail_record.h"
 #include "platform/state/async_value.h"
+#include "platform/state/latest_load.h"
 #include "platform/state/notifier_provider.h"
 
 namespace hub::farm_detail {
@@ -36,7 +37,7 @@ class FarmDetailNotifier : public platform::Notifier<FarmDetailState> {
 
  private:
   std::int64_t farmId_;
-  int generation_ = 0;
+  platform::LatestLoad newest_;
 };
 
 inline const auto farmDetailProvider = platform::NotifierProvider<FarmDetailNotifier>::family<std::int64_t>(

@@ -11,7 +11,6 @@
 #include "features/farm_records/presentation/widgets/record_form_parts.h"
 #include "features/seller_tools/presentation/widgets/log_to_list_dialog.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -21,7 +20,6 @@
 namespace hub::farm_records {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -74,8 +72,8 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   // One slot per group row: the record being edited for that group and the
   // record as it was loaded (or as the back end stored what this form posted).
   std::vector<std::optional<std::int64_t>> groupLogIds_;
-  std::vector<std::optional<json>> groupSnapshots_;
-  std::optional<json> dayRecord_;
+  std::vector<std::optional<EggRecord>> groupSnapshots_;
+  std::optional<EggRecord> dayRecord_;
   TextEditingController date_;
   EggEntryInputs single_;
   std::vector<std::unique_ptr<EggEntryInputs>> rows_;
@@ -88,7 +86,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   bool dayLoaded() const { return day_.hasValue(); }
 
   bool isNew() const { return !widget().existingRecord && !dayRecord_; }
-  bool existingHasGroup() const { return widget().existingRecord && recordGroupIdOf(*widget().existingRecord); }
+  bool existingHasGroup() const { return widget().existingRecord && widget().existingRecord->groupId(); }
   std::shared_ptr<EggProductionService> logs() { return ref().read(eggProductionServiceProvider); }
 
   void initState() override {
@@ -99,10 +97,9 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     detach(loadGroups());
   }
 
-  void populate(const json& record) {
-    if (const json* day = platform::member(record, "log_date"))
-      if (auto text = dayTextOf(*day)) date_.setText(*text);
-    single_.write(EggInputs::of(record));
+  void populate(const EggRecord& record) {
+    if (auto text = record.dayText()) date_.setText(*text);
+    single_.write(record.inputs());
   }
 
   void close() { widgets::popOrGo(context(), farm_detail::farmLocation(widget().farmId)); }
@@ -158,7 +155,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   void replaceGroups(std::vector<RecordingGroup> groups, const std::vector<std::string>& defaults) {
     std::vector<std::unique_ptr<EggEntryInputs>> rows;
     std::vector<std::optional<std::int64_t>> ids;
-    std::vector<std::optional<json>> snapshots;
+    std::vector<std::optional<EggRecord>> snapshots;
     const auto& known = this->groups();
     for (const auto& group : groups) {
       std::unique_ptr<EggEntryInputs> kept;
@@ -182,17 +179,17 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     groupSnapshots_ = std::move(snapshots);
   }
 
-  void applyExistingGroupRecord(const json& record) {
-    const auto groupId = recordGroupIdOf(record);
+  void applyExistingGroupRecord(const EggRecord& record) {
+    const auto groupId = record.groupId();
     if (!groupId) return;
     for (size_t i = 0; i < groups().size(); ++i) {
       if (groups()[i].id != groupId) continue;
       byGroup_ = true;
       groupLogIds_.assign(groups().size(), std::nullopt);
       groupSnapshots_.assign(groups().size(), std::nullopt);
-      if (const json* id = platform::member(record, "id")) groupLogIds_[i] = groupIdValue(*id);
+      groupLogIds_[i] = record.id();
       groupSnapshots_[i] = record;
-      rows_[i]->write(EggInputs::of(record));
+      rows_[i]->write(record.inputs());
       return;
     }
     // The group has gone: the whole-farm body edits the record, group_id kept.
@@ -200,15 +197,15 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
   }
 
   Task<void> loadDay() {
-    std::vector<json> entries;
+    std::vector<EggRecord> entries;
     std::optional<std::string> failure;
-    std::vector<Task<std::optional<json>>> asking;
+    std::vector<Task<std::optional<EggRecord>>> asking;
     for (auto id : widget().logIds) asking.push_back(logs()->record(widget().farmId, id));
     // Every read is awaited, the failed ones too: a read left behind after the
     // first failure would take its own failure to the detached-task catch-all.
     for (auto& reading : asking) {
       try {
-        std::optional<json> entry = co_await reading;
+        std::optional<EggRecord> entry = co_await reading;
         if (entry) entries.push_back(std::move(*entry));
       } catch (const Cancelled&) {
         throw;
@@ -227,7 +224,7 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       failure = recordErrorMessage(std::current_exception());
     }
     if (failure) co_return closeWith(*failure);
-    EggDay day = classifyEggDay(std::move(entries));
+    EggRecordDay day = classifyEggRecords(entries);
     switch (day.kind) {
       case EggDay::Kind::empty: co_return closeWith("No entries for this day");
       case EggDay::Kind::mixed:
@@ -250,11 +247,11 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
       groupLogIds_.assign(groups().size(), std::nullopt);
       groupSnapshots_.assign(groups().size(), std::nullopt);
       for (size_t i = 0; i < groups().size(); ++i) {
-        for (const json& entry : day.entries) {
-          if (recordGroupIdOf(entry) != groups()[i].id) continue;
-          if (const json* id = platform::member(entry, "id")) groupLogIds_[i] = groupIdValue(*id);
+        for (const EggRecord& entry : day.entries) {
+          if (entry.groupId() != groups()[i].id) continue;
+          groupLogIds_[i] = entry.id();
           groupSnapshots_[i] = entry;
-          rows_[i]->write(EggInputs::of(entry));
+          rows_[i]->write(entry.inputs());
           break;
         }
       }
@@ -283,21 +280,14 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     std::optional<std::string> failure;
     try {
       const std::string day = recordDayIso(date_.text());
-      const std::optional<json> record = widget().existingRecord ? widget().existingRecord : dayRecord_;
+      const std::optional<EggRecord> record = widget().existingRecord ? widget().existingRecord : dayRecord_;
       const auto service = logs();
       if (!record) {
-        auto posting = service->create(widget().farmId, newWholeFarmEggRecord(widget().farmId, day, single_.read()));
+        auto posting = service->createWholeFarm(widget().farmId, day, single_.read());
         co_await posting;
       } else {
-        json body = mergeEggRecordForPut(*record, day, single_.read());
-        const json* id = platform::member(*record, "id");
-        if (id && id->is_number_integer()) {
-          auto putting = service->update(widget().farmId, id->get<std::int64_t>(), std::move(body));
-          co_await putting;
-        } else {
-          auto posting = service->create(widget().farmId, std::move(body));
-          co_await posting;
-        }
+        auto saving = service->saveEdit(widget().farmId, *record, day, single_.read());
+        co_await saving;
       }
     } catch (const Cancelled&) {
       throw;
@@ -319,10 +309,9 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
     std::optional<std::string> failure;
     try {
       day = recordDayIso(date_.text());
-      json entries = json::array();
-      for (size_t i = 0; i < groups().size(); ++i)
-        entries.push_back(eggBatchEntry(groups()[i].raw.value("id", json()), day, rows_[i]->read()));
-      auto posting = logs()->createDayByGroup(widget().farmId, day, std::move(entries));
+      std::vector<EggInputs> inputs;
+      for (size_t i = 0; i < groups().size(); ++i) inputs.push_back(rows_[i]->read());
+      auto posting = logs()->createDayByGroup(widget().farmId, day, groups(), std::move(inputs));
       co_await posting;
     } catch (const Cancelled&) {
       throw;
@@ -357,23 +346,21 @@ class EggProductionRecordFormState final : public platform::ConsumerState<EggPro
         const auto id = i < groupLogIds_.size() ? groupLogIds_[i] : std::nullopt;
         const auto snapshot = i < groupSnapshots_.size() ? groupSnapshots_[i] : std::nullopt;
         if (id && snapshot) {
-          auto putting = service->update(widget().farmId, *id, mergeEggRecordForPut(*snapshot, day, row));
+          auto putting = service->saveEdit(widget().farmId, *snapshot, day, row, *id);
           co_await putting;
         } else if (snapshot) {
           // Posted by an earlier attempt whose answer named no id: sending it
           // again would only make a second record.
           continue;
         } else if (row.hasProduction()) {
-          json record = newGroupEggRecord(widget().farmId, groups()[i].raw.value("id", json()), day, row);
-          auto posting = service->create(widget().farmId, record);
-          const json answer = co_await posting;
+          auto posting = service->createForGroup(widget().farmId, groups()[i], day, row);
+          const EggRecord stored = co_await posting;
           // Kept, so that a retry after a later failure updates this record
           // instead of posting it a second time.
-          const json* newId = platform::member(answer, "id");
           if (i >= groupLogIds_.size()) groupLogIds_.resize(i + 1);
           if (i >= groupSnapshots_.size()) groupSnapshots_.resize(i + 1);
-          groupLogIds_[i] = newId ? groupIdValue(*newId) : std::nullopt;
-          groupSnapshots_[i] = groupLogIds_[i] && answer.is_object() ? answer : record;
+          groupLogIds_[i] = stored.id();
+          groupSnapshots_[i] = stored;
         }
       }
     } catch (const Cancelled&) {

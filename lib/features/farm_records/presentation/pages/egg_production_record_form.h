@@ -10,21 +10,20 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/ui.h"
+#include "features/farm_records/data/egg_record.h"
 #include "platform/intl/date_time.h"
 
 namespace hub::farm_records {
 
 class EggProductionRecordForm final : public engine::StatefulComponent {
  public:
-  explicit EggProductionRecordForm(std::int64_t farmId, std::optional<nlohmann::json> existingRecord = std::nullopt,
+  explicit EggProductionRecordForm(std::int64_t farmId, std::optional<EggRecord> existingRecord = std::nullopt,
                                    std::optional<platform::DateTime> date = std::nullopt,
                                    std::vector<std::int64_t> logIds = {})
       : farmId(farmId), existingRecord(std::move(existingRecord)), date(date), logIds(std::move(logIds)) {}
   std::int64_t farmId;
-  std::optional<nlohmann::json> existingRecord;
+  std::optional<EggRecord> existingRecord;
   std::optional<platform::DateTime> date;  // only its calendar day counts
   std::vector<std::int64_t> logIds;
 

@@ -1,11 +1,11 @@
 #pragma once
 // What the paged record tables (egg production, bird batches, breeding,
-// incubator, feed usage, health treatments) share: the query (page and date
-// range) and the page it shows, its load (only the answer of the latest
-// request is shown, so a filter chosen while a page loads never shows the
-// older answer), the pager and retry, the date-range filter, and the app
-// bar with the analytics button and, last, the one that adds a record. A
-// table says how it asks for a page (fetch).
+// incubator, feed usage, health treatments) share: the table's list holder
+// (record_table_list.h: the page asked for last is the one shown, the rows
+// stay on screen while another loads, a failed load keeps them), the pager
+// and retry, the date-range filter, and the app bar with the analytics
+// button and, last, the one that adds a record. A table says which list it
+// shows (table()).
 
 #include <optional>
 #include <string>
@@ -14,32 +14,58 @@
 
 #include "engine/ui/ui.h"
 #include "features/farm_detail/locations/farm_locations.h"
-#include "features/farm_records/data/record_page.h"
+#include "features/farm_records/presentation/providers/record_table_list.h"
 #include "features/farm_records/presentation/widgets/paged_record_table.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_page_padding.h"
 
 namespace hub::farm_records {
 
-template <class TablePage>
+template <class TablePage, class Row, class Filter = std::monostate>
 class RecordTableState : public platform::ConsumerState<TablePage> {
  protected:
-  void reload() { engine::detach(load()); }
+  using List = RecordTableList<Row, Filter>;
+  using Query = RecordTableQuery<Filter>;
+  using Shown = platform::ListState<Row>;
+
+  // The table's list of this page's farm.
+  virtual platform::NotifierProvider<List> table() const = 0;
+
+  void initState() override {
+    keepTable_ = this->ref().listenManual(table(), [](const auto&, const auto&) {});
+    list().open();
+  }
+
+  List& list() { return this->ref().notifier(table()); }
+  Shown watchTable(platform::WidgetRef& ref) { return ref.watch(table()); }
+
+  // Page `page` of the query as it stands.
+  void goToPage(int page) {
+    asked_ = page;
+    engine::detach(list().goToPage(page));
+  }
+  // The first page of `query`.
+  void setQuery(Query query) {
+    asked_ = 1;
+    engine::detach(list().setQuery(std::move(query)));
+  }
+  // The table's filter changed: its first page.
+  void setFilter(Filter filter) {
+    Query query = list().query();
+    query.filter = std::move(filter);
+    setQuery(std::move(query));
+  }
+  const Filter& filter() { return list().query().filter; }
 
   // Everything but the columns, the card and the empty state's icon and title;
-  // the table is pagedRecordTable(context, records_, props).
-  PagedRecordTableProps tableProps(std::string loadingMessage, std::string errorMessage) {
-    PagedRecordTableProps props{.loadingMessage = std::move(loadingMessage),
-                                .errorMessage = std::move(errorMessage),
-                                .onRetry = [this] { reload(); },
-                                .page = query_.page};
+  // the table is pagedRecordTable(context, shown, props).
+  PagedRecordTableProps<Row> tableProps(std::string loadingMessage, std::string errorMessage) {
+    PagedRecordTableProps<Row> props{.loadingMessage = std::move(loadingMessage),
+                                     .errorMessage = std::move(errorMessage),
+                                     .onRetry = [this] { goToPage(asked_); }};
     props.empty.onAdd = [this] { open(farm_detail::farmLocation(this->widget().farmId, "records/new")); };
-    props.onPage = [this](int page) {
-      query_.page = page;
-      reload();
-    };
+    props.onPage = [this](int page) { goToPage(page); };
     return props;
   }
 
@@ -69,22 +95,10 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
              widgets::QuorvelPagePaddingProps{.child = std::move(table), .padding = EdgeInsets::all(0)})});
   }
 
-  // A page of records is shown: loaded, not failed, not empty.
-  bool showsRecords() const { return records_.hasValue() && !records_.value()->items.empty(); }
-
-  // The records of the loaded page; none while it loads or after it failed.
-  const std::vector<nlohmann::json>& shownRecords() const {
-    static const std::vector<nlohmann::json> none;
-    return records_.hasValue() ? records_.value()->items : none;
-  }
-
-  // Rearranges the loaded page's records (a sort); nothing before it has loaded.
+  // Rearranges the records shown (a sort), asking nothing.
   template <class Edit>
   void editRecords(Edit&& edit) {
-    if (!records_.hasValue()) return;
-    RecordPage page = *records_.value();
-    edit(page.items);
-    records_ = platform::AsyncValue<RecordPage>::data(std::move(page));
+    list().reorder(list().query(), std::forward<Edit>(edit));
   }
 
   // "Filter by date range": a chosen range goes into the query and the
@@ -97,46 +111,30 @@ class RecordTableState : public platform::ConsumerState<TablePage> {
                                .tooltip = "Filter by date range"});
   }
 
-  // Pushes `location`; nothing reloads when it closes.
+  // Pushes `location`; the table keeps its page when it closes.
   void open(const std::string& location) {
     auto pushing = platform::Router::of(this->context()).pushAny(location);
     engine::detach(std::move(pushing));
   }
 
-  virtual engine::Task<RecordPage> fetch() = 0;
-
-  // The page asked for and the date range, when the table has one.
-  RecordPageQuery query_;
-  // The load of the page asked for last. A new request drops what was shown,
-  // so the table shows its loading view until that page arrives.
-  platform::AsyncValue<RecordPage> records_ = platform::AsyncValue<RecordPage>::loading();
-
  private:
   engine::Task<void> selectDateRange(bool throughLastDay) {
-    auto picking = pickRecordDateRange(this->context(), query_);
-    auto range = co_await picking;
-    if (!range) co_return;
-    query_.setRange(range->start.year, range->start.month, range->start.day, range->end.year, range->end.month,
-                    range->end.day);
-    if (throughLastDay && query_.end) query_.end = query_.end->addDays(1).addMicroseconds(-1000);
-    reload();
+    RecordPageQuery range = list().query().at(1);
+    auto picking = pickRecordDateRange(this->context(), range);
+    auto picked = co_await picking;
+    if (!picked) co_return;
+    range.setRange(picked->start.year, picked->start.month, picked->start.day, picked->end.year, picked->end.month,
+                   picked->end.day);
+    if (throughLastDay && range.end) range.end = range.end->addDays(1).addMicroseconds(-1000);
+    Query query = list().query();
+    query.start = range.start;
+    query.end = range.end;
+    setQuery(std::move(query));
   }
 
-  engine::Task<void> load() {
-    const int request = ++request_;
-    this->setState([this] { records_ = platform::AsyncValue<RecordPage>::loading(); });
-    auto loaded = platform::AsyncValue<RecordPage>::loading();
-    try {
-      auto fetching = fetch();
-      loaded = platform::AsyncValue<RecordPage>::data(co_await fetching);
-    } catch (...) {
-      loaded = platform::AsyncValue<RecordPage>::error(std::current_exception());
-    }
-    if (request != request_) co_return;
-    this->setState([&] { records_ = std::move(loaded); });
-  }
-
-  int request_ = 0;
+  platform::ProviderSubscription keepTable_;
+  // The page last asked for: what retry asks again.
+  int asked_ = 1;
 };
 
 }  // namespace hub::farm_records

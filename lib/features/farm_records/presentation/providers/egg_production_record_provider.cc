@@ -6,7 +6,7 @@
 
 namespace hub::farm_records {
 
-engine::Task<nlohmann::json> fetchEggProductionRecord(platform::Ref ref, EggRecordKey key) {
+engine::Task<EggRecord> fetchEggProductionRecord(platform::Ref ref, EggRecordKey key) {
   auto service = ref.read(eggProductionServiceProvider);
   auto reading = service->record(key.farmId, key.recordId);
   auto record = co_await reading;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
+#include "features/farm_records/data/egg_record.h"
 
 #include "platform/state/future_provider.h"
 
@@ -17,9 +17,9 @@ struct EggRecordKey {
 };
 
 // The record as the back end sent it (an object; anything else is an error).
-engine::Task<nlohmann::json> fetchEggProductionRecord(platform::Ref ref, EggRecordKey key);
+engine::Task<EggRecord> fetchEggProductionRecord(platform::Ref ref, EggRecordKey key);
 
 inline const auto eggProductionRecordProvider =
-    platform::FutureProvider<nlohmann::json>::family<EggRecordKey>(fetchEggProductionRecord, true);
+    platform::FutureProvider<EggRecord>::family<EggRecordKey>(fetchEggProductionRecord, true);
 
 }  // namespace hub::farm_records

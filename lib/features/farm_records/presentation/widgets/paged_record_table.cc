@@ -3,18 +3,16 @@
 #include <algorithm>
 
 #include "core/theme/app_theme_scope.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/breakpoints.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::farm_records {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
-Node emptyPage(BuildContext& context, const PagedRecordTableProps& props) {
+Node emptyPage(BuildContext& context, const RecordTableBody& props) {
   const auto& t = theme::themeOf(context);
   std::vector<Node> column = {Icon(props.empty.icon, {.size = 64, .color = t.colorScheme.onSurface.withOpacity(0.5)}),
                               Text(props.empty.title, {.style = t.textTheme.titleMedium, .align = TextAlign::Center}),
@@ -33,12 +31,12 @@ Node emptyPage(BuildContext& context, const PagedRecordTableProps& props) {
       Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16}, std::move(column))));
 }
 
-Node wideTable(BuildContext& context, const PagedRecordTableProps& props) {
+Node wideTable(BuildContext& context, const RecordTableBody& props) {
   const auto& t = theme::themeOf(context);
   TextStyle headingStyle = t.textTheme.labelLarge;
   headingStyle.fontWeight = 700;
   std::vector<Node> header;
-  for (const auto& column : props.columns) {
+  for (const auto& column : props.headings) {
     // A table that does not sort shows plain headings rather than buttons that do nothing.
     Node heading = props.onSort ? TextButton({.onPressed = [onSort = props.onSort, key = column.key] { onSort(key); },
                                               .label = column.label})
@@ -48,12 +46,13 @@ Node wideTable(BuildContext& context, const PagedRecordTableProps& props) {
   std::vector<Node> rows;
   rows.push_back(Row({.size = MainAxisSize::Min}, std::move(header)));
   rows.push_back(Divider({}));
-  for (const json& record : *props.records) {
+  for (std::size_t row = 0; row < props.count; ++row) {
     std::vector<Node> cells;
-    for (const auto& column : props.columns) {
-      Node content = column.view ? column.view(record) : Text(column.cell ? column.cell(record) : "");
-      if (column.numeric) content = Align(Alignment::centerRight(), std::move(content));
-      cells.push_back(SizedBox(column.width, std::nullopt, Padding(EdgeInsets::symmetric(12, 10), std::move(content))));
+    for (std::size_t c = 0; c < props.headings.size(); ++c) {
+      Node content = props.cell(row, c);
+      if (props.headings[c].numeric) content = Align(Alignment::centerRight(), std::move(content));
+      cells.push_back(
+          SizedBox(props.headings[c].width, std::nullopt, Padding(EdgeInsets::symmetric(12, 10), std::move(content))));
     }
     rows.push_back(Row({.size = MainAxisSize::Min}, std::move(cells)));
   }
@@ -61,10 +60,10 @@ Node wideTable(BuildContext& context, const PagedRecordTableProps& props) {
                     Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(rows)));
 }
 
-Node narrowList(const PagedRecordTableProps& props) {
+Node narrowList(const RecordTableBody& props) {
   std::vector<Node> cards;
-  for (const json& record : *props.records)
-    cards.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8), props.card ? props.card(record) : Node{}));
+  for (std::size_t row = 0; row < props.count; ++row)
+    cards.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 8), props.card(row)));
   return ListView(std::move(cards), EdgeInsets::all(12));
 }
 
@@ -93,8 +92,8 @@ Node recordSummaryCard(BuildContext& context, std::string label, std::string val
       .padding = EdgeInsets::all(12)});
 }
 
-Node pagedRecordTable(BuildContext& context, const PagedRecordTableProps& props) {
-  if (!props.records || props.records->empty()) return emptyPage(context, props);
+Node recordTableBody(BuildContext& context, const RecordTableBody& props) {
+  if (props.count == 0) return emptyPage(context, props);
   const bool wide = !widgets::Breakpoints::isMobile(context);
   std::vector<Node> column;
   if (wide && props.wideHeader) column.push_back(Padding(EdgeInsets::all(12), props.wideHeader));
@@ -102,21 +101,6 @@ Node pagedRecordTable(BuildContext& context, const PagedRecordTableProps& props)
   if (props.total > kRecordPageSize && props.onPage)
     column.push_back(recordPager(props.page, props.total, props.onPage));
   return Column({.crossAxis = CrossAxisAlignment::Stretch}, std::move(column));
-}
-
-Node pagedRecordTable(BuildContext& context, const platform::AsyncValue<RecordPage>& page,
-                      PagedRecordTableProps props) {
-  // The table's own text stands for every failure.
-  return widgets::asyncValueView(page,
-                                 {.loadingMessage = props.loadingMessage,
-                                  .onRetry = props.onRetry ? Callback(props.onRetry) : Callback(),
-                                  .errorText = [message = props.errorMessage](std::exception_ptr) { return message; },
-                                  .errorIcon = "error"},
-                                 [&](const RecordPage& loaded) {
-                                   props.records = &loaded.items;
-                                   props.total = loaded.total;
-                                   return pagedRecordTable(context, props);
-                                 });
 }
 
 Task<std::optional<DateRange>> pickRecordDateRange(BuildContext& context, RecordPageQuery query) {

@@ -17,6 +17,9 @@ namespace {
 
 constexpr Color kLogoOrange{0xFFFF7A00};
 constexpr double kPreviewSize = 120;
+// A pick (the source dialog, the file's check and its upload) runs alone:
+// the preview and both buttons wait for it.
+constexpr const char* kPickKey = "farms/logo-pick";
 
 class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
  public:
@@ -24,27 +27,27 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
     const auto& t = theme::themeOf(context);
     const auto display = displayUrl();
     const bool hasLogo = uploadedUrl_ || widget().props.initialUrl || picked_;
-    Callback pick = uploading_ ? Callback() : Callback([this] { detach(pickLogo()); });
+    auto pick = [this] { return pickLogo(); };
     const std::string pickLabel = hasLogo ? "Change logo" : "Add logo";
-    std::vector<Node> buttons = {TextButton({.onPressed = pick, .label = pickLabel, .icon = "add_a_photo"})};
+    std::vector<Node> buttons = {
+        TextButton({.action = pick, .label = pickLabel, .icon = "add_a_photo", .actionKey = kPickKey})};
     if (display || picked_)
-      buttons.push_back(
-          TextButton({.onPressed = uploading_ ? Callback() : Callback([this] { remove(); }), .label = "Remove"}));
-    std::vector<Node> rows = {Row({.spacing = 8}, {Icon("image", {.color = kLogoOrange}),
-                                                   Text("Farm logo", {.style = t.textTheme.titleSmall})}),
-                              Text("Square logo shown on invoices (optional). Same upload as product photos.",
-                                   {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
-                              // The preview does what the button under it does, and is named so.
-                              Gesture({.onTap = pick,
-                                       .cursor = pick ? MouseCursor::Pointer : MouseCursor::Default,
-                                       .semantics = {.label = pickLabel}},
-                                      Box({.width = kPreviewSize,
-                                           .height = kPreviewSize,
-                                           .alignment = Alignment::center(),
-                                           .color = kLogoOrange.withOpacity(0.08),
-                                           .radius = BorderRadius::all(12),
-                                           .clip = true},
-                                          preview()))};
+      buttons.push_back(TextButton({.onPressed = [this] { remove(); }, .label = "Remove", .actionKey = kPickKey}));
+    std::vector<Node> rows = {
+        Row({.spacing = 8},
+            {Icon("image", {.color = kLogoOrange}), Text("Farm logo", {.style = t.textTheme.titleSmall})}),
+        Text("Square logo shown on invoices (optional). Same upload as product photos.",
+             {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.onSurfaceVariant})}),
+        // The preview does what the button under it does, and is named so.
+        Gesture(
+            {.action = pick, .actionKey = kPickKey, .cursor = MouseCursor::Pointer, .semantics = {.label = pickLabel}},
+            Box({.width = kPreviewSize,
+                 .height = kPreviewSize,
+                 .alignment = Alignment::center(),
+                 .color = kLogoOrange.withOpacity(0.08),
+                 .radius = BorderRadius::all(12),
+                 .clip = true},
+                make<ActionKeyBuilder>(kPickKey, [this](BuildContext&, bool picking) { return preview(picking); })))};
     if (problem_)
       rows.push_back(Text(*problem_, {.style = t.textTheme.bodySmall.merged({.color = t.colorScheme.error})}));
     rows.push_back(Row({.spacing = 8}, std::move(buttons)));
@@ -59,8 +62,10 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
 
   Node placeholder() const { return Icon("agriculture", {.size = 48, .color = kLogoOrange}); }
 
-  Node preview() const {
-    if (uploading_ || (picked_ && !pickedBytes_)) return Center(CircularProgress(std::nullopt, 24));
+  // While a pick runs, an image taken and not yet uploaded is going up.
+  Node preview(bool picking) const {
+    if ((picking && picked_ && !uploadedUrl_) || (picked_ && !pickedBytes_))
+      return Center(CircularProgress(std::nullopt, 24));
     if (picked_ && pickedBytes_ && !pickedBytes_->empty())
       return Image(ImageSource::fromBytes(pickedBytes_),
                    {.width = kPreviewSize, .height = kPreviewSize, .fit = BoxFit::Cover});
@@ -110,7 +115,6 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
   }
 
   Task<void> upload(std::string path) {
-    setState([this] { uploading_ = true; });
     std::optional<std::string> url, failure;
     try {
       auto service = ref().read(farmServiceProvider);
@@ -119,10 +123,7 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
     } catch (...) {
       failure = describeException(std::current_exception());
     }
-    setState([&] {
-      uploading_ = false;
-      if (url) uploadedUrl_ = url;
-    });
+    if (url) setState([&] { uploadedUrl_ = url; });
     if (failure) {
       showFloatingMessage(context(), {.text = "Logo upload failed: " + *failure});
       co_return;
@@ -146,7 +147,6 @@ class FarmLogoFieldState final : public platform::ConsumerState<FarmLogoField> {
   std::shared_ptr<const std::vector<std::uint8_t>> pickedBytes_;
   std::optional<std::string> uploadedUrl_;
   std::optional<std::string> problem_;
-  bool uploading_ = false;
 };
 
 }  // namespace

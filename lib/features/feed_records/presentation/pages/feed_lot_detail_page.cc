@@ -7,7 +7,6 @@
 #include "features/feed_records/data/feed_lot_service.h"
 #include "features/feed_records/locations/feed_locations.h"
 #include "features/feed_records/presentation/widgets/feed_lot_edit_dialog.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -18,7 +17,6 @@
 namespace hub::feed_records {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -37,7 +35,8 @@ Node metricTile(const theme::ThemeDescription& t, const FeedLotMetric& metric) {
 
 // The lot and its analytics, loaded one after the other.
 struct LotDetail {
-  json lot, analytics;
+  FeedLot lot;
+  FeedLotAnalytics analytics;
 };
 using Detail = platform::AsyncValue<LotDetail>;
 
@@ -65,16 +64,15 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
 
   Node detailView(BuildContext& context, const LotDetail& detail) {
     const auto& t = theme::themeOf(context);
-    const json& lot = detail.lot;
-    std::vector<Node> items = {Text(feedLotName(lot), {.style = t.textTheme.headlineSmall}),
-                               Text(feedLotSummaryLine(lot))};
-    if (auto dates = feedLotDateLine(lot)) items.push_back(Text(*dates));
-    if (auto ids = feedLotGroupIds(lot); !ids.empty()) {
+    const FeedLot& lot = detail.lot;
+    std::vector<Node> items = {Text(lot.name, {.style = t.textTheme.headlineSmall}), Text(lot.summaryLine)};
+    if (const auto& dates = lot.dateLine) items.push_back(Text(*dates));
+    if (const auto& ids = lot.groupIds; !ids.empty()) {
       std::vector<Node> chips;
       for (auto id : ids) chips.push_back(Chip({.label = "Group #" + std::to_string(id)}));
       items.push_back(Wrap({.spacing = 6, .runSpacing = 6}, std::move(chips)));
     }
-    if (auto notes = platform::stringAt(lot, "notes"); notes && !notes->empty()) {
+    if (const auto& notes = lot.notes; notes && !notes->empty()) {
       items.push_back(Text("Notes", {.style = t.textTheme.titleSmall}));
       items.push_back(Text(*notes));
     }
@@ -83,7 +81,7 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
         Text("Eggs collected on each day in range are added up (e.g. 100 + 103 = 203). The lot’s total kg "
              "(e.g. 50 kg) divided by that cumulative egg count is the feed slot’s kg per egg.",
              {.style = t.textTheme.bodySmall}));
-    const auto metrics = feedLotMetrics(detail.analytics);
+    const auto& metrics = detail.analytics.metrics;
     for (std::size_t i = 0; i + 1 < metrics.size(); i += 2)
       items.push_back(
           Row({.crossAxis = CrossAxisAlignment::Stretch}, {metricTile(t, metrics[i]), metricTile(t, metrics[i + 1])}));
@@ -116,9 +114,9 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
     try {
       auto service = ref().read(feedLotServiceProvider);
       auto lotRequest = service->lot(widget().farmId, widget().lotId);
-      json lot = co_await lotRequest;
+      FeedLot lot = co_await lotRequest;
       auto analyticsRequest = service->analytics(widget().farmId, widget().lotId);
-      json analytics = co_await analyticsRequest;
+      FeedLotAnalytics analytics = co_await analyticsRequest;
       loaded = Detail::data({std::move(lot), std::move(analytics)});
     } catch (...) {
       loaded = Detail::error(std::current_exception());
@@ -128,15 +126,14 @@ class FeedLotDetailPageState final : public platform::ConsumerState<FeedLotDetai
 
   Task<void> editMeta() {
     if (!detail_.hasValue()) co_return;
-    auto change = std::make_shared<FeedLotChange>(feedLotChangeFrom(detail_.value()->lot, localDayFromToday()));
+    auto change = std::make_shared<FeedLotChange>(detail_.value()->lot.changeFrom(localDayFromToday()));
     auto asking =
         showDialog<bool>(context(), [change](BuildContext&) { return make<FeedLotEditDialog>(change.get()); });
     auto saved = co_await asking;
     if (!saved || !*saved) co_return;
     std::optional<std::string> failure;
     try {
-      auto request =
-          ref().read(feedLotServiceProvider)->update(widget().farmId, widget().lotId, feedLotEditBody(*change));
+      auto request = ref().read(feedLotServiceProvider)->update(widget().farmId, widget().lotId, *change);
       co_await request;
     } catch (...) {
       failure = describeException(std::current_exception());

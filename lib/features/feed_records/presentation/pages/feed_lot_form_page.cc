@@ -22,7 +22,6 @@ using farm_records::RecordingGroup;
 using farms::formSaveButton;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -171,16 +170,17 @@ class FeedLotFormPageState final : public RecordGroupsFormState<FeedLotFormPage>
     }
     auto quantity = platform::parseNumber(trim(quantity_.text()));
     if (!quantity || *quantity <= 0) co_return;
-    const json body = feedLotCreateBody({.name = name_.text(),
-                                         .feedType = feedType_,
-                                         .totalQuantityKg = *quantity,
-                                         .start = start_,
-                                         .end = end_,
-                                         .wholeFarm = wholeFarm_,
-                                         .groupIds = tickedGroups_,
-                                         .notes = notes_.text(),
-                                         .purchaseCost = cost_.text()});
-    auto saving = saveRecord(ref().read(feedLotServiceProvider)->create(widget().farmId, body), "Feed lot saved");
+    NewFeedLot lot{.name = name_.text(),
+                   .feedType = feedType_,
+                   .totalQuantityKg = *quantity,
+                   .start = start_,
+                   .end = end_,
+                   .wholeFarm = wholeFarm_,
+                   .groupIds = tickedGroups_,
+                   .notes = notes_.text(),
+                   .purchaseCost = cost_.text()};
+    auto saving =
+        saveRecord(ref().read(feedLotServiceProvider)->create(widget().farmId, std::move(lot)), "Feed lot saved");
     co_await saving;
   }
 

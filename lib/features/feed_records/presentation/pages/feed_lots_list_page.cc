@@ -4,32 +4,30 @@
 #include "engine/async/uncaught.h"
 #include "features/farm_detail/locations/farm_locations.h"
 #include "features/feed_records/data/feed_lot_fields.h"
-#include "features/feed_records/data/feed_lot_service.h"
 #include "features/feed_records/locations/feed_locations.h"
-#include "platform/json/json_values.h"
+#include "features/feed_records/presentation/providers/feed_lots_list_provider.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/async_value_view.h"
+#include "shared/widgets/list_state_view.h"
 #include "shared/widgets/quorvel_card.h"
 
 namespace hub::feed_records {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
-constexpr int kLotsPerPage = 30;
-
-using LotPage = FeedLotService::LotPage;
-using Lots = platform::AsyncValue<LotPage>;
+using Shown = platform::ListState<FeedLot>;
 
 class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListPage> {
  public:
-  void initState() override { detach(load()); }
+  void initState() override {
+    keepLots_ = ref().listenManual(feedLotListProvider(widget().farmId), [](const auto&, const auto&) {});
+    lots().open();
+  }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown shown = ref.watch(feedLotListProvider(widget().farmId));
     return Scaffold({.appBar = AppBar({.titleText = "Feed lots",
                                        .actions = {IconButton({.onPressed =
                                                                    [this] {
@@ -38,7 +36,7 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
                                                                    },
                                                                .icon = "tune",
                                                                .tooltip = "Recording groups & baselines"})}}),
-                     .body = body(context),
+                     .body = body(context, shown),
                      .floatingButton = ExtendedFloatingButton(
                          {.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})});
   }
@@ -46,17 +44,19 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
  private:
   void addLot() { detach(openThenReload(farm_detail::farmLocation(widget().farmId, "feed-lots/add"))); }
 
-  Node body(BuildContext& context) {
-    return widgets::asyncValueView(lots_,
-                                   {.loadingMessage = "Loading feed lots…",
-                                    .onRetry = [this] { detach(load()); },
-                                    .errorText = [](std::exception_ptr e) { return describeException(e); }},
-                                   [&](const LotPage& page) { return lotList(context, page); });
+  FeedLotList& lots() { return ref().notifier(feedLotListProvider(widget().farmId)); }
+
+  Node body(BuildContext& context, const Shown& shown) {
+    return widgets::listStateView(shown,
+                                  {.loadingMessage = "Loading feed lots…",
+                                   .onRetry = [this, page = shown.page] { turnTo(std::max(page, 1)); },
+                                   .errorText = [](std::exception_ptr e) { return describeException(e); }},
+                                  [&](const Shown& s) { return lotList(context, s); });
   }
 
-  Node lotList(BuildContext& context, const LotPage& page) {
+  Node lotList(BuildContext& context, const Shown& page) {
     const auto& t = theme::themeOf(context);
-    if (page.lots.empty() && page_ == 1)
+    if (page.empty() && page.page <= 1)
       return Refresh(
           {.onRefresh = [this] { return load(); }},
           ListView({Padding(
@@ -70,12 +70,11 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
                            {.align = TextAlign::Center}),
                       FilledButton({.onPressed = [this] { addLot(); }, .label = "Add feed lot", .icon = "add"})}))}));
     std::vector<Node> rows;
-    for (const json& lot : page.lots) {
-      auto id = platform::intAt(lot, "id");
+    for (const FeedLot& lot : page.rows()) {
+      auto id = lot.id;
       rows.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-          .child = ListTile({.title = Text(feedLotName(lot)),
-                             .subtitle = Text(feedLotListSubtitle(lot)),
-                             .trailing = Icon("chevron_right")}),
+          .child = ListTile(
+              {.title = Text(lot.name), .subtitle = Text(lot.listSubtitle), .trailing = Icon("chevron_right")}),
           .margin = EdgeInsets::ltrb(16, 6, 16, 6),
           .onTap =
               id ? Callback([this, lotId = *id] { detach(openThenReload(feedLotLocation(widget().farmId, lotId))); })
@@ -85,43 +84,29 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
     return Refresh({.onRefresh = [this] { return load(); }}, ListView(std::move(rows)));
   }
 
-  // More lots than one page holds are reached page by page, never left out unseen.
-  bool mayHaveMore(const LotPage& page) const {
-    if (page.total) return *page.total > std::int64_t(page_) * kLotsPerPage;
-    return page.lots.size() >= std::size_t(kLotsPerPage);
-  }
-
-  Node pagerRow(const LotPage& page) {
-    const bool more = mayHaveMore(page);
-    if (page_ == 1 && !more) return Node();
-    std::string label = "Page " + std::to_string(page_);
-    if (page.total) label += " of " + std::to_string((*page.total + kLotsPerPage - 1) / kLotsPerPage);
-    const bool hasPrevious = page_ > 1;
+  Node pagerRow(const Shown& page) {
+    const bool more = page.hasMore;
+    const int shownPage = std::max(page.page, 1);
+    if (shownPage == 1 && !more) return Node();
+    std::string label = "Page " + std::to_string(shownPage);
+    if (page.total) label += " of " + std::to_string((*page.total + kFeedLotsPerPage - 1) / kFeedLotsPerPage);
+    const bool hasPrevious = shownPage > 1;
     return Padding(
         EdgeInsets::all(16),
         Row({.mainAxis = MainAxisAlignment::SpaceBetween},
-            {TextButton({.onPressed = hasPrevious ? Callback([this] { turnTo(page_ - 1); }) : Callback(),
+            {TextButton({.onPressed = hasPrevious ? Callback([this, shownPage] { turnTo(shownPage - 1); }) : Callback(),
                          .label = "Previous"}),
-             Text(label + " · " + std::to_string(kLotsPerPage) + " lots per page"),
-             TextButton({.onPressed = more ? Callback([this] { turnTo(page_ + 1); }) : Callback(), .label = "Next"})}));
+             Text(label + " · " + std::to_string(kFeedLotsPerPage) + " lots per page"),
+             TextButton({.onPressed = more ? Callback([this, shownPage] { turnTo(shownPage + 1); }) : Callback(),
+                         .label = "Next"})}));
   }
 
-  void turnTo(int page) {
-    page_ = page;
-    detach(load());
-  }
+  void turnTo(int page) { detach(lots().goToPage(page)); }
 
+  // The page shown, asked again; it stays on screen meanwhile.
   Task<void> load() {
-    setState([this] { lots_ = Lots::loading(); });
-    std::optional<LotPage> answer;
-    std::exception_ptr failure;
-    try {
-      auto request = ref().read(feedLotServiceProvider)->listLots(widget().farmId, page_, kLotsPerPage);
-      answer = co_await request;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    setState([&] { lots_ = answer ? Lots::data(std::move(*answer)) : Lots::error(failure); });
+    auto reloading = lots().reload();
+    co_await reloading;
   }
 
   Task<void> openThenReload(std::string location) {
@@ -131,8 +116,7 @@ class FeedLotsListPageState final : public platform::ConsumerState<FeedLotsListP
     co_await reloading;
   }
 
-  Lots lots_ = Lots::loading();
-  int page_ = 1;
+  platform::ProviderSubscription keepLots_;
 };
 
 }  // namespace

@@ -4,12 +4,13 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_detail/locations/farm_locations.h"
+#include "features/feed_records/data/feed_lot.h"
 #include "features/feed_records/data/feed_lot_choice.h"
 #include "features/feed_records/data/feed_lot_fields.h"
 #include "features/feed_records/data/feed_lot_service.h"
 #include "features/feed_records/data/feed_usage_record_values.h"
 #include "features/feed_records/presentation/pages/batch_and_group_form_state.h"
-#include "platform/json/json_values.h"
+#include "features/feed_records/presentation/providers/feed_lot_remaining_provider.h"
 #include "platform/json/number_text.h"
 #include "shared/widgets/quorvel_card.h"
 
@@ -24,17 +25,11 @@ using farm_records::recordSaveButton;
 using farm_records::todayDayText;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 // Lots the form offers: the first page of this many.
 constexpr int kLotsOffered = 100;
-
-std::string lotLabel(const json& lot) {
-  if (auto name = platform::stringAt(lot, "feed_name")) return *name;
-  return "Lot #" + platform::textAsReceived(platform::member(lot, "id") ? lot["id"] : json());
-}
 
 // "B-11 - layer": the batch's number and bird type.
 std::string batchLabel(const ActiveBirdBatch& batch) {
@@ -49,11 +44,16 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     detach(loadFeedLots());
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
     const auto& t = theme::themeOf(context);
-    const json* lot = activeLot();
+    const FeedLot* lot = activeLot();
+    std::optional<double> remaining;
+    if (lot && choice_.lotId)
+      if (const auto& shown = ref.watch(feedLotRemainingProvider({widget().farmId, *choice_.lotId}));
+          !shown.isLoading() && shown.hasValue())
+        remaining = *shown.value();
     std::vector<Node> fields = {recordHeaderCard(context, "grass", "You are entering feed usage data")};
-    fields.push_back(lotSection(t, lot));
+    fields.push_back(lotSection(t, lot, remaining));
     fields.push_back(recordForSection(t, lot));
     fields.push_back(make<RecordDateField>(&date_, "Date *"));
     // A lot may carry a type of its own; it is shown as it is rather than sent unseen.
@@ -97,17 +97,17 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
   }
 
  private:
-  const std::vector<json>& lots() const {
-    static const std::vector<json> none;
+  const std::vector<FeedLot>& lots() const {
+    static const std::vector<FeedLot> none;
     return lots_.hasValue() ? *lots_.value() : none;
   }
-  const json* activeLot() const { return findFeedLot(lots(), choice_.lotId); }
+  const FeedLot* activeLot() const { return findFeedLot(lots(), choice_.lotId); }
 
-  Node lotSection(const theme::ThemeDescription& t, const json* lot) {
+  Node lotSection(const theme::ThemeDescription& t, const FeedLot* lot, std::optional<double> remainingKg) {
     if (lots_.isLoading()) return LinearProgress();
     std::vector<std::pair<std::int64_t, std::string>> items = {{0, "None — standalone entry"}};
-    for (const json& l : lots())
-      if (auto id = platform::intAt(l, "id")) items.push_back({*id, lotLabel(l)});
+    for (const FeedLot& l : lots())
+      if (l.id) items.push_back({*l.id, l.pickerLabel});
     std::vector<Node> parts = {Text("Link to feed lot (optional)", {.style = t.textTheme.titleSmall}),
                                DropdownOf<std::int64_t>({.items = std::move(items),
                                                          .value = lot ? choice_.lotId.value_or(0) : 0,
@@ -115,8 +115,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                                                          .label = "Feed lot"}),
                                Text("Track consumption against a registered batch; remaining kg updates after save",
                                     {.style = t.textTheme.bodySmall})};
-    if (lot && remainingKg_)
-      parts.push_back(Text("Remaining for this lot (before this entry): " + remainingKgText(*remainingKg_)));
+    if (remainingKg)
+      parts.push_back(Text("Remaining for this lot (before this entry): " + remainingKgText(*remainingKg)));
     parts.push_back(TextButton({.onPressed =
                                     [this] {
                                       detach(platform::Router::of(context()).pushAny(
@@ -128,7 +128,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                   std::move(parts));
   }
 
-  Node recordForSection(const theme::ThemeDescription& t, const json* lot) {
+  Node recordForSection(const theme::ThemeDescription& t, const FeedLot* lot) {
     if (!isWholeFarmLot(lot) && !isGroupLot(lot))
       return recordForChoice({.groups = &groups(),
                               .loading = groupsLoading(),
@@ -146,7 +146,7 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
                               .onGroupSelected = [this](std::optional<std::int64_t> id) { selectGroup(id); },
                               .onSetUpGroups = [this] { detach(openGroups()); }});
     if (groupsLoading()) return LinearProgress();
-    const std::string name = platform::stringAt(*lot, "feed_name").value_or("");
+    const std::string name = lot->feedName.value_or("");
     std::vector<Node> parts = {Text("Record for", {.style = t.textTheme.titleSmall})};
     if (isWholeFarmLot(lot)) {
       parts.push_back(make<widgets::QuorvelCard>(
@@ -189,8 +189,6 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     if (id == 0) {
       setState([this] {
         choice_.lotId.reset();
-        remainingKg_.reset();
-        ++remainingGeneration_;  // an answer still under way belongs to no lot now
         // The lot's group stays chosen when the farm lists it; one it does not list could not be seen.
         if (!groupsLoading()) forgetUnchosenGroup();
       });
@@ -204,23 +202,21 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     setState([&] { applied = applyFeedLot(lots(), id, choice_); });
     if (!applied) return;
     setState([this] {
-      remainingKg_.reset();
       groupError_.reset();
       if (choice_.feedType) feedTypeError_.reset();
     });
-    detach(refreshRemainingForLot(id));
   }
 
   Task<void> loadFeedLots() {
     try {
       auto loading = ref().read(feedLotServiceProvider)->listLots(widget().farmId, 1, kLotsOffered);
       auto page = co_await loading;
-      setState([&] { lots_ = platform::AsyncValue<std::vector<json>>::data(std::move(page.lots)); });
+      setState([&] { lots_ = platform::AsyncValue<std::vector<FeedLot>>::data(std::move(page.lots)); });
     } catch (...) {
       // A failed reload keeps the lots shown; a failed first load offers none.
       if (!lots_.hasValue()) {
         auto error = std::current_exception();
-        setState([&] { lots_ = platform::AsyncValue<std::vector<json>>::error(error); });
+        setState([&] { lots_ = platform::AsyncValue<std::vector<FeedLot>>::error(error); });
       }
       co_return;
     }
@@ -229,22 +225,6 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
       preselectionDone_ = true;
       applyLot(*widget().preselectedFeedLotId);
     }
-  }
-
-  Task<void> refreshRemainingForLot(std::int64_t lotId) {
-    const int generation = ++remainingGeneration_;
-    std::optional<double> remaining;
-    bool answered = false;
-    try {
-      auto loading = ref().read(feedLotServiceProvider)->analytics(widget().farmId, lotId);
-      json analytics = co_await loading;
-      remaining = remainingKgOf(analytics);
-      answered = true;
-    } catch (...) {
-    }
-    // Only the answer for the lot chosen now, from its latest request, is shown.
-    if (generation != remainingGeneration_ || choice_.lotId != lotId) co_return;
-    setState([&] { remainingKg_ = answered ? remaining : std::nullopt; });
   }
 
   Task<void> openFeedLots() {
@@ -273,8 +253,8 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
       groupError_ = groupChoiceShown() ? recordGroupError(true, choice_.groupId) : std::nullopt;
     });
     if (!fieldsValid || feedTypeError_ || groupError_) co_return;
-    const json* lot = activeLot();
-    if (isGroupLot(lot) && !feedLotGroupIds(*lot).empty() && !choice_.groupId) {
+    const FeedLot* lot = activeLot();
+    if (isGroupLot(lot) && !lot->groupIds.empty() && !choice_.groupId) {
       showFloatingMessage(context(), {.text = "Select a recording group for this feed lot"});
       co_return;
     }
@@ -283,28 +263,28 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
     if (!day || !quantity) co_return;
     const std::optional<std::int64_t> groupId =
         !isWholeFarmLot(lot) && (isGroupLot(lot) || choice_.byGroup) ? choice_.groupId : std::nullopt;
-    const json body = feedUsageRecordBody({.farmId = widget().farmId,
-                                           .day = *day,
-                                           .feedType = *choice_.feedType,
-                                           .brand = brand_.text(),
-                                           .batchIdentifier = batchIdentifier_.text(),
-                                           .quantityKg = *quantity,
-                                           .costPerUnit = cost_.text(),
-                                           .feedingMethod = method_.text(),
-                                           .notes = notes_.text(),
-                                           .batchId = batchId_,
-                                           .groupId = groupId,
-                                           .feedLotId = lot ? choice_.lotId : std::nullopt});
-    auto posting = saveRecord(service()->createFeedUsage(widget().farmId, body), "Feed usage record saved");
+    FeedUsageEntry entry{.farmId = widget().farmId,
+                         .day = *day,
+                         .feedType = *choice_.feedType,
+                         .brand = brand_.text(),
+                         .batchIdentifier = batchIdentifier_.text(),
+                         .quantityKg = *quantity,
+                         .costPerUnit = cost_.text(),
+                         .feedingMethod = method_.text(),
+                         .notes = notes_.text(),
+                         .batchId = batchId_,
+                         .groupId = groupId,
+                         .feedLotId = lot ? choice_.lotId : std::nullopt};
+    auto posting = saveRecord(service()->createFeedUsage(std::move(entry)), "Feed usage record saved");
     co_await posting;
   }
 
   // After a load of the groups. A group lot's own group stays chosen whether
   // the farm lists it or not: the lot chose it, and its entries need one.
   void forgetUnlistedGroups() override {
-    const json* lot = activeLot();
+    const FeedLot* lot = activeLot();
     if (isGroupLot(lot)) {
-      const auto own = feedLotGroupIds(*lot);
+      const auto& own = lot->groupIds;
       if (choice_.groupId && std::find(own.begin(), own.end(), *choice_.groupId) != own.end()) return;
     }
     forgetUnchosenGroup();
@@ -319,11 +299,9 @@ class FeedUsageRecordFormState final : public BatchAndGroupFormState<FeedUsageRe
 
   TextEditingController date_, brand_, batchIdentifier_, quantity_, cost_, method_, notes_;
   // Only the first load shows progress; a reload replaces the list when it arrives.
-  platform::AsyncValue<std::vector<json>> lots_ = platform::AsyncValue<std::vector<json>>::loading();
+  platform::AsyncValue<std::vector<FeedLot>> lots_ = platform::AsyncValue<std::vector<FeedLot>>::loading();
   bool preselectionDone_ = false;
   FeedLotChoice choice_;
-  std::optional<double> remainingKg_;
-  int remainingGeneration_ = 0;
   std::optional<std::string> feedTypeError_, groupError_;
 };
 

@@ -2,36 +2,23 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
-#include "features/feed_records/data/feed_records_service.h"
-#include "features/feed_records/data/health_treatment_values.h"
-#include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
+#include "features/feed_records/presentation/providers/feed_record_tables.h"
 #include "shared/widgets/circle_icon.h"
 
 namespace hub::feed_records {
 
 using farm_records::pagedRecordTable;
-using farm_records::RecordPage;
 using farm_records::RecordTableState;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
 constexpr Color kClearGreen{0xFF2E7D32};
 constexpr Color kStoneGrey{0xFF78716C};
 
-std::string dayText(const json& record, const char* key, const char* missing) {
-  auto text = platform::stringAt(record, key);
-  if (!text || platform::member(record, key)->is_null()) return missing;
-  auto day = platform::DateTime::parseIso(*text);
-  return day ? platform::formatDate(*day, "MMM d, yyyy") : *text;
-}
-
-std::string textOrNa(const json& record, const char* key) {
-  const json* v = platform::member(record, key);
-  return v && !v->is_null() ? platform::textAsReceived(*v) : "N/A";
+std::string dayText(const std::optional<std::string>& day, const char* missing) {
+  return TreatmentRow::dayText(day, missing);
 }
 
 Node statusChip(const theme::ThemeDescription& t, bool active) {
@@ -44,33 +31,36 @@ Node statusChip(const theme::ThemeDescription& t, bool active) {
                              {.color = active ? t.colorScheme.onTertiary : Color{0xFFFFFFFF}})})));
 }
 
-class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreatmentsTablePage> {
+class HealthTreatmentsTablePageState final
+    : public RecordTableState<HealthTreatmentsTablePage, TreatmentRow, TreatmentFilter> {
  public:
-  void initState() override { reload(); }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown shown = watchTable(ref);
+    const bool activeOnly = filter().activeWithdrawalOnly;
     const auto& t = theme::themeOf(context);
     const auto now = platform::DateTime::now();
     auto props = tableProps("Loading treatments...", "Failed to load treatments");
     props.columns = {
-        {"Date", "treatment_date", [](const json& r) { return dayText(r, "treatment_date", ""); }, 130},
-        {"Medication", "medication_name", [](const json& r) { return textOrNa(r, "medication_name"); }, 200},
-        {"Type", "treatment_type", [](const json& r) { return textOrNa(r, "treatment_type"); }, 140},
+        {"Date", "treatment_date", [](const TreatmentRow& r) { return dayText(r.treatmentDate, ""); }, 130},
+        {"Medication", "medication_name", [](const TreatmentRow& r) { return r.medicationName.value_or("N/A"); }, 200},
+        {"Type", "treatment_type", [](const TreatmentRow& r) { return r.treatmentType.value_or("N/A"); }, 140},
         {"Withdrawal End", "withdrawal_end_date",
-         [](const json& r) { return dayText(r, "withdrawal_end_date", "N/A"); }, 170},
+         [](const TreatmentRow& r) { return dayText(r.withdrawalEndDate, "N/A"); }, 170},
         {"Status", "",
-         [now](const json& r) { return withdrawalActive(r, now) ? std::string("Active Withdrawal") : "Clear"; }, 170,
-         [&t, now](const json& r) { return statusChip(t, withdrawalActive(r, now)); }}};
-    props.card = [&t, now](const json& r) { return treatmentCard(t, r, withdrawalActive(r, now)); };
+         [now](const TreatmentRow& r) {
+           return r.withdrawalActiveAt(now) ? std::string("Active Withdrawal") : "Clear";
+         },
+         170, [&t, now](const TreatmentRow& r) { return statusChip(t, r.withdrawalActiveAt(now)); }}};
+    props.card = [&t, now](const TreatmentRow& r) { return treatmentCard(t, r, r.withdrawalActiveAt(now)); };
     props.empty.icon = "medical_services";
     props.empty.title = "No treatment records";
-    Node table = pagedRecordTable(context, records_, props);
-    const bool banner = activeOnly_ && showsRecords();
+    Node table = pagedRecordTable(context, shown, props);
+    const bool banner = activeOnly && !shown.empty();
     return Scaffold(
         {.appBar = tableAppBar("Health Treatments", "/health-treatments/analytics", "Treatment analytics",
-                               {IconButton({.onPressed = [this] { flipFilter(); },
-                                            .icon = activeOnly_ ? "warning" : "filter_list",
-                                            .tooltip = activeOnly_ ? "Show All" : "Show Active Withdrawals"})}),
+                               {IconButton({.onPressed = [this, activeOnly] { setFilter({!activeOnly}); },
+                                            .icon = activeOnly ? "warning" : "filter_list",
+                                            .tooltip = activeOnly ? "Show All" : "Show Active Withdrawals"})}),
          .body =
              banner
                  ? Column({.crossAxis = CrossAxisAlignment::Stretch},
@@ -86,11 +76,13 @@ class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreat
   }
 
  private:
-  static Node treatmentCard(const theme::ThemeDescription& t, const json& r, bool active) {
-    std::vector<Node> lines = {Text("Date: " + dayText(r, "treatment_date", "")),
-                               Text("Type: " + textOrNa(r, "treatment_type"))};
-    if (const json* end = platform::member(r, "withdrawal_end_date"); end && !end->is_null())
-      lines.push_back(Text("Withdrawal until: " + dayText(r, "withdrawal_end_date", ""),
+  platform::NotifierProvider<List> table() const override { return treatmentsTableProvider(widget().farmId); }
+
+  static Node treatmentCard(const theme::ThemeDescription& t, const TreatmentRow& r, bool active) {
+    std::vector<Node> lines = {Text("Date: " + dayText(r.treatmentDate, "")),
+                               Text("Type: " + r.treatmentType.value_or("N/A"))};
+    if (r.withdrawalEndDate)
+      lines.push_back(Text("Withdrawal until: " + dayText(r.withdrawalEndDate, ""),
                            {.style = active ? TextStyle{.fontWeight = 700, .color = t.colorScheme.tertiary}
                                             : TextStyle{.fontWeight = 400, .color = kStoneGrey}}));
     return Box(
@@ -100,22 +92,10 @@ class HealthTreatmentsTablePageState final : public RecordTableState<HealthTreat
             {.leading = widgets::circleIcon("medical_services",
                                             active ? t.colorScheme.tertiary : t.colorScheme.primaryContainer,
                                             active ? t.colorScheme.onTertiary : t.colorScheme.onPrimaryContainer),
-             .title = Text(textOrNa(r, "medication_name")),
+             .title = Text(r.medicationName.value_or("N/A")),
              .subtitle = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min}, std::move(lines)),
              .trailing = active ? Icon("warning", {.color = t.colorScheme.tertiary}) : Icon("chevron_right")}));
   }
-
-  void flipFilter() {
-    activeOnly_ = !activeOnly_;
-    query_.page = 1;
-    reload();
-  }
-
-  Task<RecordPage> fetch() override {
-    return ref().read(feedRecordsServiceProvider)->treatmentsPage(widget().farmId, query_, activeOnly_);
-  }
-
-  bool activeOnly_ = false;
 };
 
 }  // namespace

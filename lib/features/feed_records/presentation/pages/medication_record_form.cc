@@ -15,7 +15,6 @@ using farm_records::recordSaveButton;
 using farm_records::todayDayText;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -106,18 +105,18 @@ class MedicationRecordFormState final : public BatchAndGroupFormState<Medication
     if (!fieldsValid || typeError_ || groupError_) co_return;
     auto day = platform::DateTime::parseIso(date_.text());
     if (!day) co_return;
-    const json body = treatmentRecordBody({.farmId = widget().farmId,
-                                           .day = *day,
-                                           .treatmentType = *treatmentType_,
-                                           .symptoms = symptoms_.text(),
-                                           .medicationName = medication_.text(),
-                                           .dosage = dosage_.text(),
-                                           .durationDays = duration_.text(),
-                                           .withdrawalDays = withdrawal_.text(),
-                                           .notes = notes_.text(),
-                                           .batchId = batchId_,
-                                           .groupId = groupId_});
-    auto posting = saveRecord(service()->createTreatment(widget().farmId, body), "Treatment record saved");
+    TreatmentEntry entry{.farmId = widget().farmId,
+                         .day = *day,
+                         .treatmentType = *treatmentType_,
+                         .symptoms = symptoms_.text(),
+                         .medicationName = medication_.text(),
+                         .dosage = dosage_.text(),
+                         .durationDays = duration_.text(),
+                         .withdrawalDays = withdrawal_.text(),
+                         .notes = notes_.text(),
+                         .batchId = batchId_,
+                         .groupId = groupId_};
+    auto posting = saveRecord(service()->createTreatment(std::move(entry)), "Treatment record saved");
     co_await posting;
   }
 

@@ -33,8 +33,8 @@ class OtherRecordFormPageState final : public SalesRecordFormState<OtherRecordFo
   }
 
  private:
-  nlohmann::json record() override {
-    return otherRecordBody(widget().farmId, platform::DateTime::now(), notes_.text());
+  Task<std::optional<std::string>> store(Service service) override {
+    return storeOtherRecord(std::move(service), widget().farmId, platform::DateTime::now(), notes_.text());
   }
   std::string savedMessage() const override { return "Saved"; }
 

@@ -49,10 +49,9 @@ class SalesRecordFormPageState final : public SalesRecordFormState<SalesRecordFo
   }
 
  private:
-  nlohmann::json record() override {
-    return saleRecordBody(
-        widget().farmId, platform::DateTime::now(),
-        {product_.text(), quantity_.text(), unit_.text(), amount_.text(), buyer_.text(), notes_.text()});
+  Task<std::optional<std::string>> store(Service service) override {
+    return storeSale(std::move(service), widget().farmId, platform::DateTime::now(),
+                     {product_.text(), quantity_.text(), unit_.text(), amount_.text(), buyer_.text(), notes_.text()});
   }
   std::string savedMessage() const override { return "Sale recorded"; }
 

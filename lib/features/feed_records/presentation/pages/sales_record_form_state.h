@@ -2,12 +2,11 @@
 // What the sales and other record forms share: the form and its save, which
 // stores the record through the engagement service once per press, shows
 // how it went and, once stored, goes back. A form says what it stores
-// (record) and what it shows once stored (savedMessage).
+// (store: one call of store_sales_record.h) and what it shows once stored
+// (savedMessage).
 
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/ui/ui.h"
 #include "features/engagement/data/engagement_service.h"
@@ -21,13 +20,14 @@ namespace hub::feed_records {
 template <class FormPage>
 class SalesRecordFormState : public platform::ConsumerState<FormPage> {
  protected:
-  virtual nlohmann::json record() = 0;
+  using Service = std::shared_ptr<engagement::EngagementService>;
+  // Stores the form's record: none, or what went wrong.
+  virtual engine::Task<std::optional<std::string>> store(Service service) = 0;
   virtual std::string savedMessage() const = 0;
 
   engine::Task<void> save() {
     if (!form_.validate()) co_return;
-    const auto stored = record();
-    auto storing = storeSalesRecord(this->ref().read(engagement::engagementServiceProvider), stored);
+    auto storing = store(this->ref().read(engagement::engagementServiceProvider));
     const auto failure = co_await storing;
     if (failure) {
       engine::showFloatingMessage(this->context(), {.text = *failure});

@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
-#include "features/flock_records/data/flock_records_service.h"
+#include "features/flock_records/presentation/providers/flock_record_tables.h"
 #include "features/flock_records/presentation/widgets/record_day_text.h"
 #include "features/flock_records/presentation/widgets/record_rate_text.h"
 #include "shared/widgets/circle_icon.h"
@@ -12,11 +12,9 @@
 namespace hub::flock_records {
 
 using farm_records::pagedRecordTable;
-using farm_records::RecordPage;
 using farm_records::RecordTableState;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -30,10 +28,9 @@ Node statusChip(BuildContext& context, const BirdBatch& batch) {
              Text(batch.statusLabel(), {.style = t.textTheme.labelMedium}));
 }
 
-Node batchCard(BuildContext& context, const json& record) {
+Node batchCard(BuildContext& context, const BirdBatch& batch) {
   const auto& t = theme::themeOf(context);
   const auto& s = t.colorScheme;
-  const BirdBatch batch = BirdBatch::fromJson(record);
   return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
       .child = ListTile(
           {.leading = widgets::circleIcon("pets", s.primaryContainer, s.onPrimaryContainer),
@@ -47,35 +44,30 @@ Node batchCard(BuildContext& context, const json& record) {
            .onTap = [] {}})});
 }
 
-class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTablePage> {
+class BirdBatchesTablePageState final
+    : public RecordTableState<BirdBatchesTablePage, BirdBatch, BirdBatchStatusFilter> {
  public:
-  void initState() override { reload(); }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    auto batch = [](const json& r) { return BirdBatch::fromJson(r); };
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown shown = watchTable(ref);
     auto props = tableProps("Loading batches...", "Failed to load batches");
     props.columns = {
         {.label = "Batch Number",
-         .cell = [batch](const json& r) { return batch(r).batchNumber.value_or("N/A"); },
+         .cell = [](const BirdBatch& r) { return r.batchNumber.value_or("N/A"); },
          .width = 140},
-        {.label = "Start Date",
-         .cell = [batch](const json& r) { return recordTableDay(batch(r).startDate); },
-         .width = 130},
-        {.label = "Bird Type", .cell = [batch](const json& r) { return batch(r).birdType.value_or("N/A"); }},
+        {.label = "Start Date", .cell = [](const BirdBatch& r) { return recordTableDay(r.startDate); }, .width = 130},
+        {.label = "Bird Type", .cell = [](const BirdBatch& r) { return r.birdType.value_or("N/A"); }},
         {.label = "Initial Qty",
-         .cell = [batch](const json& r) { return std::to_string(batch(r).initialQuantity); },
+         .cell = [](const BirdBatch& r) { return std::to_string(r.initialQuantity); },
          .numeric = true},
         {.label = "Current Qty",
-         .cell = [batch](const json& r) { return std::to_string(batch(r).currentQuantity); },
+         .cell = [](const BirdBatch& r) { return std::to_string(r.currentQuantity); },
          .numeric = true},
         {.label = "Survival %",
-         .view = [batch, &context](
-                     const json& r) { return recordRateText(context, batch(r).survivalRate(), kGoodSurvivalRate); },
+         .view =
+             [&context](const BirdBatch& r) { return recordRateText(context, r.survivalRate(), kGoodSurvivalRate); },
          .numeric = true},
-        {.label = "Status", .width = 120, .view = [batch, &context](const json& r) {
-           return statusChip(context, batch(r));
-         }}};
-    props.card = [&context](const json& r) { return batchCard(context, r); };
+        {.label = "Status", .width = 120, .view = [&context](const BirdBatch& r) { return statusChip(context, r); }}};
+    props.card = [&context](const BirdBatch& r) { return batchCard(context, r); };
     props.empty.icon = "pets";
     props.empty.title = "No bird batches";
     return scaffold("Bird Batches", "/bird-batches/analytics", "Bird batch analytics",
@@ -83,26 +75,18 @@ class BirdBatchesTablePageState final : public RecordTableState<BirdBatchesTable
                                  .onSelected = [this](int i) { filter(i); },
                                  .icon = "filter_list",
                                  .tooltip = "Filter by status"})},
-                    pagedRecordTable(context, records_, props));
+                    pagedRecordTable(context, shown, props));
   }
 
  private:
-  Task<RecordPage> fetch() override {
-    return ref()
-        .read(flockRecordsServiceProvider)
-        ->birdBatches(widget().farmId, query_.page, statusQueryValue(filter_));
-  }
+  platform::NotifierProvider<List> table() const override { return birdBatchesTableProvider(widget().farmId); }
 
   void filter(int entry) {
     static constexpr BirdBatchStatusFilter kEntries[] = {BirdBatchStatusFilter::all, BirdBatchStatusFilter::active,
                                                          BirdBatchStatusFilter::completed};
     if (entry < 0 || entry > 2) return;
-    filter_ = kEntries[entry];
-    query_.page = 1;
-    reload();
+    setFilter(kEntries[entry]);
   }
-
-  BirdBatchStatusFilter filter_ = BirdBatchStatusFilter::all;
 };
 
 }  // namespace

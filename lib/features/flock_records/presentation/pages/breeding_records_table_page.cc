@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
-#include "features/flock_records/data/flock_records_service.h"
+#include "features/flock_records/presentation/providers/flock_record_tables.h"
 #include "features/flock_records/presentation/widgets/record_day_text.h"
 #include "features/flock_records/presentation/widgets/record_rate_text.h"
 #include "platform/intl/number_format.h"
@@ -12,12 +12,10 @@
 namespace hub::flock_records {
 
 using farm_records::pagedRecordTable;
-using farm_records::RecordPage;
 using farm_records::recordSummaryCard;
 using farm_records::RecordTableState;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -25,9 +23,8 @@ std::string ratioText(const BreedingRecord& r) {
   return r.maleToFemaleRatio ? platform::formatFixed(*r.maleToFemaleRatio, 2) : "N/A";
 }
 
-Node recordCard(BuildContext& context, const json& row) {
+Node recordCard(BuildContext& context, const BreedingRecord& r) {
   const auto& s = theme::themeOf(context).colorScheme;
-  const BreedingRecord r = BreedingRecord::fromJson(row);
   std::vector<Node> lines = {Text("M: " + std::to_string(r.maleCount) + " / F: " + std::to_string(r.femaleCount)),
                              Text("Ratio: " + ratioText(r))};
   const double rate = r.fertilityRate.value_or(0);
@@ -40,48 +37,40 @@ Node recordCard(BuildContext& context, const json& row) {
            .trailing = Icon("chevron_right")})});
 }
 
-class BreedingRecordsTablePageState final : public RecordTableState<BreedingRecordsTablePage> {
+class BreedingRecordsTablePageState final : public RecordTableState<BreedingRecordsTablePage, BreedingRecord> {
  public:
-  void initState() override { reload(); }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    auto record = [](const json& r) { return BreedingRecord::fromJson(r); };
-    auto count = [record](std::int64_t BreedingRecord::*member) {
-      return [record, member](const json& r) { return std::to_string(record(r).*member); };
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown shown = watchTable(ref);
+    auto count = [](std::int64_t BreedingRecord::*member) {
+      return [member](const BreedingRecord& r) { return std::to_string(r.*member); };
     };
     auto props = tableProps("Loading records...", "Failed to load records");
     props.columns = {
-        {.label = "Date",
-         .cell = [record](const json& r) { return recordTableDay(record(r).recordDate); },
-         .width = 130},
+        {.label = "Date", .cell = [](const BreedingRecord& r) { return recordTableDay(r.recordDate); }, .width = 130},
         {.label = "Male", .cell = count(&BreedingRecord::maleCount), .numeric = true},
         {.label = "Female", .cell = count(&BreedingRecord::femaleCount), .numeric = true},
-        {.label = "M:F Ratio", .cell = [record](const json& r) { return ratioText(record(r)); }, .numeric = true},
+        {.label = "M:F Ratio", .cell = [](const BreedingRecord& r) { return ratioText(r); }, .numeric = true},
         {.label = "Eggs Collected", .cell = count(&BreedingRecord::eggsCollected), .width = 130, .numeric = true},
         {.label = "Fertile Eggs", .cell = count(&BreedingRecord::eggsFertile), .width = 120, .numeric = true},
         {.label = "Fertility %",
          .width = 120,
          .view =
-             [record, &context](const json& r) {
-               return recordRateText(context, record(r).fertilityRate.value_or(0), kGoodFertilityRate);
+             [&context](const BreedingRecord& r) {
+               return recordRateText(context, r.fertilityRate.value_or(0), kGoodFertilityRate);
              },
          .numeric = true}};
-    props.card = [&context](const json& r) { return recordCard(context, r); };
-    props.wideHeader = summary(context);
+    props.card = [&context](const BreedingRecord& r) { return recordCard(context, r); };
+    props.wideHeader = summary(context, shown.rows());
     props.empty.icon = "favorite_border";
     props.empty.title = "No breeding records";
     return scaffold("Breeding Records", "/breeding-records/analytics", "Breeding analytics", {},
-                    pagedRecordTable(context, records_, props));
+                    pagedRecordTable(context, shown, props));
   }
 
  private:
-  Task<RecordPage> fetch() override {
-    return ref().read(flockRecordsServiceProvider)->breedingRecords(widget().farmId, query_.page);
-  }
+  platform::NotifierProvider<List> table() const override { return breedingTableProvider(widget().farmId); }
 
-  Node summary(BuildContext& context) {
-    std::vector<BreedingRecord> page;
-    for (const auto& r : shownRecords()) page.push_back(BreedingRecord::fromJson(r));
+  static Node summary(BuildContext& context, const std::vector<BreedingRecord>& page) {
     const auto figures = summarizeBreedingPage(page);
     return Row({.spacing = 12},
                {Expanded(recordSummaryCard(context, "Avg Fertility Rate", figures.averageFertility, "favorite")),

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_theme_scope.h"
 #include "features/farm_records/presentation/pages/record_table_state.h"
-#include "features/flock_records/data/flock_records_service.h"
+#include "features/flock_records/presentation/providers/flock_record_tables.h"
 #include "features/flock_records/presentation/widgets/record_day_text.h"
 #include "features/flock_records/presentation/widgets/record_rate_text.h"
 #include "shared/widgets/circle_icon.h"
@@ -11,17 +11,14 @@
 namespace hub::flock_records {
 
 using farm_records::pagedRecordTable;
-using farm_records::RecordPage;
 using farm_records::RecordTableState;
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
-Node incubatorBatchCard(BuildContext& context, const json& row) {
+Node incubatorBatchCard(BuildContext& context, const IncubatorBatch& b) {
   const auto& s = theme::themeOf(context).colorScheme;
-  const IncubatorBatch b = IncubatorBatch::fromJson(row);
   std::vector<Node> lines = {Text("Set: " + recordTableDay(b.setDate)),
                              Text("Eggs: " + std::to_string(b.numberOfEggs))};
   if (b.eggsHatched) lines.push_back(Text("Hatched: " + std::to_string(*b.eggsHatched)));
@@ -35,44 +32,38 @@ Node incubatorBatchCard(BuildContext& context, const json& row) {
            .trailing = Icon("chevron_right")})});
 }
 
-class IncubatorBatchesTablePageState final : public RecordTableState<IncubatorBatchesTablePage> {
+class IncubatorBatchesTablePageState final : public RecordTableState<IncubatorBatchesTablePage, IncubatorBatch> {
  public:
-  void initState() override { reload(); }
-
-  Node build(BuildContext& context, platform::WidgetRef&) override {
-    auto batch = [](const json& r) { return IncubatorBatch::fromJson(r); };
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const Shown shown = watchTable(ref);
     auto props = tableProps("Loading batches...", "Failed to load batches");
     props.columns = {
-        {.label = "Batch ID",
-         .cell = [batch](const json& r) { return batch(r).batchId.value_or("N/A"); },
-         .width = 130},
-        {.label = "Set Date",
-         .cell = [batch](const json& r) { return recordTableDay(batch(r).setDate); },
-         .width = 130},
+        {.label = "Batch ID", .cell = [](const IncubatorBatch& r) { return r.batchId.value_or("N/A"); }, .width = 130},
+        {.label = "Set Date", .cell = [](const IncubatorBatch& r) { return recordTableDay(r.setDate); }, .width = 130},
         {.label = "Eggs Set",
-         .cell = [batch](const json& r) { return std::to_string(batch(r).numberOfEggs); },
+         .cell = [](const IncubatorBatch& r) { return std::to_string(r.numberOfEggs); },
          .numeric = true},
         {.label = "Eggs Hatched",
-         .cell = [batch](const json& r) { return std::to_string(batch(r).eggsHatched.value_or(0)); },
+         .cell = [](const IncubatorBatch& r) { return std::to_string(r.eggsHatched.value_or(0)); },
          .width = 120,
          .numeric = true},
         {.label = "Hatch Rate %",
          .width = 120,
-         .view = [batch, &context](
-                     const json& r) { return recordRateText(context, batch(r).hatchRate.value_or(0), kGoodHatchRate); },
+         .view =
+             [&context](const IncubatorBatch& r) {
+               return recordRateText(context, r.hatchRate.value_or(0), kGoodHatchRate);
+             },
          .numeric = true},
-        {.label = "Status", .cell = [batch](const json& r) { return batch(r).statusLabel(); }, .width = 120}};
-    props.card = [&context](const json& r) { return incubatorBatchCard(context, r); };
+        {.label = "Status", .cell = [](const IncubatorBatch& r) { return r.statusLabel(); }, .width = 120}};
+    props.card = [&context](const IncubatorBatch& r) { return incubatorBatchCard(context, r); };
     props.empty.icon = "egg";
     props.empty.title = "No incubator batches";
     return scaffold("Incubator Batches", "/incubator-batches/analytics", "Incubator analytics", {},
-                    pagedRecordTable(context, records_, props));
+                    pagedRecordTable(context, shown, props));
   }
 
  private:
-  Task<RecordPage> fetch() override {
-    return ref().read(flockRecordsServiceProvider)->incubatorBatches(widget().farmId, query_.page);
-  }
+  platform::NotifierProvider<List> table() const override { return incubatorTableProvider(widget().farmId); }
 };
 
 }  // namespace

@@ -13,44 +13,38 @@ namespace {
 using namespace engine;
 
 class AllActivitiesPageState final : public platform::ConsumerState<AllActivitiesPage> {
-  void initState() override { detach(notifier().loadAllActivity(1)); }
+  // The first page again each time the list opens.
+  void initState() override { detach(notifier().load()); }
 
-  RecentActivityNotifier& notifier() { return ref().notifier(recentActivityProvider); }
+  ActivityList& notifier() { return ref().notifier(allActivityProvider); }
 
-  // The next page follows the last one held, so a page whose answer failed
-  // or was dropped is asked for again rather than skipped.
-  void loadMore() {
-    const RecentActivityState& state = ref().read(recentActivityProvider);
-    if (state.anyLoading()) return;
-    detach(notifier().loadAllActivity(state.page + 1));
-  }
-
-  Node body(BuildContext& context, const RecentActivityState& state) {
+  Node body(BuildContext& context, const ActivityList::State& state) {
     const auto& theme = theme::themeOf(context);
-    if (state.items().empty()) {
-      if (state.activities.isLoading()) return Center(CircularProgress());
-      if (state.activities.hasError())
-        return Center(Padding(
-            EdgeInsets::all(24),
-            Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
-                   {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
-                    Text(state.activities.errorText(), {.align = TextAlign::Center}),
-                    FilledButton({.action = [this] { return notifier().loadAllActivity(1); }, .label = "Retry"})})));
+    if (state.empty()) {
+      if (state.loading) return Center(CircularProgress());
+      if (state.error)
+        return Center(
+            Padding(EdgeInsets::all(24),
+                    Column({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 16},
+                           {Icon("error_outline", {.size = 48, .color = theme.colorScheme.error}),
+                            Text(state.errorText(), {.align = TextAlign::Center}),
+                            FilledButton({.action = [this] { return notifier().load(); }, .label = "Retry"})})));
       return Center(Text("No activity yet"));
     }
     std::vector<Node> rows;
-    for (const auto& item : state.items()) rows.push_back(make<ActivityRow>(item));
-    if (state.hasMore()) {
-      if (state.anyLoading())
+    for (const auto& item : state.rows()) rows.push_back(make<ActivityRow>(item));
+    if (state.hasMore) {
+      if (state.loading || state.loadingMore)
         rows.push_back(Padding(EdgeInsets::all(16), Center(CircularProgress())));
       else
-        rows.push_back(Center(TextButton({.onPressed = [this] { loadMore(); }, .label = "Load more", .icon = "add"})));
+        rows.push_back(Center(
+            TextButton({.onPressed = [this] { detach(notifier().loadMore()); }, .label = "Load more", .icon = "add"})));
     }
-    return Refresh({.onRefresh = [this] { return notifier().loadAllActivity(1); }}, ListView(std::move(rows)));
+    return Refresh({.onRefresh = [this] { return notifier().load(); }}, ListView(std::move(rows)));
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
-    const RecentActivityState& state = ref.watch(recentActivityProvider);
+    const ActivityList::State& state = ref.watch(allActivityProvider);
     return Scaffold(
         {.appBar = AppBar({.titleText = "All activity", .leading = widgets::appBarBackButton(context, "/home")}),
          .body = make<widgets::QuorvelPagePadding>(

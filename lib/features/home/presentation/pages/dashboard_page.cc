@@ -122,7 +122,7 @@ Node statChip(BuildContext& context, const DashboardStat& stat) {
 
 class DashboardPageState final : public platform::ConsumerState<DashboardPage> {
   Task<void> refresh() {
-    co_await ref().notifier(recentActivityProvider).loadRecentActivity();
+    co_await ref().notifier(recentActivityProvider).load();
     co_await ref().notifier(engagement::userSummaryProvider).refresh();
     ref().invalidate(engagement::farmerTodayProvider);
     ref().invalidate(engagement::customerTodayProvider);

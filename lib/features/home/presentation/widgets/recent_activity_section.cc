@@ -13,25 +13,24 @@ namespace {
 using namespace engine;
 
 class RecentActivitySectionState final : public platform::ConsumerState<RecentActivitySection> {
-  void initState() override { detach(ref().notifier(recentActivityProvider).loadRecentActivity()); }
+  void initState() override { detach(ref().notifier(recentActivityProvider).load()); }
 
-  Node content(BuildContext& context, const RecentActivityState& state) {
+  Node content(BuildContext& context, const ActivityList::State& state) {
     const auto& theme = theme::themeOf(context);
-    if (state.items().empty()) {
-      if (state.activities.isLoading()) return Padding(EdgeInsets::all(24), Center(CircularProgress()));
-      if (state.activities.hasError())
-        return ListTile(
-            {.leading = Icon("error_outline", {.color = theme.colorScheme.error}),
-             .title = Text("Could not load activity"),
-             .subtitle = Text(state.activities.errorText(), {.maxLines = 2, .overflow = TextOverflow::Ellipsis}),
-             .action = [this] { return ref().notifier(recentActivityProvider).loadRecentActivity(); }});
+    if (state.empty()) {
+      if (state.loading) return Padding(EdgeInsets::all(24), Center(CircularProgress()));
+      if (state.error)
+        return ListTile({.leading = Icon("error_outline", {.color = theme.colorScheme.error}),
+                         .title = Text("Could not load activity"),
+                         .subtitle = Text(state.errorText(), {.maxLines = 2, .overflow = TextOverflow::Ellipsis}),
+                         .action = [this] { return ref().notifier(recentActivityProvider).load(); }});
       return Padding(
           EdgeInsets::all(24),
           Center(Text("No recent activity yet",
                       {.style = theme.textTheme.bodyMedium.merged({.color = theme.colorScheme.onSurfaceVariant})})));
     }
     std::vector<Node> rows;
-    for (const auto& item : state.items()) rows.push_back(make<ActivityRow>(item));
+    for (const auto& item : state.rows()) rows.push_back(make<ActivityRow>(item));
     rows.push_back(
         ListTile({.title = Text("See all activity", {.style = theme.textTheme.bodyMedium.merged(
                                                          {.fontWeight = 500, .color = theme.colorScheme.primary})}),
@@ -41,7 +40,7 @@ class RecentActivitySectionState final : public platform::ConsumerState<RecentAc
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
-    const RecentActivityState& state = ref.watch(recentActivityProvider);
+    const ActivityList::State& state = ref.watch(recentActivityProvider);
     return make<widgets::QuorvelCard>(
         widgets::QuorvelCardProps{.child = content(context, state), .padding = EdgeInsets::all(0)});
   }

@@ -1,5 +1,4 @@
 #include "features/invoicing/presentation/pages/invoice_branding_page.h"
-#include "features/invoicing/data/invoice_settings_writes.h"
 
 #include <chrono>
 #include <vector>
@@ -8,7 +7,10 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/invoicing/data/invoice_settings_reads.h"
+#include "features/invoicing/data/invoice_settings_writes.h"
 #include "features/invoicing/domain/invoice_branding.h"
+#include "features/invoicing/presentation/providers/invoice_branding_preview_provider.h"
 #include "features/invoicing/presentation/widgets/invoice_branding_preview_view.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -79,11 +81,6 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
   TextEditingController primary_{kDefaultPrimaryColor};
   TextEditingController secondary_{kDefaultSecondaryColor};
   TextEditingController tagline_;
-  bool previewing_ = false;
-  std::optional<std::string> preview_;
-  // Preview requests overlap (one per keystroke of the tagline): only the
-  // newest one's answer is kept, and it alone ends "Updating preview…".
-  int previewRequest_ = 0;
 
   void initState() override { reload(); }
 
@@ -94,12 +91,11 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
     std::exception_ptr failure;
     try {
       auto service = ref().read(accounting::accountingServiceProvider);
-      auto reading = service->getSettings();
-      const auto settings = co_await reading;
-      auto listing = service->getInvoiceTemplates();
-      const auto records = co_await listing;
-      BrandingLoad answer{invoiceBrandingOfSettings(settings), {}};
-      for (const auto& record : records) answer.templates.push_back(InvoiceTemplateMeta::fromJson(record));
+      auto reading = readInvoiceBranding(service);
+      BrandingLoad answer;
+      answer.branding = co_await reading;
+      auto listing = readInvoiceTemplates(service);
+      answer.templates = co_await listing;
       loaded = std::move(answer);
     } catch (...) {
       failure = std::current_exception();
@@ -115,40 +111,27 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
       tagline_.setText(branding_.footerTagline.value_or(""));
       templates_ = Loaded::data(std::move(loaded->templates));
     });
-    auto refreshing = refreshPreview();
-    co_await refreshing;
+    refreshPreview();
   }
 
-  Task<void> refreshPreview() {
-    const int request = ++previewRequest_;
-    setState([this] { previewing_ = true; });
+  void refreshPreview() {
     const std::string tagline = trim(tagline_.text());
-    std::optional<std::string> html;
-    try {
-      auto rendering =
-          ref()
-              .read(accounting::accountingServiceProvider)
-              ->getInvoiceBrandingPreviewHtml(branding_.templateId, branding_.primaryColor, branding_.secondaryColor,
-                                              tagline.empty() ? std::nullopt : std::optional(tagline));
-      html = co_await rendering;
-    } catch (...) {
-      // A failed preview is silent: the last one stays.
-    }
-    if (request != previewRequest_) co_return;
-    setState([&] {
-      if (html) preview_ = std::move(*html);
-      previewing_ = false;
-    });
+    ref()
+        .notifier(brandingPreviewProvider)
+        .show({.templateId = branding_.templateId,
+               .primaryColor = branding_.primaryColor,
+               .secondaryColor = branding_.secondaryColor,
+               .footerTagline = tagline.empty() ? std::nullopt : std::optional(tagline)});
   }
 
   void chooseTemplate(const std::string& id) {
     setState([&] { branding_.templateId = id; });
-    detach(refreshPreview());
+    refreshPreview();
   }
 
   void applyColor(bool primary, const std::string& text) {
     setState([&] { (primary ? branding_.primaryColor : branding_.secondaryColor) = text; });
-    detach(refreshPreview());
+    refreshPreview();
   }
 
   Task<void> pickColor(bool primary) {
@@ -229,11 +212,13 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
                      .tooltip = primary ? "Pick primary color" : "Pick secondary color"})});
   }
 
-  Node previewArea(const std::vector<InvoiceTemplateMeta>& templates) {
+  using Preview = platform::AsyncValue<std::optional<std::string>>;
+
+  Node previewArea(const std::vector<InvoiceTemplateMeta>& templates, const Preview& preview) {
     Node inner;
-    if (previewing_) {
+    if (preview.isLoading()) {
       inner = make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Updating preview…"});
-    } else if (!preview_) {
+    } else if (!preview.value().value_or(std::nullopt)) {
       inner = Center(Text("Preview unavailable"));
     } else {
       const auto* chosen = selectedTemplate(templates);
@@ -246,7 +231,7 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
                                                                 .padding = EdgeInsets::all(12)});
   }
 
-  Node form(BuildContext& context, const std::vector<InvoiceTemplateMeta>& templates) {
+  Node form(BuildContext& context, const std::vector<InvoiceTemplateMeta>& templates, const Preview& preview) {
     std::vector<Node> children = {
         make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
             .title = "Default invoice look",
@@ -267,14 +252,14 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
         .padding = EdgeInsets::all(12)}));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Footer tagline"}));
-    children.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = TextField({.controller = &tagline_,
-                            .label = "Optional tagline",
-                            .hint = "Shown above the invoice link on PDFs",
-                            .maxLength = 120,
-                            .onChanged = [this](const std::string&) { detach(refreshPreview()); },
-                            .filled = false}),
-        .padding = EdgeInsets::all(12)}));
+    children.push_back(make<widgets::QuorvelCard>(
+        widgets::QuorvelCardProps{.child = TextField({.controller = &tagline_,
+                                                      .label = "Optional tagline",
+                                                      .hint = "Shown above the invoice link on PDFs",
+                                                      .maxLength = 120,
+                                                      .onChanged = [this](const std::string&) { refreshPreview(); },
+                                                      .filled = false}),
+                                  .padding = EdgeInsets::all(12)}));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child =
@@ -286,14 +271,17 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
         .padding = EdgeInsets::all(4)}));
     children.push_back(SizedBox(std::nullopt, 12));
     children.push_back(make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Preview"}));
-    children.push_back(previewArea(templates));
+    children.push_back(previewArea(templates, preview));
     children.push_back(SizedBox(std::nullopt, 16));
     children.push_back(make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
         .label = "Save branding", .action = [this] { return save(); }, .actionKey = kSaveBranding}));
     return ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 32));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    // Watched from the first frame, so that the preview asked for when the
+    // branding arrives is kept.
+    const Preview& preview = ref.watch(brandingPreviewProvider);
     std::vector<Node> actions;
     if (templates_.hasValue() && !templates_.hasError())
       actions.push_back(TextButton({.action = [this] { return save(); }, .label = "Save", .actionKey = kSaveBranding}));
@@ -306,7 +294,7 @@ class InvoiceBrandingPageState final : public platform::ConsumerState<InvoiceBra
                reload();
              },
          .errorText = [](std::exception_ptr e) { return "Could not load branding: " + formatApiError(e); }},
-        [&](const std::vector<InvoiceTemplateMeta>& templates) { return form(context, templates); });
+        [&](const std::vector<InvoiceTemplateMeta>& templates) { return form(context, templates, preview); });
     return Scaffold({.appBar = AppBar({.titleText = "Invoice branding",
                                        .leading = widgets::appBarBackButton(context, "/accounting"),
                                        .actions = std::move(actions)}),

@@ -10,9 +10,8 @@
 #include "engine/async/uncaught.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
-#include "features/invoicing/domain/invoice_detail.h"
+#include "features/invoicing/data/invoice_book.h"
 #include "features/invoicing/locations/invoice_locations.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -28,7 +27,6 @@
 namespace hub::invoicing {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -37,16 +35,6 @@ constexpr Color kOrange = 0xFFFF7A00;
 constexpr Color kTeal = 0xFF00695C;
 constexpr Color kPickupBlue = 0xFF1E88E5;
 constexpr const char* kFallback = "/accounting/invoices";
-
-std::string invoiceText(const json& object, const char* key) {
-  const json* value = platform::member(object, key);
-  return value ? platform::textAsReceived(*value) : std::string();
-}
-
-bool invoiceHas(const json& object, const char* key) {
-  const json* value = platform::member(object, key);
-  return value && !value->is_null();
-}
 
 std::string errorText(std::exception_ptr error) { return describeException(error); }
 
@@ -71,9 +59,8 @@ class PaymentMethodRow final : public StatelessComponent {
 }  // namespace
 
 Node InvoicePaymentDisplay::build(BuildContext& context) const {
-  const auto rows = paymentMethodRows(props.paymentMethods);
-  const std::string instructions =
-      props.paymentInstructions.is_string() ? trim(props.paymentInstructions.get<std::string>()) : "";
+  const auto& rows = props.paymentMethods;
+  const std::string& instructions = props.paymentInstructions;
   if (rows.empty() && instructions.empty()) return SizedBox(0, 0);
   const auto& t = theme::themeOf(context);
   std::vector<Node> inner;
@@ -211,7 +198,7 @@ Task<bool> confirm(BuildContext& context, std::string title, std::string text, s
 // ---- the page ----
 
 class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetailPage> {
-  using Record = platform::AsyncValue<json>;
+  using Record = platform::AsyncValue<InvoiceRecord>;
   Record record_ = Record::loading();
 
   std::int64_t id() const { return widget().invoiceId; }
@@ -223,13 +210,11 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
 
   Task<void> load() {
     setState([&] { record_ = Record::loading(); });
-    std::optional<json> answer;
+    std::optional<InvoiceRecord> answer;
     std::exception_ptr failure;
     try {
-      auto reading = service()->getInvoice(id());
-      json got = co_await reading;
-      requireShownInvoiceAmounts(got);
-      answer = std::move(got);
+      auto reading = readInvoice(service(), id());
+      answer = co_await reading;
     } catch (...) {
       failure = std::current_exception();
     }
@@ -255,8 +240,7 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     co_return true;
   }
 
-  Task<void> downloadPdf(json invoice) {
-    const std::string fileName = invoicePdfFileName(invoice, id());
+  Task<void> downloadPdf(std::string fileName) {
     std::optional<std::string> path;
     std::optional<std::string> failure;
     try {
@@ -274,8 +258,7 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     notifyExportSaved(context(), fileName, *path);
   }
 
-  Task<void> openLink(json invoice) {
-    const InvoiceLink link = invoiceLinkOf(invoice);
+  Task<void> openLink(InvoiceLink link) {
     switch (link.kind) {
       case InvoiceLink::Kind::unavailable: message("Invoice link is not available"); co_return;
       case InvoiceLink::Kind::inApp: {
@@ -322,11 +305,11 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
         confirm(context(), "Promote to invoice?",
                 "This converts the quote into a collectible invoice with a new invoice number.", "Promote", false);
     if (!co_await asking) co_return;
-    std::optional<json> answer;
+    std::optional<std::int64_t> newId;
     std::optional<std::string> failure;
     try {
-      auto promoting = service()->promoteQuoteToInvoice(id());
-      answer = co_await promoting;
+      auto promoting = promoteQuote(service(), id());
+      newId = co_await promoting;
     } catch (...) {
       failure = errorText(std::current_exception());
     }
@@ -334,15 +317,11 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
       message(*failure);
       co_return;
     }
-    const auto newId = platform::intAt(*answer, "id");
     message("Quote promoted to invoice");
     if (newId) platform::Router::of(context()).replace(invoiceLocation(*newId));
   }
 
-  Task<void> setCollection(json invoice) {
-    const std::string status =
-        invoiceHas(invoice, "collection_status") ? invoiceText(invoice, "collection_status") : "";
-    const std::string location = invoiceText(invoice, "collection_location");
+  Task<void> setCollection(std::string status, std::string location) {
     auto asking = showDialog<CollectionEntry>(
         context(), [status, location](BuildContext&) { return make<CollectionDialog>(status, location); });
     auto entry = co_await asking;
@@ -385,35 +364,28 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
 
   // ---- display ----
 
-  Node badges(const json& invoice, const InvoiceFigures& f) {
+  Node badges(const InvoiceRecord& invoice, const InvoiceFigures& f) {
     std::vector<Node> row = {make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{
         .label = f.status, .color = widgets::CommerceStatusBadge::colorFor(f.status)})};
-    const json& fulfillment = platform::objectAt(invoice, "fulfillment");
-    if (invoiceText(fulfillment, "state") == "awaiting_pickup") {
-      const std::string label = invoiceHas(fulfillment, "label") ? invoiceText(fulfillment, "label") : "Pending pickup";
-      row.push_back(
-          make<widgets::CommerceStatusBadge>(widgets::CommerceStatusBadgeProps{.label = label, .color = kPickupBlue}));
-    }
+    if (invoice.awaitingPickup)
+      row.push_back(make<widgets::CommerceStatusBadge>(
+          widgets::CommerceStatusBadgeProps{.label = invoice.pickupLabel, .color = kPickupBlue}));
     row.push_back(make<widgets::CommerceStatusBadge>(
         widgets::CommerceStatusBadgeProps{.label = f.quote ? "Quote" : "Invoice", .color = f.quote ? kTeal : kOrange}));
-    if (invoiceHas(invoice, "reference")) row.push_back(Text("Ref: " + invoiceText(invoice, "reference")));
+    if (invoice.reference) row.push_back(Text("Ref: " + *invoice.reference));
     return Wrap({.spacing = 6, .runSpacing = 6}, std::move(row));
   }
 
-  Node header(BuildContext& context, const json& invoice, const InvoiceFigures& f) {
+  Node header(BuildContext& context, const InvoiceRecord& invoice, const InvoiceFigures& f) {
     const auto& t = theme::themeOf(context);
-    const std::string due = invoiceHas(invoice, "due_date") ? invoiceText(invoice, "due_date") : "on receipt";
-    std::vector<Node> lines = {
-        badges(invoice, f),
-        Text("Issued " + invoiceText(invoice, "issue_date") + " · Due " + due, {.style = t.textTheme.bodyMedium})};
-    const bool showLogo = platform::boolAt(invoice, "show_farm_logo").value_or(true);
-    const bool showName = platform::boolAt(invoice, "show_farm_name").value_or(true);
-    if (invoiceHas(invoice, "farm_name") && (showLogo || showName)) {
+    std::vector<Node> lines = {badges(invoice, f), Text("Issued " + invoice.issueDateText + " · Due " + invoice.dueText,
+                                                        {.style = t.textTheme.bodyMedium})};
+    const bool showLogo = invoice.showFarmLogo;
+    const bool showName = invoice.showFarmName;
+    if (invoice.farmName && (showLogo || showName)) {
       std::vector<Node> farm;
       if (showLogo) {
-        std::optional<std::string> logo;
-        if (invoiceHas(invoice, "farm_logo_url")) logo = invoiceText(invoice, "farm_logo_url");
-        if (auto url = AppConfig::resolveImageUrl(logo))
+        if (auto url = AppConfig::resolveImageUrl(invoice.farmLogoUrl))
           farm.push_back(Image(ImageSource::url(*url), {.width = 32,
                                                         .height = 32,
                                                         .fit = BoxFit::Cover,
@@ -423,12 +395,12 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
       if (showName) {
         TextStyle name = t.textTheme.bodyMedium;
         name.fontWeight = 600;
-        farm.push_back(Text("Farm: " + invoiceText(invoice, "farm_name"), {.style = name}));
+        farm.push_back(Text("Farm: " + *invoice.farmName, {.style = name}));
       }
       lines.push_back(Row({.spacing = 8}, std::move(farm)));
     }
     return make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
-        .title = invoiceHas(invoice, "contact_name") ? invoiceText(invoice, "contact_name") : "Customer",
+        .title = invoice.contactName.value_or("Customer"),
         .child =
             Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8}, std::move(lines)),
         .icon = "receipt_long"});
@@ -439,71 +411,58 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
         widgets::CommerceMetricRowProps{.label = std::move(label), .value = std::move(value), .emphasize = emphasize});
   }
 
-  Node totals(const json& invoice, const InvoiceFigures& f) {
-    std::vector<Node> rows = {metric("Subtotal", invoiceText(invoice, "subtotal") + " MWK")};
+  Node totals(const InvoiceRecord& invoice, const InvoiceFigures& f) {
+    std::vector<Node> rows = {metric("Subtotal", invoice.subtotalText + " MWK")};
     if (f.discountValue.sign() > 0)
       rows.push_back(metric("Invoice discount", f.discountType == "fixed"
                                                     ? "-" + invoiceMoneyText(f.discountValue) + " MWK"
                                                     : invoicePercentText(f.discountValue) + "%"));
-    rows.push_back(metric("Tax", invoiceText(invoice, "tax_total") + " MWK"));
+    rows.push_back(metric("Tax", invoice.taxTotalText + " MWK"));
     if (f.paid.sign() > 0) rows.push_back(metric("Paid", invoiceMoneyText(f.paid) + " MWK"));
     if (f.open) rows.push_back(metric("Balance due", invoiceMoneyText(f.balance) + " MWK"));
     rows.push_back(Divider());
-    rows.push_back(metric(f.lastRowLabel(), invoiceText(invoice, "total") + " MWK", true));
+    rows.push_back(metric(f.lastRowLabel(), invoice.totalText + " MWK", true));
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 4},
                         std::move(rows)),
         .padding = EdgeInsets::all(16)});
   }
 
-  Node details(BuildContext& context, const json& invoice) {
+  Node details(BuildContext& context, const InvoiceRecord& invoice) {
     const auto& t = theme::themeOf(context);
-    const InvoiceFigures f = InvoiceFigures::of(invoice);
+    const InvoiceFigures& f = invoice.figures;
     std::vector<Node> body = {header(context, invoice, f), make<widgets::SectionHeader>(widgets::SectionHeaderProps{
                                                                .title = "Line items", .icon = "list_alt"})};
-    for (const auto& line : platform::arrayAt(invoice, "lines")) {
+    for (const auto& line : invoice.lines) {
       body.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-          .title = invoiceText(line, "description"),
+          .title = line.description,
           .icon = "inventory_2",
           .color = kOrange,
-          .subtitle = lineSubtitle(line),
-          .trailing = Text(invoiceText(line, "line_total") + " MWK", {.style = t.textTheme.titleSmall})}));
+          .subtitle = line.subtitle,
+          .trailing = Text(line.lineTotalText + " MWK", {.style = t.textTheme.titleSmall})}));
     }
     body.push_back(totals(invoice, f));
     if (f.open && !f.isVoid())
-      body.push_back(make<InvoicePaymentDisplay>(
-          InvoicePaymentDisplayProps{.paymentMethods = invoice.value("payment_methods", json()),
-                                     .paymentInstructions = invoice.value("payment_instructions", json())}));
-    const json& payments = platform::arrayAt(invoice, "payments");
-    if (!payments.empty()) {
+      body.push_back(make<InvoicePaymentDisplay>(InvoicePaymentDisplayProps{
+          .paymentMethods = invoice.paymentMethods, .paymentInstructions = invoice.paymentInstructions}));
+    if (!invoice.payments.empty()) {
       body.push_back(make<widgets::SectionHeader>(
           widgets::SectionHeaderProps{.title = "Payments received", .icon = "check_circle"}));
-      for (const auto& payment : payments) {
-        std::string subtitle;
-        for (const char* key : {"payment_method", "paid_at"})
-          if (invoiceHas(payment, key)) subtitle += (subtitle.empty() ? "" : " · ") + invoiceText(payment, key);
+      for (const auto& payment : invoice.payments)
         body.push_back(make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
-            .title = invoiceText(payment, "amount") + " MWK", .icon = "check", .color = kGreen, .subtitle = subtitle}));
-      }
+            .title = payment.amountText + " MWK", .icon = "check", .color = kGreen, .subtitle = payment.subtitle}));
     }
-    if (invoiceHas(invoice, "notes"))
-      body.push_back(Text(invoiceText(invoice, "notes"), {.style = t.textTheme.bodyMedium}));
-    const json& fulfillment = platform::objectAt(invoice, "fulfillment");
-    if (invoiceText(fulfillment, "state") == "awaiting_pickup") {
-      std::string pickup = "Payment received. Pending pickup.";
-      if (invoiceHas(fulfillment, "customer_note"))
-        pickup = invoiceText(fulfillment, "customer_note");
-      else if (invoiceHas(fulfillment, "collection_detail"))
-        pickup = invoiceText(fulfillment, "collection_detail");
-      body.push_back(Text(pickup, {.style = t.textTheme.bodyMedium}));
-    }
+    if (invoice.notes) body.push_back(Text(*invoice.notes, {.style = t.textTheme.bodyMedium}));
+    if (invoice.awaitingPickup) body.push_back(Text(invoice.pickupNote, {.style = t.textTheme.bodyMedium}));
     if (f.quote && !f.isVoid())
       body.push_back(
           FilledButton({.action = [this] { return promote(); }, .label = "Promote to invoice", .icon = "upgrade"}));
     if (!f.quote && !f.isVoid()) {
-      body.push_back(OutlinedButton({.action = [this, invoice] { return setCollection(invoice); },
-                                     .label = "Set collection status",
-                                     .icon = "local_shipping"}));
+      body.push_back(
+          OutlinedButton({.action = [this, status = invoice.collectionStatus,
+                                     location = invoice.collectionLocation] { return setCollection(status, location); },
+                          .label = "Set collection status",
+                          .icon = "local_shipping"}));
       if (f.open)
         body.push_back(FilledButton({.action = [this, b = f.balance] { return recordPayment(b); },
                                      .label = "Record payment received",
@@ -514,8 +473,8 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
         EdgeInsets::all(16));
   }
 
-  std::vector<Node> actions(const json& invoice) {
-    const InvoiceFigures f = InvoiceFigures::of(invoice);
+  std::vector<Node> actions(const InvoiceRecord& invoice) {
+    const InvoiceFigures& f = invoice.figures;
     std::vector<Node> out;
     if (f.status == "draft" || f.status == "sent") {
       const std::string edit = invoiceEditLocation(id());
@@ -526,9 +485,9 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
     std::vector<Action> effects;
     std::vector<MenuEntry> items;
     items.push_back({.label = "Download PDF", .icon = "picture_as_pdf"});
-    effects.push_back([this, invoice] { return downloadPdf(invoice); });
+    effects.push_back([this, name = invoice.pdfFileName(id())] { return downloadPdf(name); });
     items.push_back({.label = "Open invoice link", .icon = "link"});
-    effects.push_back([this, invoice] { return openLink(invoice); });
+    effects.push_back([this, link = invoice.link] { return openLink(link); });
     if (f.status == "draft") {
       items.push_back({.label = "Mark as sent", .icon = "send"});
       effects.push_back([this] { return markSent(); });
@@ -545,18 +504,16 @@ class InvoiceDetailPageState final : public platform::ConsumerState<InvoiceDetai
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    const json* invoice = record_.hasValue() && !record_.isLoading() ? &*record_.value() : nullptr;
+    const InvoiceRecord* invoice = record_.hasValue() && !record_.isLoading() ? &*record_.value() : nullptr;
     std::string title = "Invoice";
     std::vector<Node> appBarActions;
     if (invoice) {
-      const bool quote = invoiceText(*invoice, "document_type") == "quote";
-      title = invoiceHas(*invoice, "invoice_number") ? invoiceText(*invoice, "invoice_number")
-                                                     : (quote ? "Quote" : "Invoice");
+      title = invoice->title();
       appBarActions = actions(*invoice);
     }
     Node body = widgets::asyncValueView(record_.isLoading() ? Record::loading() : record_,
                                         {.loadingMessage = "Loading invoice…", .onRetry = [this] { detach(load()); }},
-                                        [&](const json& record) { return details(context, record); });
+                                        [&](const InvoiceRecord& record) { return details(context, record); });
     return Scaffold({.appBar = AppBar({.titleText = std::move(title),
                                        .leading = widgets::appBarBackButton(context, kFallback),
                                        .actions = std::move(appBarActions)}),

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/ui/component.h"
+#include "features/invoicing/domain/invoice_detail.h"
 
 namespace hub::invoicing {
 
@@ -22,8 +24,8 @@ class InvoiceDetailPage final : public engine::StatefulComponent {
 // The "How to pay" block: the invoice's payment methods, one row each, or
 // its instructions when it has no methods; nothing when both are empty.
 struct InvoicePaymentDisplayProps {
-  nlohmann::json paymentMethods;       // a list of objects, or null
-  nlohmann::json paymentInstructions;  // text, or null
+  std::vector<PaymentMethodRowText> paymentMethods;
+  std::string paymentInstructions;  // trimmed
 };
 
 class InvoicePaymentDisplay final : public engine::StatelessComponent {

@@ -8,16 +8,18 @@
 #include "core/utils/text.h"
 #include "engine/ui/ui.h"
 #include "features/accounting/data/accounting_service.h"
+#include "features/accounting/data/books_reads.h"
 #include "features/accounting/presentation/providers/client_form_sheet_provider.h"
 #include "features/crm/data/crm_service.h"
 #include "features/farms/data/farm_list_service.h"
+#include "features/invoicing/data/invoice_editor_sources.h"
+#include "features/invoicing/data/invoice_saves.h"
 #include "features/invoicing/domain/invoice_branding.h"
 #include "features/invoicing/domain/invoice_draft.h"
 #include "features/invoicing/domain/invoice_editor_rules.h"
 #include "features/invoicing/domain/payment_profile.h"
 #include "features/invoicing/locations/invoice_locations.h"
 #include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -31,7 +33,7 @@
 namespace hub::invoicing {
 
 using namespace engine;
-using nlohmann::json;
+using accounting::AccountingContact;
 
 namespace {
 
@@ -43,16 +45,6 @@ CalendarDate calendarDay(const platform::DateTime& t) { return {t.year(), t.mont
 platform::DateTime localDay(const CalendarDate& d) { return platform::DateTime::local(d.year, d.month, d.day); }
 CalendarDate clampDay(CalendarDate day, CalendarDate first, CalendarDate last) { return std::clamp(day, first, last); }
 
-std::string editorText(const json& record, const char* key) {
-  const json* value = platform::member(record, key);
-  return value && !value->is_null() ? platform::textAsReceived(*value) : std::string();
-}
-
-bool editorHas(const json& record, const char* key) {
-  const json* value = platform::member(record, key);
-  return value && !value->is_null();
-}
-
 // ---- the customer picker ----
 
 // What the picker closed with: a customer, or the wish to add a client.
@@ -62,7 +54,7 @@ struct CustomerPick {
 };
 
 struct CustomerPickerProps {
-  std::vector<json> customers;
+  std::vector<AccountingContact> customers;
   bool canAddClient = false;
 };
 
@@ -77,12 +69,12 @@ class CustomerPickerSheetState final : public State<CustomerPickerSheet> {
   // Released with the sheet.
   TextEditingController search_;
 
-  Node row(BuildContext& context, const json& customer) {
-    std::string detail = editorText(customer, "email");
-    if (detail.empty()) detail = editorText(customer, "phone");
-    const auto id = platform::intAt(customer, "id");
+  Node row(BuildContext& context, const AccountingContact& customer) {
+    std::string detail = customer.email.value_or("");
+    if (detail.empty()) detail = customer.phone.value_or("");
+    const auto id = customer.id;
     return ListTile({.leading = Icon("person_outline"),
-                     .title = Text(editorText(customer, "name")),
+                     .title = Text(customer.name.value_or("")),
                      .subtitle = detail.empty() ? Node() : Text(detail),
                      .onTap = [&context, id] {
                        if (id) Navigator::of(context).pop(CustomerPick{.customerId = id});
@@ -137,8 +129,8 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
   // never replaced by initial values.
   platform::AsyncValue<bool> loaded_ = platform::AsyncValue<bool>::loading();
   InvoiceDraft draft_;
-  std::vector<json> customers_;
-  std::vector<json> farms_;
+  std::vector<AccountingContact> customers_;
+  std::vector<farms::FarmChoice> farms_;
   std::vector<InvoiceTemplateMeta> templates_;
   PaymentChoice payment_;
   // The instructions last written from the chosen methods: text that
@@ -168,104 +160,63 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
 
   Task<void> load() {
     setState([this] { loaded_ = platform::AsyncValue<bool>::loading(); });
-    auto service = ref().read(accounting::accountingServiceProvider);
-    std::vector<json> customers, taxCodes, farms;
-    std::vector<InvoiceTemplateMeta> templates;
-    std::optional<PaymentProfile> profile;
-    std::optional<json> stored;
+    InvoiceEditorSources sources;
     try {
-      auto fetching = service->getContacts(std::string("customer"));
-      customers = co_await fetching;
-      try {
-        auto codes = service->getTaxCodes();
-        taxCodes = co_await codes;
-      } catch (...) {
-        taxCodes.clear();
-      }
-      try {
-        auto listing = ref().read(farms::farmListServiceProvider)->serverFarms();
-        farms = co_await listing;
-      } catch (...) {
-        farms.clear();
-      }
-      try {
-        auto settings = service->getSettings();
-        profile = paymentProfileOfSettings(co_await settings);
-      } catch (...) {
-        profile.reset();
-      }
-      try {
-        auto listing = service->getInvoiceTemplates();
-        for (const auto& item : co_await listing) templates.push_back(InvoiceTemplateMeta::fromJson(item));
-      } catch (...) {
-        templates.clear();
-      }
-      if (args().invoiceId) {
-        auto reading = service->getInvoice(*args().invoiceId);
-        stored = co_await reading;
-      }
+      auto reading = readInvoiceEditorSources(ref().read(accounting::accountingServiceProvider),
+                                              ref().read(farms::farmListServiceProvider), args().invoiceId);
+      sources = co_await reading;
     } catch (...) {
       const auto error = std::current_exception();
       if (mounted()) setState([&] { loaded_ = platform::AsyncValue<bool>::error(error); });
       co_return;
     }
-    std::optional<json> lead;
+    std::optional<QuoteLead> lead;
     if (!args().invoiceId && args().leadId) {
-      try {
-        auto reading = ref().read(crm::crmServiceProvider)->getLead(crm::CrmLeadRef::server(*args().leadId));
-        lead = co_await reading;
-      } catch (...) {
-        lead.reset();  // the banner then names the lead by its id
-      }
+      auto reading = readQuoteLead(ref().read(crm::crmServiceProvider), *args().leadId);
+      lead = co_await reading;
     }
     if (!mounted()) co_return;
     setState([&] {
-      customers_ = std::move(customers);
-      draft_.taxCodes = std::move(taxCodes);
-      farms_ = std::move(farms);
-      templates_ = std::move(templates);
+      customers_ = std::move(sources.customers);
+      draft_.taxCodes = std::move(sources.taxCodes);
+      farms_ = std::move(sources.farms);
+      templates_ = std::move(sources.templates);
       payment_ = PaymentChoice{};
-      payment_.profile = profile;
-      if (stored) {
-        hydrate(*stored);
+      payment_.profile = sources.profile;
+      if (sources.stored) {
+        hydrate(*sources.stored);
       } else if (payment_.hasMethods()) {
         payment_.init();
         regenerateInstructions(false);
       }
       if (lead) fillFromLead(*lead);
       if (!args().invoiceId && args().contactId) draft_.contactId = args().contactId;
-      if (!draft_.farmId && farms_.size() == 1) draft_.farmId = platform::intAt(farms_.front(), "id");
+      if (!draft_.farmId && farms_.size() == 1) draft_.farmId = farms_.front().id;
       loaded_ = platform::AsyncValue<bool>::data(true);
     });
   }
 
   // A stored document fills the page; its saved payment methods are chosen
   // again when the profile still has them.
-  void hydrate(const json& invoice) {
-    draft_.hydrate(invoice);
+  void hydrate(const StoredInvoice& invoice) {
+    invoice.fill(draft_);
     generatedInstructions_.clear();
     if (!payment_.hasMethods()) return;
-    std::optional<std::vector<std::string>> saved;
-    if (const json* keys = platform::member(invoice, "payment_method_keys"); keys && keys->is_array()) {
-      saved.emplace();
-      for (const auto& key : *keys)
-        if (!key.is_null()) saved->push_back(platform::textAsReceived(key));
-    }
-    payment_.init(saved);
+    payment_.init(invoice.paymentMethodKeys());
     if (trim(draft_.paymentInstructions.text()).empty()) regenerateInstructions(false);
   }
 
-  void fillFromLead(const json& lead) {
-    if (editorHas(lead, "name")) leadName_ = editorText(lead, "name");
-    if (editorHas(lead, "products_interest") || editorHas(lead, "estimated_value_mwk")) {
+  void fillFromLead(const QuoteLead& lead) {
+    if (lead.name) leadName_ = *lead.name;
+    if (lead.productsInterest || lead.estimatedValueText) {
       for (auto& line : draft_.lines) draft_.retiredLines.push_back(std::move(line));
       draft_.lines.clear();
       auto line = std::make_unique<InvoiceLineDraft>();
-      if (editorHas(lead, "products_interest")) line->description.setText(editorText(lead, "products_interest"));
-      if (editorHas(lead, "estimated_value_mwk")) line->unitPrice.setText(editorText(lead, "estimated_value_mwk"));
+      if (lead.productsInterest) line->description.setText(*lead.productsInterest);
+      if (lead.estimatedValueText) line->unitPrice.setText(*lead.estimatedValueText);
       draft_.lines.push_back(std::move(line));
     }
-    if (editorHas(lead, "notes") && draft_.notes.text().empty()) draft_.notes.setText(editorText(lead, "notes"));
+    if (lead.notes && draft_.notes.text().empty()) draft_.notes.setText(*lead.notes);
   }
 
   // ---- payment methods ----
@@ -343,27 +294,29 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     auto result = co_await opening;
     if (!result || !mounted()) co_return;
     if (result->accountingContactId) {
-      json record = {{"id", *result->accountingContactId}, {"name", result->name}};
-      record["email"] = result->email ? json(*result->email) : json();
-      record["phone"] = result->phone ? json(*result->phone) : json();
-      record["farmer_client_id"] = result->id;
+      AccountingContact record{.id = *result->accountingContactId,
+                               .name = result->name,
+                               .email = result->email,
+                               .phone = result->phone,
+                               .farmerClientId = result->id};
       setState([&] {
         customers_.push_back(std::move(record));
         chooseCustomer(result->accountingContactId);
       });
       co_return;
     }
-    std::vector<json> fetched;
+    std::vector<AccountingContact> fetched;
     try {
-      auto fetching = ref().read(accounting::accountingServiceProvider)->getContacts(std::string("customer"));
+      auto fetching =
+          accounting::readContacts(ref().read(accounting::accountingServiceProvider), std::string("customer"));
       fetched = co_await fetching;
     } catch (...) {
       co_return;  // the list stays as it was
     }
     if (!mounted()) co_return;
     for (const auto& customer : fetched)
-      if (platform::intAt(customer, "farmer_client_id") == result->id) {
-        const auto id = platform::intAt(customer, "id");
+      if (customer.farmerClientId == result->id) {
+        const auto id = customer.id;
         setState([&] {
           customers_ = fetched;
           chooseCustomer(id);
@@ -419,14 +372,11 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
 
   // ---- saving ----
 
-  // In the order the invoice's body gives its keys.
-  nlohmann::ordered_json payload(bool markSent) {
+  // The bodies as the draft stands, with the methods chosen for it.
+  InvoiceSaveRequest request(bool markSent) {
     draft_.paymentMethodKeys = payment_.keys;
-    nlohmann::ordered_json body = draft_.payload(markSent, selectedEmail().has_value());
-    const std::string instructions = payment_.resolved(draft_.paymentInstructions.text());
-    body["payment_instructions"] =
-        instructions.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(instructions);
-    return body;
+    return InvoiceSaveRequest::of(draft_, markSent, selectedEmail().has_value(),
+                                  payment_.resolved(draft_.paymentInstructions.text()));
   }
 
   // A text that is not a number would be sent as 0 or 1: refused.
@@ -445,8 +395,8 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
       message(*problem);
       co_return;
     }
-    const nlohmann::ordered_json lines = draft_.buildLinePayload(!markSent);
-    if (lines.empty()) {
+    InvoiceSaveRequest saving = request(markSent);
+    if (!saving.hasLines()) {
       message("Add at least one line item");
       co_return;
     }
@@ -458,40 +408,30 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
         }
     const auto email = selectedEmail();
     const bool emailRequested = draft_.emailClient && email.has_value();
-    const nlohmann::ordered_json body = payload(markSent);
     auto service = ref().read(accounting::accountingServiceProvider);
-    json answer;
+    InvoiceSaveAnswer answer;
     std::optional<std::string> failure;
     try {
       if (!documentId()) {
-        if (args().leadId) {
-          const std::string notes = trim(draft_.notes.text());
-          auto creating = service->createInvoiceFromLead(*args().leadId, draft_.farmId, lines,
-                                                         notes.empty() ? std::nullopt : std::optional(notes));
-          answer = co_await creating;
-        } else {
-          auto creating = service->createInvoice(body);
-          answer = co_await creating;
-        }
+        auto creating = createInvoiceDocument(service, std::move(saving), args().leadId);
+        answer = co_await creating;
         // From here on this page edits the document it made: a retry after
         // a failed send must not make a second one.
-        if (auto id = platform::intAt(answer, "id")) {
-          createdId_ = id;
-          if (args().leadId && mounted()) setState([&] { hydrate(answer); });
+        if (answer.id) {
+          createdId_ = answer.id;
+          if (args().leadId && mounted()) setState([&] { hydrate(answer.stored); });
         }
-        if (markSent && createdId_ && platform::stringAt(answer, "status") != "sent") {
-          auto sending = service->sendInvoice(*createdId_);
+        if (markSent && createdId_ && answer.status != "sent") {
+          auto sending = sendInvoiceDocument(service, *createdId_, false);
           answer = co_await sending;
         }
       } else {
         const std::int64_t id = *documentId();
-        nlohmann::ordered_json update = body;
-        if (markSent) update["send_email_to_client"] = false;
-        auto updating = service->updateInvoice(id, update);
+        auto updating = updateInvoiceDocument(service, id, std::move(saving), markSent);
         answer = co_await updating;
         // An invoice that is already "sent" still gets the e-mail asked for.
-        if (markSent && (platform::stringAt(answer, "status") != "sent" || emailRequested)) {
-          auto sending = service->sendInvoice(id, emailRequested);
+        if (markSent && (answer.status != "sent" || emailRequested)) {
+          auto sending = sendInvoiceDocument(service, id, emailRequested);
           answer = co_await sending;
         }
       }
@@ -503,10 +443,8 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
       message(*failure);
       co_return;
     }
-    const bool emailSent = platform::boolAt(answer, "email_sent") == true;
-    message(invoiceSavedMessage(markSent, emailSent, emailRequested, email.value_or("")));
-    const auto savedId = platform::intAt(answer, "id");
-    if (savedId) platform::Router::of(context()).replace(invoiceLocation(*savedId));
+    message(invoiceSavedMessage(markSent, answer.emailSent, emailRequested, email.value_or("")));
+    if (answer.id) platform::Router::of(context()).replace(invoiceLocation(*answer.id));
   }
 
   // ---- the page ----
@@ -571,8 +509,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
   Node farmSection(bool canEdit) {
     std::vector<std::pair<std::optional<std::int64_t>, std::string>> items = {{std::nullopt, "No farm selected"}};
     for (const auto& farm : farms_)
-      if (auto id = platform::intAt(farm, "id"))
-        items.emplace_back(*id, editorHas(farm, "name") ? editorText(farm, "name") : "Farm");
+      if (farm.id) items.emplace_back(*farm.id, farm.label);
     std::vector<Node> out = {
         section("Farm", "agriculture"),
         DropdownOf<std::optional<std::int64_t>>(
@@ -671,11 +608,7 @@ class InvoiceEditorPageState final : public platform::ConsumerState<InvoiceEdito
     };
     if (!draft_.taxCodes.empty()) {
       std::vector<std::pair<std::optional<std::string>, std::string>> items = {{std::nullopt, "No tax"}};
-      for (const auto& code : draft_.taxCodes) {
-        if (!editorHas(code, "code")) continue;
-        const std::string name = editorText(code, "code");
-        items.emplace_back(name, name + " (" + editorText(code, "rate_percent") + "%)");
-      }
+      for (auto& [code, label] : draft_.taxCodeChoices()) items.emplace_back(std::move(code), std::move(label));
       fields.push_back(DropdownOf<std::optional<std::string>>(
           {.items = std::move(items),
            .value = std::optional<std::optional<std::string>>(line.taxCode),

@@ -1,4 +1,5 @@
 #include "features/invoicing/presentation/pages/invoice_payment_profile_page.h"
+#include "features/invoicing/data/invoice_settings_reads.h"
 #include "features/invoicing/data/invoice_settings_writes.h"
 
 #include <algorithm>
@@ -59,8 +60,8 @@ class InvoicePaymentProfilePageState final : public platform::ConsumerState<Invo
     std::optional<PaymentProfile> profile;
     std::exception_ptr failure;
     try {
-      auto reading = ref().read(accounting::accountingServiceProvider)->getSettings();
-      profile = paymentProfileOfSettings(co_await reading);
+      auto reading = readPaymentProfile(ref().read(accounting::accountingServiceProvider));
+      profile = co_await reading;
     } catch (...) {
       failure = std::current_exception();
     }

@@ -104,11 +104,13 @@ Task<std::optional<std::string>> failureOf(Task<T> request, T& answer) {
 }
 
 class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPage> {
-  bool busy_ = false;
   int quality_ = 5, delivery_ = 5, communication_ = 5;
   TextEditingController fee_, feeNotes_;
 
   std::int64_t id() const { return widget().orderId; }
+  // One status change of the order at a time: the status menu and the
+  // seller's "Mark ready for pickup" wait under it.
+  std::string statusKey() const { return "marketplace/order-status/" + std::to_string(id()); }
 
   auto pageProvider() const { return orderPageProvider(id()); }
 
@@ -140,12 +142,10 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   // ---- actions ----
 
   Task<void> changeStatus(std::string status, bool asAdministrator) {
-    setState([&] { busy_ = true; });
     auto orders = ref().read(marketplaceOrdersServiceProvider);
     auto trying =
         failureOf(asAdministrator ? orders->overrideStatus(id(), status) : orders->updateStatus(id(), status));
     auto failure = co_await trying;
-    setState([&] { busy_ = false; });
     if (failure) {
       message("Failed: " + *failure);
       co_return;
@@ -244,33 +244,35 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
 
   // ---- the app bar's menu ----
 
+  // A spinner in its place while a change runs.
   Node statusMenu(const Order& order, const Viewer& v) {
-    if (busy_) return Padding(EdgeInsets::all(16), CircularProgress(std::nullopt, 20));
     if (!v.seller && !v.admin && !v.mayCancel) return {};
     const std::string status = order.status.value_or("pending");
     const std::vector<std::string> list = v.admin    ? adminTransitions(status)
                                           : v.seller ? sellerTransitions(status)
                                                      : std::vector<std::string>{};
     std::vector<MenuEntry> items;
-    std::vector<std::function<void()>> effects;
+    std::vector<Action> effects;
     for (const auto& next : list) {
       items.push_back({.label = "Mark " + capitalised(next), .icon = statusIcon(next)});
-      effects.push_back([this, next, admin = v.admin] { detach(changeStatus(next, admin)); });
+      effects.push_back([this, next, admin = v.admin] { return changeStatus(next, admin); });
     }
     if (v.mayCancel) {
       if (!items.empty()) {
         items.push_back({.divider = true});
-        effects.push_back([] {});
+        effects.push_back([] { return ready(); });
       }
       items.push_back({.label = "Cancel Order", .icon = "cancel", .destructive = true});
-      effects.push_back([this] { detach(changeStatus("cancelled", false)); });
+      effects.push_back([this] { return changeStatus("cancelled", false); });
     }
-    return MenuButton({.items = std::move(items),
-                       .onSelected =
-                           [effects](int i) {
-                             if (i >= 0 && size_t(i) < effects.size()) effects[size_t(i)]();
-                           },
-                       .tooltip = "Update status"});
+    Node menu = MenuButton(
+        {.items = std::move(items),
+         .action = [effects](int i) { return i >= 0 && size_t(i) < effects.size() ? effects[size_t(i)]() : ready(); },
+         .actionKey = statusKey(),
+         .tooltip = "Update status"});
+    return make<ActionKeyBuilder>(statusKey(), [menu](BuildContext&, bool changing) {
+      return changing ? Padding(EdgeInsets::all(16), CircularProgress(std::nullopt, 20)) : menu;
+    });
   }
 
   // ---- the body ----
@@ -358,11 +360,11 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     if (v.seller) {
       std::vector<Node> actions;
       if (rawStatus == "confirmed")
-        actions.push_back(OutlinedButton({.action = busy_ ? Action() : Action([this] {
-                                            return changeStatus(std::string(order_status::processing), false);
-                                          }),
-                                          .label = "Mark ready for pickup",
-                                          .icon = "inventory_2"}));
+        actions.push_back(
+            OutlinedButton({.action = [this] { return changeStatus(std::string(order_status::processing), false); },
+                            .label = "Mark ready for pickup",
+                            .icon = "inventory_2",
+                            .actionKey = statusKey()}));
       if (o.awaitsPayment())
         actions.push_back(OutlinedButton({.action = [this, o] { return recordSettlement(o); },
                                           .label = "Record payment received",

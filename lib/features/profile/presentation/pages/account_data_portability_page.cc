@@ -5,11 +5,10 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/export_saved_notice.h"
+#include "core/utils/file_pick.h"
 #include "core/utils/file_save_as.h"
-#include "engine/embed/method_channel.h"
 #include "engine/ui/ui.h"
 #include "features/profile/data/account_data_service.h"
-#include "platform/json/json_values.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/brand_progress_indicator.h"
@@ -19,29 +18,16 @@ namespace hub::profile {
 namespace {
 
 using namespace engine;
-using Json = nlohmann::json;
-// The import summary lists the kinds of data in the order the back end sent them.
-using OrderedJson = nlohmann::ordered_json;
-
-constexpr const char* kFileSelector = "quorvel_hub/file_selector";
-
 struct PickedPackage {
   std::string name;
   std::vector<std::uint8_t> bytes;
   bool readable = true;
 };
 
-std::string baseName(const std::string& path) {
-  gchar* base = g_path_get_basename(path.c_str());
-  std::string out = base;
-  g_free(base);
-  return out;
-}
-
 class AccountDataPortabilityPageState final : public platform::ConsumerState<AccountDataPortabilityPage> {
   bool exporting_ = false;
   bool importing_ = false;
-  std::optional<OrderedJson> lastImport_;
+  std::optional<AccountImportSummary> lastImport_;
 
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
 
@@ -70,15 +56,12 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
   }
 
   Task<std::optional<PickedPackage>> pickPackage() {
-    Json args = {{"title", "Choose an account package"},
-                 {"multiple", false},
-                 {"acceptedTypeGroups", {{{"label", "Quorvel package"}, {"extensions", {"quorvel", "zip"}}}}}};
-    auto asking = MethodChannel(kFileSelector).invoke("open", std::move(args));
-    Json answer = co_await asking;
-    if (!answer.is_array() || answer.empty() || !answer[0].is_string()) co_return std::nullopt;
-    const std::string path = answer[0].get<std::string>();
+    auto asking = pickOneFile("Quorvel package", {"quorvel", "zip"}, {}, "Choose an account package");
+    const std::optional<PickedFile> file = co_await asking;
+    if (!file) co_return std::nullopt;
+    const std::string& path = file->path;
     PickedPackage picked;
-    picked.name = baseName(path);
+    picked.name = file->name;
     gchar* contents = nullptr;
     gsize length = 0;
     if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) {
@@ -124,7 +107,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
     try {
       auto uploading =
           service->importPackage(picked->name.empty() ? "account.quorvel" : picked->name, std::move(picked->bytes));
-      OrderedJson answer = co_await uploading;
+      AccountImportSummary answer = co_await uploading;
       setState([&] { lastImport_ = std::move(answer); });
       message("Import completed");
     } catch (...) {
@@ -134,51 +117,28 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
     setState([this] { importing_ = false; });
   }
 
-  static const OrderedJson& part(const OrderedJson& answer, const char* key, const OrderedJson& empty) {
-    auto it = answer.find(key);
-    return it != answer.end() && it->type() == empty.type() ? *it : empty;
-  }
-
-  static std::string textForm(const OrderedJson& v) {
-    return v.is_string() ? v.get<std::string>() : v.is_null() ? "" : v.dump();
-  }
-
-  Node summary(BuildContext& context, const OrderedJson& answer) {
-    static const OrderedJson emptyObject = OrderedJson::object(), emptyList = OrderedJson::array();
+  Node summary(BuildContext& context, const AccountImportSummary& answer) {
     const auto& t = theme::themeOf(context);
     TextStyle heading = t.textTheme.titleSmall;
     heading.fontWeight = 700;
     std::vector<Node> column;
-    const OrderedJson& created = part(answer, "created", emptyObject);
-    if (!created.empty()) {
+    if (!answer.created.empty()) {
       std::vector<Node> chips;
-      for (auto it = created.begin(); it != created.end(); ++it)
-        chips.push_back(Chip({.label = it.key() + ": " + textForm(it.value())}));
+      for (const auto& [kind, count] : answer.created) chips.push_back(Chip({.label = kind + ": " + count}));
       column.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips)));
     }
-    std::vector<Node> passwords;
-    for (const auto& entry : part(answer, "team_temp_passwords", emptyList)) {
-      if (!entry.is_object()) continue;
-      auto text = [&](const char* key, const char* fallback) {
-        auto v = entry.find(key);
-        return v != entry.end() && !v->is_null() ? textForm(*v) : std::string(fallback);
-      };
-      passwords.push_back(
-          Text(text("full_name", "Employee") + " · " + text("email", "") + "\nPassword: " + text("temp_password", ""),
-               {.selectable = true}));
-    }
-    if (!passwords.empty()) {
+    if (!answer.temporaryPasswords.empty()) {
       TextStyle orange = heading;
       orange.color = 0xFFFF7A00;
       column.push_back(Text("New team member temporary passwords", {.style = orange}));
       column.push_back(Text("Save these now — they are shown only once. Share securely with each employee.",
                             {.style = t.textTheme.bodySmall}));
-      for (auto& p : passwords) column.push_back(std::move(p));
+      for (const auto& p : answer.temporaryPasswords)
+        column.push_back(Text(p.fullName + " · " + p.email + "\nPassword: " + p.password, {.selectable = true}));
     }
-    const OrderedJson& warnings = part(answer, "warnings", emptyList);
-    if (!warnings.empty()) {
+    if (!answer.warnings.empty()) {
       column.push_back(Text("Warnings", {.style = heading}));
-      for (const auto& w : warnings) column.push_back(Text("• " + textForm(w)));
+      for (const auto& w : answer.warnings) column.push_back(Text("• " + w));
     }
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10},
@@ -224,7 +184,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
         exportButton,
         importButton,
     };
-    if (lastImport_ && importSummaryHasContent(*lastImport_)) {
+    if (lastImport_ && lastImport_->hasContent) {
       column.push_back(Text("Last import", {.style = heading}));
       column.push_back(summary(context, *lastImport_));
     }
@@ -246,14 +206,6 @@ std::unique_ptr<StateBase> AccountDataPortabilityPage::createState() const {
 
 std::string accountPackageFileName(const platform::DateTime& now) {
   return "quorvel-account-" + now.toLocal().toIso8601().substr(0, 10) + ".quorvel";
-}
-
-bool importSummaryHasContent(const nlohmann::ordered_json& answer) {
-  auto has = [&](const char* key, bool object) {
-    auto it = answer.find(key);
-    return it != answer.end() && (object ? it->is_object() : it->is_array()) && !it->empty();
-  };
-  return has("created", true) || has("warnings", false) || has("team_temp_passwords", false);
 }
 
 }  // namespace hub::profile

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/component.h"
 #include "platform/intl/date_time.h"
 
@@ -18,9 +16,5 @@ class AccountDataPortabilityPage final : public engine::StatefulComponent {
 
 // "quorvel-account-" + the local date of `now` (yyyy-MM-dd) + ".quorvel".
 std::string accountPackageFileName(const platform::DateTime& now);
-
-// Whether the summary card shows: when any of "created", "warnings" and
-// "team_temp_passwords" has an entry, so temporary passwords are never hidden.
-bool importSummaryHasContent(const nlohmann::ordered_json& answer);
 
 }  // namespace hub::profile

@@ -9,7 +9,6 @@
 #include "core/utils/image_picker_util.h"
 #include "engine/ui/ui.h"
 #include "features/profile/data/user_profile_service.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -22,7 +21,6 @@ namespace hub::profile {
 namespace {
 
 using namespace engine;
-using Json = nlohmann::json;
 
 struct ProfileSave {
   std::optional<std::string> uploadFailure;  // the save stopped before the profile was sent
@@ -34,7 +32,7 @@ struct ProfileSave {
 // the page is shown stops it there; a save nobody watches goes on with the
 // previous photo.
 Task<ProfileSave> sendProfile(AuthNotifier* auth, std::shared_ptr<UserProfileService> service, LifeToken page,
-                              Json body, std::optional<std::string> pickedPath,
+                              EditableProfile profile, std::optional<std::string> pickedPath,
                               std::optional<std::string> previousAddress) {
   ProfileSave outcome;
   std::optional<std::string> address = previousAddress;
@@ -50,9 +48,9 @@ Task<ProfileSave> sendProfile(AuthNotifier* auth, std::shared_ptr<UserProfileSer
       address = previousAddress;
     }
   }
-  if (address) body["profile_image_url"] = *address;
+  profile.profileImageUrl = address;
   try {
-    auto putting = service->updateMe(body);
+    auto putting = service->updateMe(std::move(profile));
     co_await putting;
   } catch (...) {
     outcome.failure = formatApiError(std::current_exception());
@@ -73,14 +71,14 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
   // The loaded record. A form opened after a failed load would send empty
   // e-mail, phone and bio as null and wipe them on the server, so it is
   // shown only once this has data.
-  platform::AsyncValue<Json> profile_ = platform::AsyncValue<Json>::loading();
+  platform::AsyncValue<EditableProfile> profile_ = platform::AsyncValue<EditableProfile>::loading();
 
   void initState() override { detach(loadProfile()); }
 
   Task<void> loadProfile() {
-    setState([this] { profile_ = platform::AsyncValue<Json>::loading(); });
+    setState([this] { profile_ = platform::AsyncValue<EditableProfile>::loading(); });
     auto service = ref().read(userProfileServiceProvider);
-    std::optional<Json> record;
+    std::optional<EditableProfile> record;
     std::exception_ptr failure;
     try {
       auto request = service->getMe();
@@ -89,18 +87,17 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
       failure = std::current_exception();
     }
     if (!record) {
-      setState([&] { profile_ = platform::AsyncValue<Json>::error(failure); });
+      setState([&] { profile_ = platform::AsyncValue<EditableProfile>::error(failure); });
       showFloatingMessage(context(), {.text = "Error loading profile: " + formatApiError(failure)});
       co_return;
     }
-    auto field = [&](const char* key) { return platform::stringAt(*record, key).value_or(""); };
-    fullName_.setText(field("full_name"));
-    email_.setText(field("email"));
-    phone_.setText(field("phone_number"));
-    bio_.setText(field("bio"));
+    fullName_.setText(record->fullName);
+    email_.setText(record->email);
+    phone_.setText(record->phoneNumber);
+    bio_.setText(record->bio);
     setState([&] {
-      imageAddress_ = platform::stringAt(*record, "profile_image_url");
-      profile_ = platform::AsyncValue<Json>::data(std::move(*record));
+      imageAddress_ = record->profileImageUrl;
+      profile_ = platform::AsyncValue<EditableProfile>::data(std::move(*record));
     });
   }
 
@@ -132,14 +129,11 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
 
   Task<void> saveProfile() {
     if (!profile_.hasValue() || !form_.validate()) co_return;
-    auto orNull = [](const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); };
-    Json body = {{"full_name", fullName_.text()},
-                 {"email", orNull(email_.text())},
-                 {"phone_number", orNull(phone_.text())},
-                 {"bio", orNull(bio_.text())}};
+    EditableProfile edited{
+        .fullName = fullName_.text(), .email = email_.text(), .phoneNumber = phone_.text(), .bio = bio_.text()};
     const std::optional<std::string> pickedPath = picked_ ? std::optional<std::string>(picked_->path) : std::nullopt;
     auto sending = sendProfile(&ref().container().notifier(authProvider), ref().read(userProfileServiceProvider),
-                               lifeToken(), std::move(body), pickedPath, imageAddress_);
+                               lifeToken(), std::move(edited), pickedPath, imageAddress_);
     const ProfileSave outcome = co_await sending;
     if (outcome.uploadFailure) {
       showFloatingMessage(context(), {.text = "Error uploading image: " + *outcome.uploadFailure});
@@ -199,7 +193,7 @@ class EditProfilePageState final : public platform::ConsumerState<EditProfilePag
                {.loadingMessage = "Loading profile...",
                 .onRetry = [this] { detach(loadProfile()); },
                 .errorText = [](std::exception_ptr e) { return "Error loading profile: " + formatApiError(e); }},
-               [](const Json&) { return Node(); })});
+               [](const EditableProfile&) { return Node(); })});
     // The bar's "Save" and the form's "Save Changes" are one save: both
     // are busy while it runs.
     auto save = [this] { return saveProfile(); };

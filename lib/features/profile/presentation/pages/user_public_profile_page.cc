@@ -18,7 +18,6 @@
 #include "features/vet/presentation/widgets/vet_contribution_stats_card.h"
 #include "platform/intl/date_format.h"
 #include "platform/intl/date_time.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/ui/router_view.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/async_value_view.h"
@@ -28,17 +27,8 @@ namespace hub::profile {
 namespace {
 
 using namespace engine;
-using Json = nlohmann::json;
-
 constexpr Color kGreen = 0xFF2E7D32, kOrange = 0xFFFF7A00, kDeepOrange = 0xFFE64A19, kRed = 0xFFC62828,
                 kBlue = 0xFF1565C0, kAmber = 0xFFF9A825, kPurple = 0xFF6A1B9A, kGrey = 0xFF78716C;
-
-std::string textOf(const Json& profile, const char* key, const char* fallback = "") {
-  const Json* v = platform::member(profile, key);
-  return v && !v->is_null() ? platform::textAsReceived(*v) : std::string(fallback);
-}
-
-bool isTrue(const Json& profile, const char* key) { return platform::boolAt(profile, key).value_or(false); }
 
 std::string oneDecimal(double v) {
   char buf[32];
@@ -99,12 +89,10 @@ Node scoreBar(BuildContext& context, const std::string& label, double score) {
               SizedBox(30, std::nullopt, Text(oneDecimal(score), {.style = num, .align = TextAlign::End}))});
 }
 
-Node reputationCard(BuildContext& context, const Json& reputation) {
+Node reputationCard(BuildContext& context, const PublicProfileReputation& reputation) {
   const auto& t = theme::themeOf(context);
-  const double r = platform::doubleAt(reputation, "reliability_score").value_or(0);
-  const double q = platform::doubleAt(reputation, "quality_score").value_or(0);
-  const double c = platform::doubleAt(reputation, "communication_score").value_or(0);
-  const double average = (r + q + c) / 3;
+  const double r = reputation.reliability, q = reputation.quality, c = reputation.communication;
+  const double average = reputation.average();
   const auto band = reputationBand(average);
   TextStyle big = t.textTheme.headlineSmall;
   big.fontSize = 28;
@@ -113,8 +101,7 @@ Node reputationCard(BuildContext& context, const Json& reputation) {
   TextStyle label = t.textTheme.titleSmall;
   label.fontWeight = 700;
   label.color = band.colour;
-  const std::string counts =
-      textOf(reputation, "total_reviews", "0") + " reviews · " + textOf(reputation, "total_orders", "0") + " orders";
+  const std::string counts = reputation.totalReviews + " reviews · " + reputation.totalOrders + " orders";
   return titledCard(
       context, "star", "Reputation",
       {Row({.spacing = 12},
@@ -159,17 +146,17 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
 
   void push(const std::string& location) { detach(platform::Router::of(context()).pushAny(location)); }
 
-  Node header(BuildContext& context, const Json& p, const RoleChip& role, bool staff) {
-    const std::string name = textOf(p, "full_name", "Unknown");
-    const bool verified = isTrue(p, "is_verified");
-    const bool vet = isTrue(p, "is_certified_vet");
+  Node header(BuildContext& context, const PublicProfile& p, const RoleChip& role) {
+    const std::string& name = p.fullName;
+    const bool verified = p.verified, staff = p.verifiedStaff();
+    const bool vet = p.certifiedVet;
     Node avatarContent;
     TextStyle initialsStyle;
     initialsStyle.fontSize = 28;
     initialsStyle.fontWeight = 700;
     initialsStyle.color = role.colour;
     Node initials = Text(profileInitials(name), {.style = initialsStyle});
-    const auto image = AppConfig::resolveImageUrl(platform::stringAt(p, "profile_image_url"));
+    const auto image = AppConfig::resolveImageUrl(p.profileImageUrl);
     if (image)
       avatarContent =
           Image(ImageSource::url(*image),
@@ -204,46 +191,39 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
              Row({.mainAxis = MainAxisAlignment::Center, .size = MainAxisSize::Min, .spacing = 8}, std::move(chips))}));
   }
 
-  Node body(BuildContext& context, const Json& p, const std::optional<Json>& credit, bool own) {
+  Node body(BuildContext& context, const PublicProfile& p, const std::optional<credit_score::CreditSummary>& credit,
+            bool own) {
     const auto& t = theme::themeOf(context);
-    const bool farmer = textOf(p, "role") == "farmer";
+    const bool farmer = p.farmer();
     std::vector<Node> column;
     if (!own)
       column.push_back(ElevatedButton({.action = [this] { return startConversation(); },
                                        .label = "Send Message",
                                        .icon = "chat",
                                        .fullWidth = true}));
-    const std::string bio = textOf(p, "bio");
-    if (!bio.empty()) column.push_back(titledCard(context, "info_outline", "About", {Text(bio)}));
-    if (isTrue(p, "is_certified_vet")) {
-      const Json* stats = platform::member(p, "vet_contribution_stats");
-      if (stats && stats->is_object())
-        column.push_back(make<vet::VetContributionStatsCard>(vet::VetContributionCounts::fromJson(*stats)));
-    }
-    const Json& farms = platform::arrayAt(p, "farms");
-    const Json& reputation = platform::objectAt(p, "reputation");
-    const bool hasReputation = platform::member(p, "reputation") && platform::member(p, "reputation")->is_object();
-    const std::int64_t products = platform::intAt(p, "active_product_count").value_or(0);
+    if (!p.bio.empty()) column.push_back(titledCard(context, "info_outline", "About", {Text(p.bio)}));
+    if (p.certifiedVet && p.vetStats) column.push_back(make<vet::VetContributionStatsCard>(*p.vetStats));
+    const auto& farms = p.farms;
+    const PublicProfileReputation counts = p.reputation.value_or(PublicProfileReputation{});
+    const std::int64_t products = p.activeProductCount;
     if (farmer) {
-      column.push_back(
-          Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
-              {statCard(context, "landscape", std::to_string(farms.size()), "Farms", kGreen),
-               statCard(context, "inventory_2", std::to_string(products), "Products", kOrange),
-               statCard(context, "receipt_long", textOf(reputation, "total_orders", "0"), "Orders", kBlue),
-               statCard(context, "rate_review", textOf(reputation, "total_reviews", "0"), "Reviews", kAmber)}));
+      column.push_back(Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8},
+                           {statCard(context, "landscape", std::to_string(farms.size()), "Farms", kGreen),
+                            statCard(context, "inventory_2", std::to_string(products), "Products", kOrange),
+                            statCard(context, "receipt_long", counts.totalOrders, "Orders", kBlue),
+                            statCard(context, "rate_review", counts.totalReviews, "Reviews", kAmber)}));
       if (credit)
-        column.push_back(make<credit_score::CreditTrustBadge>(credit_score::CreditSummary::fromJson(*credit), false));
-      else if (hasReputation)
-        column.push_back(reputationCard(context, reputation));
+        column.push_back(make<credit_score::CreditTrustBadge>(*credit, false));
+      else if (p.reputation)
+        column.push_back(reputationCard(context, *p.reputation));
       if (!farms.empty()) {
         std::vector<Node> rows;
         for (const auto& farm : farms) {
-          std::vector<Node> lines = {Text(textOf(farm, "name", "Unnamed Farm"), {.style = t.textTheme.titleSmall})};
-          if (platform::member(farm, "location"))
-            lines.push_back(Text(textOf(farm, "location"), {.style = t.textTheme.bodySmall}));
+          std::vector<Node> lines = {Text(farm.name, {.style = t.textTheme.titleSmall})};
+          if (farm.location) lines.push_back(Text(*farm.location, {.style = t.textTheme.bodySmall}));
           Callback onTap;
-          if (auto farmId = platform::intAt(farm, "id")) {
-            const std::string location = farm_detail::farmLocation(*farmId);
+          if (farm.id) {
+            const std::string location = farm_detail::farmLocation(*farm.id);
             onTap = [this, location] { push(location); };
           }
           rows.push_back(ListTile(
@@ -261,10 +241,10 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
         column.push_back(titledCard(context, "landscape", "Farms", std::move(rows)));
       }
     }
-    if (const Json* created = platform::member(p, "created_at"); created && !created->is_null())
+    if (p.createdAt)
       column.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Row({.spacing = 10}, {Icon("calendar_today", {.size = 20, .color = t.colorScheme.primary}),
-                                         Text("Member since " + memberSinceDate(platform::textAsReceived(*created)))}),
+                                         Text("Member since " + memberSinceDate(*p.createdAt))}),
           .padding = EdgeInsets::all(16)}));
     if (farmer && products > 0 && !own)
       column.push_back(OutlinedButton({.onPressed = [this] { push("/marketplace"); },
@@ -288,16 +268,13 @@ class UserPublicProfilePageState final : public platform::ConsumerState<UserPubl
                             .onRetry = [this] { this->ref().invalidate(userPublicProfileProvider(widget().userId)); },
                             .errorText = [](std::exception_ptr) { return std::string("Failed to load profile"); }},
                            [](const UserPublicProfile&) { return Node(); })});
-    const Json& p = loaded.value()->profile;
-    const std::string roleText = textOf(p, "role");
-    const bool staff =
-        isTrue(p, "is_verified") && (roleText == "admin" || roleText == "super_admin" || roleText == "moderator");
+    const PublicProfile& p = loaded.value()->profile;
     const bool own = auth.user && auth.user->id == widget().userId;
-    const RoleChip role = roleChip(roleText);
+    const RoleChip role = roleChip(p.role);
     return Scaffold({.body = CollapsingHeader({.expandedHeight = 240,
                                                .collapsedHeight = 56,
                                                .pinned = true,
-                                               .background = header(context, p, role, staff),
+                                               .background = header(context, p, role),
                                                .color = Color(role.colour).withOpacity(0.8),
                                                .body = body(context, p, loaded.value()->creditSummary, own)})});
   }

@@ -2,7 +2,6 @@
 
 #include "features/credit_score/data/credit_score_service.h"
 #include "features/profile/data/user_profile_service.h"
-#include "platform/json/json_values.h"
 
 namespace hub::profile {
 
@@ -10,14 +9,16 @@ engine::Task<UserPublicProfile> fetchUserPublicProfile(platform::Ref ref, std::i
   auto service = ref.read(userProfileServiceProvider);
   auto credit = ref.read(credit_score::creditScoreServiceProvider);
   auto reading = service->getPublicProfile(userId);
-  nlohmann::json profile = co_await reading;
+  // Awaited on its own line: an await inside a braced initialiser is not
+  // safe with every compiler.
+  PublicProfile profile = co_await reading;
   UserPublicProfile result;
   result.profile = std::move(profile);
-  const nlohmann::json* role = platform::member(result.profile, "role");
-  if (role && role->is_string() && role->get<std::string>() == "farmer") {
+  if (result.profile.farmer()) {
     try {
       auto asking = credit->getFarmerSummary(userId);
-      result.creditSummary = co_await asking;
+      auto summary = co_await asking;
+      result.creditSummary = credit_score::CreditSummary::fromJson(summary);
     } catch (...) {
       result.creditSummary.reset();
     }

@@ -4,20 +4,11 @@
 // again on invalidate.
 
 #include <cstdint>
-#include <optional>
 
-#include <nlohmann/json.hpp>
-
+#include "features/profile/data/public_profile.h"
 #include "platform/state/future_provider.h"
 
 namespace hub::profile {
-
-struct UserPublicProfile {
-  nlohmann::json profile;
-  // Only for a farmer, and only when it could be read: the reputation card
-  // stands in otherwise.
-  std::optional<nlohmann::json> creditSummary;
-};
 
 engine::Task<UserPublicProfile> fetchUserPublicProfile(platform::Ref ref, std::int64_t userId);
 

@@ -1,56 +1,8 @@
 #include "features/profile/presentation/providers/verification_provider.h"
 
-#include <glib.h>
-
-#include "core/network/api_request_error.h"
-#include "platform/json/json_values.h"
+#include "features/profile/data/verification_failure.h"
 
 namespace hub::profile {
-namespace {
-
-constexpr const char* kCannotReach =
-    "Cannot reach server. Ensure the API is running and CORS allows requests from this origin.";
-
-std::string lower(std::string text) {
-  for (char& c : text) c = g_ascii_tolower(c);
-  return text;
-}
-
-std::string failureText(std::exception_ptr error, bool connectionText) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiRequestError& e) {
-    const auto kind = e.kind();
-    const std::string message = e.message().value_or("");
-    if (connectionText && (kind == ApiErrorKind::connectionError || kind == ApiErrorKind::connectionTimeout ||
-                           lower(message).find("xmlhttprequest") != std::string::npos))
-      return kCannotReach;
-    if (e.response() && e.response()->data.is_object()) {
-      auto it = e.response()->data.find("detail");
-      if (it != e.response()->data.end() && !it->is_null()) return platform::textAsReceived(*it);
-    }
-    if (!message.empty()) return message;
-    return e.what();
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "Upload failed";
-  }
-}
-
-bool isNotFound(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const ApiRequestError& e) {
-    return e.statusCode() == 404 || std::string(e.what()).find("404") != std::string::npos;
-  } catch (const std::exception& e) {
-    return std::string(e.what()).find("404") != std::string::npos;
-  } catch (...) {
-    return false;
-  }
-}
-
-}  // namespace
 
 const std::optional<VerificationRecord>& VerificationState::latestVerification() const {
   static const std::optional<VerificationRecord> none;
@@ -98,7 +50,7 @@ engine::Task<void> VerificationNotifier::loadLatestVerification() {
   next.uploadError.reset();
   if (record) {
     next.latest = VerificationState::Latest::data({.record = record, .isVerified = record->approved()});
-  } else if (failure && !isNotFound(failure)) {
+  } else if (failure && !isVerificationNotFound(failure)) {
     next.latest = next.latest.withError(failure);
   } else {
     // Nothing submitted (404), or an answer that is no record.
@@ -121,7 +73,7 @@ engine::Task<bool> VerificationNotifier::submit(bool replacing, std::string type
                              : service->upload(std::move(type), std::move(file));
     answer = co_await sending;
   } catch (...) {
-    failure = failureText(std::current_exception(), !replacing);
+    failure = verificationFailureText(std::current_exception(), !replacing);
   }
   VerificationState next = withoutErrors(state());
   next.isUploading = false;
