@@ -38,13 +38,13 @@ json catalogue(int count) {
 
 void BM_MergeDeduplicateAndSort2000(benchmark::State& st) {
   const json answer = catalogue(2000);
-  std::vector<json> local;
+  std::vector<hub::marketplace::CatalogueEntry> local;
   for (int i = 0; i < 50; ++i)
-    local.push_back({{"id", i < 25 ? json(i * 3 + 1) : json(nullptr)},
-                     {"local_id", "l" + std::to_string(i)},
-                     {"name", "Local " + std::to_string(i)},
-                     {"price_per_unit", 900.0},
-                     {"sync_status", "pending"}});
+    local.push_back(hub::marketplace::CatalogueEntry::fromJson({{"id", i < 25 ? json(i * 3 + 1) : json(nullptr)},
+                                                                {"local_id", "l" + std::to_string(i)},
+                                                                {"name", "Local " + std::to_string(i)},
+                                                                {"price_per_unit", 900.0},
+                                                                {"sync_status", "pending"}}));
   for (auto _ : st) {
     auto merged = hub::marketplace::mergeCatalogue(local, hub::marketplace::serverCatalogueItems(answer));
     hub::marketplace::sortCatalogue(merged, hub::marketplace::MarketplaceSort::featured);

@@ -2,7 +2,10 @@
 
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/pickup_options.h"
+#include "features/marketplace/data/price_offer.h"
+#include "features/marketplace/data/product_details.h"
 #include "features/marketplace/data/product_record.h"
+#include "features/marketplace_orders/data/order_details.h"
 #include "features/marketplace_orders/data/order_record.h"
 #include "platform/json/json_field_error.h"
 
@@ -35,6 +38,133 @@ TEST(MarketplacePaths, OnlyIntegersBecomeIds) {
   EXPECT_EQ(paths::sellerFulfillment(9), "/marketplace/sellers/9/fulfillment");
   EXPECT_EQ(paths::productRoute(*paths::parseId(" 4"), "edit"), "/marketplace/products/4/edit");
   EXPECT_EQ(paths::orderRoute(31), "/marketplace/orders/31");
+}
+
+TEST(PriceOfferRecord, MissingOrNullMembersShowNothingAndPricesStayExact) {
+  struct Case {
+    json offer;
+    std::string title, quantity, price, counter;
+  };
+  const Case cases[] = {
+      {json::object(), "", "?", "?", ""},
+      {{{"product_id", 4}, {"quantity", nullptr}, {"offered_price_per_unit", nullptr}}, "4", "?", "?", ""},
+      {{{"product_id", "4"}, {"quantity", 2.0}, {"offered_price_per_unit", 1234.5}, {"counter_price_per_unit", 1500}},
+       "4",
+       "2.0",
+       "1,234.5",
+       "1,500"},
+      // Text prices read as numbers; one that is no number shows "?".
+      {{{"offered_price_per_unit", "0.105"}, {"counter_price_per_unit", "lots"}}, "", "?", "0.11", "?"},
+      {{{"offered_price_per_unit", 1999999999999.99}}, "", "?", "1,999,999,999,999.99", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offer.dump());
+    const auto o = PriceOffer::fromJson(c.offer);
+    EXPECT_EQ(o.productIdText, c.title);
+    EXPECT_EQ(o.quantityText.value_or("?"), c.quantity);
+    EXPECT_EQ(offerPriceText(o.offeredPrice), c.price);
+    EXPECT_EQ(o.counterSent ? offerPriceText(o.counterPrice) : "", c.counter);
+  }
+  EXPECT_EQ((OfferChanges{.pricePerUnit = DecimalAmount::fromInteger(9), .quantity = 4}.toJson()),
+            (json{{"offered_price_per_unit", 9.0}, {"quantity", 4.0}, {"message", nullptr}}));
+  EXPECT_EQ(
+      (OfferDraft{.quantity = 2, .message = "soon"}.toJson()),
+      (json{{"product_id", nullptr}, {"offered_price_per_unit", nullptr}, {"quantity", 2.0}, {"message", "soon"}}));
+}
+
+TEST(ProductDetailsRecord, MissingNullAndOddMembersKeepThePagesFallbacks) {
+  struct Case {
+    json product;
+    std::string priceChip, minimum;
+    std::optional<std::string> cartPrice, harvest;
+    bool hasFarm;
+    std::optional<std::int64_t> farmId, farmerId;
+  };
+  const Case cases[] = {
+      {json::object(), "0.00", "1.0", "0", std::nullopt, false, std::nullopt, std::nullopt},
+      {{{"price_per_unit", nullptr}, {"min_order_quantity", nullptr}, {"harvest_date", nullptr}, {"farm_id", nullptr}},
+       "0.00",
+       "1.0",
+       "0",
+       "",
+       false,
+       std::nullopt,
+       std::nullopt},
+      // A text price is no price (0 in the cart); one beyond the range none.
+      {{{"price_per_unit", "1500"}, {"min_order_quantity", 5}, {"farm_id", "../admin"}, {"farmer_id", "12"}},
+       "0.00",
+       "5",
+       "0",
+       std::nullopt,
+       true,
+       std::nullopt,
+       12},
+      {{{"price_per_unit", 1e300}, {"farm_id", 5}, {"farmer_id", "seller-12"}},
+       "1e+300",
+       "1.0",
+       std::nullopt,
+       std::nullopt,
+       true,
+       5,
+       std::nullopt},
+      {{{"price_per_unit", 1500.1}, {"harvest_date", "2026-05-01"}},
+       "1500.10",
+       "1.0",
+       "1500.1",
+       "2026-05-01",
+       false,
+       std::nullopt,
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.product.dump());
+    const auto d = ProductDetails::fromJson(c.product);
+    EXPECT_EQ(d.priceText, c.priceChip);
+    EXPECT_EQ(d.minimumText, c.minimum);
+    EXPECT_EQ(d.pricePerUnit ? std::optional(d.pricePerUnit->exactText()) : std::nullopt, c.cartPrice);
+    EXPECT_EQ(d.harvestDate, c.harvest);
+    EXPECT_EQ(d.hasFarm, c.hasFarm);
+    EXPECT_EQ(d.farmId, c.farmId);
+    EXPECT_EQ(d.farmerId, c.farmerId);
+  }
+}
+
+TEST(OrderDetailsRecord, LinesAndContextKeepThePagesFallbacks) {
+  const auto d = marketplace_orders::OrderDetails::fromJson(
+      {{"id", 4},
+       {"items", {{{"quantity", 2.0}, {"unit", "kg"}, {"unit_price", 150}}, "not a line", {{"total_price", "12.5"}}}},
+       {"fulfillment_type", nullptr}});
+  ASSERT_EQ(d.lines.size(), 2u);
+  EXPECT_EQ(d.lines[0].name, "Product");
+  EXPECT_EQ(d.lines[0].quantity, "2.0 kg × 150");
+  EXPECT_EQ(d.lines[0].total, "0.00");
+  EXPECT_EQ(d.lines[1].total, "12.50");
+  EXPECT_EQ(d.totalText, "0.00");
+  EXPECT_EQ(d.fulfillmentType, "pickup");
+  EXPECT_EQ(d.statusAsSent, "");
+  using marketplace_orders::OrderContext;
+  struct Case {
+    json context;
+    bool reorderable;
+    std::optional<std::string> prompt;
+    std::optional<std::int64_t> room;
+  };
+  const Case cases[] = {
+      {"not an object", false, std::nullopt, std::nullopt},
+      {{{"reorder", {{"items", json::array()}}}, {"crm_prompt", nullptr}, {"chat_room_id", "../settings"}},
+       false,
+       std::nullopt,
+       std::nullopt},
+      {{{"reorder", {{"items", {1}}}}, {"crm_prompt", json::object()}, {"chat_room_id", 44}}, true, "buyer", 44},
+      {{{"crm_prompt", {{"buyer_name", "Ann"}}}, {"chat_room_id", "45"}}, false, "Ann", 45},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.context.dump());
+    const auto context = OrderContext::fromJson(c.context);
+    EXPECT_EQ(context.reorderable, c.reorderable);
+    EXPECT_EQ(context.crmPromptFor, c.prompt);
+    EXPECT_EQ(context.chatRoomId, c.room);
+  }
 }
 
 TEST(PickupOptionsRecord, KeepsTheObjectsOfTheListAsSentAndFindsAPointById) {

@@ -19,7 +19,8 @@ using testing::MarketplaceBackend;
 
 void showCard(testsupport::AppHarness& app, json product, bool owner = false,
               std::optional<std::string> category = std::nullopt) {
-  app.show(engine::Center(SizedBox(300, 292, make<MarketplaceProductCard>(std::move(product), category, owner))));
+  app.show(engine::Center(
+      SizedBox(300, 292, make<MarketplaceProductCard>(CatalogueEntry::fromJson(product), category, owner))));
 }
 
 TEST(ProductCard, WhatTheTileSaysOfARecord) {
@@ -90,7 +91,7 @@ TEST(ProductCard, ThePictureIsThePrimaryImageOrTheFirst) {
       {{{"product_images", json::array()}, {"images", {"/x.jpg", "/y.jpg"}}}, "/x.jpg"},
       {json::object(), std::nullopt},
   };
-  for (const auto& [record, url] : cases) EXPECT_EQ(cardImageUrl(record), url) << record.dump();
+  for (const auto& [record, url] : cases) EXPECT_EQ(listingImageUrl(record), url) << record.dump();
 }
 
 TEST(ProductCard, AListingKeptOnTheDeviceSaysItIsSyncingAndHasNoMenu) {

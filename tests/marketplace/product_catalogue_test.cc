@@ -37,9 +37,15 @@ json listing(std::int64_t id, std::string name, double price, std::int64_t farme
   return p;
 }
 
-std::vector<std::string> names(const std::vector<json>& list) {
+std::vector<std::string> names(const std::vector<CatalogueEntry>& list) {
   std::vector<std::string> out;
-  for (const auto& p : list) out.push_back(p.value("name", std::string()));
+  for (const auto& p : list) out.push_back(p.name.value_or(""));
+  return out;
+}
+
+std::vector<CatalogueEntry> entries(const std::vector<json>& records) {
+  std::vector<CatalogueEntry> out;
+  for (const auto& r : records) out.push_back(CatalogueEntry::fromJson(r));
   return out;
 }
 
@@ -65,6 +71,60 @@ TEST(ProductCatalogueRules, AServerPageDropsItemsWithoutIdKeepsOnePerIdAndRefuse
   EXPECT_EQ(catalogueTotal(json::object(), 5), 5);
   EXPECT_EQ(cataloguePageCount(20), 1);
   EXPECT_EQ(cataloguePageCount(21), 2);
+}
+
+TEST(ProductCatalogueRules, AnEntryReadsMissingOrNullKeysAsTheTilesFallbacks) {
+  struct Case {
+    json item;
+    std::optional<std::string> name;
+    std::string price, quantity, status, seller;
+    bool credit;
+  };
+  const Case cases[] = {
+      {json::object(), std::nullopt, "0", "", "active", "", false},
+      {{{"name", nullptr}, {"price_per_unit", nullptr}, {"status", nullptr}, {"farmer", nullptr}},
+       std::nullopt,
+       "0",
+       "",
+       "active",
+       "",
+       false},
+      // Numbers as sent, the price exact, a text price none.
+      {{{"name", 5}, {"price_per_unit", 1500.1}, {"quantity_available", 12.0}},
+       "5",
+       "1500.1",
+       "12.0",
+       "active",
+       "",
+       false},
+      {{{"price_per_unit", "1500"}, {"status", "pending"}, {"farmer", {{"name", "gv"}}}, {"farmer_credit", "A"}},
+       std::nullopt,
+       "0",
+       "",
+       "pending",
+       "gv",
+       false},
+      {{{"farmer", {{"full_name", "Green Valley"}, {"name", "gv"}}}, {"farmer_credit", json::object()}},
+       std::nullopt,
+       "0",
+       "",
+       "active",
+       "Green Valley",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item.dump());
+    const auto e = CatalogueEntry::fromJson(c.item);
+    EXPECT_EQ(e.name, c.name);
+    EXPECT_EQ(e.pricePerUnit.exactText(), c.price);
+    EXPECT_EQ(e.quantityText, c.quantity);
+    EXPECT_EQ(e.status, c.status);
+    EXPECT_EQ(e.sellerName, c.seller);
+    EXPECT_EQ(e.sellerCredit.has_value(), c.credit);
+    EXPECT_FALSE(e.id);
+  }
+  EXPECT_THROW(CatalogueEntry::fromJson({{"id", 4.5}}), std::exception);
+  EXPECT_THROW(CatalogueEntry::fromJson(json::array()), std::exception);
 }
 
 TEST(ProductCatalogueRules, TheQueryOfEachModeCarriesOnlyItsKeys) {
@@ -94,7 +154,7 @@ TEST(ProductCatalogueRules, TheDeviceSortsEachOrder) {
       {MarketplaceSort::nameAz, {"Apple", "banana", "cherry", "date"}},
   };
   for (const auto& [sort, expected] : cases) {
-    auto list = start;
+    auto list = entries(start);
     sortCatalogue(list, sort);
     EXPECT_EQ(names(list), expected) << sortOption(sort).label;
   }
@@ -118,10 +178,10 @@ TEST(ProductCatalogueRules, LocalEntriesShowOnTheFirstPageOnlyUnsyncedAndFiltere
       {{.myProducts = true, .status = "active"}, {"Layers"}},
       {{.myProducts = false}, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(names(shownLocalEntries(local, c.query)), c.shown);
+  for (const auto& c : cases) EXPECT_EQ(names(shownLocalEntries(entries(local), c.query)), c.shown);
   // A local entry whose server id is on the page gives way to the server's copy.
-  const auto merged = mergeCatalogue({{{"id", 7}, {"name", "local 7"}}, {{"id", nullptr}, {"name", "draft"}}},
-                                     {{{"id", 7}, {"name", "server 7"}}, {{"id", 9}, {"name", "server 9"}}});
+  const auto merged = mergeCatalogue(entries({{{"id", 7}, {"name", "local 7"}}, {{"id", nullptr}, {"name", "draft"}}}),
+                                     entries({{{"id", 7}, {"name", "server 7"}}, {{"id", 9}, {"name", "server 9"}}}));
   EXPECT_EQ(names(merged), (std::vector<std::string>{"draft", "server 7", "server 9"}));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/async/main_loop.h"
 #include "engine/ui/clipboard.h"
 #include "features/farmer_team/presentation/providers/farmer_team_provider.h"
+#include "features/marketplace/data/product_details.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/marketplace/presentation/pages/product_detail_page.h"
 #include "tests/marketplace/marketplace_fixture.h"

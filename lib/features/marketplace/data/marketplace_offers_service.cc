@@ -18,6 +18,15 @@ engine::Task<std::vector<nlohmann::json>> MarketplaceOffersService::listOffers(s
   co_return listAnswer(response.data, paths::offers());
 }
 
+engine::Task<std::vector<PriceOffer>> MarketplaceOffersService::offersFor(std::string role) {
+  auto listing = listOffers(std::move(role));
+  const auto records = co_await listing;
+  std::vector<PriceOffer> offers;
+  offers.reserve(records.size());
+  for (const auto& record : records) offers.push_back(PriceOffer::fromJson(record));
+  co_return offers;
+}
+
 engine::Task<void> MarketplaceOffersService::sellerRespond(std::int64_t offerId, std::string action,
                                                            std::optional<DecimalAmount> counterPrice) {
   nlohmann::json body = {{"action", std::move(action)}};

@@ -14,6 +14,7 @@
 
 #include "core/network/api_client.h"
 #include "core/utils/decimal_amount.h"
+#include "features/marketplace/data/price_offer.h"
 #include "platform/state/provider.h"
 
 namespace hub::marketplace {
@@ -24,8 +25,11 @@ class MarketplaceOffersService {
 
   // POST "/marketplace/offers" with `offer` as it stands.
   engine::Task<void> createOffer(nlohmann::json offer);
+  engine::Task<void> createOffer(const OfferDraft& offer) { return createOffer(offer.toJson()); }
   // GET "/marketplace/offers?role=" ("buyer" or "seller").
   engine::Task<std::vector<nlohmann::json>> listOffers(std::string role);
+  // The same, read as offers.
+  engine::Task<std::vector<PriceOffer>> offersFor(std::string role);
   // POST "…/<id>/respond" {action, counter_price only when given}.
   engine::Task<void> sellerRespond(std::int64_t offerId, std::string action,
                                    std::optional<DecimalAmount> counterPrice = std::nullopt);
@@ -35,6 +39,9 @@ class MarketplaceOffersService {
   engine::Task<void> cancelOffer(std::int64_t offerId);
   // PATCH "…/<id>" with `changes` as they stand (a null message clears it).
   engine::Task<void> updateOffer(std::int64_t offerId, nlohmann::json changes);
+  engine::Task<void> updateOffer(std::int64_t offerId, const OfferChanges& changes) {
+    return updateOffer(offerId, changes.toJson());
+  }
 
  private:
   std::shared_ptr<ApiClient> api_;

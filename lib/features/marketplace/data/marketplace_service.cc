@@ -8,20 +8,23 @@
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/product_local_repository.h"
 #include "features/marketplace/data/product_record.h"
+#include "platform/json/json_values.h"
 
 namespace hub::marketplace {
 
-engine::Task<nlohmann::json> MarketplaceService::createDraftFromLog(nlohmann::ordered_json draft) {
+engine::Task<std::string> MarketplaceService::createDraftFromLog(LogListingDraft draft) {
   auto api = api_;
-  auto posting = api->post("/marketplace/products/draft-from-log", orderedJsonBody(draft));
-  co_return (co_await posting).data;
+  auto posting = api->post("/marketplace/products/draft-from-log", orderedJsonBody(draft.toJson()));
+  const auto answer = (co_await posting).data;
+  const nlohmann::json* name = platform::member(answer, "name");
+  co_return name ? platform::textAsReceived(*name) : std::string();
 }
 
-engine::Task<nlohmann::json> MarketplaceService::listProducts(CatalogueQuery query) {
+engine::Task<CataloguePage> MarketplaceService::listProducts(CatalogueQuery query) {
   auto api = api_;
   auto request = api->get(paths::products(), query.toQuery());
   auto response = co_await request;
-  co_return objectAnswer(response.data, paths::products());
+  co_return cataloguePage(objectAnswer(response.data, paths::products()));
 }
 
 engine::Task<std::vector<ProductCategory>> MarketplaceService::listCategories() {
@@ -35,40 +38,40 @@ engine::Task<std::vector<ProductCategory>> MarketplaceService::listCategories() 
   co_return categories;
 }
 
-engine::Task<std::vector<nlohmann::json>> MarketplaceService::localCatalogueEntries() {
+engine::Task<std::vector<CatalogueEntry>> MarketplaceService::localCatalogueEntries() {
   // The repository lives in this frame: its read runs as one of its members.
   const offline::ProductLocalRepository repository;
   auto reading = repository.getAllLocal();
   const auto rows = co_await reading;
-  std::vector<nlohmann::json> entries;
+  std::vector<CatalogueEntry> entries;
   entries.reserve(rows.size());
-  for (const auto& row : rows) entries.push_back(catalogueEntry(row));
+  for (const auto& row : rows) entries.push_back(CatalogueEntry::fromLocal(row));
   co_return entries;
 }
 
-engine::Task<std::optional<nlohmann::json>> MarketplaceService::getProduct(std::int64_t productId) {
+engine::Task<std::optional<ProductDetails>> MarketplaceService::getProduct(std::int64_t productId) {
   auto api = api_;
   const std::string path = paths::product(productId);
   auto request = api->get(path);
   auto response = co_await request;
   if (response.data.is_null()) co_return std::nullopt;
-  co_return objectAnswer(response.data, path);
+  co_return ProductDetails::fromJson(objectAnswer(response.data, path));
 }
 
-engine::Task<std::optional<nlohmann::json>> MarketplaceService::getRatingsSummary(std::int64_t productId) {
+engine::Task<std::optional<RatingsSummary>> MarketplaceService::getRatingsSummary(std::int64_t productId) {
   auto api = api_;
   auto request = api->get(paths::productChild(productId, "ratings-summary"));
   auto response = co_await request;
   if (!response.data.is_object()) co_return std::nullopt;
-  co_return std::move(response.data);
+  co_return RatingsSummary::fromJson(response.data);
 }
 
-engine::Task<nlohmann::json> MarketplaceService::getShareInfo(std::int64_t productId) {
+engine::Task<std::string> MarketplaceService::getShareText(std::int64_t productId) {
   auto api = api_;
   const std::string path = paths::productChild(productId, "share");
   auto request = api->get(path);
   auto response = co_await request;
-  co_return objectAnswer(response.data, path);
+  co_return productShareText(objectAnswer(response.data, path), productId);
 }
 
 engine::Task<void> MarketplaceService::adjustStock(std::int64_t productId, double quantityAvailable) {

@@ -4,9 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "core/offline/sync_status.h"
 #include "core/utils/text.h"
-#include "features/marketplace/data/local_product.h"
 #include "platform/json/json_fields.h"
 #include "platform/json/json_values.h"
 
@@ -31,18 +29,6 @@ const MarketplaceSortOption& sortOption(MarketplaceSort sort) {
   return marketplaceSorts().front();
 }
 
-namespace {
-
-std::string textMember(const json& record, std::string_view key) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return {};
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
-
-double numberMember(const json& record, std::string_view key) { return platform::doubleAt(record, key).value_or(0); }
-
-}  // namespace
-
 QueryParameters CatalogueQuery::toQuery() const {
   QueryParameters q{{"page", std::to_string(page)}, {"page_size", std::to_string(kCataloguePageSize)}};
   if (myProducts) q.emplace_back("farmer_id", "me");
@@ -54,8 +40,8 @@ QueryParameters CatalogueQuery::toQuery() const {
   return q;
 }
 
-std::vector<json> serverCatalogueItems(const json& answer) {
-  std::vector<json> items;
+std::vector<CatalogueEntry> serverCatalogueItems(const json& answer) {
+  std::vector<CatalogueEntry> items;
   const json* list = platform::member(answer, "items");
   if (!list || list->is_null()) return items;
   if (!list->is_array()) throw platform::JsonFieldError("items", "is not a list");
@@ -66,56 +52,39 @@ std::vector<json> serverCatalogueItems(const json& answer) {
     if (!id || id->is_null()) continue;
     const auto value = platform::requiredInt(item, "id");
     if (auto [it, fresh] = placeOf.try_emplace(value, items.size()); !fresh) {
-      items[it->second] = item;
+      items[it->second] = CatalogueEntry::fromJson(item);
       continue;
     }
-    items.push_back(item);
+    items.push_back(CatalogueEntry::fromJson(item));
   }
   return items;
 }
 
-json catalogueEntry(const offline::LocalProduct& p) {
-  return {
-      {"id", p.serverId ? json(*p.serverId) : json(nullptr)},
-      {"local_id", p.id},
-      {"name", p.name},
-      {"description", p.description ? json(*p.description) : json(nullptr)},
-      {"price_per_unit", p.pricePerUnit.toJson()},
-      {"quantity_available", p.quantityAvailable},
-      {"unit", p.unit},
-      {"min_order_quantity", p.minOrderQuantity},
-      {"farm_id", p.farmId ? json(*p.farmId) : json(nullptr)},
-      {"status", p.status.empty() ? std::string("draft") : p.status},
-      {"sync_status", offline::syncStatusText(p.syncStatus)},
-  };
-}
-
-std::vector<json> shownLocalEntries(const std::vector<json>& local, const CatalogueQuery& query) {
-  std::vector<json> shown;
+std::vector<CatalogueEntry> shownLocalEntries(const std::vector<CatalogueEntry>& local, const CatalogueQuery& query) {
+  std::vector<CatalogueEntry> shown;
   if (!query.myProducts || query.page != 1) return shown;
   const std::string search = toLowerCase(trim(query.search));
   for (const auto& entry : local) {
-    const json* id = platform::member(entry, "id");
-    if (id && !id->is_null()) continue;
-    if (query.status && textMember(entry, "status") != *query.status) continue;
-    if (!search.empty() && toLowerCase(textMember(entry, "name")).find(search) == std::string::npos &&
-        toLowerCase(textMember(entry, "description")).find(search) == std::string::npos)
+    if (entry.id) continue;
+    if (query.status && entry.status != *query.status) continue;
+    if (!search.empty() && toLowerCase(entry.name.value_or("")).find(search) == std::string::npos &&
+        toLowerCase(entry.description).find(search) == std::string::npos)
       continue;
     shown.push_back(entry);
   }
   return shown;
 }
 
-std::vector<json> mergeCatalogue(const std::vector<json>& local, std::vector<json> server) {
+std::vector<CatalogueEntry> mergeCatalogue(const std::vector<CatalogueEntry>& local,
+                                           std::vector<CatalogueEntry> server) {
   std::unordered_set<std::int64_t> onServer;
   onServer.reserve(server.size());
   for (const auto& item : server)
-    if (auto id = platform::intAt(item, "id")) onServer.insert(*id);
-  std::vector<json> merged;
+    if (item.id) onServer.insert(*item.id);
+  std::vector<CatalogueEntry> merged;
   merged.reserve(local.size() + server.size());
   for (const auto& entry : local) {
-    const json* id = platform::member(entry, "id");
-    if (id && id->is_number_integer() && onServer.count(id->get<std::int64_t>())) continue;
+    if (entry.id && onServer.count(*entry.id)) continue;
     merged.push_back(entry);
   }
   for (auto& item : server) merged.push_back(std::move(item));
@@ -124,30 +93,28 @@ std::vector<json> mergeCatalogue(const std::vector<json>& local, std::vector<jso
 
 namespace {
 
-int cmpNum(double a, double b) { return a == b ? 0 : a < b ? -1 : 1; }
-
 // The sort key of each record, read once rather than at every comparison.
 struct Keyed {
   std::size_t index;
   bool featured;
   std::string text;
-  double number;
+  DecimalAmount price;
 };
 
 }  // namespace
 
-void sortCatalogue(std::vector<json>& products, MarketplaceSort sort) {
+void sortCatalogue(std::vector<CatalogueEntry>& products, MarketplaceSort sort) {
   std::vector<Keyed> keyed;
   keyed.reserve(products.size());
   for (std::size_t i = 0; i < products.size(); ++i) {
-    const json& p = products[i];
-    Keyed k{i, platform::boolAt(p, "is_featured").value_or(false), {}, 0};
+    const CatalogueEntry& p = products[i];
+    Keyed k{i, p.isFeatured, {}, {}};
     switch (sort) {
       case MarketplaceSort::featured:
-      case MarketplaceSort::newest: k.text = textMember(p, "created_at"); break;
+      case MarketplaceSort::newest: k.text = p.createdAt; break;
       case MarketplaceSort::priceLow:
-      case MarketplaceSort::priceHigh: k.number = numberMember(p, "price_per_unit"); break;
-      case MarketplaceSort::nameAz: k.text = toLowerCase(textMember(p, "name")); break;
+      case MarketplaceSort::priceHigh: k.price = p.pricePerUnit; break;
+      case MarketplaceSort::nameAz: k.text = toLowerCase(p.name.value_or("")); break;
     }
     keyed.push_back(std::move(k));
   }
@@ -157,14 +124,14 @@ void sortCatalogue(std::vector<json>& products, MarketplaceSort sort) {
         if (a.featured != b.featured) return a.featured;
         return a.text > b.text;
       case MarketplaceSort::newest: return a.text > b.text;
-      case MarketplaceSort::priceLow: return cmpNum(a.number, b.number) < 0;
-      case MarketplaceSort::priceHigh: return cmpNum(a.number, b.number) > 0;
+      case MarketplaceSort::priceLow: return a.price < b.price;
+      case MarketplaceSort::priceHigh: return b.price < a.price;
       case MarketplaceSort::nameAz: return a.text < b.text;
     }
     return false;
   };
   std::stable_sort(keyed.begin(), keyed.end(), less);
-  std::vector<json> sorted;
+  std::vector<CatalogueEntry> sorted;
   sorted.reserve(products.size());
   for (const auto& k : keyed) sorted.push_back(std::move(products[k.index]));
   products = std::move(sorted);
@@ -173,6 +140,12 @@ void sortCatalogue(std::vector<json>& products, MarketplaceSort sort) {
 std::int64_t catalogueTotal(const json& answer, std::size_t shown) {
   const auto total = platform::intAt(answer, "total").value_or(0);
   return std::max<std::int64_t>(total, std::int64_t(shown));
+}
+
+CataloguePage cataloguePage(const json& answer) {
+  CataloguePage page{.items = serverCatalogueItems(answer)};
+  page.total = catalogueTotal(answer, page.items.size());
+  return page;
 }
 
 std::int64_t cataloguePageCount(std::int64_t total) {

@@ -14,10 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
-
-namespace hub::offline {
-struct LocalProduct;
-}
+#include "features/marketplace/data/catalogue_entry.h"
 
 namespace hub::marketplace {
 
@@ -54,31 +51,34 @@ struct CatalogueQuery {
 // an object; elements without an `id` (or a null one) left out; a later
 // element of an `id` already seen replaces the earlier one's content in its
 // place. An `id` that is not an integer fails the whole page.
-std::vector<nlohmann::json> serverCatalogueItems(const nlohmann::json& answer);
-
-// A listing kept on this device as a catalogue entry: `id` the server id (null
-// until synchronised), `local_id`, the listing's keys, `status` ("draft" when
-// the row holds none) and `sync_status`.
-nlohmann::json catalogueEntry(const offline::LocalProduct& product);
+std::vector<CatalogueEntry> serverCatalogueItems(const nlohmann::json& answer);
 
 // The device's entries the first page of my products shows: only those the
 // server has never acknowledged (a synchronised one is the server's record,
 // wherever it is paged), and only those the search text (name or description,
 // any case) and the status filter let through. Later pages show none.
-std::vector<nlohmann::json> shownLocalEntries(const std::vector<nlohmann::json>& local, const CatalogueQuery& query);
+std::vector<CatalogueEntry> shownLocalEntries(const std::vector<CatalogueEntry>& local, const CatalogueQuery& query);
 
-// The local entries first, less any whose integer `id` the server page holds,
-// then the server's page in its order.
-std::vector<nlohmann::json> mergeCatalogue(const std::vector<nlohmann::json>& local,
-                                           std::vector<nlohmann::json> server);
+// The local entries first, less any whose `id` the server page holds, then
+// the server's page in its order.
+std::vector<CatalogueEntry> mergeCatalogue(const std::vector<CatalogueEntry>& local,
+                                           std::vector<CatalogueEntry> server);
 
 // The device-side orders of the five sorts; missing keys count as "" or 0, so
 // records without `created_at` go last in the newest order and within their
-// group in the featured one.
-void sortCatalogue(std::vector<nlohmann::json>& products, MarketplaceSort sort);
+// group in the featured one. Prices compare exactly.
+void sortCatalogue(std::vector<CatalogueEntry>& products, MarketplaceSort sort);
 
 // The answer's "total" (missing or null: 0), never below what is shown.
 std::int64_t catalogueTotal(const nlohmann::json& answer, std::size_t shown);
+
+// One server page of the catalogue: its entries and the query's total.
+struct CataloguePage {
+  std::vector<CatalogueEntry> items;
+  std::int64_t total = 0;
+};
+// serverCatalogueItems and catalogueTotal of one answer.
+CataloguePage cataloguePage(const nlohmann::json& answer);
 // Pages of 20 for `total` records.
 std::int64_t cataloguePageCount(std::int64_t total);
 

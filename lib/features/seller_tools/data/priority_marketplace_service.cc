@@ -3,6 +3,7 @@
 #include "core/network/api_client_provider.h"
 #include "features/marketplace/data/answer_shape.h"
 #include "features/marketplace/data/marketplace_paths.h"
+#include "platform/json/json_values.h"
 
 namespace hub::seller_tools {
 
@@ -31,6 +32,20 @@ engine::Task<std::vector<nlohmann::json>> PriorityMarketplaceService::listActive
   const auto items = page.find("items");
   if (items == page.end() || items->is_null()) co_return std::vector<nlohmann::json>{};
   co_return marketplace::listAnswer(*items, path);
+}
+
+engine::Task<ListingBoosts> PriorityMarketplaceService::listingBoosts() {
+  auto overview = getOverview();
+  const auto boosts = co_await overview;
+  auto products = listActiveProducts();
+  const auto active = co_await products;
+  co_return ListingBoosts::fromJson(boosts, active);
+}
+
+engine::Task<std::string> PriorityMarketplaceService::boost(std::int64_t productId) {
+  auto boosting = boostProduct(productId);
+  const auto answer = co_await boosting;
+  co_return platform::stringAt(answer, "message").value_or("Listing boosted");
 }
 
 std::shared_ptr<PriorityMarketplaceService> createPriorityMarketplaceService(platform::Ref ref) {

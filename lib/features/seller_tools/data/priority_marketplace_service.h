@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/network/api_client.h"
+#include "features/seller_tools/data/listing_boosts.h"
 #include "platform/state/provider.h"
 
 namespace hub::seller_tools {
@@ -28,6 +29,11 @@ class PriorityMarketplaceService {
   // page of the seller's active products, its `items` (absent or null: none);
   // `items` of another shape fails the whole answer.
   engine::Task<std::vector<nlohmann::json>> listActiveProducts();
+
+  // The overview, then the active products, read as the page shows them.
+  engine::Task<ListingBoosts> listingBoosts();
+  // boostProduct, and the answer's `message` ("Listing boosted" when none).
+  engine::Task<std::string> boost(std::int64_t productId);
 
  private:
   std::shared_ptr<ApiClient> api_;

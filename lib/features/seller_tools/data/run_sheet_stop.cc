@@ -26,6 +26,13 @@ RunSheetStop RunSheetStop::fromJson(const nlohmann::json& stop) {
   return s;
 }
 
+std::vector<RunSheetStop> runSheetStops(const std::vector<nlohmann::json>& answer) {
+  std::vector<RunSheetStop> stops;
+  stops.reserve(answer.size());
+  for (const auto& stop : answer) stops.push_back(RunSheetStop::fromJson(stop));
+  return stops;
+}
+
 std::string RunSheetStop::copyLine() const {
   return orderNumber + " · " + kindText() + " · " + address + " · " + slotStart + " · " + totalText();
 }

@@ -30,7 +30,12 @@ struct RunSheetStop {
   std::string totalText() const { return total + " MWK"; }
   // Number, kind, address, slot and total joined by " · ", empty ones kept.
   std::string copyLine() const;
+
+  bool operator==(const RunSheetStop&) const = default;
 };
+
+// The stops of a run sheet answer, in its order.
+std::vector<RunSheetStop> runSheetStops(const std::vector<nlohmann::json>& answer);
 
 // "Run sheet — <date label>" and one numbered line per stop.
 std::string runSheetCopyText(const std::string& dateLabel, const std::vector<RunSheetStop>& stops);

@@ -34,6 +34,11 @@ std::optional<std::string> resultLine(const json* value, const std::string& pref
 
 }  // namespace
 
+engine::Task<SellAssistResult> SellAssistResult::of(engine::Task<nlohmann::json> request) {
+  const auto answer = co_await request;
+  co_return fromJson(answer);
+}
+
 SellAssistResult SellAssistResult::fromJson(const json& answer) {
   SellAssistResult r;
   r.price = resultLine(firstPresentOf(answer, {"suggested_price", "recommended_price", "price"}),

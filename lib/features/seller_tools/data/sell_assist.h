@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/async/task.h"
+
 namespace hub::seller_tools {
 
 // A field read as a decimal number: none when it is empty or not a number.
@@ -24,6 +26,8 @@ std::optional<std::string> thresholdError(std::string_view text);
 struct SellAssistResult {
   std::optional<std::string> price, message, market, threshold;
   static SellAssistResult fromJson(const nlohmann::json& answer);
+  // The answer of one engine's request, read as a result.
+  static engine::Task<SellAssistResult> of(engine::Task<nlohmann::json> request);
 };
 
 // The auto engine's fixed settings: `min_price_multiplier` 0.95,

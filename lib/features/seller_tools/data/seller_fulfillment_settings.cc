@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/utils/text.h"
+#include "features/accounting/data/accounting_service.h"
 #include "platform/json/json_values.h"
 
 namespace hub::seller_tools {
@@ -29,23 +30,45 @@ SellerFulfillmentSettings SellerFulfillmentSettings::fromJson(const nlohmann::js
   if (const auto* windows = platform::member(answer, "pickup_windows"); windows && windows->is_array()) {
     for (const auto& window : *windows) {
       if (!window.is_object()) throw std::invalid_argument("A pickup window is not a record");
-      s.pickupWindows.push_back(window);
+      s.pickupWindows.push_back(PickupWindow::fromJson(window));
     }
   }
   return s;
 }
 
+PickupWindow PickupWindow::fromJson(nlohmann::json window) {
+  const auto text = [&](const char* key) { return platform::stringAt(window, key).value_or(""); };
+  PickupWindow w{.label = text("label"), .start = text("start"), .end = text("end")};
+  w.sent = std::move(window);
+  return w;
+}
+
 nlohmann::json SellerFulfillmentSettings::toJson() const {
+  nlohmann::json windows = nlohmann::json::array();
+  for (const auto& window : pickupWindows) windows.push_back(window.sent);
   return {{"payment_methods_text", trim(paymentMethodsText)},
           {"delivery_fee_text", textOrNull(deliveryFeeText)},
           {"instructions", textOrNull(instructions)},
-          {"pickup_windows", pickupWindows}};
+          {"pickup_windows", std::move(windows)}};
 }
 
-std::optional<nlohmann::json> newPickupWindow(const std::string& label, const std::string& start,
-                                              const std::string& end) {
+std::optional<PickupWindow> newPickupWindow(const std::string& label, const std::string& start,
+                                            const std::string& end) {
   if (label.empty()) return std::nullopt;
-  return nlohmann::json{{"label", trim(label)}, {"start", trim(start)}, {"end", trim(end)}};
+  return PickupWindow::fromJson({{"label", trim(label)}, {"start", trim(start)}, {"end", trim(end)}});
+}
+
+engine::Task<SellerFulfillmentSettings> loadFulfillmentSettings(
+    std::shared_ptr<accounting::AccountingService> service) {
+  auto loading = service->getFulfillmentSettings();
+  const auto answer = co_await loading;
+  co_return SellerFulfillmentSettings::fromJson(answer);
+}
+
+engine::Task<void> saveFulfillmentSettings(std::shared_ptr<accounting::AccountingService> service,
+                                           SellerFulfillmentSettings settings) {
+  auto saving = service->updateFulfillmentSettings(settings.toJson());
+  co_await saving;
 }
 
 }  // namespace hub::seller_tools

@@ -3,22 +3,38 @@
 // pay the seller (shown to them at checkout and on their orders), a delivery
 // fee or pickup note, instructions for buyers and the pickup time windows.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/async/task.h"
+
+namespace hub::accounting {
+class AccountingService;
+}
+
 namespace hub::seller_tools {
 
 inline constexpr const char* kDefaultPaymentMethodsText = "Cash, Mobile money";
+
+// One pickup time window: its texts as the page shows them ("" when not a
+// text), and the record as received, which the save sends back unchanged
+// (keys this client does not know included).
+struct PickupWindow {
+  std::string label, start, end;
+  nlohmann::json sent;
+  static PickupWindow fromJson(nlohmann::json window);
+};
 
 struct SellerFulfillmentSettings {
   std::string paymentMethodsText = kDefaultPaymentMethodsText;
   std::string deliveryFeeText;
   std::string instructions;
-  // Each as received (`label`, `start`, `end`, strings), in the seller's order.
-  std::vector<nlohmann::json> pickupWindows;
+  // In the seller's order.
+  std::vector<PickupWindow> pickupWindows;
 
   // Texts in their text form, absent or null ones at their defaults;
   // `pickup_windows` only when it is an array, whose every element must be
@@ -31,7 +47,11 @@ struct SellerFulfillmentSettings {
 
 // The window "Add pickup window" appends: the three texts trimmed; none while
 // the label is empty (a label of blanks is not empty).
-std::optional<nlohmann::json> newPickupWindow(const std::string& label, const std::string& start,
-                                              const std::string& end);
+std::optional<PickupWindow> newPickupWindow(const std::string& label, const std::string& start, const std::string& end);
+
+// The record as the back end holds it, and written whole.
+engine::Task<SellerFulfillmentSettings> loadFulfillmentSettings(std::shared_ptr<accounting::AccountingService> service);
+engine::Task<void> saveFulfillmentSettings(std::shared_ptr<accounting::AccountingService> service,
+                                           SellerFulfillmentSettings settings);
 
 }  // namespace hub::seller_tools

@@ -22,16 +22,14 @@
 #include "features/marketplace/data/marketplace_offers_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_service.h"
-#include "features/marketplace/data/member_as_sent.h"
-#include "features/marketplace/data/product_record.h"
+#include "features/marketplace/data/product_details.h"
 #include "features/marketplace/data/providers/cart_provider.h"
+#include "features/marketplace/presentation/providers/product_page_provider.h"
 #include "features/profile/locations/profile_locations.h"
 #include "features/profile/presentation/pages/user_public_profile_page.h"
-#include "platform/intl/number_format.h"
-#include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
+#include "platform/state/reload_and_wait.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/error_display_widget.h"
@@ -41,7 +39,6 @@
 namespace hub::marketplace {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -59,14 +56,6 @@ constexpr Millis kDotJump{300};
 
 const std::string kOffersLocation = "/marketplace/offers?view=buyer";
 
-bool isTrue(const json& record, std::string_view key) { return platform::boolAt(record, key).value_or(false); }
-
-std::string textOr(const json& record, std::string_view key, const std::string& fallback) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return fallback;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
-
 bool isStaff(const std::string& role) { return role == "admin" || role == "super_admin" || role == "moderator"; }
 
 TextStyle coloured(TextStyle style, Color color, std::optional<int> weight = std::nullopt) {
@@ -75,50 +64,15 @@ TextStyle coloured(TextStyle style, Color color, std::optional<int> weight = std
   return style;
 }
 
-// The minimum order quantity as sent, "1.0" when there is none.
-std::string minimumText(const json& product) {
-  const json* value = platform::member(product, "min_order_quantity");
-  return value && !value->is_null() ? platform::textAsReceived(*value) : std::string("1.0");
-}
-
 }  // namespace
 
-std::vector<std::string> productImageUrls(const json& product) {
-  std::vector<std::string> urls;
-  if (const json* records = platform::member(product, "product_images"); records && records->is_array()) {
-    std::vector<const json*> ordered;
-    for (const auto& r : *records) ordered.push_back(&r);
-    std::stable_sort(ordered.begin(), ordered.end(), [](const json* a, const json* b) {
-      const bool pa = platform::stringAt(*a, "image_type") == std::optional<std::string>("primary");
-      const bool pb = platform::stringAt(*b, "image_type") == std::optional<std::string>("primary");
-      if (pa != pb) return pa;
-      return platform::intAt(*a, "display_order").value_or(0) < platform::intAt(*b, "display_order").value_or(0);
-    });
-    for (const json* r : ordered)
-      if (auto url = platform::stringAt(*r, "image_url")) urls.push_back(*url);
-  }
-  if (urls.empty())
-    if (const json* images = platform::member(product, "images"); images && images->is_array())
-      for (const auto& image : *images) urls.push_back(platform::textAsReceived(image));
-  return urls;
-}
-
-bool isOwnListing(const json& product, const std::optional<UserModel>& user, std::optional<std::int64_t> employerId) {
+bool isOwnListing(const ProductDetails& product, const std::optional<UserModel>& user,
+                  std::optional<std::int64_t> employerId) {
   if (!user) return false;
-  const json* farmer = platform::member(product, "farmer_id");
-  if (!farmer) return false;
-  const auto farmerId = platform::asInt(*farmer);
+  const auto farmerId = product.farmerId;
   if (!farmerId) return false;
   if (user->id == *farmerId) return true;
   return user->role == "farm_employee" && employerId == farmerId;
-}
-
-std::string detailPriceText(const json& product) {
-  const json* price = platform::member(product, "price_per_unit");
-  if (!price || !price->is_number()) return "0.00";
-  if (price->is_number_float())
-    if (const auto amount = DecimalAmount::fromJson(*price)) return amount->fixed(2);
-  return platform::textAsReceived(*price);
 }
 
 namespace {
@@ -166,64 +120,43 @@ class OfferDialogState final : public State<OfferDialog> {
 std::unique_ptr<StateBase> OfferDialog::createState() const { return std::make_unique<OfferDialogState>(); }
 
 class ProductDetailPageState final : public platform::ConsumerState<ProductDetailPage> {
-  platform::AsyncValue<json> product_ = platform::AsyncValue<json>::loading();
-  std::optional<json> summary_;
   TextEditingController quantity_{"1"};
   PageController pages_{0};
   int imageIndex_ = 0;
   Timer slide_;
-  int latestLoad_ = 0;
+  platform::ProviderSubscription loaded_;
+  // The page as built last: what the buttons and the carousel act on.
+  platform::AsyncValue<ProductPage> shown_ = platform::AsyncValue<ProductPage>::loading();
 
   std::int64_t id() const { return widget().productId; }
+  auto pageProvider() const { return productPageProvider(id()); }
 
-  void initState() override { detach(loadProduct()); }
+  // Each page that comes in puts its minimum in the quantity field and
+  // starts the carousel.
+  void initState() override {
+    loaded_ = ref().listenManual(pageProvider(), [this](const auto&, const platform::AsyncValue<ProductPage>& next) {
+      shown_ = next;
+      if (!loadedPage()) return;
+      quantity_.setText(next.value()->product.minimumText);
+      if (resolvedImageUrls().size() > 1) startAutoSlide();
+    });
+  }
 
   void dispose() override { slide_ = Timer(); }
 
-  Task<void> loadProduct() {
-    const int load = ++latestLoad_;
-    setState([this] { product_ = platform::AsyncValue<json>::loading(); });
-    auto service = ref().read(marketplaceServiceProvider);
-    std::optional<json> product;
-    std::exception_ptr failure;
-    try {
-      auto fetching = service->getProduct(id());
-      product = co_await fetching;
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    std::optional<json> summary;
-    if (!failure) {
-      try {
-        auto rating = service->getRatingsSummary(id());
-        summary = co_await rating;
-      } catch (const Cancelled&) {
-        throw;
-      } catch (...) {
-        summary.reset();
-      }
-    }
-    if (load != latestLoad_) co_return;
-    setState([&] {
-      if (failure) {
-        product_ = platform::AsyncValue<json>::error(failure);
-      } else if (!product) {
-        product_ = platform::AsyncValue<json>::error(std::make_exception_ptr(std::runtime_error("No product")));
-      } else {
-        summary_ = std::move(summary);
-        quantity_.setText(minimumText(*product));
-        product_ = platform::AsyncValue<json>::data(std::move(*product));
-      }
-    });
-    if (resolvedImageUrls().size() > 1) startAutoSlide();
+  // The page shown; none while loading or after a failure.
+  const ProductPage* loadedPage() const {
+    if (shown_.isLoading() || shown_.hasError() || !shown_.hasValue()) return nullptr;
+    return &*shown_.value();
   }
+
+  void loadProduct() { ref().container().invalidate(pageProvider()); }
 
   std::vector<std::string> resolvedImageUrls() const {
     std::vector<std::string> out;
-    if (!product_.value()) return out;
-    for (const auto& url : productImageUrls(*product_.value()))
+    const ProductPage* page = loadedPage();
+    if (!page) return out;
+    for (const auto& url : page->product.imageUrls)
       if (auto resolved = AppConfig::resolveImageUrl(url); resolved && !resolved->empty()) out.push_back(*resolved);
     return out;
   }
@@ -250,7 +183,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     startAutoSlide();
   }
 
-  const json& product() const { return *product_.value(); }
+  const ProductDetails& product() const { return loadedPage()->product; }
 
   std::optional<std::int64_t> employerId(platform::WidgetRef& ref) {
     const auto& user = ref.watch(authProvider).user;
@@ -265,39 +198,37 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
   Task<void> pushAndReload(std::string location) {
     auto pushing = platform::Router::of(context()).pushAny(std::move(location));
     co_await pushing;
-    auto loading = loadProduct();
+    auto loading = platform::reloadAndWait(&ref().container(), pageProvider());
     co_await loading;
   }
 
   void message(std::string text) { showFloatingMessage(context(), {.text = std::move(text)}); }
 
   void addToCart() {
-    if (!product_.value()) return;
-    const json& p = product();
-    const auto productId = platform::intAt(p, "id");
-    const json* farmer = platform::member(p, "farmer_id");
-    const auto sellerId = farmer ? platform::asInt(*farmer) : std::nullopt;
-    const json* sentPrice = platform::member(p, "price_per_unit");
-    const auto price = sentPrice && sentPrice->is_number() ? DecimalAmount::fromJson(*sentPrice) : DecimalAmount();
+    if (!loadedPage()) return;
+    const ProductDetails& p = product();
+    const auto productId = p.id;
+    const auto sellerId = p.farmerId;
+    const auto& price = p.pricePerUnit;
     if (!productId || !sellerId || !price) {
       message("This product cannot be added to the cart");
       return;
     }
     const double quantity = platform::parseNumber(quantity_.text()).value_or(1);
-    const double minimum = platform::doubleAt(p, "min_order_quantity").value_or(1.0);
+    const double minimum = p.minimumQuantity;
     if (quantity < minimum) {
-      message("Minimum order quantity is " + minimumText(p));
+      message("Minimum order quantity is " + p.minimumText);
       return;
     }
-    const auto images = productImageUrls(p);
+    const auto& images = p.imageUrls;
     CartItem item{.productId = *productId,
-                  .productName = textOr(p, "name", "Unnamed Product"),
+                  .productName = p.name.value_or("Unnamed Product"),
                   .imageUrl = images.empty() ? std::nullopt : std::optional<std::string>(images.front()),
                   .pricePerUnit = *price,
-                  .unit = textOr(p, "unit", ""),
+                  .unit = p.unit,
                   .quantity = quantity,
                   .sellerId = *sellerId,
-                  .sellerName = textOr(platform::objectAt(p, "farmer"), "name", "Farmer"),
+                  .sellerName = p.seller.name.value_or("Farmer"),
                   .minOrderQuantity = minimum};
     ref().notifier(cartProvider).addItem(item);
     hideFloatingMessage(context());
@@ -310,10 +241,8 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
   }
 
   Task<void> makeOffer() {
-    if (!product_.value()) co_return;
-    const json& p = product();
-    const json* price = platform::member(p, "price_per_unit");
-    const std::string start = price && !price->is_null() ? platform::textAsReceived(*price) : std::string();
+    if (!loadedPage()) co_return;
+    const std::string start = product().priceAsSent.value_or("");
     const std::string quantity = quantity_.text();
     auto asking = showDialog<OfferInput>(
         context(), [start, quantity](BuildContext&) { return make<OfferDialog>(start, quantity); });
@@ -325,13 +254,12 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
       message(DecimalAmount::tooLarge(input->price) ? kAmountTooLargeMessage : "Enter a valid price and quantity");
       co_return;
     }
-    json body = {
-        {"product_id", id()}, {"offered_price_per_unit", offeredPrice->toJson()}, {"quantity", *offeredQuantity}};
-    if (auto note = trim(input->message); !note.empty()) body["message"] = note;
+    OfferDraft body{.productId = id(), .pricePerUnit = *offeredPrice, .quantity = *offeredQuantity};
+    if (auto note = trim(input->message); !note.empty()) body.message = note;
     auto service = ref().read(marketplaceOffersServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto sending = service->createOffer(std::move(body));
+      auto sending = service->createOffer(body);
       co_await sending;
     } catch (const Cancelled&) {
       throw;
@@ -348,9 +276,8 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
   }
 
   Task<void> contactSeller() {
-    if (!product_.value()) co_return;
-    const json* farmer = platform::member(product(), "farmer_id");
-    const auto farmerId = farmer ? platform::asInt(*farmer) : std::nullopt;
+    if (!loadedPage()) co_return;
+    const auto farmerId = product().farmerId;
     if (!farmerId) co_return;
     auto chat = ref().read(chat::chatServiceProvider);
     std::optional<std::int64_t> roomId;
@@ -374,14 +301,8 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     auto service = ref().read(marketplaceServiceProvider);
     std::optional<std::string> failure;
     try {
-      auto asking = service->getShareInfo(id());
-      const json info = co_await asking;
-      const json* deepLink = platform::member(info, "deep_link");
-      const std::string link =
-          deepLink && !deepLink->is_null() ? platform::textAsReceived(*deepLink) : paths::productRoute(id());
-      const std::string text = memberAsSent(info, "title") + " — " + memberAsSent(info, "price_per_unit") + " " +
-                               memberAsSent(info, "unit") + "\n" + link;
-      clipboard::setText(text);
+      auto asking = service->getShareText(id());
+      clipboard::setText(co_await asking);
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -489,16 +410,13 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
   Node sellerCard(BuildContext& context, bool own, bool staff) {
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
-    const json& p = product();
-    const json& farmer = platform::objectAt(p, "farmer");
-    const json* farmerMember = platform::member(p, "farmer_id");
-    const auto farmerId = farmerMember ? platform::asInt(*farmerMember) : std::nullopt;
-    const std::string name =
-        platform::stringAt(farmer, "name").value_or(platform::stringAt(farmer, "full_name").value_or("Unknown Seller"));
+    const ProductDetails& p = product();
+    const auto& farmer = p.seller;
+    const auto farmerId = p.farmerId;
+    const std::string name = farmer.name.value_or(farmer.fullName.value_or("Unknown Seller"));
     Node avatar;
     TextStyle initials = coloured(t.textTheme.titleMedium, kGreen, 700);
-    if (auto image = AppConfig::resolveImageUrl(platform::stringAt(farmer, "profile_image_url"));
-        image && !image->empty())
+    if (auto image = AppConfig::resolveImageUrl(farmer.profileImageUrl); image && !image->empty())
       avatar = Image(ImageSource::url(*image), {.width = 48,
                                                 .height = 48,
                                                 .fit = BoxFit::Cover,
@@ -509,12 +427,12 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
     std::vector<Node> nameRow = {Flexible(Text(name, {.style = coloured(t.textTheme.titleMedium, s.onSurface, 700),
                                                       .maxLines = 1,
                                                       .overflow = TextOverflow::Ellipsis}))};
-    if (isTrue(farmer, "is_verified")) nameRow.push_back(Icon("verified", {.size = 18, .color = kAmber}));
-    if (isTrue(farmer, "has_profile_highlight")) nameRow.push_back(chip("auto_awesome", "Highlighted", kOrange));
+    if (farmer.verified) nameRow.push_back(Icon("verified", {.size = 18, .color = kAmber}));
+    if (farmer.highlighted) nameRow.push_back(chip("auto_awesome", "Highlighted", kOrange));
     std::vector<Node> second = {Icon("agriculture", {.size = 14, .color = kGreen}),
                                 Text("Farmer", {.style = coloured(t.textTheme.bodySmall, kGreen)})};
     if (staff)
-      if (auto email = platform::stringAt(farmer, "email"); email && !email->empty())
+      if (const auto& email = farmer.email; email && !email->empty())
         second.push_back(Flexible(Text(" · " + *email, {.style = coloured(t.textTheme.bodySmall, s.onSurfaceVariant),
                                                         .maxLines = 1,
                                                         .overflow = TextOverflow::Ellipsis})));
@@ -535,8 +453,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
                                        .ink = true,
                                        .inkRadius = BorderRadius::all(12)},
                                       identity)};
-    if (const json* credit = platform::member(p, "farmer_credit"); credit && credit->is_object())
-      rows.push_back(make<credit_score::CreditTrustBadge>(credit_score::CreditSummary::fromJson(*credit), false));
+    if (farmer.credit) rows.push_back(make<credit_score::CreditTrustBadge>(*farmer.credit, false));
     if (!own && farmerId) {
       rows.push_back(Divider());
       rows.push_back(Row({.spacing = 12},
@@ -557,40 +474,38 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
   Node content(BuildContext& context, bool own, bool staff) {
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
-    const json& p = product();
-    const std::string unit = textOr(p, "unit", "");
+    const ProductDetails& p = product();
+    const auto& ratings = loadedPage()->ratings;
+    const std::string& unit = p.unit;
     TextStyle headline = coloured(t.textTheme.headlineSmall, s.onSurface, 700);
-    std::vector<Node> column = {Text(textOr(p, "name", "Product"), {.style = headline})};
-    if (summary_ && platform::doubleAt(*summary_, "rating_count").value_or(0) > 0)
+    std::vector<Node> column = {Text(p.name.value_or("Product"), {.style = headline})};
+    if (ratings && ratings->count > 0)
       column.push_back(Row({.spacing = 6}, {Icon("star", {.size = 18, .color = kStar}),
-                                            Text(memberAsSent(*summary_, "avg_quality") + " (" +
-                                                     memberAsSent(*summary_, "rating_count") + " buyer reviews)",
+                                            Text(ratings->averageText + " (" + ratings->countText + " buyer reviews)",
                                                  {.style = t.textTheme.bodyMedium})}));
-    std::vector<Node> chips = {chip("", detailPriceText(p) + " / " + unit, s.primary)};
-    if (Product::isAvailable(p))
-      chips.push_back(chip("check_circle", memberAsSent(p, "quantity_available") + " " + unit + " available", kGreen));
+    std::vector<Node> chips = {chip("", p.priceText + " / " + unit, s.primary)};
+    if (p.available)
+      chips.push_back(chip("check_circle", p.quantityText + " " + unit + " available", kGreen));
     else
       chips.push_back(chip("cancel", "Out of stock", kRed));
-    if (isTrue(p, "organic_certified")) chips.push_back(chip("eco", "Organic", kDeepGreen));
+    if (p.organicCertified) chips.push_back(chip("eco", "Organic", kDeepGreen));
     column.push_back(Wrap({.spacing = 8, .runSpacing = 8}, std::move(chips)));
     const TextStyle section = coloured(t.textTheme.titleMedium, s.onSurface, 700);
     column.push_back(Text("Description", {.style = section}));
-    column.push_back(Text(textOr(p, "description", "No description available"),
+    column.push_back(Text(p.description.value_or("No description available"),
                           {.style = coloured(t.textTheme.bodyMedium, s.onSurfaceVariant)}));
     column.push_back(Text("Product Details", {.style = section}));
-    std::vector<Node> details = {
-        detailRow(context, "Category", textOr(platform::objectAt(p, "category"), "name", "N/A")),
-        detailRow(context, "Unit", unit), detailRow(context, "Min Order", minimumText(p) + " " + unit)};
-    if (platform::member(p, "harvest_date"))
-      details.push_back(detailRow(context, "Harvest", textOr(p, "harvest_date", "")));
-    if (platform::member(p, "expiry_date"))
-      details.push_back(detailRow(context, "Expiry", textOr(p, "expiry_date", "")));
+    std::vector<Node> details = {detailRow(context, "Category", p.categoryName.value_or("N/A")),
+                                 detailRow(context, "Unit", unit),
+                                 detailRow(context, "Min Order", p.minimumText + " " + unit)};
+    if (p.harvestDate) details.push_back(detailRow(context, "Harvest", *p.harvestDate));
+    if (p.expiryDate) details.push_back(detailRow(context, "Expiry", *p.expiryDate));
     column.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10},
                         std::move(details)),
         .padding = EdgeInsets::all(14)}));
-    if (const json* farm = platform::member(p, "farm_id"); farm && !farm->is_null()) {
-      const auto farmId = platform::asInt(*farm);
+    if (p.hasFarm) {
+      const auto farmId = p.farmId;
       const std::string location = farmId ? farm_detail::farmLocation(*farmId) : std::string();
       column.push_back(make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
           .child = Row({.spacing = 12},
@@ -611,7 +526,7 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
 
   Node bottomBar(BuildContext& context, bool own) {
     const auto& s = theme::themeOf(context).colorScheme;
-    const bool available = Product::isAvailable(product());
+    const bool available = product().available;
     std::vector<Node> row = {SizedBox(90, std::nullopt,
                                       TextField({.controller = &quantity_,
                                                  .label = "Qty",
@@ -643,13 +558,15 @@ class ProductDetailPageState final : public platform::ConsumerState<ProductDetai
   }
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
-    if (product_.isLoading())
+    shown_ = ref.watch(pageProvider());
+    const auto& page = shown_;
+    if (page.isLoading())
       return plain(context, make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Loading product…"}));
-    if (product_.hasError() || !product_.value())
-      return plain(context, make<widgets::ErrorDisplayWidget>(
-                                widgets::ErrorDisplayWidgetProps{.message = "Failed to load product",
-                                                                 .onRetry = [this] { detach(loadProduct()); },
-                                                                 .icon = "error_outline"}));
+    if (page.hasError() || !page.value())
+      return plain(
+          context,
+          make<widgets::ErrorDisplayWidget>(widgets::ErrorDisplayWidgetProps{
+              .message = "Failed to load product", .onRetry = [this] { loadProduct(); }, .icon = "error_outline"}));
     const auto& user = ref.watch(authProvider).user;
     const bool own = isOwnListing(product(), user, employerId(ref));
     const bool staff = user && isStaff(user->role);

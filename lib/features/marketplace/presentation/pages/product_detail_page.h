@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/component.h"
 
 namespace hub {
@@ -20,20 +18,13 @@ struct UserModel;
 
 namespace hub::marketplace {
 
-// The listing's image paths as sent: image records with the primary first,
-// then by `display_order` (missing counts as 0); `images` when the records
-// give none.
-std::vector<std::string> productImageUrls(const nlohmann::json& product);
+struct ProductDetails;
 
 // Whether the viewer owns the listing: its `farmer_id` (an integer, or a text
 // holding one) is the user's id, or the id of the farmer who employs the
 // user (`employerId`, known once the employer context has loaded).
-bool isOwnListing(const nlohmann::json& product, const std::optional<UserModel>& user,
+bool isOwnListing(const ProductDetails& product, const std::optional<UserModel>& user,
                   std::optional<std::int64_t> employerId);
-
-// The price as the chip writes it: a real with two decimals, an integer as
-// it is ("0.00" when missing).
-std::string detailPriceText(const nlohmann::json& product);
 
 class ProductDetailPage final : public engine::StatefulComponent {
  public:

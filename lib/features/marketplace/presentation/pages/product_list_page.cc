@@ -11,7 +11,6 @@
 #include "features/marketplace/presentation/providers/catalogue_list_provider.h"
 #include "features/marketplace/presentation/widgets/marketplace_browse_toolbar.h"
 #include "features/marketplace/presentation/widgets/marketplace_product_card.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/breakpoints.h"
@@ -23,12 +22,11 @@ namespace hub::marketplace {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 constexpr double kTileHeight = 292;
 constexpr double kTileGap = 14;
 
-using Shown = platform::ListState<json>;
+using Shown = platform::ListState<CatalogueEntry>;
 
 // The cart button: the number of lines, "99+" above 99, no badge when empty.
 class CartBadge final : public platform::ConsumerComponent {
@@ -191,7 +189,8 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
     query_.sort = sort;
     CatalogueQuery applied = list().query();
     applied.sort = sort;
-    list().reorder(std::move(applied), [sort](std::vector<json>& products) { sortCatalogue(products, sort); });
+    list().reorder(std::move(applied),
+                   [sort](std::vector<CatalogueEntry>& products) { sortCatalogue(products, sort); });
   }
 
   void clearFilters() {
@@ -329,12 +328,12 @@ class ProductListPageState final : public platform::ConsumerState<ProductListPag
       for (int c = 0; c < columns; ++c) {
         const std::size_t at = std::size_t(row) * std::size_t(columns) + std::size_t(c);
         if (at < products->size()) {
-          const json& p = (*products)[at];
-          Node card = make<MarketplaceProductCard>(p, categoryName(platform::intAt(p, "category_id")), mine());
-          if (auto id = platform::intAt(p, "id"))
-            card = card.withKey(*id);
-          else if (auto local = platform::stringAt(p, "local_id"))
-            card = card.withKey(*local);
+          const CatalogueEntry& p = (*products)[at];
+          Node card = make<MarketplaceProductCard>(p, categoryName(p.categoryId), mine());
+          if (p.id)
+            card = card.withKey(*p.id);
+          else if (p.localId)
+            card = card.withKey(*p.localId);
           cells.push_back(Expanded(card));
         } else {
           cells.push_back(Expanded(SizedBox(0, 0)));

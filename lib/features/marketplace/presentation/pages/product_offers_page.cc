@@ -9,31 +9,21 @@
 #include "core/utils/text.h"
 #include "features/marketplace/data/marketplace_offers_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
-#include "platform/intl/number_format.h"
-#include "platform/json/json_values.h"
+#include "features/marketplace/presentation/providers/offers_list_provider.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/commerce_status_badge.h"
 #include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/list_state_view.h"
 
 namespace hub::marketplace {
 
 using namespace engine;
-using nlohmann::json;
-
-std::string offerNumberText(const json* value) {
-  if (!value) return "?";
-  const auto number = platform::asDouble(*value);
-  return number ? platform::formatNumber(*number, "#,##0.##") : "?";
-}
-
 namespace {
 
-using Offers = std::vector<json>;
+using ShownOffers = platform::ListState<PriceOffer>;
 
 struct FieldSpec {
   std::string label;
@@ -101,8 +91,10 @@ std::string errorText(std::exception_ptr error) { return formatApiError(error); 
 
 class ProductOffersPageState final : public platform::ConsumerState<ProductOffersPage> {
   bool sellerView_ = false;
-  platform::AsyncValue<Offers> offers_ = platform::AsyncValue<Offers>::loading();
-  int latest_ = 0;
+  platform::ProviderSubscription keepOffers_;
+
+  OffersList& offers() { return ref().notifier(offersListProvider); }
+  std::string role() const { return sellerView_ ? "seller" : "buyer"; }
 
   bool canActAsSeller() {
     const auto& user = ref().read(authProvider).user;
@@ -112,25 +104,11 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
 
   void initState() override {
     sellerView_ = lower(widget().view.value_or("")) != "buyer" && canActAsSeller();
-    detach(reload());
+    keepOffers_ = ref().listenManual(offersListProvider, [](const auto&, const auto&) {});
+    offers().open(role());
   }
 
-  Task<void> reload() {
-    const int load = ++latest_;
-    const std::string role = sellerView_ ? "seller" : "buyer";
-    setState([this] { offers_ = platform::AsyncValue<Offers>::loading(); });
-    auto next = platform::AsyncValue<Offers>::loading();
-    try {
-      auto service = ref().read(marketplaceOffersServiceProvider);
-      auto listing = service->listOffers(role);
-      next = platform::AsyncValue<Offers>::data(co_await listing);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<Offers>::error(std::current_exception());
-    }
-    if (load == latest_) setState([&] { offers_ = std::move(next); });
-  }
+  Task<void> reload() { return offers().reload(); }
 
   void message(std::string text) { showFloatingMessage(context(), {.text = std::move(text)}); }
 
@@ -197,15 +175,12 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
     co_await sending;
   }
 
-  Task<void> edit(json offer, std::int64_t id) {
-    const json* price = platform::member(offer, "offered_price_per_unit");
-    const json* quantity = platform::member(offer, "quantity");
-    auto asking =
-        askFields("Update offer",
-                  {{"Price per unit (MWK)", price && !price->is_null() ? platform::textAsReceived(*price) : ""},
-                   {"Quantity", quantity && !quantity->is_null() ? platform::textAsReceived(*quantity) : "1"},
-                   {"Message (optional)", platform::stringAt(offer, "message").value_or(""), 2, false}},
-                  "Save");
+  Task<void> edit(PriceOffer offer, std::int64_t id) {
+    auto asking = askFields("Update offer",
+                            {{"Price per unit (MWK)", offer.offeredPriceText.value_or("")},
+                             {"Quantity", offer.quantityText.value_or("1")},
+                             {"Message (optional)", offer.message.value_or(""), 2, false}},
+                            "Save");
     auto texts = co_await asking;
     if (!texts) co_return;
     const auto p = DecimalAmount::parse((*texts)[0]);
@@ -214,9 +189,7 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
       message(DecimalAmount::tooLarge((*texts)[0]) ? kAmountTooLargeMessage : "Enter a valid price and quantity");
       co_return;
     }
-    const auto note = trim((*texts)[2]);
-    json changes = {
-        {"offered_price_per_unit", p->toJson()}, {"quantity", *q}, {"message", note.empty() ? json() : json(note)}};
+    const OfferChanges changes{.pricePerUnit = *p, .quantity = *q, .message = trim((*texts)[2])};
     auto sending = act([id, changes](MarketplaceOffersService& s) { return s.updateOffer(id, changes); },
                        "Offer updated — seller notified");
     co_await sending;
@@ -234,9 +207,8 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
       message(kAmountTooLargeMessage);
       co_return;
     }
-    json body = {{"product_id", id ? json(*id) : json()},
-                 {"offered_price_per_unit", price ? price->toJson() : json()},
-                 {"quantity", platform::parseNumber((*texts)[2]).value_or(1.0)}};
+    const OfferDraft body{
+        .productId = id, .pricePerUnit = price, .quantity = platform::parseNumber((*texts)[2]).value_or(1.0)};
     std::optional<std::string> failure;
     try {
       auto service = ref().read(marketplaceOffersServiceProvider);
@@ -263,8 +235,8 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
     co_await reloading;
   }
 
-  Node actions(const json& offer, bool seller, const std::string& status) {
-    const auto id = platform::intAt(offer, "id");
+  Node actions(const PriceOffer& offer, bool seller, const std::string& status) {
+    const auto id = offer.id;
     if (!id) return {};
     std::vector<MenuEntry> entries;
     std::vector<std::function<void()>> run;
@@ -298,28 +270,19 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
                        }});
   }
 
-  Node tile(const json& offer, bool seller) {
-    const json* statusValue = platform::member(offer, "status");
-    const std::string status = statusValue ? platform::textAsReceived(*statusValue) : "";
-    const json* productId = platform::member(offer, "product_id");
-    const std::string title = platform::stringAt(offer, "product_name")
-                                  .value_or("Product #" + (productId ? platform::textAsReceived(*productId) : ""));
-    std::string subtitle = (platform::member(offer, "quantity") && !offer["quantity"].is_null()
-                                ? platform::textAsReceived(offer["quantity"])
-                                : "?") +
-                           " @ " + offerNumberText(platform::member(offer, "offered_price_per_unit")) + " MWK/unit";
-    if (status == "countered" && platform::member(offer, "counter_price_per_unit") &&
-        !offer["counter_price_per_unit"].is_null())
-      subtitle += " · Counter: " + offerNumberText(platform::member(offer, "counter_price_per_unit")) + " MWK";
-    if (!seller)
-      if (auto name = platform::stringAt(offer, "seller_name")) subtitle += "\nSeller: " + *name;
-    if (seller)
-      if (auto name = platform::stringAt(offer, "buyer_name")) subtitle += "\nBuyer: " + *name;
+  Node tile(const PriceOffer& offer, bool seller) {
+    const std::string& status = offer.status;
+    const std::string title = offer.productName.value_or("Product #" + offer.productIdText);
+    std::string subtitle = offer.quantityText.value_or("?") + " @ " + offerPriceText(offer.offeredPrice) + " MWK/unit";
+    if (status == "countered" && offer.counterSent)
+      subtitle += " · Counter: " + offerPriceText(offer.counterPrice) + " MWK";
+    if (!seller && offer.sellerName) subtitle += "\nSeller: " + *offer.sellerName;
+    if (seller && offer.buyerName) subtitle += "\nBuyer: " + *offer.buyerName;
     std::optional<std::string> route;
-    if (auto order = platform::intAt(offer, "order_id"))
-      route = paths::orderRoute(*order);
-    else if (auto product = platform::intAt(offer, "product_id"))
-      route = paths::productRoute(*product);
+    if (offer.orderId)
+      route = paths::orderRoute(*offer.orderId);
+    else if (offer.productId)
+      route = paths::productRoute(*offer.productId);
     Callback onTap;
     if (route) onTap = [this, r = *route] { detach(platform::Router::of(context()).pushAny(r)); };
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
@@ -333,7 +296,7 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
             .label = status, .color = widgets::CommerceStatusBadge::colorFor(status)})});
   }
 
-  Node list(const Offers& offers, bool seller) {
+  Node list(const ShownOffers& offers, bool seller) {
     if (offers.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "local_offer",
@@ -344,19 +307,20 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
               seller ? Node()
                      : FilledButton({.action = [this] { return create(); }, .label = "Make an offer", .icon = "add"})});
     std::vector<Node> tiles;
-    for (const auto& offer : offers) tiles.push_back(tile(offer, seller));
+    for (const auto& offer : offers.rows()) tiles.push_back(tile(offer, seller));
     return Refresh({.onRefresh = [this] { return reload(); }}, ListView(std::move(tiles), EdgeInsets::all(16)));
   }
 
   Node build(BuildContext&, platform::WidgetRef& ref) override {
     (void)ref.watch(authProvider);
+    const ShownOffers& shown = ref.watch(offersListProvider);
     const bool seller = inSellerView();
     std::vector<Node> bar;
     if (canActAsSeller())
       bar.push_back(IconButton({.onPressed =
                                     [this] {
                                       sellerView_ = !sellerView_;
-                                      detach(reload());
+                                      detach(offers().setQuery(role()));
                                     },
                                 .icon = seller ? "shopping_bag" : "store",
                                 .tooltip = seller ? "View offers I sent" : "View offers on my listings"}));
@@ -364,13 +328,13 @@ class ProductOffersPageState final : public platform::ConsumerState<ProductOffer
       bar.push_back(IconButton({.action = [this] { return create(); }, .icon = "add", .tooltip = "Make an offer"}));
     return Scaffold(
         {.appBar = AppBar({.titleText = seller ? "Offers on my listings" : "My offers", .actions = std::move(bar)}),
-         .body = widgets::asyncValueView(
-             offers_,
+         .body = widgets::listStateView(
+             shown,
              {.loadingMessage = "Loading offers…",
               .onRetry = [this] { detach(reload()); },
               .errorText = [](std::exception_ptr) { return std::string("Could not load offers"); },
               .errorIcon = "error_outline"},
-             [&](const Offers& offers) { return list(offers, seller); })});
+             [&](const ShownOffers& offers) { return list(offers, seller); })});
   }
 };
 

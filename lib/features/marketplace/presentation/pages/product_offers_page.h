@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/component.h"
 
 namespace hub::marketplace {
@@ -20,8 +18,5 @@ class ProductOffersPage final : public engine::StatefulComponent {
   std::optional<std::int64_t> productId;
   std::unique_ptr<engine::StateBase> createState() const override;
 };
-
-// "#,##0.##" of a price or quantity as sent; "?" when it is no number.
-std::string offerNumberText(const nlohmann::json* value);
 
 }  // namespace hub::marketplace

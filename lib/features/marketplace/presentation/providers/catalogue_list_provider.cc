@@ -6,30 +6,28 @@
 
 namespace hub::marketplace {
 
-using nlohmann::json;
+using Entries = std::vector<CatalogueEntry>;
 
-platform::ListSource<json, CatalogueQuery> catalogueSource(platform::Ref ref, bool myProducts) {
+platform::ListSource<CatalogueEntry, CatalogueQuery> catalogueSource(platform::Ref ref, bool myProducts) {
   auto service = ref.watch(marketplaceServiceProvider);
-  platform::ListSource<json, CatalogueQuery> source;
+  platform::ListSource<CatalogueEntry, CatalogueQuery> source;
   source.paging = platform::ListPaging::numbered;
-  source.server = [service](CatalogueQuery query, int page) -> engine::Task<platform::ListPage<json>> {
+  source.server = [service](CatalogueQuery query, int page) -> engine::Task<platform::ListPage<CatalogueEntry>> {
     query.page = page;
     auto fetching = service->listProducts(query);
-    const json answer = co_await fetching;
-    platform::ListPage<json> shown{.rows = serverCatalogueItems(answer)};
-    const std::int64_t total = catalogueTotal(answer, shown.rows.size());
-    shown.total = total;
-    shown.hasMore = std::int64_t(page) * kCataloguePageSize < total;
+    auto answer = co_await fetching;
+    platform::ListPage<CatalogueEntry> shown{.rows = std::move(answer.items), .total = answer.total};
+    shown.hasMore = std::int64_t(page) * kCataloguePageSize < answer.total;
     co_return shown;
   };
   if (!myProducts) return source;
-  source.local = [service](CatalogueQuery query) -> engine::Task<std::vector<json>> {
+  source.local = [service](CatalogueQuery query) -> engine::Task<Entries> {
     auto reading = service->localCatalogueEntries();
     query.page = 1;
     const auto entries = co_await reading;
     co_return shownLocalEntries(entries, query);
   };
-  source.merge = [](const CatalogueQuery& query, const std::vector<json>& local, std::vector<json> server) {
+  source.merge = [](const CatalogueQuery& query, const Entries& local, Entries server) {
     auto products = mergeCatalogue(local, std::move(server));
     sortCatalogue(products, query.sort);
     return products;

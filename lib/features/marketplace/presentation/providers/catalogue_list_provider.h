@@ -4,16 +4,14 @@
 // kept on this device join the first page (product_catalogue.h) and which a
 // sync pass that changed the listings reloads.
 
-#include <nlohmann/json.hpp>
-
 #include "features/marketplace/data/product_catalogue.h"
 #include "platform/state/list_notifier.h"
 
 namespace hub::marketplace {
 
-using CatalogueList = platform::ListNotifier<nlohmann::json, CatalogueQuery>;
+using CatalogueList = platform::ListNotifier<CatalogueEntry, CatalogueQuery>;
 
-platform::ListSource<nlohmann::json, CatalogueQuery> catalogueSource(platform::Ref ref, bool myProducts);
+platform::ListSource<CatalogueEntry, CatalogueQuery> catalogueSource(platform::Ref ref, bool myProducts);
 
 inline const auto catalogueListProvider = platform::NotifierProvider<CatalogueList>::family<bool>(
     [](const bool& myProducts) {

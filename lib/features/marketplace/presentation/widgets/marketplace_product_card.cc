@@ -12,7 +12,6 @@
 #include "features/marketplace/data/marketplace_service.h"
 #include "features/marketplace/data/product_record.h"
 #include "platform/intl/number_format.h"
-#include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -20,7 +19,6 @@
 namespace hub::marketplace {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -28,14 +26,6 @@ constexpr Color kGreen{0xFF2E7D32};
 constexpr Color kAmber{0xFF8A5A00};
 constexpr Color kStar{0xFFF9A825};
 constexpr Color kOrange{0xFFFF7A00};
-
-bool isTrue(const json& record, std::string_view key) { return platform::boolAt(record, key).value_or(false); }
-
-std::string shownText(const json& record, std::string_view key, const std::string& fallback) {
-  const json* value = platform::member(record, key);
-  if (!value || value->is_null()) return fallback;
-  return value->is_string() ? value->get<std::string>() : platform::textAsReceived(*value);
-}
 
 TextStyle styled(TextStyle style, Color color, std::optional<int> weight = std::nullopt) {
   style.color = color;
@@ -58,28 +48,14 @@ Node statusPill(const std::string& text, Color color, const std::string& icon = 
 
 }  // namespace
 
-std::optional<std::string> cardImageUrl(const json& product) {
-  if (const json* images = platform::member(product, "product_images");
-      images && images->is_array() && !images->empty()) {
-    for (const auto& image : *images)
-      if (platform::stringAt(image, "image_type") == std::optional<std::string>("primary"))
-        return platform::stringAt(image, "image_url");
-    return platform::stringAt(images->front(), "image_url");
-  }
-  if (const json* images = platform::member(product, "images"); images && images->is_array() && !images->empty())
-    return platform::asString(images->front());
-  return std::nullopt;
-}
-
 std::string cardQuantityText(double quantity) {
   return std::floor(quantity) == quantity && std::isfinite(quantity) ? platform::formatFixed(quantity, 0)
                                                                      : platform::formatFixed(quantity, 1);
 }
 
-std::string cardStatusLabel(const json& product) {
-  const std::string status = Product::statusOf(product);
-  if (status == product_status::pending) return "Pending";
-  if (Product::isAvailable(product)) return "In stock";
+std::string cardStatusLabel(const CatalogueEntry& product) {
+  if (product.status == product_status::pending) return "Pending";
+  if (product.available()) return "In stock";
   return "Unavailable";
 }
 
@@ -109,26 +85,25 @@ class StockDialogState final : public State<StockDialog> {
 std::unique_ptr<StateBase> StockDialog::createState() const { return std::make_unique<StockDialogState>(); }
 
 class MarketplaceProductCardState final : public platform::ConsumerState<MarketplaceProductCard> {
-  const json& product() const { return widget().product; }
+  const CatalogueEntry& product() const { return widget().product; }
 
   void open() {
-    if (auto id = platform::intAt(product(), "id"); id && product()["id"].is_number_integer()) {
+    if (const auto id = product().id) {
       detach(platform::Router::of(context()).pushAny(paths::productRoute(*id)));
       return;
     }
-    if (platform::member(product(), "local_id"))
-      showFloatingMessage(context(), {.text = kSyncingMessage, .duration = Millis(4000)});
+    if (product().localId) showFloatingMessage(context(), {.text = kSyncingMessage, .duration = Millis(4000)});
   }
 
   Task<void> ownerAction(int which) {
-    const auto id = platform::intAt(product(), "id");
+    const auto id = product().id;
     if (!id) co_return;
     auto service = ref().read(marketplaceServiceProvider);
     std::optional<std::string> failure;
     try {
       if (which == 0) {
-        auto asking = showDialog<std::string>(context(), [start = shownText(product(), "quantity_available", "")](
-                                                             BuildContext&) { return make<StockDialog>(start); });
+        auto asking = showDialog<std::string>(
+            context(), [start = product().quantityText](BuildContext&) { return make<StockDialog>(start); });
         auto typed = co_await asking;
         if (!typed) co_return;
         const auto quantity = platform::parseNumber(*typed);
@@ -159,14 +134,14 @@ class MarketplaceProductCardState final : public platform::ConsumerState<Marketp
     Node placeholder = Box({.alignment = Alignment::center(), .color = t.colorScheme.surfaceContainerHighest},
                            Icon("local_grocery_store", {.size = 40, .color = t.colorScheme.onSurfaceVariant}));
     Node image = placeholder;
-    if (auto url = AppConfig::resolveImageUrl(cardImageUrl(product())); url && !url->empty())
+    if (auto url = AppConfig::resolveImageUrl(product().imageUrl); url && !url->empty())
       image = Image(ImageSource::url(*url), {.fit = BoxFit::Cover, .placeholder = placeholder, .error = placeholder});
     const bool owner = widget().ownerView;
-    const bool hasId = platform::intAt(product(), "id").has_value();
+    const bool hasId = product().id.has_value();
 
     std::vector<Node> left;
-    if (isTrue(product(), "organic_certified")) left.push_back(statusPill("Organic", kGreen, "eco"));
-    if (isTrue(product(), "is_featured")) left.push_back(statusPill("Featured", kStar, "star"));
+    if (product().organicCertified) left.push_back(statusPill("Organic", kGreen, "eco"));
+    if (product().isFeatured) left.push_back(statusPill("Featured", kStar, "star"));
     if (owner && hasId) {
       auto act = [this](int i) { detach(ownerAction(i)); };
       left.push_back(Box({.color = Color{0x73000000}, .shape = BoxShape::Circle},
@@ -188,7 +163,7 @@ class MarketplaceProductCardState final : public platform::ConsumerState<Marketp
                         .ignorePointer = true})),
         Positioned({.top = 8, .right = 8}, statusPill(status, statusColour))};
     if (!left.empty()) layers.push_back(Positioned({.left = 8, .top = 8}, Row({.spacing = 6}, std::move(left))));
-    if (isTrue(platform::objectAt(product(), "farmer"), "has_profile_highlight"))
+    if (product().sellerHighlighted)
       layers.push_back(Positioned({.left = 8, .bottom = 8}, statusPill("Highlighted", kOrange, "auto_awesome")));
     return Box({.clip = true}, Stack({.fit = StackFit::Expand}, std::move(layers)));
   }
@@ -196,7 +171,7 @@ class MarketplaceProductCardState final : public platform::ConsumerState<Marketp
   Node details(BuildContext& context) {
     const auto& t = theme::themeOf(context);
     const auto& s = t.colorScheme;
-    const json& p = product();
+    const CatalogueEntry& p = product();
     const bool owner = widget().ownerView;
     const TextStyle small = styled(t.textTheme.bodySmall, s.onSurfaceVariant);
     std::vector<Node> rows;
@@ -205,46 +180,38 @@ class MarketplaceProductCardState final : public platform::ConsumerState<Marketp
                                                    .maxLines = 1,
                                                    .overflow = TextOverflow::Ellipsis}));
     Node name = Text(
-        shownText(p, "name", "Unnamed"),
+        p.name.value_or("Unnamed"),
         {.style = styled(t.textTheme.titleSmall, s.onSurface, 700), .maxLines = 2, .overflow = TextOverflow::Ellipsis});
     if (owner)
       rows.push_back(Row({.crossAxis = CrossAxisAlignment::Start, .spacing = 6},
-                         {Flexible(name), make<offline::EntitySyncBadge>(platform::stringAt(p, "sync_status"))}));
+                         {Flexible(name), make<offline::EntitySyncBadge>(p.syncStatus)}));
     else
       rows.push_back(name);
-    const std::string unit = shownText(p, "unit", "");
-    const json* sentPrice = platform::member(p, "price_per_unit");
-    std::string price =
-        formatMwkAmount((sentPrice && sentPrice->is_number() ? DecimalAmount::fromJson(*sentPrice) : std::nullopt)
-                            .value_or(DecimalAmount()));
+    const std::string& unit = p.unit;
+    std::string price = formatMwkAmount(p.pricePerUnit);
     if (!unit.empty()) price += " / " + unit;
     rows.push_back(Text(price, {.style = styled(t.textTheme.titleSmall, s.primary, 700), .maxLines = 1}));
-    const auto ratings = platform::doubleAt(p, "rating_count").value_or(0);
-    if (std::int64_t(ratings) > 0) {
-      const auto average = platform::doubleAt(p, "avg_quality");
-      const std::string text = (average ? platform::formatFixed(*average, 1) : std::string("—")) + " · " +
-                               std::to_string(std::int64_t(ratings));
+    if (p.ratingCount > 0) {
+      const auto& average = p.averageQuality;
+      const std::string text =
+          (average ? platform::formatFixed(*average, 1) : std::string("—")) + " · " + std::to_string(p.ratingCount);
       rows.push_back(Row({.spacing = 4}, {Icon("star", {.size = 14, .color = kStar}), Text(text, {.style = small})}));
     }
-    std::string stock = cardQuantityText(platform::doubleAt(p, "quantity_available").value_or(0));
+    std::string stock = cardQuantityText(p.quantityAvailable);
     if (!unit.empty()) stock += " " + unit;
     stock += " left";
     rows.push_back(Row({.spacing = 4}, {Icon("inventory_2", {.size = 14, .color = s.onSurfaceVariant}),
                                         Text(stock, {.style = small, .maxLines = 1})}));
     if (!owner) {
-      const json& farmer = platform::objectAt(p, "farmer");
-      std::string seller =
-          platform::stringAt(farmer, "full_name").value_or(platform::stringAt(farmer, "name").value_or(""));
+      const std::string& seller = p.sellerName;
       if (!seller.empty()) {
         std::vector<Node> line = {
             Icon("storefront", {.size = 14, .color = s.onSurfaceVariant}),
             Flexible(Text(seller, {.style = small, .maxLines = 1, .overflow = TextOverflow::Ellipsis}))};
-        if (isTrue(farmer, "is_verified")) line.push_back(Icon("verified", {.size = 14, .color = s.primary}));
+        if (p.sellerVerified) line.push_back(Icon("verified", {.size = 14, .color = s.primary}));
         rows.push_back(Row({.spacing = 4}, std::move(line)));
       }
-      if (const json* credit = platform::member(p, "farmer_credit"); credit && credit->is_object())
-        rows.push_back(
-            Row({}, {make<credit_score::CreditTrustBadge>(credit_score::CreditSummary::fromJson(*credit), true)}));
+      if (p.sellerCredit) rows.push_back(Row({}, {make<credit_score::CreditTrustBadge>(*p.sellerCredit, true)}));
     }
     return Padding(
         EdgeInsets::ltrb(12, 10, 12, 12),

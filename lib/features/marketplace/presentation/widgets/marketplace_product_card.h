@@ -9,27 +9,23 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/ui.h"
+#include "features/marketplace/data/catalogue_entry.h"
 
 namespace hub::marketplace {
 
 inline constexpr const char* kSyncingMessage = "Product is syncing to cloud…";
 
-// The card's picture: the primary image record's URL, else the first image
-// record's, else the first of `images`; none without any.
-std::optional<std::string> cardImageUrl(const nlohmann::json& product);
 // A quantity without decimals when whole (12), else with one (12.4).
 std::string cardQuantityText(double quantity);
 // "In stock", "Pending" or "Unavailable".
-std::string cardStatusLabel(const nlohmann::json& product);
+std::string cardStatusLabel(const CatalogueEntry& product);
 
 class MarketplaceProductCard final : public engine::StatefulComponent {
  public:
-  MarketplaceProductCard(nlohmann::json product, std::optional<std::string> categoryName, bool ownerView)
+  MarketplaceProductCard(CatalogueEntry product, std::optional<std::string> categoryName, bool ownerView)
       : product(std::move(product)), categoryName(std::move(categoryName)), ownerView(ownerView) {}
-  nlohmann::json product;
+  CatalogueEntry product;
   std::optional<std::string> categoryName;
   bool ownerView;
   std::unique_ptr<engine::StateBase> createState() const override;

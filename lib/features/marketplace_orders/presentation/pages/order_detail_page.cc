@@ -14,19 +14,15 @@
 #include "features/engagement/data/engagement_service.h"
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
-#include "features/marketplace/data/member_as_sent.h"
 #include "features/marketplace/data/product_listing_service.h"
 #include "features/marketplace/data/providers/cart_provider.h"
 #include "features/marketplace_orders/data/marketplace_orders_service.h"
-#include "features/marketplace_orders/data/order_record.h"
+#include "features/marketplace_orders/data/order_details.h"
+#include "features/marketplace_orders/presentation/providers/order_page_provider.h"
 #include "features/marketplace_orders/presentation/widgets/order_card.h"
 #include "features/marketplace_orders/presentation/widgets/settlement_record_sheet.h"
-#include "platform/intl/number_format.h"
-#include "platform/json/json_fields.h"
-#include "platform/json/json_values.h"
-#include "platform/json/number_text.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
+#include "platform/state/reload_and_wait.h"
 #include "platform/state/ui/consumer.h"
 #include "platform/state/ui/provider_scope.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -38,7 +34,6 @@
 namespace hub::marketplace_orders {
 
 using namespace engine;
-using nlohmann::json;
 
 std::vector<std::string> sellerTransitions(std::string_view status) {
   const std::string s = order_status::normalised(status);
@@ -82,14 +77,10 @@ std::string statusIcon(std::string_view status) {
   return icon == "receipt" ? "help_outline" : icon;
 }
 
-std::string twoDecimals(const json& record, std::string_view key) {
-  const json* value = platform::member(record, key);
-  return (value ? DecimalAmount::fromJson(*value) : std::nullopt).value_or(DecimalAmount()).fixed(2);
-}
-
 // Awaits `request`: the text of its failure, none when it succeeded (its
-// answer then in `answer`). A cancel goes on up.
-Task<std::optional<std::string>> failureOf(Task<void> request) {
+// answer then in `answer`, when given). A cancel goes on up.
+template <typename T>
+Task<std::optional<std::string>> failureOf(Task<T> request) {
   try {
     co_await request;
   } catch (const Cancelled&) {
@@ -112,15 +103,7 @@ Task<std::optional<std::string>> failureOf(Task<T> request, T& answer) {
   co_return std::nullopt;
 }
 
-struct Loaded {
-  Order order;
-  std::optional<json> rating;
-  json context = json::object();
-  std::optional<std::string> paymentMethods;
-};
-
 class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPage> {
-  platform::AsyncValue<Loaded> loaded_ = platform::AsyncValue<Loaded>::loading();
   int quality_ = 5, delivery_ = 5, communication_ = 5;
   TextEditingController fee_, feeNotes_;
 
@@ -129,7 +112,7 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   // seller's "Mark ready for pickup" wait under it.
   std::string statusKey() const { return "marketplace/order-status/" + std::to_string(id()); }
 
-  void initState() override { detach(loadOrder()); }
+  auto pageProvider() const { return orderPageProvider(id()); }
 
   void message(std::string text) { showFloatingMessage(context(), {.text = std::move(text)}); }
   void push(std::string location) { detach(platform::Router::of(context()).pushAny(std::move(location))); }
@@ -153,44 +136,8 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
 
   // ---- loading ----
 
-  Task<void> loadOrder() {
-    setState([&] { loaded_ = platform::AsyncValue<Loaded>::loading(); });
-    auto next = platform::AsyncValue<Loaded>::loading();
-    try {
-      Loaded l;
-      auto reading = ref().read(marketplaceOrdersServiceProvider)->getOrder(id());
-      const json answer = co_await reading;
-      auto engagement = ref().read(engagement::engagementServiceProvider);
-      auto rating = engagement->getOrderRating(id());
-      l.rating = co_await rating;
-      try {
-        auto context = engagement->getOrderContext(id());
-        l.context = co_await context;
-      } catch (const Cancelled&) {
-        throw;
-      } catch (...) {
-        l.context = json::object();
-      }
-      l.order = Order::fromJson(answer);
-      const auto& user = ref().read(authProvider).user;
-      if (user && l.order.buyerId && *l.order.buyerId == user->id && l.order.sellerId) {
-        try {
-          auto asking =
-              ref().read(marketplace::marketplaceSellerServiceProvider)->getSellerFulfillment(*l.order.sellerId);
-          l.paymentMethods = (co_await asking).paymentMethodsText;
-        } catch (const Cancelled&) {
-          throw;
-        } catch (...) {
-        }
-      }
-      next = platform::AsyncValue<Loaded>::data(std::move(l));
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<Loaded>::error(std::current_exception());
-    }
-    setState([&] { loaded_ = std::move(next); });
-  }
+  // The order again; ends when the new page is in.
+  Task<void> loadOrder() { return platform::reloadAndWait(&ref().container(), pageProvider()); }
 
   // ---- actions ----
 
@@ -249,33 +196,30 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
   }
 
   Task<void> createInvoice() {
-    json invoice;
-    auto accounts = ref().read(accounting::accountingServiceProvider);
-    auto trying = failureOf(accounts->createInvoiceFromOrder(id()), invoice);
+    std::string invoice;
+    auto trying = failureOf(createInvoiceFromOrder(ref().read(accounting::accountingServiceProvider), id()), invoice);
     if (auto failure = co_await trying) {
       message(*failure);
       co_return;
     }
-    message("Invoice " + marketplace::memberAsSent(invoice, "invoice_number") + " created");
+    message("Invoice " + invoice + " created");
     push("/accounting/invoices");
   }
 
   Task<void> addBuyerAsProspect() {
-    json lead;
-    auto crm = ref().read(crm::crmServiceProvider);
-    auto trying = failureOf(crm->createLeadFromOrder(id()), lead);
+    std::optional<std::int64_t> leadId;
+    auto trying = failureOf(createLeadFromOrder(ref().read(crm::crmServiceProvider), id()), leadId);
     if (auto failure = co_await trying) {
       message(*failure);
       co_return;
     }
     message("Added as sales prospect");
     // Only a whole number goes into the route.
-    if (auto leadId = platform::intAt(lead, "id")) push(crm_leads::leadLocation(*leadId));
+    if (leadId) push(crm_leads::leadLocation(*leadId));
   }
 
   Task<void> saveBuyerAsClient() {
-    nlohmann::json client;
-    auto trying = failureOf(ref().read(booking::farmerClientServiceProvider)->createClientFromOrder(id()), client);
+    auto trying = failureOf(ref().read(booking::farmerClientServiceProvider)->createClientFromOrder(id()));
     auto failure = co_await trying;
     message(failure ? *failure : std::string("Buyer saved to clients"));
   }
@@ -387,12 +331,12 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     return order.totalAmountText.empty() ? "0" : order.totalAmountText;
   }
 
-  Node details(BuildContext& context, const Loaded& l) {
+  Node details(BuildContext& context, const OrderPage& l) {
     const auto& t = theme::themeOf(context);
-    const Order& o = l.order;
-    const json& raw = o.raw;
+    const OrderDetails& d = l.details;
+    const Order& o = d.order;
     const Viewer v = viewerOf(o);
-    const std::string rawStatus = orderFieldText(raw, "status").value_or("");
+    const std::string& rawStatus = d.statusAsSent;
     std::vector<Node> blocks = {statusBanner(context, o)};
 
     if (v.buyer && o.paymentStatus.value_or("") != payment_status::paid) {
@@ -410,9 +354,9 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     }
 
     std::vector<Node> info = {infoRow(context, "Order Number", o.orderNumber.value_or("N/A"))};
-    if (auto date = orderLocalTime(platform::stringAt(raw, "created_at"), "MMM d, yyyy • h:mm a"))
+    if (auto date = orderLocalTime(d.createdAt, "MMM d, yyyy • h:mm a"))
       info.push_back(infoRow(context, "Date", *date));
-    info.push_back(infoRow(context, "Settlement", orderFieldText(raw, "payment_status").value_or("N/A")));
+    info.push_back(infoRow(context, "Settlement", d.paymentStatus.value_or("N/A")));
     if (v.seller) {
       std::vector<Node> actions;
       if (rawStatus == "confirmed")
@@ -434,45 +378,35 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
       info.push_back(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 8},
                             std::move(actions)));
     }
-    if (auto delivered = orderLocalTime(platform::stringAt(raw, "delivered_at"), "MMM d, yyyy"))
+    if (auto delivered = orderLocalTime(d.deliveredAt, "MMM d, yyyy"))
       info.push_back(Padding(EdgeInsets::ltrb(0, 8, 0, 0), infoRow(context, "Delivered", *delivered)));
     blocks.push_back(section(context, "Order Information", "info_outline", std::move(info)));
 
     std::vector<Node> items;
-    for (const auto& item : platform::arrayAt(raw, "items")) {
-      if (!item.is_object()) continue;
-      const std::string line = marketplace::memberAsSent(item, "quantity") + " " +
-                               orderFieldText(item, "unit").value_or("") + " × " +
-                               marketplace::memberAsSent(item, "unit_price");
+    for (const auto& line : d.lines)
       items.push_back(Padding(
           EdgeInsets::ltrb(0, 0, 0, 10),
           Row({.spacing = 12},
-              {Expanded(Column(
-                   {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
-                   {Text(orderFieldText(item, "product_name").value_or("Product"), {.style = t.textTheme.bodyMedium}),
-                    Text(line, {.style = t.textTheme.bodySmall})})),
-               Text(twoDecimals(item, "total_price"))})));
-    }
+              {Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
+                               {Text(line.name, {.style = t.textTheme.bodyMedium}),
+                                Text(line.quantity, {.style = t.textTheme.bodySmall})})),
+               Text(line.total)})));
     TextStyle total = t.textTheme.titleSmall;
     total.fontWeight = 700;
     total.color = t.colorScheme.primary;
     items.push_back(Divider());
-    items.push_back(
-        Row({Expanded(Text("Total", {.style = total})), Text(twoDecimals(raw, "total_amount"), {.style = total})}));
+    items.push_back(Row({Expanded(Text("Total", {.style = total})), Text(d.totalText, {.style = total})}));
     blocks.push_back(section(context, "Items", "shopping_bag", std::move(items)));
 
-    std::vector<Node> fulfilment = {
-        infoRow(context, "Type", orderFieldText(raw, "fulfillment_type").value_or("pickup"))};
-    if (auto label = orderFieldText(raw, "pickup_location_label")) {
-      fulfilment.push_back(infoRow(context, "Pickup", *label));
-      if (auto address = orderFieldText(raw, "pickup_location_address"))
-        fulfilment.push_back(infoRow(context, "Pickup address", *address));
+    std::vector<Node> fulfilment = {infoRow(context, "Type", d.fulfillmentType)};
+    if (d.pickupLocationLabel) {
+      fulfilment.push_back(infoRow(context, "Pickup", *d.pickupLocationLabel));
+      if (d.pickupLocationAddress) fulfilment.push_back(infoRow(context, "Pickup address", *d.pickupLocationAddress));
     }
-    fulfilment.push_back(infoRow(context, "Address", orderFieldText(raw, "shipping_address").value_or("N/A")));
-    if (auto phone = orderFieldText(raw, "shipping_phone")) fulfilment.push_back(infoRow(context, "Phone", *phone));
-    if (auto notes = orderFieldText(raw, "notes")) fulfilment.push_back(infoRow(context, "Notes", *notes));
-    if (auto fee = orderFieldText(raw, "delivery_fee_amount"))
-      fulfilment.push_back(infoRow(context, "Delivery fee", *fee + " MWK"));
+    fulfilment.push_back(infoRow(context, "Address", d.shippingAddress.value_or("N/A")));
+    if (d.shippingPhone) fulfilment.push_back(infoRow(context, "Phone", *d.shippingPhone));
+    if (d.notes) fulfilment.push_back(infoRow(context, "Notes", *d.notes));
+    if (d.deliveryFee) fulfilment.push_back(infoRow(context, "Delivery fee", *d.deliveryFee + " MWK"));
     blocks.push_back(section(context, "Fulfillment", "local_shipping", std::move(fulfilment)));
 
     if (v.seller && o.fulfillmentType == "delivery" && o.deliveryFeePending)
@@ -487,8 +421,8 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
 
     if (v.admin)
       blocks.push_back(section(context, "Participants", "people",
-                               {infoRow(context, "Buyer ID", orderFieldText(raw, "buyer_id").value_or("N/A")),
-                                infoRow(context, "Seller ID", orderFieldText(raw, "seller_id").value_or("N/A"))}));
+                               {infoRow(context, "Buyer ID", d.buyerId.value_or("N/A")),
+                                infoRow(context, "Seller ID", d.sellerId.value_or("N/A"))}));
 
     if (rawStatus == "delivered" && v.buyer && !l.rating)
       blocks.push_back(section(
@@ -501,20 +435,18 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
                    FilledButton({.action = [this] { return submitRating(); }, .label = "Submit rating"}))}));
 
     if (l.rating) {
-      const json& r = *l.rating;
+      const OrderRating& r = *l.rating;
       blocks.push_back(section(context, "Your rating", "star",
-                               {Text("Quality: " + marketplace::memberAsSent(r, "quality_score") + "/5"),
-                                Text("Delivery: " + marketplace::memberAsSent(r, "delivery_score") + "/5"),
-                                Text("Communication: " + marketplace::memberAsSent(r, "communication_score") + "/5")}));
+                               {Text("Quality: " + r.quality + "/5"), Text("Delivery: " + r.delivery + "/5"),
+                                Text("Communication: " + r.communication + "/5")}));
     }
 
-    const json& reorderLines = platform::objectAt(l.context, "reorder");
-    if (v.buyer && !platform::arrayAt(reorderLines, "items").empty())
+    if (v.buyer && l.context.reorderable)
       blocks.push_back(
           FilledButton({.action = [this] { return reorder(); }, .label = "Reorder (one tap)", .icon = "replay"}));
 
-    if (const json* prompt = platform::member(l.context, "crm_prompt"); v.seller && prompt && !prompt->is_null()) {
-      const std::string name = orderFieldText(*prompt, "buyer_name").value_or("buyer");
+    if (v.seller && l.context.crmPromptFor) {
+      const std::string& name = *l.context.crmPromptFor;
       blocks.push_back(
           OutlinedButton({.action = [this] { return saveBuyerAsClient(); }, .label = "Save " + name + " as client"}));
       blocks.push_back(OutlinedButton(
@@ -522,11 +454,10 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
     }
 
     // Only a whole number goes into the route.
-    if (const json* room = platform::member(l.context, "chat_room_id"); room && !room->is_null())
-      if (auto roomId = platform::asInt(*room))
-        blocks.push_back(OutlinedButton({.onPressed = [this, r = *roomId] { push(chat::roomLocation(r)); },
-                                         .label = "Order chat thread",
-                                         .icon = "forum"}));
+    if (const auto roomId = l.context.chatRoomId)
+      blocks.push_back(OutlinedButton({.onPressed = [this, r = *roomId] { push(chat::roomLocation(r)); },
+                                       .label = "Order chat thread",
+                                       .icon = "forum"}));
 
     if (v.buyer || v.seller || v.admin) {
       const bool toSeller = v.buyer && !v.admin;
@@ -546,19 +477,20 @@ class OrderDetailPageState final : public platform::ConsumerState<OrderDetailPag
 
   Node build(BuildContext& context, platform::WidgetRef& ref) override {
     (void)ref.watch(authProvider);
-    const Loaded* l = loaded_.hasValue() && !loaded_.isLoading() ? &*loaded_.value() : nullptr;
+    const auto loaded = ref.watch(pageProvider());
+    const OrderPage* l = loaded.hasValue() && !loaded.isLoading() ? &*loaded.value() : nullptr;
     std::string title = "Order Details";
     std::vector<Node> actions;
     if (l) {
-      title = l->order.title();
-      if (Node menu = statusMenu(l->order, viewerOf(l->order))) actions.push_back(std::move(menu));
+      title = l->details.order.title();
+      if (Node menu = statusMenu(l->details.order, viewerOf(l->details.order))) actions.push_back(std::move(menu));
     }
     Node body =
-        widgets::asyncValueView(loaded_.isLoading() ? platform::AsyncValue<Loaded>::loading() : loaded_,
+        widgets::asyncValueView(loaded.isLoading() ? platform::AsyncValue<OrderPage>::loading() : loaded,
                                 {.loadingMessage = "Loading order…",
                                  .onRetry = [this] { detach(loadOrder()); },
                                  .errorText = [](std::exception_ptr) { return std::string("Failed to load order"); }},
-                                [&](const Loaded& loaded) { return details(context, loaded); });
+                                [&](const OrderPage& page) { return details(context, page); });
     return Scaffold({.appBar = AppBar({.titleText = std::move(title),
                                        .leading = widgets::appBarBackButton(context, kFallback),
                                        .actions = std::move(actions)}),

@@ -14,7 +14,6 @@
 #include "features/seller_tools/presentation/providers/listing_submission_provider.h"
 #include "features/seller_tools/presentation/widgets/listing_form_fields.h"
 #include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
-#include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -24,7 +23,6 @@ namespace hub::seller_tools {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 constexpr Color kListedGreen = 0xFF2E7D32;
 constexpr Color kTileDeleteRed = 0xFFC62828;
@@ -53,7 +51,7 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
   std::vector<std::int64_t> pickupIds_;
   bool farmDefault_ = true;
   // The seller's farms; a failed listing offers none, without a message.
-  platform::AsyncValue<std::vector<json>> farms_ = platform::AsyncValue<std::vector<json>>::loading();
+  platform::AsyncValue<std::vector<ListingFarm>> farms_ = platform::AsyncValue<std::vector<ListingFarm>>::loading();
   const int formNumber_ = nextFormNumber();
   platform::ProviderSubscription submissionWatch_;
   int nextKey_ = 0;
@@ -103,21 +101,20 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
 
   Task<void> loadFarms() {
     try {
-      auto service = ref().read(marketplace::productListingServiceProvider);
-      auto listing = service->listFarms();
+      auto listing = listingFarms(ref().read(marketplace::productListingServiceProvider));
       auto farms = co_await listing;
       setState([&] {
-        if (!farmId_ && farms.size() == 1) farmId_ = platform::asInt(farms.front().value("id", json()));
-        farms_ = platform::AsyncValue<std::vector<json>>::data(std::move(farms));
+        if (!farmId_ && farms.size() == 1) farmId_ = farms.front().id;
+        farms_ = platform::AsyncValue<std::vector<ListingFarm>>::data(std::move(farms));
       });
     } catch (...) {
       const auto failure = std::current_exception();
-      setState([&] { farms_ = platform::AsyncValue<std::vector<json>>::error(failure); });
+      setState([&] { farms_ = platform::AsyncValue<std::vector<ListingFarm>>::error(failure); });
     }
   }
 
-  const std::vector<json>& farms() const {
-    static const std::vector<json> none;
+  const std::vector<ListingFarm>& farms() const {
+    static const std::vector<ListingFarm> none;
     return farms_.hasValue() ? *farms_.value() : none;
   }
 
@@ -181,9 +178,9 @@ class CreateProductPageState final : public platform::ConsumerState<CreateProduc
     d.selected = 0;
     std::vector<std::optional<std::int64_t>> ids = {std::nullopt};
     for (const auto& farm : farms()) {
-      auto id = platform::asInt(farm.value("id", json()));
+      const auto& id = farm.id;
       if (!id) continue;
-      d.items.push_back({listingFarmName(farm)});
+      d.items.push_back({farm.listingName()});
       ids.push_back(id);
       if (farmId_ == id) d.selected = static_cast<int>(ids.size() - 1);
     }

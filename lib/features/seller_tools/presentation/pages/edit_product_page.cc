@@ -10,7 +10,6 @@
 #include "features/marketplace/data/product_listing_service.h"
 #include "features/seller_tools/presentation/widgets/listing_form_fields.h"
 #include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
-#include "platform/json/json_values.h"
 #include "platform/routing/route_location.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
@@ -22,11 +21,10 @@ namespace hub::seller_tools {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
 
 // What the form was filled from: the product and the farms it may name.
 struct EditLoaded {
-  std::vector<json> farms;
+  std::vector<ListingFarm> farms;
 };
 
 class EditProductPageState final : public platform::ConsumerState<EditProductPage> {
@@ -49,10 +47,10 @@ class EditProductPageState final : public platform::ConsumerState<EditProductPag
   Task<void> load() {
     if (!loaded_.isLoading()) setState([this] { loaded_ = platform::AsyncValue<EditLoaded>::loading(); });
     auto service = ref().read(marketplace::productListingServiceProvider);
-    json product;
+    ListingEdit product;
     std::exception_ptr failure;
     try {
-      auto getting = service->getProduct(id());
+      auto getting = editableListing(service, id());
       product = co_await getting;
     } catch (...) {
       failure = std::current_exception();
@@ -61,17 +59,17 @@ class EditProductPageState final : public platform::ConsumerState<EditProductPag
       setState([&] { loaded_ = platform::AsyncValue<EditLoaded>::error(failure); });
       co_return;
     }
-    std::vector<json> farms;
+    std::vector<ListingFarm> farms;
     try {
-      auto listing = service->listFarms(administrator_);
+      auto listing = listingFarms(service, administrator_);
       farms = co_await listing;
     } catch (...) {
       farms.clear();
     }
-    fields_.fill(marketplace::listingTextOf(product));
+    fields_.fill(product.text);
     setState([&] {
-      farmId_ = product.contains("farm_id") ? platform::asInt(product["farm_id"]) : std::nullopt;
-      pickupIds_ = marketplace::pickupLocationIdsOf(product);
+      farmId_ = product.farmId;
+      pickupIds_ = product.pickupLocationIds;
       if (!pickupIds_.empty()) farmDefault_ = false;
       loaded_ = platform::AsyncValue<EditLoaded>::data({.farms = std::move(farms)});
     });
@@ -101,15 +99,15 @@ class EditProductPageState final : public platform::ConsumerState<EditProductPag
     detach(platform::Router::of(context()).pushAny(marketplace::paths::productRoute(id(), "images")));
   }
 
-  Node farmField(const std::vector<json>& farms) {
+  Node farmField(const std::vector<ListingFarm>& farms) {
     DropdownProps d{.label = "Farm (Optional)", .hint = "Select a farm this product is from"};
     d.items.push_back({"No farm selected"});
     d.selected = 0;
     std::vector<std::optional<std::int64_t>> ids = {std::nullopt};
     for (const auto& farm : farms) {
-      auto farmId = platform::asInt(farm.value("id", json()));
+      const auto& farmId = farm.id;
       if (!farmId) continue;
-      d.items.push_back({listingFarmName(farm)});
+      d.items.push_back({farm.listingName()});
       ids.push_back(farmId);
       if (farmId_ == farmId) d.selected = static_cast<int>(ids.size() - 1);
     }

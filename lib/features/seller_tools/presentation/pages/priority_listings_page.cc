@@ -3,8 +3,6 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "features/seller_tools/data/priority_marketplace_service.h"
-#include "platform/intl/date_format.h"
-#include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -16,21 +14,9 @@
 namespace hub::seller_tools {
 
 using namespace engine;
-using nlohmann::json;
-
 namespace {
 
-struct Boosts {
-  json overview;
-  std::vector<json> products;
-};
-
-std::string sourceLabel(const json& boost) {
-  const auto source = platform::stringAt(boost, "source");
-  if (source == std::optional<std::string>("daily_spin")) return "Daily spin reward";
-  if (source == std::optional<std::string>("admin")) return "Admin grant";
-  return "Your boost";
-}
+using Boosts = ListingBoosts;
 
 class PriorityListingsPageState final : public platform::ConsumerState<PriorityListingsPage> {
   platform::AsyncValue<Boosts> boosts_ = platform::AsyncValue<Boosts>::loading();
@@ -43,11 +29,8 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
     setState([this] { boosts_ = platform::AsyncValue<Boosts>::loading(); });
     auto next = platform::AsyncValue<Boosts>::loading();
     try {
-      Boosts loaded;
-      auto overview = service()->getOverview();
-      loaded.overview = co_await overview;
-      auto products = service()->listActiveProducts();
-      loaded.products = co_await products;
+      auto loading = service()->listingBoosts();
+      auto loaded = co_await loading;
       next = platform::AsyncValue<Boosts>::data(std::move(loaded));
     } catch (const Cancelled&) {
       throw;
@@ -59,9 +42,9 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
 
   Task<void> boost(std::int64_t productId) {
     std::optional<std::string> failure;
-    json answer;
+    std::string answer;
     try {
-      auto boosting = service()->boostProduct(productId);
+      auto boosting = service()->boost(productId);
       answer = co_await boosting;
     } catch (const Cancelled&) {
       throw;
@@ -71,7 +54,7 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
     } else {
-      showFloatingMessage(context(), {.text = platform::stringAt(answer, "message").value_or("Listing boosted")});
+      showFloatingMessage(context(), {.text = answer});
       auto reloading = load();
       co_await reloading;
     }
@@ -94,25 +77,21 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
                                   .margin = EdgeInsets::ltrb(0, 0, 0, 8)});
   }
 
-  Node boostTile(const json& boost) {
-    const std::string name = platform::stringAt(boost, "product_name")
-                                 .value_or("Product #" + platform::stringAt(boost, "product_id").value_or(""));
-    return tile(Icon("star", {.color = 0xFFF9A825}), name, activeBoostSubtitle(boost));
+  Node boostTile(const ActiveBoost& boost) {
+    return tile(Icon("star", {.color = 0xFFF9A825}), boost.productName, boost.subtitle());
   }
 
-  Node productTile(const json& product) {
-    const bool featured = platform::boolAt(product, "is_featured") == std::optional<bool>(true);
-    const auto id = platform::intAt(product, "id");
+  Node productTile(const BoostableProduct& product) {
+    const bool featured = product.featured;
+    const auto id = product.id;
     Action press;
     if (id) press = [this, i = *id] { return boost(i); };
     // Keyed by product: the list reloads after each boost, and each product's
     // button stays busy while its own boost runs.
-    return tile(
-        Icon("inventory_2"), platform::stringAt(product, "name").value_or("Product"),
-        featured ? "Featured · " + platform::stringAt(product, "featured_until").value_or("active") : "Not boosted",
-        TonalButton({.action = press,
-                     .label = featured ? "Extend" : "Boost",
-                     .actionKey = id ? "boost/" + std::to_string(*id) : std::string()}));
+    return tile(Icon("inventory_2"), product.name, featured ? "Featured · " + product.featuredUntil : "Not boosted",
+                TonalButton({.action = press,
+                             .label = featured ? "Extend" : "Boost",
+                             .actionKey = id ? "boost/" + std::to_string(*id) : std::string()}));
   }
 
   Node content(const Boosts& b) {
@@ -125,8 +104,7 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Active boosts", .icon = "star"})};
     // Anything but a list of records there reads as no boosts.
     std::vector<Node> boosts;
-    for (const auto& boost : platform::arrayAt(b.overview, "active_boosts"))
-      if (boost.is_object()) boosts.push_back(boostTile(boost));
+    for (const auto& boost : b.active) boosts.push_back(boostTile(boost));
     if (boosts.empty()) boosts.push_back(note("No active boosts. Boost an active product below."));
     for (auto& node : boosts) rows.push_back(std::move(node));
     rows.push_back(SizedBox(std::nullopt, 16));
@@ -150,19 +128,6 @@ class PriorityListingsPageState final : public platform::ConsumerState<PriorityL
 };
 
 }  // namespace
-
-std::string activeBoostSubtitle(const json& boost) {
-  std::string until;
-  if (const auto sent = platform::stringAt(boost, "featured_until")) {
-    if (const auto end = platform::DateTime::parseIso(*sent)) {
-      const auto local = end->toLocal();
-      until = platform::formatDate(local, "yMMMd") + " " + platform::formatDate(local, "jm");
-    } else {
-      until = *sent;
-    }
-  }
-  return sourceLabel(boost) + " · until " + until;
-}
 
 std::unique_ptr<StateBase> PriorityListingsPage::createState() const {
   return std::make_unique<PriorityListingsPageState>();

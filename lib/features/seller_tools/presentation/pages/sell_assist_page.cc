@@ -23,7 +23,7 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
   std::optional<SellAssistResult> result_;
 
   // One request of the three engines at a time; a failure keeps the last result.
-  Task<void> run(std::function<Task<nlohmann::json>(engagement::EngagementService&)> request) {
+  Task<void> run(std::function<Task<SellAssistResult>(engagement::EngagementService&)> request) {
     if (running_) co_return;
     setState([this] { running_ = true; });
     std::optional<std::string> failure;
@@ -31,7 +31,7 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
       auto service = ref().read(engagement::engagementServiceProvider);
       auto asking = request(*service);
       auto answer = co_await asking;
-      setState([&] { result_ = SellAssistResult::fromJson(answer); });
+      setState([&] { result_ = std::move(answer); });
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -49,7 +49,9 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
     }
     const auto price = DecimalAmount::parse(price_.text());
     const auto quantity = decimalField(quantity_.text());
-    detach(run([=](engagement::EngagementService& s) { return s.sellAssistManual(id, price, quantity); }));
+    detach(run([=](engagement::EngagementService& s) {
+      return SellAssistResult::of(s.sellAssistManual(id, price, quantity));
+    }));
   }
 
   // Auto-accept is never switched on without a threshold above 0.
@@ -59,12 +61,15 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
     if (error) return;
     const auto id = widget().productId;
     const auto threshold = decimalField(threshold_.text());
-    detach(run([=](engagement::EngagementService& s) { return s.sellAssistSemi(id, threshold); }));
+    detach(
+        run([=](engagement::EngagementService& s) { return SellAssistResult::of(s.sellAssistSemi(id, threshold)); }));
   }
 
   void automatic() {
     const auto id = widget().productId;
-    detach(run([=](engagement::EngagementService& s) { return s.sellAssistAuto(id, autoEngineSettings()); }));
+    detach(run([=](engagement::EngagementService& s) {
+      return SellAssistResult::of(s.sellAssistAuto(id, autoEngineSettings()));
+    }));
   }
 
   Callback unlessRunning(void (SellAssistPageState::*action)()) {

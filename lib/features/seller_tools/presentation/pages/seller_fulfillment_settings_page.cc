@@ -4,7 +4,6 @@
 #include "features/accounting/data/accounting_service.h"
 #include "features/seller_tools/data/seller_fulfillment_settings.h"
 #include "features/seller_tools/presentation/widgets/pickup_locations_editor.h"
-#include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -16,7 +15,6 @@
 namespace hub::seller_tools {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -26,16 +24,15 @@ class SellerFulfillmentSettingsPageState final : public platform::ConsumerState<
   // form.
   platform::AsyncValue<bool> loaded_ = platform::AsyncValue<bool>::loading();
   TextEditingController payment_, fee_, instructions_, label_, start_, end_;
-  std::vector<json> windows_;
+  std::vector<PickupWindow> windows_;
 
   void initState() override { detach(load()); }
 
   Task<void> load() {
     setState([this] { loaded_ = platform::AsyncValue<bool>::loading(); });
     try {
-      auto service = ref().read(accounting::accountingServiceProvider);
-      auto loading = service->getFulfillmentSettings();
-      auto settings = SellerFulfillmentSettings::fromJson(co_await loading);
+      auto loading = loadFulfillmentSettings(ref().read(accounting::accountingServiceProvider));
+      auto settings = co_await loading;
       setState([&] {
         payment_.setText(settings.paymentMethodsText);
         fee_.setText(settings.deliveryFeeText);
@@ -59,8 +56,7 @@ class SellerFulfillmentSettingsPageState final : public platform::ConsumerState<
                                              .pickupWindows = windows_};
     std::string message = "Settings saved";
     try {
-      auto service = ref().read(accounting::accountingServiceProvider);
-      auto saving = service->updateFulfillmentSettings(settings.toJson());
+      auto saving = saveFulfillmentSettings(ref().read(accounting::accountingServiceProvider), settings);
       co_await saving;
     } catch (const Cancelled&) {
       throw;
@@ -87,11 +83,10 @@ class SellerFulfillmentSettingsPageState final : public platform::ConsumerState<
   }
 
   Node windowCard(std::size_t index) {
-    const json& window = windows_[index];
-    const auto text = [&](const char* key) { return platform::stringAt(window, key).value_or(""); };
+    const PickupWindow& window = windows_[index];
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
-        .child = ListTile({.title = Text(text("label")),
-                           .subtitle = Text(text("start") + " – " + text("end")),
+        .child = ListTile({.title = Text(window.label),
+                           .subtitle = Text(window.start + " – " + window.end),
                            .trailing = IconButton({.onPressed =
                                                        [this, index] {
                                                          setState([&] {

@@ -2,66 +2,50 @@
 
 #include "features/chat/locations/chat_locations.h"
 #include "features/marketplace/data/marketplace_paths.h"
-#include "features/marketplace/data/marketplace_seller_service.h"
-#include "platform/json/json_values.h"
+#include "features/seller_tools/presentation/providers/seller_desk_lists.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
-#include "shared/widgets/async_value_view.h"
 #include "shared/widgets/commerce_record_card.h"
 #include "shared/widgets/empty_state_widget.h"
+#include "shared/widgets/list_state_view.h"
 
 namespace hub::seller_tools {
 
 using namespace engine;
-using nlohmann::json;
-
 namespace {
 
-using Entries = std::vector<json>;
-
 class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPage> {
-  platform::AsyncValue<Entries> inbox_ = platform::AsyncValue<Entries>::loading();
+  platform::ProviderSubscription keepInbox_;
 
-  void initState() override { detach(load()); }
+  SellerInboxList& inbox() { return ref().notifier(sellerInboxListProvider); }
 
-  Task<void> load() {
-    setState([this] { inbox_ = platform::AsyncValue<Entries>::loading(); });
-    auto next = platform::AsyncValue<Entries>::loading();
-    try {
-      auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
-      auto asking = service->getInbox();
-      next = platform::AsyncValue<Entries>::data(co_await asking);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<Entries>::error(std::current_exception());
-    }
-    setState([&] { inbox_ = std::move(next); });
+  void initState() override {
+    keepInbox_ = ref().listenManual(sellerInboxListProvider, [](const auto&, const auto&) {});
+    inbox().open();
   }
 
   // Only an integer id becomes part of a route; the texts are shown as they are.
-  Node card(const json& entry) {
-    const bool chat = platform::stringAt(entry, "type") == std::optional<std::string>("chat");
-    const bool order = platform::stringAt(entry, "type") == std::optional<std::string>("order");
+  Node card(const SellerInboxEntry& entry) {
+    const bool chat = entry.chat;
     std::optional<std::string> route;
     if (chat) {
-      if (auto room = platform::intAt(entry, "room_id")) route = chat::roomLocation(*room);
-    } else if (order) {
-      if (auto id = platform::intAt(entry, "order_id")) route = marketplace::paths::orderRoute(*id);
+      if (entry.roomId) route = chat::roomLocation(*entry.roomId);
+    } else if (entry.order) {
+      if (entry.orderId) route = marketplace::paths::orderRoute(*entry.orderId);
     }
     Callback onTap;
     if (route) onTap = [this, r = *route] { detach(platform::Router::of(context()).pushAny(r)); };
     return make<widgets::CommerceRecordCard>(
-        widgets::CommerceRecordCardProps{.title = platform::stringAt(entry, "title").value_or(""),
+        widgets::CommerceRecordCardProps{.title = entry.title,
                                          .icon = chat ? "chat_bubble" : "shopping_bag",
                                          .color = chat ? 0xFF1E88E5 : 0xFFFF7A00,
-                                         .subtitle = platform::stringAt(entry, "subtitle").value_or(""),
+                                         .subtitle = entry.subtitle,
                                          .onTap = onTap});
   }
 
-  Node list(const Entries& entries) {
+  Node list(const platform::ListState<SellerInboxEntry>& shown) {
+    const auto& entries = shown.rows();
     if (entries.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "inbox", .title = "Inbox is clear", .message = "New orders and chats will appear here"});
@@ -70,16 +54,17 @@ class SellerInboxPageState final : public platform::ConsumerState<SellerInboxPag
     return ListView(std::move(cards), EdgeInsets::all(16));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& shown = ref.watch(sellerInboxListProvider);
     return Scaffold({.appBar = AppBar({.titleText = "Seller inbox",
                                        .leading = widgets::appBarBackButton(context, "/marketplace/seller")}),
-                     .body = widgets::asyncValueView(
-                         inbox_,
+                     .body = widgets::listStateView(
+                         shown,
                          {.loadingMessage = "Loading inbox…",
-                          .onRetry = [this] { detach(load()); },
+                          .onRetry = [this] { detach(inbox().load()); },
                           .errorText = [](std::exception_ptr) { return std::string("Failed to load inbox"); },
                           .errorIcon = "error_outline"},
-                         [&](const Entries& entries) { return list(entries); })});
+                         [&](const platform::ListState<SellerInboxEntry>& s) { return list(s); })});
   }
 };
 

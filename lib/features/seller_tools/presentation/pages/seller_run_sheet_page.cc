@@ -10,9 +10,9 @@
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "features/seller_tools/data/run_sheet_stop.h"
+#include "features/seller_tools/presentation/providers/run_sheet_provider.h"
 #include "platform/intl/date_format.h"
 #include "platform/routing/router.h"
-#include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
 #include "shared/widgets/async_value_view.h"
@@ -36,15 +36,11 @@ CalendarDate calendarDay(const platform::DateTime& t) { return {t.year(), t.mont
 
 class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSheetPage> {
   platform::DateTime day_ = platform::DateTime::now();
-  platform::AsyncValue<Stops> sheet_ = platform::AsyncValue<Stops>::loading();
-  // The stops of the latest successful request, for copying; dropped as soon
-  // as another day is picked.
-  Stops copyable_;
-  // Only the latest request's answer is shown.
-  int request_ = 0;
   bool downloading_ = false;
 
-  void initState() override { detach(load()); }
+  // The day's sheet: the page watches the day shown, so the answer of a day
+  // picked before never reaches it.
+  auto sheetProvider() const { return runSheetProvider(runSheetDay(day_)); }
 
   std::string dateLabel() const { return platform::formatDate(day_, "yMMMEd"); }
 
@@ -52,26 +48,7 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
     return ref().read(marketplace::marketplaceSellerServiceProvider);
   }
 
-  Task<void> load() {
-    const int request = ++request_;
-    setState([this] { sheet_ = platform::AsyncValue<Stops>::loading(); });
-    auto next = platform::AsyncValue<Stops>::loading();
-    try {
-      auto asking = service()->getRunSheet(runSheetDay(day_));
-      Stops stops;
-      for (const auto& stop : co_await asking) stops.push_back(RunSheetStop::fromJson(stop));
-      next = platform::AsyncValue<Stops>::data(std::move(stops));
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<Stops>::error(std::current_exception());
-    }
-    if (request != request_) co_return;
-    setState([&] {
-      if (next.hasValue()) copyable_ = *next.value();
-      sheet_ = std::move(next);
-    });
-  }
+  void load() { ref().container().invalidate(sheetProvider()); }
 
   Task<void> pickDay() {
     const auto now = platform::DateTime::now();
@@ -81,20 +58,23 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
         context(), {.initial = std::clamp(calendarDay(day_), first, last), .first = first, .last = last});
     auto picked = co_await picking;
     if (!picked) co_return;
-    setState([&] {
-      day_ = platform::DateTime::local(picked->year, picked->month, picked->day);
-      copyable_.clear();
-    });
-    auto loading = load();
-    co_await loading;
+    const auto day = platform::DateTime::local(picked->year, picked->month, picked->day);
+    // The day shown, picked again, is asked again.
+    if (runSheetDay(day) == runSheetDay(day_)) {
+      load();
+      co_return;
+    }
+    setState([&] { day_ = day; });
   }
 
+  // The stops of the day shown once they have loaded.
   void copyStops() {
-    if (copyable_.empty()) {
+    const auto sheet = ref().read(sheetProvider());
+    if (sheet.isLoading() || !sheet.hasValue() || sheet.value()->empty()) {
       showFloatingMessage(context(), {.text = "Nothing to copy for this date"});
       return;
     }
-    clipboard::setText(runSheetCopyText(dateLabel(), copyable_));
+    clipboard::setText(runSheetCopyText(dateLabel(), *sheet.value()));
     showFloatingMessage(context(), {.text = "Run sheet copied"});
   }
 
@@ -155,7 +135,8 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
     return ListView(std::move(rows), EdgeInsets::all(16));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto shown = ref.watch(sheetProvider());
     return Scaffold({.appBar = AppBar({.titleText = "Today's run sheet",
                                        .leading = widgets::appBarBackButton(context, "/marketplace/seller"),
                                        .actions = {IconButton({.onPressed = [this] { copyStops(); },
@@ -169,9 +150,9 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
                                                                .icon = "calendar_today",
                                                                .tooltip = "Change date"})}}),
                      .body = widgets::asyncValueView(
-                         sheet_,
+                         shown,
                          {.loadingMessage = "Loading run sheet…",
-                          .onRetry = [this] { detach(load()); },
+                          .onRetry = [this] { load(); },
                           .errorText = [](std::exception_ptr) { return std::string("Failed to load run sheet"); }},
                          [&](const Stops& stops) { return sheet(stops); })});
   }

@@ -3,7 +3,7 @@
 #include "features/marketplace/data/marketplace_paths.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
 #include "features/marketplace_orders/presentation/widgets/settlement_record_sheet.h"
-#include "platform/json/json_values.h"
+#include "features/seller_tools/data/seller_desk_records.h"
 #include "platform/routing/router.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
@@ -18,42 +18,23 @@
 namespace hub::seller_tools {
 
 using namespace engine;
-using nlohmann::json;
-
 namespace {
 
-using Entries = std::vector<json>;
-
-std::string sentText(const json& entry, const char* key) { return platform::stringAt(entry, key).value_or(""); }
-
 class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnsettledPage> {
-  platform::AsyncValue<Entries> orders_ = platform::AsyncValue<Entries>::loading();
+  platform::ProviderSubscription keepOrders_;
 
-  void initState() override { detach(reload()); }
+  UnsettledOrdersList& orders() { return ref().notifier(unsettledOrdersListProvider); }
 
-  Task<void> reload() {
-    setState([this] { orders_ = platform::AsyncValue<Entries>::loading(); });
-    auto next = platform::AsyncValue<Entries>::loading();
-    try {
-      auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
-      auto asking = service->getUnsettledOrders();
-      next = platform::AsyncValue<Entries>::data(co_await asking);
-    } catch (const Cancelled&) {
-      throw;
-    } catch (...) {
-      next = platform::AsyncValue<Entries>::error(std::current_exception());
-    }
-    setState([&] { orders_ = std::move(next); });
+  void initState() override {
+    keepOrders_ = ref().listenManual(unsettledOrdersListProvider, [](const auto&, const auto&) {});
+    orders().open();
   }
 
-  Task<void> recordPayment(std::int64_t id, json entry) {
-    const auto amount = [&entry](const char* key) {
-      const json* value = platform::member(entry, key);
-      return value && value->is_number() ? DecimalAmount::fromJson(*value) : std::nullopt;
-    };
-    auto sheet = marketplace_orders::showSettlementRecordSheet(context(), id, platform::stringAt(entry, "order_number"),
-                                                               amount("total_amount"),
-                                                               amount("amount_paid").value_or(DecimalAmount()));
+  Task<void> reload() { return orders().reload(); }
+
+  Task<void> recordPayment(std::int64_t id, UnsettledOrder entry) {
+    auto sheet = marketplace_orders::showSettlementRecordSheet(context(), id, entry.orderNumber, entry.totalAmount,
+                                                               entry.amountPaid);
     if (co_await sheet == std::optional<bool>(true)) {
       auto reloading = reload();
       co_await reloading;
@@ -70,12 +51,10 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
   }
 
   // Only an integer id opens the order or the sheet.
-  Node card(const json& entry) {
-    const auto id = platform::intAt(entry, "id");
-    const std::string title = platform::stringAt(entry, "order_number").value_or("Order #" + sentText(entry, "id"));
-    const std::string subtitle = sentText(entry, "total_amount") + " MWK · " +
-                                 platform::stringAt(entry, "buyer_name").value_or("Buyer") + "\n" +
-                                 sentText(entry, "status");
+  Node card(const UnsettledOrder& entry) {
+    const auto id = entry.id;
+    const std::string title = entry.orderNumber.value_or("Order #" + entry.idText);
+    const std::string subtitle = entry.totalText + " MWK · " + entry.buyerName + "\n" + entry.status;
     Callback open;
     Action record;
     if (id) {
@@ -96,7 +75,8 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
             .label = "Not recorded", .color = widgets::CommerceStatusBadge::colorFor("pending")})});
   }
 
-  Node list(const Entries& entries) {
+  Node list(const platform::ListState<UnsettledOrder>& shown) {
+    const auto& entries = shown.rows();
     if (entries.empty())
       return make<widgets::EmptyStateWidget>(widgets::EmptyStateWidgetProps{
           .icon = "check_circle", .title = "All caught up", .message = "Every order has settlement recorded"});
@@ -111,16 +91,17 @@ class SellerUnsettledPageState final : public platform::ConsumerState<SellerUnse
     return ListView(std::move(rows), EdgeInsets::all(16));
   }
 
-  Node build(BuildContext& context, platform::WidgetRef&) override {
+  Node build(BuildContext& context, platform::WidgetRef& ref) override {
+    const auto& shown = ref.watch(unsettledOrdersListProvider);
     return Scaffold({.appBar = AppBar({.titleText = "Not recorded as paid",
                                        .leading = widgets::appBarBackButton(context, "/marketplace/seller")}),
                      .body = make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
-                         .child = widgets::asyncValueView(
-                             orders_,
+                         .child = widgets::listStateView(
+                             shown,
                              {.loadingMessage = "Loading orders…",
-                              .onRetry = [this] { detach(reload()); },
+                              .onRetry = [this] { detach(orders().load()); },
                               .errorText = [](std::exception_ptr) { return std::string("Failed to load orders"); }},
-                             [&](const Entries& entries) { return list(entries); }),
+                             [&](const platform::ListState<UnsettledOrder>& s) { return list(s); }),
                          .padding = EdgeInsets::all(0)})});
   }
 };

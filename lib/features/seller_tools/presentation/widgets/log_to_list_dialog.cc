@@ -3,7 +3,6 @@
 #include "core/utils/decimal_amount.h"
 #include "engine/async/uncaught.h"
 #include "features/marketplace/data/marketplace_service.h"
-#include "platform/json/json_values.h"
 #include "platform/json/number_text.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/provider_scope.h"
@@ -11,7 +10,6 @@
 namespace hub::seller_tools {
 
 using namespace engine;
-using nlohmann::json;
 
 namespace {
 
@@ -97,15 +95,13 @@ Task<bool> showLogToListDialog(StateBase& caller, std::int64_t logId, std::funct
     auto asking = showDialog<ListingDraft>(caller.context(), [](BuildContext&) { return make<ListingDialog>(); });
     auto draft = co_await asking;
     if (!draft) co_return false;
-    nlohmann::ordered_json body = {{"log_id", logId}};
-    if (!draft->name.empty()) body["name"] = draft->name;
-    if (draft->quantity) body["quantity"] = *draft->quantity;
-    if (draft->price) body["price_per_unit"] = draft->price->toJson();
+    const marketplace::LogListingDraft body{
+        .logId = logId, .name = draft->name, .quantity = draft->quantity, .pricePerUnit = draft->price};
     std::optional<std::string> failure;
-    json answer;
+    std::string name;
     try {
-      auto posting = service->createDraftFromLog(std::move(body));
-      answer = co_await posting;
+      auto posting = service->createDraftFromLog(body);
+      name = co_await posting;
     } catch (const Cancelled&) {
       throw;
     } catch (...) {
@@ -115,9 +111,7 @@ Task<bool> showLogToListDialog(StateBase& caller, std::int64_t logId, std::funct
       showFloatingMessage(caller.context(), {.text = *failure});
       co_return false;
     }
-    const json* name = platform::member(answer, "name");
-    showFloatingMessage(caller.context(),
-                        {.text = "Listing submitted: " + (name ? platform::textAsReceived(*name) : std::string())});
+    showFloatingMessage(caller.context(), {.text = "Listing submitted: " + name});
     auto& router = platform::Router::of(caller.context());
     if (leaveCaller) leaveCaller();
     detach(router.pushAny("/marketplace"));

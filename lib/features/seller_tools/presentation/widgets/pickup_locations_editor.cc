@@ -6,7 +6,6 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "features/marketplace/data/marketplace_seller_service.h"
-#include "platform/json/json_values.h"
 #include "platform/state/async_value.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/quorvel_card.h"
@@ -16,16 +15,7 @@ namespace hub::seller_tools {
 namespace {
 
 using namespace engine;
-using nlohmann::json;
-
-std::string pickupText(const json& object, const char* key, const std::string& fallback) {
-  auto it = object.find(key);
-  if (it == object.end()) return fallback;
-  auto text = platform::asString(*it);
-  return text && !text->empty() ? *text : fallback;
-}
-
-using Locations = platform::AsyncValue<std::vector<json>>;
+using Locations = platform::AsyncValue<std::vector<PickupLocation>>;
 
 class PickupLocationsSelectorState final : public platform::ConsumerState<ProductPickupLocationsSelector> {
   // The seller's active locations; a failed listing offers the farm-default
@@ -37,10 +27,9 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
   void initState() override { detach(load()); }
 
   Task<void> load() {
-    std::vector<json> kept;
+    std::vector<PickupLocation> kept;
     try {
-      auto service = ref().read(marketplace::marketplaceSellerServiceProvider);
-      auto listing = service->listPickupLocations();
+      auto listing = pickupLocations(ref().read(marketplace::marketplaceSellerServiceProvider));
       kept = activePickupLocations(co_await listing);
       setState([&] { locations_ = Locations::data(kept); });
     } catch (...) {
@@ -55,15 +44,15 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
       props().onFarmDefaultChanged(true);
   }
 
-  const std::vector<json>& shown() const {
-    static const std::vector<json> none;
+  const std::vector<PickupLocation>& shown() const {
+    static const std::vector<PickupLocation> none;
     return locations_.hasValue() ? *locations_.value() : none;
   }
 
   std::vector<std::int64_t> ids() const {
     std::vector<std::int64_t> all;
     for (const auto& l : shown())
-      if (auto id = platform::asInt(l.value("id", json()))) all.push_back(*id);
+      if (l.id) all.push_back(*l.id);
     return all;
   }
 
@@ -79,7 +68,7 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
   TextStyle small_, title_;
 
   Node farmDefaultTile() {
-    const json* farm = farmForDefault(props().farms, props().chosenFarmId);
+    const ListingFarm* farm = farmForDefault(props().farms, props().chosenFarmId);
     if (!farm) {
       const char* hint = props().farms.empty()
                              ? "Add a farm or pickup locations under Seller hub → Fulfillment settings."
@@ -101,9 +90,9 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
                    ListTile({.leading = Checkbox(
                                  {.value = ticked,
                                   .onChanged = props().enabled ? ValueChanged<bool>(onChanged) : ValueChanged<bool>(),
-                                  .semantics = {.label = pickupText(*farm, "name", "Farm")}}),
-                             .title = Text(pickupText(*farm, "name", "Farm")),
-                             .subtitle = Text(pickupText(*farm, "location", "Farm address")),
+                                  .semantics = {.label = pickupText(farm->name, "Farm")}}),
+                             .title = Text(pickupText(farm->name, "Farm")),
+                             .subtitle = Text(pickupText(farm->location, "Farm address")),
                              .trailing = Icon("agriculture"),
                              .onTap = [onChanged, ticked] { onChanged(!ticked); },
                              .dense = true})});
@@ -124,12 +113,12 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
     rows.push_back(Row({.spacing = 8}, {Expanded(Text("Pickup locations", {.style = title_})),
                                         TextButton({.onPressed = selectAll, .label = "Select all"})}));
     for (const auto& l : shown()) {
-      auto id = platform::asInt(l.value("id", json()));
+      const auto& id = l.id;
       if (!id) continue;
       const auto& chosen = props().chosenIds;
       const bool ticked = std::find(chosen.begin(), chosen.end(), *id) != chosen.end();
       const std::int64_t locationId = *id;
-      const std::string label = pickupText(l, "label", "Location");
+      const std::string label = pickupText(l.label, "Location");
       rows.push_back(
           ListTile({.leading = Checkbox({.value = ticked,
                                          .onChanged = props().enabled ? ValueChanged<bool>([this, locationId](bool on) {
@@ -138,7 +127,7 @@ class PickupLocationsSelectorState final : public platform::ConsumerState<Produc
                                                                       : ValueChanged<bool>(),
                                          .semantics = {.label = label}}),
                     .title = Text(label),
-                    .subtitle = Text(pickupText(l, "address", "")),
+                    .subtitle = Text(pickupText(l.address, "")),
                     .onTap = [this, locationId, ticked] { toggle(locationId, !ticked); },
                     .dense = true}));
     }
@@ -158,25 +147,26 @@ class PickupLocationsManagerState final : public platform::ConsumerState<FarmerP
 
   Task<void> reload() {
     setState([this] { locations_ = locations_.asReloading(); });
-    std::optional<std::vector<json>> answer;
+    std::optional<std::vector<PickupLocation>> answer;
     try {
-      auto listing = service()->listPickupLocations();
+      auto listing = pickupLocations(service());
       answer = co_await listing;
     } catch (...) {
       answer.reset();
     }
     // A failed listing keeps the last list, without a message.
     setState([&] {
-      locations_ = Locations::data(answer ? std::move(*answer) : locations_.value().value_or(std::vector<json>{}));
+      locations_ =
+          Locations::data(answer ? std::move(*answer) : locations_.value().value_or(std::vector<PickupLocation>{}));
     });
   }
 
   Task<void> add() {
-    auto body = pickupLocationBody(name_.text(), address_.text(), instructions_.text());
-    if (!body) co_return;
+    auto draft = PickupLocationDraft::of(name_.text(), address_.text(), instructions_.text());
+    if (!draft) co_return;
     std::optional<std::string> failure;
     try {
-      auto creating = service()->createPickupLocation(std::move(*body));
+      auto creating = createPickupLocation(service(), std::move(*draft));
       co_await creating;
     } catch (...) {
       failure = formatApiError(std::current_exception());
@@ -206,19 +196,19 @@ class PickupLocationsManagerState final : public platform::ConsumerState<FarmerP
     co_await reloading;
   }
 
-  Node card(const json& location) {
+  Node card(const PickupLocation& location) {
     Node trailing;
-    if (location.contains("is_active") && location["is_active"] == false) {
+    if (!location.active) {
       trailing = Chip({.label = "Inactive"});
-    } else if (auto id = platform::asInt(location.value("id", json()))) {
+    } else if (const auto& id = location.id) {
       trailing = IconButton({.action = [this, i = *id] { return remove(i); },
                              .icon = "delete_outline",
                              .actionKey = "pickup-location/" + std::to_string(*id),
                              .tooltip = "Delete"});
     }
     return make<widgets::QuorvelCard>(
-        widgets::QuorvelCardProps{.child = ListTile({.title = Text(pickupText(location, "label", "")),
-                                                     .subtitle = Text(pickupText(location, "address", "")),
+        widgets::QuorvelCardProps{.child = ListTile({.title = Text(pickupText(location.label, "")),
+                                                     .subtitle = Text(pickupText(location.address, "")),
                                                      .trailing = std::move(trailing)}),
                                   .padding = EdgeInsets::all(0)});
   }
@@ -246,32 +236,8 @@ class PickupLocationsManagerState final : public platform::ConsumerState<FarmerP
 
 }  // namespace
 
-std::optional<json> pickupLocationBody(const std::string& label, const std::string& address,
-                                       const std::string& instructions) {
-  const std::string name = trim(label), place = trim(address), note = trim(instructions);
-  if (name.empty() || place.empty()) return std::nullopt;
-  json body = {{"label", name}, {"address", place}};
-  if (!note.empty()) body["instructions"] = note;
-  return body;
-}
-
 std::unique_ptr<StateBase> FarmerPickupLocationsManager::createState() const {
   return std::make_unique<PickupLocationsManagerState>();
-}
-
-const json* farmForDefault(const std::vector<json>& farms, std::optional<std::int64_t> chosen) {
-  if (farms.empty()) return nullptr;
-  if (chosen)
-    for (const auto& farm : farms)
-      if (platform::asInt(farm.value("id", json())) == chosen) return &farm;
-  return farms.size() == 1 ? &farms.front() : nullptr;
-}
-
-std::vector<json> activePickupLocations(const std::vector<json>& locations) {
-  std::vector<json> kept;
-  for (const auto& l : locations)
-    if (l.is_object() && !(l.contains("is_active") && l["is_active"] == false)) kept.push_back(l);
-  return kept;
 }
 
 std::unique_ptr<StateBase> ProductPickupLocationsSelector::createState() const {

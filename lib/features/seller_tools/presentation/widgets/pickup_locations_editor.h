@@ -12,16 +12,15 @@
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/ui/component.h"
+#include "features/seller_tools/data/listing_farm.h"
 
 namespace hub::seller_tools {
 
 struct ProductPickupLocationsSelectorProps {
   std::vector<std::int64_t> chosenIds;
   std::function<void(std::vector<std::int64_t>)> onChanged;
-  std::vector<nlohmann::json> farms;
+  std::vector<ListingFarm> farms;
   std::optional<std::int64_t> chosenFarmId;
   bool farmDefault = true;
   std::function<void(bool)> onFarmDefaultChanged;
@@ -45,15 +44,5 @@ class FarmerPickupLocationsManager final : public engine::StatefulComponent {
  public:
   std::unique_ptr<engine::StateBase> createState() const override;
 };
-
-// The body of a new location: label and address trimmed, instructions only
-// when they are not blank; none when the label or the address is blank.
-std::optional<nlohmann::json> pickupLocationBody(const std::string& label, const std::string& address,
-                                                 const std::string& instructions);
-
-// The farm whose address the tile offers: the chosen one, else the only one.
-const nlohmann::json* farmForDefault(const std::vector<nlohmann::json>& farms, std::optional<std::int64_t> chosen);
-// The locations a listing may use: "is_active" anything but false.
-std::vector<nlohmann::json> activePickupLocations(const std::vector<nlohmann::json>& locations);
 
 }  // namespace hub::seller_tools
