@@ -42,7 +42,6 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
   Stops copyable_;
   // Only the latest request's answer is shown.
   int request_ = 0;
-  bool downloading_ = false;
 
   void initState() override { detach(load()); }
 
@@ -99,8 +98,6 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
   }
 
   Task<void> downloadPdf() {
-    if (downloading_) co_return;
-    setState([this] { downloading_ = true; });
     const std::string fileName = runSheetPdfFileName(day_);
     std::optional<std::string> path, failure;
     try {
@@ -113,7 +110,6 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { downloading_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = "PDF export failed: " + *failure});
       co_return;
@@ -163,7 +159,6 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
                                                                .tooltip = "Copy stops"}),
                                                    IconButton({.action = [this] { return downloadPdf(); },
                                                                .icon = "picture_as_pdf",
-                                                               .busy = downloading_,
                                                                .tooltip = "Download PDF"}),
                                                    IconButton({.onPressed = [this] { detach(pickDay()); },
                                                                .icon = "calendar_today",
