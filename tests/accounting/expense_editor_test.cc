@@ -63,12 +63,15 @@ TEST_F(ExpenseEditorTest, APickedImageUploadsAndSavingWaitsForIt) {
   books.uploadDelay = std::chrono::milliseconds(300);
   openForm();
   app.tester.enterText(byFieldLabel("Amount (MWK)"), "40");
-  app.tester.tap(byText("Attach receipt (optional)"));
+  // A double click and a press while it uploads send one receipt.
+  app.tester.tapTwice(byText("Attach receipt (optional)"));
   app.tester.pumpUntil([&] { return !app.sent("POST", "/upload/image").empty(); }, std::chrono::seconds(5));
+  app.tester.tapWhileBusy(byText("Attach receipt (optional)"));
   EXPECT_FALSE(app.tester.isEnabled(byText("Save expense")));
   app.tester.tap(byText("Save expense"));
   app.waitFor("Receipt attached");
   EXPECT_TRUE(books.expenses.empty());
+  EXPECT_EQ(app.requestsTo("POST", "/upload/image"), 1u);
   app.tester.tap(byText("Save expense"));
   app.waitForContaining("Expense recorded");
   ASSERT_EQ(books.expenses.size(), 1u);

@@ -118,6 +118,24 @@ TEST_F(ReconciliationTest, CreateRunsOnceAndHoldsTheDialog) {
   EXPECT_EQ(app.requestsTo("POST", "/accounting/reconciliations"), 1u);
 }
 
+// The button is busy while the bank accounts load: a double click and a
+// press meanwhile load them once and open one dialog.
+TEST_F(ReconciliationTest, NewReconciliationLoadsTheAccountsOnce) {
+  open("/accounting/reconciliation");
+  app.waitFor("Rec #7 · 2026-01-31");
+  bool released = false;
+  app.server.on("GET", "/api/v1/accounting/accounts",
+                [&](const RecordedRequest&) { return Reply::json(books.accounts).until([&] { return released; }); });
+  const auto before = app.requestsTo("GET", "/accounting/accounts");
+  app.tester.tapTwice(byTooltip("New reconciliation"));
+  app.waitForRequests("GET", "/accounting/accounts", before + 1);
+  app.tester.tapWhileBusy(byTooltip("New reconciliation"));
+  released = true;
+  app.waitFor("Statement end date");
+  EXPECT_EQ(app.tester.count(byText("Statement end date")), 1);
+  EXPECT_EQ(app.requestsTo("GET", "/accounting/accounts"), before + 1);
+}
+
 TEST_F(ReconciliationTest, NoBankAccountOrAFailedLoadIsSaid) {
   books.accounts = json::array({{{"id", 2}, {"code", "4000"}, {"name", "Egg sales"}, {"account_type", "revenue"}}});
   open("/accounting/reconciliation");

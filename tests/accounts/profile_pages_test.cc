@@ -525,6 +525,28 @@ TEST(AccountData, ExportIsSavedWhereTheUserPicksUnderTheDatedName) {
   app.waitFor("Export failed: Empty export response");
 }
 
+// A double click and a press while it downloads export once, and the
+// import waits for it.
+TEST(AccountData, AnExportRunsOnceAndHoldsTheImport) {
+  AccountsApp app;
+  FileSelector files;
+  bool released = false;
+  app.server.on("GET", "/api/v1/account/export", [&](const RecordedRequest&) {
+    return Reply::bytes("PK\x03\x04", "application/zip").until([&] { return released; });
+  });
+  app.signIn(user(1, "farmer"));
+  app.start(appRoutes(), "/settings/account-data");
+  files.picks = {Json(scratch("export-once") + "/package.quorvel")};
+  app.tester.tapTwice(byText("Export .quorvel"));
+  app.waitForRequests("GET", "/account/export");
+  app.tester.tapWhileBusy(byText("Exporting…"));
+  EXPECT_FALSE(app.tester.isEnabled(byText("Import .quorvel")));
+  released = true;
+  app.waitForContaining("Saved account package");
+  EXPECT_TRUE(app.tester.isEnabled(byText("Import .quorvel")));
+  EXPECT_EQ(app.server.requestsTo("GET", "/api/v1/account/export").size(), 1u);
+}
+
 TEST(AccountData, ImportShowsCountsWarningsAndTemporaryPasswords) {
   AccountsApp app;
   FileSelector files;

@@ -267,6 +267,8 @@ TEST(CrmSettings, EachChangeRunsOnceForADoubleClickAndAPressWhileItRuns) {
     const char* path;
   };
   const Case cases[] = {
+      {"reminders", [](SettingsApp&) {}, engine::byKind(engine::PrimitiveKind::Switch), "PATCH",
+       "/engagement/notification-preferences"},
       {"stages", [](SettingsApp& app) { app.tapText("Add stage"); }, byText("Save pipeline stages"), "PUT",
        "/crm/pipeline-stages"},
       {"add tag",

@@ -149,6 +149,30 @@ TEST(ListingImages, AnImagesChangeRunsOnceAndItsDeleteWaits) {
   EXPECT_EQ(a.app.requestsTo("DELETE", "/marketplace/products/8/images/2"), 0u);
 }
 
+// Two clicks in one frame and a press while the picture uploads add one
+// image; the button says it uploads meanwhile.
+TEST(ListingImages, AnUploadRunsOnce) {
+  ImagesApp a;
+  bool released = false;
+  a.backend.uploadAnswer = [&](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"url", "/media/p1.png"}}).until([&] { return released; });
+  };
+  a.open();
+  a.files.picks.push_back(
+      farms_test::writeFile(farms_test::scratchFolder("images"), "new.png", farms_test::pngBytes()));
+  a.app.tester.tapTwice(byText("Pick & Upload Image"));
+  a.app.settle();
+  EXPECT_EQ(a.app.tester.count(byText("Choose from Gallery")), 1);
+  a.app.tester.tap(byText("Choose from Gallery"));
+  a.app.waitUntil([&] { return a.app.requestsTo("POST", "/upload/image") == 1; });
+  a.app.tester.tapWhileBusy(byText("Uploading..."));
+  released = true;
+  a.app.waitFor("Image added successfully");
+  a.app.tester.expectText("Pick & Upload Image");
+  EXPECT_EQ(a.app.requestsTo("POST", "/upload/image"), 1u);
+  EXPECT_EQ(a.app.requestsTo("POST", "/marketplace/products/8/images"), 1u);
+}
+
 // A picked file the check refuses is never sent, and the message says why.
 TEST(ListingImages, AFileThatIsNoImageSaysWhy) {
   ImagesApp a;

@@ -183,5 +183,23 @@ TEST_F(RunSheetTest, SavesThePdfOfTheChosenDayInTheDocumentsFolder) {
   EXPECT_TRUE(app.tester.isEnabled(byTooltip("Download PDF")));
 }
 
+TEST_F(RunSheetTest, ADoubleClickAndAPressWhileItDownloadsSaveOnePdf) {
+  const auto file = std::filesystem::path(platform::dirs::documentsDirectory()) / "run-sheet-2026-12-14.pdf";
+  std::filesystem::remove(file);
+  open("Nothing scheduled");
+  pick({2026, 12, 14});
+  app.waitFor("No pickups or deliveries for Mon, Dec 14, 2026");
+  bool released = false;
+  backend.runSheetPdf = testsupport::Reply::bytes("%PDF-1.4 sheet", "application/pdf");
+  backend.runSheetPdf.until([&] { return released; });
+  app.tester.tapTwice(byTooltip("Download PDF"));
+  app.waitForRequests("GET", "/marketplace/seller/run-sheet/pdf");
+  app.tester.tapWhileBusy(byTooltip("Download PDF"));
+  released = true;
+  app.waitForContaining("Saved run-sheet-2026-12-14.pdf\n");
+  EXPECT_EQ(app.sent("GET", "/marketplace/seller/run-sheet/pdf").size(), 1u);
+  std::filesystem::remove(file);
+}
+
 }  // namespace
 }  // namespace hub::marketplace

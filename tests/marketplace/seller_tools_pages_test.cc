@@ -506,6 +506,29 @@ TEST(SellAssist, AutoSendsTheFixedSettings) {
   t.app.tester.expectText("Suggested price: 1200 MWK");  // the result stays under every tab
 }
 
+// The three engines' buttons share one run: a double click and a press of
+// another engine while it runs send one request.
+TEST(SellAssist, OneEngineRunsAtATime) {
+  SellerToolsApp t;
+  bool released = false;
+  t.app.server.on("POST", "/api/v1/sell-assist/manual/8", [&](const testsupport::RecordedRequest&) {
+    return testsupport::Reply::json({{"suggested_price", 1200}}).until([&] { return released; });
+  });
+  t.app.go("/marketplace/products/8/sell-assist");
+  t.app.waitFor("Get recommendation");
+  t.app.tester.tapTwice(byText("Get recommendation"));
+  t.app.waitForRequests("POST", "/sell-assist/manual/8");
+  t.app.tester.tapWhileBusy(byText("Get recommendation"));
+  t.app.tester.tap(byText("Semi-auto"));
+  t.app.waitFor("Enable semi-automatic");
+  t.app.tester.enterText(byFieldLabel("Auto-accept below (MWK)"), "500");
+  t.app.tester.tapWhileBusy(byText("Enable semi-automatic"));
+  released = true;
+  t.app.waitFor("Suggested price: 1200 MWK");
+  EXPECT_EQ(t.app.requestsTo("POST", "/sell-assist/manual/8"), 1u);
+  EXPECT_EQ(t.app.requestsTo("POST", "/sell-assist/semi-automatic/8"), 0u);
+}
+
 TEST(SellAssistRulesTab, LoadsShowsAndSavesTheRule) {
   struct Case {
     json rule;

@@ -66,12 +66,15 @@ TEST(ResetPasswordConfirm, ThePhoneOfTheLinkWinsAndResendSaysWhereTheCodeWent) {
   });
   h.open("/reset-password/confirm?email=ama%40example.com&phone=%2B265991234567");
   h.tester.expectText("Enter the 6-digit code we sent by SMS to +265991234567");
-  h.tester.tap(byText("Didn't get a code? Resend"));
+  // A double click and a press while it sends resend once.
+  h.tester.tapTwice(byText("Didn't get a code? Resend"));
   h.tester.pump();
   h.tester.expectText("Sending…");
+  h.tester.tapWhileBusy(byText("Sending…"));
   EXPECT_FALSE(h.tester.isEnabled(byText("Reset Password")));
   h.waitFor("A new reset code was sent by SMS.");
   EXPECT_EQ(h.lastBody("POST", "/auth/password/reset/request"), (nlohmann::json{{"phone_number", "+265991234567"}}));
+  EXPECT_EQ(h.server.requestsTo("POST", "/api/v1/auth/password/reset/request").size(), 1u);
 }
 
 TEST(ResetPasswordConfirm, AFailedResetKeepsTheFormAndSaysWhy) {

@@ -7,6 +7,7 @@
 #include "core/network/format_api_error.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/text.h"
+#include "engine/ui/action_key_builder.h"
 #include "engine/ui/text_editing_controller.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/data/books_reads.h"
@@ -31,6 +32,8 @@ constexpr Color kPurple = 0xFF5E35B1;
 constexpr Color kGreen = 0xFF2E7D32;
 constexpr Color kBlue = 0xFF1E88E5;
 constexpr const char* kNoBankAccount = "Add a bank account (type asset) to the chart of accounts first";
+// The dialog's Create: the balance field is read-only while it runs.
+constexpr const char* kCreateKey = "reconciliation/create";
 constexpr const char* kBalanceError = "Enter a number, or leave empty for 0";
 
 CalendarDate reconciliationDayOf(const platform::DateTime& t) { return {t.year(), t.month(), t.day()}; }
@@ -49,7 +52,6 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
   TextEditingController balance_;
   platform::DateTime endDate_ = platform::DateTime::now();
   std::optional<std::string> balanceError_;
-  bool creating_ = false;  // the balance field only: the Create action holds the dialog
 
   void initState() override { account_ = widget().accounts.front().id; }
 
@@ -70,10 +72,7 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
       setState([this] { balanceError_ = kBalanceError; });
       co_return;
     }
-    setState([this] {
-      balanceError_.reset();
-      creating_ = true;
-    });
+    setState([this] { balanceError_.reset(); });
     std::optional<std::string> failure;
     try {
       auto service = platform::ProviderScope::containerOf(context()).read(accountingServiceProvider);
@@ -82,7 +81,6 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { creating_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -102,18 +100,22 @@ class NewReconciliationDialogState final : public State<NewReconciliationDialog>
                                         .value = account_,
                                         .onChanged = [this](std::int64_t id) { setState([&] { account_ = id; }); },
                                         .label = "Bank account"}),
-              TextField({.controller = &balance_,
-                         .label = "Statement ending balance (MWK)",
-                         .errorText = balanceError_,
-                         .keyboard = KeyboardType::Decimal,
-                         .enabled = !creating_}),
+              make<ActionKeyBuilder>(kCreateKey,
+                                     [this](BuildContext&, bool creating) {
+                                       return TextField({.controller = &balance_,
+                                                         .label = "Statement ending balance (MWK)",
+                                                         .errorText = balanceError_,
+                                                         .keyboard = KeyboardType::Decimal,
+                                                         .enabled = !creating});
+                                     }),
               ListTile({.title = Text("Statement end date"),
                         .subtitle = Text(localDayText(endDate_)),
                         .trailing = Icon("calendar_today"),
                         .onTap = [this] { detach(pickDate()); },
                         .padding = EdgeInsets()})}),
-         .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
-                     FilledButton({.action = [this] { return create(); }, .label = "Create"})}});
+         .actions = {
+             TextButton({.onPressed = [&context] { Navigator::of(context).pop(false); }, .label = "Cancel"}),
+             FilledButton({.action = [this] { return create(); }, .label = "Create", .actionKey = kCreateKey})}});
   }
 };
 
@@ -124,11 +126,8 @@ std::unique_ptr<StateBase> NewReconciliationDialog::createState() const {
 class ReconciliationPageState final : public platform::ConsumerState<ReconciliationPage> {
   std::optional<std::int64_t> session_;
   std::optional<std::int64_t> entry_;
-  bool opening_ = false;
-
+  // The button is busy while the bank accounts load, not while the dialog is open.
   Task<void> newSession() {
-    if (opening_) co_return;
-    setState([this] { opening_ = true; });
     std::vector<BankAccountChoice> assets;
     std::optional<std::string> failure;
     try {
@@ -137,11 +136,14 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { opening_ = false; });
     if (failure || assets.empty()) {
       showFloatingMessage(context(), {.text = failure ? *failure : kNoBankAccount});
       co_return;
     }
+    detach(openNewSession(std::move(assets)));
+  }
+
+  Task<void> openNewSession(std::vector<BankAccountChoice> assets) {
     auto asking =
         showDialog<bool>(context(), [assets](BuildContext&) { return make<NewReconciliationDialog>(assets); });
     auto created = co_await asking;
@@ -226,15 +228,12 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
                       .icon = "link",
                       .fullWidth = true}),
     };
-    return Scaffold(
-        {.appBar =
-             AppBar({.titleText = "Bank reconciliation", .leading = widgets::appBarBackButton(context, "/accounting")}),
-         // Room at the end for the floating button, so that it never covers "Match selected".
-         .body = ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 88)),
-         .floatingButton =
-             FloatingButton({.onPressed = opening_ ? Callback() : Callback([this] { detach(newSession()); }),
-                             .icon = "add",
-                             .tooltip = "New reconciliation"})});
+    return Scaffold({.appBar = AppBar({.titleText = "Bank reconciliation",
+                                       .leading = widgets::appBarBackButton(context, "/accounting")}),
+                     // Room at the end for the floating button, so that it never covers "Match selected".
+                     .body = ListView(std::move(children), EdgeInsets::ltrb(16, 16, 16, 88)),
+                     .floatingButton = FloatingButton(
+                         {.action = [this] { return newSession(); }, .icon = "add", .tooltip = "New reconciliation"})});
   }
 };
 

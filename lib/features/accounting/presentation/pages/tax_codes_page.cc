@@ -2,6 +2,7 @@
 
 #include "core/network/format_api_error.h"
 #include "core/utils/text.h"
+#include "engine/ui/action_key_builder.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/presentation/providers/books_providers.h"
 #include "platform/state/ui/consumer.h"
@@ -25,6 +26,8 @@ std::optional<DecimalAmount> taxRateOf(const std::string& typed) {
 
 namespace {
 
+constexpr const char* kSaveKey = "tax-codes/save";
+
 // The add dialog. It sends the code itself and stays open until the back end
 // has it, so a refused code keeps what was typed; it closes with true.
 class TaxCodeDialog final : public StatefulComponent {
@@ -36,7 +39,6 @@ class TaxCodeDialogState final : public State<TaxCodeDialog> {
   TextEditingController code_, name_, rate_{"0"};
   std::optional<std::string> rateError_;
   std::optional<std::string> failure_;
-  bool saving_ = false;  // the fields are read-only while the dialog's Save runs
 
   Task<void> save() {
     auto rate = taxRateOf(rate_.text());
@@ -47,7 +49,6 @@ class TaxCodeDialogState final : public State<TaxCodeDialog> {
     setState([this] {
       rateError_.reset();
       failure_.reset();
-      saving_ = true;
     });
     std::optional<std::string> failure;
     try {
@@ -57,10 +58,7 @@ class TaxCodeDialogState final : public State<TaxCodeDialog> {
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([&] {
-      saving_ = false;
-      failure_ = failure;
-    });
+    setState([&] { failure_ = failure; });
     if (failure) {
       showFloatingMessage(context(), {.text = *failure});
       co_return;
@@ -68,24 +66,29 @@ class TaxCodeDialogState final : public State<TaxCodeDialog> {
     Navigator::of(context()).pop(true);
   }
 
- public:
-  Node build(BuildContext& context) override {
+  // Read-only while the Save runs.
+  Node fields(bool saving) {
     std::vector<Node> fields = {
-        TextField({.controller = &code_, .label = "Code (e.g. VAT)", .enabled = !saving_}),
-        TextField({.controller = &name_, .label = "Name", .enabled = !saving_}),
+        TextField({.controller = &code_, .label = "Code (e.g. VAT)", .enabled = !saving}),
+        TextField({.controller = &name_, .label = "Name", .enabled = !saving}),
         TextField({.controller = &rate_,
                    .label = "Rate %",
                    .errorText = rateError_,
                    .keyboard = KeyboardType::Decimal,
-                   .enabled = !saving_}),
+                   .enabled = !saving}),
     };
     if (failure_) fields.push_back(Text(*failure_, {.style = {.color = Color(0xFFC62828)}}));
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                  std::move(fields));
+  }
+
+ public:
+  Node build(BuildContext& context) override {
     return Dialog(
         {.title = Text("New tax code"),
-         .content = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
-                           std::move(fields)),
+         .content = make<ActionKeyBuilder>(kSaveKey, [this](BuildContext&, bool saving) { return fields(saving); }),
          .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
-                     FilledButton({.action = [this] { return save(); }, .label = "Save"})}});
+                     FilledButton({.action = [this] { return save(); }, .label = "Save", .actionKey = kSaveKey})}});
   }
 };
 

@@ -5,6 +5,7 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
+#include "engine/ui/action_key_builder.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_broadcast_service.h"
 #include "features/admin/domain/broadcast_form.h"
@@ -28,9 +29,17 @@ Task<bool> confirmBroadcast(BuildContext& context, std::string roles) {
   co_return answer.value_or(false);
 }
 
+// The send's key: the form is read-only while it runs (from the confirm on).
+constexpr const char* kSendKey = "admin/broadcast-send";
+
 class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNotificationsPage> {
  public:
   Node build(BuildContext& context, platform::WidgetRef&) override {
+    return make<ActionKeyBuilder>(kSendKey, [this](BuildContext& c, bool sending) { return page(c, !sending); });
+  }
+
+ private:
+  Node page(BuildContext& context, bool open) {
     const auto& th = theme::themeOf(context);
     TextStyle heading = th.textTheme.titleMedium;
     heading.fontWeight = 700;
@@ -38,7 +47,6 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
     error.color = th.colorScheme.error;
     TextStyle muted = th.textTheme.bodySmall;
     muted.color = th.colorScheme.onSurfaceVariant;
-    const bool open = !sending_;
 
     std::vector<Node> chips;
     for (const auto& [role, label] : broadcastRoles()) {
@@ -78,10 +86,11 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
                    .errorText = linkError_,
                    .keyboard = KeyboardType::Url,
                    .enabled = open}),
-        FilledButton({.action = roles_.empty() || !open ? Action{} : Action([this] { return send(); }),
-                      .label = sending_ ? "Sending\u2026" : "Send broadcast",
+        FilledButton({.action = roles_.empty() ? Action{} : Action([this] { return send(); }),
+                      .label = "Send broadcast",
+                      .busyLabel = "Sending\u2026",
                       .icon = "send",
-                      .busy = sending_,
+                      .actionKey = kSendKey,
                       .fullWidth = true})};
     if (roles_.empty()) column.push_back(Text("Select at least one role.", {.style = error}));
     column.push_back(Text(broadcastTypeNote(type_), {.style = muted}));
@@ -98,7 +107,6 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
                             .padding = EdgeInsets::all(16)})))))});
   }
 
- private:
   void toggleRole(const std::string& role) {
     setState([&] {
       auto at = std::find(roles_.begin(), roles_.end(), role);
@@ -128,7 +136,6 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
     if (std::string link = trim(link_.text()); !link.empty()) draft.link = std::move(link);
     auto asking = confirmBroadcast(context(), broadcastRoleLabels(roles_));
     if (!co_await asking) co_return;
-    setState([this] { sending_ = true; });
     std::optional<std::int64_t> recipients;
     try {
       auto sending = ref().read(adminBroadcastServiceProvider)->send(std::move(draft));
@@ -139,7 +146,6 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
       showFloatingMessage(context(), {.text = "Failed to send: " + formatApiError(std::current_exception())});
     }
     setState([&] {
-      sending_ = false;
       if (!recipients) return;
       title_.setText("");
       body_.setText("");
@@ -154,9 +160,6 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
   std::vector<std::string> roles_;
   TextEditingController title_, body_, link_;
   std::optional<std::string> titleError_, bodyError_, linkError_;
-  // Shown while the request runs (the form is disabled); the button's action
-  // is what keeps it to one request.
-  bool sending_ = false;
 };
 
 }  // namespace

@@ -64,7 +64,6 @@ class FarmCopilotPageState final : public platform::ConsumerState<FarmCopilotPag
           Expanded(ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .spacing = 8}, std::move(bubbles))},
                             EdgeInsets::all(16))));
     }
-    if (busy_) column.push_back(SizedBox(std::nullopt, 2, LinearProgress()));
     column.push_back(
         Padding(EdgeInsets::all(12),
                 Row({.spacing = 8}, {Expanded(TextField({.controller = &input_,
@@ -75,7 +74,7 @@ class FarmCopilotPageState final : public platform::ConsumerState<FarmCopilotPag
                                                          .keyboard = KeyboardType::Multiline,
                                                          .onSubmitted = [this](const std::string&) { send(); },
                                                          .semantics = {.label = "Ask about your farm…"}})),
-                                     FilledButton({.onPressed = busy_ ? Callback{} : Callback([this] { send(); }),
+                                     FilledButton({.onPressed = [this] { send(); },
                                                    .icon = "send",
                                                    .tooltip = "Send",
                                                    .semantics = {.label = "Send"}})})));
@@ -102,16 +101,12 @@ class FarmCopilotPageState final : public platform::ConsumerState<FarmCopilotPag
   void send() {
     std::string text = input_.text();
     const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || !farmContext_ || busy_) return;
+    if (first == std::string::npos || !farmContext_) return;
     text = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
     input_.clear();
     setState([&] {
       messages_.push_back({std::move(text), true});
-      busy_ = true;
-    });
-    setState([this] {
       messages_.push_back({kDesktopReply, false});
-      busy_ = false;
     });
   }
 
@@ -120,7 +115,6 @@ class FarmCopilotPageState final : public platform::ConsumerState<FarmCopilotPag
   std::vector<ChatMessage> messages_;
   std::optional<LocalDataContext> farmContext_;
   std::optional<std::string> memoryHint_;
-  bool busy_ = false;
 };
 
 }  // namespace

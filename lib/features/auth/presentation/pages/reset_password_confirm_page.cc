@@ -73,9 +73,9 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
         passwordConfirmationField(confirmation_, newPassword_, "Confirm New Password", [this] { startConfirm(); }));
     fields.push_back(make<widgets::QuorvelPrimaryButton>(widgets::QuorvelPrimaryButtonProps{
         .onPressed = [this] { startConfirm(); }, .label = "Reset Password", .isLoading = auth.isLoading}));
-    fields.push_back(TextButton(
-        {.onPressed = resending_ || auth.isLoading ? Callback{} : Callback([this] { detach(handleResend()); }),
-         .label = resending_ ? "Sending…" : "Didn't get a code? Resend"}));
+    fields.push_back(TextButton({.action = auth.isLoading ? Action{} : Action([this] { return handleResend(); }),
+                                 .label = "Didn't get a code? Resend",
+                                 .busyLabel = "Sending…"}));
     return Column(
         {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 16},
         {
@@ -153,10 +153,8 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
     const bool byPhone = identifier->kind() == IdentifierKind::phone;
     std::optional<std::string> email, phone;
     (byPhone ? phone : email) = identifier->value();
-    setState([&] { resending_ = true; });
     auto pending = ref().notifier(authProvider).requestPasswordReset(email, phone);
     const auto sent = co_await pending;
-    setState([&] { resending_ = false; });
     if (!sent) {
       showAuthError(context(), ref().read(authProvider).error.value_or("Could not resend the code."));
       co_return;
@@ -171,7 +169,6 @@ class ResetPasswordConfirmPageState final : public platform::ConsumerState<Reset
   bool hasPreset_ = false, presetIsPhone_ = false;
   std::string presetDisplay_;
   bool resetDone_ = false;
-  bool resending_ = false;
 };
 
 }  // namespace

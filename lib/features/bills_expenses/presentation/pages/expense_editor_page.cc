@@ -5,6 +5,8 @@
 #include "core/network/format_api_error.h"
 #include "core/utils/image_picker_util.h"
 #include "core/utils/text.h"
+#include "engine/ui/action_key_builder.h"
+#include "engine/ui/component_tree.h"
 #include "features/accounting/data/accounting_service.h"
 #include "features/accounting/data/books_reads.h"
 #include "features/ai/presentation/widgets/ai_entry_buttons.h"
@@ -26,6 +28,9 @@ namespace {
 
 constexpr Color kExpenseRed = 0xFFC62828;
 constexpr Color kReceiptGreen = 0xFF2E7D32;
+// The receipt's pick and upload: the tile shows its spinner, and the save
+// waits for it, since the receipt goes with the expense.
+constexpr const char* kReceiptKey = "expense/receipt";
 
 CalendarDate expenseCalendarDate(const platform::DateTime& t) { return {t.year(), t.month(), t.day()}; }
 
@@ -33,8 +38,6 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   // The expense accounts the category menu offers; a failed load leaves the
   // form usable with the default account and offers a retry.
   platform::AsyncValue<ExpenseAccounts> expenseAccounts_ = platform::AsyncValue<ExpenseAccounts>::loading();
-  // Shown (the tile's spinner) and holding the save: the receipt goes with it.
-  bool uploading_ = false;
   platform::DateTime expenseDate_ = platform::DateTime::now();
   TextEditingController amount_;
   TextEditingController vendor_;
@@ -67,28 +70,26 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   }
 
   Task<void> attachReceipt() {
-    setState([this] { uploading_ = true; });
-    std::optional<std::string> failure;
+    std::optional<std::string> failure, url;
     try {
       auto picking = ImagePickerUtil::pickAndCropImage(ImageSourceKind::gallery);
       auto picked = co_await picking;
       if (picked) {
         auto service = ref().read(accounting::accountingServiceProvider);
         auto uploading = service->uploadReceipt(picked->path);
-        std::string url = co_await uploading;
-        if (mounted()) receiptUrl_ = std::move(url);
+        url = co_await uploading;
       }
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
     if (!mounted()) co_return;
-    setState([this] { uploading_ = false; });
+    if (url) setState([&] { receiptUrl_ = std::move(url); });
     if (failure) showFloatingMessage(context(), {.text = *failure});
   }
 
   Task<void> save() {
     // The receipt the user attached goes with the expense.
-    if (uploading_) co_return;
+    if (context().tree().actionKeyRunning(kReceiptKey)) co_return;
     auto amount = DecimalAmount::parse(trim(amount_.text()));
     if (!amount || amount->sign() <= 0) {
       const bool tooLarge = DecimalAmount::tooLarge(amount_.text());
@@ -148,14 +149,17 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
   }
 
   Node receiptCard() {
-    Node trailing = uploading_ ? CircularProgress(std::nullopt, 20) : Icon("upload");
+    Node trailing = make<ActionKeyBuilder>(kReceiptKey, [](BuildContext&, bool uploading) {
+      return uploading ? CircularProgress(std::nullopt, 20) : Icon("upload");
+    });
     return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
         .child = ListTile(
             {.leading = Icon(receiptUrl_ ? "receipt_long" : "receipt", {.color = kReceiptGreen}),
              .title = Text(receiptUrl_ ? "Receipt attached" : "Attach receipt (optional)"),
              .subtitle = receiptUrl_ ? Text(*receiptUrl_, {.maxLines = 1, .overflow = TextOverflow::Ellipsis}) : Node(),
              .trailing = std::move(trailing),
-             .action = [this] { return attachReceipt(); }})});
+             .action = [this] { return attachReceipt(); },
+             .actionKey = kReceiptKey})});
   }
 
   Node form() {
@@ -172,10 +176,14 @@ class ExpenseEditorPageState final : public platform::ConsumerState<ExpenseEdito
         SizedBox(std::nullopt, 12),
         receiptCard(),
         SizedBox(std::nullopt, 12),
-        FilledButton({.action = uploading_ ? Action() : Action([this] { return save(); }),
-                      .label = "Save expense",
-                      .icon = "save",
-                      .fullWidth = true}),
+        make<ActionKeyBuilder>(kReceiptKey,
+                               [this](BuildContext&, bool uploading) {
+                                 return FilledButton(
+                                     {.action = uploading ? Action() : Action([this] { return save(); }),
+                                      .label = "Save expense",
+                                      .icon = "save",
+                                      .fullWidth = true});
+                               }),
     };
     return ListView(std::move(children), EdgeInsets::all(16));
   }

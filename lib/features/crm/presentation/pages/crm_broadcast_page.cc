@@ -6,6 +6,7 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
+#include "engine/ui/action_key_builder.h"
 #include "features/crm/data/crm_service.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
@@ -17,6 +18,9 @@
 
 namespace hub::crm {
 namespace {
+
+// The send: its button's busy label and the progress over the form.
+constexpr const char* kSendKey = "crm/broadcast-send";
 
 using namespace engine;
 
@@ -76,7 +80,6 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   }
 
   Task<void> send() {
-    setState([&] { sending_ = true; });
     auto service = ref().read(crmServiceProvider);
     try {
       auto sending = service->sendBroadcastTo(audience());
@@ -88,7 +91,6 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
     } catch (...) {
       showFloatingMessage(context(), {.text = "Send failed: " + formatApiError(std::current_exception())});
     }
-    setState([&] { sending_ = false; });
   }
 
   Node productFilter() {
@@ -172,20 +174,24 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
                               .onChanged = [this](bool on) { setState([&] { optIn_ = on; }); },
                               .label = "I confirm recipients opted in to be contacted"}));
     items.push_back(FilledButton({.action = canSend() ? Action([this] { return send(); }) : Action(),
-                                  .label = sending_ ? "Sending…" : "Send broadcast",
-                                  .icon = "send"}));
+                                  .label = "Send broadcast",
+                                  .busyLabel = "Sending…",
+                                  .icon = "send",
+                                  .actionKey = kSendKey}));
 
     std::vector<Node> layers{
         ListView({Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
                          std::move(items))},
-                 EdgeInsets::all(16))};
-    if (sending_)
-      layers.push_back(Center(Box({.width = 48,
-                                   .height = 48,
-                                   .alignment = Alignment::center(),
-                                   .color = t.colorScheme.primary,
-                                   .radius = BorderRadius::all(24)},
-                                  make<widgets::BrandProgressIndicator>(24))));
+                 EdgeInsets::all(16)),
+        make<ActionKeyBuilder>(kSendKey, [](BuildContext& c, bool sending) {
+          if (!sending) return Node();
+          return Center(Box({.width = 48,
+                             .height = 48,
+                             .alignment = Alignment::center(),
+                             .color = theme::themeOf(c).colorScheme.primary,
+                             .radius = BorderRadius::all(24)},
+                            make<widgets::BrandProgressIndicator>(24)));
+        })};
     return Scaffold(
         {.appBar = AppBar({.titleText = "Broadcast", .leading = widgets::appBarBackButton(context, "/crm")}),
          .body = Stack({.fit = StackFit::Expand}, std::move(layers))});
@@ -200,7 +206,6 @@ class CrmBroadcastPageState final : public platform::ConsumerState<CrmBroadcastP
   std::optional<CrmBroadcastPreview> preview_;
   std::uint64_t asked_ = 0;  // the ticket of the input on screen
   std::uint64_t shown_ = 0;  // the ticket of the preview shown
-  bool sending_ = false;     // shown: the label and the progress over the form
   bool optIn_ = false;
 };
 

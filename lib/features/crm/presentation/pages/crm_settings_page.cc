@@ -7,6 +7,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/text.h"
 #include "engine/async/clock.h"
+#include "engine/ui/action_key_builder.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm/data/crm_settings.h"
 #include "features/crm/presentation/utils/crm_text_dialog.h"
@@ -22,6 +23,10 @@
 
 namespace hub::crm {
 namespace {
+
+// The follow-up reminders switch's save: the stages' save waits for it and
+// a spinner shows under the settings.
+constexpr const char* kReminderKey = "crm/settings-reminders";
 
 using namespace engine;
 
@@ -79,10 +84,7 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
 
   Task<void> saveReminder(bool on) {
     const bool before = followUpReminders_;
-    setState([&] {
-      followUpReminders_ = on;
-      savingReminder_ = true;
-    });
+    setState([&] { followUpReminders_ = on; });
     auto engagement = ref().read(engagement::engagementServiceProvider);
     std::optional<std::string> failure;
     try {
@@ -92,10 +94,7 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
       failure = formatApiError(std::current_exception());
     }
     // A refused change must not look saved: the switch goes back.
-    setState([&] {
-      if (failure) followUpReminders_ = before;
-      savingReminder_ = false;
-    });
+    if (failure) setState([&] { followUpReminders_ = before; });
     message(failure ? "Error: " + *failure : "Settings saved");
   }
 
@@ -257,13 +256,12 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
 
   Node settings(BuildContext& context) {
     std::vector<Node> children;
-    children.push_back(card(
-        {ListTile({.title = Text("Follow-up reminders"),
-                   .subtitle = Text("In-app notification when a lead follow-up is due or overdue."),
-                   .trailing = Switch({.value = followUpReminders_,
-                                       .onChanged = savingReminder_ ? ValueChanged<bool>()
-                                                                    : [this](bool on) { detach(saveReminder(on)); },
-                                       .semantics = {.label = "Follow-up reminders"}})})}));
+    children.push_back(card({ListTile({.title = Text("Follow-up reminders"),
+                                       .subtitle = Text("In-app notification when a lead follow-up is due or overdue."),
+                                       .trailing = Switch({.value = followUpReminders_,
+                                                           .action = [this](bool on) { return saveReminder(on); },
+                                                           .actionKey = kReminderKey,
+                                                           .semantics = {.label = "Follow-up reminders"}})})}));
 
     children.push_back(header("Pipeline stages", "view_kanban"));
     std::vector<Node> stages;
@@ -274,8 +272,10 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
                     {TextButton({.onPressed = [this] { edit([](auto& e) { e.add(Clock::current().nowMillis()); }); },
                                  .label = "Add stage",
                                  .icon = "add"}),
-                     TextButton({.action = savingReminder_ ? Action() : Action([this] { return saveStages(); }),
-                                 .label = "Save pipeline stages"})})));
+                     make<ActionKeyBuilder>(kReminderKey, [this](BuildContext&, bool savingReminder) {
+                       return TextButton({.action = savingReminder ? Action() : Action([this] { return saveStages(); }),
+                                          .label = "Save pipeline stages"});
+                     })})));
     children.push_back(card(std::move(stages)));
 
     children.push_back(header("Data quality", "merge"));
@@ -306,7 +306,9 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
                                          .filled = false})),
                      IconButton({.action = [this] { return addTag(); }, .icon = "add", .tooltip = "Add tag"})})));
     children.push_back(card(std::move(tags)));
-    if (savingReminder_) children.push_back(Center(make<widgets::BrandProgressIndicator>(20)));
+    children.push_back(make<ActionKeyBuilder>(kReminderKey, [](BuildContext&, bool saving) {
+      return saving ? Center(make<widgets::BrandProgressIndicator>(20)) : Node();
+    }));
     return ListView(std::move(children), EdgeInsets::ltrb(16, 12, 16, 24));
   }
 
@@ -323,7 +325,6 @@ class CrmSettingsPageState final : public platform::ConsumerState<CrmSettingsPag
 
   platform::AsyncValue<SettingsLoaded> loaded_ = platform::AsyncValue<SettingsLoaded>::loading();
   bool followUpReminders_ = true;
-  bool savingReminder_ = false;
   CrmStagesDraft stages_;
   std::vector<CrmTag> tags_;
   std::int64_t conflictCount_ = 0;

@@ -4,6 +4,7 @@
 #include "core/offline/may_already_be_saved.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/file_pick.h"
+#include "engine/ui/action_key_builder.h"
 #include "features/crm/data/crm_service.h"
 #include "features/crm_leads/data/lead_import_file.h"
 #include "features/crm_leads/data/lead_import_preview.h"
@@ -24,21 +25,22 @@ namespace {
 
 using namespace engine;
 
+// The file's pick and preview (the page shows "Processing CSV…" meanwhile)
+// and the confirm (the button's label and the corner ring).
+constexpr const char* kPickKey = "crm-import/pick";
+constexpr const char* kConfirmKey = "crm-import/confirm";
+
 class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
  private:
   Task<void> pickFile() {
     setState([&] {
-      processing_ = true;
       error_.reset();
       preview_.reset();
     });
     try {
       auto picking = pickOneFile("CSV", {"csv"});
       auto picked = co_await picking;
-      if (!picked) {
-        setState([&] { processing_ = false; });
-        co_return;
-      }
+      if (!picked) co_return;
       // Size, encoding and shape are checked here, so a file the back end
       // could only refuse whole is never uploaded.
       auto reading = readLeadImportFile(*picked);
@@ -46,16 +48,10 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
       auto service = ref().read(crmServiceProvider);
       auto asking = previewLeadImport(service, std::move(text));
       LeadImportPreview answer = co_await asking;
-      setState([&] {
-        preview_ = std::move(answer);
-        processing_ = false;
-      });
+      setState([&] { preview_ = std::move(answer); });
     } catch (...) {
       const std::string text = formatApiError(std::current_exception());
-      setState([&] {
-        error_ = text;
-        processing_ = false;
-      });
+      setState([&] { error_ = text; });
     }
   }
 
@@ -64,16 +60,15 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
   Task<void> confirm() {
     if (!preview_) co_return;
     if (preview_->token.empty()) co_return;
-    setState([this] { importing_ = true; });
     auto service = ref().read(crmServiceProvider);
     try {
       auto confirming = confirmLeadImport(service, *preview_, [this] { setState([this] { checking_ = true; }); });
       const std::string created = co_await confirming;
-      setState([this] { checking_ = importing_ = false; });
+      setState([this] { checking_ = false; });
       showFloatingMessage(context(), {.text = "Imported " + created + " leads"});
       platform::Router::of(context()).replace("/crm/leads");
     } catch (...) {
-      setState([this] { checking_ = importing_ = false; });
+      setState([this] { checking_ = false; });
       showFloatingMessage(context(), {.text = "Import failed: " + formatApiError(std::current_exception())});
     }
   }
@@ -97,15 +92,16 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
                      .dense = true});
   }
 
-  Node body(const theme::ThemeDescription& t) {
-    if (processing_) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Processing CSV…"});
+  Node body(const theme::ThemeDescription& t, bool processing) {
+    if (processing) return make<widgets::LoadingWidget>(widgets::LoadingWidgetProps{.message = "Processing CSV…"});
     std::vector<Node> items{
         make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Upload CSV", .icon = "upload_file"}),
         make<widgets::QuorvelCard>(widgets::QuorvelCardProps{
             .child = Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 12},
-                            {Text(kLeadImportColumns), FilledButton({.onPressed = [this] { detach(pickFile()); },
+                            {Text(kLeadImportColumns), FilledButton({.action = [this] { return pickFile(); },
                                                                      .label = "Choose CSV file",
-                                                                     .icon = "upload_file"})}),
+                                                                     .icon = "upload_file",
+                                                                     .actionKey = kPickKey})}),
             .padding = EdgeInsets::all(16)})};
     if (error_) items.push_back(Text(*error_, {.style = {.color = t.colorScheme.error}}));
     if (preview_) {
@@ -118,7 +114,9 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
           .child = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows))}));
       const bool allowed = p.validRows >= 1;
       items.push_back(FilledButton({.action = allowed ? Action([this] { return confirm(); }) : Action(),
-                                    .label = importing_ ? "Importing…" : "Confirm import"}));
+                                    .label = "Confirm import",
+                                    .busyLabel = "Importing…",
+                                    .actionKey = kConfirmKey}));
       if (checking_) items.push_back(Text(offline::kMayAlreadyBeSaved));
     }
     return ListView({make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{
@@ -127,23 +125,24 @@ class CrmImportPageState final : public platform::ConsumerState<CrmImportPage> {
   }
 
   Node build(BuildContext& context, platform::WidgetRef&) override {
-    const auto& t = theme::themeOf(context);
-    std::vector<Node> layers{body(t)};
-    if (importing_)
-      layers.push_back(Positioned(
-          {.top = 8, .right = 8},
-          Box({.padding = EdgeInsets::all(6), .color = t.colorScheme.primary, .radius = BorderRadius::all(16)},
-              make<widgets::BrandProgressIndicator>(18))));
+    std::vector<Node> layers{
+        make<ActionKeyBuilder>(
+            kPickKey, [this](BuildContext& c, bool processing) { return body(theme::themeOf(c), processing); }),
+        make<ActionKeyBuilder>(kConfirmKey, [](BuildContext& c, bool importing) {
+          if (!importing) return Node();
+          return Positioned({.top = 8, .right = 8}, Box({.padding = EdgeInsets::all(6),
+                                                         .color = theme::themeOf(c).colorScheme.primary,
+                                                         .radius = BorderRadius::all(16)},
+                                                        make<widgets::BrandProgressIndicator>(18)));
+        })};
     return Scaffold(
         {.appBar = AppBar({.titleText = "Import leads", .leading = widgets::appBarBackButton(context, "/crm")}),
          .body = Stack({.fit = StackFit::Expand}, std::move(layers))});
   }
 
-  bool processing_ = false;
   bool checking_ = false;  // a lost confirm is being looked up
   std::optional<LeadImportPreview> preview_;
   std::optional<std::string> error_;
-  bool importing_ = false;  // shown on the button and the corner ring; the action holds the press
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "core/utils/export_saved_notice.h"
 #include "core/utils/file_pick.h"
 #include "core/utils/file_save_as.h"
+#include "engine/ui/action_key_builder.h"
 #include "engine/ui/ui.h"
 #include "features/profile/data/account_data_service.h"
 #include "platform/state/ui/consumer.h"
@@ -24,18 +25,18 @@ struct PickedPackage {
   bool readable = true;
 };
 
+// One package at a time: each button is busy under its own key and takes no
+// press while the other's work runs.
+constexpr const char* kExportKey = "account-package/export";
+constexpr const char* kImportKey = "account-package/import";
+
 class AccountDataPortabilityPageState final : public platform::ConsumerState<AccountDataPortabilityPage> {
-  bool exporting_ = false;
-  bool importing_ = false;
   std::optional<AccountImportSummary> lastImport_;
 
   void message(const std::string& text) { showFloatingMessage(context(), {.text = text}); }
 
   Task<void> exportPackage() {
-    setState([this] {
-      exporting_ = true;
-      lastImport_.reset();
-    });
+    setState([this] { lastImport_.reset(); });
     auto service = ref().read(accountDataServiceProvider);
     try {
       auto downloading = service->exportPackage();
@@ -52,7 +53,6 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       const std::string text = formatApiError(std::current_exception());
       message("Export failed: " + text);
     }
-    setState([this] { exporting_ = false; });
   }
 
   Task<std::optional<PickedPackage>> pickPackage() {
@@ -99,10 +99,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       message("Could not read the selected file");
       co_return;
     }
-    setState([this] {
-      importing_ = true;
-      lastImport_.reset();
-    });
+    setState([this] { lastImport_.reset(); });
     auto service = ref().read(accountDataServiceProvider);
     try {
       auto uploading =
@@ -114,7 +111,6 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
       const std::string text = formatApiError(std::current_exception());
       message("Import failed: " + text);
     }
-    setState([this] { importing_ = false; });
   }
 
   Node summary(BuildContext& context, const AccountImportSummary& answer) {
@@ -146,27 +142,38 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
         .padding = EdgeInsets::all(16)});
   }
 
+  Node packageButtons(bool exporting, bool importing) {
+    Node exportButton =
+        FilledButton({.action = importing ? Action() : Action([this] { return exportPackage(); }),
+                      .label = exporting ? "Exporting…" : "Export .quorvel",
+                      .icon = exporting ? "" : "download",
+                      .child = exporting ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
+                                               {make<widgets::BrandProgressIndicator>(18), Text("Exporting…")})
+                                         : Node(),
+                      .actionKey = kExportKey,
+                      .fullWidth = true});
+    Node importButton =
+        OutlinedButton({.action = exporting ? Action() : Action([this] { return importPackage(); }),
+                        .label = importing ? "Importing…" : "Import .quorvel",
+                        .icon = importing ? "" : "upload_file",
+                        .child = importing ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
+                                                 {make<widgets::BrandProgressIndicator>(18), Text("Importing…")})
+                                           : Node(),
+                        .actionKey = kImportKey,
+                        .fullWidth = true});
+    return Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
+                  {std::move(exportButton), std::move(importButton)});
+  }
+
   Node build(BuildContext& context, platform::WidgetRef&) override {
     const auto& t = theme::themeOf(context);
     TextStyle heading = t.textTheme.titleMedium;
     heading.fontWeight = 700;
-    const bool busy = exporting_ || importing_;
-    Node exportButton =
-        FilledButton({.onPressed = busy ? Callback() : Callback([this] { detach(exportPackage()); }),
-                      .label = exporting_ ? "Exporting…" : "Export .quorvel",
-                      .icon = exporting_ ? "" : "download",
-                      .child = exporting_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
-                                                {make<widgets::BrandProgressIndicator>(18), Text("Exporting…")})
-                                          : Node(),
-                      .fullWidth = true});
-    Node importButton =
-        OutlinedButton({.onPressed = busy ? Callback() : Callback([this] { detach(importPackage()); }),
-                        .label = importing_ ? "Importing…" : "Import .quorvel",
-                        .icon = importing_ ? "" : "upload_file",
-                        .child = importing_ ? Row({.mainAxis = MainAxisAlignment::Center, .spacing = 8},
-                                                  {make<widgets::BrandProgressIndicator>(18), Text("Importing…")})
-                                            : Node(),
-                        .fullWidth = true});
+    Node buttons = make<ActionKeyBuilder>(kExportKey, [this](BuildContext&, bool exporting) {
+      return make<ActionKeyBuilder>(kImportKey, [this, exporting](BuildContext&, bool importing) {
+        return packageButtons(exporting, importing);
+      });
+    });
     std::vector<Node> column = {
         Text("Account package", {.style = heading}),
         Text("Download or restore a .quorvel ZIP of your farm data. Your login email, phone, and password are never "
@@ -181,8 +188,7 @@ class AccountDataPortabilityPageState final : public platform::ConsumerState<Acc
                              Text("Your login email, phone and password, live chat rooms, push tokens and verification "
                                   "documents.")}),
             .padding = EdgeInsets::all(16)}),
-        exportButton,
-        importButton,
+        std::move(buttons),
     };
     if (lastImport_ && lastImport_->hasContent) {
       column.push_back(Text("Last import", {.style = heading}));

@@ -26,7 +26,6 @@ constexpr Color kDeleteRed = 0xFFC62828;
 
 class ProductImagesPageState final : public platform::ConsumerState<ProductImagesPage> {
   std::string imageType_ = "secondary";
-  bool uploading_ = false;  // the label only: the button's action holds it busy
 
   std::int64_t id() const { return widget().productId; }
   void reload() { ref().invalidate(productImagesProvider(id())); }
@@ -48,7 +47,6 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
       picked.reset();
     }
     if (!picked) co_return;
-    setState([this] { uploading_ = true; });
     auto listing = service();
     std::optional<std::string> url;
     std::string uploadFailure;
@@ -63,7 +61,6 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
     if (!url) {
       // The check's or the server's reason, so the seller knows what to pick instead.
       showFloatingMessage(context(), {.text = "Failed to upload image: " + uploadFailure});
-      setState([this] { uploading_ = false; });
       co_return;
     }
     std::optional<std::string> failure;
@@ -76,7 +73,6 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
     } catch (...) {
       failure = describeException(std::current_exception());
     }
-    setState([this] { uploading_ = false; });
     if (failure) {
       showError(*failure);
       co_return;
@@ -140,7 +136,8 @@ class ProductImagesPageState final : public platform::ConsumerState<ProductImage
                           .label = "Image Type"}),
                      Text("Select whether this is a primary or secondary image", {.style = t.textTheme.bodySmall})}),
              FilledButton({.action = [this] { return addImage(); },
-                           .label = uploading_ ? "Uploading..." : "Pick & Upload Image",
+                           .label = "Pick & Upload Image",
+                           .busyLabel = "Uploading...",
                            .icon = "add_photo_alternate",
                            .fullWidth = true})}),
         .padding = EdgeInsets::all(16)});

@@ -3,6 +3,7 @@
 #include "core/network/format_api_error.h"
 #include "core/theme/app_theme_scope.h"
 #include "core/utils/decimal_amount.h"
+#include "engine/ui/action_key_builder.h"
 #include "features/engagement/data/engagement_service.h"
 #include "features/seller_tools/data/sell_assist.h"
 #include "platform/state/ui/consumer.h"
@@ -15,17 +16,17 @@ namespace {
 
 using namespace engine;
 
+// The three engines' buttons share one key: one request at a time.
+constexpr const char* kRunKey = "sell-assist/run";
+
 class SellAssistPageState final : public platform::ConsumerState<SellAssistPage> {
   TabController tabs_{4, 0};
   TextEditingController price_, quantity_{"1"}, threshold_;
   std::optional<std::string> thresholdError_;
-  bool running_ = false;
   std::optional<SellAssistResult> result_;
 
   // One request of the three engines at a time; a failure keeps the last result.
   Task<void> run(std::function<Task<SellAssistResult>(engagement::EngagementService&)> request) {
-    if (running_) co_return;
-    setState([this] { running_ = true; });
     std::optional<std::string> failure;
     try {
       auto service = ref().read(engagement::engagementServiceProvider);
@@ -37,44 +38,41 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { running_ = false; });
     if (failure) showFloatingMessage(context(), {.text = *failure});
   }
 
-  void manual() {
+  Task<void> manual() {
     const auto id = widget().productId;
     if (DecimalAmount::tooLarge(price_.text())) {
       showFloatingMessage(context(), {.text = kAmountTooLargeMessage});
-      return;
+      co_return;
     }
     const auto price = DecimalAmount::parse(price_.text());
     const auto quantity = decimalField(quantity_.text());
-    detach(run([=](engagement::EngagementService& s) {
+    auto running = run([=](engagement::EngagementService& s) {
       return SellAssistResult::of(s.sellAssistManual(id, price, quantity));
-    }));
+    });
+    co_await running;
   }
 
   // Auto-accept is never switched on without a threshold above 0.
-  void semi() {
+  Task<void> semi() {
     const auto error = thresholdError(threshold_.text());
     setState([&] { thresholdError_ = error; });
-    if (error) return;
+    if (error) co_return;
     const auto id = widget().productId;
     const auto threshold = decimalField(threshold_.text());
-    detach(
-        run([=](engagement::EngagementService& s) { return SellAssistResult::of(s.sellAssistSemi(id, threshold)); }));
+    auto running =
+        run([=](engagement::EngagementService& s) { return SellAssistResult::of(s.sellAssistSemi(id, threshold)); });
+    co_await running;
   }
 
-  void automatic() {
+  Task<void> automatic() {
     const auto id = widget().productId;
-    detach(run([=](engagement::EngagementService& s) {
+    auto running = run([=](engagement::EngagementService& s) {
       return SellAssistResult::of(s.sellAssistAuto(id, autoEngineSettings()));
-    }));
-  }
-
-  Callback unlessRunning(void (SellAssistPageState::*action)()) {
-    if (running_) return {};
-    return [this, action] { (this->*action)(); };
+    });
+    co_await running;
   }
 
   Node padded(std::vector<Node> children) {
@@ -88,7 +86,7 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
         {make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = "Price check"}),
          TextField({.controller = &price_, .label = "Your price (MWK)", .keyboard = KeyboardType::Decimal}),
          TextField({.controller = &quantity_, .label = "Quantity", .keyboard = KeyboardType::Decimal}),
-         FilledButton({.onPressed = unlessRunning(&SellAssistPageState::manual), .label = "Get recommendation"})});
+         FilledButton({.action = [this] { return manual(); }, .label = "Get recommendation", .actionKey = kRunKey})});
   }
 
   Node semiTab() {
@@ -105,16 +103,17 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
                         [this](const std::string&) {
                           if (thresholdError_) setState([this] { thresholdError_.reset(); });
                         }}),
-         FilledButton({.onPressed = unlessRunning(&SellAssistPageState::semi), .label = "Enable semi-automatic"})});
+         FilledButton({.action = [this] { return semi(); }, .label = "Enable semi-automatic", .actionKey = kRunKey})});
   }
 
   Node autoTab() {
-    return padded({make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
-                       .title = "Market-based pricing",
-                       .child = Text("Rule-based auto pricing uses demand board and market averages for this product."),
-                       .icon = "auto_graph"}),
-                   FilledButton({.onPressed = unlessRunning(&SellAssistPageState::automatic),
-                                 .label = "Configure auto engine"})});
+    return padded(
+        {make<widgets::CommerceHighlightCard>(widgets::CommerceHighlightCardProps{
+             .title = "Market-based pricing",
+             .child = Text("Rule-based auto pricing uses demand board and market averages for this product."),
+             .icon = "auto_graph"}),
+         FilledButton(
+             {.action = [this] { return automatic(); }, .label = "Configure auto engine", .actionKey = kRunKey})});
   }
 
   Node resultCard(BuildContext& context) {
@@ -140,7 +139,8 @@ class SellAssistPageState final : public platform::ConsumerState<SellAssistPage>
         Expanded(TabView({.controller = &tabs_,
                           .children = {manualTab(), semiTab(), autoTab(), make<SellAssistRulesTab>(widget().productId)},
                           .keepAlive = false}))};
-    if (running_) body.push_back(LinearProgress());
+    body.push_back(make<ActionKeyBuilder>(
+        kRunKey, [](BuildContext&, bool running) { return running ? LinearProgress() : Node(); }));
     body.push_back(resultCard(context));
     return Scaffold(
         {.appBar =

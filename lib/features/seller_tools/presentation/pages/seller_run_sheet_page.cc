@@ -36,7 +36,6 @@ CalendarDate calendarDay(const platform::DateTime& t) { return {t.year(), t.mont
 
 class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSheetPage> {
   platform::DateTime day_ = platform::DateTime::now();
-  bool downloading_ = false;
 
   // The day's sheet: the page watches the day shown, so the answer of a day
   // picked before never reaches it.
@@ -79,8 +78,6 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
   }
 
   Task<void> downloadPdf() {
-    if (downloading_) co_return;
-    setState([this] { downloading_ = true; });
     const std::string fileName = runSheetPdfFileName(day_);
     std::optional<std::string> path, failure;
     try {
@@ -93,7 +90,6 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
     } catch (...) {
       failure = formatApiError(std::current_exception());
     }
-    setState([this] { downloading_ = false; });
     if (failure) {
       showFloatingMessage(context(), {.text = "PDF export failed: " + *failure});
       co_return;
@@ -144,7 +140,6 @@ class SellerRunSheetPageState final : public platform::ConsumerState<SellerRunSh
                                                                .tooltip = "Copy stops"}),
                                                    IconButton({.action = [this] { return downloadPdf(); },
                                                                .icon = "picture_as_pdf",
-                                                               .busy = downloading_,
                                                                .tooltip = "Download PDF"}),
                                                    IconButton({.onPressed = [this] { detach(pickDay()); },
                                                                .icon = "calendar_today",
