@@ -135,15 +135,19 @@ auto awaitValue(ProviderContainer* container, P provider)
   using Data = std::remove_cvref_t<decltype(*std::declval<typename P::Value>().value())>;
   auto current = container->read(provider);
   if (!current.isLoading()) co_return current.requireValue();
+  // Only the listener holds the promise: when the provider goes before it
+  // settles (the page or the container disposed), the promise is abandoned
+  // and this wait ends with that error instead of staying suspended.
   engine::Promise<Data> promise;
   auto settled = promise.task();
-  auto subscription = container->listen(provider, [promise](const auto&, const typename P::Value& v) mutable {
-    if (v.isLoading()) return;
-    if (v.hasError())
-      promise.reject(v.error());
-    else
-      promise.resolve(*v.value());
-  });
+  auto subscription =
+      container->listen(provider, [promise = std::move(promise)](const auto&, const typename P::Value& v) mutable {
+        if (v.isLoading()) return;
+        if (v.hasError())
+          promise.reject(v.error());
+        else
+          promise.resolve(*v.value());
+      });
   Data data = co_await settled;
   co_return data;
 }

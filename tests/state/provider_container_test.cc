@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/async/main_loop.h"
 #include "engine/async/promise.h"
 #include "platform/state/future_provider.h"
 #include "platform/state/notifier_provider.h"
@@ -285,6 +287,21 @@ TEST_F(ContainerTest, AwaitValueWaitsForTheFirstResult) {
   });
   auto failed = awaitValue(&container, failing);
   EXPECT_THROW(failed.result(), std::runtime_error);
+}
+
+// A wait whose container goes before the value comes ends with an error
+// rather than staying suspended for good (its frame and what it holds would
+// never be freed).
+TEST_F(ContainerTest, AWaitEndsWhenItsContainerGoesFirst) {
+  engine::Promise<int> answer;
+  const auto remote = FutureProvider<int>([&](Ref) { return answer.task(); });
+  auto container = std::make_unique<ProviderContainer>();
+  auto waiting = awaitValue(container.get(), remote);
+  EXPECT_FALSE(waiting.isReady());
+  container.reset();
+  engine::drainMainLoop();
+  ASSERT_TRUE(waiting.isReady());
+  EXPECT_THROW(waiting.result(), engine::AbandonedPromise);
 }
 
 struct ListNotifier : AsyncNotifier<std::vector<int>> {
