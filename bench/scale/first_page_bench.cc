@@ -6,6 +6,9 @@
 // (another page between); prints the median and p95.
 // Goal: ≤ 100 ms p95 with the large database. Asserts nothing.
 //   build/bench/first_page_bench
+// For a profile: QH_BENCH_LIST=leads (a name below) opens that list only,
+// QH_BENCH_OPENS=3 that many times, QH_BENCH_WAIT_MS=60000 waits that long
+// for a row (under valgrind).
 
 #include <stdlib.h>
 
@@ -23,7 +26,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kOpens = 20;
+
+int waitMs() {
+  const char* n = getenv("QH_BENCH_WAIT_MS");
+  return n && atoi(n) > 0 ? atoi(n) : 5'000;
+}
+
+int opens() {
+  const char* n = getenv("QH_BENCH_OPENS");
+  return n && atoi(n) > 0 ? atoi(n) : 20;
+}
 
 struct List {
   const char* name;
@@ -71,18 +83,18 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-// Opens `list` kOpens times; the milliseconds from each navigation to its
+// Opens `list` opens() times; the milliseconds from each navigation to its
 // first row (empty when the row never showed).
 std::vector<double> openRepeatedly(testsupport::AppHarness& app, const List& list) {
   std::vector<double> ms;
-  for (int i = 0; i < kOpens; ++i) {
+  for (int i = 0, n = opens(); i < n; ++i) {
     app.go("/profile");
     app.settle();
     const auto start = Clock::now();
     app.go(list.location);
     try {
-      app.tester.pumpUntil([&] { return app.tester.exists(engine::byTextContaining(list.firstRow)); },
-                           engine::Millis(5'000));
+      app.tester.pumpUntil([&] { return app.tester.existsSoon(engine::byTextContaining(list.firstRow)); },
+                           engine::Millis(waitMs()));
     } catch (const std::exception&) {
       if (getenv("QH_BENCH_DUMP")) std::fprintf(stderr, "%s\n", app.tester.dump().c_str());
       return {};
@@ -100,7 +112,9 @@ void run() {
                                    {"daily logs", "/farms/1/daily-logs", "House note"},
                                    {"leads", "/crm/leads", "Buyer "},
                                    {"catalogue", "/marketplace", "Tray of eggs"}};
+  const char* only = getenv("QH_BENCH_LIST");
   for (const List& list : lists) {
+    if (only && list.name != std::string(only)) continue;
     const auto ms = openRepeatedly(app, list);
     if (ms.empty()) {
       std::printf("%-11s no row showed within 5 s\n", list.name);

@@ -94,8 +94,10 @@ bool isBelow(Element* e, Element* ancestor) {
   return false;
 }
 
-void walk(Element& e, bool onstage, const std::function<void(Element&, bool)>& fn) {
-  fn(e, onstage);
+// Visits `e` and what lies below it in order, with whether each is on stage,
+// until `fn` says stop; true when it did.
+bool walkUntil(Element& e, bool onstage, const std::function<bool(Element&, bool)>& fn) {
+  if (fn(e, onstage)) return true;
   if (auto* p = asPrimitive(&e)) {
     bool on = onstage;
     if (p->primitiveKind() == PrimitiveKind::Visibility && !p->props<VisibilityProps>().visible) on = false;
@@ -107,11 +109,20 @@ void walk(Element& e, bool onstage, const std::function<void(Element&, bool)>& f
         if (shown >= 0 && index != shown) childOn = false;
         ++index;
       }
-      walk(*c.element, childOn, fn);
+      if (walkUntil(*c.element, childOn, fn)) return true;
     }
-    return;
+    return false;
   }
-  e.forEachChild([&](Element& c) { walk(c, onstage, fn); });
+  bool stopped = false;
+  e.forEachChild([&](Element& c) { stopped = stopped || walkUntil(c, onstage, fn); });
+  return stopped;
+}
+
+void walk(Element& e, bool onstage, const std::function<void(Element&, bool)>& fn) {
+  walkUntil(e, onstage, [&](Element& x, bool on) {
+    fn(x, on);
+    return false;
+  });
 }
 
 }  // namespace
@@ -180,6 +191,13 @@ std::vector<Element*> Tester::findAll(const Finder& f) {
     return {out[size_t(i)]};
   }
   return out;
+}
+
+bool Tester::existsSoon(const Finder& f) {
+  if (f.within || f.above || (f.index() != -2 && f.index() != 0)) return exists(f);
+  Element* root = tree_->rootElement();
+  return root && walkUntil(*root, true,
+                           [&](Element& e, bool onstage) { return (onstage || !f.skipOffstage()) && f.matches(e); });
 }
 
 Element& Tester::find(const Finder& f) {

@@ -48,6 +48,9 @@ class Tester {
   PrimitiveElement& primitive(const Finder& f);  // the match's render element
   bool exists(const Finder& f) { return !findAll(f).empty(); }
   int count(const Finder& f) { return int(findAll(f).size()); }
+  // As exists, but stops at the first match: a poll that waits for a row
+  // costs what lies before it in the tree, not the whole tree.
+  bool existsSoon(const Finder& f);
   template <typename S>
   S& stateOf(const Finder& f) {
     auto* s = dynamic_cast<S*>(find(f).state());

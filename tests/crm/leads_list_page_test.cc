@@ -259,6 +259,19 @@ TEST(LeadsList, OfflineShowsLocalLeadsWithTheirBadges) {
   EXPECT_TRUE(app.tester.exists(byText("1 selected")));
 }
 
+// Offline the first page holds every kept lead: more than a server page of
+// them offers no "Load more" (which would append them all again).
+TEST(LeadsList, OfflineMoreThanAPageOfKeptLeadsOffersNoLoadMore) {
+  CrmPageApp app({.localDatabase = true, .syncOnlyWhenAsked = true});
+  app.network().current = platform::connectivity::LinkKind::none;
+  auto crm = app.container().read(crmServiceProvider);
+  for (int i = 1; i <= 21; ++i) engine::runUntilComplete(crm->createLead({{"name", "Kept " + std::to_string(i)}}));
+  app.go("/crm/leads");
+  app.waitFor("Kept 21");
+  app.tester.scrollUntilVisible(byText("Kept 1"), engine::byKind(engine::PrimitiveKind::List));
+  EXPECT_FALSE(app.tester.exists(byText("Load more")));
+}
+
 // Offline the follow-ups list holds only the kept leads whose follow-up is
 // due; the stale list, which the kept leads cannot answer, says so.
 TEST(LeadsList, OfflineFiltersApplyToTheKeptLeadsOrSayTheyNeedAConnection) {

@@ -10,9 +10,11 @@ namespace {
 
 platform::ListPage<CrmListRow> shownPage(CrmRowsPage answer, int page) {
   platform::ListPage<CrmListRow> shown;
+  // Counted from the rows that came, not the page size: offline the first
+  // page holds every kept lead, and no page follows it.
+  shown.hasMore = std::int64_t(page - 1) * kCrmListPageSize + std::int64_t(answer.rows.size()) < answer.total;
   shown.rows = std::move(answer.rows);
   shown.total = answer.total;
-  shown.hasMore = std::int64_t(page) * kCrmListPageSize < answer.total;
   return shown;
 }
 
