@@ -1,5 +1,6 @@
 #include "features/admin/admin_routes.h"
 
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/pages/admin_accounting_page.h"
 #include "features/admin/presentation/pages/admin_actions_page.h"
 #include "features/admin/presentation/pages/admin_analytics_page.h"
@@ -29,11 +30,12 @@ routing::RouteRows adminConsoleRoutes() {
   using platform::RouteState;
   routing::RouteRows rows;
   rows.push_back(platform::redirectRoute("/admin", [](const RouteState& s) -> std::optional<std::string> {
-    if (s.path == "/admin") return "/admin/dashboard";
+    if (s.path == "/admin") return kAdminDashboardLocation;
     return std::nullopt;
   }));
-  rows.push_back(platform::route(
-      "/admin/dashboard", [](BuildContext&, const RouteState&) { return engine::make<AdminDashboardPage>(false); }));
+  rows.push_back(platform::route(kAdminDashboardLocation, [](BuildContext&, const RouteState&) {
+    return engine::make<AdminDashboardPage>(false);
+  }));
   rows.push_back(platform::route("/admin/users", [](BuildContext&, const RouteState& s) {
     return engine::make<AdminUsersPage>(platform::queryText(s, "role"));
   }));

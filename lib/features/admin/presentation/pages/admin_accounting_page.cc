@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_accounting_service.h"
 #include "features/admin/data/admin_users_service.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/admin_review_lists.h"
 #include "features/admin/presentation/widgets/admin_paginated_footer.h"
 #include "features/admin/presentation/widgets/console_colors.h"
@@ -50,7 +51,7 @@ class AdminAccountingPageState final : public platform::ConsumerState<AdminAccou
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Accounting oversight",
-              .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+              .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
               .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = std::move(body)});
   }

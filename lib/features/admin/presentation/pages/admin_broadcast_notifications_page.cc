@@ -9,6 +9,7 @@
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_broadcast_service.h"
 #include "features/admin/domain/broadcast_form.h"
+#include "features/admin/locations/admin_locations.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 #include "shared/widgets/app_bar_back_button.h"
@@ -96,7 +97,7 @@ class BroadcastPageState final : public platform::ConsumerState<AdminBroadcastNo
     column.push_back(Text(broadcastTypeNote(type_), {.style = muted}));
     return Scaffold(
         {.appBar = AppBar({.titleText = "Broadcast notifications",
-                           .leading = widgets::appBarBackButton(context, "/admin/dashboard")}),
+                           .leading = widgets::appBarBackButton(context, kAdminDashboardLocation)}),
          .body = ScrollView(Padding(
              EdgeInsets::all(16),
              Center(Box({.maxWidth = 760},

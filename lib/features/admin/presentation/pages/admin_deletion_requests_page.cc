@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_users_service.h"
 #include "features/admin/domain/console_permissions.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/providers/admin_console_lists.h"
 #include "features/admin/presentation/widgets/admin_paginated_footer.h"
@@ -40,8 +41,8 @@ class AdminDeletionRequestsPageState final : public platform::ConsumerState<Admi
     const ConsoleViewer viewer = ref.watch(consoleViewerProvider);
     if (!mayReview(viewer))
       return Scaffold(
-          {.appBar = AppBar(
-               {.titleText = "Deletion requests", .leading = widgets::appBarBackButton(context, "/admin/dashboard")}),
+          {.appBar = AppBar({.titleText = "Deletion requests",
+                             .leading = widgets::appBarBackButton(context, kAdminDashboardLocation)}),
            .body = Center(Padding(EdgeInsets::all(24), Text("Only super admins can review account deletion requests.",
                                                             {.align = TextAlign::Center})))});
     const auto& shown = ref.watch(deletionRequestsProvider);

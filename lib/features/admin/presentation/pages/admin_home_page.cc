@@ -7,6 +7,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_layout.h"
 #include "engine/ui/ui.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/widgets/admin_dialogs.h"
 #include "features/admin/presentation/widgets/admin_shell.h"
 #include "platform/routing/router.h"
@@ -59,7 +60,7 @@ class AdminHomePageState final : public platform::ConsumerState<AdminHomePage> {
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Admin Home",
-              .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+              .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
               .actions = {IconButton({.onPressed = [this] { platform::Router::of(this->context()).replace("/home"); },
                                       .icon = "home",
                                       .tooltip = "Back to app"}),

@@ -7,6 +7,7 @@
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_moderation_service.h"
 #include "features/admin/data/admin_users_service.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/admin_review_lists.h"
 #include "features/admin/presentation/widgets/admin_paginated_footer.h"
 #include "features/admin/presentation/widgets/console_colors.h"
@@ -39,7 +40,7 @@ class AdminKnowledgePageState final : public platform::ConsumerState<AdminKnowle
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Knowledge moderation",
-              .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+              .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
               .actions = {IconButton({.onPressed = [this] { reload(); }, .icon = "refresh", .tooltip = "Refresh"})}}),
          .body = std::move(body)});
   }

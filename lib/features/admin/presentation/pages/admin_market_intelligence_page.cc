@@ -5,6 +5,7 @@
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_boards_service.h"
 #include "features/admin/data/admin_users_service.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/admin_review_lists.h"
 #include "features/admin/presentation/widgets/admin_dialogs.h"
 #include "features/admin/presentation/widgets/admin_paginated_footer.h"
@@ -128,7 +129,7 @@ class AdminMarketIntelligencePageState final : public State<AdminMarketIntellige
     const auto& price = marketIntelTexts(MarketIntelKind::price);
     const auto& demand = marketIntelTexts(MarketIntelKind::demand);
     return Scaffold({.appBar = AppBar({.titleText = "Market intelligence",
-                                       .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+                                       .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
                                        .bottom = TabBar({.controller = &tabs_,
                                                          .tabs = {{.label = price.tab, .icon = price.icon},
                                                                   {.label = demand.tab, .icon = demand.icon}}})}),

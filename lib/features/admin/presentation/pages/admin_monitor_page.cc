@@ -3,6 +3,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "core/theme/quorvel_layout.h"
 #include "engine/ui/ui.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/admin_analytics_provider.h"
 #include "features/admin/presentation/widgets/admin_analytics_view.h"
 #include "features/admin/presentation/widgets/admin_figures.h"
@@ -79,12 +80,13 @@ class AdminMonitorPageState final : public platform::ConsumerState<AdminMonitorP
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "Platform monitor",
-              .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+              .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
               .actions = {IconButton({.onPressed = refresh, .icon = "refresh", .tooltip = "Refresh"}),
-                          IconButton({.onPressed =
-                                          [this] { platform::Router::of(this->context()).replace("/admin/dashboard"); },
-                                      .icon = "dashboard",
-                                      .tooltip = "Admin dashboard"})}}),
+                          IconButton(
+                              {.onPressed =
+                                   [this] { platform::Router::of(this->context()).replace(kAdminDashboardLocation); },
+                               .icon = "dashboard",
+                               .tooltip = "Admin dashboard"})}}),
          .body = std::move(body)});
   }
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_oversight_service.h"
 #include "features/admin/domain/oversight_tabs.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/admin_review_lists.h"
 #include "features/admin/presentation/widgets/admin_dialogs.h"
 #include "features/admin/presentation/widgets/admin_paginated_footer.h"
@@ -119,7 +120,7 @@ class AdminOversightPageState final : public State<AdminOversightPage> {
     }
     return Scaffold(
         {.appBar = AppBar({.titleText = "Platform oversight",
-                           .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+                           .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
                            .bottom = TabBar({.controller = &tabs_, .tabs = std::move(labels), .scrollable = true})}),
          .body = TabView({.controller = &tabs_, .children = std::move(views), .keepAlive = false})});
   }

@@ -4,6 +4,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
 #include "features/admin/data/admin_settings_service.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/widgets/console_send.h"
 #include "features/admin/presentation/widgets/settings_dialogs.h"
 #include "platform/routing/router.h"
@@ -30,7 +31,7 @@ class AdminSettingsPageState final : public platform::ConsumerState<AdminSetting
     return Scaffold(
         {.appBar = AppBar(
              {.titleText = "System Settings",
-              .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+              .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
               .actions =
                   {IconButton({.onPressed = [this] { platform::Router::of(this->context()).replace("/admin"); },
                                .icon = "home",

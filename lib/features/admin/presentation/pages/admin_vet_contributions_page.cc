@@ -8,6 +8,7 @@
 #include "features/admin/data/vet_review_service.h"
 #include "features/admin/domain/console_permissions.h"
 #include "features/admin/domain/vet_export_archive.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/vet_review_lists.h"
 #include "features/admin/presentation/widgets/console_colors.h"
 #include "features/admin/presentation/widgets/vet_review_dialogs.h"
@@ -49,7 +50,7 @@ class AdminVetContributionsPageState final : public platform::ConsumerState<Admi
     return Scaffold(
         {.appBar =
              AppBar({.titleText = "Vet AI contributions",
-                     .leading = widgets::appBarBackButton(context, "/admin/dashboard"),
+                     .leading = widgets::appBarBackButton(context, kAdminDashboardLocation),
                      .actions = {IconButton({.action = [this] { return exportArchive(); },
                                              .icon = "download",
                                              .actionKey = consoleActionKey(ConsoleAction::ExportVetContributions, 0),

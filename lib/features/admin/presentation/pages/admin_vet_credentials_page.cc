@@ -5,6 +5,7 @@
 #include "core/theme/app_theme_scope.h"
 #include "features/admin/data/vet_review_service.h"
 #include "features/admin/domain/console_permissions.h"
+#include "features/admin/locations/admin_locations.h"
 #include "features/admin/presentation/providers/vet_review_lists.h"
 #include "features/admin/presentation/widgets/console_colors.h"
 #include "features/admin/presentation/widgets/vet_review_dialogs.h"
@@ -33,7 +34,7 @@ class AdminVetCredentialsPageState final : public platform::ConsumerState<AdminV
          .errorText = [](std::exception_ptr e) { return "Could not load vet credentials: " + formatApiError(e); }},
         [&](const platform::ListState<PendingVetCredential>& s) { return list(context, s); });
     return Scaffold({.appBar = AppBar({.titleText = "Vet credentials",
-                                       .leading = widgets::appBarBackButton(context, "/admin/dashboard")}),
+                                       .leading = widgets::appBarBackButton(context, kAdminDashboardLocation)}),
                      .body = std::move(body)});
   }
 

@@ -3,6 +3,7 @@
 #include "core/session/auth_provider.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/ui/ui.h"
+#include "features/admin/locations/admin_locations.h"
 #include "platform/routing/router.h"
 #include "platform/state/ui/consumer.h"
 
@@ -13,7 +14,7 @@ using namespace engine;
 
 const std::vector<NavItem>& allItems() {
   static const std::vector<NavItem> items{
-      {"Dashboard", "/admin/dashboard", "dashboard", false},
+      {"Dashboard", kAdminDashboardLocation, "dashboard", false},
       {"Monitor", "/admin/monitor", "monitor_heart", false},
       {"Users", "/admin/users", "people", false},
       {"Farms", "/admin/farms", "agriculture", false},
@@ -92,7 +93,7 @@ int AdminShell::selectedIndex(const std::vector<NavItem>& items, const std::stri
   if (startsWith(location, "/admin/orders")) return indexOf("/admin/market");
   for (size_t i = 0; i < items.size(); ++i) {
     const auto& route = items[i].route;
-    if (location == route || (route != "/admin/dashboard" && startsWith(location, route + "/")))
+    if (location == route || (route != kAdminDashboardLocation && startsWith(location, route + "/")))
       return static_cast<int>(i);
   }
   return 0;
