@@ -842,6 +842,45 @@ TEST_F(Gestures, ATenThousandRowListBuildsWhatIsNearTheViewportWhereverItJumps) 
   }
 }
 
+// A lazily built row of 500 tiles 40 tall, with a label below it, inside a
+// vertical list (as its first item) or a column in a scroll view.
+class StripAbove final : public StatelessComponent {
+ public:
+  StripAbove(bool inList, int* builds) : inList(inList), builds(builds) {}
+  bool inList;
+  int* builds;
+  Node build(BuildContext&) const override {
+    Node strip = ListBuilder(
+        {.axis = Axis::Horizontal, .itemCount = 500, .itemBuilder = [b = builds](BuildContext&, int i) -> Node {
+           ++*b;
+           return SizedBox(80, 40, Text("Tile " + std::to_string(i)));
+         }});
+    Node below = Text("Below the strip");
+    if (inList) return ListView({strip, below});
+    return ScrollView(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, {strip, below}));
+  }
+};
+
+TEST_F(Gestures, AHorizontalListInAColumnIsAsTallAsItsTilesAndBuildsThoseInView) {
+  for (bool inList : {true, false}) {
+    SCOPED_TRACE(inList ? "in a list" : "in a column");
+    Window w(400, 300);
+    int builds = 0;
+    w.mount(make<StripAbove>(inList, &builds));
+    GtkWidget* tile = findLabel(w.window(), "Tile 0");
+    GtkWidget* below = findLabel(w.window(), "Below the strip");
+    ASSERT_TRUE(tile && below);
+    int x = 0, tileTop = 0, belowTop = 0;
+    gtk_widget_translate_coordinates(tile, w.window(), 0, 0, &x, &tileTop);
+    gtk_widget_translate_coordinates(below, w.window(), 0, 0, &x, &belowTop);
+    EXPECT_TRUE(gtk_widget_get_mapped(tile));
+    EXPECT_GE(belowTop - tileTop, 40) << "the strip is not as tall as its tiles";
+    EXPECT_LT(belowTop - tileTop, 60);
+    EXPECT_LT(builds, 60);
+    EXPECT_EQ(findLabel(w.window(), "Tile 400"), nullptr);
+  }
+}
+
 // Rows of 40 (columns of 80 when horizontal).
 class Chat final : public StatelessComponent {
  public:

@@ -154,33 +154,43 @@ class FarmListPageState final : public platform::ConsumerState<FarmListPage> {
               .message = "Add your first farm to get started",
               .action = FilledButton(
                   {.onPressed = [this] { detach(openCreateFarm()); }, .label = "Add Farm", .icon = "add"})})}));
-    Node header = farms.size() >= 2
-                      ? Padding(EdgeInsets::ltrb(0, 0, 0, 12),
-                                make<FarmSwitcherStrip>(choicesOf(farms), std::nullopt,
+    return Refresh({.onRefresh = [this] { return loadFarmsProgressive(); }}, cards(context, value.shared));
+  }
+
+  // The strip (two farms or more) and the cards, built as they scroll into
+  // view: one card a row below 600 wide, else rows of two or three cells of
+  // the grid's proportions. The list itself keeps the page's gutters and its
+  // 1200 wide column, so its scroll bar stays at the window's edge.
+  Node cards(BuildContext& context, std::shared_ptr<const std::vector<FarmListEntry>> farms) {
+    constexpr double kGap = 12;
+    const double window = WindowMetrics::sizeOf(context).width;
+    const bool mobile = widgets::Breakpoints::isMobile(window);
+    const int columns = mobile ? 1 : widgets::Breakpoints::gridCrossAxisCount(window, 1, 2, 3);
+    Node header = farms->size() >= 2
+                      ? Padding(EdgeInsets::ltrb(0, 0, 0, kGap),
+                                make<FarmSwitcherStrip>(choicesOf(*farms), std::nullopt,
                                                         [this](std::int64_t id) { openFarm(this->context(), id); }))
                       : Node();
-    std::vector<Node> cards;
-    for (const FarmListEntry& farm : farms) cards.push_back(make<FarmCard>(farm));
-    const double width = WindowMetrics::sizeOf(context).width;
-    Node list;
-    if (widgets::Breakpoints::isMobile(width)) {
-      std::vector<Node> children;
-      if (header) children.push_back(header);
-      for (auto& card : cards) children.push_back(Padding(EdgeInsets::ltrb(0, 0, 0, 12), std::move(card)));
-      children.push_back(SizedBox(0, 88));  // the floating button never hides the last card
-      list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(children));
-    } else {
-      list = Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min},
-                    {header, Grid({.crossAxisCount = widgets::Breakpoints::gridCrossAxisCount(width, 1, 2, 3),
-                                   .childAspectRatio = 1.5,
-                                   .mainAxisSpacing = 12,
-                                   .crossAxisSpacing = 12,
-                                   .padding = EdgeInsets::ltrb(0, 0, 0, 88)},
-                                  std::move(cards))});
-    }
-    return Refresh(
-        {.onRefresh = [this] { return loadFarmsProgressive(); }},
-        ScrollView(make<widgets::QuorvelPagePadding>(widgets::QuorvelPagePaddingProps{.child = std::move(list)})));
+    const int heads = header ? 1 : 0;
+    const int rows = int((farms->size() + std::size_t(columns) - 1) / std::size_t(columns));
+    return LayoutBuilder([=](BuildContext& inner, BoxConstraints constraints) -> Node {
+      EdgeInsets padding = widgets::pagePaddingAt(inner, constraints.hasBoundedWidth() ? constraints.maxWidth : 0);
+      const double width = std::max(0.0, constraints.maxWidth - padding.horizontal());
+      const double cellHeight = std::max(0.0, (width - kGap * (columns - 1)) / columns) / 1.5;
+      auto item = [=](BuildContext&, int i) -> Node {
+        if (i < heads) return header;
+        const std::size_t first = std::size_t(i - heads) * std::size_t(columns);
+        if (mobile) return Padding(EdgeInsets::ltrb(0, 0, 0, kGap), make<FarmCard>((*farms)[first]));
+        std::vector<Node> cells;
+        for (std::size_t at = first; at < first + std::size_t(columns); ++at)
+          cells.push_back(Expanded(at < farms->size() ? make<FarmCard>((*farms)[at]) : SizedBox(0, 0)));
+        return Padding(EdgeInsets::ltrb(0, 0, 0, i + 1 < heads + rows ? kGap : 0),
+                       SizedBox(std::nullopt, cellHeight,
+                                Row({.crossAxis = CrossAxisAlignment::Stretch, .spacing = kGap}, std::move(cells))));
+      };
+      padding.bottom += 88;  // the floating button never hides the last card
+      return ListBuilder({.padding = padding, .itemCount = heads + rows, .itemBuilder = item});
+    });
   }
 
   Task<void> loadFarmsProgressive() {

@@ -8,21 +8,26 @@ namespace hub::farms {
 
 using namespace engine;
 
+// The chips are built as they scroll into view: a strip of two thousand
+// farms builds a screenful.
 Node FarmSwitcherStrip::build(BuildContext&) const {
   if (farms.size() < 2) return SizedBox(0, 0);
-  std::vector<Node> chips;
-  for (const FarmChoice& farm : farms) {
-    auto id = farm.id;
-    if (!id) continue;
-    chips.push_back(Chip({.variant = ChipVariant::Filter,
-                          .label = farm.label,
-                          .selected = currentFarmId == id,
-                          .onSelected = [select = onSelect, farmId = *id](bool) {
-                            if (select) select(farmId);
-                          }}));
-  }
-  return ScrollView({.axes = ScrollAxes::Horizontal, .showScrollbar = false},
-                    Row({.size = MainAxisSize::Min, .spacing = 8}, std::move(chips)));
+  auto shown = std::make_shared<std::vector<FarmChoice>>();
+  for (const FarmChoice& farm : farms)
+    if (farm.id) shown->push_back(farm);
+  return ListBuilder({.axis = Axis::Horizontal,
+                      .itemCount = int(shown->size()),
+                      .itemBuilder =
+                          [shown, select = onSelect, current = currentFarmId](BuildContext&, int i) {
+                            const FarmChoice& farm = (*shown)[std::size_t(i)];
+                            return Chip({.variant = ChipVariant::Filter,
+                                         .label = farm.label,
+                                         .selected = current == farm.id,
+                                         .onSelected = [select, farmId = *farm.id](bool) {
+                                           if (select) select(farmId);
+                                         }});
+                          },
+                      .separatorBuilder = [](BuildContext&, int) { return SizedBox(8, 0); }});
 }
 
 Task<void> openFarmScopedRoute(StateBase& caller, platform::WidgetRef& ref,
