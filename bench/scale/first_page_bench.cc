@@ -1,9 +1,13 @@
 // The first page of the farm list, a farm's daily logs, the leads list and
 // the catalogue, from the navigation to its first row on screen, with a large
 // local database (2,000 farms, 50,000 daily logs, 10,000 leads, 5,000
-// listings, 1,000 rows waiting in the outbox). The farmer is offline, so each
-// list shows what the local store holds. Each list is opened 20 times
-// (another page between); prints the median and p95.
+// listings, 1,000 rows waiting in the outbox). The farm list and the leads
+// are read offline, from what the local store holds; the daily logs and the
+// catalogue read the server only, so they are read online from the fake back
+// end, which answers each page the app asks for (its own page size) out of a
+// server as large (50,000 daily logs of farm 1, 5,000 listings). Each list is
+// opened 20 times (another page between); prints the median, the p95 and
+// the slowest.
 // Goal: ≤ 100 ms p95 with the large database. Asserts nothing.
 //   build/bench/first_page_bench
 // For a profile: QH_BENCH_LIST=leads (a name below) opens that list only,
@@ -41,6 +45,7 @@ struct List {
   const char* name;
   std::string location;
   std::string firstRow;  // a text the first page shows once its rows came
+  bool online = false;   // read from the fake back end, not the local store
 };
 
 // The large database's rows, written by SQLite itself into the store's own
@@ -78,6 +83,59 @@ void fillLargeDatabase(testsupport::AppHarness& app, std::int64_t owner) {
           "1767225600000, 1767225600000, " + o + " FROM n");
 }
 
+// The page the app asked for ("page", "page_size") out of `rows`, with the
+// total, as the back end answers its paged lists.
+testsupport::Reply pageOf(const std::vector<nlohmann::json>& rows, const testsupport::RecordedRequest& request) {
+  const auto number = [&](const char* name, int fallback) {
+    const auto text = request.queryParam(name);
+    return text && atoi(text->c_str()) > 0 ? atoi(text->c_str()) : fallback;
+  };
+  const std::size_t size = std::size_t(number("page_size", 20));
+  const std::size_t first = std::min(rows.size(), (std::size_t(number("page", 1)) - 1) * size);
+  nlohmann::json items = nlohmann::json::array();
+  for (std::size_t i = first; i < std::min(rows.size(), first + size); ++i) items.push_back(rows[i]);
+  return testsupport::Reply::json({{"items", std::move(items)}, {"total", rows.size()}});
+}
+
+// The server's side of the large database: farm 1's daily logs (newest
+// first) and the catalogue's listings, divided as the local rows are.
+void serveLargeLists(testsupport::AppHarness& app) {
+  const char* divisor = getenv("QH_SCALE_DIVISOR");
+  const int by = divisor && atoi(divisor) > 1 ? atoi(divisor) : 1;
+  auto logs = std::make_shared<std::vector<nlohmann::json>>();
+  for (int i = 1; i <= std::max(1, 50000 / by); ++i) {
+    const int day = 15 - i % 15, month = 12 - (i / 15) % 12;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", 2026 - i / 180, month, day);
+    logs->push_back({{"id", 1'000'000 - i},
+                     {"farm_id", 1},
+                     {"log_date", date},
+                     {"eggs_collected", 200 + i % 60},
+                     {"eggs_broken", i % 4},
+                     {"feed_quantity", 40},
+                     {"mortality_count", 0},
+                     {"notes", "House note " + std::to_string(i)},
+                     {"group_id", nullptr}});
+  }
+  auto listings = std::make_shared<std::vector<nlohmann::json>>();
+  for (int i = 1; i <= std::max(1, 5000 / by); ++i)
+    listings->push_back({{"id", i},
+                         {"name", "Tray of eggs " + std::to_string(i)},
+                         {"description", "Fresh"},
+                         {"price_per_unit", 4500},
+                         {"unit", "tray"},
+                         {"quantity_available", 20},
+                         {"min_order_quantity", 1},
+                         {"status", "active"},
+                         {"farm_id", (i - 1) % 2000 + 1},
+                         {"farmer_id", 8 + i % 40},
+                         {"farmer", {{"full_name", "Seller " + std::to_string(i % 40)}, {"is_verified", i % 2 == 0}}}});
+  app.server.on("GET", "/api/v1/farmers/farms/1/daily-logs",
+                [logs](const testsupport::RecordedRequest& request) { return pageOf(*logs, request); });
+  app.server.on("GET", "/api/v1/marketplace/products",
+                [listings](const testsupport::RecordedRequest& request) { return pageOf(*listings, request); });
+}
+
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
@@ -107,22 +165,25 @@ std::vector<double> openRepeatedly(testsupport::AppHarness& app, const List& lis
 void run() {
   testsupport::AppHarness app("farmer", {.localDatabase = true, .syncOnlyWhenAsked = true});
   fillLargeDatabase(app, 1);
-  app.network().current = platform::connectivity::LinkKind::none;
+  serveLargeLists(app);
   const std::vector<List> lists = {{"farm list", "/farms", "Farm 1"},
-                                   {"daily logs", "/farms/1/daily-logs", "House note"},
+                                   {"daily logs", "/farms/1/daily-logs", "kg feed", true},
                                    {"leads", "/crm/leads", "Buyer "},
-                                   {"catalogue", "/marketplace", "Tray of eggs"}};
+                                   {"catalogue", "/marketplace", "Tray of eggs", true}};
   const char* only = getenv("QH_BENCH_LIST");
   for (const List& list : lists) {
     if (only && list.name != std::string(only)) continue;
+    app.network().current =
+        list.online ? platform::connectivity::LinkKind::wifi : platform::connectivity::LinkKind::none;
     const auto ms = openRepeatedly(app, list);
     if (ms.empty()) {
       std::printf("%-11s no row showed within 5 s\n", list.name);
       continue;
     }
     const double p95 = percentile(ms, 0.95);
-    std::printf("%-11s median %6.1f ms, p95 %6.1f ms (goal <= 100: %s)\n", list.name, percentile(ms, 0.5), p95,
-                p95 <= 100 ? "met" : "missed");
+    std::printf("%-11s median %6.1f ms, p95 %6.1f ms, slowest %6.1f ms (goal <= 100: %s; %s)\n", list.name,
+                percentile(ms, 0.5), p95, percentile(ms, 1), p95 <= 100 ? "met" : "missed",
+                list.online ? "online, fake back end" : "offline, local store");
   }
 }
 
