@@ -13,6 +13,7 @@
 #include "features/farms/data/farm_list_entry.h"
 #include "features/farms/data/farm_list_merge.h"
 #include "features/farms/data/farm_profile_values.h"
+#include "features/farms/data/local_farm.h"
 #include "features/farms/presentation/pages/farm_list_page.h"
 #include "features/farms/presentation/widgets/farm_navigation.h"
 
@@ -97,6 +98,36 @@ TEST(FarmListRules, EntriesMergeAsTheirObjects) {
   EXPECT_EQ(names, (std::vector<std::string>{"Offline", "Server 9", "Server 12"}));
   EXPECT_TRUE(localEntries[0].localOnly);
   EXPECT_FALSE(localEntries[1].localOnly);
+}
+
+// A farm of the device becomes the same entry read from its fields as from
+// its toApiMap form.
+TEST(FarmListRules, ADeviceFarmReadsAsItsMapDoes) {
+  auto farm = [](std::optional<std::int64_t> serverId, std::string name, std::optional<std::string> status,
+                 std::optional<std::string> location, std::optional<double> area, offline::SyncStatus sync) {
+    offline::LocalFarm f;
+    f.id = "local-1";
+    f.serverId = serverId;
+    f.name = std::move(name);
+    f.status = std::move(status);
+    f.location = std::move(location);
+    f.totalArea = area;
+    f.syncStatus = sync;
+    f.description = "Layers";
+    f.latitude = -15.4;
+    return f;
+  };
+  const offline::LocalFarm cases[] = {
+      farm(std::nullopt, "Offline farm", std::nullopt, std::nullopt, std::nullopt, offline::SyncStatus::pending),
+      farm(31, "Uploaded", "pending", "Zomba", 3.0, offline::SyncStatus::synced),
+      farm(7, "", "", "", 12.5, offline::SyncStatus::modified),
+      farm(std::nullopt, "Broken", "Active", std::nullopt, 0.1, offline::SyncStatus::error),
+  };
+  for (const auto& f : cases) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(FarmListEntry::fromLocal(f), FarmListEntry::fromJson(f.toApiMap()));
+  }
+  EXPECT_EQ(FarmListEntry::fromLocal(cases[1]).totalArea, "3.0");
 }
 
 TEST(FarmFormValues, CreateAndEditBodies) {

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "core/offline/sync_status.h"
+#include "features/farms/data/local_farm.h"
 #include "platform/json/json_values.h"
 
 namespace hub::farms {
@@ -39,6 +41,19 @@ FarmListEntry FarmListEntry::fromJson(const json& farm) {
   e.totalArea = textAt(farm, "total_area");
   e.syncStatus = textAt(farm, "sync_status");
   e.choice = FarmChoice::forSwitcher(farm);
+  return e;
+}
+
+FarmListEntry FarmListEntry::fromLocal(const offline::LocalFarm& farm) {
+  FarmListEntry e;
+  e.serverId = farm.serverId;
+  e.localOnly = !farm.serverId;
+  e.name = farm.name;
+  e.status = farm.status.value_or("active");
+  e.location = farm.location;
+  if (farm.totalArea) e.totalArea = platform::textAsReceived(json(*farm.totalArea));
+  e.syncStatus = offline::syncStatusText(farm.syncStatus);
+  e.choice = {.id = farm.serverId, .label = farm.name};
   return e;
 }
 

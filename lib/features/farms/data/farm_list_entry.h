@@ -10,6 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+namespace hub::offline {
+struct LocalFarm;
+}
+
 namespace hub::farms {
 
 // A farm to pick: its integer id (none: shown nowhere) and its label.
@@ -35,6 +39,9 @@ struct FarmListEntry {
   FarmChoice choice;
 
   static FarmListEntry fromJson(const nlohmann::json& farm);
+  // fromJson of the farm's toApiMap form, read from its fields: a list of
+  // two thousand farms makes no map of each.
+  static FarmListEntry fromLocal(const offline::LocalFarm& farm);
   bool operator==(const FarmListEntry&) const = default;
 };
 

@@ -55,9 +55,16 @@ engine::Task<std::vector<nlohmann::json>> FarmListService::serverFarmsInOrder() 
 }
 
 engine::Task<std::vector<FarmListEntry>> FarmListService::localFarmEntries() {
-  auto reading = localFarms();
   std::vector<FarmListEntry> entries;
-  for (const auto& farm : co_await reading) entries.push_back(FarmListEntry::fromJson(farm));
+  try {
+    offline::FarmLocalRepository repo;
+    auto reading = repo.getAllLocal();
+    const auto farms = co_await reading;
+    entries.reserve(farms.size());
+    for (const auto& farm : farms) entries.push_back(FarmListEntry::fromLocal(farm));
+  } catch (...) {
+    entries.clear();
+  }
   co_return entries;
 }
 
