@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Writes lib/startup_functions.txt and engine/startup_functions.txt: the
-# functions of libhubapp.so and libengine.so that a start runs up to the paint
-# of its first screen (and its exit), for both (fresh and signed-in). Each
-# library's link places them side by side at the front of its code
-# (qh_startup_order), so that a start keeps about 1 MiB of libhubapp.so's code
-# resident rather than most of its 10 MiB (each page fault maps 64 KiB around
-# it, and every mapped page counts in the peak RSS).
+# Writes runner/startup_functions.txt: the functions of the quorvel_hub
+# program that a start runs up to the paint of its first screen (and its
+# exit), for both profiles (fresh and signed-in). The program's link places
+# them side by side at the front of its code (qh_startup_order), so that a
+# start keeps about 1 MiB of the application's code resident rather than most
+# of its 10 MiB (each page fault maps 64 KiB around it, and every mapped page
+# counts in the peak RSS).
 #
 #   bench/startup/order-functions.sh [build-dir]     (needs valgrind)
 #
@@ -55,6 +55,5 @@ functions_of() {
   }
 ' "$out"/*.cg
 }
-functions_of libhubapp.so >lib/startup_functions.txt
-functions_of libengine.so >engine/startup_functions.txt
-echo "$(wc -l <lib/startup_functions.txt) functions of libhubapp.so, $(wc -l <engine/startup_functions.txt) of libengine.so"
+functions_of bin/quorvel_hub >runner/startup_functions.txt
+echo "$(wc -l <runner/startup_functions.txt) functions of quorvel_hub"
