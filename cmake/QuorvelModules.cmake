@@ -273,7 +273,9 @@ endmacro()
 # Linking rule: engine_* modules may link each other; platform_* modules and
 # hubapp_core link only third-party targets and other platform modules, and
 # reach engine headers through the include path. Final programs pick one copy
-# of the engine: libengine.so (runner, hubapp) or engine_static (tests, bench).
+# of the engine: its modules in the program's own image (quorvel_hub),
+# libengine.so (the runner's and plug-ins' tests and the runner's stand-in
+# application) or engine_static (tests, bench).
 
 # Links every archive in `archives` whole into the shared library `target`
 # without passing their usage requirements on (so a consumer of the shared
@@ -328,26 +330,37 @@ endfunction()
 
 # qh_startup_order(target list): the functions named in `list` (one mangled
 # name a line, written by bench/startup/order-functions.sh) stand side by side
-# at the front of the shared library's code; its sources must compile with
-# qh_function_sections. Not in the sanitizer build. Left where the link puts
-# them, the functions a start runs are spread over the whole library, and
-# each page fault maps 64 KiB around it: libhubapp.so kept some 7 MiB of its
-# 10 MiB of code resident for the first screen. The order goes into the
-# linker's own script, inside its .text, so that profilers still name every
-# function; a linker that prints no such script links without it.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -shared -Wl,--verbose -o ${PROJECT_BINARY_DIR}/script_probe.so -x c /dev/null
-  OUTPUT_VARIABLE _qh_link_verbose ERROR_QUIET)
-set(QH_DEFAULT_SHARED_SCRIPT "")
-if(_qh_link_verbose MATCHES "\n=+\n(.*\n)=+\n")
-  set(QH_DEFAULT_SHARED_SCRIPT "${CMAKE_MATCH_1}")
-endif()
+# at the front of the program's or shared library's code; its sources must
+# compile with qh_function_sections. Not in the sanitizer build. Left where
+# the link puts them, the functions a start runs are spread over the whole
+# image, and each page fault maps 64 KiB around it: the application kept some
+# 7 MiB of its 10 MiB of code resident for the first screen. The order goes
+# into the linker's own script, inside its .text, so that profilers still
+# name every function; a linker that prints no such script links without it.
+function(qh_default_link_script var)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${ARGN} -Wl,--verbose -o ${PROJECT_BINARY_DIR}/script_probe
+    -x c ${PROJECT_SOURCE_DIR}/cmake/script_probe.c OUTPUT_VARIABLE verbose ERROR_QUIET)
+  set(script "")
+  if(verbose MATCHES "\n=+\n(.*\n)=+\n")
+    set(script "${CMAKE_MATCH_1}")
+  endif()
+  set(${var} "${script}" PARENT_SCOPE)
+endfunction()
+qh_default_link_script(QH_DEFAULT_SHARED_SCRIPT -shared)
+qh_default_link_script(QH_DEFAULT_PROGRAM_SCRIPT -pie)
 function(qh_startup_order target list)
   if(QH_SANITIZE)
     return()
   endif()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list})
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(default_script "${QH_DEFAULT_PROGRAM_SCRIPT}")
+  else()
+    set(default_script "${QH_DEFAULT_SHARED_SCRIPT}")
+  endif()
   set(hot_line "    *(.text.hot .text.hot.*)\n")
-  string(FIND "${QH_DEFAULT_SHARED_SCRIPT}" "${hot_line}" hot_at)
+  string(FIND "${default_script}" "${hot_line}" hot_at)
   if(hot_at EQUAL -1)
     message(STATUS "${target}: no linker script to order its start-up functions in")
     return()
@@ -355,7 +368,7 @@ function(qh_startup_order target list)
   file(STRINGS ${list} functions)
   list(TRANSFORM functions REPLACE "^(.+)$" "    *(.text.\\1)")
   list(JOIN functions "\n" patterns)
-  string(REPLACE "${hot_line}" "${hot_line}${patterns}\n" script "${QH_DEFAULT_SHARED_SCRIPT}")
+  string(REPLACE "${hot_line}" "${hot_line}${patterns}\n" script "${default_script}")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_order.ld)
   file(CONFIGURE OUTPUT ${out} CONTENT "${script}" @ONLY)
   target_link_options(${target} PRIVATE -Wl,-T,${out})

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Writes lib/startup_functions.txt and engine/startup_functions.txt: the
-# functions of libhubapp.so and libengine.so that a start runs up to the paint
-# of its first screen (and its exit), for both (fresh and signed-in). Each
-# library's link places them side by side at the front of its code
-# (qh_startup_order), so that a start keeps about 1 MiB of libhubapp.so's code
-# resident rather than most of its 10 MiB (each page fault maps 64 KiB around
-# it, and every mapped page counts in the peak RSS).
+# Writes runner/startup_functions.txt: the functions of the quorvel_hub
+# program that a start runs up to the paint of its first screen (and its
+# exit), for both profiles (fresh and signed-in). The program's link places
+# them side by side at the front of its code (qh_startup_order), so that a
+# start keeps about 1 MiB of the application's code resident rather than most
+# of its 10 MiB (each page fault maps 64 KiB around it, and every mapped page
+# counts in the peak RSS).
 #
 #   bench/startup/order-functions.sh [build-dir]     (needs valgrind)
 #
@@ -46,7 +46,8 @@ functions_of() {
     if (entry_name != "") functions[entry_id] = entry_name
     if ($0 !~ /^fn=/ || substr(object, length(object) - length(library) + 1) != library) next
     name = functions[entry_id]; sub(/\047[0-9]+$/, "", name)
-    if (name == "" || name ~ /^0x/ || (name in seen)) next
+    # Symbols only: not addresses, nor callgrind's own names ("(below main)").
+    if (name !~ /^[A-Za-z0-9_.$]+$/ || name ~ /^0x/ || (name in seen)) next
     seen[name] = 1; print name
     # A complete-object constructor or destructor (C1, D1) is an alias of
     # the base-object one (C2, D2), whose name its section carries.
@@ -55,6 +56,5 @@ functions_of() {
   }
 ' "$out"/*.cg
 }
-functions_of libhubapp.so >lib/startup_functions.txt
-functions_of libengine.so >engine/startup_functions.txt
-echo "$(wc -l <lib/startup_functions.txt) functions of libhubapp.so, $(wc -l <engine/startup_functions.txt) of libengine.so"
+functions_of bin/quorvel_hub >runner/startup_functions.txt
+echo "$(wc -l <runner/startup_functions.txt) functions of quorvel_hub"

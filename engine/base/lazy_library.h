@@ -34,8 +34,12 @@ class LibraryUnavailable : public std::runtime_error {
 class LazyLibrary {
  public:
   // Opens the library (it stays loaded for the life of the process); throws
-  // LibraryUnavailable with the loader's message when it cannot.
-  explicit LazyLibrary(const char* soname) : soname_(soname), handle_(dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {
+  // LibraryUnavailable with the loader's message when it cannot. RTLD_LAZY:
+  // a function the libraries it pulls in call is bound at its first call,
+  // not all of them while they load (one linked to bind everything at load,
+  // as libsoup and libsecret themselves are, still does); for the HTTP stack
+  // that was some 5 M instructions on the main thread at its first request.
+  explicit LazyLibrary(const char* soname) : soname_(soname), handle_(dlopen(soname, RTLD_LAZY | RTLD_LOCAL)) {
     if (!handle_) {
       const char* why = dlerror();
       throw LibraryUnavailable(soname_ + " cannot be loaded: " + (why ? why : "unknown error"));

@@ -8,5 +8,13 @@ extern "C" {
 typedef void (*QhAppEntryFn)(int argc, char** argv);
 }
 
+namespace engine {
+// The entry point linked into the program (the shipped program is one image
+// with the application), unless QH_BUNDLE_DIR names a bundle with an
+// application library of its own (the runner tests' stand-in); null then, and
+// in programs without the application: they load <bundle>/lib/libhubapp.so.
+QhAppEntryFn linkedAppEntry();
+}  // namespace engine
+
 // Defines the application's entry point: QH_APP_ENTRY { ... }
 #define QH_APP_ENTRY extern "C" __attribute__((visibility("default"))) void qh_app_entry(int argc, char** argv)

@@ -9,6 +9,22 @@
 #include "engine/embed/first_screen.h"
 #include "engine/embed/view_host.h"
 
+// The application's entry point where the program is linked with it: one
+// image, so that none of it is looked up or relocated by the dynamic linker
+// at start; null elsewhere.
+extern "C" __attribute__((weak)) void qh_app_entry(int argc, char** argv);
+
+QhAppEntryFn engine::linkedAppEntry() {
+  const gchar* bundle = g_getenv("QH_BUNDLE_DIR");
+  if (bundle && *bundle) {
+    QhEngineProject* project = qh_engine_project_new();
+    const bool own = g_file_test(qh_engine_project_get_application_library_path(project), G_FILE_TEST_IS_REGULAR);
+    g_object_unref(project);
+    if (own) return nullptr;
+  }
+  return qh_app_entry;
+}
+
 struct _QhEngineView {
   GtkBin parent_instance;
   QhEngineProject* project;
@@ -57,6 +73,12 @@ void show_start_failure(QhEngineView* self, const gchar* message) {
 gboolean start_application(gpointer data) {
   auto* self = QH_ENGINE_VIEW(data);
   self->start_source = 0;
+  if (QhAppEntryFn entry = engine::linkedAppEntry()) {
+    set_active_view(GTK_WIDGET(self));
+    gchar** args = qh_engine_project_get_entrypoint_arguments(self->project);
+    entry(static_cast<int>(g_strv_length(args)), args);
+    return G_SOURCE_REMOVE;
+  }
   const gchar* path = qh_engine_project_get_application_library_path(self->project);
   // RTLD_LOCAL: the library's own symbols stay its own; the engine it links
   // is this already-loaded libengine.so. RTLD_LAZY: each function it calls in
