@@ -10,11 +10,19 @@
 namespace engine::gtk {
 namespace {
 
+struct Measure {
+  int min = 0;
+  int nat = 0;
+};
+
 // A layout folded into the widget inside its level 0 (see layout_widget_fold).
 struct Level {
   LayoutSpec spec;
   void* owner = nullptr;
   GtkAllocation area{};  // as given at the last allocation, in the widget's parent window
+  // Its width as measured with the widget's, which GTK keeps until it asks
+  // again: every height and allocation asks the width of the widget first.
+  std::optional<Measure> width;
 };
 
 struct Layout {
@@ -36,11 +44,6 @@ struct LayoutClass {
 
 G_DEFINE_TYPE(Layout, qh_layout, GTK_TYPE_CONTAINER)
 #define QH_LAYOUT(o) (G_TYPE_CHECK_INSTANCE_CAST((o), qh_layout_get_type(), Layout))
-
-struct Measure {
-  int min = 0;
-  int nat = 0;
-};
 
 size_t level_count(const Layout* self) { return 1 + self->nested->size(); }
 const LayoutSpec& level_spec(const Layout* self, size_t i) {
@@ -691,10 +694,16 @@ void allocate(Layout* self, size_t i, const GtkAllocation& box) {
 // A level measured as GTK measures a child widget: the natural size at least
 // the minimum, and a height asked for no less than the minimum width.
 Measure level_width(Layout* self, size_t i) {
+  if (i > 0 && (*self->nested)[i - 1].width) return *(*self->nested)[i - 1].width;
   Measure m = measure_width(self, i);
   if (level_spec(self, i).anyWidth) m.min = 0;
   m.nat = std::max(m.nat, m.min);
+  if (i > 0) (*self->nested)[i - 1].width = m;
   return m;
+}
+
+void forget_level_widths(Layout* self) {
+  for (Level& l : *self->nested) l.width.reset();
 }
 Measure level_height_for(Layout* self, size_t i, int width) {
   if (i > 0) width = std::max({width, 0, level_width(self, i).min});
@@ -704,6 +713,7 @@ Measure level_height_for(Layout* self, size_t i, int width) {
 }
 
 void layout_get_preferred_width(GtkWidget* w, int* min, int* nat) {
+  forget_level_widths(QH_LAYOUT(w));  // GTK measures anew: so do the levels
   Measure m = level_width(QH_LAYOUT(w), 0);
   *min = m.min;
   *nat = m.nat;
@@ -1152,6 +1162,7 @@ void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules) {
   self->last_width = self->last_height = -1;
   // A rebuild that changed nothing here measures and paints nothing anew.
   if (same) return;
+  forget_level_widths(QH_LAYOUT(widget));
   gtk_widget_queue_resize(widget);
   if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_widget_queue_resize(parent);
 }
@@ -1169,6 +1180,7 @@ void layout_widget_fold(GtkWidget* widget, size_t level, void* owner) {
   self->nested->resize(level - 1);
   self->nested->push_back(Level{.owner = owner});
   layout_widget_set_children(widget, {});
+  forget_level_widths(QH_LAYOUT(widget));
   gtk_widget_queue_resize(widget);
 }
 
@@ -1182,13 +1194,16 @@ void layout_widget_set_level_spec(GtkWidget* widget, size_t level, LayoutSpec ru
   LayoutSpec& now = (*self->nested)[level - 1].spec;
   const bool same = same_layout(now, rules);
   now = std::move(rules);
-  if (!same) gtk_widget_queue_resize(widget);
+  if (same) return;
+  forget_level_widths(self);
+  gtk_widget_queue_resize(widget);
 }
 
 void layout_widget_unfold(GtkWidget* widget, size_t level) {
   Layout* self = QH_LAYOUT(widget);
   if (level == 0 || level >= level_count(self)) return;
   self->nested->resize(level - 1);
+  forget_level_widths(QH_LAYOUT(widget));
   gtk_widget_queue_resize(widget);
 }
 
@@ -1221,6 +1236,7 @@ void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>
     gtk_container_add(GTK_CONTAINER(widget), c);
   }
   *self->children = children;  // the order asked for
+  forget_level_widths(QH_LAYOUT(widget));
   gtk_widget_queue_resize(widget);
 }
 
