@@ -73,7 +73,10 @@ GtkRenderer::~GtkRenderer() = default;
 
 GtkWidget* GtkRenderer::rootWidget() const { return impl_->root; }
 
-GtkWidget* GtkRenderer::widgetOf(const PrimitiveElement& element) { return gtk::widgetOf(&element); }
+GtkWidget* GtkRenderer::widgetOf(const PrimitiveElement& element) {
+  Handle* h = gtk::handleOf(&element);
+  return h ? h->drawnBy() : nullptr;
+}
 
 std::unique_ptr<NativeHandle> GtkRenderer::create(PrimitiveElement& element) {
   impl_->applyTheme(element.theme());

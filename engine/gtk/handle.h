@@ -55,6 +55,9 @@ class Handle : public NativeHandle, public LifeOwner {
   virtual void resync() { update(); }
 
   GtkWidget* widget() const { return outer_.get(); }
+  // The widget that draws the element: its own, or for a layout folded into
+  // its parent's widget (which has none), that one.
+  virtual GtkWidget* drawnBy() const { return widget(); }
 
   // Connects a signal; every connection is dropped with the handle, so no
   // callback outlives it.

@@ -1,4 +1,7 @@
-// Layout primitives: one LayoutWidget each, its rules read from the props.
+// Layout primitives: a LayoutWidget each, its rules read from the props. A
+// box, row or column that is the only child of a box, flexible or positioned
+// is folded into its parent's widget as a level inside it
+// (layout_widget_fold): a padding round a card round a column is one widget.
 
 #include "engine/gtk/handle.h"
 #include "engine/ui/primitives/interaction.h"
@@ -7,14 +10,54 @@
 namespace engine::gtk {
 namespace {
 
+// Whether the element's only child may be folded into its widget.
+bool holdsFoldedChild(const PrimitiveElement& e) {
+  switch (e.primitiveKind()) {
+    case PrimitiveKind::Box:
+    case PrimitiveKind::Flexible:
+    case PrimitiveKind::Positioned: return true;
+    default: return false;
+  }
+}
+
+// Whether the element can be a level inside its parent's widget: what GTK
+// must draw as a widget of its own (a clip, a fade, input limited to a box
+// that reaches over its neighbours) cannot.
+bool foldable(const PrimitiveElement& e) {
+  switch (e.primitiveKind()) {
+    case PrimitiveKind::Row:
+    case PrimitiveKind::Column: return true;
+    case PrimitiveKind::Box: {
+      const auto& p = e.props<BoxProps>();
+      const EdgeInsets& m = p.margin;
+      return p.opacity == 1.0 && !p.clip && m.left >= 0 && m.top >= 0 && m.right >= 0 && m.bottom >= 0;
+    }
+    default: return false;
+  }
+}
+
 class LayoutHandle final : public Handle {
  public:
   LayoutHandle(PrimitiveElement& e, RendererContext& c) : Handle(e, c) {
+    if (LayoutHandle* parent = foldingParent(e)) {
+      host_ = GObjectPtr<GtkWidget>::share(parent->shown());
+      level_ = parent->level_ + 1;
+      layout_widget_fold(host_.get(), level_, token());
+      return;
+    }
     setWidget(layout_widget_new());
     if (e.primitiveKind() == PrimitiveKind::Grid) wrapIfScrollable();
   }
 
+  ~LayoutHandle() override {
+    // Gone while still a level (its parent went too, or lost its child).
+    if (host_ && layout_widget_level_owner(host_.get(), level_) == token()) layout_widget_unfold(host_.get(), level_);
+  }
+
+  GtkWidget* drawnBy() const override { return shown(); }
+
   void update() override {
+    if (host_ && !foldable(*el)) unfold();
     LayoutSpec s;
     GtkWidget* w = layoutWidget();
     switch (el->primitiveKind()) {
@@ -37,7 +80,7 @@ class LayoutHandle final : public Handle {
         s.shape = p.shape;
         s.shadows = p.shadows;
         s.clip = p.clip;
-        gtk_widget_set_opacity(w, p.opacity);
+        if (!host_) gtk_widget_set_opacity(w, p.opacity);
         break;
       }
       case PrimitiveKind::Row:
@@ -118,6 +161,10 @@ class LayoutHandle final : public Handle {
     }
     // Flexible and positioned children carry their placement on the widget
     // the parent sees, which for a scrollable grid is the scroller.
+    if (host_) {
+      layout_widget_set_level_spec(host_.get(), level_, std::move(s));
+      return;
+    }
     layout_widget_set_spec(w, std::move(s));
     applyShownChild();
     applySemantics();
@@ -127,9 +174,14 @@ class LayoutHandle final : public Handle {
     std::vector<GtkWidget*> ws;
     for (const auto& c : children) {
       if (c.slot != Slot::Child && c.slot != Slot::Children) continue;
+      // A child folded in here lays out what it holds itself.
+      if (holdsFoldedChild(*el) &&
+          layout_widget_level_owner(shown(), level_ + 1) == static_cast<void*>(handleOf(c.element)))
+        return;
       if (GtkWidget* w = widgetOf(c.element)) ws.push_back(w);
     }
-    layout_widget_set_children(layoutWidget(), ws);
+    if (holdsFoldedChild(*el)) layout_widget_unfold(shown(), level_ + 1);
+    layout_widget_set_children(shown(), ws);
     applyShownChild();
     applySemantics();
   }
@@ -141,6 +193,37 @@ class LayoutHandle final : public Handle {
 
  private:
   GtkWidget* layoutWidget() const { return inner_ ? inner_ : widget(); }
+  // What a level of a widget knows this handle by.
+  void* token() { return static_cast<Handle*>(this); }
+  // The widget that lays this element out: its own, or its parent's.
+  GtkWidget* shown() const { return host_ ? host_.get() : layoutWidget(); }
+
+  // The parent's handle when this element becomes a level of its widget.
+  static LayoutHandle* foldingParent(PrimitiveElement& e) {
+    if (!foldable(e)) return nullptr;
+    PrimitiveElement* p = e.primitiveParent();
+    if (!p || !holdsFoldedChild(*p)) return nullptr;
+    return dynamic_cast<LayoutHandle*>(handleOf(p));
+  }
+
+  // Props a level cannot show came: the element takes a widget of its own,
+  // with the levels inside it and the children, in its parent's widget.
+  void unfold() {
+    GtkWidget* own = layout_widget_new();
+    setWidget(own);
+    GtkWidget* was = host_.get();
+    const size_t count = layout_widget_level_count(was);
+    std::vector<LayoutHandle*> inside;
+    for (size_t i = level_ + 1; i < count; ++i)
+      inside.push_back(static_cast<LayoutHandle*>(static_cast<Handle*>(layout_widget_level_owner(was, i))));
+    layout_widget_split(was, level_, own);
+    for (size_t i = 0; i < inside.size(); ++i) {
+      inside[i]->host_ = GObjectPtr<GtkWidget>::share(own);
+      inside[i]->level_ = i + 1;
+    }
+    host_.reset();
+    level_ = 0;
+  }
 
   void wrapIfScrollable() {
     if (!el->props<GridProps>().scrollable) return;
@@ -183,6 +266,9 @@ class LayoutHandle final : public Handle {
   }
 
   GtkWidget* inner_ = nullptr;
+  // Folded: the widget of the parent this element is a level of.
+  GObjectPtr<GtkWidget> host_;
+  size_t level_ = 0;
 };
 
 }  // namespace

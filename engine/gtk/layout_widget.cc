@@ -10,9 +10,26 @@
 namespace engine::gtk {
 namespace {
 
+struct Measure {
+  int min = 0;
+  int nat = 0;
+};
+
+// A layout folded into the widget inside its level 0 (see layout_widget_fold).
+struct Level {
+  LayoutSpec spec;
+  void* owner = nullptr;
+  GtkAllocation area{};  // as given at the last allocation, in the widget's parent window
+  // Its width as measured with the widget's, which GTK keeps until it asks
+  // again: every height and allocation asks the width of the widget first.
+  std::optional<Measure> width;
+};
+
 struct Layout {
   GtkContainer parent_instance;
-  LayoutSpec* rules;
+  LayoutSpec* rules;           // level 0
+  std::vector<Level>* nested;  // levels 1 and on, each inside the one before
+  GtkAllocation area;          // level 0's, as given at the last allocation
   std::vector<GtkWidget*>* children;
   int last_width;
   int last_height;
@@ -28,10 +45,14 @@ struct LayoutClass {
 G_DEFINE_TYPE(Layout, qh_layout, GTK_TYPE_CONTAINER)
 #define QH_LAYOUT(o) (G_TYPE_CHECK_INSTANCE_CAST((o), qh_layout_get_type(), Layout))
 
-struct Measure {
-  int min = 0;
-  int nat = 0;
-};
+size_t level_count(const Layout* self) { return 1 + self->nested->size(); }
+const LayoutSpec& level_spec(const Layout* self, size_t i) {
+  return i == 0 ? *self->rules : (*self->nested)[i - 1].spec;
+}
+const GtkAllocation& level_area(const Layout* self, size_t i) {
+  return i == 0 ? self->area : (*self->nested)[i - 1].area;
+}
+bool innermost(const Layout* self, size_t i) { return i + 1 == level_count(self); }
 
 const LayoutSpec* child_spec(GtkWidget* w) { return is_layout_widget(w) ? &layout_widget_spec(w) : nullptr; }
 int flex_of(GtkWidget* w) {
@@ -150,9 +171,10 @@ std::vector<int> column_heights(const std::vector<GtkWidget*>& kids, const Layou
 // column does not stretch: a row of the "max" main-axis size, whose flexible
 // children or main-axis alignment need the room (as declarative layouts have
 // it), seen through the single-child wrappers around it.
-bool fills_width(GtkWidget* w) {
-  const LayoutSpec* s = child_spec(w);
-  if (!s) return false;
+bool fills_width_at(GtkWidget* w, size_t level);
+bool fills_width(GtkWidget* w) { return is_layout_widget(w) && fills_width_at(w, 0); }
+bool fills_width_at(GtkWidget* w, size_t level) {
+  const LayoutSpec* s = &level_spec(QH_LAYOUT(w), level);
   if (s->fillWidth) return true;
   switch (s->kind) {
     case LayoutKind::Row: {
@@ -166,6 +188,7 @@ bool fills_width(GtkWidget* w) {
     case LayoutKind::Pass:
     case LayoutKind::Box: {
       if (s->width || s->maxWidth) return false;
+      if (!innermost(QH_LAYOUT(w), level)) return fills_width_at(w, level + 1);
       auto kids = visible_children(QH_LAYOUT(w));
       return kids.size() == 1 && fills_width(kids[0]);
     }
@@ -325,8 +348,17 @@ Measure around_box_content(Measure m, const BoxAxis& a) {
   return m;
 }
 
-Measure measure_width(Layout* self) {
-  const LayoutSpec& s = *self->rules;
+Measure level_width(Layout* self, size_t i);
+Measure level_height_for(Layout* self, size_t i, int width);
+
+Measure measure_width(Layout* self, size_t i) {
+  const LayoutSpec& s = level_spec(self, i);
+  if (!innermost(self, i)) {
+    // A box or pass-through round the next level, as round a single child.
+    Measure m = level_width(self, i + 1);
+    if (s.kind == LayoutKind::Box) m = around_box_content(m, box_width(s));
+    return m;
+  }
   auto kids = visible_children(self);
   Measure m;
   switch (s.kind) {
@@ -379,8 +411,21 @@ Measure measure_width(Layout* self) {
   }
 }
 
-Measure measure_height(Layout* self, int width) {
-  const LayoutSpec& s = *self->rules;
+Measure measure_height(Layout* self, size_t i, int width) {
+  const LayoutSpec& s = level_spec(self, i);
+  if (!innermost(self, i)) {
+    int cw = width;
+    if (s.kind == LayoutKind::Box) {
+      cw -= static_cast<int>(s.margin.horizontal());
+      if (s.width) cw = std::min<int>(cw, static_cast<int>(*s.width));
+      if (s.maxWidth) cw = std::min<int>(cw, static_cast<int>(*s.maxWidth));
+      cw -= static_cast<int>(s.padding.horizontal());
+      if (s.alignment) cw = std::min(cw, level_width(self, i + 1).nat);
+    }
+    Measure m = level_height_for(self, i + 1, cw);
+    if (s.kind == LayoutKind::Box) m = around_box_content(m, box_height(s));
+    return m;
+  }
   auto kids = visible_children(self);
   Measure m;
   switch (s.kind) {
@@ -446,9 +491,13 @@ Measure measure_height(Layout* self, int width) {
   }
 }
 
+GtkAllocation rounded_allocation(double x, double y, double w, double h) {
+  return {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+          std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+}
+
 void place(GtkWidget* child, double x, double y, double w, double h) {
-  GtkAllocation a = {static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
-                     std::max(1, static_cast<int>(std::lround(w))), std::max(1, static_cast<int>(std::lround(h)))};
+  GtkAllocation a = rounded_allocation(x, y, w, h);
   gtk_widget_size_allocate(child, &a);
 }
 
@@ -475,10 +524,41 @@ void limit_input_to(GtkWidget* child, const GtkAllocation& box, bool reaches) {
   cairo_region_destroy(region);
 }
 
-void allocate(Layout* self, const GtkAllocation& box) {
-  const LayoutSpec& s = *self->rules;
-  auto kids = visible_children(self);
+void allocate(Layout* self, size_t i, const GtkAllocation& box);
+
+// Places the level inside as place() places a child widget.
+void place_level(Layout* self, size_t i, double x, double y, double w, double h) {
+  allocate(self, i, rounded_allocation(x, y, w, h));
+}
+
+void allocate(Layout* self, size_t i, const GtkAllocation& box) {
+  const LayoutSpec& s = level_spec(self, i);
+  (i == 0 ? self->area : (*self->nested)[i - 1].area) = box;
   const double X = box.x, Y = box.y, W = box.width, H = box.height;
+  if (!innermost(self, i)) {
+    if (s.kind != LayoutKind::Box) {
+      place_level(self, i + 1, X, Y, W, H);
+      return;
+    }
+    double x = X + s.margin.left, y = Y + s.margin.top;
+    double w = std::max(0.0, W - s.margin.horizontal()), h = std::max(0.0, H - s.margin.vertical());
+    if (s.width) w = std::min(w, *s.width);
+    if (s.height) h = std::min(h, *s.height);
+    if (s.maxWidth) w = std::min(w, *s.maxWidth);
+    if (s.maxHeight) h = std::min(h, *s.maxHeight);
+    double ix = x + s.padding.left, iy = y + s.padding.top;
+    double iw = std::max(0.0, w - s.padding.horizontal()), ih = std::max(0.0, h - s.padding.vertical());
+    if (s.alignment) {
+      double cw = std::min<double>(iw, level_width(self, i + 1).nat);
+      double ch = std::min<double>(ih, level_height_for(self, i + 1, static_cast<int>(cw)).nat);
+      place_level(self, i + 1, ix + (iw - cw) * (s.alignment->x + 1) / 2, iy + (ih - ch) * (s.alignment->y + 1) / 2, cw,
+                  ch);
+    } else {
+      place_level(self, i + 1, ix, iy, iw, ih);
+    }
+    return;
+  }
+  auto kids = visible_children(self);
   switch (s.kind) {
     case LayoutKind::Hidden:
       for (GtkWidget* k : kids) place(k, X, Y, 1, 1);
@@ -611,16 +691,37 @@ void allocate(Layout* self, const GtkAllocation& box) {
 
 // ---- GtkWidget / GtkContainer overrides ----------------------------------------
 
+// A level measured as GTK measures a child widget: the natural size at least
+// the minimum, and a height asked for no less than the minimum width.
+Measure level_width(Layout* self, size_t i) {
+  if (i > 0 && (*self->nested)[i - 1].width) return *(*self->nested)[i - 1].width;
+  Measure m = measure_width(self, i);
+  if (level_spec(self, i).anyWidth) m.min = 0;
+  m.nat = std::max(m.nat, m.min);
+  if (i > 0) (*self->nested)[i - 1].width = m;
+  return m;
+}
+
+void forget_level_widths(Layout* self) {
+  for (Level& l : *self->nested) l.width.reset();
+}
+Measure level_height_for(Layout* self, size_t i, int width) {
+  if (i > 0) width = std::max({width, 0, level_width(self, i).min});
+  Measure m = measure_height(self, i, width);
+  m.nat = std::max(m.nat, m.min);
+  return m;
+}
+
 void layout_get_preferred_width(GtkWidget* w, int* min, int* nat) {
-  Measure m = measure_width(QH_LAYOUT(w));
-  if (QH_LAYOUT(w)->rules->anyWidth) m.min = 0;
+  forget_level_widths(QH_LAYOUT(w));  // GTK measures anew: so do the levels
+  Measure m = level_width(QH_LAYOUT(w), 0);
   *min = m.min;
-  *nat = std::max(m.nat, m.min);
+  *nat = m.nat;
 }
 void layout_get_preferred_height_for_width(GtkWidget* w, int width, int* min, int* nat) {
-  Measure m = measure_height(QH_LAYOUT(w), width);
+  Measure m = level_height_for(QH_LAYOUT(w), 0, width);
   *min = m.min;
-  *nat = std::max(m.nat, m.min);
+  *nat = m.nat;
 }
 void layout_get_preferred_height(GtkWidget* w, int* min, int* nat) {
   int wmin, wnat;
@@ -641,9 +742,10 @@ GdkRectangle layer_rect(Layout* self, const GtkAllocation& a) {
 // What the widget draws beyond its allocation: a box's shadows, and what its
 // children draw beyond theirs. GTK cuts every widget's drawing to this area,
 // which would cut a shadow square at the box's edges, corners and all.
-void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
-  const LayoutSpec& s = *self->rules;
-  GdkRectangle clip = a;
+void add_level_clip(Layout* self, size_t i, GdkRectangle& clip) {
+  const LayoutSpec& s = level_spec(self, i);
+  const GtkAllocation& a = level_area(self, i);
+  gdk_rectangle_union(&clip, &a, &clip);
   if (s.kind == LayoutKind::Box) {
     for (const Shadow& sh : s.shadows) {
       const double grow = std::max(0.0, sh.spread + sh.blur / 2);
@@ -656,7 +758,12 @@ void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
     }
   }
   const bool clips = (s.kind == LayoutKind::Box || s.kind == LayoutKind::Stack) && s.clip;
-  if (!clips) {
+  if (clips) return;
+  if (!innermost(self, i)) {
+    add_level_clip(self, i + 1, clip);
+    return;
+  }
+  {
     for (GtkWidget* c : *self->children) {
       if (!shown_child(c)) continue;
       GtkAllocation cc;
@@ -671,6 +778,11 @@ void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
       gdk_rectangle_union(&clip, &cc, &clip);
     }
   }
+}
+
+void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
+  GdkRectangle clip = a;
+  add_level_clip(self, 0, clip);
   gtk_widget_set_clip(w, &clip);
 }
 
@@ -679,7 +791,7 @@ void update_clip(GtkWidget* w, Layout* self, const GtkAllocation& a) {
 // places they had, which GTK then leaves as they are.
 void layer_size_allocate(GtkWidget* w, Layout* self, const GtkAllocation& a) {
   auto inner = [&] { return GtkAllocation{self->overflow.left, self->overflow.top, a.width, a.height}; };
-  allocate(self, inner());
+  allocate(self, 0, inner());
   // How far the children draw past the layer's area; a change (the first
   // allocation, a shadow that grew) places them once more.
   GdkRectangle drawn = inner();
@@ -695,7 +807,7 @@ void layer_size_allocate(GtkWidget* w, Layout* self, const GtkAllocation& a) {
   if (need.left != self->overflow.left || need.top != self->overflow.top || need.right != self->overflow.right ||
       need.bottom != self->overflow.bottom) {
     self->overflow = need;
-    allocate(self, inner());
+    allocate(self, 0, inner());
   }
   const GdkRectangle r = layer_rect(self, a);
   if (gtk_widget_get_realized(w)) gdk_window_move_resize(gtk_widget_get_window(w), r.x, r.y, r.width, r.height);
@@ -731,7 +843,7 @@ void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
           self, nullptr);
     }
   }
-  allocate(self, *a);
+  allocate(self, 0, *a);
   update_clip(w, self, *a);
   if (self->rules->onAllocate && (a->width != self->last_width || a->height != self->last_height)) {
     self->last_width = a->width;
@@ -742,17 +854,27 @@ void layout_size_allocate(GtkWidget* w, GtkAllocation* a) {
 
 // Whether everything the children draw stays inside the box and off its
 // rounded corners, so that clipping to the box's rectangle cuts the same.
-bool children_clear_corners(GtkWidget* w, const std::vector<GtkWidget*>& children, double x, double y, double bw,
-                            double bh, const LayoutSpec& s) {
+// The levels inside `level` that paint count as children do.
+bool children_clear_corners(GtkWidget* w, Layout* self, size_t level, double x, double y, double bw, double bh,
+                            const LayoutSpec& s) {
   if (s.shape != BoxShape::Rectangle) return false;
   GtkAllocation own;
   gtk_widget_get_allocation(w, &own);
   const BorderRadius& r = s.radius;
-  for (GtkWidget* c : children) {
+  std::vector<GtkAllocation> drawn;
+  for (size_t j = level + 1; j < level_count(self); ++j) {
+    const LayoutSpec& in = level_spec(self, j);
+    if (!in.shadows.empty()) return false;
+    if (in.color || in.gradient || in.border) drawn.push_back(level_area(self, j));
+  }
+  for (GtkWidget* c : *self->children) {
     if (!shown_child(c)) continue;
     if (gtk_widget_get_has_window(c)) return false;
     GtkAllocation a;
     gtk_widget_get_clip(c, &a);
+    drawn.push_back(a);
+  }
+  for (const GtkAllocation& a : drawn) {
     const double l = a.x - own.x, t = a.y - own.y, rt = l + a.width, b = t + a.height;
     if (l < x || t < y || rt > x + bw || b > y + bh) return false;
     auto meets = [&](double cl, double ct, double cr, double cb) { return l < cr && rt > cl && t < cb && b > ct; };
@@ -764,15 +886,24 @@ bool children_clear_corners(GtkWidget* w, const std::vector<GtkWidget*>& childre
   return true;
 }
 
-gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
-  Layout* self = QH_LAYOUT(w);
-  const LayoutSpec& s = *self->rules;
-  if (s.kind == LayoutKind::Hidden) return FALSE;
+// Paints level `i` (its decoration, what lies inside, its clip and border),
+// the levels inside it drawn at the places their last allocation gave them.
+void draw_level(GtkWidget* w, Layout* self, size_t i, cairo_t* cr) {
+  const LayoutSpec& s = level_spec(self, i);
+  if (s.kind == LayoutKind::Hidden) return;
+  double ox = 0, oy = 0;
   int W = gtk_widget_get_allocated_width(w), H = gtk_widget_get_allocated_height(w);
-  double x = 0, y = 0, bw = W, bh = H;
+  if (i > 0) {
+    const GtkAllocation& a = level_area(self, i);
+    ox = a.x - self->area.x;
+    oy = a.y - self->area.y;
+    W = a.width;
+    H = a.height;
+  }
+  double x = ox, y = oy, bw = W, bh = H;
   if (s.kind == LayoutKind::Box) {
-    x = s.margin.left;
-    y = s.margin.top;
+    x = ox + s.margin.left;
+    y = oy + s.margin.top;
     bw = std::max(0.0, W - s.margin.horizontal());
     bh = std::max(0.0, H - s.margin.vertical());
     if (s.width) bw = std::min(bw, *s.width);
@@ -785,17 +916,21 @@ gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
   if (s.kind == LayoutKind::Box && s.clip) {
     // A rectangle is a cheap clip; a rounded one makes a mask that every
     // drawing under it is composited through.
-    if (children_clear_corners(w, *self->children, x, y, bw, bh, s)) {
+    if (children_clear_corners(w, self, i, x, y, bw, bh, s)) {
       cairo_rectangle(cr, x, y, bw, bh);
     } else {
       rounded_rect_path(cr, x, y, bw, bh, s.radius, s.shape);
     }
     cairo_clip(cr);
   } else if (s.kind == LayoutKind::Stack && s.clip) {
-    cairo_rectangle(cr, 0, 0, W, H);
+    cairo_rectangle(cr, ox, oy, W, H);
     cairo_clip(cr);
   }
-  for (GtkWidget* c : *self->children) gtk_container_propagate_draw(GTK_CONTAINER(w), c, cr);
+  if (!innermost(self, i)) {
+    draw_level(w, self, i + 1, cr);
+  } else {
+    for (GtkWidget* c : *self->children) gtk_container_propagate_draw(GTK_CONTAINER(w), c, cr);
+  }
   cairo_restore(cr);
   if (s.kind == LayoutKind::Box && s.border && s.clip) {
     // The border goes over clipped content, as it would on a card.
@@ -805,6 +940,10 @@ gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
     border_only.shape = s.shape;
     paint_decoration(cr, border_only, x, y, bw, bh);
   }
+}
+
+gboolean layout_draw(GtkWidget* w, cairo_t* cr) {
+  draw_level(w, QH_LAYOUT(w), 0, cr);
   return FALSE;
 }
 
@@ -848,6 +987,7 @@ void qh_layout_finalize(GObject* o) {
   Layout* self = QH_LAYOUT(o);
   if (self->remeasure) g_source_remove(self->remeasure);
   delete self->rules;
+  delete self->nested;
   delete self->children;
   G_OBJECT_CLASS(qh_layout_parent_class)->finalize(o);
 }
@@ -872,6 +1012,8 @@ void qh_layout_class_init(LayoutClass* klass) {
 
 void qh_layout_init(Layout* self) {
   self->rules = new LayoutSpec();
+  self->nested = new std::vector<Level>();
+  self->area = GtkAllocation{0, 0, 0, 0};
   self->children = new std::vector<GtkWidget*>();
   self->last_width = -1;
   self->last_height = -1;
@@ -938,28 +1080,38 @@ double layout_widget_offered_extent(GtkWidget* widget, bool vertical, int own) {
       return (vertical ? v : h) != GTK_POLICY_NEVER ? kInfinity : own;
     }
     if (!is_layout_widget(p)) return own;
-    const LayoutSpec& s = layout_widget_spec(p);
-    const double room = (vertical ? gtk_widget_get_allocated_height(p) : gtk_widget_get_allocated_width(p)) - inset;
-    const bool along = (s.kind == LayoutKind::Column) == vertical;
-    switch (s.kind) {
-      case LayoutKind::Pass: continue;
-      case LayoutKind::Row:
-      case LayoutKind::Column:
-        if (along) return flex_of(child) > 0 ? own : kInfinity;
-        if (s.crossAxis == CrossAxisAlignment::Stretch || (!vertical && fills_width(child))) return own;
-        return std::max<double>(own, room);
-      case LayoutKind::Box: {
-        const BoxAxis a = vertical ? box_height(s) : box_width(s);
-        if (a.size || a.max) return own;
-        inset += a.padding + a.margin;
-        if (s.alignment) return std::max<double>(own, room - a.padding - a.margin);
-        continue;
+    // Its levels from the innermost out, each the parent of the one inside.
+    Layout* lp = QH_LAYOUT(p);
+    for (size_t j = level_count(lp); j-- > 0;) {
+      const bool inner = !innermost(lp, j);  // the child is the level inside
+      const LayoutSpec& s = level_spec(lp, j);
+      const GtkAllocation& area = level_area(lp, j);
+      const double extent = j > 0 ? (vertical ? area.height : area.width)
+                                  : (vertical ? gtk_widget_get_allocated_height(p) : gtk_widget_get_allocated_width(p));
+      const double room = extent - inset;
+      const bool along = (s.kind == LayoutKind::Column) == vertical;
+      switch (s.kind) {
+        case LayoutKind::Pass: continue;
+        case LayoutKind::Row:
+        case LayoutKind::Column:
+          if (along) return !inner && flex_of(child) > 0 ? own : kInfinity;
+          if (s.crossAxis == CrossAxisAlignment::Stretch ||
+              (!vertical && (inner ? fills_width_at(p, j + 1) : fills_width(child))))
+            return own;
+          return std::max<double>(own, room);
+        case LayoutKind::Box: {
+          const BoxAxis a = vertical ? box_height(s) : box_width(s);
+          if (a.size || a.max) return own;
+          inset += a.padding + a.margin;
+          if (s.alignment) return std::max<double>(own, room - a.padding - a.margin);
+          continue;
+        }
+        case LayoutKind::Stack:
+          if (!inner && is_positioned(child)) return own;
+          if (s.stackExpand) continue;
+          return std::max<double>(own, room);
+        default: return own;
       }
-      case LayoutKind::Stack:
-        if (is_positioned(child)) return own;
-        if (s.stackExpand) continue;
-        return std::max<double>(own, room);
-      default: return own;
     }
   }
   return own;
@@ -1010,8 +1162,63 @@ void layout_widget_set_spec(GtkWidget* widget, LayoutSpec rules) {
   self->last_width = self->last_height = -1;
   // A rebuild that changed nothing here measures and paints nothing anew.
   if (same) return;
+  forget_level_widths(QH_LAYOUT(widget));
   gtk_widget_queue_resize(widget);
   if (GtkWidget* parent = gtk_widget_get_parent(widget)) gtk_widget_queue_resize(parent);
+}
+
+size_t layout_widget_level_count(GtkWidget* widget) { return level_count(QH_LAYOUT(widget)); }
+
+void* layout_widget_level_owner(GtkWidget* widget, size_t level) {
+  Layout* self = QH_LAYOUT(widget);
+  return level > 0 && level < level_count(self) ? (*self->nested)[level - 1].owner : nullptr;
+}
+
+void layout_widget_fold(GtkWidget* widget, size_t level, void* owner) {
+  g_return_if_fail(level > 0 && level <= level_count(QH_LAYOUT(widget)));
+  Layout* self = QH_LAYOUT(widget);
+  self->nested->resize(level - 1);
+  self->nested->push_back(Level{.owner = owner});
+  layout_widget_set_children(widget, {});
+  forget_level_widths(QH_LAYOUT(widget));
+  gtk_widget_queue_resize(widget);
+}
+
+void layout_widget_set_level_spec(GtkWidget* widget, size_t level, LayoutSpec rules) {
+  if (level == 0) {
+    layout_widget_set_spec(widget, std::move(rules));
+    return;
+  }
+  Layout* self = QH_LAYOUT(widget);
+  g_return_if_fail(level < level_count(self));
+  LayoutSpec& now = (*self->nested)[level - 1].spec;
+  const bool same = same_layout(now, rules);
+  now = std::move(rules);
+  if (same) return;
+  forget_level_widths(self);
+  gtk_widget_queue_resize(widget);
+}
+
+void layout_widget_unfold(GtkWidget* widget, size_t level) {
+  Layout* self = QH_LAYOUT(widget);
+  if (level == 0 || level >= level_count(self)) return;
+  self->nested->resize(level - 1);
+  forget_level_widths(QH_LAYOUT(widget));
+  gtk_widget_queue_resize(widget);
+}
+
+void layout_widget_split(GtkWidget* widget, size_t level, GtkWidget* to) {
+  Layout* self = QH_LAYOUT(widget);
+  Layout* into = QH_LAYOUT(to);
+  g_return_if_fail(level > 0 && level < level_count(self));
+  into->nested->assign(std::make_move_iterator(self->nested->begin() + level),
+                       std::make_move_iterator(self->nested->end()));
+  self->nested->resize(level - 1);
+  const std::vector<GtkWidget*> kids = *self->children;
+  for (GtkWidget* k : kids) g_object_ref(k);  // while they move
+  layout_widget_set_children(widget, {to});
+  layout_widget_set_children(to, kids);
+  for (GtkWidget* k : kids) g_object_unref(k);
 }
 
 void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>& children) {
@@ -1029,6 +1236,7 @@ void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>
     gtk_container_add(GTK_CONTAINER(widget), c);
   }
   *self->children = children;  // the order asked for
+  forget_level_widths(QH_LAYOUT(widget));
   gtk_widget_queue_resize(widget);
 }
 

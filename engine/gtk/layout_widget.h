@@ -86,6 +86,27 @@ double layout_widget_offered_extent(GtkWidget* widget, bool vertical, int own);
 // Makes `children` the widget's children, in order (adds, removes, reorders).
 void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>& children);
 
+// Folding: a chain of single-child layouts (padding round a sized box round a
+// decorated box round a column) drawn by one widget rather than a widget each.
+// Level 0 is the widget's own spec; each further level lies inside the one
+// before as its only child, and the widget's children are the last level's.
+// Only boxes and pass-throughs hold a level inside; a level after 0 neither
+// clips nor fades nor reaches out by negative margins (GTK draws those as
+// widgets), and never carries what a parent reads (flex, position).
+size_t layout_widget_level_count(GtkWidget* widget);
+// Who asked for `level` (null for level 0 or a level not there).
+void* layout_widget_level_owner(GtkWidget* widget, size_t level);
+// Makes `level` (at most the count) a new pass-through level owned by
+// `owner`, dropping the levels from there on and the widget's children.
+void layout_widget_fold(GtkWidget* widget, size_t level, void* owner);
+void layout_widget_set_level_spec(GtkWidget* widget, size_t level, LayoutSpec rules);
+// Drops the levels from `level` on; the children stay.
+void layout_widget_unfold(GtkWidget* widget, size_t level);
+// Gives the levels after `level` and the children to `to` (levels 1 and on
+// there), leaving `widget` with the levels before `level` and `to` as its
+// only child.
+void layout_widget_split(GtkWidget* widget, size_t level, GtkWidget* to);
+
 // Paints a box decoration (shadows, fill or gradient, border) in `rect`.
 void paint_decoration(cairo_t* cr, const LayoutSpec& rules, double x, double y, double w, double h);
 // The same, always drawn shape by shape (what the cached pieces are made of).

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/testing/tester.h"
+#include "engine/ui/component_tree.h"
 #include "engine/ui/ui.h"
 
 using namespace engine;
@@ -299,6 +302,87 @@ TEST(ComponentTree, ChildrenListedAfterAWideSubtreeOrBuiltItemsUpdateInPlace) {
   EXPECT_EQ(&t.primitive(byText("last 1")), last);
   EXPECT_EQ(&t.stateOf<CounterState>(byType<Counter>()), counter);
   EXPECT_EQ(t.count(byKind(PrimitiveKind::Divider)), 2);
+}
+
+// ---- the order a renderer hears of a subtree in ---------------------------------
+
+// Records what a renderer is told, and whether the primitive parent of each
+// element it creates already has its handle: a renderer may fold a child
+// into its parent's native view only if it does.
+class RecordingRenderer final : public Renderer {
+ public:
+  std::vector<std::string> events;
+  bool parentsReady = true;
+
+  std::unique_ptr<NativeHandle> create(PrimitiveElement& e) override {
+    if (PrimitiveElement* p = e.primitiveParent(); p && !p->handle()) parentsReady = false;
+    events.push_back("create " + name(e));
+    return std::make_unique<NativeHandle>();
+  }
+  void update(PrimitiveElement&, const Primitive&) override {}
+  void setChildren(PrimitiveElement& parent, const std::vector<RenderChild>&) override {
+    events.push_back("children " + name(parent));
+  }
+  void destroy(PrimitiveElement& e) override { events.push_back("destroy " + name(e)); }
+  void setRoot(PrimitiveElement*) override {}
+
+ private:
+  static std::string name(const PrimitiveElement& e) {
+    if (e.primitiveKind() == PrimitiveKind::Text) return e.props<TextProps>().text;
+    const std::string k = e.node().key().toString();  // quoted
+    return k.size() > 2 ? k.substr(1, k.size() - 2) : "?";
+  }
+};
+
+struct NoFrames final : FrameScheduler {
+  void scheduleFrame() override {}
+};
+
+class Swapping final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class SwappingState final : public State<Swapping> {
+ public:
+  bool column = true;
+  Node build(BuildContext&) override {
+    Node inside = column ? Column({Text("a"), Text("b")}).withKey("column") : Text("alone");
+    return Padding(EdgeInsets::all(4), std::move(inside)).withKey("padding");
+  }
+};
+std::unique_ptr<StateBase> Swapping::createState() const { return std::make_unique<SwappingState>(); }
+
+size_t indexOf(const std::vector<std::string>& events, const std::string& event) {
+  return static_cast<size_t>(std::find(events.begin(), events.end(), event) - events.begin());
+}
+
+TEST(ComponentTree, AChildIsCreatedAfterItsParentHasItsHandleAndListedBeforeItsParentIs) {
+  RecordingRenderer r;
+  NoFrames frames;
+  ComponentTree tree(r, frames);
+  tree.mount(make<Swapping>());
+  EXPECT_TRUE(r.parentsReady);
+  EXPECT_LT(indexOf(r.events, "create padding"), indexOf(r.events, "create column"));
+  EXPECT_LT(indexOf(r.events, "children column"), indexOf(r.events, "children padding"));
+
+  // A child of another kind is created before the one it replaces is
+  // destroyed, and its parent lists it after that creation.
+  r.events.clear();
+  SwappingState* s = nullptr;
+  std::function<void(Element&)> find = [&](Element& e) {
+    if (!s) s = dynamic_cast<SwappingState*>(e.state());
+    e.forEachChild(find);
+  };
+  find(*tree.rootElement());
+  ASSERT_NE(s, nullptr);
+  s->setState([&] { s->column = false; });
+  tree.runFrame();
+  EXPECT_TRUE(r.parentsReady);
+  const size_t created = indexOf(r.events, "create alone"), listed = indexOf(r.events, "children padding"),
+               destroyed = indexOf(r.events, "destroy column");
+  ASSERT_LT(destroyed, r.events.size());
+  EXPECT_LT(created, listed);
+  EXPECT_LT(listed, destroyed);
 }
 
 }  // namespace
