@@ -411,15 +411,20 @@ Measure measure_width(Layout* self, size_t i) {
   }
 }
 
+// The width a box leaves its content when it is given `width` (as allocate's box_content).
+int box_content_width(const LayoutSpec& s, int width) {
+  width -= static_cast<int>(s.margin.horizontal());
+  if (s.width) width = std::min<int>(width, static_cast<int>(*s.width));
+  if (s.maxWidth) width = std::min<int>(width, static_cast<int>(*s.maxWidth));
+  return width - static_cast<int>(s.padding.horizontal());
+}
+
 Measure measure_height(Layout* self, size_t i, int width) {
   const LayoutSpec& s = level_spec(self, i);
   if (!innermost(self, i)) {
     int cw = width;
     if (s.kind == LayoutKind::Box) {
-      cw -= static_cast<int>(s.margin.horizontal());
-      if (s.width) cw = std::min<int>(cw, static_cast<int>(*s.width));
-      if (s.maxWidth) cw = std::min<int>(cw, static_cast<int>(*s.maxWidth));
-      cw -= static_cast<int>(s.padding.horizontal());
+      cw = box_content_width(s, cw);
       if (s.alignment) cw = std::min(cw, level_width(self, i + 1).nat);
     }
     Measure m = level_height_for(self, i + 1, cw);
@@ -471,12 +476,7 @@ Measure measure_height(Layout* self, size_t i, int width) {
     case LayoutKind::AspectRatio: m.min = m.nat = s.ratio > 0 ? static_cast<int>(width / s.ratio) : 0; return m;
     default: {
       int inner = width;
-      if (s.kind == LayoutKind::Box) {
-        inner -= static_cast<int>(s.margin.horizontal());
-        if (s.width) inner = std::min<int>(inner, static_cast<int>(*s.width));
-        if (s.maxWidth) inner = std::min<int>(inner, static_cast<int>(*s.maxWidth));
-        inner -= static_cast<int>(s.padding.horizontal());
-      }
+      if (s.kind == LayoutKind::Box) inner = box_content_width(s, inner);
       for (GtkWidget* k : kids) {
         if (s.kind == LayoutKind::Stack && is_positioned(k)) continue;
         int cw = inner;
@@ -524,6 +524,25 @@ void limit_input_to(GtkWidget* child, const GtkAllocation& box, bool reaches) {
   cairo_region_destroy(region);
 }
 
+struct Rect {
+  double x, y, w, h;
+};
+
+// A box's content: inside its margin, at most its set and maximum sizes, inside its padding.
+Rect box_content(const LayoutSpec& s, double X, double Y, double W, double H) {
+  double w = std::max(0.0, W - s.margin.horizontal()), h = std::max(0.0, H - s.margin.vertical());
+  if (s.width) w = std::min(w, *s.width);
+  if (s.height) h = std::min(h, *s.height);
+  if (s.maxWidth) w = std::min(w, *s.maxWidth);
+  if (s.maxHeight) h = std::min(h, *s.maxHeight);
+  return {X + s.margin.left + s.padding.left, Y + s.margin.top + s.padding.top,
+          std::max(0.0, w - s.padding.horizontal()), std::max(0.0, h - s.padding.vertical())};
+}
+
+Rect aligned_in(const Rect& in, const Alignment& a, double w, double h) {
+  return {in.x + (in.w - w) * (a.x + 1) / 2, in.y + (in.h - h) * (a.y + 1) / 2, w, h};
+}
+
 void allocate(Layout* self, size_t i, const GtkAllocation& box);
 
 // Places the level inside as place() places a child widget.
@@ -540,21 +559,14 @@ void allocate(Layout* self, size_t i, const GtkAllocation& box) {
       place_level(self, i + 1, X, Y, W, H);
       return;
     }
-    double x = X + s.margin.left, y = Y + s.margin.top;
-    double w = std::max(0.0, W - s.margin.horizontal()), h = std::max(0.0, H - s.margin.vertical());
-    if (s.width) w = std::min(w, *s.width);
-    if (s.height) h = std::min(h, *s.height);
-    if (s.maxWidth) w = std::min(w, *s.maxWidth);
-    if (s.maxHeight) h = std::min(h, *s.maxHeight);
-    double ix = x + s.padding.left, iy = y + s.padding.top;
-    double iw = std::max(0.0, w - s.padding.horizontal()), ih = std::max(0.0, h - s.padding.vertical());
+    const Rect in = box_content(s, X, Y, W, H);
     if (s.alignment) {
-      double cw = std::min<double>(iw, level_width(self, i + 1).nat);
-      double ch = std::min<double>(ih, level_height_for(self, i + 1, static_cast<int>(cw)).nat);
-      place_level(self, i + 1, ix + (iw - cw) * (s.alignment->x + 1) / 2, iy + (ih - ch) * (s.alignment->y + 1) / 2, cw,
-                  ch);
+      double cw = std::min<double>(in.w, level_width(self, i + 1).nat);
+      double ch = std::min<double>(in.h, level_height_for(self, i + 1, static_cast<int>(cw)).nat);
+      const Rect r = aligned_in(in, *s.alignment, cw, ch);
+      place_level(self, i + 1, r.x, r.y, r.w, r.h);
     } else {
-      place_level(self, i + 1, ix, iy, iw, ih);
+      place_level(self, i + 1, in.x, in.y, in.w, in.h);
     }
     return;
   }
@@ -663,20 +675,14 @@ void allocate(Layout* self, size_t i, const GtkAllocation& box) {
       return;
     }
     case LayoutKind::Box: {
-      double x = X + s.margin.left, y = Y + s.margin.top;
-      double w = std::max(0.0, W - s.margin.horizontal()), h = std::max(0.0, H - s.margin.vertical());
-      if (s.width) w = std::min(w, *s.width);
-      if (s.height) h = std::min(h, *s.height);
-      if (s.maxWidth) w = std::min(w, *s.maxWidth);
-      if (s.maxHeight) h = std::min(h, *s.maxHeight);
-      double ix = x + s.padding.left, iy = y + s.padding.top;
-      double iw = std::max(0.0, w - s.padding.horizontal()), ih = std::max(0.0, h - s.padding.vertical());
+      const Rect in = box_content(s, X, Y, W, H);
       for (GtkWidget* k : kids) {
         if (s.alignment) {
-          double cw = std::min<double>(iw, width_of(k).nat), ch = std::min<double>(ih, height_for(k, cw).nat);
-          place(k, ix + (iw - cw) * (s.alignment->x + 1) / 2, iy + (ih - ch) * (s.alignment->y + 1) / 2, cw, ch);
+          double cw = std::min<double>(in.w, width_of(k).nat), ch = std::min<double>(in.h, height_for(k, cw).nat);
+          const Rect r = aligned_in(in, *s.alignment, cw, ch);
+          place(k, r.x, r.y, r.w, r.h);
         } else {
-          place(k, ix, iy, iw, ih);
+          place(k, in.x, in.y, in.w, in.h);
         }
         const EdgeInsets& m = s.margin;
         limit_input_to(k, box, m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0);
