@@ -5,7 +5,7 @@
 // 30 s, the sync service's pass every 5 minutes and its connectivity checks,
 // the session's token refreshes. Goal: ≤ 1 MiB of growth from the end of the
 // first 5 minutes to an hour later. Prints the figures; asserts nothing.
-//   xvfb-run -a build/bench/idle_growth [speed-up]
+//   xvfb-run -a build/bench/idle_growth [speed-up [minutes]]
 // The hour runs on a fast clock (default 60 times: a minute of wall time):
 // timers of a second or more fire that much sooner and now() runs that much
 // faster, while shorter timers (a frame, a retry's first back-off, a first
@@ -90,7 +90,9 @@ class FastClock final : public engine::Clock {
 int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   const int speedUp = argc > 1 && atoi(argv[1]) > 0 ? atoi(argv[1]) : 60;
-  constexpr Millis kWarmUp = std::chrono::minutes(5), kHour = std::chrono::hours(1);
+  // Another length than the hour (heaptrack's runs of two lengths, compared).
+  const Millis idle = std::chrono::minutes(argc > 2 && atoi(argv[2]) > 0 ? atoi(argv[2]) : 60);
+  constexpr Millis kWarmUp = std::chrono::minutes(5);
   FastClock clock(speedUp);
   engine::Clock::setCurrent(&clock);
 
@@ -124,16 +126,16 @@ int main(int argc, char** argv) {
   idleUntil(kWarmUp);
   const Rss atBaseline = readRss();
   const std::size_t warmUpRequests = requests;
-  idleUntil(kWarmUp + kHour);
+  idleUntil(kWarmUp + idle);
   const Rss atEnd = readRss();
   w.mount(engine::SizedBox(0, 0));
   w.settle();
   engine::Clock::setCurrent(nullptr);
   std::printf(
-      "idle hour at %dx (%zu requests in the first 5 minutes, %zu in the hour): peak RSS %.1f MiB after 5 minutes, "
-      "%.1f MiB an hour later: growth %.2f MiB (goal <= 1: %s); current RSS %.1f -> %.1f MiB\n",
-      speedUp, warmUpRequests, requests - warmUpRequests, atBaseline.peak / 1024.0, atEnd.peak / 1024.0,
-      (atEnd.peak - atBaseline.peak) / 1024.0, atEnd.peak - atBaseline.peak <= 1024 ? "met" : "missed",
-      atBaseline.now / 1024.0, atEnd.now / 1024.0);
+      "idle %lld minutes at %dx (%zu requests in the first 5 minutes, %zu after): peak RSS %.1f MiB after 5 minutes, "
+      "%.1f MiB at the end: growth %.2f MiB (goal <= 1 over 60: %s); current RSS %.1f -> %.1f MiB\n",
+      static_cast<long long>(idle.count() / 60000), speedUp, warmUpRequests, requests - warmUpRequests,
+      atBaseline.peak / 1024.0, atEnd.peak / 1024.0, (atEnd.peak - atBaseline.peak) / 1024.0,
+      atEnd.peak - atBaseline.peak <= 1024 ? "met" : "missed", atBaseline.now / 1024.0, atEnd.now / 1024.0);
   return 0;
 }
