@@ -4,9 +4,12 @@
 // peak RSS after the 20th navigation is compared with the peak after the
 // 200th. Goal: ≤ 5 MiB of growth. Prints the figures; asserts nothing.
 //   xvfb-run -a build/bench/navigation_growth [navigations [locations]]
-// With a number of locations (say 20) the sweep goes round the table's first
-// ones only: every page has been seen by the 20th navigation, so what grows
-// after it is kept, not first-use code and caches.
+// The counted navigations follow one first round through the table: each
+// page's first open brings in its code, fonts, images and GTK's caches
+// (about 20 MiB over the 186 pages; librsvg maps 6.6 MiB on the first SVG
+// image, in the new listing's form), kept once and not per navigation, so
+// what grows after that round is what navigating keeps. With a number of
+// locations (say 20) the sweep goes round the table's first ones only.
 
 #include <gtk/gtk.h>
 #include <stdlib.h>
@@ -86,6 +89,12 @@ int main(int argc, char** argv) {
   w.mount(platform::ProviderScope(app.container(), hub::theme::themed(hub::theme::AppTheme::defaultTheme().lightTheme,
                                                                       engine::make<platform::RouterView>(router))));
   settleRequests(app, w);
+  const Rss beforeRound = readRss();
+  for (const auto& location : locations) {
+    router.go(location);
+    settleRequests(app, w);
+  }
+  const Rss afterRound = readRss();
   Rss atBaseline;
   for (int i = 1; i <= navigations; ++i) {
     router.go(locations[size_t(i - 1) % locations.size()]);
@@ -95,11 +104,12 @@ int main(int argc, char** argv) {
   const Rss atEnd = readRss();
   w.mount(engine::SizedBox(0, 0));
   w.settle();
+  std::printf("first round over %zu locations: peak RSS %.1f -> %.1f MiB\n", locations.size(),
+              beforeRound.peak / 1024.0, afterRound.peak / 1024.0);
   std::printf(
-      "%d navigations over %zu locations: peak RSS %.1f MiB after the %dth, %.1f MiB after the last: "
+      "then %d navigations: peak RSS %.1f MiB after the %dth, %.1f MiB after the last: "
       "growth %.1f MiB (goal <= 5: %s); current RSS %.1f -> %.1f MiB\n",
-      navigations, locations.size(), atBaseline.peak / 1024.0, kBaseline, atEnd.peak / 1024.0,
-      (atEnd.peak - atBaseline.peak) / 1024.0, atEnd.peak - atBaseline.peak <= 5 * 1024 ? "met" : "missed",
-      atBaseline.now / 1024.0, atEnd.now / 1024.0);
+      navigations, atBaseline.peak / 1024.0, kBaseline, atEnd.peak / 1024.0, (atEnd.peak - atBaseline.peak) / 1024.0,
+      atEnd.peak - atBaseline.peak <= 5 * 1024 ? "met" : "missed", atBaseline.now / 1024.0, atEnd.now / 1024.0);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/offline/sync_providers.h"
 #include "engine/async/main_loop.h"
 #include "features/seller_tools/presentation/pages/create_product_page.h"
+#include "features/seller_tools/presentation/providers/listing_submission_provider.h"
 #include "tests/farms/farm_test_support.h"
 #include "tests/marketplace/marketplace_fixture.h"
 
@@ -60,6 +61,13 @@ struct CreateApp {
     std::vector<int> orders;
     for (const auto& image : backend.productImages[id]) orders.push_back(image["display_order"].get<int>());
     return orders;
+  }
+  // The forms whose save the app still holds.
+  size_t heldSubmissions() {
+    size_t held = 0;
+    for (const auto* provider : app.container().liveProviders())
+      held += provider->origin() == &seller_tools::listingSubmissionProvider;
+    return held;
   }
   testsupport::AppHarness app;
   MarketplaceBackend backend;
@@ -261,7 +269,7 @@ TEST(CreateListing, AnUncheckedLostListingWaitsAndTheNextRunFindsIt) {
 }
 
 // The seller leaves the form while the first image uploads: the save goes
-// on without it and the listing gets every image.
+// on without it and the listing gets every image; its state goes when it ends.
 TEST(CreateListing, LeavingTheFormWhileImagesUploadChangesNothing) {
   CreateApp c;
   int uploads = 0;
@@ -276,10 +284,43 @@ TEST(CreateListing, LeavingTheFormWhileImagesUploadChangesNothing) {
   c.app.tester.tap(byText("List Product").last());
   c.app.waitForRequests("POST", "/upload/image");
   c.app.router().go("/marketplace");
+  c.app.settle();
+  EXPECT_EQ(c.heldSubmissions(), 1u);
   c.app.waitUntil(
       [&] { return !c.backend.products.empty() && c.backend.productImages[c.backend.products[0]["id"]].size() == 2; });
   EXPECT_EQ(c.attachedOrders(c.backend.products[0]["id"]), (std::vector<int>{0, 1}));
   EXPECT_EQ(c.backend.products.size(), 1u);
+  c.app.settle();
+  EXPECT_EQ(c.heldSubmissions(), 0u);
+}
+
+// A form that is gone, unsaved, saved or failed, leaves no save state behind:
+// opening the form again and again does not grow the app.
+TEST(CreateListing, AFormThatIsGoneLeavesNoSaveState) {
+  for (const char* ending : {"left unsaved", "saved", "failed"}) {
+    SCOPED_TRACE(ending);
+    CreateApp c;
+    const std::string how = ending;
+    for (int round = 0; round < 2; ++round) {
+      c.open();
+      EXPECT_EQ(c.heldSubmissions(), 1u);
+      if (how != "left unsaved") {
+        c.fill("Tray " + std::to_string(round));
+        if (how == "failed") {
+          c.backend.failAttaches = 1;
+          c.addImages(true, 0);
+        }
+        c.app.tester.tap(byText("List Product").last());
+        if (how == "failed")
+          c.app.waitFor("Retry images");
+        else  // the form goes by itself (the last round's message may still show)
+          c.app.waitUntil([&] { return c.app.router().location() == "/marketplace?my_products=true"; });
+      }
+      c.app.router().go("/marketplace");
+      c.app.settle();
+      EXPECT_EQ(c.heldSubmissions(), 0u);
+    }
+  }
 }
 
 // The uploads' file names, in the order they were sent.

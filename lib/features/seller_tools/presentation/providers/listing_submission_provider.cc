@@ -9,6 +9,10 @@ engine::Task<void> ListingSubmissionNotifier::submit(marketplace::ListingText te
                                                      std::vector<std::int64_t> pickupIds,
                                                      std::vector<ListingImageToSend> images) {
   if (state().running) co_return;
+  // Holds this submission for the run. Declared first, it goes last: the
+  // notifier may be freed then, with nothing of it used after.
+  const platform::ProviderSubscription running =
+      ref().container().listen(listingSubmissionProvider(form_), [](const auto&, const auto&) {});
   ListingSubmission s = state();
   s.running = true;
   s.done = false;

@@ -42,6 +42,7 @@ struct ListingSubmission {
 
 class ListingSubmissionNotifier : public platform::Notifier<ListingSubmission> {
  public:
+  explicit ListingSubmissionNotifier(int form) : form_(form) {}
   ListingSubmission build() override { return {}; }
   // Saves the listing unless it exists (on the server, or on this device
   // when offline, which ends the run), then uploads and attaches the images
@@ -49,10 +50,15 @@ class ListingSubmissionNotifier : public platform::Notifier<ListingSubmission> {
   // failed attach ends the run with its text.
   engine::Task<void> submit(marketplace::ListingText text, std::optional<std::int64_t> farmId,
                             std::vector<std::int64_t> pickupIds, std::vector<ListingImageToSend> images);
+
+ private:
+  int form_;
 };
 
-// One per opened form, kept for the run so a save outlives its form.
+// One per opened form, held while the form is open or its save runs (the
+// run listens to its own submission), so a save outlives its form and a
+// form gone with its save ended leaves nothing behind.
 inline const auto listingSubmissionProvider = platform::NotifierProvider<ListingSubmissionNotifier>::family<int>(
-    [](const int&) { return std::make_unique<ListingSubmissionNotifier>(); }, false);
+    [](const int& form) { return std::make_unique<ListingSubmissionNotifier>(form); }, true);
 
 }  // namespace hub::seller_tools
