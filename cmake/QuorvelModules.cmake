@@ -369,6 +369,13 @@ function(qh_startup_order target list)
   list(TRANSFORM functions REPLACE "^(.+)$" "    *(.text.\\1)")
   list(JOIN functions "\n" patterns)
   string(REPLACE "${hot_line}" "${hot_line}${patterns}\n" script "${default_script}")
+  # The type names of the run-time type information (each template's and
+  # lambda's, some 540 KiB, which nothing reads at start) go after the rest of
+  # the read-only data rather than between the strings and tables a start
+  # reads, where every page fault mapped them in around those.
+  set(rodata_line "  .rodata         : { *(.rodata .rodata.* .gnu.linkonce.r.*) }")
+  set(rodata_split "  .rodata         : { *(.rodata .rodata.[!_]* .rodata._[!Z]* .rodata._Z[!T]* .rodata._ZT[!S]* .gnu.linkonce.r.*) *(.rodata._ZTS*) }")
+  string(REPLACE "${rodata_line}" "${rodata_split}" script "${script}")
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_startup_order.ld)
   file(CONFIGURE OUTPUT ${out} CONTENT "${script}" @ONLY)
   target_link_options(${target} PRIVATE -Wl,-T,${out})

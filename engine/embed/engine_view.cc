@@ -73,6 +73,9 @@ void show_start_failure(QhEngineView* self, const gchar* message) {
 gboolean start_application(gpointer data) {
   auto* self = QH_ENGINE_VIEW(data);
   self->start_source = 0;
+  // This view paints the application's first screen; what the application
+  // defers until that paint (engine::afterFirstPaint) waits for it.
+  engine::expectFirstPaint();
   if (QhAppEntryFn entry = engine::linkedAppEntry()) {
     set_active_view(GTK_WIDGET(self));
     gchar** args = qh_engine_project_get_entrypoint_arguments(self->project);
@@ -123,14 +126,26 @@ gboolean report_drawn_and_exit(gpointer) {
   return G_SOURCE_REMOVE;
 }
 
+gboolean run_after_first_paint(gpointer) {
+  engine::firstScreenPainted();
+  return G_SOURCE_REMOVE;
+}
+
 gboolean on_drawn_on_screen(GtkWidget* widget, cairo_t*, gpointer) {
   g_first_frame_drawn_at = g_get_real_time();
   g_signal_handlers_disconnect_by_func(widget, reinterpret_cast<gpointer>(on_drawn_on_screen), nullptr);
   // Ahead of the frame clock: a first screen that animates (a loading
   // spinner) would otherwise keep the quit waiting behind its frames.
-  g_idle_add_full(G_PRIORITY_HIGH_IDLE, report_drawn_and_exit, nullptr, nullptr);
+  if (exit_after_first_frame()) g_idle_add_full(G_PRIORITY_HIGH_IDLE, report_drawn_and_exit, nullptr, nullptr);
+  // Once the paint is done, not inside it.
+  g_idle_add(run_after_first_paint, nullptr);
   return FALSE;
 }
+
+// A window that is never drawn (started minimised) does not hold up what
+// waits for the first paint for longer than this after the first screen
+// (long enough for a start under a profiler, whose layout takes seconds).
+constexpr guint kFirstPaintPatienceSeconds = 10;
 
 // The first frame: the content has been built and measured. The embedder
 // shows the window in answer to this signal, so nobody ever sees it empty;
@@ -144,18 +159,17 @@ gboolean emit_first_frame(gpointer data) {
     gtk_widget_get_preferred_size(child, nullptr, &natural);
   }
   self->first_frame_emitted = true;
-  if (exit_after_first_frame()) {
-    // The whole window, as the bare benchmark window measures it, once it
-    // shows the application's first screen (a router still waiting for its
-    // first page has the frame drawn without one).
-    GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(self));
-    g_object_ref(toplevel);
-    engine::whenFirstScreenShown([toplevel] {
-      g_signal_connect_after(toplevel, "draw", G_CALLBACK(on_drawn_on_screen), nullptr);
-      gtk_widget_queue_draw(toplevel);
-      g_object_unref(toplevel);
-    });
-  }
+  // The whole window's paint, as the bare benchmark window measures it, once
+  // it shows the application's first screen (a router still waiting for its
+  // first page has the frame drawn without one).
+  GtkWidget* toplevel = gtk_widget_get_toplevel(GTK_WIDGET(self));
+  g_object_ref(toplevel);
+  engine::whenFirstScreenShown([toplevel] {
+    g_signal_connect_after(toplevel, "draw", G_CALLBACK(on_drawn_on_screen), nullptr);
+    if (exit_after_first_frame()) gtk_widget_queue_draw(toplevel);
+    g_object_unref(toplevel);
+    g_timeout_add_seconds(kFirstPaintPatienceSeconds, run_after_first_paint, nullptr);
+  });
   g_signal_emit(self, view_signals[SIGNAL_FIRST_FRAME], 0);
   return G_SOURCE_REMOVE;
 }

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+#include "engine/async/task.h"
+
 namespace engine {
 
 // From now on the first screen counts as pending, unless one was shown.
@@ -19,7 +21,21 @@ void firstScreenShown();
 // (one waiter; a later call replaces an earlier one).
 void whenFirstScreenShown(std::function<void()> then);
 
-// Back to the state at start (nothing expected, shown or waiting).
+// A view will paint the first screen (the engine's view, as it starts the
+// application): work deferred with afterFirstPaint waits for that paint.
+void expectFirstPaint();
+// The first screen has been painted (or, for a window that is never drawn,
+// given up on); runs what waited for it, in order.
+void firstScreenPainted();
+// Runs `then` now when no paint of the first screen is awaited (no view, as
+// in a headless test, or painted already), else once it has been painted:
+// for work the first screen does not show, which would otherwise compete
+// with it for the processor.
+void afterFirstPaint(std::function<void()> then);
+// afterFirstPaint for a coroutine: done at once or once painted.
+Task<void> firstPaint();
+
+// Back to the state at start (nothing expected, shown, painted or waiting).
 void resetFirstScreenForTesting();
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/lazy_library.h"
 #include "engine/ui/primitives/content.h"
 #include "engine/ui/primitives/layout.h"
 
@@ -13,18 +14,40 @@ namespace {
 
 using namespace engine;
 
+// libcmark is opened on the first text shown as markdown rather than linked,
+// so that starting the program does not map and relocate it.
+// clang-format off
+#define CMARK_FUNCTIONS(X) \
+  X(cmark_node_first_child) \
+  X(cmark_node_free) \
+  X(cmark_node_get_heading_level) \
+  X(cmark_node_get_list_start) \
+  X(cmark_node_get_list_tight) \
+  X(cmark_node_get_list_type) \
+  X(cmark_node_get_literal) \
+  X(cmark_node_get_type) \
+  X(cmark_node_next) \
+  X(cmark_parse_document)
+// clang-format on
+
+struct CmarkFunctions {
+  CMARK_FUNCTIONS(QH_LAZY_FUNCTION)
+};
+
+QH_LAZY_TABLE(CmarkFunctions, cmark, "libcmark.so.0.30.2", CMARK_FUNCTIONS)
+
 struct NodeDeleter {
-  void operator()(cmark_node* n) const { cmark_node_free(n); }
+  void operator()(cmark_node* n) const { cmark().cmark_node_free(n); }
 };
 
 std::string literal(cmark_node* node) {
-  const char* text = cmark_node_get_literal(node);
+  const char* text = cmark().cmark_node_get_literal(node);
   return text ? text : "";
 }
 
 void collectInlines(cmark_node* parent, const TextStyle& style, const MarkdownStyle& md, std::vector<TextSpan>& spans) {
-  for (cmark_node* n = cmark_node_first_child(parent); n; n = cmark_node_next(n)) {
-    switch (cmark_node_get_type(n)) {
+  for (cmark_node* n = cmark().cmark_node_first_child(parent); n; n = cmark().cmark_node_next(n)) {
+    switch (cmark().cmark_node_get_type(n)) {
       case CMARK_NODE_TEXT:
       case CMARK_NODE_HTML_INLINE: spans.push_back({.text = literal(n), .style = style}); break;
       case CMARK_NODE_SOFTBREAK: spans.push_back({.text = " ", .style = style}); break;
@@ -76,11 +99,11 @@ const TextStyle& headingStyle(int level, const MarkdownStyle& md) {
 }
 
 Node listBlock(cmark_node* list, const MarkdownStyle& md, const TextStyle& body) {
-  const bool ordered = cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
-  const bool tight = cmark_node_get_list_tight(list) != 0;
-  int number = ordered ? cmark_node_get_list_start(list) : 0;
+  const bool ordered = cmark().cmark_node_get_list_type(list) == CMARK_ORDERED_LIST;
+  const bool tight = cmark().cmark_node_get_list_tight(list) != 0;
+  int number = ordered ? cmark().cmark_node_get_list_start(list) : 0;
   std::vector<Node> items;
-  for (cmark_node* item = cmark_node_first_child(list); item; item = cmark_node_next(item)) {
+  for (cmark_node* item = cmark().cmark_node_first_child(list); item; item = cmark().cmark_node_next(item)) {
     std::string marker = ordered ? std::to_string(number++) + "." : "•";
     items.push_back(Row({.crossAxis = CrossAxisAlignment::Start},
                         {SizedBox(ordered ? 28 : 20, std::nullopt, Text(marker, {.style = body})),
@@ -94,10 +117,10 @@ Node listBlock(cmark_node* list, const MarkdownStyle& md, const TextStyle& body)
 
 std::vector<Node> blocks(cmark_node* parent, const MarkdownStyle& md, const TextStyle& body, bool tight) {
   std::vector<Node> out;
-  for (cmark_node* n = cmark_node_first_child(parent); n; n = cmark_node_next(n)) {
-    switch (cmark_node_get_type(n)) {
+  for (cmark_node* n = cmark().cmark_node_first_child(parent); n; n = cmark().cmark_node_next(n)) {
+    switch (cmark().cmark_node_get_type(n)) {
       case CMARK_NODE_HEADING: {
-        const int level = cmark_node_get_heading_level(n);
+        const int level = cmark().cmark_node_get_heading_level(n);
         const double above = out.empty() ? 0 : md.headingSpaceAbove;
         out.push_back(
             Padding(EdgeInsets::ltrb(0, above, 0, md.headingSpaceBelow), inlineText(n, headingStyle(level, md), md)));
@@ -141,7 +164,14 @@ std::vector<Node> blocks(cmark_node* parent, const MarkdownStyle& md, const Text
 }  // namespace
 
 Node markdownView(const std::string& text, const MarkdownStyle& style) {
-  std::unique_ptr<cmark_node, NodeDeleter> doc(cmark_parse_document(text.data(), text.size(), CMARK_OPT_DEFAULT));
+  try {
+    cmark();
+  } catch (const LibraryUnavailable&) {
+    // Without the parser the text still shows, as it was written.
+    return Text(text, {.style = style.body, .selectable = style.selectable});
+  }
+  std::unique_ptr<cmark_node, NodeDeleter> doc(
+      cmark().cmark_parse_document(text.data(), text.size(), CMARK_OPT_DEFAULT));
   if (!doc) return SizedBox(std::nullopt, 0);
   return column(blocks(doc.get(), style, style.body, false));
 }

@@ -17,6 +17,7 @@
 #include "core/theme/theme_mode_notifier.h"
 #include "engine/async/main_loop.h"
 #include "engine/embed/app_presentation.h"
+#include "engine/embed/first_screen.h"
 #include "engine/embed/messenger.h"
 #include "engine/testing/tester.h"
 #include "engine/ui/app_lifecycle.h"
@@ -168,6 +169,34 @@ TEST_F(RememberedSessionStartTest, RecordsAppOpenOnceWhenTheServerConfirmsTheRem
   tester.pumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
   EXPECT_TRUE(container().read(authProvider).isAuthenticated);
   EXPECT_EQ(events(), 1u);
+  EXPECT_EQ(server.requestsTo("GET", "/api/v1/auth/me").size(), 1u);
+}
+
+// The same start in a window that has yet to paint its first screen: the
+// remembered user is signed in at once, and nothing goes to the server (the
+// session's confirmation, the sign-in's event, the home page's reads) before
+// that paint.
+class RememberedSessionBeforeFirstPaintTest : public RememberedSessionStartTest {
+ protected:
+  void SetUp() override {
+    engine::expectFirstPaint();
+    RememberedSessionStartTest::SetUp();
+  }
+  void TearDown() override {
+    RememberedSessionStartTest::TearDown();
+    engine::resetFirstScreenForTesting();
+  }
+};
+
+TEST_F(RememberedSessionBeforeFirstPaintTest, AsksTheServerOnlyOnceTheFirstScreenIsPainted) {
+  tester.pumpUntil([&] { return container().read(authProvider).isAuthenticated; });
+  tester.pump(200ms);
+  EXPECT_TRUE(server.requests().empty());
+
+  engine::firstScreenPainted();
+  auto& auth = container().notifier(authProvider);
+  tester.pumpUntil([&] { return auth.sessionChecked() && events() >= 1; });
+  EXPECT_TRUE(container().read(authProvider).isAuthenticated);
   EXPECT_EQ(server.requestsTo("GET", "/api/v1/auth/me").size(), 1u);
 }
 

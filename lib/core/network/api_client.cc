@@ -8,6 +8,7 @@
 
 #include "core/storage/token_storage.h"
 #include "engine/async/promise.h"
+#include "engine/embed/first_screen.h"
 #include "platform/http/content_type.h"
 #include "platform/http/http_client.h"
 #include "platform/http/same_origin.h"
@@ -114,6 +115,11 @@ struct ApiClient::State : std::enable_shared_from_this<ApiClient::State> {
   }
 
   static Task<http::Request> onRequest(std::weak_ptr<State> weak, http::Request request) {
+    // No answer is on the first screen, which is painted before one could
+    // arrive: the request's upkeep (the keyring's reads), the HTTP stack's
+    // loading and the sending wait for that paint instead of competing with it.
+    auto painting = engine::firstPaint();
+    co_await painting;
     auto self = weak.lock();
     if (self && !containsAny(request.path, kNoUpkeepPaths)) {
       try {
