@@ -1,5 +1,7 @@
 #include "features/crm/data/crm_lead_local_repository.h"
 
+#include <array>
+
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/offline/local_owner.h"
@@ -64,27 +66,42 @@ std::optional<std::int64_t> serverTime(const json& lead) {
 
 using Members = std::set<std::string, std::less<>>;
 
+// Which members of a lead map a reader keeps (every member without `keep`),
+// decided once for the columns rather than for each row.
+struct LeadShape {
+  const Members* keep = nullptr;
+  bool id = true, localId = true, syncStatus = true;
+  std::array<bool, std::size(kLeadColumns)> columns;
+
+  explicit LeadShape(const Members* members) : keep(members) {
+    id = kept("id");
+    localId = kept("local_id");
+    syncStatus = kept("sync_status");
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = kept(kLeadColumns[i]);
+  }
+  bool kept(std::string_view member) const { return !keep || keep->count(member); }
+};
+
 // The lead map of a row whose columns `at` reads by name, holding only the
-// members `keep` names (every member without it).
+// members `shape` keeps.
 template <class ColumnAt>
-json leadMap(const ColumnAt& at, const Members* keep) {
-  const auto kept = [keep](std::string_view member) { return !keep || keep->count(member); };
+json leadMap(const ColumnAt& at, const LeadShape& shape) {
   json lead = json::object();
   const Value localId = at("id");
-  if (kept("id")) {
+  if (shape.id) {
     Value serverId = at("server_id");
     lead["id"] = serverId.is_null() ? localId : std::move(serverId);
   }
-  if (kept("local_id")) lead["local_id"] = localId;
-  for (const char* column : kLeadColumns)
-    if (kept(column)) lead[column] = at(column);
-  if (kept("sync_status")) lead["sync_status"] = at("sync_status");
+  if (shape.localId) lead["local_id"] = localId;
+  for (std::size_t i = 0; i < shape.columns.size(); ++i)
+    if (shape.columns[i]) lead[kLeadColumns[i]] = at(kLeadColumns[i]);
+  if (shape.syncStatus) lead["sync_status"] = at("sync_status");
   auto payload = optionalTextOf(at("payload_json"), "payload_json");
   if (payload && !payload->empty()) {
     json decoded = platform::tryParseJson(*payload).value_or(json());
     if (!decoded.is_object()) throw LocalRowError("lead " + localId.dump() + " has a payload that is no object");
     for (auto& [key, value] : decoded.items())
-      if (kept(key)) lead[key] = std::move(value);
+      if (shape.kept(key)) lead[key] = std::move(value);
   }
   return lead;
 }
@@ -102,7 +119,7 @@ int mapColumnIndex(std::string_view column) {
 }  // namespace
 
 json CrmLeadLocalRepository::rowToLead(const json& row) {
-  return leadMap([&row](const char* column) { return row.value(column, json()); }, nullptr);
+  return leadMap([&row](const char* column) { return row.value(column, json()); }, LeadShape(nullptr));
 }
 
 engine::Task<json> CrmLeadLocalRepository::createLocal(json lead) const {
@@ -176,8 +193,9 @@ engine::Task<std::vector<json>> CrmLeadLocalRepository::listLeadMembers(Members 
         auto statement = ex.prepare(sql);
         statement.bindAll(args);
         std::vector<json> leads;
+        const LeadShape shape(&members);
         const auto at = [&statement](const char* column) { return statement.column(mapColumnIndex(column)); };
-        while (statement.step()) leads.push_back(leadMap(at, &members));
+        while (statement.step()) leads.push_back(leadMap(at, shape));
         return leads;
       });
   co_return co_await reading;

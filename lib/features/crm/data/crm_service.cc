@@ -332,8 +332,11 @@ engine::Task<CrmRowsPage> CrmService::listLeadRows(std::int64_t page, std::int64
     const auto kept = co_await reading;
     const KeptLeadsListed listed(stage, filters);
     CrmRowsPage rows;
+    rows.rows.reserve(kept.size());
     for (const auto& lead : kept)
       if (listed(lead)) rows.rows.push_back(CrmListRow::fromLead(lead));
+    // A filtered list keeps no room for the leads it left out.
+    if (rows.rows.size() < kept.size()) rows.rows.shrink_to_fit();
     rows.total = std::int64_t(rows.rows.size());
     co_return rows;
   }
