@@ -98,7 +98,9 @@ json leadMap(const ColumnAt& at, const LeadShape& shape) {
   if (shape.syncStatus) lead["sync_status"] = at("sync_status");
   auto payload = optionalTextOf(at("payload_json"), "payload_json");
   if (payload && !payload->empty()) {
-    json decoded = platform::tryParseJson(*payload).value_or(json());
+    json decoded =
+        (shape.keep ? platform::tryParseJsonMembers(*payload, *shape.keep) : platform::tryParseJson(*payload))
+            .value_or(json());
     if (!decoded.is_object()) throw LocalRowError("lead " + localId.dump() + " has a payload that is no object");
     for (auto& [key, value] : decoded.items())
       if (shape.kept(key)) lead[key] = std::move(value);
