@@ -13,6 +13,7 @@
 // For a profile: QH_BENCH_LIST=leads (a name below) opens that list only,
 // QH_BENCH_OPENS=3 that many times, QH_BENCH_WAIT_MS=60000 waits that long
 // for a row (under valgrind).
+// QH_BENCH_LEAD_PAYLOADS=1: each kept lead holds the server's record too.
 
 #include <stdlib.h>
 
@@ -67,11 +68,23 @@ void fillLargeDatabase(testsupport::AppHarness& app, std::int64_t owner) {
           "'House note ' || i, json_object('id', i, 'farm_id', (i - 1) % 2000 + 1, 'log_date', " +
           "date(1767225600 - ((i - 1) / 2000) * 86400, 'unixepoch'), 'eggs_collected', 200 + i % 60), " +
           "1767225600000, " + o + " FROM n");
+  // QH_BENCH_LEAD_PAYLOADS=1 keeps with each lead the server's record, as
+  // the pull stores it.
+  const std::string leadPayload =
+      getenv("QH_BENCH_LEAD_PAYLOADS")
+          ? "json_object('id', i, 'name', 'Buyer ' || i, 'contact_phone', '+265 99 ' || (1000000 + i), "
+            "'contact_email', 'buyer' || i || '@example.com', 'stage', 'new', 'priority', 'medium', 'notes', "
+            "'Wants trays weekly', 'source', 'market', 'company_name', 'Buyer ' || i || ' Stores', 'address', "
+            "'Zomba road', 'products_interest', 'eggs, layers', 'estimated_value_mwk', 120000 + i, 'currency', "
+            "'MWK', 'assigned_to_user_id', NULL, 'next_follow_up_at', NULL, 'order_id', NULL, 'tags', "
+            "json_array(json_object('id', 1, 'name', 'layers')), 'created_at', '2026-01-01T08:00:00Z', "
+            "'updated_at', '2026-01-01T08:00:00Z')"
+          : "NULL";
   app.sql(upTo + count(10000) +
           ") INSERT INTO crm_leads (id, server_id, name, contact_phone, stage, priority, sync_status, " +
-          "local_version, server_version, created_at, updated_at, owner_user_id) SELECT 'lead-' || i, i, " +
-          "'Buyer ' || i, '+265 99 ' || (1000000 + i), 'new', 'medium', 'synced', 1, 1, 1767225600000 - i * " +
-          "60000, 1767225600000 - i * 60000, " + o + " FROM n");
+          "local_version, server_version, created_at, updated_at, owner_user_id, payload_json) SELECT 'lead-' || i, " +
+          "i, 'Buyer ' || i, '+265 99 ' || (1000000 + i), 'new', 'medium', 'synced', 1, 1, 1767225600000 - i * " +
+          "60000, 1767225600000 - i * 60000, " + o + ", " + leadPayload + " FROM n");
   app.sql(upTo + count(5000) + ") INSERT INTO products (id, server_id, name, description, price_per_unit, " +
           "quantity_available, unit, min_order_quantity, farm_id, status, sync_status, local_version, " +
           "server_version, created_at, updated_at, owner_user_id) SELECT 'product-' || i, i, 'Tray of eggs ' || i, " +

@@ -27,6 +27,8 @@ class Promise {
     std::optional<Stored> value;
     std::exception_ptr error;
     bool settled = false;
+    bool handingOver = false;  // settled by handOver
+    bool handedOver = false;   // the value moved into the last task made
 
     ~Core() {
       if (!settled) settle(std::make_exception_ptr(AbandonedPromise()));
@@ -38,11 +40,18 @@ class Promise {
       flush();
     }
 
-    void fill(State& s) {
+    void fill(State& s, bool last = false) {
       if (error) {
         s.error = error;
+      } else if (handedOver) {
+        s.error = std::make_exception_ptr(std::logic_error("a handed-over promise made a task after settling"));
       } else if constexpr (std::is_copy_constructible_v<Stored>) {
-        s.value.emplace(*value);  // later task() calls read it again
+        if (last && handingOver) {
+          s.value.emplace(std::move(*value));
+          handedOver = true;
+        } else {
+          s.value.emplace(*value);  // later task() calls read it again
+        }
       } else {
         s.value.emplace(std::move(*value));
       }
@@ -52,7 +61,7 @@ class Promise {
       auto pending = std::move(waiters);
       waiters.clear();
       for (size_t i = 0; i < pending.size(); ++i) {
-        fill(*pending[i]);
+        fill(*pending[i], i + 1 == pending.size());
         if (auto next = pending[i]->finish()) detail::resumeOutside(next);
       }
     }
@@ -78,6 +87,16 @@ class Promise {
     core_->value.emplace(std::forward<U>(v));
     core_->settled = true;
     core_->flush();
+  }
+  // resolve for a promise that makes no task() after it (a worker's job):
+  // the value moves into the last task made rather than being copied into
+  // each, which for ten thousand rows is a copy of all of them. A task()
+  // asked later fails.
+  template <typename U = Stored>
+  void handOver(U&& v) {
+    if (core_->settled) return;
+    core_->handingOver = true;
+    resolve(std::forward<U>(v));
   }
   void resolve() requires std::is_void_v<T> {
     if (core_->settled) return;

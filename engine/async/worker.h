@@ -35,7 +35,7 @@ class Worker {
           return [promise]() mutable { promise.resolve(); };
         } else {
           auto shared = std::make_shared<R>(fn());
-          return [promise, shared]() mutable { promise.resolve(std::move(*shared)); };
+          return [promise, shared]() mutable { promise.handOver(std::move(*shared)); };
         }
       } catch (...) {
         auto error = std::current_exception();

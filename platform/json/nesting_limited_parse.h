@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,11 @@ inline constexpr std::size_t kMaxJsonDepth = 256;
 nlohmann::json parseJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
 // Nothing for malformed or too deeply nested text.
 std::optional<nlohmann::json> tryParseJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
+// The same, keeping of a top-level object only the members `keep` names
+// (what a reader of a few members needs of a large record): the others are
+// checked as they are read, never built. Any other value comes whole.
+std::optional<nlohmann::json> tryParseJsonMembers(std::string_view text, const std::set<std::string, std::less<>>& keep,
+                                                  std::size_t maxDepth = kMaxJsonDepth);
 // The same for a value that keeps its members in the order they came.
 std::optional<nlohmann::ordered_json> tryParseOrderedJson(std::string_view text, std::size_t maxDepth = kMaxJsonDepth);
 

@@ -66,6 +66,13 @@ class Database {
   // Runs every step of the batch in one exclusive transaction.
   engine::Task<std::vector<Value>> commitBatch(Batch batch);
 
+  // Runs fn(SqlExecutor&) on the worker outside any transaction: a read that
+  // shapes its rows while stepping them, with no row of JSON per result.
+  template <typename Fn>
+  auto read(Fn fn) -> engine::Task<std::invoke_result_t<Fn&, SqlExecutor&>> {
+    return onWorker(std::move(fn));
+  }
+
   // Runs fn(SqlExecutor&) on the worker inside BEGIN EXCLUSIVE ... COMMIT;
   // an exception from fn rolls the transaction back and fails the task.
   template <typename Fn>

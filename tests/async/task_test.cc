@@ -82,6 +82,28 @@ TEST(Promise, ManyTasksShareOneResult) {
   EXPECT_EQ(c.result(), "token");
 }
 
+// A value handed over is copied into every task made but the last, which
+// takes it; a task made after it has nothing to read and fails.
+TEST(Promise, AHandedOverValueMovesIntoTheLastTask) {
+  struct Counted {
+    int* copies;
+    explicit Counted(int* c) : copies(c) {}
+    Counted(const Counted& other) : copies(other.copies) { ++*copies; }
+    Counted(Counted&&) = default;
+  };
+  int copies = 0;
+  Promise<Counted> p;
+  auto a = p.task();
+  auto b = p.task();
+  p.handOver(Counted(&copies));
+  auto late = p.task();
+  EXPECT_EQ(copies, 1);
+  EXPECT_EQ(a.result().copies, &copies);
+  EXPECT_EQ(b.result().copies, &copies);
+  EXPECT_EQ(copies, 1);
+  EXPECT_THROW(late.result(), std::logic_error);
+}
+
 TEST(Promise, AbandonedPromiseFailsItsTasks) {
   Task<int> t;
   {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/offline/sync_providers.h"
@@ -67,6 +68,71 @@ TEST_F(OfflineCrm, ListingReadsEveryLocalLeadAtOnce) {
   for (const auto& [search, stage, want] : cases)
     EXPECT_EQ(names(runUntilComplete(crm->listLeads(1, 20, stage, {.search = search}))), want) << search;
   EXPECT_EQ(app.requestsTo("GET", "/crm/leads"), 0u);
+}
+
+// The leads list reads of each kept lead only what its rows show and its
+// filters read: the same rows, in the same order, as the whole leads give,
+// payload members over columns, the search case-blind in every script.
+TEST_F(OfflineCrm, ListRowsAreTheRowsOfTheWholeLeads) {
+  pulled({{"id", 1},
+          {"name", "École Kuku"},
+          {"contact_phone", "+265 0999 1"},
+          {"stage", "won"},
+          {"tags", {{{"name", "layers"}}}},
+          {"assigned_to_user_id", 4},
+          {"next_follow_up_at", "2020-01-02T08:00:00Z"},
+          {"notes", "Wants trays"},
+          {"history", {{"calls", {1, 2, {{"at", "x"}}}}}}});
+  pulled({{"id", 2}, {"name", "ÅSA"}, {"tag_names", {"broilers"}}, {"assigned_to_user_id", nullptr}});
+  runUntilComplete(crm->createLead({{"name", "İlkay"}, {"contact_phone", 99912}, {"contact_email", "i@k.mw"}}));
+  pulled({{"id", 3}, {"name", "Kofi"}, {"stage", "lost"}, {"next_follow_up_at", "not a date"}});
+  // A payload's member wins over its column, whatever the column says.
+  app.sql("UPDATE crm_leads SET stage = 'new', name = 'Column name' WHERE server_id = 1");
+  app.sql(
+      "UPDATE crm_leads SET payload_json = json_set(payload_json, '$.sync_status', 'error', '$.id', 'two') "
+      "WHERE server_id = 2");
+  app.sql("UPDATE crm_leads SET payload_json = NULL, contact_email = 'k@f.mw' WHERE server_id = 3");
+
+  // The rows each shows.
+  const std::tuple<std::optional<std::string>, LeadFilters, std::size_t> cases[] = {
+      {std::nullopt, {}, 4},
+      {"won", {}, 1},
+      {"new", {}, 2},
+      {"", {.search = "école"}, 1},
+      {std::nullopt, {.search = "ÉCOLE KUKU"}, 1},
+      {std::nullopt, {.search = "åsa"}, 1},
+      {std::nullopt, {.search = "İLKAY"}, 1},
+      {std::nullopt, {.search = "999"}, 2},
+      {std::nullopt, {.search = "column"}, 0},
+      {std::nullopt, {.tag = "layers"}, 1},
+      {std::nullopt, {.tag = "broilers"}, 1},
+      {std::nullopt, {.followUpsDue = true}, 1},
+      {std::nullopt, {.assignedTo = 4}, 1},
+      {"lost", {.search = "kofi"}, 1},
+  };
+  for (const auto& [stage, filters, count] : cases) {
+    SCOPED_TRACE(stage.value_or("no stage") + " / " + filters.search + " / " + filters.tag);
+    const auto whole = CrmRowsPage::ofLeads(runUntilComplete(crm->listLeads(1, 20, stage, filters)));
+    const auto rows = runUntilComplete(crm->listLeadRows(1, 20, stage, filters));
+    EXPECT_EQ(rows.rows, whole.rows);
+    EXPECT_EQ(rows.total, whole.total);
+    EXPECT_EQ(rows.rows.size(), count);
+  }
+
+  app.sql("UPDATE crm_leads SET payload_json = '[1]' WHERE server_id = 2");
+  std::string failures[2];
+  try {
+    runUntilComplete(crm->listLeads(1, 20));
+  } catch (const std::exception& e) {
+    failures[0] = e.what();
+  }
+  try {
+    runUntilComplete(crm->listLeadRows(1, 20));
+  } catch (const std::exception& e) {
+    failures[1] = e.what();
+  }
+  EXPECT_THAT(failures[0], ::testing::HasSubstr("has a payload that is no object"));
+  EXPECT_EQ(failures[1], failures[0]);
 }
 
 TEST_F(OfflineCrm, WritesGoToTheLocalStore) {

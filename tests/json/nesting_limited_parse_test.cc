@@ -46,5 +46,35 @@ TEST(NestingLimitedParse, OrdinaryErrorsAndValuesAreUnchanged) {
   }
 }
 
+// Kept members come as the whole parse gives them (the last of a repeated
+// key); the others are read as strictly, nested or malformed, and never kept.
+TEST(NestingLimitedParse, MembersAreThoseOfTheWholeValue) {
+  const std::set<std::string, std::less<>> keep = {"id", "name", "tags"};
+  const char* texts[] = {
+      R"({"id":1,"notes":"x","name":"Ama"})",
+      R"({"history":{"calls":[1,{"name":"not this"},[[]]]},"name":"Ama","tags":[{"name":"layers"}]})",
+      R"({"name":"first","extra":[{"id":9}],"name":"last"})",
+      R"({"id":{"nested":{"id":2}},"other":null,"x":true,"y":1.5,"z":-3})",
+      R"({})",
+      R"([{"id":1}])",
+      R"("text")",
+  };
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    nlohmann::json want = *tryParseJson(text);
+    if (want.is_object())
+      for (auto it = want.begin(); it != want.end();) it = keep.count(it.key()) ? std::next(it) : want.erase(it);
+    EXPECT_EQ(tryParseJsonMembers(text, keep), want);
+  }
+  for (const auto& bad : {std::string(R"({"id":1,"notes":[1,]})"), std::string(R"({"notes":{"a" 1},"id":1})"),
+                          R"({"id":1,"deep":)" + nested(kMaxJsonDepth, '[', ']') + "}", std::string(R"({"id":1)")}) {
+    SCOPED_TRACE(bad.substr(0, 40));
+    EXPECT_FALSE(tryParseJsonMembers(bad, keep));
+    EXPECT_FALSE(tryParseJson(bad));
+  }
+  const std::string deepest = R"({"deep":)" + nested(kMaxJsonDepth - 1, '[', ']') + "}";
+  EXPECT_EQ(tryParseJsonMembers(deepest, keep), nlohmann::json::object());
+}
+
 }  // namespace
 }  // namespace platform

@@ -135,6 +135,24 @@ TEST(Database, ResultsArriveInOrderAndTheLoopKeepsRunning) {
   EXPECT_GT(ticks, 2) << "the main loop stalled while the query ran";
 }
 
+// A read sees the writes asked before it and holds no transaction: a write
+// inside it commits on its own, a failure in it rolls nothing back.
+TEST(Database, AReadRunsInOrderOutsideATransaction) {
+  auto db = openItems("read.db");
+  auto inserting = db->insert("items", {{"id", 1}, {"name", "egg"}});
+  auto names = db->read([](SqlExecutor& ex) {
+    auto statement = ex.prepare("SELECT name FROM items ORDER BY id");
+    std::vector<std::string> out;
+    while (statement.step()) out.push_back(statement.column(0).get<std::string>());
+    ex.rawExecute("INSERT INTO items (id, name) VALUES (2, 'tray')");
+    throw std::runtime_error("after the insert");
+    return out;
+  });
+  runUntilComplete(inserting);
+  EXPECT_THROW(runUntilComplete(names), std::runtime_error);
+  EXPECT_EQ(runUntilComplete(db->read([](SqlExecutor& ex) { return ex.rawQuery("SELECT id FROM items").size(); })), 2u);
+}
+
 TEST(Database, SchemaVersionsRunCreateThenUpgradeInsideOneTransaction) {
   auto path = scratchFile("versions.db");
   std::vector<std::string> calls;

@@ -33,7 +33,10 @@ std::string requireText(const Row& row, const char* name) {
 }
 
 std::optional<std::string> optionalText(const Row& row, const char* name) {
-  const Value& v = column(row, name);
+  return optionalTextOf(column(row, name), name);
+}
+
+std::optional<std::string> optionalTextOf(const Value& v, const char* name) {
   if (v.is_null()) return std::nullopt;
   if (!v.is_string()) refuse(name, "text");
   return v.get<std::string>();

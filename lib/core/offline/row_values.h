@@ -35,6 +35,8 @@ Value orNull(const std::optional<T>& value) {
 
 std::string requireText(const Row& row, const char* column);
 std::optional<std::string> optionalText(const Row& row, const char* column);
+// The same of a value read from `column` (a statement's, not a row's).
+std::optional<std::string> optionalTextOf(const Value& value, const char* column);
 // The column's text, or `fallback` when it is empty (null or "").
 std::string textOr(const Row& row, const char* column, const std::string& fallback);
 std::int64_t requireInt(const Row& row, const char* column);

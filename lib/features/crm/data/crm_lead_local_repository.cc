@@ -1,5 +1,7 @@
 #include "features/crm/data/crm_lead_local_repository.h"
 
+#include <array>
+
 #include "core/offline/local_database.h"
 #include "core/offline/local_database_unavailable.h"
 #include "core/offline/local_owner.h"
@@ -62,23 +64,64 @@ std::optional<std::int64_t> serverTime(const json& lead) {
   return parsed->millisecondsSinceEpoch();
 }
 
+using Members = std::set<std::string, std::less<>>;
+
+// Which members of a lead map a reader keeps (every member without `keep`),
+// decided once for the columns rather than for each row.
+struct LeadShape {
+  const Members* keep = nullptr;
+  bool id = true, localId = true, syncStatus = true;
+  std::array<bool, std::size(kLeadColumns)> columns;
+
+  explicit LeadShape(const Members* members) : keep(members) {
+    id = kept("id");
+    localId = kept("local_id");
+    syncStatus = kept("sync_status");
+    for (std::size_t i = 0; i < columns.size(); ++i) columns[i] = kept(kLeadColumns[i]);
+  }
+  bool kept(std::string_view member) const { return !keep || keep->count(member); }
+};
+
+// The lead map of a row whose columns `at` reads by name, holding only the
+// members `shape` keeps.
+template <class ColumnAt>
+json leadMap(const ColumnAt& at, const LeadShape& shape) {
+  json lead = json::object();
+  const Value localId = at("id");
+  if (shape.id) {
+    Value serverId = at("server_id");
+    lead["id"] = serverId.is_null() ? localId : std::move(serverId);
+  }
+  if (shape.localId) lead["local_id"] = localId;
+  for (std::size_t i = 0; i < shape.columns.size(); ++i)
+    if (shape.columns[i]) lead[kLeadColumns[i]] = at(kLeadColumns[i]);
+  if (shape.syncStatus) lead["sync_status"] = at("sync_status");
+  auto payload = optionalTextOf(at("payload_json"), "payload_json");
+  if (payload && !payload->empty()) {
+    json decoded =
+        (shape.keep ? platform::tryParseJsonMembers(*payload, *shape.keep) : platform::tryParseJson(*payload))
+            .value_or(json());
+    if (!decoded.is_object()) throw LocalRowError("lead " + localId.dump() + " has a payload that is no object");
+    for (auto& [key, value] : decoded.items())
+      if (shape.kept(key)) lead[key] = std::move(value);
+  }
+  return lead;
+}
+
+// The columns a lead map is made of, as listLeadMembers selects them.
+constexpr const char* kMapColumns[] = {"id",    "server_id", "name",  "contact_phone", "contact_email",
+                                       "stage", "priority",  "notes", "sync_status",   "payload_json"};
+
+int mapColumnIndex(std::string_view column) {
+  for (int i = 0; i < int(std::size(kMapColumns)); ++i)
+    if (column == kMapColumns[i]) return i;
+  throw std::logic_error("no lead map column " + std::string(column));
+}
+
 }  // namespace
 
 json CrmLeadLocalRepository::rowToLead(const json& row) {
-  json lead = json::object();
-  const json& serverId = row.value("server_id", json());
-  lead["id"] = serverId.is_null() ? row.value("id", json()) : serverId;
-  lead["local_id"] = row.value("id", json());
-  for (const char* column : kLeadColumns) lead[column] = row.value(column, json());
-  lead["sync_status"] = row.value("sync_status", json());
-  auto payload = optionalText(row, "payload_json");
-  if (payload && !payload->empty()) {
-    json decoded = platform::tryParseJson(*payload).value_or(json());
-    if (!decoded.is_object())
-      throw LocalRowError("lead " + lead["local_id"].dump() + " has a payload that is no object");
-    for (auto& [key, value] : decoded.items()) lead[key] = value;
-  }
-  return lead;
+  return leadMap([&row](const char* column) { return row.value(column, json()); }, LeadShape(nullptr));
 }
 
 engine::Task<json> CrmLeadLocalRepository::createLocal(json lead) const {
@@ -136,6 +179,28 @@ engine::Task<std::vector<json>> CrmLeadLocalRepository::listLeads() const {
   leads.reserve(rows.size());
   for (const auto& row : rows) leads.push_back(rowToLead(row));
   co_return leads;
+}
+
+engine::Task<std::vector<json>> CrmLeadLocalRepository::listLeadMembers(Members members) const {
+  auto db = LocalDatabase::databaseIfReady();
+  if (!db) co_return std::vector<json>{};
+  std::string where = "deleted_at IS NULL";
+  platform::sqlite::Args args;
+  LocalOwner::restrict(where, args);
+  std::string sql = "SELECT ";
+  for (const char* column : kMapColumns) sql += std::string(sql.size() > 7 ? ", " : "") + column;
+  sql += std::string(" FROM ") + kLeadsTable + " WHERE " + where + " ORDER BY updated_at DESC";
+  auto reading = db->read(
+      [sql = std::move(sql), args = std::move(args), members = std::move(members)](platform::sqlite::SqlExecutor& ex) {
+        auto statement = ex.prepare(sql);
+        statement.bindAll(args);
+        std::vector<json> leads;
+        const LeadShape shape(&members);
+        const auto at = [&statement](const char* column) { return statement.column(mapColumnIndex(column)); };
+        while (statement.step()) leads.push_back(leadMap(at, shape));
+        return leads;
+      });
+  co_return co_await reading;
 }
 
 engine::Task<std::optional<json>> CrmLeadLocalRepository::getById(json id) const {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class CrmLeadLocalRepository {
   engine::Task<nlohmann::json> updateLocal(nlohmann::json leadId, nlohmann::json changes) const;
   // Live leads, the most recently updated first.
   engine::Task<std::vector<nlohmann::json>> listLeads() const;
+  // listLeads' leads holding only `members` of their lead map: read and
+  // shaped on the database's thread, a payload's other members never built
+  // (a list of ten thousand leads reads what its rows show, not each whole).
+  engine::Task<std::vector<nlohmann::json>> listLeadMembers(std::set<std::string, std::less<>> members) const;
   // By server id (a number or its digits) or by local id; deleted rows too.
   engine::Task<std::optional<nlohmann::json>> getById(nlohmann::json id) const;
   // Raw rows waiting for the push (pending or modified, live).

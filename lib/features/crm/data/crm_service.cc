@@ -1,6 +1,7 @@
 #include "features/crm/data/crm_service.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
@@ -117,6 +118,37 @@ engine::Task<CsvBytes> CrmService::exportAnalyticsCsv() {
 
 // Leads.
 
+namespace {
+
+// Which kept leads the offline list shows: those of the stage, passing the
+// filters, with the search in the name (case-blind) or the phone.
+class KeptLeadsListed {
+ public:
+  KeptLeadsListed(const std::optional<std::string>& stage, const LeadFilters& filters)
+      : stage_(stage), filters_(filters), needle_(toLowerCase(filters.search)), now_(platform::DateTime::now()) {}
+
+  bool operator()(const json& lead) const {
+    if (stage_ && !stage_->empty() && textOf(lead, "stage") != *stage_) return false;
+    if (!localLeadMatches(lead, filters_, now_)) return false;
+    return needle_.empty() || toLowerCase(textOf(lead, "name")).find(needle_) != std::string::npos ||
+           textOf(lead, "contact_phone").find(filters_.search) != std::string::npos;
+  }
+
+ private:
+  const std::optional<std::string>& stage_;
+  const LeadFilters& filters_;
+  std::string needle_;
+  platform::DateTime now_;
+};
+
+// The members of a lead map that KeptLeadsListed and CrmListRow::fromLead read.
+std::set<std::string, std::less<>> listedLeadMembers() {
+  return {"id",   "name",      "stage",       "contact_phone",      "contact_email", "next_follow_up_at",
+          "tags", "tag_names", "sync_status", "assigned_to_user_id"};
+}
+
+}  // namespace
+
 engine::Task<json> CrmService::listLeads(std::int64_t page, std::int64_t pageSize, std::optional<std::string> stage,
                                          LeadFilters filters) {
   auto checking = saving_.online();
@@ -124,21 +156,20 @@ engine::Task<json> CrmService::listLeads(std::int64_t page, std::int64_t pageSiz
     requireLocalLeadFilters(filters);
     auto reading = localLeads().listLeads();
     auto all = co_await reading;
-    const std::string needle = toLowerCase(filters.search);
-    const auto now = platform::DateTime::now();
+    const KeptLeadsListed listed(stage, filters);
     json items = json::array();
-    for (auto& lead : all) {
-      if (stage && !stage->empty() && textOf(lead, "stage") != *stage) continue;
-      if (!localLeadMatches(lead, filters, now)) continue;
-      if (!needle.empty() && toLowerCase(textOf(lead, "name")).find(needle) == std::string::npos &&
-          textOf(lead, "contact_phone").find(filters.search) == std::string::npos)
-        continue;
-      items.push_back(std::move(lead));
-    }
+    for (auto& lead : all)
+      if (listed(lead)) items.push_back(std::move(lead));
     const auto total = items.size();
     json answer{{"items", std::move(items)}, {"total", total}, {"page", page}, {"page_size", pageSize}};
     co_return answer;
   }
+  auto asking = serverLeads(page, pageSize, std::move(stage), std::move(filters));
+  co_return co_await asking;
+}
+
+engine::Task<json> CrmService::serverLeads(std::int64_t page, std::int64_t pageSize, std::optional<std::string> stage,
+                                           LeadFilters filters) {
   QueryParameters query{{"page", std::to_string(page)}, {"page_size", std::to_string(pageSize)}};
   if (!filters.search.empty()) query.emplace_back("search", filters.search);
   if (stage && !stage->empty()) query.emplace_back("stage", *stage);
@@ -294,8 +325,23 @@ engine::Task<CrmRowsPage> CrmService::listContactRows(std::int64_t page, Contact
 
 engine::Task<CrmRowsPage> CrmService::listLeadRows(std::int64_t page, std::int64_t pageSize,
                                                    std::optional<std::string> stage, LeadFilters filters) {
-  auto listing = listLeads(page, pageSize, std::move(stage), std::move(filters));
-  co_return CrmRowsPage::ofLeads(co_await listing);
+  auto checking = saving_.online();
+  if (!co_await checking) {
+    requireLocalLeadFilters(filters);
+    auto reading = localLeads().listLeadMembers(listedLeadMembers());
+    const auto kept = co_await reading;
+    const KeptLeadsListed listed(stage, filters);
+    CrmRowsPage rows;
+    rows.rows.reserve(kept.size());
+    for (const auto& lead : kept)
+      if (listed(lead)) rows.rows.push_back(CrmListRow::fromLead(lead));
+    // A filtered list keeps no room for the leads it left out.
+    if (rows.rows.size() < kept.size()) rows.rows.shrink_to_fit();
+    rows.total = std::int64_t(rows.rows.size());
+    co_return rows;
+  }
+  auto asking = serverLeads(page, pageSize, std::move(stage), std::move(filters));
+  co_return CrmRowsPage::ofLeads(co_await asking);
 }
 
 engine::Task<json> CrmService::bulkUpdateLeads(CrmBulkChange change, std::vector<std::int64_t> ids) {

@@ -205,6 +205,9 @@ class CrmService {
   // The server id the lead goes by now: its own, or the one the local store
   // learnt for its local id; none while the lead exists only locally.
   engine::Task<std::optional<std::int64_t>> serverIdOf(CrmLeadRef lead);
+  // The server's page of leads.
+  engine::Task<nlohmann::json> serverLeads(std::int64_t page, std::int64_t pageSize, std::optional<std::string> stage,
+                                           LeadFilters filters);
 
   std::shared_ptr<ApiClient> api_;
   offline::OfflineSaving saving_;
