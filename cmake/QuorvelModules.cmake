@@ -190,6 +190,27 @@ endfunction()
 # some 400 MB and half a minute of linking, for every program.
 option(QH_SHARED_TEST_CORE "Link the test programs over the app's core against one shared copy of it" ON)
 
+# qh_test_objects(NAME SOURCES files DEPS targets...)
+# Fixture sources that several test programs compile in, compiled once as an
+# object library with exactly the flags (and, over the app's core, the
+# precompiled headers) of those programs, which list NAME in their DEPS and
+# link its objects. Compiled in each program, the GTK fixture alone was some
+# twenty-five compilations of one file.
+function(qh_test_objects name)
+  cmake_parse_arguments(O "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${O_SOURCES})
+  target_link_libraries(${name} PRIVATE ${O_DEPS})
+  qh_test_flags(${name})
+  # The code of a program (-fPIE), not of a library (-fPIC): the precompiled
+  # headers it loads were made for a program, and GCC refuses them otherwise.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${name} PRIVATE -fPIE)
+  qh_unity(${name} ${QH_TEST_UNITY_BATCH})
+  if(QH_PCH AND (app_harness IN_LIST O_DEPS OR hubapp_core IN_LIST O_DEPS))
+    target_precompile_headers(${name} REUSE_FROM app_test_headers)
+  endif()
+endfunction()
+
 # The wrapper a GUI test program runs under: a virtual X server of its own.
 set(QH_X_SERVER ${PROJECT_SOURCE_DIR}/tests/support/with_x_server.sh)
 
