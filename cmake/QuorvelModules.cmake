@@ -190,20 +190,43 @@ endfunction()
 # some 400 MB and half a minute of linking, for every program.
 option(QH_SHARED_TEST_CORE "Link the test programs over the app's core against one shared copy of it" ON)
 
+# qh_test_objects(NAME SOURCES files DEPS targets...)
+# Fixture sources that several test programs compile in, compiled once as an
+# object library with exactly the flags (and, over the app's core, the
+# precompiled headers) of those programs, which list NAME in their DEPS and
+# link its objects. Compiled in each program, the GTK fixture alone was some
+# twenty-five compilations of one file.
+function(qh_test_objects name)
+  cmake_parse_arguments(O "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} OBJECT ${O_SOURCES})
+  target_link_libraries(${name} PRIVATE ${O_DEPS})
+  qh_test_flags(${name})
+  # The code of a program (-fPIE), not of a library (-fPIC): the precompiled
+  # headers it loads were made for a program, and GCC refuses them otherwise.
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${name} PRIVATE -fPIE)
+  qh_unity(${name} ${QH_TEST_UNITY_BATCH})
+  if(QH_PCH AND (app_harness IN_LIST O_DEPS OR hubapp_core IN_LIST O_DEPS))
+    target_precompile_headers(${name} REUSE_FROM app_test_headers)
+  endif()
+endfunction()
+
 # The wrapper a GUI test program runs under: a virtual X server of its own.
 set(QH_X_SERVER ${PROJECT_SOURCE_DIR}/tests/support/with_x_server.sh)
 
 # qh_test(NAME [DIR dir] [SOURCES files] DEPS targets [LABELS l...] [WRAPPER cmd...]
-#         [ENV VAR=value...] [SHARDS n] [OWN_MAIN] [STATIC_CORE])
+#         [ENV VAR=value...] [SHARDS n] [COST seconds] [OWN_MAIN] [STATIC_CORE])
 # One GoogleTest program registered with CTest as one test. SHARDS: the
 # program's tests are split into n CTest tests NAME_0 … NAME_<n-1> that run
 # side by side (GoogleTest's own sharding), each with a scratch folder of its
-# own; for the programs that would otherwise be the last to finish. OWN_MAIN: the
+# own; for the programs that would otherwise be the last to finish. COST: about
+# the seconds a run (a shard's) takes, for the longest programs (qh_add_test).
+# OWN_MAIN: the
 # sources define main() (GTK initialisation, environment set-up). STATIC_CORE:
 # the program links the core's archives itself, for one that replaces an
 # object of the core with its own (a shared core would keep calling its own).
 function(qh_test name)
-  cmake_parse_arguments(T "OWN_MAIN;STATIC_CORE" "DIR;SHARDS" "SOURCES;DEPS;LABELS;WRAPPER;ENV" ${ARGN})
+  cmake_parse_arguments(T "OWN_MAIN;STATIC_CORE" "DIR;SHARDS;COST" "SOURCES;DEPS;LABELS;WRAPPER;ENV" ${ARGN})
   set(srcs ${T_SOURCES})
   if(T_DIR)
     file(GLOB_RECURSE globbed CONFIGURE_DEPENDS ${T_DIR}/*.cc)
@@ -235,6 +258,7 @@ function(qh_test name)
   endif()
   if(NOT T_SHARDS OR T_SHARDS LESS 2)
     qh_add_test(${name} ${name} "${T_WRAPPER}" "${T_LABELS}" "QH_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp/${name}" ${T_ENV})
+    qh_test_cost(${name} "${T_COST}")
     return()
   endif()
   math(EXPR last "${T_SHARDS} - 1")
@@ -242,7 +266,18 @@ function(qh_test name)
     qh_add_test(${name}_${index} ${name} "${T_WRAPPER}" "${T_LABELS}"
       "QH_TEST_TMP=${PROJECT_BINARY_DIR}/test-tmp/${name}/shard_${index}" GTEST_TOTAL_SHARDS=${T_SHARDS}
       GTEST_SHARD_INDEX=${index} ${T_ENV})
+    qh_test_cost(${name}_${index} "${T_COST}")
   endforeach()
+endfunction()
+
+# CTest starts the tests of highest COST first. A fresh clone has no timings
+# of earlier runs, so without one it starts them in the order they were
+# added, and the longest (the route walks in a real window, in name order
+# last) began at the end: a run on two processors finished on them alone.
+function(qh_test_cost test cost)
+  if(cost)
+    set_tests_properties(${test} PROPERTIES COST ${cost})
+  endif()
 endfunction()
 
 # One CTest test running the program `target` (through `wrapper`, if any) with
