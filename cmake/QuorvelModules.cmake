@@ -220,9 +220,8 @@ set(QH_X_SERVER ${PROJECT_SOURCE_DIR}/tests/support/with_x_server.sh)
 # program's tests are split into n CTest tests NAME_0 … NAME_<n-1> that run
 # side by side (GoogleTest's own sharding), each with a scratch folder of its
 # own; for the programs that would otherwise be the last to finish. COST: about
-# the seconds a run (a shard's) takes, for the longest programs (qh_add_test).
-# OWN_MAIN: the
-# sources define main() (GTK initialisation, environment set-up). STATIC_CORE:
+# the seconds a run (a shard's) takes, for the longest programs (qh_test_cost).
+# OWN_MAIN: the sources define main() (GTK initialisation, environment set-up). STATIC_CORE:
 # the program links the core's archives itself, for one that replaces an
 # object of the core with its own (a shared core would keep calling its own).
 function(qh_test name)
