@@ -85,10 +85,19 @@ TEST(TextLabel, WrappingTextAsksForWhatGtkLabelAsksFor) {
       "Start logging eggs, feed, and observations to see them here—by date and by group.",
       "A text far longer than eighty characters, which a wrapping label keeps to its widest number of characters "
       "per line however wide it could be.",
+      "Ферма «Ранок»: 1 250 несучок, корм 12,5 т",
+      "Ελληνικά κείμενα και λέξεις",
+      "日本語のテキストは文字ごとに折り返せます",
+      "中文 and English 混合",
+      "(12) [34] 56%",
+      "a\r\nb then \r a longer one",
+      "first\n\n  indented\n",
       // Measured by GtkLabel itself: fonts mixed in a line, tabs, right-to-left.
       "emoji 🐔🥚 ok",
       "tab\there",
       "مرحبا بالعالم",
+      "שלום עולם 123",
+      "English then مرحبا",
   };
   const std::vector<Style> styles = {
       {400, 12, 0, false}, {700, 15, 0, false}, {600, 12, 0.35, false}, {800, 36, -1.0, false}, {400, 12, 0, true}};
