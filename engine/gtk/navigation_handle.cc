@@ -4,6 +4,9 @@
 #include "engine/gtk/chrome_handles.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/gtk/chrome_widgets.h"
 #include "engine/gtk/handle.h"
@@ -52,54 +55,88 @@ class NavigationHandle final : public Handle {
   }
 
  private:
+  // What an item shows; its content is made anew only when this changes.
+  struct Shown {
+    std::string icon;
+    double iconSize = 0;
+    bool badge = false;
+    std::string badgeText;
+    std::string label;  // empty: none shown
+    bool horizontal = false;
+    bool selected = false;
+    std::string tooltip;
+    std::string name;  // what it says to assistive technology
+    bool operator==(const Shown&) const = default;
+  };
+
+  Shown shownFor(const NavigationProps& p, size_t i) const {
+    const NavDestination& d = p.destinations[i];
+    Shown s;
+    s.selected = static_cast<int>(i) == p.selected;
+    s.icon = s.selected && !d.selectedIcon.empty() ? d.selectedIcon : d.icon;
+    s.iconSize = el->theme().metric(std::string(rail_ ? "navigationRail" : "navigationBar") +
+                                        (s.selected ? ".selectedIcon.size" : ".unselectedIcon.size"),
+                                    24);
+    s.badge = d.showBadge || !d.badge.empty();
+    s.badgeText = d.badge;
+    bool showLabel = p.labels == NavLabels::All || (p.labels == NavLabels::Selected && s.selected);
+    if (showLabel) s.label = d.label;
+    s.horizontal = rail_ && p.extended;
+    s.tooltip = d.tooltip;
+    // An item's tooltip, when it has one, is what it says to assistive
+    // technology too (the rail without labels is icons only).
+    s.name = d.tooltip.empty() ? d.label : d.tooltip;
+    return s;
+  }
+
   void rebuild() {
     const auto& p = el->props<NavigationProps>();
-    // The items stay and only their content is made anew: an assistive
-    // technology keeps the items it has read, and asks them again.
+    // The items stay and only the content of those whose look changed is
+    // made anew: an assistive technology keeps the items it has read, and
+    // asks them again.
     while (made_.size() > p.destinations.size()) {
       gtk_widget_destroy(made_.back());
       made_.pop_back();
+      shown_.pop_back();
     }
     std::vector<GtkWidget*> kids;
     if (leading_) kids.push_back(leading_);
     for (size_t i = 0; i < p.destinations.size(); ++i) {
-      const NavDestination& d = p.destinations[i];
-      bool selected = static_cast<int>(i) == p.selected;
+      Shown s = shownFor(p, i);
       GtkWidget* b = i < made_.size() ? made_[i] : newItem(static_cast<int>(i));
-      if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(b))) gtk_widget_destroy(old);
-      setClass(b, "qh-selected", selected);
-      GtkWidget* content = gtk_box_new(rail_ && p.extended ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, 4);
-      LayoutSpec st;
-      st.kind = LayoutKind::Stack;
-      GtkWidget* iconStack = layout_widget_new(st);
-      const double iconSize = el->theme().metric(std::string(rail_ ? "navigationRail" : "navigationBar") +
-                                                     (selected ? ".selectedIcon.size" : ".unselectedIcon.size"),
-                                                 24);
-      std::vector<GtkWidget*> iconKids{
-          iconLabel(selected && !d.selectedIcon.empty() ? d.selectedIcon : d.icon, iconSize)};
-      if (d.showBadge || !d.badge.empty()) {
-        GtkWidget* badge = text_label_new_shown(d.badge);
-        addClass(badge, "qh-badge");
-        LayoutSpec pos;
-        pos.positioned = PositionedProps{.top = 0.0, .right = 0.0};
-        GtkWidget* corner = layout_widget_new(pos);
-        layout_widget_set_children(corner, {badge});
-        iconKids.push_back(corner);
-      }
-      layout_widget_set_children(iconStack, iconKids);
-      gtk_container_add(GTK_CONTAINER(content), iconStack);
-      bool showLabel = p.labels == NavLabels::All || (p.labels == NavLabels::Selected && selected);
-      if (showLabel && !d.label.empty()) gtk_container_add(GTK_CONTAINER(content), text_label_new_shown(d.label));
-      gtk_container_add(GTK_CONTAINER(b), content);
-      gtk_widget_set_tooltip_text(b, d.tooltip.empty() ? nullptr : d.tooltip.c_str());
-      // An item's tooltip, when it has one, is what it says to assistive
-      // technology too (the rail without labels is icons only).
-      setAccessible(b, d.tooltip.empty() ? d.label : d.tooltip, SemanticRole::Tab);
-      gtk_widget_show_all(b);
       kids.push_back(b);
+      if (shown_[i] && *shown_[i] == s) continue;
+      fill(b, s);
+      shown_[i] = std::move(s);
     }
     if (trailing_) kids.push_back(trailing_);
     layout_widget_set_children(items_, kids);
+  }
+
+  void fill(GtkWidget* b, const Shown& s) {
+    if (GtkWidget* old = gtk_bin_get_child(GTK_BIN(b))) gtk_widget_destroy(old);
+    setClass(b, "qh-selected", s.selected);
+    GtkWidget* content = gtk_box_new(s.horizontal ? GTK_ORIENTATION_HORIZONTAL : GTK_ORIENTATION_VERTICAL, 4);
+    LayoutSpec st;
+    st.kind = LayoutKind::Stack;
+    GtkWidget* iconStack = layout_widget_new(st);
+    std::vector<GtkWidget*> iconKids{iconLabel(s.icon, s.iconSize)};
+    if (s.badge) {
+      GtkWidget* badge = text_label_new_shown(s.badgeText);
+      addClass(badge, "qh-badge");
+      LayoutSpec pos;
+      pos.positioned = PositionedProps{.top = 0.0, .right = 0.0};
+      GtkWidget* corner = layout_widget_new(pos);
+      layout_widget_set_children(corner, {badge});
+      iconKids.push_back(corner);
+    }
+    layout_widget_set_children(iconStack, iconKids);
+    gtk_container_add(GTK_CONTAINER(content), iconStack);
+    if (!s.label.empty()) gtk_container_add(GTK_CONTAINER(content), text_label_new_shown(s.label));
+    gtk_container_add(GTK_CONTAINER(b), content);
+    gtk_widget_set_tooltip_text(b, s.tooltip.empty() ? nullptr : s.tooltip.c_str());
+    setAccessible(b, s.name, SemanticRole::Tab);
+    gtk_widget_show_all(b);
   }
 
   GtkWidget* newItem(int index) {
@@ -110,6 +147,7 @@ class NavigationHandle final : public Handle {
               h->el->selectIndex(GPOINTER_TO_INT(g_object_get_data(G_OBJECT(b), "qh-index")));
             }));
     made_.push_back(b);
+    shown_.emplace_back();
     return b;
   }
   bool rail_;
@@ -117,6 +155,7 @@ class NavigationHandle final : public Handle {
   GtkWidget* leading_ = nullptr;
   GtkWidget* trailing_ = nullptr;
   std::vector<GtkWidget*> made_;
+  std::vector<std::optional<Shown>> shown_;  // beside made_: what each item shows
 };
 
 }  // namespace

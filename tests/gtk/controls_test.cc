@@ -134,6 +134,85 @@ TEST(GtkChrome, LetterSpacedTabAndNavigationLabelsAreShownWhole) {
   }
 }
 
+// A navigation bar whose destinations and selection the test changes.
+class Destinations final : public StatefulComponent {
+ public:
+  std::unique_ptr<StateBase> createState() const override;
+};
+class DestinationsState final : public State<Destinations> {
+ public:
+  std::vector<NavDestination> destinations{{.icon = "home", .label = "Home"},
+                                           {.icon = "store", .label = "Market"},
+                                           {.icon = "chat", .label = "Messages", .badge = "2"}};
+  int selected = 0;
+  Node build(BuildContext&) override {
+    return Column({.crossAxis = CrossAxisAlignment::Stretch},
+                  {Expanded(Box({})), NavigationBar({.destinations = destinations, .selected = selected})});
+  }
+};
+std::unique_ptr<StateBase> Destinations::createState() const { return std::make_unique<DestinationsState>(); }
+
+TEST(GtkChrome, NavigationItemsAreRemadeOnlyWhereWhatTheyShowChanged) {
+  Window w(600, 400);
+  w.mount(make<Destinations>());
+  auto& s = stateIn<DestinationsState>(w);
+  auto items = [&] {
+    return findWidgets(w.window(), [](GtkWidget* x) {
+      return GTK_IS_BUTTON(x) && gtk_style_context_has_class(gtk_widget_get_style_context(x), "qh-nav-item");
+    });
+  };
+  auto contents = [&] {
+    std::vector<GtkWidget*> out;
+    for (GtkWidget* b : items()) out.push_back(gtk_bin_get_child(GTK_BIN(b)));
+    return out;
+  };
+  auto selected = [](GtkWidget* b) {
+    return gtk_style_context_has_class(gtk_widget_get_style_context(b), "qh-selected");
+  };
+  const std::vector<GtkWidget*> buttons = items();
+  ASSERT_EQ(buttons.size(), 3u);
+  const std::vector<GtkWidget*> before = contents();
+
+  // The same destinations, built again: nothing is made anew.
+  s.setState([&] { s.destinations = std::vector<NavDestination>(s.destinations); });
+  w.settle();
+  EXPECT_EQ(items(), buttons);
+  EXPECT_EQ(contents(), before) << "an update that changed nothing remade the items";
+
+  // A changed label and badge are shown; the items stay, and the one that
+  // did not change keeps its content.
+  s.setState([&] {
+    s.destinations[1].label = "Shop";
+    s.destinations[2].badge = "5";
+  });
+  w.settle();
+  EXPECT_EQ(items(), buttons);
+  EXPECT_EQ(contents()[0], before[0]);
+  EXPECT_NE(findLabel(buttons[1], "Shop"), nullptr);
+  EXPECT_EQ(findLabel(buttons[1], "Market"), nullptr);
+  EXPECT_NE(findLabel(buttons[2], "5"), nullptr);
+  EXPECT_EQ(findLabel(buttons[2], "2"), nullptr);
+  EXPECT_STREQ(atk_object_get_name(gtk_widget_get_accessible(buttons[1])), "Shop");
+
+  // A moved selection.
+  const std::vector<GtkWidget*> relabelled = contents();
+  s.setState([&] { s.selected = 2; });
+  w.settle();
+  EXPECT_EQ(items(), buttons);
+  EXPECT_EQ(contents()[1], relabelled[1]);
+  EXPECT_FALSE(selected(buttons[0]));
+  EXPECT_TRUE(selected(buttons[2]));
+  EXPECT_NE(findLabel(buttons[2], "Messages"), nullptr);
+  for (GtkWidget* b : buttons) {
+    EXPECT_EQ(atk_object_get_role(gtk_widget_get_accessible(b)), ATK_ROLE_PAGE_TAB);
+  }
+
+  // The badge goes when it is cleared.
+  s.setState([&] { s.destinations[2].badge.clear(); });
+  w.settle();
+  EXPECT_EQ(findLabel(buttons[2], "5"), nullptr);
+}
+
 // ---- wrap ------------------------------------------------------------------------------
 
 struct WrapCase {
