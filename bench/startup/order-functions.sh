@@ -46,7 +46,7 @@ functions_of() {
     if (entry_name != "") functions[entry_id] = entry_name
     if ($0 !~ /^fn=/ || substr(object, length(object) - length(library) + 1) != library) next
     name = functions[entry_id]; sub(/\047[0-9]+$/, "", name)
-    # Symbols only: not addresses, nor callgrind's own names ("(below main)").
+    # Symbols only: not addresses, nor the names callgrind makes up ("(below main)").
     if (name !~ /^[A-Za-z0-9_.$]+$/ || name ~ /^0x/ || (name in seen)) next
     seen[name] = 1; print name
     # A complete-object constructor or destructor (C1, D1) is an alias of
