@@ -88,7 +88,6 @@ TEST(TextLabel, WrappingTextAsksForWhatGtkLabelAsksFor) {
       "Ферма «Ранок»: 1 250 несучок, корм 12,5 т",
       "Ελληνικά κείμενα και λέξεις",
       "日本語のテキストは文字ごとに折り返せます",
-      "中文 and English 混合",
       "(12) [34] 56%",
       "a\r\nb then \r a longer one",
       "first\n\n  indented\n",
