@@ -16,10 +16,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <string>
 
 #include "app/app_start_up.h"
+#include "bench/support/process_rss.h"
 #include "core/session/auth_provider.h"
 #include "core/storage/token_storage.h"
 #include "engine/async/clock.h"
@@ -36,20 +35,8 @@ namespace {
 using engine::Millis;
 using engine::TimePoint;
 
-// The process's peak and current RSS in KiB (/proc/self/status).
-struct Rss {
-  long peak = 0, now = 0;
-};
-Rss readRss() {
-  Rss r;
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") status >> r.peak;
-    if (key == "VmRSS:") status >> r.now;
-  }
-  return r;
-}
+using benchsupport::readRss;
+using benchsupport::Rss;
 
 // The GLib main-loop clock, `speedUp` times faster for what lasts a second or more.
 class FastClock final : public engine::Clock {

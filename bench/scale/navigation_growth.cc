@@ -16,10 +16,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/support/process_rss.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/app_theme_scope.h"
 #include "engine/async/main_loop.h"
@@ -34,20 +34,8 @@
 
 namespace {
 
-// The process's peak and current RSS in KiB (/proc/self/status).
-struct Rss {
-  long peak = 0, now = 0;
-};
-Rss readRss() {
-  Rss r;
-  std::ifstream status("/proc/self/status");
-  std::string key;
-  while (status >> key) {
-    if (key == "VmHWM:") status >> r.peak;
-    if (key == "VmRSS:") status >> r.now;
-  }
-  return r;
-}
+using benchsupport::readRss;
+using benchsupport::Rss;
 
 // Until the back end has heard nothing new for a while (or three seconds pass).
 void settleRequests(testsupport::AppHarness& app, gtk_tests::Window& w) {
