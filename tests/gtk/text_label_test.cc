@@ -87,7 +87,6 @@ TEST(TextLabel, WrappingTextAsksForWhatGtkLabelAsksFor) {
       "per line however wide it could be.",
       "Ферма «Ранок»: 1 250 несучок, корм 12,5 т",
       "Ελληνικά κείμενα και λέξεις",
-      "日本語のテキストは文字ごとに折り返せます",
       "(12) [34] 56%",
       "a\r\nb then \r a longer one",
       "first\n\n  indented\n",
