@@ -17,7 +17,7 @@ struct Measure {
 
 // A layout folded into the widget inside its level 0 (see layout_widget_fold).
 struct Level {
-  LayoutSpec spec;
+  LayoutSpec rules;
   void* owner = nullptr;
   GtkAllocation area{};  // as given at the last allocation, in the widget's parent window
   // Its width as measured with the widget's, which GTK keeps until it asks
@@ -47,7 +47,7 @@ G_DEFINE_TYPE(Layout, qh_layout, GTK_TYPE_CONTAINER)
 
 size_t level_count(const Layout* self) { return 1 + self->nested->size(); }
 const LayoutSpec& level_spec(const Layout* self, size_t i) {
-  return i == 0 ? *self->rules : (*self->nested)[i - 1].spec;
+  return i == 0 ? *self->rules : (*self->nested)[i - 1].rules;
 }
 const GtkAllocation& level_area(const Layout* self, size_t i) {
   return i == 0 ? self->area : (*self->nested)[i - 1].area;
@@ -1197,7 +1197,7 @@ void layout_widget_set_level_spec(GtkWidget* widget, size_t level, LayoutSpec ru
   }
   Layout* self = QH_LAYOUT(widget);
   g_return_if_fail(level < level_count(self));
-  LayoutSpec& now = (*self->nested)[level - 1].spec;
+  LayoutSpec& now = (*self->nested)[level - 1].rules;
   const bool same = same_layout(now, rules);
   now = std::move(rules);
   if (same) return;

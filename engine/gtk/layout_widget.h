@@ -88,7 +88,7 @@ void layout_widget_set_children(GtkWidget* widget, const std::vector<GtkWidget*>
 
 // Folding: a chain of single-child layouts (padding round a sized box round a
 // decorated box round a column) drawn by one widget rather than a widget each.
-// Level 0 is the widget's own spec; each further level lies inside the one
+// Level 0 is the widget's own layout; each further level lies inside the one
 // before as its only child, and the widget's children are the last level's.
 // Only boxes and pass-throughs hold a level inside; a level after 0 neither
 // clips nor fades nor reaches out by negative margins (GTK draws those as
