@@ -81,7 +81,27 @@ const std::set<std::string> kIndexes = {"idx_farms_sync_status",
                                         "idx_crm_leads_server_id",
                                         "idx_crm_activities_sync_status",
                                         "idx_daily_log_outbox_sync",
-                                        "idx_daily_log_outbox_farm"};
+                                        "idx_daily_log_outbox_farm",
+                                        "idx_collaboration_contributions_without_owner",
+                                        "idx_collaboration_expenses_without_owner",
+                                        "idx_collaboration_hatch_records_without_owner",
+                                        "idx_collaboration_loss_records_without_owner",
+                                        "idx_collaboration_manual_distributions_without_owner",
+                                        "idx_collaboration_payouts_without_owner",
+                                        "idx_collaboration_sales_without_owner",
+                                        "idx_collaborations_without_owner",
+                                        "idx_crm_activities_without_owner",
+                                        "idx_crm_leads_without_owner",
+                                        "idx_daily_farm_log_outbox_without_owner",
+                                        "idx_daily_farm_logs_without_owner",
+                                        "idx_farm_logs_without_owner",
+                                        "idx_farms_without_owner",
+                                        "idx_health_scan_history_without_owner",
+                                        "idx_knowledge_requests_without_owner",
+                                        "idx_messages_without_owner",
+                                        "idx_products_without_owner",
+                                        "idx_sync_logs_without_owner",
+                                        "idx_sync_metadata_without_owner"};
 
 std::set<std::string> namesOf(const Rows& rows) {
   std::set<std::string> names;
@@ -340,8 +360,8 @@ TEST_F(LocalDatabaseTest, ANewFileHasVersionTenAndExactlyTheTablesAndIndexes) {
                   "'index' AND name NOT LIKE 'sqlite_%'"));
   EXPECT_EQ(tables, kTables);
   EXPECT_EQ(indexes, kIndexes);
-  EXPECT_EQ(tables.size(), 25u);  // the 22 of the schema, the retry state and both kinds of create attempts
-  EXPECT_EQ(indexes.size(), 36u);
+  EXPECT_EQ(tables.size(), 25u);   // the 22 of the schema, the retry state and both kinds of create attempts
+  EXPECT_EQ(indexes.size(), 56u);  // 36 of the schema, one of each owned table's owner-less rows
 
   // A second initialize keeps the same connection.
   runUntilComplete(LocalDatabase::initialize());

@@ -47,6 +47,7 @@ TEST_F(LocalOwnerTest, RowsFromBeforeOwnersExistedGoToTheFirstUserWhoSignsIn) {
   sql("INSERT INTO farms (id, name, created_at, updated_at) VALUES ('old', 'Old farm', 1, 2)");
   runUntilComplete(LocalDatabase::closeForTesting());
   auto raw = runUntilComplete(platform::sqlite::Database::open(databasePath()));
+  runUntilComplete(raw->rawExecute("DROP INDEX idx_farms_without_owner"));
   runUntilComplete(raw->rawExecute("ALTER TABLE farms DROP COLUMN owner_user_id"));
   runUntilComplete(raw->close());
   raw.reset();
@@ -57,6 +58,22 @@ TEST_F(LocalOwnerTest, RowsFromBeforeOwnersExistedGoToTheFirstUserWhoSignsIn) {
   EXPECT_EQ(runUntilComplete(FarmLocalRepository().getAllLocal()).size(), 1u);
   runUntilComplete(LocalOwner::signIn(8));
   EXPECT_TRUE(runUntilComplete(FarmLocalRepository().getAllLocal()).empty());
+}
+
+// Adoption runs at every sign-in: with 50,000 kept daily logs a scan of each
+// table was most of a start's database time. Each owned table's update looks
+// up its owner-less rows instead, also in a file that had no index of them.
+TEST_F(LocalOwnerTest, AdoptionLooksUpTheOwnerlessRowsOfEachTableInsteadOfScanningIt) {
+  openLocal();
+  sql("DROP INDEX idx_farms_without_owner");
+  runUntilComplete(LocalDatabase::closeForTesting());
+  openLocal();
+  for (const auto& table : LocalOwner::ownedTables()) {
+    SCOPED_TRACE(table);
+    const auto plan = sql("EXPLAIN QUERY PLAN UPDATE " + table + " SET owner_user_id = 1 WHERE owner_user_id IS NULL");
+    ASSERT_EQ(plan.size(), 1u);
+    EXPECT_EQ(plan[0]["detail"], "SEARCH " + table + " USING INDEX idx_" + table + "_without_owner (owner_user_id=?)");
+  }
 }
 
 // One device, two accounts: the conflict list, the conflict row, both ways

@@ -204,7 +204,7 @@ inline constexpr std::array<SchemaObject, 58> kVersionTenSchema = {{
 
 // Created after every open, not by an upgrade step: the version of a stored
 // file says nothing about it.
-inline constexpr std::array<SchemaObject, 3> kAddedAfterOpen = {{
+inline constexpr std::array<SchemaObject, 23> kAddedAfterOpen = {{
     {"table", "online_create_attempts", "online_create_attempts",
      "CREATE TABLE online_create_attempts (create_key TEXT PRIMARY KEY, idempotency_key TEXT NOT NULL, first_sent_at "
      "INTEGER NOT NULL, sent_json TEXT NOT NULL)"},
@@ -214,6 +214,57 @@ inline constexpr std::array<SchemaObject, 3> kAddedAfterOpen = {{
     {"table", "sync_row_backoff", "sync_row_backoff",
      "CREATE TABLE sync_row_backoff (entity_type TEXT NOT NULL, entity_id TEXT NOT NULL, refusals INTEGER NOT NULL "
      "DEFAULT 0, last_failed_at INTEGER NOT NULL, PRIMARY KEY (entity_type, entity_id))"},
+    // Each owned table's owner-less rows (the rows a sign-in adopts).
+    {"index", "idx_collaboration_contributions_without_owner", "collaboration_contributions",
+     "CREATE INDEX idx_collaboration_contributions_without_owner ON collaboration_contributions(owner_user_id) WHERE "
+     "owner_user_id IS NULL"},
+    {"index", "idx_collaboration_expenses_without_owner", "collaboration_expenses",
+     "CREATE INDEX idx_collaboration_expenses_without_owner ON collaboration_expenses(owner_user_id) WHERE "
+     "owner_user_id IS NULL"},
+    {"index", "idx_collaboration_hatch_records_without_owner", "collaboration_hatch_records",
+     "CREATE INDEX idx_collaboration_hatch_records_without_owner ON collaboration_hatch_records(owner_user_id) WHERE "
+     "owner_user_id IS NULL"},
+    {"index", "idx_collaboration_loss_records_without_owner", "collaboration_loss_records",
+     "CREATE INDEX idx_collaboration_loss_records_without_owner ON collaboration_loss_records(owner_user_id) WHERE "
+     "owner_user_id IS NULL"},
+    {"index", "idx_collaboration_manual_distributions_without_owner", "collaboration_manual_distributions",
+     "CREATE INDEX idx_collaboration_manual_distributions_without_owner ON "
+     "collaboration_manual_distributions(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_collaboration_payouts_without_owner", "collaboration_payouts",
+     "CREATE INDEX idx_collaboration_payouts_without_owner ON collaboration_payouts(owner_user_id) WHERE owner_user_id "
+     "IS NULL"},
+    {"index", "idx_collaboration_sales_without_owner", "collaboration_sales",
+     "CREATE INDEX idx_collaboration_sales_without_owner ON collaboration_sales(owner_user_id) WHERE owner_user_id IS "
+     "NULL"},
+    {"index", "idx_collaborations_without_owner", "collaborations",
+     "CREATE INDEX idx_collaborations_without_owner ON collaborations(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_crm_activities_without_owner", "crm_activities",
+     "CREATE INDEX idx_crm_activities_without_owner ON crm_activities(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_crm_leads_without_owner", "crm_leads",
+     "CREATE INDEX idx_crm_leads_without_owner ON crm_leads(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_daily_farm_log_outbox_without_owner", "daily_farm_log_outbox",
+     "CREATE INDEX idx_daily_farm_log_outbox_without_owner ON daily_farm_log_outbox(owner_user_id) WHERE owner_user_id "
+     "IS NULL"},
+    {"index", "idx_daily_farm_logs_without_owner", "daily_farm_logs",
+     "CREATE INDEX idx_daily_farm_logs_without_owner ON daily_farm_logs(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_farm_logs_without_owner", "farm_logs",
+     "CREATE INDEX idx_farm_logs_without_owner ON farm_logs(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_farms_without_owner", "farms",
+     "CREATE INDEX idx_farms_without_owner ON farms(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_health_scan_history_without_owner", "health_scan_history",
+     "CREATE INDEX idx_health_scan_history_without_owner ON health_scan_history(owner_user_id) WHERE owner_user_id IS "
+     "NULL"},
+    {"index", "idx_knowledge_requests_without_owner", "knowledge_requests",
+     "CREATE INDEX idx_knowledge_requests_without_owner ON knowledge_requests(owner_user_id) WHERE owner_user_id IS "
+     "NULL"},
+    {"index", "idx_messages_without_owner", "messages",
+     "CREATE INDEX idx_messages_without_owner ON messages(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_products_without_owner", "products",
+     "CREATE INDEX idx_products_without_owner ON products(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_sync_logs_without_owner", "sync_logs",
+     "CREATE INDEX idx_sync_logs_without_owner ON sync_logs(owner_user_id) WHERE owner_user_id IS NULL"},
+    {"index", "idx_sync_metadata_without_owner", "sync_metadata",
+     "CREATE INDEX idx_sync_metadata_without_owner ON sync_metadata(owner_user_id) WHERE owner_user_id IS NULL"},
 }};
 
 }  // namespace hub::offline::testing

@@ -82,7 +82,16 @@ void LocalOwner::stamp(platform::sqlite::Row& row) {
 }
 
 void LocalOwner::prepareSchema(platform::sqlite::SqlExecutor& ex, std::optional<std::int64_t> owner) {
-  local_schema::addColumnToEachMissingIt(ex, ownedTables(), kColumn, local_schema::ColumnType::Integer);
+  const auto tables = ownedTables();
+  local_schema::addColumnToEachMissingIt(ex, tables, kColumn, local_schema::ColumnType::Integer);
+  // Adoption runs at every sign-in. An index of the owner-less rows alone
+  // turns its updates from a scan of every row (50,000 kept daily logs take
+  // most of a start's database time) into a look at none. It holds only rows
+  // written while nobody was signed in, so the usual saves leave it as it is;
+  // like the column, it is the device's bookkeeping, not a schema version's.
+  for (const auto& table : tables)
+    ex.rawExecute("CREATE INDEX IF NOT EXISTS idx_" + table + "_without_owner ON " + table + "(" + kColumn +
+                  ") WHERE " + kColumn + " IS NULL");
   if (owner) adopt(ex, *owner);
 }
 

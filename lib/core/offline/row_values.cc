@@ -54,7 +54,10 @@ std::int64_t requireInt(const Row& row, const char* name) {
 }
 
 std::optional<std::int64_t> optionalInt(const Row& row, const char* name) {
-  const Value& v = column(row, name);
+  return optionalIntOf(column(row, name), name);
+}
+
+std::optional<std::int64_t> optionalIntOf(const Value& v, const char* name) {
   if (v.is_null()) return std::nullopt;
   if (!v.is_number_integer()) refuse(name, "an integer");
   return v.get<std::int64_t>();
@@ -72,8 +75,9 @@ DecimalAmount requireAmount(const Row& row, const char* name) {
   return *amount;
 }
 
-std::optional<double> optionalReal(const Row& row, const char* name) {
-  const Value& v = column(row, name);
+std::optional<double> optionalReal(const Row& row, const char* name) { return optionalRealOf(column(row, name), name); }
+
+std::optional<double> optionalRealOf(const Value& v, const char* name) {
   if (v.is_null()) return std::nullopt;
   if (!v.is_number()) refuse(name, "a number");
   return v.get<double>();

@@ -35,14 +35,17 @@ Value orNull(const std::optional<T>& value) {
 
 std::string requireText(const Row& row, const char* column);
 std::optional<std::string> optionalText(const Row& row, const char* column);
-// The same of a value read from `column` (a statement's, not a row's).
+// The ...Of readers: the same of a value read from `column` (a statement's,
+// not a row's).
 std::optional<std::string> optionalTextOf(const Value& value, const char* column);
 // The column's text, or `fallback` when it is empty (null or "").
 std::string textOr(const Row& row, const char* column, const std::string& fallback);
 std::int64_t requireInt(const Row& row, const char* column);
 std::optional<std::int64_t> optionalInt(const Row& row, const char* column);
+std::optional<std::int64_t> optionalIntOf(const Value& value, const char* column);
 // Any stored number, made real.
 double requireReal(const Row& row, const char* column);
+std::optional<double> optionalRealOf(const Value& value, const char* column);
 std::optional<double> optionalReal(const Row& row, const char* column);
 // An amount kept in a REAL column: the shortest decimal that reads back as
 // the stored number; refused when it is beyond what an amount holds.

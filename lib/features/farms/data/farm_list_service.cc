@@ -3,9 +3,16 @@
 #include <stdexcept>
 
 #include "core/network/api_client_provider.h"
+#include "core/offline/local_database.h"
+#include "core/offline/local_owner.h"
+#include "core/offline/local_row_error.h"
+#include "core/offline/row_values.h"
+#include "core/offline/sync_status.h"
 #include "features/farms/data/farm_list_merge.h"
 #include "features/farms/data/farm_local_repository.h"
 #include "platform/json/json_values.h"
+#include "platform/sqlite/database.h"
+#include "platform/sqlite/prepared_statement.h"
 #include "shared/analytics/fetch_all_paged_farm_items.h"
 
 namespace hub::farms {
@@ -54,14 +61,46 @@ engine::Task<std::vector<nlohmann::json>> FarmListService::serverFarmsInOrder() 
   co_return farms::serverFarmsInOrder(answer);
 }
 
+namespace {
+// The columns a list entry shows, as getAllLocal's farm reads them.
+constexpr const char* kEntryColumns = "id, server_id, name, status, location, total_area, sync_status";
+
+offline::LocalFarm entryFieldsOf(const platform::sqlite::PreparedStatement& row) {
+  offline::LocalFarm farm;
+  if (!offline::optionalTextOf(row.column(0), "id")) throw offline::LocalRowError("column id does not hold text");
+  farm.serverId = offline::optionalIntOf(row.column(1), "server_id");
+  auto name = offline::optionalTextOf(row.column(2), "name");
+  if (!name) throw offline::LocalRowError("column name does not hold text");
+  farm.name = std::move(*name);
+  farm.status = offline::optionalTextOf(row.column(3), "status");
+  farm.location = offline::optionalTextOf(row.column(4), "location");
+  farm.totalArea = offline::optionalRealOf(row.column(5), "total_area");
+  farm.syncStatus = offline::syncStatusFromColumn(row.column(6));
+  return farm;
+}
+}  // namespace
+
+// Read and made into entries on the database's thread from the columns an
+// entry shows: two thousand farms make no row of every column and no work on
+// the main loop, which is painting the first screen meanwhile.
 engine::Task<std::vector<FarmListEntry>> FarmListService::localFarmEntries() {
   std::vector<FarmListEntry> entries;
+  auto db = offline::LocalDatabase::databaseIfReady();
+  if (!db) co_return entries;
+  std::string where = "deleted_at IS NULL";
+  platform::sqlite::Args args;
+  offline::LocalOwner::restrict(where, args);
+  std::string sql = std::string("SELECT ") + kEntryColumns + " FROM " + offline::FarmLocalRepository().tableName() +
+                    " WHERE " + where + " ORDER BY updated_at DESC";
   try {
-    offline::FarmLocalRepository repo;
-    auto reading = repo.getAllLocal();
-    const auto farms = co_await reading;
-    entries.reserve(farms.size());
-    for (const auto& farm : farms) entries.push_back(FarmListEntry::fromLocal(farm));
+    auto reading = db->read([sql = std::move(sql), args = std::move(args)](platform::sqlite::SqlExecutor& ex) {
+      auto statement = ex.prepare(sql);
+      statement.bindAll(args);
+      std::vector<FarmListEntry> read;
+      while (statement.step()) read.push_back(FarmListEntry::fromLocal(entryFieldsOf(statement)));
+      return read;
+    });
+    entries = co_await reading;
   } catch (...) {
     entries.clear();
   }
