@@ -7,6 +7,8 @@
 # schema. Starts alternate; the ratio is the median of the pairs' ratios.
 # Goal: ≤ 1.1× the time.
 #   bench/scale/first_screen.sh [build-dir]     (RUNS, APP_CPU and X_CPU as in bench/startup/measure.sh)
+# With CALLGRIND_DIR set, one start of each instead runs under callgrind,
+# a file a thread: DIR/empty.cg-NN and DIR/large.cg-NN.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${1:-${QH_BUILD_DIR:-build}}"
@@ -57,6 +59,18 @@ median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
 measure_once empty >/dev/null
 measure_once large >/dev/null
+if [ -n "${CALLGRIND_DIR:-}" ]; then
+  mkdir -p "$CALLGRIND_DIR"
+  for kind in empty large; do
+    XDG_CONFIG_HOME="$scratch/$kind/config" XDG_DATA_HOME="$scratch/$kind/data" XDG_CACHE_HOME="$scratch/$kind/cache" \
+      QH_EXIT_AFTER_FIRST_FRAME=1 valgrind --tool=callgrind --separate-threads=yes \
+      --callgrind-out-file="$CALLGRIND_DIR/$kind.cg" "$app" >/dev/null 2>&1 || true
+  done
+  for kind in empty large; do
+    cat "$CALLGRIND_DIR/$kind.cg"-* | awk -v k="$kind" '/^summary/ {s += $2} END {printf "%s database: %.1f M instructions\n", k, s / 1e6}'
+  done
+  exit 0
+fi
 : >"$scratch/pairs"
 for i in $(seq "$runs"); do
   if (( i % 2 )); then e=$(measure_once empty); l=$(measure_once large); else l=$(measure_once large); e=$(measure_once empty); fi
