@@ -29,8 +29,8 @@ namespace {
 
 constexpr Color kOrange = 0xFFFF7A00;
 constexpr Color kPurple = 0xFF5E35B1;
-constexpr Color kGreen = 0xFF2E7D32;
-constexpr Color kBlue = 0xFF1E88E5;
+constexpr Color kSelectedColor = 0xFF2E7D32;
+constexpr Color kUnselectedColor = 0xFF1E88E5;
 constexpr const char* kNoBankAccount = "Add a bank account (type asset) to the chart of accounts first";
 // The dialog's Create: the balance field is read-only while it runs.
 constexpr const char* kCreateKey = "reconciliation/create";
@@ -180,7 +180,7 @@ class ReconciliationPageState final : public platform::ConsumerState<Reconciliat
   Node entryCard(const ReconciliationEntry& e) {
     const auto id = e.id;
     const bool selected = id && id == entry_;
-    const Color color = selected ? kGreen : kBlue;
+    const Color color = selected ? kSelectedColor : kUnselectedColor;
     return make<widgets::CommerceRecordCard>(widgets::CommerceRecordCardProps{
         .title = e.title,
         .icon = "note",

@@ -6,6 +6,7 @@
 #include "features/collaboration/presentation/widgets/collaboration_card.h"
 #include "features/collaboration/presentation/widgets/collaboration_money_text.h"
 #include "features/collaboration/presentation/widgets/collaboration_tab_empty_state.h"
+#include "features/collaboration/presentation/widgets/tab_card.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
 
@@ -16,9 +17,6 @@ using namespace engine;
 namespace {
 
 const EdgeInsets kTabPadding = EdgeInsets::all(16);
-Node card(Node child, std::optional<EdgeInsets> padding = EdgeInsets::all(16)) {
-  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = std::move(child), .padding = padding});
-}
 
 Node header(std::string title, std::string icon) {
   return make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = std::move(title), .icon = std::move(icon)});
@@ -71,8 +69,8 @@ Node trailingWith(std::string amount, Node menu) {
 }
 
 Node moneyRowsCard(std::vector<Node> rows) {
-  return card(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows)),
-              EdgeInsets::symmetric(0, 4));
+  return tabCard(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows)),
+                 EdgeInsets::symmetric(0, 4));
 }
 
 // One row of a card cut in slices: a lazy list's rows, each built alone.
@@ -101,11 +99,11 @@ Node list(std::vector<Node> children) {
 Node ContribTab::build(BuildContext& context) const {
   auto p = std::make_shared<const ContribTabProps>(props);
   Node summary =
-      card(Row({.spacing = 12}, {iconSquare(context, "inventory_2", kCollaborationOrange),
-                                 Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
-                                                 {muted(context, "Total contributions"),
-                                                  Text(moneyText(p->currency, totalContributions(p->contributions)),
-                                                       {.style = totalStyle(context)})}))}));
+      tabCard(Row({.spacing = 12}, {iconSquare(context, "inventory_2", kCollaborationOrange),
+                                    Expanded(Column({.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min},
+                                                    {muted(context, "Total contributions"),
+                                                     Text(moneyText(p->currency, totalContributions(p->contributions)),
+                                                          {.style = totalStyle(context)})}))}));
   Node head = Padding(EdgeInsets::ltrb(0, 0, 0, 12),
                       Row({.spacing = 12}, {Expanded(std::move(summary)),
                                             FilledButton({.action = p->add, .label = "Add", .icon = "add"})}));
@@ -129,7 +127,7 @@ Node ContribTab::build(BuildContext& context) const {
 Node SalesTab::build(BuildContext& context) const {
   const auto& p = props;
   const auto& t = theme::themeOf(context);
-  Node summary = card(Column(
+  Node summary = tabCard(Column(
       {.crossAxis = CrossAxisAlignment::Start, .size = MainAxisSize::Min, .spacing = 2},
       {muted(context, "Revenue"), Text(moneyText(p.currency, totalRevenue(p.sales)), {.style = totalStyle(context)}),
        SizedBox(std::nullopt, 6), muted(context, "Expenses"),
@@ -184,7 +182,7 @@ Node ProfitTab::build(BuildContext& context) const {
                   Text(statusLabel(p.preview.distributionMode),
                        {.style = {.fontSize = 12, .fontWeight = 600, .color = kCollaborationOrange}}));
   const auto& pv = p.preview;
-  Node profit = card(Column(
+  Node profit = tabCard(Column(
       {.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 10},
       {Row({.spacing = 8},
            {Expanded(Text("Profit", {.style = t.textTheme.titleMedium.merged({.fontWeight = 700})})), std::move(chip)}),

@@ -7,6 +7,7 @@
 #include "core/utils/text.h"
 #include "features/collaboration/data/collaboration_activity.h"
 #include "features/collaboration/presentation/widgets/collaboration_card.h"
+#include "features/collaboration/presentation/widgets/tab_card.h"
 #include "shared/widgets/quorvel_card.h"
 #include "shared/widgets/section_header.h"
 
@@ -22,10 +23,6 @@ struct Choice {
 };
 constexpr Choice kStatuses[] = {{"active", "Active"}, {"completed", "Completed"}, {"cancelled", "Cancelled"}};
 constexpr Choice kModes[] = {{"proportional", "Proportional"}, {"equal", "Equal split"}, {"manual", "Manual"}};
-
-Node card(Node child, EdgeInsets padding = EdgeInsets::all(16)) {
-  return make<widgets::QuorvelCard>(widgets::QuorvelCardProps{.child = std::move(child), .padding = padding});
-}
 
 Node section(std::string title, std::string icon, std::string actionLabel = {}, Callback onAction = {}) {
   return make<widgets::SectionHeader>(widgets::SectionHeaderProps{.title = std::move(title),
@@ -134,7 +131,7 @@ class MembersTabBuilder {
                {.action = p_.accept, .label = "Accept", .icon = "check", .actionKey = "collaboration-answer"})),
            Expanded(OutlinedButton(
                {.action = p_.decline, .label = "Decline", .icon = "close", .actionKey = "collaboration-answer"}))}));
-    return card(
+    return tabCard(
         Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12}, std::move(rows)));
   }
 
@@ -186,8 +183,8 @@ class MembersTabBuilder {
   }
 
   Node rowsCard(std::vector<Node> rows) {
-    return card(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows)),
-                EdgeInsets::symmetric(0, 8));
+    return tabCard(Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min}, std::move(rows)),
+                   EdgeInsets::symmetric(0, 8));
   }
 
   void removals(std::vector<Node>& list) {

@@ -11,7 +11,7 @@ using namespace engine;
 
 using Values = std::map<std::string, std::string>;
 
-constexpr double kDialogWidth = 380;
+constexpr double kRecordDialogWidth = 380;
 
 struct RecordField {
   std::string key;  // the body key it fills
@@ -105,7 +105,7 @@ class FieldsRecordDialogState final : public State<FieldsRecordDialog> {
         {.title = Text(widget().props.title),
          // One width for every record dialog, however few fields share a row.
          .content =
-             ScrollView(Box({.minWidth = kDialogWidth},
+             ScrollView(Box({.minWidth = kRecordDialogWidth},
                             Column({.crossAxis = CrossAxisAlignment::Stretch, .size = MainAxisSize::Min, .spacing = 12},
                                    std::move(column)))),
          .actions = {TextButton({.onPressed = [&context] { Navigator::of(context).pop(); }, .label = "Cancel"}),
