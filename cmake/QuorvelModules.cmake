@@ -26,9 +26,12 @@ endfunction()
 # sees the same text in any clone of the repository (scripts/build).
 # QH_UNITY=OFF compiles every file on its own (for tools that want one command
 # per source). A source with definitions of its own, a C source and one marked
-# QH_UNITY_SKIP stays on its own.
+# QH_UNITY_SKIP stays on its own. Up to 32 files a batch: against 8, the app's
+# core takes 14 % less processor time to build (its largest batch then needs
+# about 1.8 GB, 2.4 GB in the sanitizer build); a change to one file compiles
+# its whole batch again.
 option(QH_UNITY "Compile sources in batches of one folder's files" ON)
-set(QH_UNITY_BATCH 8 CACHE STRING "Files of one folder compiled together")
+set(QH_UNITY_BATCH 32 CACHE STRING "Files of one folder compiled together")
 set(QH_TEST_UNITY_BATCH 32 CACHE STRING "Files of one test folder compiled together")
 
 # qh_unity(target [batch]): batch is the number of files a batch holds
@@ -148,15 +151,20 @@ endfunction()
 # Sources of TARGET whose path matches REGEX compile at -O1 in the normal build
 # (the sanitizer build compiles everything at -Og). For code that describes
 # screens: each page's build functions run once a rebuild, and -O2 spent a
-# quarter more time on them for no change a user can see.
+# quarter more time on them for no change a user can see. In the sanitizer
+# build the same sources check their memory accesses through calls into the
+# sanitizer's run time instead of inline code: the checks are the same, and
+# GCC spends about a fifth less time on these sources.
 function(qh_light_optimisation target regex)
   if(QH_SANITIZE)
-    return()
+    set(option --param=asan-instrumentation-with-call-threshold=0)
+  else()
+    set(option -O1)
   endif()
   get_target_property(sources ${target} SOURCES)
   foreach(src IN LISTS sources)
     if(src MATCHES "${regex}")
-      set_property(SOURCE ${src} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -O1)
+      set_property(SOURCE ${src} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${option})
     endif()
   endforeach()
 endfunction()
