@@ -94,6 +94,43 @@ TEST(FarmList, LocalRowsThenTheMergedServerListInItsOrder) {
   EXPECT_EQ(app.router().location(), "/farms/12");
 }
 
+// Offline, the cards show what the device keeps of each farm: its location,
+// area, status (active when none is kept) and sync state. A row with a value
+// of the wrong type fails the device's read as a whole, as any unreadable row
+// does, and with the server down too the list shows the failure.
+TEST(FarmList, OfflineCardsShowTheKeptFieldsAndAnUnreadableRowFailsTheRead) {
+  struct Case {
+    const char* area;  // SQL
+    bool readable;
+  };
+  for (const Case& c : {Case{"2.5", true}, Case{"'wide'", false}}) {
+    SCOPED_TRACE(c.area);
+    AppHarness app("farmer", kWithLocalFarms);
+    app.network().current = LinkKind::none;
+    app.server.onJson("GET", "/api/v1/farmers/farms", {{"detail", "down"}}, 503);
+    app.sql(std::string("INSERT INTO farms (id, server_id, name, status, location, total_area, sync_status, "
+                        "created_at, updated_at, owner_user_id) VALUES "
+                        "('a', NULL, 'Lake farm', NULL, 'Zomba', ") +
+            c.area +
+            ", 'pending', 1, 20, 1), "
+            "('b', 7, 'Hill farm', 'archived', NULL, NULL, 'synced', 1, 10, 1)");
+    app.go("/farms");
+    app.settle();
+    if (!c.readable) {
+      app.waitFor("Failed to load farms");
+      app.tester.expectNoText("Lake farm");
+      continue;
+    }
+    app.waitFor("Lake farm");
+    app.tester.expectText("Zomba");
+    app.tester.expectText("2.5 acres");
+    app.tester.expectText("Active");
+    app.tester.expectText("Archived");
+    app.tester.expectText("Pending sync");
+    EXPECT_LT(app.tester.rectOf(byText("Lake farm").last()).y, app.tester.rectOf(byText("Hill farm").last()).y);
+  }
+}
+
 TEST(FarmList, OneColumnBelow600TwoFrom600AndThreeFrom1200) {
   struct Case {
     double width;
