@@ -34,9 +34,11 @@ struct BroadcastApp : CrmPageApp {
     answer.update(flags);
     server.onJson("POST", std::string("/api/v1") + kPreview, answer);
   }
+  // Both of the page's reads answered: the products' filter and the tag chips.
   void open() {
     go("/crm/broadcast");
     waitFor("Filter by product (optional)");
+    waitFor("vip");
   }
   void type(const std::string& text) {
     tester.enterText(byFieldLabel("Message"), text);
